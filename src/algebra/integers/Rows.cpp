@@ -1,0 +1,224 @@
+#include "algebra/integers/Rows.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "algebra/common/ExpressionString.h"
+
+namespace nb::alg::integers {
+
+char openChar(Kind k) { return k == Curly ? '{' : k == Square ? '[' : '('; }
+char closeChar(Kind k) { return k == Curly ? '}' : k == Square ? ']' : ')'; }
+
+int rowWidth(char letter) {
+    static constexpr int widths[] = {14, 14, 13, 13, 12, 8, 6, 4, 1};
+    if (letter < 'A' || letter > 'I') return 0;
+    return widths[letter - 'A'];
+}
+
+Row makeRow(char letter) {
+    Row r;
+    r.letter = letter;
+    r.cells.resize(static_cast<std::size_t>(rowWidth(letter)));
+    return r;
+}
+
+Table::Table() {
+    for (char l = 'A'; l <= 'I'; ++l) rows[static_cast<std::size_t>(l - 'A')] = makeRow(l);
+}
+
+std::string controlName(char letter, Part part, int k) {
+    const std::string X(1, letter);
+    const std::string before = std::to_string(k - 1);
+    const std::string after = std::to_string(k);
+    switch (part) {
+        case Part::Number: return "Ed" + X + after;
+        case Part::OpenCurly: return X + "ga" + before;
+        case Part::OpenSquare: return X + "qa" + before;
+        case Part::OpenRound: return X + "ta" + before;
+        case Part::CloseRound: return X + "tc" + after;
+        case Part::CloseSquare: return X + "qc" + after;
+        case Part::CloseCurly: return X + "gc" + after;
+        case Part::Operator: return (letter == 'B' && k == 7) ? std::string("bs7") : X + "s" + after;
+    }
+    return {};
+}
+
+std::string rowToString(const Row& row) {
+    ExpressionStringWriter w;
+    for (const Cell& c : row.cells) {
+        for (Kind k : {Curly, Square, Round}) w.bracket(c.open[k].text, openChar(k));
+        w.text(c.number.text);
+        for (Kind k : kKindsInnermostFirst) w.bracket(c.close[k].text, closeChar(k));
+        w.text(c.op.text);
+    }
+    return w.str();
+}
+
+namespace {
+
+int openKind(char c) { return c == '{' ? Curly : c == '[' ? Square : c == '(' ? Round : -1; }
+int closeKind(char c) { return c == '}' ? Curly : c == ']' ? Square : c == ')' ? Round : -1; }
+bool isOperator(char c) { return c == '+' || c == '-' || c == '*' || c == ':' || c == '='; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool endsNumber(char c) { return closeKind(c) >= 0 || isOperator(c); }
+bool isPairOperator(const Label& op) { return op.holds('*') || op.holds(':'); }
+
+void clearTexts(Row& row) {
+    for (Cell& c : row.cells) {
+        for (Label& l : c.open) l.text.clear();
+        c.number.text.clear();
+        for (Label& l : c.close) l.text.clear();
+        c.op.text.clear();
+    }
+}
+
+// One pass of the group scan over one bracket kind. Returns whether the row
+// holds a group of this kind that spans two or more cells.
+bool groupPass(Row& row, Kind kind, Colour paint, bool pairsOnly, bool& redPair) {
+    const int n = row.width();
+    bool in = false, has = false;
+    for (int k = 1; k <= n; ++k) {
+        Cell& c = row.cell(k);
+        if (c.opens(kind)) in = true;
+        if (in) {
+            if (pairsOnly) {
+                if (k < n && isPairOperator(c.op) && !row.cell(k + 1).opens(kind) && !c.closes(kind)) {
+                    c.number.colour = c.op.colour = row.cell(k + 1).number.colour = Colour::Red;
+                    redPair = true;
+                }
+            } else {
+                c.number.colour = c.op.colour = paint;
+            }
+            if (c.closes(kind)) {
+                c.op.colour = Colour::Teal;
+                in = false;
+            }
+        }
+        if (in) has = true;
+    }
+    return has;
+}
+
+}  // namespace
+
+void layOutRow(Row& row, std::string_view line) {
+    clearTexts(row);
+    const int n = row.width();
+    int k = 1;
+    std::size_t i = 0;
+    while (i < line.size() && k <= n) {
+        char c = line[i++];
+        Cell& cell = row.cell(k);
+        if (int o = openKind(c); o >= 0) cell.open[o].text = std::string(1, c);
+        if (isDigit(c)) {
+            std::size_t end = i;
+            while (end < line.size() && !endsNumber(line[end])) ++end;
+            cell.number.text = std::string(line.substr(i - 1, end - (i - 1)));
+            if (end >= line.size()) break;
+            c = line[end];
+            i = end + 1;
+        }
+        if (int o = closeKind(c); o >= 0) cell.close[o].text = std::string(1, c);
+        if (isOperator(c)) {
+            cell.op.text = std::string(1, c);
+            if (c == '=') break;
+            ++k;
+        }
+    }
+    for (Cell& c : row.cells) c.fontSize = fontSizeFor(c.number.text);
+}
+
+MarkerFlags markNextOperation(Row& row) {
+    MarkerFlags f;
+    bool* has[3] = {&f.hasCurly, &f.hasSquare, &f.hasRound};
+    for (Kind kind : kKindsInnermostFirst) {
+        bool h = groupPass(row, kind, Colour::Red, /*pairsOnly=*/true, f.redPairMarked);
+        if (!f.redPairMarked) h = groupPass(row, kind, Colour::Blue, /*pairsOnly=*/false, f.redPairMarked) || h;
+        *has[kind] = h;
+        if (h) return f;
+    }
+    const int n = row.width();
+    for (int k = 1; k < n; ++k) {
+        Cell& c = row.cell(k);
+        if (isPairOperator(c.op)) {
+            c.number.colour = c.op.colour = row.cell(k + 1).number.colour = Colour::Red;
+            f.redPairMarked = true;
+        }
+    }
+    if (!f.redPairMarked)
+        for (Cell& c : row.cells) c.number.colour = c.op.colour = Colour::Blue;
+    return f;
+}
+
+OpenFlags scanOpenBrackets(const Row& row, int lastCell, bool openingOfLastCell) {
+    OpenFlags f;
+    bool* flag[3] = {&f.curly, &f.square, &f.round};
+    const int last = std::min(lastCell, row.width());
+    for (int j = 1; j <= last; ++j) {
+        const Cell& c = row.cell(j);
+        if (j < last || openingOfLastCell)
+            for (Kind k : {Curly, Square, Round})
+                if (c.opens(k)) *flag[k] = true;
+        for (Kind k : kKindsInnermostFirst)
+            if (c.closes(k)) *flag[k] = false;
+    }
+    return f;
+}
+
+void colourBracketLabels(Row& row, OpenFlags flags, int lastCell) {
+    const int last = std::min(lastCell, row.width());
+    for (int j = 1; j <= last; ++j) {
+        Cell& c = row.cell(j);
+        for (Kind k : {Curly, Square, Round}) {
+            c.open[k].colour = flags[k] ? Colour::Red : Colour::Teal;
+            if (!flags[k]) c.close[k].colour = Colour::Teal;
+        }
+    }
+}
+
+void clearRow(Row& row) {
+    clearTexts(row);
+    for (Cell& c : row.cells) {
+        for (Label& l : c.open) l.colour = Colour::Teal;
+        for (Label& l : c.close) l.colour = Colour::Teal;
+        c.number.colour = c.op.colour = Colour::Teal;
+        c.visible = true;
+        c.fontSize = fontSizeFor({});
+    }
+}
+
+void hideEmptyCells(Row& row) {
+    for (int k = 2; k <= row.width(); ++k)
+        if (row.cell(k).number.text.empty()) row.cell(k).visible = false;
+}
+
+int fontSizeFor(std::string_view text) { return text.size() < 3 ? 8 : 5; }
+
+std::optional<std::int32_t> parseNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    for (char c : text)
+        if (!isDigit(c)) return std::nullopt;
+    std::int32_t v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<std::int32_t> sumPartialLine(PartialLine& line, std::int32_t start) {
+    std::int64_t value = start;
+    for (std::size_t j = 0; j < line.se.size(); ++j) {
+        const bool plus = line.se[j] == "+", minus = line.se[j] == "-";
+        if (!plus && !minus) continue;
+        auto operand = parseNumber(line.op[j + 1]);
+        if (!operand) return std::nullopt;
+        value += plus ? *operand : -static_cast<std::int64_t>(*operand);
+        if (value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min())
+            return std::nullopt;
+    }
+    line.result = std::to_string(value);
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace nb::alg::integers

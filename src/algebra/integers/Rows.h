@@ -1,0 +1,161 @@
+#pragma once
+// Row-and-cell model of the integer tutor's table.
+//
+// The window shows nine rows A..I. A row is a sequence of cells; cell k (1-based)
+// stands in column k of every row, so a step row is typed column-aligned under
+// the row above. Each cell holds, left to right:
+//
+//     open[Curly] open[Square] open[Round]  number  close[Round] close[Square] close[Curly]  op
+//       "{"          "["          "("       digits      ")"          "]"           "}"      "+-*:="
+//
+// Every part is a Label: its text and its font colour (the marker colours
+// numbers and operators red/blue/teal; the bracket scan colours bracket labels).
+// The number box also has a visibility and a font size. A label normally holds its
+// own character or nothing; any other text is kept (the model mirrors the
+// window) but is never taken for a bracket.
+//
+// The window's controls (EdB2, Bga1, As3, bs7, ...) mirror this model one to one;
+// the logic reads and writes the model only, so it runs without any window.
+//
+// API in short (all functions take the row as a parameter, so rows B..I reuse them):
+//   Row / Table           the data; Table::row('A'..'I'); rowWidth('C') == 13
+//   controlName(...)      the window's name of a cell part ("EdB2", "Bga1", "bs7")
+//   rowToString(row)      the expression string ("{2+[3*(4+5)]}:3=")
+//   layOutRow(row, line)  empties the row's texts and lays an expression string out
+//                         from cell 1 without gaps (the re-lay of a finished step);
+//                         never writes past the row's last cell
+//   markNextOperation(row)   colours the next operation, returns the marker flags
+//   scanOpenBrackets(row, lastCell, ...)  which bracket kinds are open after cell lastCell
+//   colourBracketLabels(row, flags, lastCell)  red while its kind is open, else teal
+//   clearRow(row)         texts emptied, everything teal and visible
+//   hideEmptyCells(row)   hides every empty number box but the first
+//   PartialLine / sumPartialLine   the hidden partial-result line and its signed sum
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nb::alg::integers {
+
+enum class Colour { Teal, Red, Blue };
+
+// Bracket kinds, index into Cell::open / Cell::close. Ordered outermost first.
+enum Kind : int { Curly = 0, Square = 1, Round = 2 };
+inline constexpr std::array<Kind, 3> kKindsInnermostFirst{Round, Square, Curly};
+char openChar(Kind k);   // '{' '[' '('
+char closeChar(Kind k);  // '}' ']' ')'
+
+struct Label {
+    std::string text;
+    Colour colour = Colour::Teal;
+    bool holds(char c) const { return text.size() == 1 && text[0] == c; }
+    bool empty() const { return text.empty(); }
+};
+
+struct Cell {
+    std::array<Label, 3> open;   // indexed by Kind: in front of the number
+    Label number;                // the number box (EdXk)
+    bool visible = true;         // visibility of the number box
+    int fontSize = 8;            // 8 below three characters, 5 from three on
+    std::array<Label, 3> close;  // indexed by Kind: after the number
+    Label op;                    // operator label (Xsk)
+
+    bool opens(Kind k) const { return open[k].holds(openChar(k)); }
+    bool closes(Kind k) const { return close[k].holds(closeChar(k)); }
+};
+
+struct Row {
+    char letter = 'A';
+    std::vector<Cell> cells;  // cells[0] is cell 1
+
+    int width() const { return static_cast<int>(cells.size()); }
+    // 1-based access; precondition 1 <= k <= width().
+    Cell& cell(int k) { return cells.at(static_cast<std::size_t>(k - 1)); }
+    const Cell& cell(int k) const { return cells.at(static_cast<std::size_t>(k - 1)); }
+    bool has(int k) const { return k >= 1 && k <= width(); }
+};
+
+inline constexpr int kMaxWidth = 14;
+// Widths of rows A..I: 14 14 13 13 12 8 6 4 1. Returns 0 for any other letter.
+int rowWidth(char letter);
+// Worksheet line of a row: A = 1 .. I = 9.
+inline int worksheetLine(char letter) { return letter - 'A' + 1; }
+
+Row makeRow(char letter);
+
+// Rows A..I of the tutor. Row I is one cell whose labels the window does not show.
+struct Table {
+    std::array<Row, 9> rows;
+    Table();
+    Row& row(char letter) { return rows.at(static_cast<std::size_t>(letter - 'A')); }
+    const Row& row(char letter) const { return rows.at(static_cast<std::size_t>(letter - 'A')); }
+};
+
+// Names of the window's controls for one part of cell k of a row.
+enum class Part { Number, OpenCurly, OpenSquare, OpenRound, CloseRound, CloseSquare, CloseCurly, Operator };
+std::string controlName(char letter, Part part, int k);  // e.g. ('B', Operator, 7) -> "bs7"
+
+// The expression string of a row: per cell the opening brackets, the number,
+// the closing brackets, the operator; empty texts add nothing.
+std::string rowToString(const Row& row);
+
+// Empties every text of the row (colours, sizes and visibility untouched) and lays
+// the expression string out from cell 1: a number runs from a digit up to the
+// first of ")]}+-*:=" or the end; "=" ends the layout; an operator moves to the
+// next column; the layout stops after the operator of the row's last cell.
+// Characters that are not digits, brackets or operators are passed over.
+void layOutRow(Row& row, std::string_view line);
+
+struct MarkerFlags {
+    bool redPairMarked = false;
+    bool hasRound = false, hasSquare = false, hasCurly = false;
+};
+// Colours the next operation of a complete row: the innermost bracket kind that
+// has a group of two or more cells (round, else square, else curly, else the row
+// without brackets); within it every "*" or ":" pair red, or, when it holds none,
+// every group's numbers and inner operators blue with the operator after its
+// closing bracket teal; without such groups every pair red, else the whole row
+// blue. Only colours of numbers and operators change; the caller hands a teal row.
+MarkerFlags markNextOperation(Row& row);
+
+struct OpenFlags {
+    bool curly = false, square = false, round = false;
+    bool any() const { return curly || square || round; }
+    bool operator[](Kind k) const { return k == Curly ? curly : k == Square ? square : round; }
+};
+// Scans cells 1..lastCell left to right, each cell's opening labels then its
+// closing labels; a flag ends 1 when the last bracket of its kind met was an
+// opening one. With openingOfLastCell false the opening labels in front of
+// lastCell are skipped (the step rows do not scan those of their last cell).
+OpenFlags scanOpenBrackets(const Row& row, int lastCell, bool openingOfLastCell = true);
+// Over cells 1..lastCell: opening labels red when their kind is open, teal when
+// not; closing labels teal when their kind is not open, unchanged otherwise.
+void colourBracketLabels(Row& row, OpenFlags flags, int lastCell);
+
+// Empties every text, makes every colour teal and every number box visible.
+void clearRow(Row& row);
+// Hides every empty number box but the first.
+void hideEmptyCells(Row& row);
+// Number box font size for a text: 8 below three characters, 5 from three on.
+int fontSizeFor(std::string_view text);
+
+// The hidden partial-result line: operands op1..op14, signs se1..se13, result RisOp.
+struct PartialLine {
+    std::array<std::string, kMaxWidth> op;       // op[0] is op1
+    std::array<std::string, kMaxWidth - 1> se;   // se[0] is se1
+    std::string result;                           // RisOp
+    void clearSigns() { se.fill({}); }
+};
+// Adds to start, for j = 1..13, op(j+1) when se j is "+" and subtracts it when
+// "-"; writes the sum into result and returns it. When an operand that is read is
+// not a whole number, or the sum leaves the 32-bit range, the result is left
+// unchanged and nothing is returned.
+std::optional<std::int32_t> sumPartialLine(PartialLine& line, std::int32_t start);
+
+// Whole number of a cell text: decimal digits only (no sign, no blanks), within
+// the 32-bit range; otherwise nothing. Used wherever a typed text is read as a number.
+std::optional<std::int32_t> parseNumber(std::string_view text);
+
+}  // namespace nb::alg::integers

@@ -1,0 +1,237 @@
+#pragma once
+// What the windows of the program share, so that the shell (main menu, task
+// editor, random task writer, test set-up, guides) and the tutors reach each
+// other without knowing each other's classes.
+//
+// Header only: including it needs no library.
+//
+// How the shell drives a tutor: through the tutor's window (Tutor::form()) and
+// the controls in it, found by their names. It presses buttons ("Reponds",
+// "Efface tous", "Stop/Haut"), enables them, sets labels and captions and
+// shows or hides grid boxes; a control that a tutor does not have is skipped.
+// The Tutor virtuals below cover only the state that is not held in controls.
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+
+namespace nb::ui {
+class Application;
+class Form;
+}  // namespace nb::ui
+namespace nb::speech {
+class Speech;
+}
+
+namespace nb::app {
+
+using Byte = std::uint8_t;
+
+// One-byte flags that the main menu sets and the tutors read (0 or 1).
+struct Flags {
+    // Arithmetic tutor: the operation practised (at most one set).
+    Byte AdditionArea = 0;        // "Additions" section
+    Byte SubtractionArea = 0;     // "Soustractions" section
+    Byte MultiplicationArea = 0;  // "Multiplications" section
+    Byte DivisionArea = 0;        // "Divisions" section
+    Byte MixedOperations = 0;     // "Toutes les opérations" section
+    Byte SectionOpened = 0;       // a section was opened (stays 1 from the first entry on)
+    Byte GridOperationOpen = 0;   // 1 for the addition and subtraction sections
+    Byte ReaderVoiceOff = 0;      // "Sans la voix"; cleared by the algebra entries
+    // Algebra sections: which entry opened the tutor (one of three, or none).
+    Byte SectionIntExt = 0;   // integer tutor's entry ("Express. num. positifs ext.")
+    Byte SectionRatPow = 0;   // power tutor's entry (also read as the power tutor's "chosen" byte)
+    Byte SectionFracPow = 0;  // fraction tutor's entry (the same byte as FormPotFrChosen)
+    // Test mode.
+    Byte TestRunning = 0;  // 1 from "Commencer le test" to "Fin Test"
+    Byte TestAllowed = 0;  // 1 after the teacher's password matched
+};
+
+enum class TutorKind { Arithmetic, Integer, Signed, Power, Fraction };
+
+// The tutor in use. One mark per algebra tutor, at most one of them 1; no mark
+// means the arithmetic tutor. Other names met for these same marks
+// (Form7Active, Form8Active, FormPtActivated, FormPotFrActivated) are these.
+struct TutorRegistry {
+    Byte Form7Showing = 0;     // integer tutor
+    Byte Form8Showing = 0;     // signed tutor
+    Byte FormPtActive = 0;     // power tutor
+    Byte FormPotFrActive = 0;  // fraction tutor
+
+    // Window shown or activated, or section opened: this tutor's mark 1, the
+    // other three 0. The arithmetic tutor marks nothing.
+    void markInUse(TutorKind k) {
+        if (k == TutorKind::Arithmetic) return;
+        Form7Showing = k == TutorKind::Integer;
+        Form8Showing = k == TutorKind::Signed;
+        FormPtActive = k == TutorKind::Power;
+        FormPotFrActive = k == TutorKind::Fraction;
+    }
+    // Window closed or hidden: this tutor's mark 0.
+    void clearMark(TutorKind k) {
+        if (Byte* m = mark(k)) *m = 0;
+    }
+    TutorKind inUse() const {
+        if (Form7Showing) return TutorKind::Integer;
+        if (Form8Showing) return TutorKind::Signed;
+        if (FormPtActive) return TutorKind::Power;
+        if (FormPotFrActive) return TutorKind::Fraction;
+        return TutorKind::Arithmetic;
+    }
+    bool algebraInUse() const { return inUse() != TutorKind::Arithmetic; }
+    Byte* mark(TutorKind k) {
+        switch (k) {
+            case TutorKind::Integer: return &Form7Showing;
+            case TutorKind::Signed: return &Form8Showing;
+            case TutorKind::Power: return &FormPtActive;
+            case TutorKind::Fraction: return &FormPotFrActive;
+            default: return nullptr;
+        }
+    }
+};
+
+// What the shell needs of a tutor window beyond its controls. Every member has
+// a neutral default, so a tutor not built yet is a valid Tutor.
+class Tutor {
+public:
+    explicit Tutor(TutorKind k) : kind_(k) {}
+    virtual ~Tutor() = default;
+    TutorKind kind() const { return kind_; }
+
+    // The tutor's window; the shell finds the named controls in it.
+    virtual nb::ui::Form* form() { return nullptr; }
+
+    // Algebra tutors: expressions done and position of the next expression in
+    // the task text; the test start sets both to 0.
+    virtual void setExprDone(int) {}
+    virtual void setTaskPos(int) {}
+
+    // Arithmetic tutor: what the evaluation report reads and clears.
+    virtual double lessonStartTime() const { return 0; }  // OLE date; 0 = never
+    virtual int tasksGiven() const { return 0; }
+    virtual void setTimingStarted(Byte) {}
+    // Arithmetic tutor: the random task writer's confirmation stores the task here.
+    virtual void setTaskTextCopy(const std::string&) {}
+
+private:
+    TutorKind kind_;
+};
+
+// The one run-time pseudo-random generator of the program (random task writer,
+// speech code words, picture unscrambling). Seeded only by the main menu's
+// picture loader; never from the clock.
+class Random {
+public:
+    void seed(std::uint32_t s) { state_ = s; }
+    // Uniform integer in 0 .. m-1; 0 when m <= 0.
+    std::int64_t next(std::int64_t m) {
+        if (m <= 0) return 0;
+        return static_cast<std::int64_t>((static_cast<unsigned __int128>(next64()) * static_cast<std::uint64_t>(m)) >> 64);
+    }
+    // Next byte value 0 .. 255.
+    std::uint8_t nextByte() { return static_cast<std::uint8_t>(next64() >> 56); }
+
+private:
+    std::uint64_t next64() {  // splitmix64 step
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    std::uint64_t state_ = 0;
+};
+
+// Dates and times as OLE Automation dates: days since 30 December 1899, local
+// time, the time of day as the fraction. Replace `now` in tests.
+struct Clock {
+    std::function<double()> now = [] { return systemNow(); };
+
+    static double systemNow() {
+        using namespace std::chrono;
+        auto t = system_clock::now();
+        std::time_t tt = system_clock::to_time_t(t);
+        std::tm lt{};
+        localtime_r(&tt, &lt);
+        double ms = static_cast<double>(duration_cast<milliseconds>(t.time_since_epoch()).count() % 1000);
+        // Local calendar date to days since 1899-12-30.
+        int y = lt.tm_year + 1900, m = lt.tm_mon + 1, d = lt.tm_mday;
+        return static_cast<double>(daysFromCivil(y, m, d) - daysFromCivil(1899, 12, 30)) +
+               (lt.tm_hour * 3600.0 + lt.tm_min * 60.0 + lt.tm_sec + ms / 1000.0) / 86400.0;
+    }
+    static long long daysFromCivil(int y, int m, int d) {
+        y -= m <= 2;
+        const long long era = (y >= 0 ? y : y - 399) / 400;
+        const unsigned yoe = static_cast<unsigned>(y - era * 400);
+        const unsigned doy = (153u * static_cast<unsigned>(m + (m > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(d) - 1;
+        const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+        return era * 146097 + static_cast<long long>(doe) - 719468;
+    }
+};
+
+// Settings of the shell (built-in values; no file holds them yet).
+struct Settings {
+    std::string makerMail = "mailto:contact@numbrel.example";    // Info > "Sonavel - Mail"
+    std::string makerWeb = "https://numbrel.example/";           // Info > "Sonavel - Web"
+    std::string powerTaskLibrary = "https://numbrel.example/tasks/powers/";      // power tutor's "Charge  Leçon"
+    std::string fractionTaskLibrary = "https://numbrel.example/tasks/fractions/";  // fraction tutor's "Charge  Leçon"
+    std::string defaultPassword = "pluvok";  // test password when no password file exists
+    std::string configDir;  // folder of "InsertVerif.txt"; empty: $XDG_CONFIG_HOME/numbrel or ~/.config/numbrel
+};
+
+// What the tutors ask of the shell. The shell's windows implement it.
+class ShellServices {
+public:
+    virtual ~ShellServices() = default;
+    // Task editor: its memo's whole text as stored (callers trim and upper-case).
+    virtual std::string memoText() const { return {}; }
+    virtual void showTaskEditor() {}
+    virtual void setTaskEditorCaption(const std::string&) {}
+    // Presses the task editor's "Evaluation" (the report of the tutor in use).
+    virtual void pressEvaluation() {}
+    virtual nb::ui::Form* taskEditor() { return nullptr; }
+    // Other shell windows.
+    virtual void showTestSetup() {}
+    virtual void showRandomWriter() {}
+    virtual void showAlgebraGuide() {}
+    virtual void closeAlgebraGuide() {}
+    virtual void showArithmeticGuide() {}
+    virtual void closeArithmeticGuide() {}
+    virtual nb::ui::Form* mainMenu() { return nullptr; }
+};
+
+// Everything the windows share; one instance lives for the program's life.
+struct AppContext {
+    AppContext(nb::ui::Application& a, nb::speech::Speech& s) : app(a), speech(s) {}
+
+    nb::ui::Application& app;    // the toolkit (windows, dialogs, printer, clock)
+    nb::speech::Speech& speech;  // the speech engine
+    Flags flags;                 // section, area and test flags
+    TutorRegistry registry;      // the tutor in use
+    Random random;               // the one pseudo-random generator
+    Clock clock;                 // now() for lesson times and report dates
+    Settings settings;           // mail, web, task libraries, password default
+    double LessonEndTime = 0;    // end of the arithmetic lesson (OLE date), read by the report
+    std::string TaskText;        // task text stored by the power tutor's "Charge  Leçon"
+
+    ShellServices* shell = nullptr;  // the shell's windows (null until built)
+    Tutor* arithmetic = nullptr;     // TFormNUM
+    Tutor* integer = nullptr;        // TForm7
+    Tutor* signedTutor = nullptr;    // TForm8
+    Tutor* power = nullptr;          // TFormPt
+    Tutor* fraction = nullptr;       // TFormPotFr
+
+    Tutor* tutor(TutorKind k) const {
+        switch (k) {
+            case TutorKind::Arithmetic: return arithmetic;
+            case TutorKind::Integer: return integer;
+            case TutorKind::Signed: return signedTutor;
+            case TutorKind::Power: return power;
+            case TutorKind::Fraction: return fraction;
+        }
+        return nullptr;
+    }
+    Tutor* tutorInUse() const { return tutor(registry.inUse()); }
+};
+
+}  // namespace nb::app

@@ -1,0 +1,158 @@
+#include "arithmetic/Columns.h"
+
+#include <charconv>
+
+namespace nb::arith {
+
+namespace {
+
+std::optional<int> intOf(std::string_view t) {
+    if (t.empty()) return std::nullopt;
+    int v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+const std::array<Place, kPlaces>& places() {
+    using namespace nb::ui;
+    static const std::array<Place, kPlaces> table{{
+        {1, "unit", "unit", "", "RiporStUnit", "", "unta", clBlack},
+        {2, "decn", "decn", "RiporDecine", "RiporStDecine", "PrestDecn", "decn", clRed},
+        {3, "cent", "cent", "RiporCent", "RiporStCent", "PrestCent", "cent", clGreen},
+        {4, "Umill", "Umill", "RiporUmill", "RiporStUmill", "PrestUmill", "Umill", clOlive},
+        {5, "Dmill", "Dmill", "RiporDmill", "RiporStDmill", "PrestDmill", "Dmill", clOlive},
+        {6, "Cmill", "Cmill", "RiporCmill", "RiporStCmill", "PrestCmill", "Cmill", clOlive},
+        {7, "Umiln", "Umiln", "RiporUmiln", "RiporStUmiln", "PrestUmiln", "Umiln", clBlue},
+        {8, "Dmiln", "Dmiln", "RiporDmiln", "RiporStDmiln", "PrestDmiln", "Dmiln", clBlue},
+        {9, "Cmiln", "Cmiln", "RiporCmiln", "RiporStCmiln", "PrestCmiln", "Cmiln", clBlue},
+        {10, "milrd", "Milrd", "RiporMilrd", "RiporStMilrd", "PrestMilrd", "milrd", clMaroon},
+    }};
+    return table;
+}
+
+const Place& place(int k) { return places().at(static_cast<std::size_t>(k - 1)); }
+
+std::optional<std::string> digitWord(int d) {
+    static const char* const words[] = {" zero ", " un ", " deux ", " trois ", " quatre ",
+                                        " cinq ", " six ", " sept ", " huit ", " neuf "};
+    if (d < 0 || d > 9) return std::nullopt;
+    return std::string(words[d]);
+}
+
+std::string transcriptCaption(std::string_view words) {
+    std::string out;
+    bool inDigits = false;
+    for (char c : words) {
+        bool digit = c >= '0' && c <= '9';
+        if (!digit && inDigits) out += ' ';
+        out += c;
+        inDigits = digit;
+    }
+    return out;
+}
+
+unsigned nextSpeechPause(unsigned current, int delta) {
+    if (current > 8000 || current < 60) return 100;
+    return static_cast<unsigned>(static_cast<int>(current) + delta);
+}
+
+std::optional<std::array<int, kPlaces>> splitPlaceDigits(std::string_view text) {
+    if (text.size() > kPlaces) return std::nullopt;
+    std::array<int, kPlaces> d{};
+    std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = text[i];
+        if (c < '0' || c > '9') return std::nullopt;
+        d[kPlaces - n + i] = c - '0';
+    }
+    return d;
+}
+
+int groupBarHeight(int v) {
+    if (v <= 0) return 0;
+    if (v <= 500) return v / 4;
+    return v * 100 / 465 + 24;
+}
+
+std::string additionPhrase(std::string_view carry, std::string_view a, std::string_view b) {
+    std::string p;
+    if (!carry.empty()) {
+        p += carry;
+        p += " plus ";
+    }
+    p += a;
+    p += " plus ";
+    p += b;
+    p += " egal ";
+    return p;
+}
+
+AdditionDigit additionDigit(int k, int a, int b, int carry) {
+    AdditionDigit r;
+    r.columnSum = a + b + carry;
+    if (r.columnSum <= 9) {
+        r.judged = true;
+        r.expected = r.columnSum;
+    } else if (k < kPlaces) {
+        r.judged = true;
+        r.carryOut = true;
+        r.expected = r.columnSum % 10;
+    }
+    return r;
+}
+
+SubtractionStep subtractionStep(int k, std::string_view minuend, std::string_view subtrahend,
+                                std::string_view label, std::string_view leftMinuend) {
+    SubtractionStep st;
+    auto m = intOf(minuend);
+    auto s = intOf(subtrahend);
+    if (!m || !s) return st;
+    const std::string sub(subtrahend);
+    auto borrow = [&](std::string_view value) {
+        st.phrase = std::string(value) + " moins " + sub + kCannotBorrow;
+        if (k == kPlaces) {
+            st.kind = SubtractionStep::Kind::Refuse;
+            return;
+        }
+        st.kind = SubtractionStep::Kind::Borrow;
+        st.borrowedValue = "1" + std::string(value);
+        st.lenderValue = intOf(leftMinuend).value_or(0) - 1;
+    };
+    if (label.empty()) {
+        if (*m >= *s) {
+            st.kind = SubtractionStep::Kind::Say;
+            st.phrase = std::string(minuend) + " moins " + sub + " egal ";
+        } else {
+            borrow(minuend);
+        }
+        return st;
+    }
+    st.fromLabel = true;
+    auto r = intOf(label);
+    if (!r) {
+        st.kind = SubtractionStep::Kind::None;
+        return st;
+    }
+    if (k == 1 || *r >= *s) {
+        st.kind = SubtractionStep::Kind::Say;
+        st.phrase = std::string(label) + " moins " + sub + " egal ";
+        return st;
+    }
+    if (label == "-1" && k < kPlaces) {
+        st.kind = SubtractionStep::Kind::ResolveMinusOne;
+        auto left = intOf(leftMinuend).value_or(0);
+        st.leftLabel = left != 0 ? std::to_string(left - 1) : std::string("-1");
+        return st;
+    }
+    borrow(label);
+    return st;
+}
+
+int subtractionExpected(int minuend, int subtrahend, std::optional<int> label) {
+    return label.value_or(minuend) - subtrahend;
+}
+
+}  // namespace nb::arith

@@ -1,0 +1,100 @@
+#pragma once
+// The column family of the addition and subtraction grids and the small
+// pure rules around it, as data and functions over plain values so that they
+// can be checked without a window.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/Color.h"
+
+namespace nb::arith {
+
+inline constexpr int kPlaces = 10;  // units (1) to billions (10)
+
+// One place value of the grids. Names are the suffixes that follow a row's
+// prefix; empty where the place has no such control.
+struct Place {
+    int k;                      // 1 = units ... 10 = billions
+    const char* operandSuffix;  // rows 1 and 2
+    const char* resultSuffix;   // result row
+    const char* carryLabel;     // addition carry written over this column
+    const char* borrowLabel;    // subtraction borrowed value over this column
+    const char* borrowButton;   // "Prestito" that makes this column lend
+    const char* placeCell;      // the place-value panel's cell
+    ui::Color colour;           // font colour of the place
+};
+
+// places()[k-1] is place k.
+const std::array<Place, kPlaces>& places();
+const Place& place(int k);
+
+// " zero " .. " neuf " for 0..9; nullopt for anything else (the caller then
+// keeps the word it had).
+std::optional<std::string> digitWord(int digit);
+
+// The caption shown while a phrase is spoken: the words as given, with one
+// blank inserted after every run of digits that some other character follows.
+std::string transcriptCaption(std::string_view words);
+
+// "-" (delta -50) and "+" (+50) on the speech pause: outside 60..8000 the
+// pause starts again from 100.
+unsigned nextSpeechPause(unsigned current, int delta);
+
+// The ten place digits of a number text, index 0 = billions ... 9 = units,
+// the places above the text's length 0. nullopt for texts longer than ten
+// characters (the panel then keeps what it showed) or holding a non-digit.
+std::optional<std::array<int, kPlaces>> splitPlaceDigits(std::string_view text);
+
+// Height of a thousands or millions bar for the group value v (0..999);
+// 0 means hidden.
+int groupBarHeight(int v);
+
+// ---- addition -----------------------------------------------------------
+
+// The phrase of an addition column: with a carry "c plus a plus b egal",
+// else "a plus b egal".
+std::string additionPhrase(std::string_view carry, std::string_view a, std::string_view b);
+
+struct AdditionDigit {
+    bool judged = false;          // false: the billions column overflowed, nothing happens
+    bool carryOut = false;        // write "1" over the next column
+    int expected = 0;             // the digit to type
+    int columnSum = 0;            // a + b + carry, read aloud after a right digit with a carry
+};
+AdditionDigit additionDigit(int k, int a, int b, int carry);
+
+// ---- subtraction --------------------------------------------------------
+
+inline constexpr const char* kCannotBorrow = " on-ne-peut-pas  emprunter-un  ";
+
+// What clicking a difference cell does next, worked out from the column as
+// it stands: its minuend and subtrahend cells, its borrow label and the
+// minuend cell of the column to its left. A click applies steps until one
+// speaks the column: a borrow or a lending 0 rewrites the labels, after which
+// the column is worked out again from them.
+struct SubtractionStep {
+    enum class Kind {
+        None,            // a cell holds no digit: nothing is said or judged
+        Say,             // "m moins s egal" (m = the label's value when it has one)
+        Borrow,          // "m moins s" and the refusal, then column k+1 must lend
+        ResolveMinusOne, // a 0 that lent becomes 9 by borrowing in turn, silently
+        Refuse,          // billions column: the refusal, and no column to lend
+    };
+    Kind kind = Kind::None;
+    bool fromLabel = false;        // the label's value stands for the minuend
+    std::string phrase;
+    std::string borrowedValue;     // Borrow: "1" followed by this column's value
+    int lenderValue = 0;           // Borrow: the lender's digit minus one
+    std::string leftLabel;         // ResolveMinusOne: the new label of column k+1
+};
+SubtractionStep subtractionStep(int k, std::string_view minuend, std::string_view subtrahend,
+                                std::string_view label, std::string_view leftMinuend);
+
+// Expected digit of a difference column: (label value or minuend) - subtrahend.
+// Negative until a needed borrow is made; above 9 it is not judged.
+int subtractionExpected(int minuend, int subtrahend, std::optional<int> label);
+
+}  // namespace nb::arith

@@ -1,0 +1,238 @@
+#include "ui/Application.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <stdexcept>
+#include <thread>
+
+#include "ui/Form.h"
+
+namespace nb::ui {
+
+// ---------------------------------------------------------------- clocks
+
+double SystemClock::nowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SystemClock::sleepMs(int ms) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+double SystemClock::oleNow() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    // Local time expressed as if it were UTC, so whole days fall on local midnight.
+    double secs = double(t + local.tm_gmtoff);
+    double frac = duration<double>(now.time_since_epoch()).count() - double(t);
+    return 25569.0 + (secs + frac) / 86400.0;
+}
+
+// ---------------------------------------------------------------- application
+
+Application::Application()
+    : clock_(std::make_unique<SystemClock>()),
+      dialogs_(std::make_unique<ScriptedDialogs>()),
+      printer_(std::make_unique<RecordingPrinter>()),
+      clipboard_(std::make_unique<MemoryClipboard>()) {}
+
+Application::~Application() = default;
+
+void Application::registerForm(Form* f) { forms_.push_back(f); }
+
+void Application::unregisterForm(Form* f) {
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), f), forms_.end());
+    if (activeForm_ == f) activeForm_ = nullptr;
+}
+
+Form* Application::findForm(const std::string& name) const {
+    for (Form* f : forms_)
+        if (f->name() == name) return f;
+    return nullptr;
+}
+
+Control* Application::findControl(const std::string& spec) const {
+    auto dot = spec.find('.');
+    if (dot != std::string::npos) {
+        Form* f = findForm(spec.substr(0, dot));
+        if (!f) return nullptr;
+        std::string rest = spec.substr(dot + 1);
+        return rest.empty() ? static_cast<Control*>(f) : f->find(rest);
+    }
+    if (Form* f = findForm(spec)) return f;
+    Control* found = nullptr;
+    for (Form* f : forms_)
+        if (Control* c = f->find(spec)) {
+            if (found) return nullptr;  // ambiguous
+            found = c;
+        }
+    return found;
+}
+
+void Application::activate(Form* f) {
+    if (activeForm_ == f) return;
+    Form* old = activeForm_;
+    activeForm_ = f;
+    if (old) old->deactivated();
+    if (f && activeForm_ == f) f->activated();
+    notifyFocus(focused());
+}
+
+Control* Application::focused() const { return activeForm_ ? activeForm_->activeControl() : nullptr; }
+
+void Application::dispatch(const std::function<void()>& handler) {
+    ++dispatchDepth_;
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        messageBox(e.what(), "Erreur", MsgButtons::Ok, MsgIcon::Error);
+    } catch (...) {
+        messageBox("Erreur inconnue", "Erreur", MsgButtons::Ok, MsgIcon::Error);
+    }
+    --dispatchDepth_;
+}
+
+void Application::post(std::function<void()> task) { queue_.push_back(std::move(task)); }
+
+void Application::processMessages() {
+    platform_->pumpEvents();
+    // Only what is pending now: tasks posted while handling wait for the next call.
+    std::size_t n = queue_.size();
+    while (n-- > 0 && !queue_.empty()) {
+        auto task = std::move(queue_.front());
+        queue_.pop_front();
+        dispatch(task);
+    }
+    runDueTimers();
+}
+
+void Application::sleep(int ms) {
+    processMessages();
+    if (ms > 0) clock_->sleepMs(ms);
+    processMessages();
+}
+
+// ---------------------------------------------------------------- keys
+
+void Application::typeKey(Control& target, const KeyStroke& k) {
+    if (blocked_ || !target.enabled() || !target.showing()) return;
+    dispatch([&] { keyPath(target, k); });
+}
+
+void Application::keyPath(Control& target, KeyStroke k) {
+    Form* form = target.form();
+    KeyEvent down{k.key, k.shift, k.ctrl, k.digitRow};
+    if (form && form->keyPreview && form->onKeyDown && down.key) form->onKeyDown(down);
+    if (target.onKeyDown && down.key) target.onKeyDown(down);
+    if (down.key == 0 && k.key != 0) return;  // swallowed
+    auto* edit = dynamic_cast<Edit*>(&target);
+    if (down.key && edit && k.ch == 0) edit->applyKeyDown(down.key);
+
+    char32_t ch = k.ch;
+    if (ch != 0) {
+        if (form && form->keyPreview && form->onKeyPress) form->onKeyPress(ch);
+        if (ch != 0 && target.onKeyPress) target.onKeyPress(ch);
+        if (ch != 0) {
+            if (edit) {
+                edit->applyChar(ch);
+            } else if ((ch == U' ' || ch == U'\r') && (target.kind() == Kind::Button || target.kind() == Kind::BitButton ||
+                                                       target.kind() == Kind::CheckBox ||
+                                                       target.kind() == Kind::RadioButton)) {
+                target.click();
+            }
+            if (ch == U'\t' && form) form->focusNext(k.shift);
+        }
+    }
+    KeyEvent up{k.key, k.shift, k.ctrl, k.digitRow};
+    if (form && form->keyPreview && form->onKeyUp && up.key) form->onKeyUp(up);
+    if (target.onKeyUp && up.key) target.onKeyUp(up);
+}
+
+void Application::userClick(Control& c) {
+    if (blocked_ || !c.enabled() || !c.showing()) return;
+    dispatch([&] {
+        if (c.canFocus()) c.setFocus();
+        c.click();
+    });
+}
+
+void Application::userFocus(Control& c) {
+    if (blocked_) return;
+    dispatch([&] { c.setFocus(); });
+}
+
+void Application::sendKeyStroke(const KeyStroke& k, Delivery d) {
+    auto deliver = [this, k] {
+        Control* c = focused();
+        if (!c || !c->enabled() || !c->showing()) return;
+        keyPath(*c, k);
+    };
+    if (d == Delivery::Immediate) deliver();
+    else post(deliver);
+}
+
+void Application::blockInput(bool on) { blocked_ = on; }
+
+// ---------------------------------------------------------------- services
+
+MsgResult Application::messageBox(const std::string& text, const std::string& caption, MsgButtons b, MsgIcon i) {
+    return dialogs_->messageBox(text, caption, b, i);
+}
+
+bool Application::openUrl(const std::string& url) {
+    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
+    if (!(starts("mailto:") || starts("http://") || starts("https://"))) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+    return platform_->openUrl(url);
+}
+
+void Application::terminate() {
+    terminated_ = true;
+    platform_->quit();
+}
+
+void Application::notify(Control& c, Prop p) {
+    if (c.kind() == Kind::Timer && p == Prop::Enabled) timerChanged(static_cast<Timer&>(c));
+    if (observer_) observer_->propertyChanged(c, p);
+}
+
+void Application::notifyAdded(Control& c) {
+    if (observer_) observer_->controlAdded(c);
+}
+
+void Application::notifyRemoved(Control& c) {
+    if (c.form()) c.form()->forgetControl(&c);
+    if (observer_) observer_->controlRemoved(c);
+}
+
+void Application::notifyFocus(Control* c) {
+    if (observer_) observer_->focusChanged(c);
+}
+
+void Application::registerTimer(Timer* t) { timers_.push_back(t); }
+
+void Application::unregisterTimer(Timer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
+
+void Application::timerChanged(Timer& t) {
+    t.nextDue = clock_->nowMs() + t.interval();
+    if (observer_) observer_->timerChanged(t);
+}
+
+void Application::runDueTimers() {
+    double now = clock_->nowMs();
+    auto due = timers_;
+    for (Timer* t : due) {
+        if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
+        if (!t->running() || t->nextDue > now) continue;
+        t->nextDue = now + t->interval();
+        if (t->onTimer) dispatch(t->onTimer);
+    }
+}
+
+}  // namespace nb::ui

@@ -1,0 +1,184 @@
+#pragma once
+// The application object: the one event loop, the forms, focus, dialogs,
+// printing, the clipboard, input blocking and simulated keystrokes. It runs
+// headless; a front end plugs in through Platform and Observer.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/Control.h"
+#include "ui/Dialogs.h"
+#include "ui/Printer.h"
+
+namespace nb::ui {
+
+class Form;
+
+// Time as the program sees it. Tests replace it so that pauses take no time.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double nowMs() = 0;  // monotonic milliseconds
+    virtual void sleepMs(int ms) = 0;
+    // Local wall-clock date and time as an OLE Automation date (days since 30 Dec 1899).
+    virtual double oleNow() = 0;
+};
+
+class SystemClock : public Clock {
+public:
+    double nowMs() override;
+    void sleepMs(int ms) override;
+    double oleNow() override;
+};
+
+// Virtual time: sleeping advances it at once.
+class ManualClock : public Clock {
+public:
+    explicit ManualClock(double oleStart = 46000.5) : ole_(oleStart) {}
+    double nowMs() override { return ms_; }
+    void sleepMs(int ms) override { advance(ms); }
+    double oleNow() override { return ole_ + ms_ / 86400000.0; }
+    void advance(double ms) { ms_ += ms; }
+    void setOle(double d) { ole_ = d - ms_ / 86400000.0; }
+
+private:
+    double ms_ = 0;
+    double ole_;
+};
+
+// Observer of the controls' state, for a front end mirroring them.
+class Observer {
+public:
+    virtual ~Observer() = default;
+    virtual void controlAdded(Control& c) {}
+    virtual void controlRemoved(Control& c) {}
+    virtual void propertyChanged(Control& c, Prop p) {}
+    virtual void focusChanged(Control* c) {}
+    virtual void formShown(Form& f) {}
+    virtual void timerChanged(Timer& t) {}
+};
+
+// What only a real desktop can do. The headless default does nothing.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual void pumpEvents() {}              // let the real window system run
+    virtual void waitForEvents(int ms) {}     // block up to ms for a real event
+    virtual bool setCursorPos(int x, int y) { return false; }
+    virtual bool screenOrigin(const Form& f, int& x, int& y) { return false; }
+    virtual bool openUrl(const std::string& url) { return false; }
+    virtual void quit() {}
+};
+
+enum class Delivery { Queued, Immediate };
+
+class Application {
+public:
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // ---- forms and focus
+    const std::vector<Form*>& forms() const { return forms_; }
+    Form* findForm(const std::string& name) const;
+    Form* activeForm() const { return activeForm_; }
+    void activate(Form* f);
+    Control* focused() const;
+    Control* findControl(const std::string& formAndName) const;  // "Form.Control" or a unique control name
+
+    // ---- events
+    // Runs a handler as the event loop would: an error raised inside it is
+    // shown in a message box, the handler ends there and the program goes on.
+    void dispatch(const std::function<void()>& handler);
+    void post(std::function<void()> task);  // handled after the current handler returns
+    // Handles what is pending: posted tasks, due timers, real window events.
+    void processMessages();
+    // Sleeps, handling pending messages before and after.
+    void sleep(int ms);
+    bool idle() const { return queue_.empty(); }
+
+    // ---- input from the user (front end, scenario driver)
+    // The whole path of one key: key down, key press (which may discard it),
+    // the box's own editing, then its change handler, then key up.
+    void typeKey(Control& target, const KeyStroke& k);
+    void userClick(Control& c);   // ignored while disabled or input is blocked
+    void userFocus(Control& c);
+
+    // ---- simulated keystroke to the focused box, never into the system
+    void sendKeyStroke(const KeyStroke& k, Delivery d);
+
+    // ---- input blocking around speech
+    void blockInput(bool on);
+    bool inputBlocked() const { return blocked_; }
+    class InputBlock {
+    public:
+        explicit InputBlock(Application& a) : a_(a), was_(a.inputBlocked()) { a_.blockInput(true); }
+        ~InputBlock() { a_.blockInput(was_); }
+        InputBlock(const InputBlock&) = delete;
+        InputBlock& operator=(const InputBlock&) = delete;
+
+    private:
+        Application& a_;
+        bool was_;
+    };
+
+    // ---- services
+    Clock& clock() { return *clock_; }
+    void setClock(std::unique_ptr<Clock> c) { clock_ = std::move(c); }
+    Dialogs& dialogs() { return *dialogs_; }
+    void setDialogs(std::unique_ptr<Dialogs> d) { dialogs_ = std::move(d); }
+    Printer& printer() { return *printer_; }
+    void setPrinter(std::unique_ptr<Printer> p) { printer_ = std::move(p); }
+    Clipboard& clipboard() { return *clipboard_; }
+    void setClipboard(std::unique_ptr<Clipboard> c) { clipboard_ = std::move(c); }
+    Platform& platform() { return *platform_; }
+    void setPlatform(Platform* p) { platform_ = p ? p : &headless_; }
+    void setObserver(Observer* o) { observer_ = o; }
+    Observer* observer() const { return observer_; }
+
+    MsgResult messageBox(const std::string& text, const std::string& caption = "Numbrel",
+                         MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
+
+    bool setCursorPos(int x, int y) { return platform_->setCursorPos(x, y); }
+    bool openUrl(const std::string& url);  // only mailto:, http: and https:
+    void terminate();
+    bool terminated() const { return terminated_; }
+
+    // ---- called by forms and controls
+    void registerForm(Form* f);
+    void unregisterForm(Form* f);
+    void notify(Control& c, Prop p);
+    void notifyAdded(Control& c);
+    void notifyRemoved(Control& c);
+    void notifyFocus(Control* c);
+    void registerTimer(Timer* t);
+    void unregisterTimer(Timer* t);
+    void timerChanged(Timer& t);
+    void runDueTimers();
+
+private:
+    void keyPath(Control& target, KeyStroke k);
+
+    std::vector<Form*> forms_;
+    Form* activeForm_ = nullptr;
+    std::deque<std::function<void()>> queue_;
+    std::vector<Timer*> timers_;
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<Dialogs> dialogs_;
+    std::unique_ptr<Printer> printer_;
+    std::unique_ptr<Clipboard> clipboard_;
+    Platform headless_;
+    Platform* platform_ = &headless_;
+    Observer* observer_ = nullptr;
+    bool blocked_ = false;
+    bool terminated_ = false;
+    int dispatchDepth_ = 0;
+};
+
+}  // namespace nb::ui

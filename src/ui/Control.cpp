@@ -1,0 +1,393 @@
+#include "ui/Control.h"
+
+#include <algorithm>
+
+#include "ui/Application.h"
+#include "ui/Form.h"
+#include "ui/Utf8.h"
+
+namespace nb::ui {
+
+const char* kindName(Kind k) {
+    switch (k) {
+        case Kind::Form: return "form";
+        case Kind::Edit: return "edit";
+        case Kind::Memo: return "memo";
+        case Kind::RichEdit: return "richedit";
+        case Kind::Label: return "label";
+        case Kind::Button: return "button";
+        case Kind::BitButton: return "bitbutton";
+        case Kind::CheckBox: return "checkbox";
+        case Kind::RadioButton: return "radio";
+        case Kind::GroupBox: return "groupbox";
+        case Kind::Image: return "image";
+        case Kind::Bevel: return "bevel";
+        case Kind::Panel: return "panel";
+        case Kind::ToolBar: return "toolbar";
+        case Kind::StatusBar: return "statusbar";
+        case Kind::MenuItem: return "menuitem";
+        case Kind::Timer: return "timer";
+    }
+    return "control";
+}
+
+// ---------------------------------------------------------------- Control
+
+Control::Control(Form* form, Control* parent, std::string name, Kind kind)
+    : form_(form), parent_(parent), name_(std::move(name)), kind_(kind) {
+    if (parent_ && parent_ != this) parent_->children_.push_back(this);
+}
+
+Control::~Control() {
+    if (parent_ && parent_ != this) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+}
+
+Application& Control::app() const { return form_->application(); }
+
+void Control::changed(Prop p) {
+    if (form_) app().notify(*this, p);
+}
+
+void Control::setText(const std::string& t) {
+    if (text_ == t) return;
+    text_ = t;
+    changed(Prop::Text);
+}
+
+void Control::setFont(const Font& f) {
+    if (font_ == f) return;
+    font_ = f;
+    changed(Prop::Font);
+}
+
+void Control::setFontColor(Color c) {
+    if (font_.color == c) return;
+    font_.color = c;
+    changed(Prop::Font);
+}
+
+void Control::setColor(Color c) {
+    if (color_ == c) return;
+    color_ = c;
+    changed(Prop::Color);
+}
+
+void Control::setVisible(bool v) {
+    if (visible_ == v) return;
+    visible_ = v;
+    if (!v && form_ && form_ != this) {
+        // A hidden box cannot keep the focus.
+        Control* a = form_->activeControl();
+        for (Control* c = a; c; c = c->parent() == c ? nullptr : c->parent())
+            if (c == this) { form_->focusControl(nullptr); break; }
+    }
+    changed(Prop::Visible);
+}
+
+bool Control::showing() const {
+    for (const Control* c = this; c; c = (c->parent_ == c ? nullptr : c->parent_))
+        if (!c->visible_) return false;
+    return true;
+}
+
+void Control::setEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    changed(Prop::Enabled);
+}
+
+void Control::setBounds(int left, int top, int width, int height) {
+    Rect r{left, top, width, height};
+    if (bounds_ == r) return;
+    bounds_ = r;
+    changed(Prop::Bounds);
+}
+
+bool Control::focused() const { return form_ && form_->activeControl() == this && form_->isActive(); }
+
+void Control::setFocus() {
+    if (!form_ || form_ == this) return;
+    if (!canFocus() || !showing() || !enabled()) return;
+    form_->focusControl(this);
+    app().activate(form_);
+}
+
+void Control::click() { fire(onClick); }
+
+// ---------------------------------------------------------------- Edit
+
+Edit::Edit(Form* form, Control* parent, std::string name, Kind kind) : Control(form, parent, std::move(name), kind) {
+    setColor(clWindow);
+    tabStop = true;
+}
+
+int Edit::length() const { return utf8::length(text_); }
+
+void Edit::setText(const std::string& t) {
+    if (text_ == t) return;
+    text_ = t;
+    selStart_ = 0;
+    selLength_ = 0;
+    changed(Prop::Text);
+    fire(onChange);
+}
+
+void Edit::replaceText(const std::string& t, int caret) {
+    selStart_ = caret;
+    selLength_ = 0;
+    if (text_ == t) {
+        changed(Prop::Selection);
+        return;
+    }
+    text_ = t;
+    modified = true;
+    changed(Prop::Text);
+    fire(onChange);
+}
+
+void Edit::setReadOnly(bool r) {
+    if (readOnly_ == r) return;
+    readOnly_ = r;
+    changed(Prop::ReadOnly);
+}
+
+void Edit::setSelection(int start, int len) {
+    int n = length();
+    start = std::clamp(start, 0, n);
+    len = std::clamp(len, 0, n - start);
+    if (start == selStart_ && len == selLength_) return;
+    selStart_ = start;
+    selLength_ = len;
+    changed(Prop::Selection);
+}
+
+void Edit::selectAll() { setSelection(0, length()); }
+
+std::string Edit::selText() const {
+    std::size_t a = utf8::offset(text_, selStart_), b = utf8::offset(text_, selStart_ + selLength_);
+    return text_.substr(a, b - a);
+}
+
+void Edit::setSelText(const std::string& s) {
+    std::string ins = s;
+    if (maxLength > 0) {
+        int room = maxLength - (length() - selLength_);
+        if (room <= 0) return;
+        if (utf8::length(ins) > room) ins = ins.substr(0, utf8::offset(ins, room));
+    }
+    std::size_t a = utf8::offset(text_, selStart_), b = utf8::offset(text_, selStart_ + selLength_);
+    std::string t = text_.substr(0, a) + ins + text_.substr(b);
+    replaceText(t, selStart_ + utf8::length(ins));
+}
+
+bool Edit::applyChar(char32_t ch) {
+    if (readOnly_) return false;
+    std::string before = text_;
+    if (ch == U'\b') {
+        if (selLength_ > 0) {
+            setSelText("");
+        } else if (selStart_ > 0) {
+            std::size_t a = utf8::offset(text_, selStart_ - 1), b = utf8::offset(text_, selStart_);
+            replaceText(text_.substr(0, a) + text_.substr(b), selStart_ - 1);
+        }
+    } else if (ch >= 0x20 && ch != 0x7F) {
+        if (passwordChar == 0 || true) setSelText(utf8::encode(ch));
+    }
+    return text_ != before;
+}
+
+void Edit::applyKeyDown(int key) {
+    int n = length();
+    switch (key) {
+        case vk::End: setSelection(n, 0); break;
+        case vk::Home: setSelection(0, 0); break;
+        case vk::Left: setSelection(std::max(0, selStart_ - 1), 0); break;
+        case vk::Right: setSelection(std::min(n, selStart_ + selLength_ + (selLength_ ? 0 : 1)), 0); break;
+        case vk::Delete:
+            if (readOnly_) break;
+            if (selLength_ == 0 && selStart_ < n) setSelection(selStart_, 1);
+            if (selLength_ > 0) setSelText("");
+            break;
+        default: break;
+    }
+}
+
+void Edit::cutToClipboard() {
+    if (selLength_ == 0) return;
+    app().clipboard().setText(selText());
+    if (!readOnly_) setSelText("");
+}
+
+void Edit::copyToClipboard() {
+    if (selLength_ > 0) app().clipboard().setText(selText());
+}
+
+void Edit::pasteFromClipboard() {
+    if (!readOnly_) setSelText(app().clipboard().text());
+}
+
+// ---------------------------------------------------------------- Memo
+
+namespace {
+std::vector<std::string> splitLines(const std::string& t) {
+    std::vector<std::string> out;
+    if (t.empty()) return out;
+    std::string cur;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        char c = t[i];
+        if (c == '\r' || c == '\n') {
+            out.push_back(cur);
+            cur.clear();
+            if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+        } else {
+            cur += c;
+        }
+    }
+    out.push_back(cur);
+    return out;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string t;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) t += "\r\n";
+        t += lines[i];
+    }
+    return t;
+}
+}  // namespace
+
+Memo::Memo(Form* form, Control* parent, std::string name, Kind kind) : Edit(form, parent, std::move(name), kind) {}
+
+std::vector<std::string> Memo::lines() const { return splitLines(text_); }
+int Memo::lineCount() const { return int(lines().size()); }
+
+std::string Memo::line(int i) const {
+    auto l = lines();
+    return i >= 0 && i < int(l.size()) ? l[i] : std::string();
+}
+
+void Memo::setLines(const std::vector<std::string>& l) { setText(joinLines(l)); }
+
+void Memo::setLine(int i, const std::string& s) {
+    auto l = lines();
+    if (i < 0 || i >= int(l.size())) return;
+    l[i] = s;
+    setLines(l);
+}
+
+void Memo::addLine(const std::string& s) {
+    auto l = lines();
+    l.push_back(s);
+    setLines(l);
+}
+
+void Memo::insertLine(int i, const std::string& s) {
+    auto l = lines();
+    i = std::clamp(i, 0, int(l.size()));
+    l.insert(l.begin() + i, s);
+    setLines(l);
+}
+
+void Memo::deleteLine(int i) {
+    auto l = lines();
+    if (i < 0 || i >= int(l.size())) return;
+    l.erase(l.begin() + i);
+    setLines(l);
+}
+
+bool Memo::applyChar(char32_t ch) {
+    if (ch == U'\r') {
+        if (readOnly()) return false;
+        std::string before = text_;
+        setSelText("\r\n");
+        return text_ != before;
+    }
+    return Edit::applyChar(ch);
+}
+
+// ---------------------------------------------------------------- others
+
+Label::Label(Form* form, Control* parent, std::string name) : Control(form, parent, std::move(name), Kind::Label) {}
+
+Button::Button(Form* form, Control* parent, std::string name, Kind kind) : Control(form, parent, std::move(name), kind) {
+    tabStop = true;
+}
+
+CheckBox::CheckBox(Form* form, Control* parent, std::string name, Kind kind)
+    : Control(form, parent, std::move(name), kind) {
+    tabStop = true;
+}
+
+void CheckBox::storeChecked(bool c) {
+    checked_ = c;
+    changed(Prop::Checked);
+}
+
+void CheckBox::setChecked(bool c) {
+    if (checked_ == c) return;
+    storeChecked(c);
+    if (kind() == Kind::RadioButton && c && parent()) {
+        for (Control* s : parent()->children())
+            if (s != this && s->kind() == Kind::RadioButton) {
+                auto* r = static_cast<RadioButton*>(s);
+                if (r->checked_) r->storeChecked(false);
+            }
+    }
+    fire(onClick);
+}
+
+void CheckBox::click() { setChecked(!checked_); }
+
+RadioButton::RadioButton(Form* form, Control* parent, std::string name)
+    : CheckBox(form, parent, std::move(name), Kind::RadioButton) {}
+
+void RadioButton::click() {
+    if (checked_) fire(onClick);
+    else setChecked(true);
+}
+
+GroupBox::GroupBox(Form* form, Control* parent, std::string name) : Control(form, parent, std::move(name), Kind::GroupBox) {}
+
+Panel::Panel(Form* form, Control* parent, std::string name, Kind kind) : Control(form, parent, std::move(name), kind) {}
+
+Bevel::Bevel(Form* form, Control* parent, std::string name) : Control(form, parent, std::move(name), Kind::Bevel) {}
+
+Image::Image(Form* form, Control* parent, std::string name) : Control(form, parent, std::move(name), Kind::Image) {}
+
+void Image::setPicture(Picture p) {
+    picture_ = std::move(p);
+    changed(Prop::Picture);
+}
+
+ToolBar::ToolBar(Form* form, Control* parent, std::string name) : Panel(form, parent, std::move(name), Kind::ToolBar) {}
+
+StatusBar::StatusBar(Form* form, Control* parent, std::string name)
+    : Control(form, parent, std::move(name), Kind::StatusBar) {}
+
+void StatusBar::setPanelText(std::size_t i, const std::string& t) {
+    if (panels.size() <= i) panels.resize(i + 1);
+    if (panels[i] == t) return;
+    panels[i] = t;
+    changed(Prop::Text);
+}
+
+MenuItem::MenuItem(Form* form, Control* parent, std::string name) : Control(form, parent, std::move(name), Kind::MenuItem) {}
+
+Timer::Timer(Form* form, Control* parent, std::string name) : Control(form, parent, std::move(name), Kind::Timer) {
+    setVisible(false);
+    app().registerTimer(this);
+}
+
+Timer::~Timer() { app().unregisterTimer(this); }
+
+void Timer::setInterval(int ms) {
+    if (interval_ == ms) return;
+    interval_ = ms;
+    app().timerChanged(*this);
+}
+
+}  // namespace nb::ui

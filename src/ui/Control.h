@@ -1,0 +1,294 @@
+#pragma once
+// The headless controls. A control holds its own state (text, font, colours,
+// visibility, enablement, geometry) and raises events; a front end only
+// mirrors it. All tutor logic runs on these classes without any display.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Color.h"
+#include "ui/Keys.h"
+
+namespace nb::ui {
+
+class Application;
+class Form;
+
+enum class Kind {
+    Form, Edit, Memo, RichEdit, Label, Button, BitButton, CheckBox, RadioButton,
+    GroupBox, Image, Bevel, Panel, ToolBar, StatusBar, MenuItem, Timer
+};
+const char* kindName(Kind k);
+
+// What changed, so a front end updates only that.
+enum class Prop { Text, Font, Color, Visible, Enabled, ReadOnly, Bounds, Checked, Selection, Picture, Other };
+
+struct Rect {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+class Control {
+public:
+    Control(Form* form, Control* parent, std::string name, Kind kind);
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control();
+
+    const std::string& name() const { return name_; }
+    Kind kind() const { return kind_; }
+    Form* form() const { return form_; }
+    Control* parent() const { return parent_; }
+    const std::vector<Control*>& children() const { return children_; }
+    Application& app() const;
+
+    // Text of an edit, caption of anything else.
+    const std::string& text() const { return text_; }
+    virtual void setText(const std::string& t);
+    const std::string& caption() const { return text_; }
+    void setCaption(const std::string& t) { setText(t); }
+
+    const Font& font() const { return font_; }
+    void setFont(const Font& f);
+    Color fontColor() const { return font_.color; }
+    void setFontColor(Color c);
+    Color color() const { return color_; }
+    void setColor(Color c);
+
+    bool visible() const { return visible_; }
+    void setVisible(bool v);
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
+    // Visible itself and every container up to its form.
+    bool showing() const;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+
+    const Rect& bounds() const { return bounds_; }
+    void setBounds(int left, int top, int width, int height);
+    int left() const { return bounds_.left; }
+    int top() const { return bounds_.top; }
+    int width() const { return bounds_.width; }
+    int height() const { return bounds_.height; }
+
+    int tabOrder = 0;
+    bool tabStop = false;
+    int tag = 0;
+    std::string hint;
+
+    // Focus: only a showing, enabled control that can take focus gets it.
+    virtual bool canFocus() const { return false; }
+    bool focused() const;
+    void setFocus();
+
+    // A click, from the user or from code. Buttons run their handler even
+    // while disabled when pressed from code; see userClick for the user's.
+    virtual void click();
+
+    std::function<void()> onClick;
+    std::function<void()> onDblClick;
+    std::function<void()> onEnter;
+    std::function<void()> onExit;
+    std::function<void()> onChange;
+    std::function<void(char32_t&)> onKeyPress;
+    std::function<void(KeyEvent&)> onKeyDown;
+    std::function<void(KeyEvent&)> onKeyUp;
+
+protected:
+    void changed(Prop p);
+    void fire(const std::function<void()>& f) { if (f) f(); }
+    std::string text_;
+
+private:
+    friend class Form;
+    Form* form_;
+    Control* parent_;
+    std::string name_;
+    Kind kind_;
+    std::vector<Control*> children_;
+    Font font_;
+    Color color_ = clBtnFace;
+    bool visible_ = true;
+    bool enabled_ = true;
+    Rect bounds_;
+};
+
+// One-line edit, and the base of the multi-line boxes. Positions and lengths
+// of the selection count characters (code points), not bytes.
+class Edit : public Control {
+public:
+    Edit(Form* form, Control* parent, std::string name, Kind kind = Kind::Edit);
+    bool canFocus() const override { return true; }
+
+    // Writing a text runs the change handler only when the text differs.
+    void setText(const std::string& t) override;
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool r);
+    int maxLength = 0;  // 0: no limit
+    char32_t passwordChar = 0;
+    bool modified = false;
+
+    int selStart() const { return selStart_; }
+    int selLength() const { return selLength_; }
+    void setSelection(int start, int length);
+    std::string selText() const;
+    void setSelText(const std::string& s);  // replaces the selection, as typing would
+    void selectAll();
+    int length() const;  // characters
+
+    // What the box does itself with a key that its handlers let through.
+    // Returns true when the text changed (the change handler has run then).
+    virtual bool applyChar(char32_t ch);
+    virtual void applyKeyDown(int key);
+
+    void cutToClipboard();
+    void copyToClipboard();
+    void pasteFromClipboard();
+
+protected:
+    void replaceText(const std::string& t, int caret);  // used by editing; fires change when different
+
+private:
+    bool readOnly_ = false;
+    int selStart_ = 0;
+    int selLength_ = 0;
+};
+
+// Multi-line box: its text is its lines joined by CR LF.
+class Memo : public Edit {
+public:
+    Memo(Form* form, Control* parent, std::string name, Kind kind = Kind::Memo);
+    int lineCount() const;
+    std::string line(int i) const;
+    std::vector<std::string> lines() const;
+    void setLines(const std::vector<std::string>& lines);
+    void setLine(int i, const std::string& s);
+    void addLine(const std::string& s);
+    void insertLine(int i, const std::string& s);
+    void deleteLine(int i);
+    void clear() { setText(""); }
+    bool wordWrap = true;
+    bool applyChar(char32_t ch) override;
+};
+
+// Rich edit: a memo whose lines are indexed the same way; formatting of
+// the whole box goes through its font.
+class RichEdit : public Memo {
+public:
+    RichEdit(Form* form, Control* parent, std::string name) : Memo(form, parent, std::move(name), Kind::RichEdit) {}
+};
+
+class Label : public Control {
+public:
+    Label(Form* form, Control* parent, std::string name);
+    bool autoSize = true;
+    bool transparent = true;
+    bool wordWrap = false;
+};
+
+class Button : public Control {
+public:
+    Button(Form* form, Control* parent, std::string name, Kind kind = Kind::Button);
+    bool canFocus() const override { return true; }
+    std::string glyph;  // picture name of a bitmap button
+    bool isDefault = false;
+    bool isCancel = false;
+};
+
+class CheckBox : public Control {
+public:
+    CheckBox(Form* form, Control* parent, std::string name, Kind kind = Kind::CheckBox);
+    bool canFocus() const override { return true; }
+    bool checked() const { return checked_; }
+    // Runs the click handler when, and only when, the state changes.
+    void setChecked(bool c);
+    void click() override;  // a user's click: toggles (a radio button checks)
+
+protected:
+    void storeChecked(bool c);
+    bool checked_ = false;
+};
+
+class RadioButton : public CheckBox {
+public:
+    RadioButton(Form* form, Control* parent, std::string name);
+    void click() override;
+};
+
+class GroupBox : public Control {
+public:
+    GroupBox(Form* form, Control* parent, std::string name);
+};
+
+class Panel : public Control {
+public:
+    Panel(Form* form, Control* parent, std::string name, Kind kind = Kind::Panel);
+};
+
+class Bevel : public Control {
+public:
+    Bevel(Form* form, Control* parent, std::string name);
+};
+
+// RGB picture held by an image control.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;  // width*height*3
+    bool empty() const { return width == 0 || height == 0; }
+};
+
+// Decodes JPEG bytes to RGB; throws on a damaged picture.
+Picture decodeJpeg(const std::vector<unsigned char>& bytes);
+
+class Image : public Control {
+public:
+    Image(Form* form, Control* parent, std::string name);
+    const Picture& picture() const { return picture_; }
+    void setPicture(Picture p);
+    // Decodes JPEG bytes; throws on a damaged picture.
+    void loadJpeg(const std::vector<unsigned char>& bytes);
+    bool stretch = false;
+
+private:
+    Picture picture_;
+};
+
+class ToolBar : public Panel {
+public:
+    ToolBar(Form* form, Control* parent, std::string name);
+};
+
+class StatusBar : public Control {
+public:
+    StatusBar(Form* form, Control* parent, std::string name);
+    std::vector<std::string> panels;
+    void setPanelText(std::size_t i, const std::string& t);
+    std::string panelText(std::size_t i) const { return i < panels.size() ? panels[i] : std::string(); }
+    bool simplePanel = true;  // when true text() is shown
+};
+
+// A menu entry; entries under it are its children.
+class MenuItem : public Control {
+public:
+    MenuItem(Form* form, Control* parent, std::string name);
+    bool checked = false;
+    std::string shortcut;
+};
+
+class Timer : public Control {
+public:
+    Timer(Form* form, Control* parent, std::string name);
+    ~Timer() override;
+    int interval() const { return interval_; }
+    void setInterval(int ms);
+    bool running() const { return enabled() && interval_ > 0; }
+    std::function<void()> onTimer;
+    double nextDue = 0;  // managed by the application's clock
+
+private:
+    int interval_ = 1000;
+};
+
+}  // namespace nb::ui

@@ -1,0 +1,92 @@
+#include "ui/Form.h"
+
+#include <algorithm>
+
+#include "ui/Application.h"
+
+namespace nb::ui {
+
+Form::Form(Application& app, std::string name, std::string caption)
+    : Control(this, nullptr, std::move(name), Kind::Form), app_(app) {
+    text_ = std::move(caption);
+    setVisible(false);
+    app_.registerForm(this);
+}
+
+Form::~Form() {
+    active_ = nullptr;
+    // Controls go before the form leaves the application, children first.
+    while (!controls_.empty()) {
+        app_.notifyRemoved(*controls_.back());
+        controls_.pop_back();
+    }
+    app_.unregisterForm(this);
+}
+
+void Form::adopt(std::unique_ptr<Control> c) {
+    Control* raw = c.get();
+    if (!raw->name().empty()) byName_[raw->name()] = raw;
+    controls_.push_back(std::move(c));
+    app_.notifyAdded(*raw);
+}
+
+Control* Form::find(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+void Form::forgetControl(Control* c) {
+    if (active_ == c) active_ = nullptr;
+}
+
+void Form::focusControl(Control* c) {
+    if (active_ == c) return;
+    Control* old = active_;
+    active_ = c;
+    if (old) fire(old->onExit);
+    if (active_ != c) return;  // an exit handler moved the focus itself
+    if (c) fire(c->onEnter);
+    app_.notifyFocus(active_);
+}
+
+void Form::focusNext(bool backward) {
+    std::vector<Control*> order;
+    for (auto& c : controls_)
+        if (c->canFocus() && c->tabStop && c->showing() && c->enabled()) order.push_back(c.get());
+    if (order.empty()) return;
+    std::stable_sort(order.begin(), order.end(), [](Control* a, Control* b) { return a->tabOrder < b->tabOrder; });
+    auto it = std::find(order.begin(), order.end(), active_);
+    std::size_t i = it == order.end() ? 0 : std::size_t(it - order.begin());
+    std::size_t n = order.size();
+    std::size_t next = it == order.end() ? (backward ? n - 1 : 0) : (backward ? (i + n - 1) % n : (i + 1) % n);
+    order[next]->setFocus();
+}
+
+void Form::show() {
+    bool was = visible();
+    setVisible(true);
+    if (!was) fire(onShow);
+    app_.activate(this);
+    if (app_.observer()) app_.observer()->formShown(*this);
+}
+
+void Form::hide() {
+    if (!visible()) return;
+    if (app_.activeForm() == this) app_.activate(nullptr);
+    setVisible(false);
+    fire(onHide);
+}
+
+void Form::close() {
+    CloseAction a = CloseAction::Hide;
+    if (onClose) onClose(a);
+    if (a == CloseAction::None) return;
+    hide();
+}
+
+bool Form::isActive() const { return app_.activeForm() == this; }
+
+void Form::activated() { fire(onActivate); }
+void Form::deactivated() { fire(onDeactivate); }
+
+}  // namespace nb::ui

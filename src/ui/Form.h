@@ -1,0 +1,74 @@
+#pragma once
+// A window: owns its controls, finds them by name, tracks the focused one.
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ui/Control.h"
+
+namespace nb::ui {
+
+enum class CloseAction { None, Hide, Free, Minimize };
+
+class Form : public Control {
+public:
+    Form(Application& app, std::string name, std::string caption = {});
+    ~Form() override;
+
+    Application& application() const { return app_; }
+
+    // Creates a control owned by this form, under parent (the form itself when null).
+    template <class T, class... Args>
+    T* add(std::string name, Control* parent = nullptr, Args&&... args) {
+        auto c = std::make_unique<T>(this, parent ? parent : this, std::move(name), std::forward<Args>(args)...);
+        T* raw = c.get();
+        adopt(std::move(c));
+        return raw;
+    }
+
+    Control* find(const std::string& name) const;
+    template <class T>
+    T* get(const std::string& name) const {
+        T* c = dynamic_cast<T*>(find(name));
+        if (!c) throw std::logic_error("no control " + name + " in " + this->name());
+        return c;
+    }
+    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+
+    Control* activeControl() const { return active_; }
+    void focusControl(Control* c);  // runs exit/enter handlers when focus moves
+    // Next control in tab order that can take focus (Tab key).
+    void focusNext(bool backward = false);
+
+    void show();     // visible, brought to front, shown and activated
+    void hide();
+    void close();    // asks onClose, then hides
+    bool isActive() const;
+
+    std::function<void()> onCreate;
+    std::function<void()> onShow;
+    std::function<void()> onActivate;
+    std::function<void()> onDeactivate;
+    std::function<void()> onHide;
+    std::function<void(CloseAction&)> onClose;
+
+    bool keyPreview = false;  // the form's key handlers see keys before the focused box
+    MenuItem* mainMenu = nullptr;
+    int modalResult = 0;
+
+    // Raised by the application when focus moves between forms.
+    void activated();
+    void deactivated();
+    void forgetControl(Control* c);
+
+private:
+    void adopt(std::unique_ptr<Control> c);
+    Application& app_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::map<std::string, Control*> byName_;
+    Control* active_ = nullptr;
+};
+
+}  // namespace nb::ui

@@ -1,0 +1,1 @@
+// Keeps a module library valid before its first source file exists.
