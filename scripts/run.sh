@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what the program needs, builds it, makes its speech data when
+# missing, and starts it.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh" run
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release -DNUMBREL_TESTS=OFF
+cmake --build "$top/build" -j"$(nproc)"
+if [ -x "$top/scripts/build-speechdata.sh" ]; then
+  "$top/scripts/build-speechdata.sh" "$top/build"
+fi
+exec "$top/build/numbrel" "$@"
