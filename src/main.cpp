@@ -1,2 +1,53 @@
-// The program: the toolkit layer with its Qt front end.
-int main(int argc, char** argv) { return 0; }
+// The program: the toolkit layer with its Qt front end, the speech engine and
+// the fourteen windows, then the event loop until the main window is closed.
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/MainMenu.h"
+#include "app/startup/Startup.h"
+#include "speech/Engine.h"
+#include "ui/UI.h"
+#include "ui/qt/QtFrontEnd.h"
+
+namespace {
+
+std::unique_ptr<nb::speech::AudioOutput> makeAudioOutput() {
+    return std::make_unique<nb::speech::SilentOutput>();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("numbrel"));
+    QApplication::setStyle(QStringLiteral("Fusion"));  // the only style that honours every control's colours
+    QApplication::setQuitOnLastWindowClosed(false);   // the main window's close ends the program, nothing else
+
+    nb::ui::Application app;
+    nb::ui::qt::QtFrontEnd frontEnd(app);
+    frontEnd.installServices();
+
+    nb::speech::Engine::Options options;
+    options.onFatal = [](const std::string& message) {
+        QMessageBox::critical(nullptr, QStringLiteral("Numbrel"), QString::fromStdString(message));
+        std::exit(EXIT_FAILURE);
+    };
+    nb::speech::Engine engine(app, makeAudioOutput(), options);
+
+    std::unique_ptr<nb::app::Program> program;
+    try {
+        program = nb::app::startProgram(app, engine);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Numbrel"), QString::fromStdString(e.what()));
+        return EXIT_FAILURE;
+    }
+    app.setMainForm(program->mainWindow());
+    if (app.terminated()) return EXIT_SUCCESS;
+    const int rc = QApplication::exec();
+    program.reset();  // windows go before the front end that mirrors them
+    return rc;
+}

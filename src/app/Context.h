@@ -3,23 +3,20 @@
 // editor, random task writer, test set-up, guides) and the tutors reach each
 // other without knowing each other's classes.
 //
-// Header only: including it needs no library.
+// Header only: including it needs nothing beyond the toolkit layer.
 //
 // How the shell drives a tutor: through the tutor's window (Tutor::form()) and
 // the controls in it, found by their names. It presses buttons ("Reponds",
 // "Efface tous", "Stop/Haut"), enables them, sets labels and captions and
 // shows or hides grid boxes; a control that a tutor does not have is skipped.
 // The Tutor virtuals below cover only the state that is not held in controls.
-#include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <string>
 
-namespace nb::ui {
-class Application;
-class Form;
-}  // namespace nb::ui
+#include "ui/Application.h"
+#include "ui/Form.h"
+
 namespace nb::speech {
 class Speech;
 }
@@ -127,7 +124,9 @@ public:
     // Uniform integer in 0 .. m-1; 0 when m <= 0.
     std::int64_t next(std::int64_t m) {
         if (m <= 0) return 0;
-        return static_cast<std::int64_t>((static_cast<unsigned __int128>(next64()) * static_cast<std::uint64_t>(m)) >> 64);
+        const std::uint64_t um = static_cast<std::uint64_t>(m);
+        if (um <= 0xFFFFFFFFull) return static_cast<std::int64_t>(((next64() >> 32) * um) >> 32);
+        return static_cast<std::int64_t>(next64() % um);
     }
     // Next byte value 0 .. 255.
     std::uint8_t nextByte() { return static_cast<std::uint8_t>(next64() >> 56); }
@@ -143,36 +142,17 @@ private:
 };
 
 // Dates and times as OLE Automation dates: days since 30 December 1899, local
-// time, the time of day as the fraction. Replace `now` in tests.
+// time, the time of day as the fraction. Defaults to the toolkit's clock
+// (which tests replace); a test may also replace `now` itself.
 struct Clock {
-    std::function<double()> now = [] { return systemNow(); };
-
-    static double systemNow() {
-        using namespace std::chrono;
-        auto t = system_clock::now();
-        std::time_t tt = system_clock::to_time_t(t);
-        std::tm lt{};
-        localtime_r(&tt, &lt);
-        double ms = static_cast<double>(duration_cast<milliseconds>(t.time_since_epoch()).count() % 1000);
-        // Local calendar date to days since 1899-12-30.
-        int y = lt.tm_year + 1900, m = lt.tm_mon + 1, d = lt.tm_mday;
-        return static_cast<double>(daysFromCivil(y, m, d) - daysFromCivil(1899, 12, 30)) +
-               (lt.tm_hour * 3600.0 + lt.tm_min * 60.0 + lt.tm_sec + ms / 1000.0) / 86400.0;
-    }
-    static long long daysFromCivil(int y, int m, int d) {
-        y -= m <= 2;
-        const long long era = (y >= 0 ? y : y - 399) / 400;
-        const unsigned yoe = static_cast<unsigned>(y - era * 400);
-        const unsigned doy = (153u * static_cast<unsigned>(m + (m > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(d) - 1;
-        const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-        return era * 146097 + static_cast<long long>(doe) - 719468;
-    }
+    std::function<double()> now;
 };
 
 // Settings of the shell (built-in values; no file holds them yet).
 struct Settings {
     std::string makerMail = "mailto:contact@numbrel.example";    // Info > "Sonavel - Mail"
     std::string makerWeb = "https://numbrel.example/";           // Info > "Sonavel - Web"
+    std::string arithmeticTaskLibrary = "https://numbrel.example/tasks/";  // arithmetic tutor's "Charge  Leçon"
     std::string powerTaskLibrary = "https://numbrel.example/tasks/powers/";      // power tutor's "Charge  Leçon"
     std::string fractionTaskLibrary = "https://numbrel.example/tasks/fractions/";  // fraction tutor's "Charge  Leçon"
     std::string defaultPassword = "pluvok";  // test password when no password file exists
@@ -198,11 +178,16 @@ public:
     virtual void showArithmeticGuide() {}
     virtual void closeArithmeticGuide() {}
     virtual nb::ui::Form* mainMenu() { return nullptr; }
+    // The hint of the control under the mouse, in any window ("short|long");
+    // the task editor's status bar shows its long part. Front ends call it.
+    virtual void showHint(const std::string&) {}
 };
 
 // Everything the windows share; one instance lives for the program's life.
 struct AppContext {
-    AppContext(nb::ui::Application& a, nb::speech::Speech& s) : app(a), speech(s) {}
+    AppContext(nb::ui::Application& a, nb::speech::Speech& s) : app(a), speech(s) {
+        clock.now = [&a] { return a.clock().oleNow(); };
+    }
 
     nb::ui::Application& app;    // the toolkit (windows, dialogs, printer, clock)
     nb::speech::Speech& speech;  // the speech engine

@@ -120,13 +120,20 @@ std::string encodeTaskLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::vector<std::string> readTaskFile(const std::string& path) {
+std::string readFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("Impossible d'ouvrir le fichier " + path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("Erreur de lecture du fichier " + path);
-    return splitLines(decodeTaskBytes(bytes));
+    std::string bytes;
+    try {
+        in.exceptions(std::ios::badbit);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        throw std::runtime_error("Impossible de lire le fichier " + path);
+    }
+    return bytes;
 }
+
+std::vector<std::string> readTaskFile(const std::string& path) { return splitLines(decodeTaskBytes(readFileBytes(path))); }
 
 void writeTaskFile(const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes = encodeTaskLines(lines);

@@ -20,6 +20,10 @@ std::string decodeTaskBytes(const std::string& bytes);
 // so that no character is ever lost.
 std::string encodeTaskLines(const std::vector<std::string>& lines);
 
+// The bytes of a whole file; throws std::runtime_error with a French message
+// when it cannot be opened or read.
+std::string readFileBytes(const std::string& path);
+
 // Whole-file helpers; they throw std::runtime_error with a French message
 // when the file cannot be read or written.
 std::vector<std::string> readTaskFile(const std::string& path);

@@ -48,8 +48,8 @@ unsigned nextSpeechPause(unsigned current, int delta);
 // characters (the panel then keeps what it showed) or holding a non-digit.
 std::optional<std::array<int, kPlaces>> splitPlaceDigits(std::string_view text);
 
-// Height of a thousands or millions bar for the group value v (0..999);
-// 0 means hidden.
+// Height of a thousands or millions bar for the group value v (1..999); the
+// bar is hidden for 0.
 int groupBarHeight(int v);
 
 // ---- addition -----------------------------------------------------------

@@ -37,6 +37,14 @@ public:
     void ReadAloud(std::string_view text) { log(Call::ReadAloud, text); readAloud(text); }
     // French words of a positive whole number (built, not spoken).
     virtual std::string NumberToWords(long long n) = 0;
+    // The same for a value truncated toward zero; below 1 the result text is
+    // left exactly as it was (callers set it beforehand when they need a word
+    // for 0).
+    void NumberToWords(std::string& result, double value) {
+        if (!(value >= 1)) return;
+        const long long n = value >= 9.2e18 ? 9200000000000000000LL : static_cast<long long>(value);
+        result = NumberToWords(n);
+    }
 
     // Pause in milliseconds slept after each SpeakText and, halved, before each
     // sentence of ReadAloud.

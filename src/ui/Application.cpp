@@ -43,11 +43,17 @@ Application::Application()
 
 Application::~Application() = default;
 
-void Application::registerForm(Form* f) { forms_.push_back(f); }
+void Application::registerForm(Form* f) {
+    forms_.push_back(f);
+    if (!mainForm_) mainForm_ = f;
+    if (observer_) observer_->formAdded(*f);
+}
 
 void Application::unregisterForm(Form* f) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), f), forms_.end());
     if (activeForm_ == f) activeForm_ = nullptr;
+    if (mainForm_ == f) mainForm_ = nullptr;
+    if (observer_) observer_->formRemoved(*f);
 }
 
 Form* Application::findForm(const std::string& name) const {
@@ -127,7 +133,9 @@ void Application::typeKey(Control& target, const KeyStroke& k) {
 void Application::keyPath(Control& target, KeyStroke k) {
     Form* form = target.form();
     KeyEvent down{k.key, k.shift, k.ctrl, k.digitRow};
-    if (form && form->keyPreview && form->onKeyDown && down.key) form->onKeyDown(down);
+    // A form that previews keys sees them first; a form that is the target itself sees them once.
+    Form* preview = form && form != &target && form->keyPreview ? form : nullptr;
+    if (preview && preview->onKeyDown && down.key) preview->onKeyDown(down);
     if (target.onKeyDown && down.key) target.onKeyDown(down);
     if (down.key == 0 && k.key != 0) return;  // swallowed
     auto* edit = dynamic_cast<Edit*>(&target);
@@ -135,7 +143,7 @@ void Application::keyPath(Control& target, KeyStroke k) {
 
     char32_t ch = k.ch;
     if (ch != 0) {
-        if (form && form->keyPreview && form->onKeyPress) form->onKeyPress(ch);
+        if (preview && preview->onKeyPress) preview->onKeyPress(ch);
         if (ch != 0 && target.onKeyPress) target.onKeyPress(ch);
         if (ch != 0) {
             if (edit) {
@@ -149,7 +157,7 @@ void Application::keyPath(Control& target, KeyStroke k) {
         }
     }
     KeyEvent up{k.key, k.shift, k.ctrl, k.digitRow};
-    if (form && form->keyPreview && form->onKeyUp && up.key) form->onKeyUp(up);
+    if (preview && preview->onKeyUp && up.key) preview->onKeyUp(up);
     if (target.onKeyUp && up.key) target.onKeyUp(up);
 }
 

@@ -61,6 +61,8 @@ public:
     virtual void focusChanged(Control* c) {}
     virtual void formShown(Form& f) {}
     virtual void timerChanged(Timer& t) {}
+    virtual void formAdded(Form& f) {}    // from the form's constructor: only the Form part exists
+    virtual void formRemoved(Form& f) {}  // from the form's destructor, after its controls went
 };
 
 // What only a real desktop can do. The headless default does nothing.
@@ -88,6 +90,9 @@ public:
     const std::vector<Form*>& forms() const { return forms_; }
     Form* findForm(const std::string& name) const;
     Form* activeForm() const { return activeForm_; }
+    // The first form created unless set; closing it ends the program.
+    Form* mainForm() const { return mainForm_; }
+    void setMainForm(Form* f) { mainForm_ = f; }
     void activate(Form* f);
     Control* focused() const;
     Control* findControl(const std::string& formAndName) const;  // "Form.Control" or a unique control name
@@ -167,6 +172,7 @@ private:
 
     std::vector<Form*> forms_;
     Form* activeForm_ = nullptr;
+    Form* mainForm_ = nullptr;
     std::deque<std::function<void()>> queue_;
     std::vector<Timer*> timers_;
     std::unique_ptr<Clock> clock_;

@@ -184,6 +184,22 @@ void Edit::setSelText(const std::string& s) {
 }
 
 bool Edit::applyChar(char32_t ch) {
+    // The control characters of Ctrl+A, Ctrl+C, Ctrl+V and Ctrl+X edit as a desktop box does.
+    switch (ch) {
+        case 0x01: selectAll(); return false;
+        case 0x03: copyToClipboard(); return false;
+        case 0x16: {
+            std::string before = text_;
+            pasteFromClipboard();
+            return text_ != before;
+        }
+        case 0x18: {
+            std::string before = text_;
+            cutToClipboard();
+            return text_ != before;
+        }
+        default: break;
+    }
     if (readOnly_) return false;
     std::string before = text_;
     if (ch == U'\b') {
@@ -226,7 +242,11 @@ void Edit::copyToClipboard() {
 }
 
 void Edit::pasteFromClipboard() {
-    if (!readOnly_) setSelText(app().clipboard().text());
+    if (readOnly_) return;
+    std::string t = app().clipboard().text();
+    // A one-line box keeps the clipboard's first line only.
+    if (kind() == Kind::Edit) t = t.substr(0, t.find_first_of("\r\n"));
+    setSelText(t);
 }
 
 // ---------------------------------------------------------------- Memo
@@ -309,6 +329,39 @@ bool Memo::applyChar(char32_t ch) {
     return Edit::applyChar(ch);
 }
 
+void Memo::applyKeyDown(int key) {
+    if (key != vk::Home && key != vk::End && key != vk::Up && key != vk::Down) {
+        Edit::applyKeyDown(key);
+        return;
+    }
+    // Line starts and lengths in characters; a line break (CR LF) counts two.
+    std::vector<int> starts{0}, lengths;
+    const std::u32string t = utf8::decode(text_);
+    int len = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == U'\r' || t[i] == U'\n') {
+            lengths.push_back(len);
+            if (t[i] == U'\r' && i + 1 < t.size() && t[i + 1] == U'\n') ++i;
+            starts.push_back(int(i) + 1);
+            len = 0;
+        } else {
+            ++len;
+        }
+    }
+    lengths.push_back(len);
+    const int caret = selStart() + selLength();
+    std::size_t line = 0;
+    while (line + 1 < starts.size() && starts[line + 1] <= caret) ++line;
+    const int column = caret - starts[line];
+    std::size_t target = line;
+    if (key == vk::Up && line > 0) --target;
+    if (key == vk::Down && line + 1 < starts.size()) ++target;
+    int pos = starts[target] + std::min(column, lengths[target]);
+    if (key == vk::Home) pos = starts[line];
+    if (key == vk::End) pos = starts[line] + lengths[line];
+    setSelection(pos, 0);
+}
+
 // ---------------------------------------------------------------- others
 
 Label::Label(Form* form, Control* parent, std::string name) : Control(form, parent, std::move(name), Kind::Label) {}
@@ -380,6 +433,7 @@ MenuItem::MenuItem(Form* form, Control* parent, std::string name) : Control(form
 Timer::Timer(Form* form, Control* parent, std::string name) : Control(form, parent, std::move(name), Kind::Timer) {
     setVisible(false);
     app().registerTimer(this);
+    nextDue = app().clock().nowMs() + interval_;  // a new timer counts from its creation
 }
 
 Timer::~Timer() { app().unregisterTimer(this); }

@@ -170,6 +170,7 @@ public:
     void clear() { setText(""); }
     bool wordWrap = true;
     bool applyChar(char32_t ch) override;
+    void applyKeyDown(int key) override;  // Home, End, Up and Down work on lines
 };
 
 // Rich edit: a memo whose lines are indexed the same way; formatting of

@@ -82,6 +82,7 @@ void Form::close() {
     if (onClose) onClose(a);
     if (a == CloseAction::None) return;
     hide();
+    if (app_.mainForm() == this) app_.terminate();  // closing the main window ends the program
 }
 
 bool Form::isActive() const { return app_.activeForm() == this; }

@@ -22,6 +22,12 @@ void onError(j_common_ptr info) {
     (*info->err->format_message)(info, err->message);
     std::longjmp(err->jump, 1);
 }
+
+// Warnings (a file cut short, corrupt data) mean a damaged picture too, which
+// libjpeg would otherwise pad with grey; trace messages are dropped.
+void onMessage(j_common_ptr info, int level) {
+    if (level < 0) onError(info);
+}
 }  // namespace
 
 Picture decodeJpeg(const std::vector<unsigned char>& bytes) {
@@ -30,6 +36,7 @@ Picture decodeJpeg(const std::vector<unsigned char>& bytes) {
     ErrorManager err{};
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = onError;
+    err.pub.emit_message = onMessage;
     Picture pic;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);

@@ -77,7 +77,7 @@ TEST(AdditionColumns, PhraseAndExpectedDigit) {
         auto r = additionDigit(c.k, c.a, c.b, c.c);
         EXPECT_EQ(r.judged, c.judged) << c.k;
         EXPECT_EQ(r.carryOut, c.carry) << c.k;
-        if (c.judged) EXPECT_EQ(r.expected, c.expected) << c.k;
+        if (c.judged) { EXPECT_EQ(r.expected, c.expected) << c.k; }
         EXPECT_EQ(r.columnSum, c.a + c.b + c.c);
     }
 }
@@ -120,7 +120,7 @@ TEST(SubtractionColumns, StepFromTheColumnAsItStands) {
             EXPECT_EQ(st.borrowedValue, c.borrowed);
             EXPECT_EQ(st.lenderValue, c.lender);
         }
-        if (c.kind == K::ResolveMinusOne) EXPECT_EQ(st.leftLabel, c.leftLabel);
+        if (c.kind == K::ResolveMinusOne) { EXPECT_EQ(st.leftLabel, c.leftLabel); }
     }
 }
 

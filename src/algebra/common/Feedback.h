@@ -1,0 +1,45 @@
+#pragma once
+// SayFeedback of the algebra tutors, over each tutor's own feedback table.
+//
+// Every refusal and notice of a tutor reaches the pupil through it: the message
+// key is shown in red as the caption of the tutor's grid box, replaced by the
+// French caption of its table row, its sound key is read aloud with keyboard and
+// mouse blocked, and the resting title comes back in teal.
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace nb::alg {
+
+struct FeedbackRow {
+    std::string_view key;      // message key handed in by the tutor's handlers
+    std::string_view caption;  // French text shown
+    std::string_view sound;    // sound key spoken
+};
+
+struct FeedbackText {
+    std::string caption;
+    std::string sound;
+    bool found = false;
+};
+
+// Looks a key up row by row: first exactly (case and blanks count); then, for a
+// key that only lacks or adds a comma or a blank somewhere, the row it plainly
+// means. A key without a row is shown and spoken unchanged.
+FeedbackText lookupFeedback(std::span<const FeedbackRow> table, std::string_view key);
+
+// What SayFeedback does on a tutor's window.
+class FeedbackSurface {
+public:
+    virtual ~FeedbackSurface() = default;
+    virtual void showFeedbackCaption(const std::string& caption, bool red) = 0;
+    virtual void processMessages() = 0;
+    virtual void blockInput(bool on) = 0;
+    virtual void readAloud(const std::string& sound) = 0;
+};
+
+// An empty key does nothing at all. Input is released even when reading fails.
+void SayFeedback(std::span<const FeedbackRow> table, std::string_view restingTitle, FeedbackSurface& surface,
+                 std::string key);
+
+}  // namespace nb::alg

@@ -1,0 +1,32 @@
+#include "algebra/common/KeyMap.h"
+
+#include "ui/Utf8.h"
+
+namespace nb::alg {
+
+char symbolChar(Sym s) {
+    static constexpr char chars[] = {'{', '[', '(', ')', ']', '}', '=', ':', '*', '-', '+'};
+    return chars[static_cast<int>(s)];
+}
+
+namespace {
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+}  // namespace
+
+bool KeyMap::isLetter(Sym s, char32_t key) const {
+    const std::string& l = letter(s);
+    if (l.empty() || key == 0) return false;
+    const std::string k = nb::ui::utf8::encode(key);
+    return k == lower(l) || k == upper(l);
+}
+
+}  // namespace nb::alg

@@ -1,0 +1,35 @@
+#pragma once
+// The function-key map of the algebra tutors: one letter for each bracket,
+// operator and "=", typed with the left hand while the right hand stays on the
+// digits and Backspace. Each letter mirrors a one-character box of the tutor's
+// window; the pupil may type another key into a box at any time.
+#include <array>
+#include <string>
+
+namespace nb::alg {
+
+enum class Sym { OpenCurly, OpenSquare, OpenRound, CloseRound, CloseSquare, CloseCurly, Equals, Divide, Times, Minus, Plus };
+inline constexpr int kSymCount = 11;
+
+// The symbol's own character ("{", "[", "(", ")", "]", "}", "=", ":", "*", "-", "+").
+char symbolChar(Sym s);
+
+struct KeyMap {
+    // Letters indexed by Sym; defaults a s d c x z, a blank, r e w q.
+    std::array<std::string, kSymCount> letters{"a", "s", "d", "c", "x", "z", " ", "r", "e", "w", "q"};
+
+    std::string& letter(Sym s) { return letters[static_cast<std::size_t>(s)]; }
+    const std::string& letter(Sym s) const { return letters[static_cast<std::size_t>(s)]; }
+
+    // The key stands for the symbol: it equals the letter in lower or upper case.
+    // An empty letter stands for nothing.
+    bool isLetter(Sym s, char32_t key) const;
+    // The key is the symbol's own character or its letter.
+    bool means(Sym s, char32_t key) const { return key == static_cast<char32_t>(symbolChar(s)) || isLetter(s, key); }
+
+    // A key typed into a map box: every key empties the box first, and a digit
+    // is refused (the box stays empty). Returns true when the key is swallowed.
+    static bool refusedInBox(char32_t key) { return key >= U'0' && key <= U'9'; }
+};
+
+}  // namespace nb::alg

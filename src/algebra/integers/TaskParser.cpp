@@ -1,0 +1,166 @@
+#include "algebra/integers/TaskParser.h"
+
+#include <vector>
+
+namespace nb::alg::integers {
+
+namespace {
+int openKindOf(char c) { return c == '{' ? Curly : c == '[' ? Square : c == '(' ? Round : -1; }
+int closeKindOf(char c) { return c == '}' ? Curly : c == ']' ? Square : c == ')' ? Round : -1; }
+bool isOp(char c) { return c == '+' || c == '-' || c == '*' || c == ':' || c == '='; }
+bool endsNumber(char c) { return closeKindOf(c) >= 0 || isOp(c) || c == '/'; }
+}  // namespace
+
+ParseResult parseExpression(std::string_view text, int pos, Row& row) {
+    ParseResult r;
+    const int len = static_cast<int>(text.size());
+    auto at = [&](int p) { return text[static_cast<std::size_t>(p - 1)]; };
+    for (int k = 1; k <= row.width(); ++k) {
+        Cell& cell = row.cell(k);
+        char op = 0;
+        while (!op) {
+            if (pos >= len) {
+                r.outcome = ParseOutcome::EndsEarly;
+                r.pos = pos;
+                return r;
+            }
+            char c = at(++pos);
+            if (int o = openKindOf(c); o >= 0) {
+                cell.open[o].text = std::string(1, c);
+                continue;
+            }
+            if (c >= '0' && c <= '9') {
+                std::string number(1, c);
+                while (pos < len && !endsNumber(at(pos + 1))) number += at(++pos);
+                cell.number.text = number;
+                cell.fontSize = fontSizeFor(number);
+                if (pos >= len) continue;  // ends early at the next read
+                c = at(++pos);
+            }
+            if (int o = closeKindOf(c); o >= 0) cell.close[o].text = std::string(1, c);
+            if (isOp(c)) op = c;
+        }
+        cell.op.text = std::string(1, op);
+        r.lastCell = k;
+        r.pos = pos;
+        if (op == '=') {
+            r.outcome = ParseOutcome::Complete;
+            return r;
+        }
+        if (k == 1 && cell.number.text.empty()) {
+            r.outcome = ParseOutcome::NoNumber;
+            return r;
+        }
+    }
+    // The last cell ended with an operator other than "=".
+    if (pos < len) {
+        ++pos;
+        r.outcome = ParseOutcome::TooLong;
+    } else {
+        r.outcome = ParseOutcome::EndsEarly;
+    }
+    r.pos = pos;
+    return r;
+}
+
+namespace {
+
+struct Token {
+    enum Type { Open, Close, Number, Op } type;
+    int kind = 0;
+    std::int64_t value = 0;
+    char op = 0;
+};
+
+class Evaluator {
+public:
+    explicit Evaluator(std::vector<Token> t) : t_(std::move(t)) {}
+    Unworkable run() {
+        std::int64_t v = expression();
+        if (fault_ != Unworkable::None) return fault_;
+        if (i_ != t_.size()) return Unworkable::Brackets;
+        fits(v);
+        return fault_;
+    }
+
+private:
+    bool more() const { return i_ < t_.size(); }
+    const Token& peek() const { return t_[i_]; }
+    void fail(Unworkable u) {
+        if (fault_ == Unworkable::None) fault_ = u;
+    }
+    void fits(std::int64_t v) {
+        if (v < 0 || v > 999) fail(Unworkable::ResultDoesNotFit);
+    }
+    std::int64_t factor() {
+        if (!more()) {
+            fail(Unworkable::NotANumber);
+            return 0;
+        }
+        Token tk = t_[i_++];
+        if (tk.type == Token::Number) return tk.value;
+        if (tk.type == Token::Open) {
+            std::int64_t v = expression();
+            if (!more() || peek().type != Token::Close || peek().kind != tk.kind) {
+                fail(Unworkable::Brackets);
+                return 0;
+            }
+            ++i_;
+            fits(v);
+            return v;
+        }
+        fail(tk.type == Token::Close ? Unworkable::Brackets : Unworkable::NotANumber);
+        return 0;
+    }
+    std::int64_t term() {
+        std::int64_t v = factor();
+        while (fault_ == Unworkable::None && more() && peek().type == Token::Op && (peek().op == '*' || peek().op == ':')) {
+            char op = t_[i_++].op;
+            std::int64_t w = factor();
+            if (op == ':' && w == 0) {
+                fail(Unworkable::DivisionByZero);
+                return 0;
+            }
+            v = op == '*' ? v * w : v / w;
+            fits(v);
+        }
+        return v;
+    }
+    std::int64_t expression() {
+        std::int64_t v = term();
+        while (fault_ == Unworkable::None && more() && peek().type == Token::Op && (peek().op == '+' || peek().op == '-')) {
+            char op = t_[i_++].op;
+            std::int64_t w = term();
+            v = op == '+' ? v + w : v - w;
+        }
+        return v;
+    }
+
+    std::vector<Token> t_;
+    std::size_t i_ = 0;
+    Unworkable fault_ = Unworkable::None;
+};
+
+}  // namespace
+
+Unworkable checkWorkable(const Row& row) {
+    std::vector<Token> tokens;
+    bool ended = false;
+    for (const Cell& c : row.cells) {
+        if (ended) break;
+        for (Kind k : {Curly, Square, Round})
+            if (c.opens(k)) tokens.push_back({Token::Open, k});
+        if (c.number.text.empty() && c.op.text.empty()) break;
+        if (c.number.text.size() > 3 && parseNumber(c.number.text)) return Unworkable::NumberTooLarge;
+        auto n = parseNumber(c.number.text);
+        if (!n) return Unworkable::NotANumber;
+        tokens.push_back({Token::Number, 0, *n});
+        for (Kind k : kKindsInnermostFirst)
+            if (c.closes(k)) tokens.push_back({Token::Close, k});
+        if (c.op.holds('=')) ended = true;
+        else if (!c.op.empty()) tokens.push_back({Token::Op, 0, 0, c.op.text[0]});
+    }
+    return Evaluator(std::move(tokens)).run();
+}
+
+}  // namespace nb::alg::integers

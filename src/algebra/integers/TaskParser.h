@@ -1,0 +1,40 @@
+#pragma once
+// Reading one expression of a task text into row A, and the check that an
+// expression can be worked through in the table.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "algebra/integers/Rows.h"
+
+namespace nb::alg::integers {
+
+enum class ParseOutcome {
+    Complete,   // the expression ended with "="
+    NoNumber,   // cell 1 ended with an operator other than "=" and no number
+    TooLong,    // a fifteenth cell would be needed
+    EndsEarly,  // the text ends before the expression's "="
+};
+
+struct ParseResult {
+    ParseOutcome outcome = ParseOutcome::EndsEarly;
+    int pos = 0;        // 1-based index of the character read last
+    int lastCell = 0;   // the cell whose operator ended the reading (0 when none)
+};
+
+// Lays the expression that follows 1-based position `pos` of `text` into `row`
+// (which the caller has emptied): per cell "{[(" into the opening labels, a
+// number from a digit up to the first of ")]}+-*:/=", ")]}" into the closing
+// labels, "+-*:=" into the operator label, which ends the cell; everything else
+// is passed over. A bracket repeated at one place is kept once. Never reads past
+// the end of the text or writes past the row's last cell.
+ParseResult parseExpression(std::string_view text, int pos, Row& row);
+
+// Why a complete expression cannot be worked through, or nothing. Every number
+// must be a whole number that fits a cell (at most three digits), brackets must
+// pair up, no divisor may be 0, and every product, quotient and bracket or row
+// value the pupil has to type must fit a cell (0 to 999).
+enum class Unworkable { None, NotANumber, NumberTooLarge, Brackets, DivisionByZero, ResultDoesNotFit };
+Unworkable checkWorkable(const Row& row);
+
+}  // namespace nb::alg::integers

@@ -1,0 +1,541 @@
+#include "algebra/integers/steps/StepChecker.h"
+
+#include <algorithm>
+#include <span>
+
+namespace nb::alg::integers {
+
+namespace {
+
+constexpr char32_t kBackspace = 8;
+constexpr int kVkBack = 0x08, kVkEnd = 0x23;
+
+bool isDigit(char32_t k) { return k >= U'0' && k <= U'9'; }
+Sym openSym(Kind k) { return k == Curly ? Sym::OpenCurly : k == Square ? Sym::OpenSquare : Sym::OpenRound; }
+Sym closeSym(Kind k) { return k == Curly ? Sym::CloseCurly : k == Square ? Sym::CloseSquare : Sym::CloseRound; }
+std::string closeMessage(Kind k) {
+    return k == Curly ? "Close curly " : k == Square ? "Close square " : "Close round ";
+}
+std::uint8_t openingState(const Cell& c) {
+    std::uint8_t s = 0;
+    for (Kind k : {Curly, Square, Round})
+        if (c.opens(k)) s |= bitOf(k);
+    return s;
+}
+
+}  // namespace
+
+// Everything one keystroke's rules look at.
+struct StepChecker::KeyCtx {
+    Member m;
+    Row& X;        // the step row typed in
+    Row& W;        // the row above
+    char32_t& key;
+
+    Cell& cell() { return X.cell(m.k); }
+    const Cell& above() const { return W.cell(m.k); }
+    // The cell of the row above after this column, when the row above has one.
+    const Cell* nextAbove() const { return W.has(m.k + 1) ? &W.cell(m.k + 1) : nullptr; }
+    bool hasNumber() { return !cell().number.text.empty(); }
+    bool backspace() const { return key == kBackspace; }
+};
+
+// ---------------------------------------------------------------- key handler
+
+void StepChecker::keyPress(char row, int k, char32_t& key) {
+    KeyCtx c{memberFor(row, k), t_.row(row), t_.row(static_cast<char>(row - 1)), key};
+
+    static constexpr Rule kFull[] = {
+        &StepChecker::sourceColumnOfCopy, &StepChecker::openingBrackets, &StepChecker::closingAfterPair,
+        &StepChecker::closingAfterCopy,   &StepChecker::closingAfterRun, &StepChecker::operatorRule,
+        &StepChecker::equalsRule,         &StepChecker::spaceRule,       &StepChecker::keyFilter,
+        &StepChecker::backspaceCleanUp,   &StepChecker::bracketState};
+    static constexpr Rule kFirst[] = {
+        &StepChecker::sourceColumnOfCopy, &StepChecker::openingBrackets,  &StepChecker::closingOfFirstCell,
+        &StepChecker::operatorRule,       &StepChecker::endOfExpression,  &StepChecker::spaceRule,
+        &StepChecker::keyFilter,          &StepChecker::backspaceCleanUp, &StepChecker::bracketState};
+    static constexpr Rule kShortLast[] = {
+        &StepChecker::sourceColumnOfCopy, &StepChecker::closingAfterPair, &StepChecker::closingAfterCopy,
+        &StepChecker::closingAfterRun,    &StepChecker::equalsRule,       &StepChecker::keyFilter,
+        &StepChecker::backspaceCleanUp,   &StepChecker::bracketState};
+
+    const std::span<const Rule> rules = c.m.shape == Shape::First ? std::span<const Rule>(kFirst)
+                                        : c.m.shape == Shape::ShortLast ? std::span<const Rule>(kShortLast)
+                                                                        : std::span<const Rule>(kFull);
+    for (Rule r : rules) (this->*r)(c);
+}
+
+// A key typed into the empty cell under a teal number starts a copy of it.
+void StepChecker::sourceColumnOfCopy(KeyCtx& c) {
+    if (!c.hasNumber() && c.above().number.colour == Colour::Teal) v_.sourceColumn = c.m.k;
+}
+
+void StepChecker::openingBrackets(KeyCtx& c) {
+    const Cell& above = c.above();
+    CaseSituation st;
+    st.cellEmpty = !c.hasNumber();
+    st.redPairMarked = v_.redPairMarked;
+    st.cellAbove = above.number.colour;
+    st.opAbove = above.op.colour;
+    st.above = openingState(above);
+    const Kind innermost = (st.above & kRoundBit) ? Round : (st.above & kSquareBit) ? Square : Curly;
+    if (const Cell* next = c.nextAbove()) {
+        st.innermostClosesNext = st.above != 0 && next->closes(innermost);
+        st.roundClosesNext = next->closes(Round);
+    }
+
+    for (const BracketCase& family : familyCases()) {
+        const BracketCase& bc = c.m.bracketCase(family);
+        if (!caseApplies(bc, st)) continue;
+        for (Kind kind : {Curly, Square, Round}) {
+            if (!v_.keys.means(openSym(kind), c.key)) continue;
+            Act act = bc.keys[kind].at(st.cellAbove, st.opAbove);
+            const char bracket = openChar(kind);
+            if (act == Act::CharOnly) act = c.key == static_cast<char32_t>(bracket) ? Act::Copy : Act::Refuse;
+            if (act == Act::Copy) {
+                c.cell().open[kind].text = std::string(1, bracket);
+                c.key = 0;
+            } else if (act == Act::Refuse || act == Act::RefuseDrop) {
+                refuse(std::string(withoutMessage(kind)), ErrorKind::Brackets);
+                if (act == Act::RefuseDrop) c.key = 0;
+            }
+        }
+        if (bc.signsAsDigits) {
+            if (v_.keys.means(Sym::Minus, c.key)) c.key = U'-';
+            if (v_.keys.means(Sym::Plus, c.key)) c.key = U'+';
+        }
+        if (isDigit(c.key) || (bc.signsAsDigits && (c.key == U'-' || c.key == U'+'))) {
+            const Digit d = bc.digit.at(st.cellAbove, st.opAbove)[openingState(c.cell())];
+            if (d == Digit::Accept) continue;
+            if (d != Digit::Silent) refuse(std::string(digitMessage(d)), ErrorKind::Brackets);
+            c.key = 0;
+        }
+    }
+}
+
+// The closing brackets due after the number: those that close, in the row
+// above, right after the pair worked here (and did not open in front of it), or
+// right after the copied number. Round first, then square, then curly.
+void StepChecker::closingBrackets(KeyCtx& c, bool afterPair) {
+    const Cell* closingCell = afterPair ? c.nextAbove() : &c.above();
+    if (!closingCell) return;
+    for (Kind kind : kKindsInnermostFirst) {
+        if (kind == Square && c.key == U')') continue;
+        if (kind == Curly && c.key == U']') continue;
+        const bool due = (!afterPair || c.above().open[kind].empty()) && closingCell->closes(kind) &&
+                         c.cell().close[kind].empty();
+        if (!due) continue;
+        if (v_.keys.means(closeSym(kind), c.key)) {
+            c.key = static_cast<char32_t>(closeChar(kind));
+            c.cell().close[kind].text = std::string(1, closeChar(kind));
+        } else {
+            refuse(closeMessage(kind), ErrorKind::Brackets);
+            c.key = 0;
+        }
+    }
+}
+
+void StepChecker::closingAfterPair(KeyCtx& c) {
+    if (c.hasNumber() && c.above().number.colour == Colour::Red && !c.backspace() && v_.openIn(c.m.row).any() &&
+        v_.resultAccepted)
+        closingBrackets(c, /*afterPair=*/true);
+}
+
+void StepChecker::closingAfterCopy(KeyCtx& c) {
+    if (c.hasNumber() && c.above().number.colour == Colour::Teal && !c.backspace() && v_.openIn(c.m.row).any() &&
+        c.cell().number.text == c.above().number.text)
+        closingBrackets(c, /*afterPair=*/false);
+}
+
+// After the sum of a run, the square and curly brackets that the row above
+// closes where the run ends must be typed; the key pressed is the only one that
+// counts, so a bracket pressed once never fills a later one by itself.
+void StepChecker::closingAfterRun(KeyCtx& c) {
+    if (!c.hasNumber() || c.above().number.colour != Colour::Blue || c.backspace() || !v_.resultAccepted ||
+        !v_.openIn(c.m.row).any())
+        return;
+    const bool square = v_.keys.means(Sym::CloseSquare, c.key);
+    const bool curly = v_.keys.means(Sym::CloseCurly, c.key);
+    if (checkClosingBracket(c.m, square, curly)) c.key = 0;
+}
+
+bool StepChecker::checkClosingBracket(const Member& m, bool squarePressed, bool curlyPressed) {
+    v_.closingBracketMissing = false;
+    Row& X = t_.row(m.row);
+    const Row& W = t_.row(m.above);
+    const int col = v_.sourceColumn;
+    if (col < 2 || col > std::min(X.width(), W.width())) return false;
+    const OpenFlags open = v_.openIn(m.row);
+    bool squareWritten = false;
+    if (open.square && W.cell(col).closes(Square) && X.cell(col).close[Square].empty()) {
+        if (squarePressed) {
+            X.cell(col).close[Square].text = "]";
+            squareWritten = true;
+        } else {
+            refuse("Close square ", ErrorKind::Brackets);
+            v_.closingBracketMissing = true;
+        }
+    }
+    // A "]" just written comes before the "}" of the same column: that one is
+    // typed with the next key, so it is not an error yet.
+    if (open.curly && W.cell(col).closes(Curly) && X.cell(col).close[Curly].empty()) {
+        if (curlyPressed) {
+            X.cell(col).close[Curly].text = "}";
+        } else if (!squareWritten) {
+            refuse("Close curly ", ErrorKind::Brackets);
+            v_.closingBracketMissing = true;
+        }
+    }
+    return v_.closingBracketMissing;
+}
+
+// Cell 1 compares nothing with the row above: it closes what row X has open.
+void StepChecker::closingOfFirstCell(KeyCtx& c) {
+    if (!c.hasNumber()) return;
+    const OpenFlags open = v_.openIn(c.m.row);
+    const bool allowed[3] = {open.curly && open.square && open.round, open.square && open.round, open.round};
+    for (Kind kind : kKindsInnermostFirst) {
+        if (!allowed[kind] || !v_.keys.means(closeSym(kind), c.key)) continue;
+        c.key = static_cast<char32_t>(closeChar(kind));
+        c.cell().close[kind].text = std::string(1, closeChar(kind));
+    }
+}
+
+// The operator goes after the source column, which after a pair or a run is
+// further right than the cell, so that the step keeps the columns of the row above.
+void StepChecker::operatorRule(KeyCtx& c) {
+    if (v_.keys.means(Sym::Divide, c.key)) c.key = U':';
+    if (v_.keys.means(Sym::Times, c.key)) c.key = U'*';
+    if (v_.keys.means(Sym::Minus, c.key)) c.key = U'-';
+    if (v_.keys.means(Sym::Plus, c.key)) c.key = U'+';
+    if (c.key == U'/') c.key = U':';
+    const bool op = c.key == U'+' || c.key == U'-' || c.key == U'*' || c.key == U':';
+    if (!op || !c.hasNumber() || !v_.resultAccepted) return;
+    const int col = v_.sourceColumn;
+    if (col >= c.m.opFrom && col <= c.m.opTo) {
+        Label& label = c.X.cell(col).op;
+        label.text = std::string(1, static_cast<char>(c.key));
+        if (label.text == c.W.cell(col).op.text) {
+            host_.focusCell(c.m.row, std::min(col + 1, c.m.width));
+        } else {
+            v_.feedbackKey = "Non ";
+            host_.sayFeedback(v_.feedbackKey);
+            label.text.clear();
+            host_.countError(ErrorKind::Sign);
+        }
+    }
+    writeRowToWorksheet(c.m.row);
+}
+
+// "=" closes the step when the number is accepted, no bracket is open in the
+// row, and the row above ends with "=" right after the source column.
+void StepChecker::equalsRule(KeyCtx& c) {
+    if (v_.keys.means(Sym::Equals, c.key)) c.key = U'=';
+    if (c.key != U'=' || v_.openIn(c.m.row).any() || !c.hasNumber() || !v_.resultAccepted) return;
+    if (copyEqualsFromAbove(c.m)) completeRow(c.m);
+}
+
+bool StepChecker::copyEqualsFromAbove(const Member& m) {
+    Row& X = t_.row(m.row);
+    const Row& W = t_.row(m.above);
+    const int col = v_.sourceColumn;
+    v_.rowComplete = false;
+    if (col < 1 || col > W.width() || !W.cell(col).op.holds('=')) return false;
+    if (col < W.width() && W.cell(col + 1).visible) return false;
+    X.cell(std::min(col, X.width())).op.text = "=";
+    v_.rowComplete = true;
+    return true;
+}
+
+// The finished step becomes the compact current expression, coloured for the
+// next step, and the pupil goes on in the next row.
+void StepChecker::completeRow(const Member& m) {
+    Row& X = t_.row(m.row);
+    host_.pause();
+    writeRowToWorksheet(m.row);
+    host_.pause();
+    loadRowFromWorksheet(m.row);
+    host_.pause();
+    v_.feedbackKey.clear();
+    v_.redPairMarked = markNextOperation(X).redPairMarked;
+    host_.pause();
+    v_.relaying = false;
+    host_.pause();
+    host_.pause();
+    hideEmptyCells(X);
+    host_.pause();
+    host_.focusCell(static_cast<char>(m.row + 1), 1);
+}
+
+// "=" in cell 1 ends the whole expression when the row above was one last
+// operation whose result the cell now holds.
+void StepChecker::endOfExpression(KeyCtx& c) {
+    if (v_.keys.means(Sym::Equals, c.key)) c.key = U'=';
+    if (c.key != U'=' || !c.hasNumber() || v_.openIn(c.m.row).any() || !v_.resultAccepted) return;
+    const Row& W = c.W;
+    bool lastCellBlue = false;
+    for (int j = 2; j <= W.width(); ++j)
+        if (W.cell(j).visible) lastCellBlue = W.cell(j).number.colour == Colour::Blue;
+    const Colour first = W.cell(1).number.colour;
+    const bool onePair = first == Colour::Red && !(W.has(3) && W.cell(3).visible);
+    const bool oneRun = first == Colour::Blue && lastCellBlue;
+    if (!onePair && !oneRun) return;
+
+    const std::string result = c.cell().number.text;
+    v_.rowTextOf(c.m.row) = result;
+    host_.setWorksheetLine(worksheetLine(c.m.row), result);
+    host_.addExpressionToRunningTotal();
+    v_.feedbackKey = "Resultats ";
+    host_.sayFeedback(v_.feedbackKey);
+    host_.readAloud(result);
+    host_.countExpressionDone();
+    v_.feedbackKey.clear();
+    host_.processMessages();
+    if (host_.taskHasMoreExpressions()) {
+        host_.startNextExpression();
+    } else {
+        host_.closeTask();
+        v_.feedbackKey = "Fin ";
+        host_.sayFeedback(v_.feedbackKey);
+    }
+}
+
+// A blank that does not stand for "=" moves on once the cell has its operator.
+void StepChecker::spaceRule(KeyCtx& c) {
+    if (c.key == U' ' && c.hasNumber() && !c.cell().op.empty() && c.m.k < c.m.width)
+        host_.focusCell(c.m.row, c.m.k + 1);
+}
+
+// Only digits (three at most) and Backspace reach the cell.
+void StepChecker::keyFilter(KeyCtx& c) {
+    if (!isDigit(c.key) && !c.backspace()) {
+        c.key = 0;
+        return;
+    }
+    Cell& cell = c.cell();
+    const std::size_t len = cell.number.text.size();
+    cell.number.colour = Colour::Teal;
+    cell.fontSize = len >= 2 ? 5 : 8;
+    if (c.backspace() && len <= 3) cell.fontSize = 8;
+    if (isDigit(c.key) && len >= 3) {
+        cell.fontSize = 5;
+        c.key = 0;
+    }
+}
+
+// Backspace takes back what follows the cell; in an empty cell it removes one
+// opening bracket, innermost first, then the operator before the cell.
+void StepChecker::backspaceCleanUp(KeyCtx& c) {
+    if (!c.backspace()) return;
+    Cell& cell = c.cell();
+    const bool empty = cell.number.text.empty();
+    const bool first = c.m.shape == Shape::First;
+    auto& open = cell.open;
+    if (!first && empty && open[Curly].empty() && open[Square].empty() && open[Round].empty())
+        c.X.cell(c.m.k - 1).op.text.clear();
+    if (empty && open[Round].empty() && open[Square].empty()) open[Curly].text.clear();
+    if (empty && open[Round].empty()) open[Square].text.clear();
+    if (empty) open[Round].text.clear();
+    if (empty && c.m.backspaceClearsAllOpeners)
+        for (Label& l : open) l.text.clear();
+    for (Label& l : cell.close) l.text.clear();
+    cell.op.text.clear();
+    if (c.X.has(c.m.k + 1))
+        for (Label& l : c.X.cell(c.m.k + 1).open) l.text.clear();
+    if (!first && c.X.cell(c.m.k - 1).op.empty()) host_.focusCell(c.m.row, c.m.k - 1);
+}
+
+void StepChecker::bracketState(KeyCtx& c) { scanBrackets(c.m.row); }
+
+// ---------------------------------------------------------------- row routines
+
+void StepChecker::scanBrackets(char row) {
+    Row& X = t_.row(row);
+    const OpenFlags flags = scanOpenBrackets(X, X.width(), /*openingOfLastCell=*/false);
+    colourBracketLabels(X, flags, X.width());
+    v_.openIn(row) = flags;
+}
+
+void StepChecker::writeRowToWorksheet(char row) {
+    std::string& text = v_.rowTextOf(row);
+    text = rowToString(t_.row(row));
+    host_.setWorksheetLine(worksheetLine(row), text);
+}
+
+void StepChecker::loadRowFromWorksheet(char row) {
+    v_.feedbackKey.clear();
+    v_.relaying = true;
+    const std::string line = host_.worksheetLine(worksheetLine(row));
+    layOutRow(t_.row(row), line);
+    host_.hidePicture();
+    v_.sourceColumn = 1;
+}
+
+// ---------------------------------------------------------------- value check
+
+void StepChecker::change(char row, int k) {
+    const Member m = memberFor(row, k);
+    Cell& cell = t_.row(row).cell(k);
+    cell.fontSize = fontSizeFor(cell.number.text);
+    if (v_.relaying) return;
+    v_.usedColumn.fill(false);
+    v_.resultAccepted = false;
+    v_.expectedValue = 0;
+    pairBranch(m);
+    runBranch(m);
+    copyBranch(m);
+}
+
+void StepChecker::refuse(const std::string& key, ErrorKind kind) {
+    v_.feedbackKey = key;
+    host_.sayFeedback(key);
+    host_.countError(kind);
+}
+
+void StepChecker::setSourceColumn(int column) {
+    v_.sourceColumn = column;
+    host_.showSourceColumn(column);
+}
+
+// The product or quotient of the red pair of this column and the next. It is
+// worked out in 64 bits; a divisor 0 or an operand that is no number leaves no
+// expected value, and then nothing is accepted.
+void StepChecker::pairBranch(const Member& m) {
+    const Row& W = t_.row(m.above);
+    const Cell& above = W.cell(m.k);
+    const bool times = above.op.holds('*');
+    if (above.op.colour != Colour::Red || (!times && !above.op.holds(':'))) return;
+    const auto a = parseNumber(above.number.text);
+    const auto b = W.has(m.k + 1) ? parseNumber(W.cell(m.k + 1).number.text) : std::nullopt;
+    if (!a || !b || (!times && *b == 0))
+        v_.expectedValue.reset();
+    else
+        v_.expectedValue = times ? std::int64_t{*a} * *b : std::int64_t{*a} / *b;
+    if (t_.row(m.row).cell(m.k).number.text.empty()) return;
+    digitByDigit(m, Branch::Pair);
+}
+
+// The sum of the blue run that starts in this column: it ends where the
+// innermost bracket opening in front of the column closes, or, with no round
+// bracket in front of it, at "=".
+void StepChecker::runBranch(const Member& m) {
+    const Row& W = t_.row(m.above);
+    const Cell& start = W.cell(m.k);
+    if (start.number.colour != Colour::Blue || !(start.op.holds('+') || start.op.holds('-')) ||
+        t_.row(m.row).cell(m.k).number.text.empty())
+        return;
+    v_.usedColumn.fill(false);
+    for (int j = m.k + 1; j <= W.width(); ++j) {
+        const Cell& end = W.cell(j);
+        const bool closes = (start.opens(Curly) && end.closes(Curly)) || (start.opens(Square) && end.closes(Square)) ||
+                            (start.opens(Round) && end.closes(Round)) || (!start.opens(Round) && end.op.holds('='));
+        if (!closes) continue;
+        std::fill(v_.usedColumn.begin() + (m.k - 1), v_.usedColumn.begin() + j, true);
+        setSourceColumn(j);
+        break;
+    }
+    PartialLine& line = v_.partial;
+    line.clearSigns();
+    for (int col = 1; col <= kMaxWidth; ++col) {
+        const auto i = static_cast<std::size_t>(col - 1);
+        const bool used = col <= W.width() && v_.usedColumn[i];
+        line.op[i] = used ? W.cell(col).number.text : "0";
+        if (used && col < kMaxWidth) line.se[i] = W.cell(col).op.text;
+    }
+    const auto first = parseNumber(line.op[static_cast<std::size_t>(m.k - 1)]);
+    v_.expectedValue.reset();
+    if (first)
+        if (auto sum = sumPartialLine(line, *first)) v_.expectedValue = *sum;
+    digitByDigit(m, Branch::Run);
+}
+
+// A copy of the teal number above, checked character by character.
+void StepChecker::copyBranch(const Member& m) {
+    const Cell& above = t_.row(m.above).cell(m.k);
+    if (v_.sourceColumn != m.k || above.number.colour != Colour::Teal) return;
+    const std::string& A = above.number.text;
+    const std::string& C = t_.row(m.row).cell(m.k).number.text;  // read afresh at every test
+    auto copyError = [&](const char* key) {
+        refuse(key, ErrorKind::Copy);
+        v_.resultAccepted = false;
+        v_.usedColumn[static_cast<std::size_t>(m.k - 1)] = false;
+        host_.sendKey(kVkBack);
+    };
+    auto accept = [&] {
+        v_.resultAccepted = true;
+        v_.usedColumn[static_cast<std::size_t>(m.k - 1)] = true;
+    };
+    if (!C.empty() && A.size() == 1) {
+        if (C == A)
+            accept();
+        else
+            copyError("No, copy above ");
+    } else if (A.size() == 2 || A.size() == 3) {
+        const std::size_t n = C.size();
+        if (n >= 1 && n <= A.size() && C[n - 1] != A[n - 1])
+            copyError("No, copy above ");
+        else if (n > A.size())
+            copyError("Non ");
+    }
+    if ((C.size() == 2 || C.size() == 3) && C == A) accept();
+    if (m.readBlankAfterCopy) host_.readAloud(" ");
+}
+
+// The pupil's digits against the expected value, as they come: each wrong digit
+// is refused and erased at once; the whole number is accepted once complete.
+void StepChecker::digitByDigit(const Member& m, Branch b) {
+    Cell& cell = t_.row(m.row).cell(m.k);
+    const std::string& C = cell.number.text;  // read afresh at every test
+    auto calcError = [&] {
+        v_.feedbackKey = "Non ";
+        host_.sayFeedback(v_.feedbackKey);
+        v_.resultAccepted = false;
+        host_.countError(ErrorKind::Calc);
+    };
+    auto wrongNumber = [&] {
+        calcError();
+        if (b == Branch::Pair) setSourceColumn(m.k);
+        host_.sendKey(kVkBack);
+    };
+    auto wrongDigit = [&] {
+        calcError();
+        host_.sendKey(kVkBack);
+    };
+    auto right = [&] {
+        if (b == Branch::Pair) {
+            if (m.k < kMaxWidth) v_.usedColumn[static_cast<std::size_t>(m.k)] = true;
+            setSourceColumn(m.k + 1);
+        }
+        v_.resultAccepted = true;
+    };
+    if (!v_.expectedValue) {
+        wrongNumber();
+        return;
+    }
+    const std::int64_t E = *v_.expectedValue;
+    const std::string T = std::to_string(E);
+    v_.expectedText = T;
+    auto equal = [&] {
+        const auto v = parseNumber(C);
+        return v && *v == E;
+    };
+    auto wholeNumber = [&] {
+        if (!equal()) wrongNumber();
+        if (equal()) right();
+    };
+    if (T.size() == 1) wholeNumber();
+    if (C.size() == 1 && T.size() > 1 && C[0] != T[0]) wrongDigit();
+    if (C.size() == 2 && T.size() > 2 && C[1] != T[1]) wrongDigit();
+    if (T.size() == 2 && C.size() >= 2) wholeNumber();
+    if (T.size() == 3 && C.size() >= 3) wholeNumber();
+    if (C.size() > 3) {
+        v_.feedbackKey = "Non ";
+        host_.sayFeedback(v_.feedbackKey);
+        host_.setCellText(m.row, m.k, T);
+        host_.countError(ErrorKind::Calc);
+        cell.fontSize = 5;
+        host_.sendKey(kVkEnd);
+    }
+}
+
+}  // namespace nb::alg::integers

@@ -1,0 +1,84 @@
+#pragma once
+// What the step-row checker needs of the integer tutor's window, and the values
+// it shares with it. The checker reads and writes the row model; everything it
+// asks of the window goes through StepHost, so it runs headless in the tests.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "algebra/common/KeyMap.h"
+#include "algebra/integers/Rows.h"
+
+namespace nb::alg::integers {
+
+enum class ErrorKind { Brackets, Copy, Sign, Calc };
+
+class StepHost {
+public:
+    virtual ~StepHost() = default;
+    // Shows and speaks a message key through the window's feedback table; returns
+    // once it has been heard (pending messages are processed meanwhile).
+    virtual void sayFeedback(const std::string& key) = 0;
+    virtual void readAloud(const std::string& text) = 0;
+    // One more error of that kind in the expression, shown at once.
+    virtual void countError(ErrorKind kind) = 0;
+    virtual void focusCell(char row, int k) = 0;
+    // Queues one simulated key-down (Backspace or End) for the focused cell; it is
+    // handled after the running handler returns, or in a pause before that.
+    virtual void sendKey(int virtualKey) = 0;
+    // Writes a cell's text as the program would, running its change handler at once.
+    virtual void setCellText(char row, int k, const std::string& text) = 0;
+    // Processes pending window messages, then sleeps 10 ms.
+    virtual void pause() = 0;
+    virtual std::string worksheetLine(int line) = 0;
+    // Replaces the line (or appends it when it would follow the last line).
+    virtual void setWorksheetLine(int line, const std::string& text) = 0;
+    virtual void showSourceColumn(int column) = 0;  // the label that shows SourceColumn
+    virtual void hidePicture() = 0;
+
+    // The end of an expression, in the window's lesson flow.
+    virtual void processMessages() = 0;
+    // ExprErrors := the four counters' sum, added to the running total and shown.
+    virtual void addExpressionToRunningTotal() = 0;
+    virtual void countExpressionDone() = 0;
+    virtual bool taskHasMoreExpressions() = 0;
+    // Presses "Efface tous", processes messages, presses "Reponds".
+    virtual void startNextExpression() = 0;
+    // The worksheet shows the whole task, "Résultat global:", the task totals shown.
+    virtual void closeTask() = 0;
+};
+
+// Values shared by the handlers of every step-row cell and the window.
+struct StepValues {
+    KeyMap keys;
+    int sourceColumn = 1;         // column of the row above whose operator must follow the number
+    bool redPairMarked = false;   // the last marking coloured a multiply or divide pair red
+    bool relaying = false;        // a finished row is being laid out again
+    std::string feedbackKey;      // the message key last handed to the feedback
+    bool resultAccepted = false;  // the number in the cell being typed is complete and right
+    std::optional<std::int64_t> expectedValue;  // none when it cannot be worked out
+    std::string expectedText;
+    std::array<bool, kMaxWidth> usedColumn{};   // columns of the row above worked into the cell
+    std::array<OpenFlags, 9> open{};            // brackets open in each row A..I
+    bool closingBracketMissing = false;
+    bool rowComplete = false;
+    std::array<std::string, 9> rowText{};       // the expression string last written for each row
+    PartialLine partial;
+
+    // What a new expression starts from ("Efface tous"): nothing typed, nothing open.
+    void clearSteps() {
+        sourceColumn = 1;
+        redPairMarked = relaying = resultAccepted = closingBracketMissing = rowComplete = false;
+        expectedValue = 0;
+        expectedText.clear();
+        usedColumn.fill(false);
+        open.fill({});
+        rowText.fill({});
+    }
+
+    OpenFlags& openIn(char row) { return open.at(static_cast<std::size_t>(row - 'A')); }
+    std::string& rowTextOf(char row) { return rowText.at(static_cast<std::size_t>(row - 'A')); }
+};
+
+}  // namespace nb::alg::integers

@@ -1,0 +1,294 @@
+#include "app/MainMenu.h"
+
+#include <filesystem>
+
+#include "app/Controls.h"
+#include "app/Guides.h"
+#include "app/Picture.h"
+#include "app/RandomWriter.h"
+#include "app/TestSetup.h"
+
+namespace nb::app {
+
+const char* const kGridInvitation = "Ecrire directement, ou appuyez \"Écris  Leçon\", ou \"Charge  Leçon\"";
+
+namespace {
+
+ui::MenuItem* item(ui::Form* f, ui::Control* parent, const std::string& name, const std::string& caption) {
+    auto* m = f->add<ui::MenuItem>(name, parent);
+    m->setCaption(caption);
+    return m;
+}
+
+// The arithmetic tutor's controls that one operation's entry works on.
+struct ArithmeticSection {
+    Operation op;
+    const char* gridBox;
+    const char* button;
+    Byte Flags::*area;
+    Byte gridOperationOpen;
+};
+constexpr ArithmeticSection kSections[] = {
+    {Operation::Add, "GrBAddizioni", "BtAddizione", &Flags::AdditionArea, 1},
+    {Operation::Sub, "GrBSottrazioni", "BtSottrazione", &Flags::SubtractionArea, 1},
+    {Operation::Mul, "GrBMoltiplicazioni", "BtMoltiplicazione", &Flags::MultiplicationArea, 0},
+    {Operation::Div, "GrBDivisioni", "BtDivisione", &Flags::DivisionArea, 0},
+};
+
+// Lesson buttons enabled, then disabled, by every entry.
+constexpr const char* kLessonOn[] = {"CarLez", "ASCOLTA", "RispondiTu", "RISPONDI", "BtStopLez", "BtImpostaVerif"};
+constexpr const char* kLessonOff[] = {"BtAiuto", "BtValutazione"};
+
+void setLessonButtons(ui::Form* fa) {
+    for (auto* n : kLessonOn) ctl::setEnabled(fa, n, true);
+    for (auto* n : kLessonOff) ctl::setEnabled(fa, n, false);
+}
+
+void clearAreas(Flags& f) { f.AdditionArea = f.SubtractionArea = f.MultiplicationArea = f.DivisionArea = 0; }
+
+}  // namespace
+
+TNumbrel::TNumbrel(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "Numbrel", kCaption), ctx_(ctx), shell_(shell) {
+    GroupBox1 = add<ui::GroupBox>("GroupBox1");
+    GroupBox1->setCaption("En langue Française");
+    GroupBox1->setBounds(8, 8, 417, 60);
+    Image4 = add<ui::Image>("Image4", GroupBox1);
+    Image4->setBounds(8, 16, 32, 32);
+    Label8 = add<ui::Label>("Label8", GroupBox1);
+    Label8->setCaption("Software dynamique et interactive avec vocal synthèse. Une nouvelle guide pour");
+    Label8->setBounds(48, 18, 360, 13);
+    Label9 = add<ui::Label>("Label9", GroupBox1);
+    Label9->setCaption("apprendre les opérations mathématiques en colonne et expressions algebriques ");
+    Label9->setBounds(48, 34, 360, 13);
+    Label1 = add<ui::Label>("Label1");
+    Label1->setCaption(" Pour apprendre: ");
+    Label1->setBounds(16, 76, 120, 16);
+
+    auto button = [&](ui::Control* parent, const std::string& name, const std::string& caption, int y) {
+        auto* b = add<ui::Button>(name, parent);
+        b->setCaption(caption);
+        b->setBounds(10, y, 180, 25);
+        return b;
+    };
+    BoxMath = add<ui::GroupBox>("BoxMath");
+    BoxMath->setCaption(" Opérations mathématiques ");
+    BoxMath->setBounds(16, 100, 200, 180);
+    MathOper = button(BoxMath, "MathOper", "Toutes les opérations", 20);
+    BtAddiction = button(BoxMath, "BtAddiction", "Additions", 52);
+    BtSubtraction = button(BoxMath, "BtSubtraction", "Soustractions", 84);
+    BtMoltiplication = button(BoxMath, "BtMoltiplication", "Multiplications", 116);
+    BtDivision = button(BoxMath, "BtDivision", "Divisions", 148);
+
+    BoxAlgebra = add<ui::GroupBox>("BoxAlgebra");
+    BoxAlgebra->setCaption(" Expressions algebriques ");
+    BoxAlgebra->setBounds(224, 100, 200, 180);
+    PosNumbExt = button(BoxAlgebra, "PosNumbExt", "Express. num. positifs ext.", 20);
+    PosNumbContr = button(BoxAlgebra, "PosNumbContr", "Express. num. positifs", 52);
+    RationalNumb = button(BoxAlgebra, "RationalNumb", "Exp. nm. rationnels relatifs", 84);
+    RationalNumbPot = button(BoxAlgebra, "RationalNumbPot", "Exp.nm.rat. rel. puissance", 116);
+    BitBtn1 = button(BoxAlgebra, "BitBtn1", "Exp. fractions n. rat. rel. puis.", 148);
+
+    Image1 = add<ui::Image>("Image1");
+    Image1->setBounds(16, 290, 85, 86);
+    Image1->stretch = true;
+    Image2 = add<ui::Image>("Image2");
+    Image2->setBounds(110, 300, 235, 53);
+    Exit = add<ui::Button>("Exit");
+    Exit->setCaption("Sortie");
+    Exit->setBounds(350, 340, 75, 25);
+    Bevel3 = add<ui::Bevel>("Bevel3");
+    Bevel3->setBounds(0, 0, 433, 393);
+
+    MainMenu1 = add<ui::MenuItem>("MainMenu1");
+    mainMenu = MainMenu1;
+    auto* tools = item(this, MainMenu1, "Tools1", "Tools");
+    SetupPrinter1 = item(this, tools, "SetupPrinter1", "Setup Printer");
+    item(this, tools, "N1", "-");
+    Exit2 = item(this, tools, "Exit2", "Exit");
+    auto* info = item(this, MainMenu1, "Info1", "Info");
+    Guida1 = item(this, info, "Guida1", "Sonavel - Mail");
+    SonavelWeb1 = item(this, info, "SonavelWeb1", "Sonavel - Web");
+    item(this, info, "N2", "-");
+    SonavelAbout3 = item(this, info, "SonavelAbout3", "Sonavel - About");
+    auto* help = item(this, MainMenu1, "Help1", "Help");
+    GuidaOpMath1 = item(this, help, "GuidaOpMath1", "Guide: Opérations mathématiques");
+    GuidaAlgebra1 = item(this, help, "GuidaAlgebra1", "Guide: Algebraic Expressions");
+
+    onCreate = [this] { FormCreate(); };
+    // Closing the main window ends the program.
+    onClose = [this](ui::CloseAction&) { ctx_.app.terminate(); };
+    BtAddiction->onClick = [this] { ArithmeticEntry(Operation::Add); };
+    BtSubtraction->onClick = [this] { ArithmeticEntry(Operation::Sub); };
+    BtMoltiplication->onClick = [this] { ArithmeticEntry(Operation::Mul); };
+    BtDivision->onClick = [this] { ArithmeticEntry(Operation::Div); };
+    MathOper->onClick = [this] { MathOperClick(); };
+    PosNumbExt->onClick = [this] { AlgebraEntry(TutorKind::Integer, true); };
+    PosNumbContr->onClick = [this] { AlgebraEntry(TutorKind::Signed, true); };
+    RationalNumb->onClick = [this] { AlgebraEntry(TutorKind::Signed, false); };
+    RationalNumbPot->onClick = [this] { AlgebraEntry(TutorKind::Power, false); };
+    BitBtn1->onClick = [this] { AlgebraEntry(TutorKind::Fraction, false); };
+    Exit->onClick = Exit2->onClick = [this] { ExitClick(); };
+    SetupPrinter1->onClick = [this] { SetupPrinter1Click(); };
+    Guida1->onClick = [this] { Guida1Click(); };
+    SonavelWeb1->onClick = [this] { SonavelWeb1Click(); };
+    SonavelAbout3->onClick = [this] { SonavelAbout3Click(); };
+    GuidaOpMath1->onClick = [this] { GuidaOpMath1Click(); };
+    GuidaAlgebra1->onClick = [this] { GuidaAlgebra1Click(); };
+}
+
+void TNumbrel::FormCreate() {
+    std::error_code ec;
+    StartDir = std::filesystem::current_path(ec).string();
+    // The size first, so that a missing picture does not leave the window unsized.
+    setBounds(left(), top(), Bevel3->width() + 52, Bevel3->height() + 82);
+    LoadScrambledPicture((std::filesystem::path(StartDir) / "griff3").string(), Image1);
+    LoadScrambledPicture((std::filesystem::path(StartDir) / "marchioQK").string(), Image2);
+}
+
+void TNumbrel::LoadScrambledPicture(const std::string& path, ui::Image* target) {
+    std::vector<unsigned char> data = readWholeFile(path);
+    scrambleBytes(ctx_.random, data);
+    try {
+        target->loadJpeg(data);
+    } catch (const std::exception&) {
+        // Not a picture: the image stays empty, start-up goes on.
+    }
+}
+
+void TNumbrel::ArithmeticEntry(Operation op) {
+    Tutor* t = ctx_.arithmetic;
+    ui::Form* fa = t ? t->form() : nullptr;
+    Flags& fl = ctx_.flags;
+    const ArithmeticSection* sec = nullptr;
+    for (const auto& s : kSections)
+        if (s.op == op) sec = &s;
+
+    ctl::setText(fa, "NumErr", "");
+    shell_.closeArithmeticGuide();
+    if (fa) fa->show();
+    fl.SectionOpened = 1;
+
+    for (const auto& s : kSections) ctl::setVisible(fa, s.gridBox, &s == sec);
+    // The subtraction grid lies inside the addition box.
+    if (op == Operation::Sub) ctl::setVisible(fa, "GrBAddizioni", true);
+
+    clearAreas(fl);
+    fl.*(sec->area) = 1;
+    fl.GridOperationOpen = sec->gridOperationOpen;
+    ctl::alignBottom(fa);
+
+    ctl::setVisible(fa, sec->button, true);
+    ctl::press(fa, sec->button);
+    for (const auto& s : kSections)
+        if (&s != sec) ctl::setVisible(fa, s.button, false);
+
+    fl.MixedOperations = 0;
+    setLessonButtons(fa);
+
+    if (TFormRand* w = shell_.FormRand) {
+        ui::RadioButton* radios[] = {w->RadioButtonAdd, w->RadioButtonSott, w->RadioButtonMolt, w->RadioButtonDiv};
+        radios[static_cast<int>(op)]->setChecked(true);
+        if (op == Operation::Div) w->Edit5->setText("6");
+    }
+    ctl::setText(fa, sec->gridBox, kGridInvitation);
+}
+
+void TNumbrel::MathOperClick() {
+    ui::Form* fa = ctx_.arithmetic ? ctx_.arithmetic->form() : nullptr;
+    Flags& fl = ctx_.flags;
+    ctl::setText(fa, "NumErr", "");
+    shell_.closeArithmeticGuide();
+    if (fa) fa->show();
+    ctl::alignTop(fa);
+    for (const auto& s : kSections) ctl::setVisible(fa, s.gridBox, false);
+    clearAreas(fl);
+    fl.GridOperationOpen = 0;
+    fl.SectionOpened = 1;
+    for (const auto& s : kSections) ctl::setVisible(fa, s.button, true);
+    fl.MixedOperations = 1;
+    setLessonButtons(fa);
+}
+
+void TNumbrel::AlgebraEntry(TutorKind k, bool positiveGrid) {
+    ui::Form* fa = ctx_.arithmetic ? ctx_.arithmetic->form() : nullptr;
+    Flags& fl = ctx_.flags;
+    fl.ReaderVoiceOff = 0;
+    ctl::setText(fa, "NumErr", "");
+    shell_.closeArithmeticGuide();
+    fl.SectionOpened = 1;
+
+    for (const auto& s : kSections) ctl::setVisible(fa, s.gridBox, false);
+    clearAreas(fl);
+    ctl::alignBottom(fa);
+    for (const auto& s : kSections) ctl::setVisible(fa, s.button, false);
+    fl.GridOperationOpen = 0;
+    fl.MixedOperations = 0;
+    setLessonButtons(fa);
+
+    if (k == TutorKind::Integer || k == TutorKind::Signed) ctx_.app.clock().sleepMs(20);
+    if (shell_.ImpostaVerifica) shell_.ImpostaVerifica->xValutareNum->setChecked(false);
+    if (k == TutorKind::Fraction && ctx_.power && ctx_.power->form()) ctx_.power->form()->close();
+
+    Tutor* t = ctx_.tutor(k);
+    ui::Form* ft = t ? t->form() : nullptr;
+    if (ft) ft->show();
+    const char* position = k == TutorKind::Integer ? "IndEspr" : k == TutorKind::Signed ? "FIndEspr" : "PtIndEspr";
+    ctl::setText(ft, position, "0");
+    ctl::alignTop(ft);
+    const char* info = "";
+    switch (k) {
+        case TutorKind::Integer:
+            info = "Write directly, or, loads a task with positive numbers";
+            break;
+        case TutorKind::Signed:
+            if (ft)
+                ft->setCaption(positiveGrid ? "Form for algebraic expressions with positive numbers"
+                                            : "Form for algebraic expressions with relative rational numbers");
+            ctl::setVisible(ft, positiveGrid ? "GrBxNumPosNeg" : "GrBxNumPos", false);
+            ctl::setVisible(ft, positiveGrid ? "GrBxNumPos" : "GrBxNumPosNeg", true);
+            info = positiveGrid ? "Write directly, or, loads a task with positive numbers"
+                                : "Write directly, or, loads a Task with relative rational numbers";
+            break;
+        case TutorKind::Power:
+            if (ft) ft->setCaption("Quillora Numbrel - Algebraic expressions with relative rational numbers and powers");
+            info = "Write directly, or, loads a Task with relative rational numbers and powers";
+            break;
+        case TutorKind::Fraction:
+            if (ft)
+                ft->setCaption(
+                    "Quillora Numbrel - Algebraic expressions with fractions, relative rational numbers and powers");
+            info = "Write directly, or, loads a Task with fractions, relative rational numbers and powers";
+            break;
+        default:
+            break;
+    }
+    fl.SectionIntExt = k == TutorKind::Integer;
+    fl.SectionRatPow = k == TutorKind::Power;
+    fl.SectionFracPow = k == TutorKind::Fraction;
+    ctx_.registry.markInUse(k);
+    ctl::setText(ft, k == TutorKind::Integer ? "LabInfo7" : "LabInfo8", info);
+}
+
+void TNumbrel::ExitClick() { close(); }
+
+void TNumbrel::SetupPrinter1Click() { ctx_.app.dialogs().printerSetup(); }
+
+void TNumbrel::Guida1Click() {
+    // Only a mail address is opened here; the result is the desktop's affair.
+    if (ctx_.settings.makerMail.rfind("mailto:", 0) == 0) ctx_.app.openUrl(ctx_.settings.makerMail);
+}
+
+void TNumbrel::SonavelWeb1Click() {
+    const std::string& u = ctx_.settings.makerWeb;
+    if (u.rfind("http://", 0) == 0 || u.rfind("https://", 0) == 0) ctx_.app.openUrl(u);
+}
+
+void TNumbrel::SonavelAbout3Click() {
+    if (shell_.AboutBox) shell_.AboutBox->show();
+}
+
+void TNumbrel::GuidaOpMath1Click() { shell_.showArithmeticGuide(); }
+
+void TNumbrel::GuidaAlgebra1Click() { shell_.showAlgebraGuide(); }
+
+}  // namespace nb::app

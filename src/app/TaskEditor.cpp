@@ -1,0 +1,374 @@
+#include "app/TaskEditor.h"
+
+#include <filesystem>
+
+#include "app/Controls.h"
+#include "app/Printing.h"
+#include "app/Report.h"
+#include "app/TaskFile.h"
+
+namespace nb::app {
+
+namespace {
+ui::MenuItem* item(ui::Form* f, ui::Control* parent, const std::string& name, const std::string& caption,
+                   const std::string& shortcut = {}) {
+    auto* m = f->add<ui::MenuItem>(name, parent);
+    m->setCaption(caption);
+    m->shortcut = shortcut;
+    return m;
+}
+
+std::string withDefaultExt(const std::string& path) {
+    if (std::filesystem::path(path).has_extension()) return path;
+    return path + ".txt";
+}
+}  // namespace
+
+TMainForm::TMainForm(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "MainForm", kCaption), ctx_(ctx), shell_(shell) {
+    setBounds(0, 0, 881, 468);
+
+    MainToolBar = add<ui::ToolBar>("MainToolBar");
+    MainToolBar->setBounds(0, 0, 881, 29);
+    auto tool = [&](const std::string& name, const std::string& caption, const std::string& hint, int x) {
+        auto* b = add<ui::Button>(name, MainToolBar);
+        b->setCaption(caption);
+        b->hint = hint;
+        b->setBounds(x, 2, caption.size() > 3 ? 80 : 23, 22);
+        return b;
+    };
+    NewButton = tool("NewButton", "", "Nuovo|Crea un nuovo file", 0);
+    CutButton = tool("CutButton", "", "Taglia|Taglia", 31);
+    CopyButton = tool("CopyButton", "", "Copia|Copia", 54);
+    PasteButton = tool("PasteButton", "", "Incolla|Incolla", 77);
+    OpenButton = tool("OpenButton", "", "Apri|Apri e carica un copito da file", 108);
+    DataOra = tool("DataOra", "Open file", "Open file|Open and load a task from file.txt", 131);
+    SaveButton = tool("SaveButton", "", "Salva|Salva", 214);
+    Button1 = tool("Button1", "SaveFile ", "SaveFile|Save the assignments", 237);
+    Button1->setEnabled(false);
+    ValutaLez = tool("ValutaLez", "Evaluation", "Evaluation|Press to see the evaluation", 320);
+    InizioLez = tool("InizioLez", "Début leçon", "Début leçon|Close and begins the lesson with \"Answer\"", 403);
+    InizioLez->setFontColor(ui::clRed);
+
+    Edit2 = add<ui::Edit>("Edit2");
+    Edit2->setBounds(490, 3, 380, 21);
+
+    Memo = add<ui::Memo>("Memo");
+    Memo->setBounds(0, 29, 873, 370);
+    Memo->setFont(ui::Font{"Flareserif821 Lt BT", 12, ui::clWindowText, {}});
+    Memo->wordWrap = true;
+    StatusBar = add<ui::StatusBar>("StatusBar");
+    StatusBar->setBounds(0, 399, 873, 19);
+
+    MainMenu = add<ui::MenuItem>("MainMenu");
+    mainMenu = MainMenu;
+    auto* file = item(this, MainMenu, "File1", "&File");
+    FileNew = item(this, file, "FileNew", "New", "Ctrl+N");
+    FileOpen = item(this, file, "FileOpen", "Open...", "Ctrl+O");
+    FileSave = item(this, file, "FileSave", "&Save...", "Ctrl+S");
+    FileSaveAs = item(this, file, "FileSaveAs", "Save &As...");
+    item(this, file, "N1", "-");
+    FilePrint = item(this, file, "FilePrint", "Print");
+    FilePrintSetup = item(this, file, "FilePrintSetup", "Setup Printer...");
+    item(this, file, "N2", "-");
+    FileExit = item(this, file, "FileExit", "Exit");
+    auto* edit = item(this, MainMenu, "Edit1", "Edit");
+    EditUndo = item(this, edit, "EditUndo", "&Undo", "Ctrl+Z");
+    EditSelectAll = item(this, edit, "EditSelectAll", "Select all", "Ctrl+A");
+    item(this, edit, "N3", "-");
+    EditCut = item(this, edit, "EditCut", "Cu&t", "Ctrl+X");
+    EditCopy = item(this, edit, "EditCopy", "&Copy", "Ctrl+C");
+    EditPaste = item(this, edit, "EditPaste", "&Paste", "Ctrl+V");
+    item(this, edit, "N4", "-");
+    EditWordWrap = item(this, edit, "EditWordWrap", "&Word Wrap");
+    EditWordWrap->checked = true;
+    auto* popup = add<ui::MenuItem>("PopupMenu1");
+    popup->hide();
+    PopupCut = item(this, popup, "PopupCut", "&Taglia");
+    PopupCopy = item(this, popup, "PopupCopy", "&Copia");
+    PopupPaste = item(this, popup, "PopupPaste", "&Incolla");
+
+    // Cut, copy and paste act on the focused edit box of the active window.
+    auto focusedEdit = [this]() -> ui::Edit* {
+        auto* e = dynamic_cast<ui::Edit*>(ctx_.app.focused());
+        return e ? e : Memo;
+    };
+    auto cut = [this, focusedEdit] {
+        auto* e = focusedEdit();
+        if (e == Memo) snapshotForUndo();
+        e->cutToClipboard();
+        SaveActionUpdate();
+    };
+    auto copy = [focusedEdit] { focusedEdit()->copyToClipboard(); };
+    auto paste = [this, focusedEdit] {
+        auto* e = focusedEdit();
+        if (e == Memo) snapshotForUndo();
+        e->pasteFromClipboard();
+        SaveActionUpdate();
+    };
+    for (auto* c : std::initializer_list<ui::Control*>{CutButton, EditCut, PopupCut}) c->onClick = cut;
+    for (auto* c : std::initializer_list<ui::Control*>{CopyButton, EditCopy, PopupCopy}) c->onClick = copy;
+    for (auto* c : std::initializer_list<ui::Control*>{PasteButton, EditPaste, PopupPaste}) c->onClick = paste;
+
+    onCreate = [this] { FormCreate(); };
+    NewButton->onClick = FileNew->onClick = [this] { FileNewClick(); };
+    OpenButton->onClick = FileOpen->onClick = [this] { FileOpenClick(); };
+    SaveButton->onClick = FileSave->onClick = [this] { FileSaveClick(); };
+    FileSaveAs->onClick = [this] { FileSaveAsClick(); };
+    Button1->onClick = [this] { Button1Click(); };
+    DataOra->onClick = [this] { DataOraClick(); };
+    FilePrint->onClick = [this] { FilePrintClick(); };
+    FilePrintSetup->onClick = [this] { FilePrintSetupClick(); };
+    FileExit->onClick = [this] { FileExitClick(); };
+    EditUndo->onClick = [this] { EditUndoClick(); };
+    EditSelectAll->onClick = [this] { EditSelectAllClick(); };
+    EditWordWrap->onClick = [this] { EditWordWrapClick(); };
+    ValutaLez->onClick = [this] { ValutaLezClick(); };
+    InizioLez->onClick = [this] { InizioLezClick(); };
+    Memo->onChange = [this] { MemoChange(); };
+    // Every key in the memo marks it modified, also keys that change nothing.
+    Memo->onKeyDown = [this](ui::KeyEvent&) {
+        snapshotForUndo();
+        Memo->modified = true;
+    };
+    Memo->onKeyPress = [this](char32_t&) { Memo->modified = true; };
+    Memo->onKeyUp = [this](ui::KeyEvent&) { SaveActionUpdate(); };
+}
+
+void TMainForm::FormCreate() {
+    Edit2->setText("<-Press to see the evaluation");
+    InizioLez->setEnabled(false);
+    SaveActionUpdate();
+}
+
+void TMainForm::snapshotForUndo() {
+    undoText_ = Memo->text();
+    undoAvailable_ = true;
+}
+
+void TMainForm::setTaskLines(const std::vector<std::string>& lines) {
+    Memo->setLines(lines);
+    Memo->modified = false;
+    undoAvailable_ = false;
+    SaveActionUpdate();
+}
+
+ui::FileDialogOptions TMainForm::openOptions() const {
+    ui::FileDialogOptions o;
+    o.title = "Apri il compito";
+    o.filter = "Files(*.txt)|*.txt|Tutti i files|*.*";
+    o.defaultExt = "txt";
+    return o;
+}
+
+void TMainForm::writeTo(const std::string& path) {
+    ctx_.app.processMessages();
+    writeTaskFile(path, Memo->lines());
+    ctx_.app.processMessages();
+}
+
+bool TMainForm::save() {
+    if (fileName_.empty()) return saveAs();
+    writeTo(fileName_);
+    Memo->modified = false;
+    Button1->setEnabled(false);
+    SaveActionUpdate();
+    return true;
+}
+
+bool TMainForm::saveAs() {
+    ui::FileDialogOptions o;
+    o.title = "Save as...";
+    o.filter = "Files(*.txt)|*.txt";
+    o.defaultExt = "txt";
+    o.fileName = fileName_;
+    auto chosen = ctx_.app.dialogs().saveFile(o);
+    if (!chosen || chosen->empty()) return false;
+    const std::string path = withDefaultExt(*chosen);
+    writeTo(path);
+    fileName_ = path;
+    Memo->modified = false;
+    Button1->setEnabled(false);
+    SaveActionUpdate();
+    return true;
+}
+
+void TMainForm::FileNewClick() {
+    if (Memo->modified) {
+        auto r = ctx_.app.messageBox(kModifiedPrompt, kPromptCaption, ui::MsgButtons::YesNoCancel, ui::MsgIcon::Question);
+        if (r == ui::MsgResult::Cancel) return;
+        // The text is cleared only once it is safe: a save that did not
+        // happen (its dialog cancelled) keeps it.
+        if (r == ui::MsgResult::Yes && !save()) return;
+        Button1->setEnabled(false);
+    }
+    if (Memo->lineCount() > 0) Memo->clear();
+    Memo->modified = false;
+    fileName_.clear();
+    Button1->setEnabled(false);
+    SaveActionUpdate();
+}
+
+void TMainForm::openFile() {
+    ui::FileDialogOptions o = openOptions();
+    auto chosen = ctx_.app.dialogs().openFile(o);
+    if (!chosen || chosen->empty()) return;
+    openDialogFileName_ = *chosen;
+    // Read first: a file that cannot be read leaves the memo as it was.
+    std::vector<std::string> lines = readTaskFile(*chosen);
+    setTaskLines(lines);
+    fileName_ = *chosen;
+    Button1->setEnabled(false);
+    SaveActionUpdate();
+}
+
+void TMainForm::FileOpenClick() {
+    if (Memo->modified) {
+        auto r = ctx_.app.messageBox(kModifiedPrompt, kPromptCaption, ui::MsgButtons::YesNoCancel, ui::MsgIcon::Question);
+        if (r == ui::MsgResult::Cancel) return;
+        if (r == ui::MsgResult::Yes && !save()) return;
+    }
+    openFile();
+}
+
+void TMainForm::FileSaveClick() { save(); }
+
+void TMainForm::FileSaveAsClick() { saveAs(); }
+
+void TMainForm::Button1Click() {
+    if (Memo->modified) saveAs();
+}
+
+void TMainForm::DataOraClick() {
+    if (!Memo->modified) {
+        FileOpenClick();
+        return;
+    }
+    auto r = ctx_.app.messageBox(kModifiedPrompt, kPromptCaption, ui::MsgButtons::YesNoCancel, ui::MsgIcon::Question);
+    if (r == ui::MsgResult::Yes) {
+        save();
+        return;
+    }
+    // Cancel keeps the text and opens nothing; No gives the text up.
+    if (r == ui::MsgResult::Cancel) return;
+    Memo->modified = false;
+    FileOpenClick();
+}
+
+void TMainForm::FilePrintClick() {
+    ui::PrintOptions po;
+    if (!ctx_.app.dialogs().print(po)) return;
+    printLines(ctx_.app.printer(), "RivozudEdi - " + openDialogFileName_, openDialogFileName_, Memo->lines(),
+               Memo->font());
+}
+
+void TMainForm::FilePrintSetupClick() { ctx_.app.dialogs().printerSetup(); }
+
+void TMainForm::FileExitClick() { close(); }
+
+void TMainForm::EditUndoClick() {
+    if (undoAvailable_) {
+        std::string current = Memo->text();
+        Memo->setText(undoText_);
+        undoText_ = current;
+    }
+    Button1->setEnabled(false);
+    SaveActionUpdate();
+}
+
+void TMainForm::EditSelectAllClick() { Memo->selectAll(); }
+
+void TMainForm::EditWordWrapClick() {
+    Memo->wordWrap = !Memo->wordWrap;
+    EditWordWrap->checked = Memo->wordWrap;
+}
+
+void TMainForm::SaveActionUpdate() {
+    const bool canSave = Memo->modified && !Memo->text().empty();
+    FileSave->setEnabled(canSave);
+    FileSaveAs->setEnabled(canSave);
+    EditSelectAll->setEnabled(Memo->lineCount() > 0);
+    EditUndo->setEnabled(Memo->modified);
+}
+
+void TMainForm::MemoChange() {
+    if (!Memo->text().empty()) {
+        InizioLez->setEnabled(true);
+        if (Memo->modified) Button1->setEnabled(true);
+    } else {
+        Button1->setEnabled(false);
+    }
+    SaveActionUpdate();
+}
+
+void TMainForm::ValutaLezClick() {
+    Tutor* arith = ctx_.arithmetic;
+    if (arith) arith->setTimingStarted(0);
+    Memo->modified = true;
+    const double start = arith ? arith->lessonStartTime() : 0.0;
+    const std::string times = evaluationTimesText(start, ctx_.LessonEndTime);
+    Edit2->setText(times);
+
+    const TutorKind k = ctx_.registry.inUse();
+    std::vector<std::string> lines;
+    if (k == TutorKind::Arithmetic) {
+        ui::Form* f = arith ? arith->form() : nullptr;
+        Memo->clear();
+        ArithmeticReportInput in;
+        in.flags = ctx_.flags;
+        in.pupil = ctl::text(f, "AlunnoNum");
+        in.errorsText = ctl::text(f, "NumErr");
+        in.doneText = ctl::text(f, "IndPrzComp");
+        in.lengthText = ctl::text(f, "LblIndiceCfrTotale");
+        in.tasksGiven = arith ? arith->tasksGiven() : 0;
+        lines = arithmeticReport(in, times);
+    } else {
+        Tutor* t = ctx_.tutor(k);
+        ui::Form* f = t ? t->form() : nullptr;
+        Memo->clear();
+        const std::string p = k == TutorKind::Integer ? "" : "F";
+        AlgebraCounters c;
+        c.pupil = ctl::text(f, p + "EdNomeAlg");
+        c.brackets = ctl::text(f, p + "NmErrPar");
+        c.copy = ctl::text(f, p + "NmErrCop");
+        c.signs = ctl::text(f, p + "NmErrSgn");
+        c.calculation = ctl::text(f, p + "NmErrClc");
+        c.done = ctl::text(f, p + "EsprSvolte");
+        c.total = ctl::text(f, p + "NmErrTot");
+        lines = algebraReport(algebraTitle(k, ctl::visible(f, "GrBxNumPos")), c, times);
+    }
+    Memo->setLines(lines);
+    Memo->modified = true;
+    SaveActionUpdate();
+}
+
+void TMainForm::InizioLezClick() {
+    if (!Memo->text().empty()) {
+        ui::Form* fa = ctx_.arithmetic ? ctx_.arithmetic->form() : nullptr;
+        const std::string other = "Write directly, or, load the lesson from file with \"Load Lesson\"";
+        struct Box { const char* name; Byte flag; const char* loaded; };
+        const Box boxes[] = {
+            {"GrBAddizioni", ctx_.flags.AdditionArea, " Additions - Task loaded.  Press \"Answer\" to begin"},
+            {"GrBSottrazioni", ctx_.flags.SubtractionArea, "Subtractions - Task loaded.  Press \"Answer\" to begin"},
+            {"GrBMoltiplicazioni", ctx_.flags.MultiplicationArea, "Multiplicatios - Task loaded.  Press \"Answer\" to begin"},
+            {"GrBDivisioni", ctx_.flags.DivisionArea, "Divisions - Task loaded.  Press \"Answer\" to begin"}};
+        for (const auto& b : boxes) ctl::setText(fa, b.name, b.flag ? b.loaded : other);
+
+        ui::Form* f7 = ctx_.integer ? ctx_.integer->form() : nullptr;
+        if (ctx_.registry.inUse() == TutorKind::Integer)
+            ctl::setText(f7, "LabInfo7", "Express. num. positives - Task loaded.  Press \"Answer\" to begin");
+        else if (f7)
+            f7->setCaption("Form base for expressions with numbers positives");
+
+        if (ctx_.registry.inUse() == TutorKind::Signed) {
+            ui::Form* f8 = ctx_.signedTutor ? ctx_.signedTutor->form() : nullptr;
+            if (ctl::visible(f8, "GrBxNumPos"))
+                ctl::setText(f8, "LabInfo8", "Express. num. positives - Task loaded.  Press \"Answer\" to begin");
+            if (ctl::visible(f8, "GrBxNumPosNeg"))
+                ctl::setText(f8, "LabInfo8", "Express. rational numbers - Task loaded. Press \"Answer\" to begin");
+            if (f8) f8->setCaption(other);
+        }
+    }
+    close();
+}
+
+}  // namespace nb::app

@@ -1,0 +1,76 @@
+#pragma once
+// The task editor: the memo in which the task lives, file commands, printing,
+// the evaluation report and "Début leçon".
+#include <string>
+#include <vector>
+
+#include "app/Context.h"
+#include "app/Shell.h"
+#include "ui/UI.h"
+
+namespace nb::app {
+
+class TMainForm : public ui::Form {
+public:
+    TMainForm(AppContext& ctx, Shell& shell);
+
+    ui::Memo* Memo;
+    ui::ToolBar* MainToolBar;
+    ui::Button *NewButton, *CutButton, *CopyButton, *PasteButton, *OpenButton, *SaveButton;
+    ui::Button* DataOra;    // "Open file"
+    ui::Button* Button1;    // "SaveFile "
+    ui::Button* ValutaLez;  // "Evaluation"
+    ui::Button* InizioLez;  // "Début leçon"
+    ui::Edit* Edit2;        // date and times of the report
+    ui::StatusBar* StatusBar;
+    ui::MenuItem* MainMenu;
+    ui::MenuItem *FileNew, *FileOpen, *FileSave, *FileSaveAs, *FilePrint, *FilePrintSetup, *FileExit;
+    ui::MenuItem *EditUndo, *EditSelectAll, *EditCut, *EditCopy, *EditPaste, *EditWordWrap;
+    ui::MenuItem *PopupCut, *PopupCopy, *PopupPaste;
+
+    // Handlers.
+    void FormCreate();
+    void FileNewClick();
+    void FileOpenClick();
+    void FileSaveClick();
+    void FileSaveAsClick();
+    void Button1Click();
+    void DataOraClick();
+    void FilePrintClick();
+    void FilePrintSetupClick();
+    void FileExitClick();
+    void EditUndoClick();
+    void EditSelectAllClick();
+    void EditWordWrapClick();
+    void SaveActionUpdate();
+    void MemoChange();
+    void ValutaLezClick();
+    void InizioLezClick();
+
+    // The task text replaced as a whole by the program (not a modification).
+    void setTaskLines(const std::vector<std::string>& lines);
+    const std::string& fileName() const { return fileName_; }
+    const std::string& openDialogFileName() const { return openDialogFileName_; }
+
+    static constexpr const char* kCaption = "Quillora Numbrel - Pour écrire, charger, sauvegarder, et d'évaluer les tâches";
+    static constexpr const char* kModifiedPrompt = "The file has been modified. Do you want to save the changes?";
+    static constexpr const char* kPromptCaption = "Sonavel - Message";
+
+private:
+    // Returns true when the text was written.
+    bool save();
+    bool saveAs();
+    void writeTo(const std::string& path);
+    void openFile();
+    void snapshotForUndo();
+    ui::FileDialogOptions openOptions() const;
+
+    AppContext& ctx_;
+    Shell& shell_;
+    std::string fileName_;            // current file
+    std::string openDialogFileName_;  // last file chosen in the open dialog
+    std::string undoText_;
+    bool undoAvailable_ = false;
+};
+
+}  // namespace nb::app

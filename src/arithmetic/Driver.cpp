@@ -1,0 +1,325 @@
+// The lesson driver: "Reponds" lays out the next task of the task text and
+// starts its first column; "Ecoute" plays every task by itself.
+#include "arithmetic/FormNUM.h"
+#include "arithmetic/TaskLine.h"
+
+namespace nb::arith {
+
+using namespace nb::ui;
+
+namespace {
+
+const char* operatorWord(char op) {
+    switch (op) {
+        case '+': return " plus ";
+        case '-': return " moins ";
+        case '*': return " multiplie ";
+        case '/': return " divise ";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+void TFormNUM::sayFin() {
+    SpeakText("Fin ");
+    ctx_.LessonEndTime = ctx_.clock.now();
+    state.TimingStarted = 0;
+}
+
+// The cells a grid has for an operand; the calculator fields hold ten digits.
+bool TFormNUM::operandFits(const std::string& text, bool first) {
+    const auto& f = ctx_.flags;
+    int maxDigits = 10;
+    if (!f.MixedOperations) {
+        if (f.MultiplicationArea) maxDigits = first ? 9 : 6;
+        if (f.DivisionArea) maxDigits = first ? 9 : 5;
+    }
+    switch (checkOperand(text, maxDigits)) {
+        case OperandCheck::Ok: return true;
+        case OperandCheck::NotANumber: refuseTask({}); return false;
+        case OperandCheck::TooLarge: refuseTask(kTooLarge); return false;
+    }
+    return false;
+}
+
+// A task that cannot be worked (an operand that is not a number or does not
+// fit, a division by zero): it is refused like a task of another section,
+// the lesson stops and no column is started.
+void TFormNUM::refuseTask(const std::string& message) {
+    const auto& f = ctx_.flags;
+    if (!message.empty()) {
+        ctx_.app.messageBox(message, kTooLargeCaption, MsgButtons::Ok, MsgIcon::Warning);
+    } else if (f.AdditionArea) {
+        ctx_.speech.ReadAloud("noloadadd ");
+    } else if (f.SubtractionArea) {
+        ctx_.speech.ReadAloud("noloadsub ");
+    } else if (f.MultiplicationArea) {
+        ctx_.speech.ReadAloud("noloadmul ");
+    } else if (f.DivisionArea) {
+        ctx_.speech.ReadAloud("noloaddiv ");
+    } else {
+        SpeakText("Non ");
+    }
+    BtStopLez->click();
+}
+
+void TFormNUM::refuseOperator(char op, bool listening) {
+    const auto& f = ctx_.flags;
+    if (op != '*' || listening) SpeakText(operatorWord(op));
+    if (f.AdditionArea) ctx_.speech.ReadAloud("noloadadd ");
+    else if (f.SubtractionArea) (listening ? SpeakText("noloadsub ") : ctx_.speech.ReadAloud("noloadsub "));
+    else if (f.MultiplicationArea) ctx_.speech.ReadAloud("noloadmul ");
+    else if (f.DivisionArea) (listening ? SpeakText("noloaddiv ") : ctx_.speech.ReadAloud("noloaddiv "));
+    BtStopLez->click();
+}
+
+// Scans one task from p and lays it out into the calculator (and from there
+// into the grid). False when the task was refused and the press must end.
+bool TFormNUM::layOutTask(std::size_t& p, const std::string& text, bool listening) {
+    RichEdit1->setText("");
+    RichProdot->setText("");
+    const TaskScan scan = scanTask(text, p);
+
+    if (!operandFits(scan.operand1, true)) return false;
+    RichEdit2->setText("");
+    RichOperat->setText("");
+    RichOperat->setText(scan.operand1);
+
+    const auto& f = ctx_.flags;
+    if (scan.op) {
+        Button* button = scan.op == '+' ? BtAddizione
+                         : scan.op == '-' ? BtSottrazione
+                         : scan.op == '*' ? BtMoltiplicazione
+                                          : BtDivisione;
+        const bool inArea = f.MixedOperations || (scan.op == '+' && f.AdditionArea) ||
+                            (scan.op == '-' && f.SubtractionArea) || (scan.op == '*' && f.MultiplicationArea) ||
+                            (scan.op == '/' && f.DivisionArea);
+        if (!inArea) {
+            refuseOperator(scan.op, listening);
+            return false;
+        }
+        button->click();
+        SpeakText(operatorWord(scan.op));
+    }
+
+    state.UnWordShown = 0;
+    if (!operandFits(scan.operand2, false)) return false;
+    if (!RichDivMol->text().empty()) {
+        RichProdot->setText("");
+        Rimanenza->setText("");
+    }
+    RichEdit2->setText("");
+    RichDivMol->setText("");
+    RichDivMol->setText(scan.operand2);
+
+    if (scan.operand2End == '=') {
+        SpeakText(" egal ");
+        if (!listening) {
+            RichDivMol->setColor(clInfoBk);
+            Controllo->setText("   Reponds ");
+            Controllo->setFontColor(clNavy);
+            ++state.TasksGiven;
+            BtAiuto->setEnabled(true);
+        }
+    }
+    state.UnWordShown = 0;
+
+    const std::int64_t a = *operandValue(scan.operand1);
+    const std::int64_t b = *operandValue(scan.operand2);
+    // The operation button of the operator has set the calculator's operation.
+    const char op = scan.op;
+    const auto result = taskResult(op, a, b);
+    if (!result) {
+        refuseTask({});
+        return false;
+    }
+    state.Operand1Value = a;
+    state.Operand2Value = b;
+    if (op == '/' && a % b != 0) {
+        if (f.DivisionArea && !listening) Rimanenza->setText("");
+        else Rimanenza->setText(std::to_string(a % b));
+    }
+    if (listening) {
+        RichDivMol->setColor(clInfoBk);
+        RichDivMol->setFontColor(clNavy);
+        Controllo->setText("   correct");
+        Controllo->setFontColor(clNavy);
+        RichEdit1->setColor(clAqua);
+        RichEdit1->setFontColor(clNavy);
+        RichEdit1->setText(std::to_string(*result));
+        pause(2);
+    } else {
+        state.ExpectedResult = *result;
+        state.DriverActive = 1;
+    }
+    p = scan.next;
+    return true;
+}
+
+void TFormNUM::RispondiTuClick() {
+    bool endedLesson = false;
+    state.CalcResultRight = 0;
+    if (!state.TimingStarted) {
+        state.LessonStartTime = ctx_.clock.now();
+        state.TimingStarted = 1;
+    }
+    if (GrBDivisioni->visible()) GrBDivisioni->setText("Listen attentively and answer");
+    if (GrBMoltiplicazioni->visible()) GrBMoltiplicazioni->setText("Listen attentively and answer");
+    if (GrBSottrazioni->visible()) GrBSottrazioni->setText(" Reponds");
+    if (GrBAddizioni->visible()) GrBAddizioni->setText(" Reponds ");
+    if (ctx_.flags.DivisionArea && div_) div_->repondsStarting();
+    if (ctx_.flags.MultiplicationArea && mult_) mult_->repondsStarting();
+
+    for (Button* b : {BbAutomAd, BbAutomSt, BtCancella, CompRand, LogosLog}) b->setEnabled(false);
+    if (!state.LessonStarted) {
+        BtCancella->click();
+        state.TasksGiven = 0;
+        state.TaskPosition = 0;
+        state.TaskTextLength = 0;
+        NumErr->setText("0");
+        RichEdit1->setText("");
+        RichProdot->setText("");
+        state.LessonStarted = 1;
+    }
+    for (Button* b : {CarLez, ASCOLTA, RispondiTu, RISPONDI, BtAiuto, BtValutazione}) b->setEnabled(false);
+    BtStopLez->setEnabled(true);
+    state.StopRequested = 0;
+    state.LessonMode = 1;
+    state.ListenMode = 0;
+    state.TaskLaidOut = 0;
+
+    pause();
+    if (!state.RepondsSpoken) {
+        SpeakText("Reponds ");
+        state.RepondsSpoken = 1;
+    }
+
+    state.DriverActive = 1;
+    state.UnWordShown = 0;
+    std::size_t p = static_cast<std::size_t>(state.TaskPosition);
+    LblIndiceCfrTotale->setText(std::to_string(state.TaskTextLength));
+    IndPrzComp->setText(std::to_string(state.TaskPosition));
+
+    const std::string memo = ctx_.shell ? ctx_.shell->memoText() : std::string();
+    if (memo.empty()) {
+        BtStopLez->click();
+        return;
+    }
+    const std::string text = prepareTaskText(memo);
+    state.TaskTextLength = static_cast<int>(text.size());
+    state.ManualAdvance = 0;
+    state.ManualAdvanceSub = 0;
+    BbAutomAd->setText("Automatic Advancement");
+    BbAutomSt->setText("Automatic Advancement");
+
+    if (p > text.size()) {
+        sayFin();
+        endedLesson = true;
+        state.LessonStarted = 0;
+        BtStopLez->click();
+    } else if (text.empty()) {
+        for (Button* b : {ASCOLTA, RISPONDI, BtStopLez, BtAiuto}) b->setEnabled(false);
+        CarLez->setEnabled(true);
+        BtValutazione->setEnabled(true);
+        return;
+    }
+
+    while (!state.StopRequested) {
+        if (!layOutTask(p, text, false)) return;
+        if (state.TaskPosition >= state.TaskTextLength) break;
+        if (!state.TaskLaidOut) {
+            state.TaskLaidOut = 1;
+            state.RepondsSpoken = 0;
+        }
+        if (state.LessonMode) {
+            RichProdot->setFocus();
+            state.TaskPosition = static_cast<int>(p);
+            break;
+        }
+        // "Stop/Haut" came while the task was being spoken.
+        if (p >= text.size()) {
+            sayFin();
+            state.LessonStarted = 0;
+            BtStopLez->click();
+            for (Button* b : {BbAutomAd, BbAutomSt, BtCancella, BtImpostaVerif, LogosLog}) b->setEnabled(true);
+            break;
+        }
+    }
+
+    if (endedLesson) return;
+    if (ctx_.flags.SectionOpened) RichProdot->setFocus();
+    startFirstColumn();
+}
+
+void TFormNUM::startFirstColumn() {
+    const auto& f = ctx_.flags;
+    Control* cell = f.SubtractionArea        ? St3[0]
+                    : f.AdditionArea         ? Ad3[0]
+                    : f.MultiplicationArea   ? (mult_ ? mult_->firstResultCell() : nullptr)
+                    : f.DivisionArea         ? (div_ ? div_->firstResultCell() : nullptr)
+                                             : nullptr;
+    if (!cell) return;
+    cell->setFocus();
+    pause();
+    cell->click();
+}
+
+void TFormNUM::ASCOLTAClick() {
+    for (Button* b : {BbAutomAd, BbAutomSt, BtCancella, LogosLog}) b->setEnabled(false);
+    BtCancella->click();
+    if (ctx_.flags.ReaderVoiceOff) ChLeggiNumeri->setChecked(true);
+    state.SumCompleted = 0;
+    state.TaskLaidOut = 0;
+    state.LessonStarted = 0;
+    for (Button* b : {CarLez, ASCOLTA, RispondiTu, RISPONDI, BtAiuto, BtValutazione}) b->setEnabled(false);
+    BtStopLez->setEnabled(true);
+    state.StopRequested = 0;
+    state.ListenMode = 1;
+    state.DriverActive = 1;
+    if (!state.LessonMode) SpeakText("Reponds ");
+    std::size_t p = state.LessonMode ? static_cast<std::size_t>(state.TaskPosition) : 0;
+
+    const std::string memo = ctx_.shell ? ctx_.shell->memoText() : std::string();
+    state.TaskTextCopy = prepareTaskText(memo);
+    if (memo.empty()) {
+        BtStopLez->click();
+        return;
+    }
+    const std::string& text = state.TaskTextCopy;
+    state.TaskTextLength = static_cast<int>(text.size());
+    if (text.empty()) {
+        for (Button* b : {ASCOLTA, RISPONDI, BtStopLez, BtAiuto}) b->setEnabled(false);
+        CarLez->setEnabled(true);
+        BtValutazione->setEnabled(true);
+        return;
+    }
+
+    while (!state.StopRequested) {
+        state.TaskLaidOut = 0;
+        if (!layOutTask(p, text, true)) return;
+        if (state.TaskPosition >= state.TaskTextLength) break;
+        state.UnWordShown = 0;
+        state.TaskLaidOut = 1;
+        state.RepondsSpoken = 0;
+        if (state.LessonMode) {
+            RichProdot->setFocus();
+            state.TaskPosition = static_cast<int>(p);
+            break;
+        }
+        if (p >= text.size()) {
+            sayFin();
+            BtStopLez->click();
+        }
+        if (ctx_.flags.SectionOpened) {
+            pause(3);
+            BtCancella->click();
+        }
+        if (p >= text.size()) break;
+    }
+
+    for (Button* b : {BbAutomAd, BbAutomSt, BtCancella, BtImpostaVerif, LogosLog}) b->setEnabled(true);
+    RichProdot->setFocus();
+}
+
+}  // namespace nb::arith

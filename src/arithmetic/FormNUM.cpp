@@ -1,0 +1,749 @@
+// The arithmetic tutor's window: its controls, its own handlers (creation,
+// showing, settings, lesson buttons, mouse lock), the shared speech helpers,
+// the transcript and "Efface tous".
+#include "arithmetic/FormNUM.h"
+
+#include <memory>
+
+namespace nb::arith {
+
+using namespace nb::ui;
+
+namespace {
+
+const char* const kInvitation =
+    "Ecrire directement, ou appuyez \"\xC3\x89" "cris  Le\xC3\xA7on\", ou \"Charge  Le\xC3\xA7on\"";
+
+Font cellFont(Color c) {
+    Font f;
+    f.name = "Verdana";
+    f.size = 26;
+    f.color = c;
+    f.style.bold = true;
+    return f;
+}
+
+Font labelFont(int size, Color c) {
+    Font f;
+    f.name = "Verdana";
+    f.size = size;
+    f.color = c;
+    f.style.bold = true;
+    return f;
+}
+
+}  // namespace
+
+std::string cellDigit(const Edit& cell) { return cell.text().empty() ? std::string("0") : cell.text(); }
+
+// ---------------------------------------------------------------- the parts the shell and the speech engine see
+
+class TFormNUM::TutorPart : public app::Tutor {
+public:
+    explicit TutorPart(TFormNUM& f) : app::Tutor(app::TutorKind::Arithmetic), f_(f) {}
+    ui::Form* form() override { return &f_; }
+    double lessonStartTime() const override { return f_.state.LessonStartTime; }
+    int tasksGiven() const override { return f_.state.TasksGiven; }
+    void setTimingStarted(app::Byte b) override { f_.state.TimingStarted = b; }
+    void setTaskTextCopy(const std::string& t) override { f_.state.TaskTextCopy = t; }
+
+private:
+    TFormNUM& f_;
+};
+
+class TFormNUM::SettingsPart : public speech::ArithmeticSettings {
+public:
+    explicit SettingsPart(TFormNUM& f) : f_(f) {}
+    bool voiceOn() const override { return !f_.ctx_.flags.ReaderVoiceOff; }
+    bool withMessages() const override { return f_.ChMostraOper->checked(); }
+    bool anyAreaSet() const override {
+        const auto& fl = f_.ctx_.flags;
+        return fl.AdditionArea || fl.SubtractionArea || fl.MultiplicationArea || fl.DivisionArea;
+    }
+    void showReading(const std::string& text) override { f_.EditOper->setText(text); }
+
+private:
+    TFormNUM& f_;
+};
+
+// ---------------------------------------------------------------- construction
+
+TFormNUM::TFormNUM(app::AppContext& ctx)
+    : Form(ctx.app, "FormNUM", "Quillora Numbrel - Op\xC3\xA9rations math\xC3\xA9matiques"),
+      ctx_(ctx),
+      tutor_(std::make_unique<TutorPart>(*this)),
+      settings_(std::make_unique<SettingsPart>(*this)) {
+    setBounds(0, 0, 1020, 736);
+    Font f = font();
+    f.color = clTeal;
+    f.style.bold = true;
+    setFont(f);
+    build();
+    wire();
+    ctx_.arithmetic = tutor_.get();
+    ctx_.speech.setArithmeticSettings(settings_.get());
+    FormCreate();
+}
+
+TFormNUM::~TFormNUM() {
+    if (ctx_.arithmetic == tutor_.get()) ctx_.arithmetic = nullptr;
+    if (ctx_.speech.arithmeticSettings() == settings_.get()) ctx_.speech.setArithmeticSettings(nullptr);
+}
+
+app::Tutor& TFormNUM::tutor() { return *tutor_; }
+speech::ArithmeticSettings& TFormNUM::settings() { return *settings_; }
+
+void TFormNUM::build() {
+    OPERAZIONI = add<GroupBox>("OPERAZIONI");
+    OPERAZIONI->setText("OPERATIONS");
+    OPERAZIONI->setBounds(7, 0, 676, 50);
+    const char* opNames[] = {"BtAddizione", "BtSottrazione", "BtMoltiplicazione", "BtDivisione"};
+    const char* opCaptions[] = {"Additions", "Soustractions", "Multiplications", "Divisions"};
+    std::array<Button*, 4> ops{};
+    for (int i = 0; i < 4; ++i) {
+        ops[i] = add<Button>(opNames[i], OPERAZIONI);
+        ops[i]->setText(opCaptions[i]);
+        ops[i]->setBounds(13 + i * 110, 16, 108, 24);
+    }
+    BtAddizione = ops[0];
+    BtSottrazione = ops[1];
+    BtMoltiplicazione = ops[2];
+    BtDivisione = ops[3];
+    BtAddizione->hint = "Develop the additions";
+    AlunnoNum = add<Edit>("AlunnoNum", OPERAZIONI);
+    AlunnoNum->setText("\xC3\x89l\xC3\xA8ve:");
+    AlunnoNum->hint = "Write your name";
+    AlunnoNum->setBounds(449, 16, 200, 24);
+
+    GrBAddizioni = add<GroupBox>("GrBAddizioni");
+    GrBAddizioni->setBounds(247, 41, 436, 292);
+    GrBSottrazioni = add<GroupBox>("GrBSottrazioni", GrBAddizioni);
+    GrBSottrazioni->setBounds(0, 0, 436, 292);
+    GrBMoltiplicazioni = add<GroupBox>("GrBMoltiplicazioni");
+    GrBMoltiplicazioni->setBounds(247, 41, 436, 298);
+    GrBDivisioni = add<GroupBox>("GrBDivisioni");
+    GrBDivisioni->setBounds(247, 41, 436, 362);
+    GrBDivisioni->hide();
+    for (GroupBox* g : {GrBAddizioni, GrBSottrazioni, GrBMoltiplicazioni, GrBDivisioni}) {
+        g->setText(kInvitation);
+        g->setFontColor(clRed);
+    }
+    buildGrid(GrBAddizioni, false);
+    buildGrid(GrBSottrazioni, true);
+
+    LabModalita3 = add<Label>("LabModalita3", GrBMoltiplicazioni);
+    LabModalita3->setBounds(286, 266, 120, 16);
+    LabModalita4 = add<Label>("LabModalita4", GrBDivisioni);
+    LabModalita4->setBounds(286, 330, 120, 16);
+    auto lockLabel = [&](const char* name, GroupBox* box, const char* text, int y) {
+        Label* l = add<Label>(name, box);
+        l->setText(text);
+        l->setBounds(20, y, 300, 16);
+        return l;
+    };
+    Label42 = lockLabel("Label42", GrBMoltiplicazioni, "Mouse n'est pas active", 230);
+    Label43 = lockLabel("Label43", GrBMoltiplicazioni, "Appuyez la touche droite du muose pour ", 246);
+    Label45 = lockLabel("Label45", GrBMoltiplicazioni, "r\xC3\xA9tablir interrompre le travail", 262);
+    Label40 = lockLabel("Label40", GrBDivisioni, "Mouse n'est pas active", 294);
+    Label41 = lockLabel("Label41", GrBDivisioni, "Appuyez la touche droite du muose pour", 310);
+    Label44 = lockLabel("Label44", GrBDivisioni, "r\xC3\xA9tablir les fonctions et interrompre le travail", 326);
+
+    buildCalculator();
+    buildPlacePanel();
+    buildButtons();
+
+    EditOper = add<Edit>("EditOper");
+    EditOper->hide();
+    editdiv1 = add<RichEdit>("editdiv1");
+    editdiv1->hide();
+    TimerDivMouse = add<Timer>("TimerDivMouse");
+    TimerDivMouse->setInterval(20);
+    TimerDivMouse->setEnabled(false);
+}
+
+void TFormNUM::buildGrid(GroupBox* box, bool sub) {
+    const std::string p1 = sub ? "St1" : "Ad1", p2 = sub ? "St2" : "Ad2", p3 = sub ? "St3" : "Ad3";
+    auto& r1 = sub ? St1 : Ad1;
+    auto& r2 = sub ? St2 : Ad2;
+    auto& r3 = sub ? St3 : Ad3;
+    for (int k = 1; k <= kPlaces; ++k) {
+        const Place& pl = place(k);
+        const int x = 371 - 39 * (k - 1);
+        auto cell = [&](const std::string& name, int y) {
+            Edit* e = add<Edit>(name, box);
+            e->setBounds(x, y, 33, 50);
+            e->setFont(cellFont(pl.colour));
+            e->setColor(clMenu);
+            e->maxLength = 1;
+            if (k == 1) e->setReadOnly(true);
+            return e;
+        };
+        r1[k - 1] = cell(p1 + pl.operandSuffix, 43);
+        r2[k - 1] = cell(p2 + pl.operandSuffix, 115);
+        r3[k - 1] = cell(p3 + pl.resultSuffix, 197);
+        r3[k - 1]->setReadOnly(k == 1);
+        if (sub) {
+            Label* l = add<Label>(pl.borrowLabel, box);
+            l->setBounds(375 - 39 * (k - 1), 16, 6, 25);
+            l->setFont(labelFont(18, clTeal));
+            borrowLbl[k - 1] = l;
+            if (k >= 2) {
+                Button* b = add<Button>(pl.borrowButton, box);
+                b->setText("Prestito");
+                b->setBounds(328 - 39 * (k - 2), 93, 41, 13);
+                Font bf;
+                bf.name = "Arial";
+                bf.size = 8;
+                bf.color = clTeal;
+                b->setFont(bf);
+                prest[k - 1] = b;
+            }
+        } else if (k >= 2) {
+            Label* l = add<Label>(pl.carryLabel, box);
+            l->setBounds(341 - 39 * (k - 2), 16, 6, 25);
+            l->setFont(labelFont(18, clTeal));
+            carry[k - 1] = l;
+        }
+    }
+    r1[0]->hint = sub ? "Scrivi il minuendo" : "Scrivi il primo addendo";
+    r2[0]->hint = sub ? "Scrivi il sottraendo" : "Scrivi il secondo addendo";
+    r3[0]->hint = sub ? "Scrivi la differenza" : "Scrivi la somma";
+
+    auto sign = [&](const char* name, const char* text, int y) {
+        Label* l = add<Label>(name, box);
+        l->setText(text);
+        l->setBounds(405, y, 20, 40);
+        l->setFont(labelFont(23, clTeal));
+    };
+    sign(sub ? "LabMeno" : "LabPiu", sub ? "-" : "+", sub ? 46 : 52);
+    sign(sub ? "LabUgualeSt" : "LabUgualeAd", "=", 124);
+    Label* rule = add<Label>(sub ? "LabRigaSt" : "LabRigaAd", box);
+    rule->setText("_________________");
+    rule->setBounds(18, 137, 400, 20);
+
+    Button* autom = add<Button>(sub ? "BbAutomSt" : "BbAutomAd", box);
+    autom->setText("Avancement automatique");
+    autom->setBounds(13, 256, 196, 27);
+    Label* mode = add<Label>(sub ? "LabModalita" : "LabModalita2", box);
+    mode->setBounds(286, 260, 120, 16);
+    if (sub) {
+        BbAutomSt = autom;
+        LabModalita = mode;
+    } else {
+        BbAutomAd = autom;
+        LabModalita2 = mode;
+    }
+}
+
+void TFormNUM::buildCalculator() {
+    auto rich = [&](const char* name, int x, int y, int w, int h) {
+        RichEdit* r = add<RichEdit>(name);
+        r->setBounds(x, y, w, h);
+        r->wordWrap = false;
+        return r;
+    };
+    RichOperat = rich("RichOperat", 20, 94, 189, 47);
+    RichOperat->setReadOnly(true);
+    RichDivMol = rich("RichDivMol", 20, 158, 189, 47);
+    RichDivMol->setReadOnly(true);
+    RichProdot = rich("RichProdot", 20, 241, 189, 47);
+    Controllo = add<Edit>("Controllo");
+    Controllo->setBounds(20, 291, 189, 30);
+    Controllo->setReadOnly(true);
+    Rimanenza = add<Edit>("Rimanenza");
+    Rimanenza->setBounds(91, 340, 118, 30);
+    Rimanenza->setReadOnly(true);
+    auto label = [&](const char* name, const char* text, int x, int y) {
+        Label* l = add<Label>(name);
+        l->setText(text);
+        l->setBounds(x, y, 120, 16);
+        return l;
+    };
+    Resto = label("Resto", "Reste", 20, 348);
+    Operat = label("Operat", "", 212, 158);
+    Uguale = label("Uguale", "", 212, 241);
+    PrCifra = label("PrCifra", "", 20, 78);
+    SecCifra = label("SecCifra", "", 20, 142);
+    TerCifra = label("TerCifra", "", 20, 225);
+    RISPONDI = add<Button>("RISPONDI");
+    RISPONDI->setText("Rispondi");
+    RISPONDI->setBounds(150, 325, 60, 14);
+    RichEdit1 = rich("RichEdit1", 20, 406, 208, 47);
+    RichEdit2 = rich("RichEdit2", 247, 405, 570, 154);
+    RichEdit2->setReadOnly(true);
+    RichEdit2->wordWrap = true;
+    Leggi = add<Button>("Leggi");
+    Leggi->setText("LeggiAgg.");
+    Leggi->hide();
+}
+
+void TFormNUM::buildPlacePanel() {
+    for (int i = 0; i < kPlaces; ++i) {
+        Edit* e = add<Edit>(places()[kPlaces - 1 - i].placeCell);
+        e->setBounds(267 + 39 * i, 343, 33, 50);
+        e->setReadOnly(true);
+        placeCells[i] = e;
+    }
+    // Blocks stacked upward over the units, tens and hundreds cells.
+    const char* zero[] = {"U0", "D0", "C0"};
+    const char* prefix[] = {"U", "d", "c"};
+    for (int s = 0; s < 3; ++s) {
+        const int x = placeCells[9 - s]->left();
+        Image* z = add<Image>(zero[s]);
+        z->setBounds(x, 308, 33, 20);
+        z->hide();
+        for (int n = 1; n <= 9; ++n) {
+            Image* b = add<Image>(std::string(prefix[s]) + std::to_string(n));
+            b->setBounds(x, 284 - 24 * (n - 1), 33, 20);
+            b->hide();
+        }
+    }
+    const char* bars[] = {"BitBMll", "BitBMln", "BitBMlrd"};
+    const char* captions[] = {"Hundred", "Million", "Blln"};
+    for (int i = 0; i < 3; ++i) {
+        Button* b = add<Button>(bars[i]);
+        b->setText(captions[i]);
+        b->setBounds(placeCells[6 - 3 * i]->left(), 250, 33, 30);
+        b->hide();
+    }
+}
+
+void TFormNUM::buildButtons() {
+    auto button = [&](const char* name, const char* text, int y, const char* hintText = "") {
+        Button* b = add<Button>(name);
+        b->setText(text);
+        b->hint = hintText;
+        b->setBounds(694, y, 121, 25);
+        return b;
+    };
+    BitBtn1 = button("BitBtn1", "Guide", 13);
+    CarLez = button("CarLez", "Charge  Le\xC3\xA7on", 51, "Loads the assignment from to develop");
+    CompRand = button("CompRand", "\xC3\x89" "cris  Le\xC3\xA7on", 80, "Create a task from to assign ");
+    RispondiTu = button("RispondiTu", "Reponds", 108, "Develop the task assignment ");
+    ASCOLTA = button("ASCOLTA", "Ecoute", 137, "Listen to the development of the operations");
+    BtStopLez = button("BtStopLez", "Stop/Haut", 165, "Interrupt the job and returns to head");
+    BtImpostaVerif = button("BtImpostaVerif", "Modalit\xC3\xA9 Test", 202,
+                            "Imposes the modality of execution for the tests");
+    BtAiuto = button("BtAiuto", "Aide/Error", 237, "Ask help to proceed in the job");
+    BtValutazione = button("BtValutazione", "\xC3\x89valuation", 314, "Saves the result of tasks and tests");
+    LogosLog = button("LogosLog", "Unit\xC3\xA9" "Didactique", 358);
+
+    auto counter = [&](const char* name, const char* text, int x, int y) {
+        Label* l = add<Label>(name);
+        l->setText(text);
+        l->setBounds(x, y, 80, 14);
+        return l;
+    };
+    AErrori = counter("AErrori", "N\xC2\xB0 fautes:", 700, 265);
+    NumErr = counter("NumErr", "0", 780, 265);
+    Label46 = counter("Label46", "Longu. test:", 700, 280);
+    LblIndiceCfrTotale = counter("LblIndiceCfrTotale", "0", 780, 280);
+    StaticText1 = counter("StaticText1", "Test d\xC3\xA9roul\xC3\xA9:", 700, 295);
+    IndPrzComp = counter("IndPrzComp", "0", 780, 295);
+
+    ChLeggiNumeri = add<CheckBox>("ChLeggiNumeri");
+    ChLeggiNumeri->setText("Avec la voix");
+    ChLeggiNumeri->setBounds(135, 462, 110, 17);
+    ChMostraOper = add<CheckBox>("ChMostraOper");
+    ChMostraOper->setText("Avec messages");
+    ChMostraOper->setBounds(135, 480, 110, 17);
+    // Checked at design: set before any handler is attached.
+    ChLeggiNumeri->setChecked(true);
+    ChMostraOper->setChecked(true);
+    BtCancella = add<Button>("BtCancella");
+    BtCancella->setText("Efface tous");
+    BtCancella->setBounds(134, 498, 90, 25);
+    BbMeno = add<Button>("BbMeno");
+    BbMeno->setText("-");
+    BbMeno->hint = "Slow job";
+    BbMeno->setBounds(134, 531, 25, 25);
+    BbPiu = add<Button>("BbPiu");
+    BbPiu->setText("+");
+    BbPiu->hint = "Speed of job";
+    BbPiu->setBounds(199, 531, 25, 25);
+    pausaNUM = add<Label>("pausaNUM");
+    pausaNUM->setText("Pause");
+    pausaNUM->setBounds(162, 535, 35, 14);
+}
+
+void TFormNUM::wire() {
+    onShow = [this] { state.FormNUMShown = 1; };
+    onActivate = [this] { FormActivate(); };
+    onHide = [this] { FormHidden(); };
+
+    BtAddizione->onClick = [this] { operationButton(0); };
+    BtSottrazione->onClick = [this] { operationButton(1); };
+    BtMoltiplicazione->onClick = [this] { operationButton(2); };
+    BtDivisione->onClick = [this] { operationButton(3); };
+
+    BitBtn1->onClick = [this] {
+        if (ctx_.shell) ctx_.shell->showArithmeticGuide();
+    };
+    CompRand->onClick = [this] {
+        if (ctx_.shell) ctx_.shell->showRandomWriter();
+    };
+    CarLez->onClick = [this] { CarLezClick(); };
+    ASCOLTA->onClick = [this] { ASCOLTAClick(); };
+    RispondiTu->onClick = [this] { RispondiTuClick(); };
+    RISPONDI->onClick = [this] { RISPONDIClick(); };
+    BtCancella->onClick = [this] { BtCancellaClick(); };
+    BtStopLez->onClick = [this] { BtStopLezClick(); };
+    BtAiuto->onClick = [this] { BtAiutoClick(); };
+    BtValutazione->onClick = [this] { BtValutazioneClick(); };
+    BtImpostaVerif->onClick = [this] {
+        ctx_.flags.TestRunning = 0;
+        if (ctx_.shell) ctx_.shell->showTestSetup();
+    };
+    LogosLog->onClick = [this] { LogosLogClick(); };
+    BbMeno->onClick = [this] { speedButton(-50); };
+    BbPiu->onClick = [this] { speedButton(+50); };
+    ChLeggiNumeri->onClick = [this] { ChLeggiNumeriClick(); };
+    ChMostraOper->onClick = [this] { ChMostraOperClick(); };
+    EditOper->onChange = [this] { EditOperChange(); };
+    TimerDivMouse->onTimer = [this] { moveMouseLock(); };
+
+    // calculator and reader
+    RichOperat->onChange = [this] { operandFieldChange(true); };
+    RichDivMol->onChange = [this] { operandFieldChange(false); };
+    RichProdot->onChange = [this] { RISPONDIClick(); };
+    RichProdot->onEnter = [this] { RichProdot->setColor(clAqua); };
+    RichOperat->onKeyPress = [this](char32_t& k) { calcKeyPress(*RichOperat, k, 9); };
+    RichDivMol->onKeyPress = [this](char32_t& k) { calcKeyPress(*RichDivMol, k, 9); };
+    RichProdot->onKeyPress = [this](char32_t& k) { calcKeyPress(*RichProdot, k, 9); };
+    Rimanenza->onKeyPress = [this](char32_t& k) { calcKeyPress(*Rimanenza, k, 8); };
+    RichEdit1->onChange = [this] { LeggiClick(); };
+    Leggi->onClick = [this] { LeggiClick(); };
+    RichEdit1->onKeyPress = [this](char32_t& k) { readerKeyPress(k); };
+    RichEdit2->onChange = [this] { RichEdit2Change(); };
+    for (int i = 0; i < 3; ++i) placeCells[9 - i]->onChange = [this, i] { placeStack(i); };
+    for (int i = 0; i < 7; ++i) placeCells[i]->onChange = [this] { placeBars(); };
+
+    // the two grids: one family of handlers, parameterised by place
+    rowAd1 = {{Ad1.begin(), Ad1.end()}, RichOperat, {}, false};
+    rowAd2 = {{Ad2.begin(), Ad2.end()}, RichDivMol, {}, false};
+    rowSt1 = {{St1.begin(), St1.end()}, RichOperat, {}, true};
+    rowSt2 = {{St2.begin(), St2.end()}, RichDivMol, {}, true};
+    for (int k = 1; k <= kPlaces; ++k) {
+        Edit* a1 = Ad1[k - 1];
+        Edit* a2 = Ad2[k - 1];
+        Edit* s1 = St1[k - 1];
+        Edit* s2 = St2[k - 1];
+        a1->onChange = [this, a1, k] { operandCellChange(*a1, k, false, GrBAddizioni); };
+        a2->onChange = [this, a2, k] { operandCellChange(*a2, k, true, GrBAddizioni); };
+        s1->onChange = [this, s1, k] { operandCellChange(*s1, k, false, GrBSottrazioni); };
+        s2->onChange = [this, s2, k] { operandCellChange(*s2, k, true, GrBSottrazioni); };
+        if (k == 1) {
+            a1->onClick = a2->onClick = [this] {
+                state.SumCompleted = 0;
+                state.TaskLaidOut = 0;
+            };
+            a1->onKeyPress = [this](char32_t& c) { operandRowKeyPress(rowAd1, c); };
+            a2->onKeyPress = [this](char32_t& c) { operandRowKeyPress(rowAd2, c); };
+            s1->onKeyPress = [this](char32_t& c) { operandRowKeyPress(rowSt1, c); };
+            s2->onKeyPress = [this](char32_t& c) { operandRowKeyPress(rowSt2, c); };
+        } else {
+            a1->onClick = [this] {
+                state.SumCompleted = 0;
+                Ad1[0]->setFocus();
+            };
+            a2->onClick = [this] {
+                state.SumCompleted = 0;
+                Ad2[0]->setFocus();
+            };
+            s1->onClick = [this] { St1[0]->setFocus(); };
+            s2->onClick = [this] { St2[0]->setFocus(); };
+            prest[k - 1]->onClick = [this, k] { borrowClick(k); };
+        }
+        Edit* a3 = Ad3[k - 1];
+        Edit* s3 = St3[k - 1];
+        a3->onClick = [this, k] { additionClick(k); };
+        a3->onChange = [this, k] { additionChange(k); };
+        a3->onKeyPress = [this, a3](char32_t& c) { resultKeyPress(*a3, c); };
+        s3->onClick = [this, k] { subtractionClick(k); };
+        s3->onChange = [this, k] { subtractionChange(k); };
+        s3->onKeyPress = [this, s3](char32_t& c) { resultKeyPress(*s3, c); };
+    }
+    BbAutomAd->onClick = [this] {
+        state.ManualAdvance = state.ManualAdvance ? 0 : 1;
+        BbAutomAd->setText(state.ManualAdvance ? "Manual Advancement" : "Automatic Advancement");
+    };
+    BbAutomSt->onClick = [this] {
+        state.ManualAdvanceSub = state.ManualAdvanceSub ? 0 : 1;
+        BbAutomSt->setText(state.ManualAdvanceSub ? "Manual Advancement" : "Automatic Advancement");
+    };
+}
+
+// ---------------------------------------------------------------- window and settings
+
+void TFormNUM::FormCreate() {
+    for (Button* b : {ASCOLTA, RISPONDI, BtStopLez, BtAiuto, RispondiTu, BtValutazione}) b->setEnabled(false);
+    RichEdit2->setColor(clGreen);
+    RichEdit1->setColor(clWhite);
+    Controllo->setColor(clSilver);
+    Rimanenza->setColor(clSilver);
+    Resto->setEnabled(false);
+    ctx_.speech.SpeechPause = 50;
+    for (Label* l : {LabModalita, LabModalita2, LabModalita3, LabModalita4}) l->setText("Modalit\xC3\xA9 le\xC3\xA7on");
+    for (Label* l : {Label40, Label41, Label44, Label42, Label43, Label45}) l->hide();
+}
+
+void TFormNUM::FormActivate() {
+    for (const char* n : {"U", "d", "c"})
+        for (int i = 1; i <= 9; ++i) find(n + std::to_string(i))->hide();
+    for (const char* n : {"U0", "D0", "C0", "BitBMll", "BitBMln", "BitBMlrd"}) find(n)->hide();
+    ChLeggiNumeri->setChecked(true);
+    ChMostraOper->setChecked(true);
+}
+
+void TFormNUM::FormHidden() {
+    auto& f = ctx_.flags;
+    f.MixedOperations = 0;
+    f.AdditionArea = f.SubtractionArea = f.MultiplicationArea = f.DivisionArea = 0;
+    state.FormNUMShown = 0;
+}
+
+void TFormNUM::ChLeggiNumeriClick() {
+    Byte& off = ctx_.flags.ReaderVoiceOff;
+    off = off ? 0 : 1;
+    ChLeggiNumeri->setText(off ? "Sans la voix" : "Avec la voix");
+    RichEdit1->setFocus();
+}
+
+void TFormNUM::ChMostraOperClick() { ChMostraOper->setText(ChMostraOper->checked() ? "Avec messages" : "Sans messages"); }
+
+void TFormNUM::speedButton(int delta) {
+    auto& sp = ctx_.speech;
+    sp.SpeechPause = static_cast<int>(nextSpeechPause(static_cast<unsigned>(sp.SpeechPause), delta));
+    pausaNUM->setText(std::to_string(sp.SpeechPause));
+}
+
+void TFormNUM::BtStopLezClick() {
+    TimerDivMouse->setEnabled(false);
+    state.SumCompleted = 0;
+    state.TaskPosition = 0;
+    state.TaskTextLength = 0;
+    state.StopRequested = 1;
+    state.LessonMode = 0;
+    state.DriverActive = 0;
+    state.LessonStarted = 0;
+    for (Button* b : {CarLez, ASCOLTA, RispondiTu, RISPONDI, BtStopLez, BtValutazione, CompRand, BbAutomAd, BbAutomSt,
+                      BtCancella, BtImpostaVerif, LogosLog})
+        b->setEnabled(true);
+    BtAiuto->setEnabled(false);
+}
+
+void TFormNUM::BtAiutoClick() {
+    countError();
+    state.LessonMode = 0;
+    RichEdit1->setText(std::to_string(state.ExpectedResult));
+    BtAiuto->setEnabled(false);
+    RispondiTu->click();
+}
+
+void TFormNUM::BtValutazioneClick() {
+    for (Button* b : {ASCOLTA, RISPONDI, BtStopLez, BtAiuto, RispondiTu}) b->setEnabled(false);
+    if (ctx_.shell) ctx_.shell->showTaskEditor();
+    state.LessonStarted = 0;
+    if (ctx_.shell) ctx_.shell->pressEvaluation();
+}
+
+void TFormNUM::CarLezClick() {
+    state.SumCompleted = 0;
+    state.ErrorCount = 0;
+    for (Button* b : {ASCOLTA, RISPONDI, RispondiTu}) b->setEnabled(true);
+    BtStopLez->setEnabled(false);
+    BtAiuto->setEnabled(false);
+    if (ctx_.shell) ctx_.shell->showTaskEditor();
+    state.LessonStarted = 0;
+    const auto& f = ctx_.flags;
+    std::string folder;
+    if (f.MixedOperations) folder = "OperazioniVarie/";
+    else if (f.AdditionArea) folder = "Addizioni/";
+    else if (f.SubtractionArea) folder = "Sottrazioni/";
+    else if (f.MultiplicationArea) folder = "Moltiplicazioni/";
+    else if (f.DivisionArea) folder = "Divisioni/";
+    if (ctx_.shell)
+        ctx_.shell->setTaskEditorCaption("Ecrire une t\xC3\xA2" "che, ou le t\xC3\xA9l\xC3\xA9" "charger sur: " + taskLibrary +
+                                         "A_OperazMatematiche/" + folder);
+}
+
+void TFormNUM::LogosLogClick() {
+    NumErr->setText("");
+    state.ErrorCount = 0;
+    BtStopLez->click();
+    BtCancella->click();
+    if (ctx_.shell) ctx_.shell->closeArithmeticGuide();
+    close();
+    ctx_.flags.MixedOperations = 0;
+}
+
+void TFormNUM::operationButton(int op) {
+    struct Row { const char *first, *second, *result, *sign; };
+    static const Row rows[] = {
+        {"Terme", "Terme", "Somme", "+"},
+        {"Nombre plus grand", "Terme soustactif", "Difference", "-"},
+        {"Facteur", "Facteur", "Produit", "x"},
+        {"Dividende", "Diviseur", "Quotient", ":"},
+    };
+    state.CalcAdd = op == 0;
+    state.CalcSubtract = op == 1;
+    state.CalcMultiply = op == 2;
+    state.CalcDivide = op == 3;
+    PrCifra->setText(rows[op].first);
+    SecCifra->setText(rows[op].second);
+    TerCifra->setText(rows[op].result);
+    Operat->setText(rows[op].sign);
+    Resto->setEnabled(op == 3);
+    Rimanenza->setColor(op == 3 ? clWhite : clSilver);
+    Uguale->setText("=");
+    RichProdot->setText("");
+    Rimanenza->setText("");
+    std::array<Button*, 4> buttons{BtAddizione, BtSottrazione, BtMoltiplicazione, BtDivisione};
+    for (int i = 0; i < 4; ++i) buttons[i]->setFontColor(i == op ? clRed : clBlue);
+    LblIndiceCfrTotale->setText(std::to_string(state.TaskTextLength));
+    if (op != 0) IndPrzComp->setText(std::to_string(state.TaskPosition));
+}
+
+// ---------------------------------------------------------------- mouse lock
+
+void TFormNUM::startMouseLock() {
+    TimerDivMouse->setEnabled(true);
+    moveMouseLock();
+}
+
+void TFormNUM::moveMouseLock() {
+    if (!TimerDivMouse->enabled()) return;
+    GroupBox* box = nullptr;
+    int dx = 0, dy = 0;
+    if (ctx_.flags.DivisionArea) {
+        box = GrBDivisioni;
+        dx = 60;
+        dy = 130;
+    } else if (ctx_.flags.MultiplicationArea) {
+        box = GrBMoltiplicazioni;
+        dx = 40;
+        dy = 100;
+    }
+    if (!box) return;
+    // The box lies at its bounds within the window; the window's own place on
+    // the screen turns that into the cursor's point. Without a screen there
+    // is no cursor to hold.
+    int ox = 0, oy = 0;
+    if (!ctx_.app.platform().screenOrigin(*this, ox, oy)) return;
+    ctx_.app.setCursorPos(ox + box->left() + box->width() - dx, oy + box->top() + box->height() - dy);
+}
+
+void TFormNUM::gridMouseDown(bool divisionBox, bool rightButtonHeld) {
+    if (!rightButtonHeld) return;
+    TimerDivMouse->setEnabled(false);
+    for (Label* l : divisionBox ? std::array<Label*, 3>{Label40, Label41, Label44}
+                                : std::array<Label*, 3>{Label42, Label43, Label45})
+        l->hide();
+    BtStopLez->setEnabled(true);
+    BtStopLez->click();
+}
+
+// ---------------------------------------------------------------- speech helpers and transcript
+
+void TFormNUM::SpeakPhrase(const std::string& phrase) {
+    RichEdit2->setText("");
+    Application::InputBlock block(ctx_.app);
+    ctx_.speech.ReadAloud(phrase);
+}
+
+void TFormNUM::SpeakText(const std::string& text) { ctx_.speech.SpeakText(text); }
+
+void TFormNUM::DigitWord(int digit) {
+    if (auto w = digitWord(digit)) state.DigitWordText = *w;
+}
+
+void TFormNUM::SendKeyStroke(int virtualKey) {
+    KeyStroke k;
+    k.key = virtualKey;
+    if (virtualKey == vk::Back) k.ch = U'\b';
+    ctx_.app.sendKeyStroke(k, Delivery::Queued);
+}
+
+void TFormNUM::pause(int times) { ctx_.app.sleep(ctx_.speech.SpeechPause * times); }
+
+void TFormNUM::countError() {
+    ++state.ErrorCount;
+    NumErr->setText(std::to_string(state.ErrorCount));
+}
+
+void TFormNUM::writeClearMark(Edit& e) {
+    if (!e.text().empty()) e.setText("");
+    else if (e.onChange) e.onChange();
+}
+
+void TFormNUM::restartTranscript() {
+    editdiv1->setText("");
+    state.TranscriptText.clear();
+    state.TranscriptRestart = 1;
+}
+
+void TFormNUM::EditOperChange() {
+    editdiv1->setText("");
+    GroupBox* box = state.CalcDivide     ? GrBDivisioni
+                    : state.CalcMultiply ? GrBMoltiplicazioni
+                    : state.CalcSubtract ? GrBSottrazioni
+                    : state.CalcAdd      ? GrBAddizioni
+                                         : nullptr;
+    if (state.TranscriptRestart) {
+        editdiv1->setText(transcriptCaption(EditOper->text()));
+        if (box) box->setText(editdiv1->text());
+        state.TranscriptRestart = 0;
+    }
+    if (state.TranscriptAppend) {
+        state.TranscriptRestart = 0;
+        state.TranscriptText += " " + EditOper->text();
+        editdiv1->setText(state.TranscriptText);
+        if (box) box->setText(editdiv1->text());
+    }
+}
+
+void TFormNUM::BtCancellaClick() {
+    // transcript
+    editdiv1->setText("");
+    state.TranscriptText.clear();
+    // calculator and reader
+    RichProdot->setColor(clWindow);
+    RichEdit1->setColor(clWindow);
+    state.GridIdle = 1;
+    state.ManualAdvance = 0;
+    for (Edit* e : {static_cast<Edit*>(RichOperat), static_cast<Edit*>(RichDivMol), static_cast<Edit*>(RichProdot),
+                    static_cast<Edit*>(RichEdit1)})
+        writeClearMark(*e);
+    Controllo->setText("");
+    Controllo->setColor(clSilver);
+    if (!Rimanenza->text().empty()) writeClearMark(*Rimanenza);
+    // addition
+    rowAd1.reversed.clear();
+    rowAd2.reversed.clear();
+    state.SumRowText.clear();
+    for (Edit* e : Ad1) writeClearMark(*e);
+    for (Edit* e : Ad2) writeClearMark(*e);
+    for (Label* l : carry)
+        if (l) l->setText("");
+    for (Edit* e : Ad3) writeClearMark(*e);
+    // subtraction, first half
+    rowSt1.reversed.clear();
+    rowSt2.reversed.clear();
+    state.DifferenceRowText.clear();
+    for (Label* l : borrowLbl) l->setText("");
+    for (Edit* e : St1) writeClearMark(*e);
+    for (Edit* e : St2) writeClearMark(*e);
+    // the other grids
+    if (mult_) mult_->clear();
+    if (div_) div_->clear();
+    // subtraction, second half
+    rowSt1.reversed.clear();
+    rowSt2.reversed.clear();
+    state.SumRowText.clear();
+    for (Label* l : borrowLbl) l->setText("");
+    for (Button* b : prest)
+        if (b) b->setFontColor(clTeal);
+    for (Edit* e : St3) writeClearMark(*e);
+}
+
+}  // namespace nb::arith

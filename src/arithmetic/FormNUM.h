@@ -1,0 +1,239 @@
+#pragma once
+// The column-arithmetic tutor's window: the addition and subtraction grids,
+// the calculator with its place-value panel and number reader, the lesson
+// driver ("Reponds", "Ecoute") and the lesson buttons and settings.
+//
+// The multiplication and division grids live in the same window. Their group
+// boxes, mode labels and mouse-lock labels are created here; their cells and
+// handlers come with a GridExtension plugged in through setMultiplicationGrid
+// and setDivisionGrid. Everything those grids share with this window (state,
+// speech helpers, the operand-row and result-cell key families, "Efface tous",
+// "Reponds", the mouse lock) is public below.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Context.h"
+#include "arithmetic/Columns.h"
+#include "speech/Speech.h"
+#include "ui/UI.h"
+
+namespace nb::arith {
+
+using Byte = std::uint8_t;
+
+// The message for a number that does not fit its grid or 32 bits.
+inline constexpr const char* kTooLarge = "    Le nombre est trop grand";
+inline constexpr const char* kTooLargeCaption = "              ATTENTION!";
+
+// What the multiplication or division grid adds to the window.
+class GridExtension {
+public:
+    virtual ~GridExtension() = default;
+    // An operand field changed while the task is not laid out and this grid's
+    // area is set: lay the operand (first: "RichOperat", else "RichDivMol").
+    virtual void layOperand(bool first, const std::string& text) {}
+    // "Efface tous": empty this grid's cells and working state.
+    virtual void clear() {}
+    // "Reponds" starts a press while this grid's area is set (the division
+    // grid starts every laid-out task at its first step).
+    virtual void repondsStarting() {}
+    // The result cell whose click starts a laid-out task (the driver focuses
+    // it, pauses and runs its click handler); null: nothing is started.
+    virtual ui::Control* firstResultCell() { return nullptr; }
+};
+
+// Which field the place-value panel splits.
+enum class PlaceSource { Reader, Operand1, Operand2 };
+
+// Unit-level state shared by the window's handlers and the grids.
+struct NumState {
+    // lesson driver
+    Byte LessonMode = 0, LessonStarted = 0, ListenMode = 0, StopRequested = 0, RepondsSpoken = 0;
+    Byte TaskLaidOut = 0, DriverActive = 0, TimingStarted = 0;
+    int TaskPosition = 0, TaskTextLength = 0, TasksGiven = 0;
+    std::int64_t ExpectedResult = 0;
+    double LessonStartTime = 0;
+    std::string TaskTextCopy;
+    Byte FormNUMShown = 0;
+    int ErrorCount = 0;
+    // calculator
+    Byte CalcAdd = 0, CalcSubtract = 0, CalcMultiply = 0, CalcDivide = 0;
+    std::int64_t Operand1Value = 0, Operand2Value = 0, TypedResult = 0;
+    Byte CalcResultRight = 0;
+    // number reader and place panel
+    std::int64_t ReaderNumber = 0;
+    Byte UnWordShown = 0, ZeroTyped = 0;
+    std::string LastWords;
+    std::array<int, kPlaces> PlaceDigits{};  // [0] billions .. [9] units
+    PlaceSource Source = PlaceSource::Reader;
+    // speech helpers and transcript
+    std::string DigitWordText;
+    std::string TranscriptText;
+    Byte TranscriptRestart = 0, TranscriptAppend = 0;
+    // grids
+    Byte GridIdle = 0, ManualAdvance = 0, ManualAdvanceSub = 0, SumCompleted = 0, BackspacePressed = 0;
+    std::string SumRowText, DifferenceRowText;
+    std::string BorrowedValue;
+    int LenderValue = 0;
+};
+
+// One operand row: cells from the units up, the calculator field it mirrors,
+// and the digits typed into it, the last typed first.
+struct OperandRow {
+    std::vector<ui::Edit*> cells;  // [0] = units
+    ui::RichEdit* field = nullptr;
+    std::string reversed;
+    bool sendsEnd = false;  // subtraction rows: re-open the layout and send End first
+};
+
+class TFormNUM : public ui::Form {
+public:
+    explicit TFormNUM(app::AppContext& ctx);
+    ~TFormNUM() override;
+
+    app::AppContext& ctx() { return ctx_; }
+    app::Tutor& tutor();
+    speech::ArithmeticSettings& settings();
+
+    NumState state;
+
+    // Where "Charge  Leçon" tells the teacher to find ready-made tasks.
+    std::string taskLibrary = "https://numbrel.example/tasks/";
+
+    void setMultiplicationGrid(GridExtension* g) { mult_ = g; }
+    void setDivisionGrid(GridExtension* g) { div_ = g; }
+
+    // ---- shared routines
+    // Speaks a column phrase with user input blocked; the reader forgets its words.
+    void SpeakPhrase(const std::string& phrase);
+    void SpeakText(const std::string& text);
+    // Stores the word of a digit in state.DigitWordText; other values leave it.
+    void DigitWord(int digit);
+    // One key-down to the focused box, handled after the running handler.
+    void SendKeyStroke(int virtualKey);
+    // Pending messages, a sleep of `times` speech pauses, pending messages.
+    void pause(int times = 1);
+    // A refused digit: one more error, shown in "N° fautes:".
+    void countError();
+    // Writes a text that counts as a change even when the box is already
+    // empty, so the box's change handler always runs; the box ends empty.
+    static void writeClearMark(ui::Edit& e);
+    // Restarts the transcript before a column speaks.
+    void restartTranscript();
+    // "Fin ": the end of the lesson's tasks, with its time for the report.
+    void sayFin();
+
+    // Key handlers of the families shared with the other grids.
+    void resultKeyPress(ui::Edit& cell, char32_t& key);
+    void operandRowKeyPress(OperandRow& row, char32_t& key);
+    void redistributeRow(OperandRow& row);
+
+    // Mouse lock of the multiplication and division grids.
+    void startMouseLock();
+    void moveMouseLock();
+    // A mouse button pressed on the multiplication or division box.
+    void gridMouseDown(bool divisionBox, bool rightButtonHeld);
+
+    // ---- handlers (also run from tests and by other windows through the buttons)
+    void RispondiTuClick();   // "Reponds"
+    void ASCOLTAClick();      // "Ecoute"
+    void BtStopLezClick();    // "Stop/Haut"
+    void BtCancellaClick();   // "Efface tous"
+    void BtAiutoClick();      // "Aide/Error"
+    void BtValutazioneClick();
+    void CarLezClick();       // "Charge  Leçon"
+    void LogosLogClick();     // "UnitéDidactique"
+    void RISPONDIClick();     // whole-result check
+    void LeggiClick();        // number reader
+
+    // Addition and subtraction column families (k = 1 units .. 10 billions).
+    void additionClick(int k);
+    void additionChange(int k);
+    void checkAdditionComplete();
+    void subtractionClick(int k);
+    void subtractionChange(int k);
+    void borrowClick(int j);
+    void checkSubtractionComplete();
+
+    // ---- controls used most
+    ui::GroupBox *OPERAZIONI, *GrBAddizioni, *GrBSottrazioni, *GrBMoltiplicazioni, *GrBDivisioni;
+    ui::Button *BtAddizione, *BtSottrazione, *BtMoltiplicazione, *BtDivisione;
+    ui::Edit* AlunnoNum;
+    std::array<ui::Edit*, kPlaces> Ad1{}, Ad2{}, Ad3{}, St1{}, St2{}, St3{};  // [k-1]
+    std::array<ui::Label*, kPlaces> carry{};      // [k-1], none over the units
+    std::array<ui::Label*, kPlaces> borrowLbl{};  // [k-1]
+    std::array<ui::Button*, kPlaces> prest{};     // [k-1], none for the units
+    OperandRow rowAd1, rowAd2, rowSt1, rowSt2;
+    ui::Button *BbAutomAd, *BbAutomSt;
+    ui::RichEdit *RichOperat, *RichDivMol, *RichProdot, *RichEdit1, *RichEdit2, *editdiv1;
+    ui::Edit *Controllo, *Rimanenza, *EditOper;
+    ui::Label *Operat, *Uguale, *PrCifra, *SecCifra, *TerCifra, *Resto;
+    ui::Button *RISPONDI, *Leggi;
+    std::array<ui::Edit*, kPlaces> placeCells{};  // [0] billions .. [9] units
+    ui::Button *BitBtn1, *CompRand, *CarLez, *ASCOLTA, *RispondiTu, *BtCancella, *BtStopLez, *BtAiuto,
+        *BtValutazione, *BtImpostaVerif, *LogosLog, *BbMeno, *BbPiu;
+    ui::Label *AErrori, *NumErr, *Label46, *LblIndiceCfrTotale, *StaticText1, *IndPrzComp, *pausaNUM;
+    ui::Label *LabModalita, *LabModalita2, *LabModalita3, *LabModalita4;
+    ui::Label *Label40, *Label41, *Label44, *Label42, *Label43, *Label45;
+    ui::CheckBox *ChLeggiNumeri, *ChMostraOper;
+    ui::Timer* TimerDivMouse;
+
+private:
+    class TutorPart;
+    class SettingsPart;
+
+    void build();
+    void buildGrid(ui::GroupBox* box, bool subtraction);
+    void buildCalculator();
+    void buildPlacePanel();
+    void buildButtons();
+    void wire();
+
+    // window and settings
+    void FormCreate();
+    void FormActivate();
+    void FormHidden();
+    void ChLeggiNumeriClick();
+    void ChMostraOperClick();
+    void speedButton(int delta);
+    void operationButton(int op);  // 0 add, 1 subtract, 2 multiply, 3 divide
+    void EditOperChange();
+
+    // calculator, reader and place panel
+    void operandFieldChange(bool first);
+    void splitPlaceDigits();
+    void showPlaceDigits();
+    void placeStack(int place);  // 0 units, 1 tens, 2 hundreds
+    void placeBars();
+    void calcKeyPress(ui::Edit& e, char32_t& key, int maxChars);
+    void readerKeyPress(char32_t& key);
+    void RichEdit2Change();
+
+    // lesson driver steps
+    bool layOutTask(std::size_t& p, const std::string& text, bool listening);
+    void refuseOperator(char op, bool listening);
+    void refuseTask(const std::string& message);
+    bool operandFits(const std::string& text, bool first);
+    void startFirstColumn();
+
+    // grids
+    void operandCellChange(ui::Edit& cell, int k, bool secondRow, ui::GroupBox* box);
+    void colourOperands(const std::array<ui::Edit*, kPlaces>& r1, const std::array<ui::Edit*, kPlaces>& r2, int k,
+                        ui::Color c);
+    void acceptDigit(ui::Edit& cell, const std::string& readerText, bool sayCarry);
+
+    app::AppContext& ctx_;
+    std::unique_ptr<TutorPart> tutor_;
+    std::unique_ptr<SettingsPart> settings_;
+    GridExtension* mult_ = nullptr;
+    GridExtension* div_ = nullptr;
+};
+
+// Digit text of a one-digit cell; an empty cell counts as 0.
+std::string cellDigit(const ui::Edit& cell);
+
+}  // namespace nb::arith

@@ -1,0 +1,327 @@
+// The addition and subtraction grids: operand rows, the result cells' key
+// family, and the column handlers, each written once for the ten places.
+#include "arithmetic/FormNUM.h"
+#include "arithmetic/TaskLine.h"
+
+namespace nb::arith {
+
+using namespace nb::ui;
+
+namespace {
+
+std::optional<std::int64_t> rowValue(const std::string& t) {
+    if (t.empty() || t.size() > 18) return std::nullopt;
+    std::int64_t v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+int digitOf(const Edit& cell) {
+    const std::string& t = cell.text();
+    return t.size() == 1 && t[0] >= '0' && t[0] <= '9' ? t[0] - '0' : 0;
+}
+
+std::optional<int> labelValue(const Label* l) {
+    if (!l || l->text().empty()) return std::nullopt;
+    try {
+        return std::stoi(l->text());
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// Cells joined from the highest place down; empty cells add nothing.
+std::string joinRow(const std::array<Edit*, kPlaces>& row) {
+    std::string s;
+    for (int k = kPlaces; k >= 1; --k) s += row[k - 1]->text();
+    return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- operand rows and result cells
+
+void TFormNUM::operandRowKeyPress(OperandRow& row, char32_t& key) {
+    editdiv1->setText("");
+    state.TranscriptText.clear();
+    if (row.sendsEnd) {
+        state.TaskLaidOut = 0;
+        SendKeyStroke(vk::End);
+    }
+    row.cells[0]->setText("");
+    if (key >= U'0' && key <= U'9') {
+        row.reversed.insert(row.reversed.begin(), static_cast<char>(key));
+        // The number shown is what the row's cells hold; one that does not fit
+        // 32 bits is refused and the digit taken back.
+        std::string shown = row.reversed.substr(0, row.cells.size());
+        if (!operandValue(std::string(shown.rbegin(), shown.rend()))) {
+            row.reversed.erase(0, 1);
+            ctx_.app.messageBox(kTooLarge, kTooLargeCaption, MsgButtons::Ok, MsgIcon::Warning);
+        }
+        redistributeRow(row);
+        // The units cell is read-only: the key itself inserts nothing.
+    } else if (key == U'\b') {
+        state.BackspacePressed = 1;
+        row.reversed.clear();
+        redistributeRow(row);
+        key = 0;
+    } else {
+        key = 0;
+    }
+}
+
+void TFormNUM::redistributeRow(OperandRow& row) {
+    if (state.BackspacePressed) {
+        row.reversed.clear();
+        for (Edit* c : row.cells) row.reversed += c->text();
+        state.BackspacePressed = 0;
+    }
+    if (!row.reversed.empty()) {
+        for (Edit* c : row.cells) c->setText("");
+        for (std::size_t i = 0; i < row.cells.size() && i < row.reversed.size(); ++i)
+            row.cells[i]->setText(std::string(1, row.reversed[i]));
+        // Digits beyond the row drop out of the number for good.
+        if (row.reversed.size() > row.cells.size()) row.reversed.resize(row.cells.size());
+    }
+    std::string number;
+    for (auto it = row.cells.rbegin(); it != row.cells.rend(); ++it) number += (*it)->text();
+    row.cells[0]->setFocus();
+    row.field->setText(number);
+    row.cells[0]->setFocus();
+}
+
+void TFormNUM::operandCellChange(Edit& cell, int k, bool secondRow, GroupBox* box) {
+    if (secondRow && k == 1) {
+        box->setText("");
+        editdiv1->setText("");
+        state.TranscriptText.clear();
+        RichEdit2->setText("");
+    }
+    if (cell.text().empty()) {
+        cell.setColor(clMenu);
+        return;
+    }
+    cell.setColor(clAqua);
+    if (secondRow) cell.setFontColor(place(k).colour);
+}
+
+void TFormNUM::resultKeyPress(Edit& cell, char32_t& key) {
+    editdiv1->setText("");
+    state.TranscriptText.clear();
+    if (key >= U'0' && key <= U'9') cell.setText(std::string(1, static_cast<char>(key)));
+    key = 0;
+}
+
+void TFormNUM::colourOperands(const std::array<Edit*, kPlaces>& r1, const std::array<Edit*, kPlaces>& r2, int k,
+                              Color c) {
+    r1[k - 1]->setColor(c);
+    r2[k - 1]->setColor(c);
+}
+
+// ---------------------------------------------------------------- addition
+
+void TFormNUM::additionClick(int k) {
+    restartTranscript();
+    state.GridIdle = 0;
+    SendKeyStroke(vk::End);
+    for (int j = 1; j < k; ++j) colourOperands(Ad1, Ad2, j, clAqua);
+    if (k >= 3) carry[k - 2]->setFontColor(clTeal);
+    if (k == 1) carry[kPlaces - 1]->setFontColor(clTeal);
+    colourOperands(Ad1, Ad2, k, clFuchsia);
+    std::string carried;
+    if (k >= 2 && !carry[k - 1]->text().empty()) {
+        carry[k - 1]->setFontColor(clFuchsia);
+        carried = carry[k - 1]->text();
+    }
+    SpeakPhrase(additionPhrase(carried, cellDigit(*Ad1[k - 1]), cellDigit(*Ad2[k - 1])));
+}
+
+void TFormNUM::acceptDigit(Edit& cell, const std::string& readerText, bool sayCarry) {
+    cell.setColor(clAqua);
+    RichEdit1->setText("");
+    if (!sayCarry) {
+        if (cell.text() == "0") state.ZeroTyped = 1;
+        if (cell.text() == "1") state.UnWordShown = 0;
+    }
+    RichEdit1->setText(readerText);
+    if (sayCarry) SpeakPhrase(" retiens-un ");
+}
+
+void TFormNUM::additionChange(int k) {
+    Edit& cell = *Ad3[k - 1];
+    restartTranscript();
+    if (state.GridIdle) {
+        cell.setText("");
+        cell.setColor(clMenu);
+        state.ManualAdvance = 0;
+        return;
+    }
+    if (cell.text().empty()) return;
+    if (k == 1) colourOperands(Ad1, Ad2, 1, clFuchsia);
+    const int c = k >= 2 ? labelValue(carry[k - 1]).value_or(0) : 0;
+    const AdditionDigit d = additionDigit(k, digitOf(*Ad1[k - 1]), digitOf(*Ad2[k - 1]), c);
+    if (!d.judged) return;
+    if (d.carryOut) carry[k]->setText("1");
+    if (cell.text() != std::to_string(d.expected)) {
+        // With a carry the reader is not given the wrong digit.
+        if (!d.carryOut) RichEdit1->setText(cell.text());
+        cell.setColor(clRed);
+        if (d.carryOut) ChLeggiNumeri->setFocus();
+        SpeakText("Non ");
+        cell.setFocus();
+        countError();
+        return;
+    }
+    colourOperands(Ad1, Ad2, k, clAqua);
+    acceptDigit(cell, d.carryOut ? std::to_string(d.columnSum) : cell.text(), d.carryOut);
+    if (k < kPlaces) Ad3[k]->setFocus();
+    checkAdditionComplete();
+    if (k == kPlaces || state.ManualAdvance || state.SumCompleted) return;
+    if (k == 1 && RichOperat->text().size() < 2 && RichDivMol->text().size() < 2) return;
+    pause();
+    Ad3[k]->click();
+}
+
+void TFormNUM::checkAdditionComplete() {
+    if (state.GridIdle) return;
+    auto a = rowValue(RichOperat->text());
+    auto b = rowValue(RichDivMol->text());
+    state.SumRowText = joinRow(Ad3);
+    auto s = rowValue(state.SumRowText);
+    if (!a || !b || !s || *s != *a + *b) {
+        state.SumCompleted = 0;
+        return;
+    }
+    if (state.LessonMode) {
+        state.GridIdle = 1;
+        state.ManualAdvance = 0;
+        RichEdit1->setText(state.SumRowText);
+        pause(2);
+        BtCancella->click();
+        RispondiTu->click();
+        state.SumCompleted = 1;
+    }
+    if (!state.LessonMode) {
+        state.GridIdle = 1;
+        state.ManualAdvance = 1;
+        RichEdit1->setText(state.SumRowText);
+    }
+}
+
+// ---------------------------------------------------------------- subtraction
+
+void TFormNUM::subtractionClick(int k) {
+    restartTranscript();
+    state.GridIdle = 0;
+    SendKeyStroke(vk::End);
+    for (int j = 1; j < k; ++j) colourOperands(St1, St2, j, clAqua);
+    borrowLbl[k >= 2 ? k - 2 : kPlaces - 1]->setFontColor(clTeal);
+
+    Edit& m = *St1[k - 1];
+    Edit& s = *St2[k - 1];
+    Label& label = *borrowLbl[k - 1];
+    // A borrow rewrites the labels and the column is worked out again from
+    // them: at most a borrow (or a lending 0 turned into 9) and then the
+    // subtraction with the new value.
+    for (int round = 0; round < 3; ++round) {
+        const std::string left = k < kPlaces ? cellDigit(*St1[k]) : std::string();
+        const SubtractionStep st = subtractionStep(k, cellDigit(m), cellDigit(s), label.text(), left);
+        if (st.kind == SubtractionStep::Kind::None) return;
+        if (st.fromLabel) {
+            m.setColor(clMenu);
+            label.setFontColor(clFuchsia);
+        } else {
+            m.setColor(clFuchsia);
+        }
+        s.setColor(clFuchsia);
+        switch (st.kind) {
+            case SubtractionStep::Kind::Say:
+            case SubtractionStep::Kind::Refuse:
+                SpeakPhrase(st.phrase);
+                return;
+            case SubtractionStep::Kind::ResolveMinusOne:
+                label.setText("9");
+                borrowLbl[k]->setText(st.leftLabel);
+                break;
+            case SubtractionStep::Kind::Borrow: {
+                SpeakPhrase(st.phrase);
+                state.BorrowedValue = st.borrowedValue;
+                state.LenderValue = st.lenderValue;
+                Button* lender = prest[k];
+                lender->setFontColor(clRed);
+                lender->setFocus();
+                if (state.ManualAdvanceSub) return;
+                const std::string before = label.text();
+                pause();
+                lender->click();
+                if (label.text() == before) return;
+                break;
+            }
+            case SubtractionStep::Kind::None:
+                return;
+        }
+    }
+}
+
+void TFormNUM::borrowClick(int j) {
+    St1[j - 1]->setColor(clMenu);
+    St1[j - 2]->setColor(clMenu);
+    borrowLbl[j - 1]->setText(std::to_string(state.LenderValue));
+    pause();
+    borrowLbl[j - 2]->setText(state.BorrowedValue);
+    St3[j - 2]->setFocus();
+}
+
+void TFormNUM::subtractionChange(int k) {
+    Edit& cell = *St3[k - 1];
+    restartTranscript();
+    if (state.GridIdle) {
+        cell.setText("");
+        cell.setColor(clMenu);
+        state.ManualAdvanceSub = 0;
+        return;
+    }
+    if (!cell.text().empty()) {
+        const int e = subtractionExpected(digitOf(*St1[k - 1]), digitOf(*St2[k - 1]), labelValue(borrowLbl[k - 1]));
+        if (e <= 9) {
+            if (cell.text() == std::to_string(e)) {
+                colourOperands(St1, St2, k, clAqua);
+                acceptDigit(cell, cell.text(), false);
+                if (k < kPlaces) St3[k]->setFocus();
+                checkSubtractionComplete();
+                if (k < kPlaces && !state.ManualAdvanceSub) {
+                    pause();
+                    St3[k]->click();
+                }
+            } else {
+                RichEdit1->setText(cell.text());
+                cell.setColor(clRed);
+                SpeakText("Non ");
+                cell.setFocus();
+                countError();
+            }
+        }
+    }
+    if (state.LessonMode && state.GridIdle) {
+        BtCancella->click();
+        RispondiTu->click();
+    }
+}
+
+void TFormNUM::checkSubtractionComplete() {
+    if (state.GridIdle) return;
+    auto a = rowValue(RichOperat->text());
+    auto b = rowValue(RichDivMol->text());
+    state.DifferenceRowText = joinRow(St3);
+    auto d = rowValue(state.DifferenceRowText);
+    if (!a || !b || !d || *d != *a - *b) return;
+    state.GridIdle = 1;
+    state.ManualAdvanceSub = 1;
+    RichEdit1->setText(state.DifferenceRowText);
+    pause(2);
+}
+
+}  // namespace nb::arith

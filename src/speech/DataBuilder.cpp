@@ -1,0 +1,570 @@
+#include "speech/DataBuilder.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+
+#include "speech/Blowfish.h"
+#include "speech/Cp1252.h"
+#include "speech/NumberWords.h"
+#include "speech/SampleStore.h"
+#include "speech/SpeechCore.h"
+#include "speech/TextPasses.h"
+#include "speech/WordLists.h"
+
+extern char** environ;
+
+namespace nb::speech {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPause = "[pause]";
+
+// ---------------------------------------------------------------- engine words
+
+void scanWords(const std::string& text, std::vector<std::string>& out) {
+    const std::string scan = TrimLeading(text) + std::string(1, '\0');
+    std::size_t i = 0;
+    while (true) {
+        const ScanWord sw = NextScanWord(scan, i);
+        const std::string w = TrimLeading(PunctuationWord(sw.word));
+        if (!w.empty() && w != " " && w.compare(" ") > 0) out.push_back(w);
+        i = sw.d + 1;
+        if (sw.end) break;
+    }
+}
+
+std::string symbolWordOf(char c, const std::string& symbols) {
+    std::string s(1, c);
+    if (c == '^') s = "|";
+    else if (c == '_') s = " ";
+    if (s.size() == 1 && s[0] != '\0' && symbols.find(s[0]) != std::string::npos) return " " + s + " ";
+    return s;
+}
+
+}  // namespace
+
+std::vector<std::string> SpokenWords(const std::string& cpText, const std::string&) {
+    std::string t = cpText;
+    if (t.empty() || t == " ") t = "lll ";
+    std::vector<std::string> out;
+    scanWords(UpperAscii(t), out);
+    return out;
+}
+
+std::vector<std::string> ReadWords(const std::string& cpText, const std::string& symbols) {
+    std::vector<std::string> out;
+    if (cpText.empty()) return out;
+    std::string working = CharacterPass(cpText);
+    const auto sentences = WordPass(working, [&](char c) { return symbolWordOf(c, symbols); });
+    for (const auto& s : sentences) {
+        const std::string t = SpacePunctuation(s);
+        if (t.empty()) continue;
+        std::string u = UpperAscii(t);
+        if (u == " CARRIED OVER ONE " || u == "CARRIED OVER ONE " || u == "CARRIED OVER ONE" || u == " CARRIED OVER ONE")
+            u = "CARRIEDOVERONE ";
+        if (u == " ") continue;
+        scanWords(u, out);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- syllables
+
+namespace {
+bool isVowelLetter(char c) { return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U' || c == 'Y'; }
+bool inseparable(const std::string& a, const std::string& b) {
+    static const std::set<std::string> pairs = {"BL", "BR", "CL", "CR", "DR", "FL", "FR", "GL", "GR",
+                                                "PL", "PR", "TR", "VR", "CH", "PH", "TH", "GN"};
+    return a.size() == 1 && b.size() == 1 && pairs.count(a + b);
+}
+}  // namespace
+
+std::vector<std::string> FrenchSyllables(const std::string& w) {
+    struct Unit {
+        std::string s;
+        bool vowel;
+    };
+    std::vector<Unit> units;
+    for (std::size_t i = 0; i < w.size();) {
+        const char c = w[i];
+        std::string u(1, c);
+        ++i;
+        if (c == 'Q' && i < w.size() && w[i] == 'U') {
+            u += 'U';
+            ++i;
+        }
+        if (i < w.size() && w[i] == '\'') {
+            u += '\'';
+            ++i;
+        }
+        units.push_back({u, u.size() <= 2 && isVowelLetter(c) && u != "QU"});
+    }
+    // Nuclei: runs of vowels.
+    std::vector<std::pair<std::size_t, std::size_t>> nuclei;  // [begin, end)
+    for (std::size_t i = 0; i < units.size();) {
+        if (!units[i].vowel) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < units.size() && units[j].vowel) ++j;
+        nuclei.push_back({i, j});
+        i = j;
+    }
+    if (nuclei.size() <= 1) return {w};
+    std::vector<std::size_t> cuts;  // unit index where a syllable begins
+    for (std::size_t k = 0; k + 1 < nuclei.size(); ++k) {
+        const std::size_t a = nuclei[k].second, b = nuclei[k + 1].first;  // consonants a..b-1
+        const std::size_t m = b - a;
+        std::size_t cut = b;
+        if (m == 1) cut = a;
+        else if (m == 2) cut = inseparable(units[a].s, units[a + 1].s) ? a : a + 1;
+        else if (m >= 3) cut = inseparable(units[b - 2].s, units[b - 1].s) ? b - 2 : b - 1;
+        cuts.push_back(cut);
+    }
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t cut : cuts) {
+        std::string s;
+        for (std::size_t i = from; i < cut; ++i) s += units[i].s;
+        out.push_back(s);
+        from = cut;
+    }
+    std::string s;
+    for (std::size_t i = from; i < units.size(); ++i) s += units[i].s;
+    out.push_back(s);
+    return out;
+}
+
+namespace {
+
+// ---------------------------------------------------------------- synthesis
+
+struct Sample {
+    std::string text;      // UTF-8 text, phonemes between [[ ]], or [pause]
+    int folder = 5;        // folder code
+    std::string code;      // file name without ".PCM"
+};
+
+bool hasVowel(const std::string& s) {
+    for (char c : s)
+        if (isVowelLetter(c)) return true;
+    return false;
+}
+
+// Phonemes of a piece without vowel, or of one letter.
+std::string phonemesOf(const std::string& piece) {
+    static const std::map<std::string, std::string> two = {{"CH", "S"}, {"PH", "f"}, {"TH", "t"}, {"GN", "n^"},
+                                                           {"QU", "k"}};
+    static const std::map<char, std::string> one = {
+        {'B', "b"}, {'C', "k"}, {'D', "d"}, {'F', "f"}, {'G', "g"}, {'H', ""},  {'J', "Z"}, {'K', "k"},
+        {'L', "l"}, {'M', "m"}, {'N', "n"}, {'P', "p"}, {'Q', "k"}, {'R', "R"}, {'S', "s"}, {'T', "t"},
+        {'V', "v"}, {'W', "w"}, {'X', "ks"}, {'Z', "z"}, {'A', "a"}, {'E', "@"}, {'I', "i"}, {'O', "o"},
+        {'U', "y"}, {'Y', "i"}};
+    std::string ph;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        if (piece[i] == '\'') {
+            if (ph == "@") ph = "e";  // an accented e
+            continue;
+        }
+        if (i + 1 < piece.size()) {
+            auto t = two.find(piece.substr(i, 2));
+            if (t != two.end()) {
+                ph += t->second;
+                ++i;
+                continue;
+            }
+        }
+        auto o = one.find(piece[i]);
+        if (o != one.end()) ph += o->second;
+    }
+    if (ph.empty()) return "";
+    const char lastc = ph.back();
+    if (std::string("bdgkpt").find(lastc) != std::string::npos) ph += "@";
+    return "[[" + ph + "]]";
+}
+
+// Text to say for a piece in the engine's letters: lower case, an accented
+// vowel given back its accent.
+std::string textOfPiece(const std::string& piece) {
+    if (!hasVowel(piece) || piece.size() == 1 || (piece.size() == 2 && piece[1] == '\'')) {
+        std::string ph = phonemesOf(piece);
+        if (!ph.empty()) return ph;
+    }
+    std::string cp;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        const char c = piece[i];
+        const bool accent = i + 1 < piece.size() && piece[i + 1] == '\'';
+        if (c == '\'') continue;
+        if (accent && c == 'E') cp += '\xE9';
+        else if (accent && c == 'A') cp += '\xE0';
+        else if (c >= 'A' && c <= 'Z') cp += char(c - 'A' + 'a');
+        else cp += c;
+    }
+    return Cp1252ToUtf8(cp);
+}
+
+std::string toCode(char prefix, std::size_t n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%c%05zu", prefix, n);
+    return buf;
+}
+
+int runQuiet(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::uint8_t> readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const fs::path& p, const void* data, std::size_t n) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), std::streamsize(n));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + p.string());
+}
+
+// 8-bit unsigned mono samples at 44,100 Hz of a text.
+std::vector<std::uint8_t> synthesise(const std::string& text, const std::string& voice, const fs::path& tmp) {
+    constexpr std::size_t kPauseBytes = 2205;  // 50 ms
+    if (text == kPause) return std::vector<std::uint8_t>(kPauseBytes, SampleStore::kSilence);
+    const fs::path txt = tmp / "t.txt", wav = tmp / "t.wav", raw = tmp / "t.raw";
+    writeAll(txt, text.data(), text.size());
+    if (runQuiet({"espeak-ng", "-v", voice, "-b", "1", "-f", txt.string(), "-w", wav.string()}) != 0)
+        throw std::runtime_error("espeak-ng failed on: " + text);
+    if (runQuiet({"sox", wav.string(), "-t", "raw", "-r", "44100", "-e", "unsigned-integer", "-b", "8", "-c", "1",
+                  raw.string(), "silence", "1", "0.005", "0.5%", "reverse", "silence", "1", "0.005", "0.5%",
+                  "reverse", "gain", "-n", "-1"}) != 0)
+        throw std::runtime_error("sox failed on: " + text);
+    auto pcm = readAll(raw);
+    // Never an empty sample: the engine takes an empty file as broken data.
+    if (pcm.size() < kPauseBytes) pcm.resize(kPauseBytes, SampleStore::kSilence);
+    return pcm;
+}
+
+std::string randomHex(std::size_t n) {
+    std::random_device rd;
+    static const char* hex = "0123456789ABCDEF";
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += hex[rd() % 16];
+    return s;
+}
+
+std::string trimBlanks(const std::string& s) {
+    const auto a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+struct PhraseLine {
+    std::string key, phrase;  // key in code page 1252, phrase UTF-8
+};
+
+std::vector<PhraseLine> readPhrases(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    std::vector<PhraseLine> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        PhraseLine p{Utf8ToCp1252(trimBlanks(line.substr(0, tab))), trimBlanks(line.substr(tab + 1))};
+        if (!p.key.empty() && !p.phrase.empty()) out.push_back(std::move(p));
+    }
+    return out;
+}
+
+std::vector<std::string> splitNumberWords(const std::string& words) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : words) {
+        if (c == ' ' || c == kVT) {
+            if (!cur.empty()) out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+// A table in the engine's format: a first line never searched, lines sorted
+// so that first characters never decrease, every letter present, the end mark.
+std::string tableText(std::vector<std::pair<std::string, std::string>> entries, const std::string& silentCode) {
+    std::sort(entries.begin(), entries.end());
+    std::string text = "\x01=" + silentCode + "\r\n";
+    for (const auto& [w, c] : entries) text += w + "=" + c + "\r\n";
+    text += "ZZZZZZZ\r\n";
+    return text;
+}
+
+}  // namespace
+
+BuildReport BuildSpeechData(const BuildOptions& opt) {
+    auto log = [&](const std::string& s) { if (opt.log) opt.log(s); };
+    const fs::path out = opt.outFolder;
+    fs::create_directories(out);
+    BuildReport report;
+
+    // Symbols first: the reader's words depend on them.
+    std::vector<PhraseLine> symbolLines;
+    if (fs::exists(opt.sourceFolder / "symbols.txt")) symbolLines = readPhrases(opt.sourceFolder / "symbols.txt");
+    std::string symbols;
+    for (const auto& s : symbolLines)
+        if (s.key.size() == 1) symbols += s.key;
+
+    // Samples, one per distinct text and folder.
+    std::vector<Sample> samples;
+    std::map<std::pair<int, std::string>, std::size_t> sampleOf;
+    auto sampleFor = [&](int folder, const std::string& text, char prefix) -> const std::string& {
+        auto key = std::make_pair(folder, text);
+        auto it = sampleOf.find(key);
+        if (it == sampleOf.end()) {
+            samples.push_back({text, folder, toCode(prefix, samples.size() + 1)});
+            it = sampleOf.emplace(key, samples.size() - 1).first;
+        }
+        return samples[it->second].code;
+    };
+
+    std::map<std::string, std::string> words;  // parole.db: word -> code
+    std::map<std::string, std::string> paco;   // whole-word table: word -> code
+    auto registerWord = [&](const std::string& word, const std::string& phrase) {
+        if (word.size() <= WordList::kWordMax) {
+            if (!words.count(word)) words[word] = sampleFor(5, phrase, 'P');
+        } else if (CapitalLetterNumber(word[0]) && word.compare(0, 7, "ZZZZZZZ") != 0 && word.size() < 90) {
+            if (!paco.count(word)) paco[word] = sampleFor(4, phrase, 'K');
+        }
+    };
+    auto registerKey = [&](const PhraseLine& p) {
+        const auto spoken = SpokenWords(p.key, symbols);
+        if (spoken.size() == 1) registerWord(spoken[0], p.phrase);
+        const auto read = ReadWords(p.key, symbols);
+        if (read.size() == 1) registerWord(read[0], p.phrase);
+    };
+
+    // Phrase lists.
+    std::vector<fs::path> files = opt.phraseFiles;
+    if (files.empty()) {
+        for (const char* name : {"phrases.txt", "letters.txt"})
+            if (fs::exists(opt.sourceFolder / name)) files.push_back(opt.sourceFolder / name);
+    }
+    for (const auto& f : files)
+        for (const auto& p : readPhrases(f)) registerKey(p);
+
+    // Number words as this engine writes them.
+    std::vector<long long> numbers;
+    for (long long n = 1; n <= 100; ++n) numbers.push_back(n);
+    for (long long n : {200LL, 1000LL, 2000LL, 80000LL, 200000LL, 1000000LL, 2000000LL, 1000000000LL, 2000000000LL})
+        numbers.push_back(n);
+    for (long long n : numbers) {
+        const auto tokens = splitNumberWords(FrenchNumberWords(n));
+        const auto read = ReadWords(std::to_string(n), symbols);
+        if (tokens.size() == read.size())
+            for (std::size_t i = 0; i < tokens.size(); ++i) registerWord(read[i], tokens[i]);
+    }
+
+    // Symbols: in the symbol list and as words of their own.
+    std::map<std::string, std::string> symbolList;
+    for (const auto& s : symbolLines) {
+        symbolList[s.key] = sampleFor(15, s.phrase, 'Y');
+        registerWord(s.key, s.phrase);
+    }
+
+    // Syllables and finals of the word list, as the engine meets the words.
+    std::map<std::string, std::size_t> midCount, finalCount;
+    if (!opt.wordList.empty()) {
+        std::ifstream in(opt.wordList, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot read " + opt.wordList.string());
+        std::string line;
+        while (std::getline(in, line)) {
+            std::string lower;
+            for (char c : line) lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+            for (const auto& w : ReadWords(Utf8ToCp1252(lower), symbols)) {
+                const std::string folded = FoldForSyllables(TrimLeading(FoldFinalAccent(w)));
+                bool ok = true;
+                for (char c : folded)
+                    if (!(CapitalLetterNumber(c) || c == '\'')) ok = false;
+                if (!ok || folded.empty() || folded[0] == '\'') continue;
+                const auto syl = FrenchSyllables(folded);
+                for (std::size_t i = 0; i + 1 < syl.size(); ++i)
+                    if (CapitalLetterNumber(syl[i][0])) ++midCount[syl[i]];
+                if (CapitalLetterNumber(syl.back()[0]) && syl.back().size() <= 30) ++finalCount[syl.back()];
+            }
+        }
+    }
+    auto top = [](const std::map<std::string, std::size_t>& counts, std::size_t n) {
+        std::vector<std::pair<std::size_t, std::string>> v;
+        for (const auto& [s, c] : counts) v.push_back({c, s});
+        std::sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < v.size() && i < n; ++i) out.push_back(v[i].second);
+        return out;
+    };
+    std::set<std::string> syllableSet, finalSet;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        syllableSet.insert(std::string(1, c));
+        syllableSet.insert(std::string(1, c) + "'");
+    }
+    for (const auto& s : top(midCount, opt.maxSyllables))
+        if (s.compare(0, 7, "ZZZZZZZ") != 0) syllableSet.insert(s);
+    for (const auto& s : top(finalCount, opt.maxFinals))
+        if (s.compare(0, 7, "ZZZZZZZ") != 0) finalSet.insert(s);
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        bool has = false;
+        for (const auto& f : finalSet) has = has || f[0] == c;
+        if (!has) finalSet.insert(std::string(1, c));
+    }
+
+    std::vector<std::pair<std::string, std::string>> syllableEntries, finalEntries, pacoEntries;
+    for (const auto& s : syllableSet) syllableEntries.push_back({s, sampleFor(1, textOfPiece(s), 'S')});
+    for (const auto& s : finalSet) finalEntries.push_back({s, sampleFor(2, textOfPiece(s), 'F')});
+    for (const auto& [w, c] : paco) pacoEntries.push_back({w, c});
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        bool has = false;
+        for (const auto& [w, code] : pacoEntries) has = has || w[0] == c;
+        if (!has) pacoEntries.push_back({std::string(1, c) + "~", sampleFor(4, kPause, 'K')});
+    }
+
+    // The first line of a table is never searched: a silent sample.
+    const std::map<std::string, std::string> sampleCodes = {
+        {"sillabe", sampleFor(1, kPause, 'S')}, {"finali", sampleFor(2, kPause, 'F')}, {"paco", sampleFor(4, kPause, 'K')}};
+
+    // Keys of the enciphered data, kept in the data's own settings file.
+    DataKeys keys;
+    const fs::path keyFile = out / kDataSettingsFile;
+    if (fs::exists(keyFile)) keys = ReadDataKeys(keyFile);
+    if (keys.tables.size() != 54) keys.tables = randomHex(54);
+    for (int code : {1, 2, 4})
+        if (keys.folders[code].empty()) keys.folders[code] = randomHex(40);
+    {
+        std::ostringstream k;
+        k << "# Key texts of the enciphered speech data (made by numbrel-speechdata)\n"
+          << "tables=" << keys.tables << "\na1=" << keys.folders[4] << "\na2=" << keys.folders[1]
+          << "\na3=" << keys.folders[2] << "\n";
+        const std::string s = k.str();
+        writeAll(keyFile, s.data(), s.size());
+    }
+
+    // Folders.
+    for (int code = 1; code <= 15; ++code) fs::create_directories(out / FolderOfCode(code));
+
+    // Synthesis, in parallel.
+    log("synthesising " + std::to_string(samples.size()) + " samples");
+    const int jobs = opt.jobs > 0 ? opt.jobs : std::max(1u, std::thread::hardware_concurrency());
+    std::atomic<std::size_t> next{0};
+    std::mutex errMutex;
+    std::string error;
+    auto worker = [&](int id) {
+        const fs::path tmp = fs::temp_directory_path() /
+                             ("numbrel-speechdata-" + std::to_string(::getpid()) + "-" + std::to_string(id));
+        fs::create_directories(tmp);
+        try {
+            for (std::size_t i = next++; i < samples.size(); i = next++) {
+                {
+                    std::lock_guard<std::mutex> g(errMutex);
+                    if (!error.empty()) break;
+                }
+                const Sample& s = samples[i];
+                auto pcm = synthesise(s.text, opt.voice, tmp);
+                if (IsEnciphered(s.folder)) {
+                    // The next sample laid overwrites the last 50 bytes.
+                    pcm.resize(pcm.size() + SpeechCore::kOverlap, SampleStore::kSilence);
+                    EncipherBuffer(keys.folders[s.folder], pcm.data(), pcm.size());
+                }
+                writeAll(out / (FolderOfCode(s.folder) + s.code + ".PCM"), pcm.data(), pcm.size());
+            }
+        } catch (const std::exception& e) {
+            std::lock_guard<std::mutex> g(errMutex);
+            if (error.empty()) error = e.what();
+        }
+        std::error_code ec;
+        fs::remove_all(tmp, ec);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < jobs; ++t) threads.emplace_back(worker, t);
+    for (auto& t : threads) t.join();
+    if (!error.empty()) throw std::runtime_error(error);
+    // Symbols are also spoken from the word list's folder.
+    for (const auto& s : samples)
+        if (s.folder == 5 || s.folder == 15) ++report.samples;
+
+    // Lists.
+    auto writeList = [&](const std::string& name, const std::map<std::string, std::string>& entries) {
+        std::string text;
+        for (const auto& [w, c] : entries) text += w + "=" + c + "\r\n";
+        writeAll(out / name, text.data(), text.size());
+    };
+    writeList("parole.db", words);
+    writeList("simb_spe", symbolList);
+    for (const std::string name : {"speciali.db", "spec1.db", "spec2.db", "spec3.db", "spec4.db", "spec5.db",
+                                   "spec6.db", "spec7.db", "eccz.db", "eccz1.db", "eccz2.db", "eccz3.db",
+                                   "eccz4.db", "eccz5.db", "eccz6.db", "eccz7.db", "eccz8.db", "utente.db"})
+        writeAll(out / name, "", 0);
+
+    // Tables.
+    auto writeTable = [&](const std::string& name, const std::vector<std::pair<std::string, std::string>>& e) {
+        std::string text = tableText(e, sampleCodes.at(name));
+        if (text.size() > WordTable::kScanLimit) throw std::runtime_error("table too large: " + name);
+        EncipherBuffer(keys.tables, reinterpret_cast<std::uint8_t*>(text.data()), text.size());
+        writeAll(out / name, text.data(), text.size());
+    };
+    writeTable("sillabe", syllableEntries);
+    writeTable("finali", finalEntries);
+    writeTable("paco", pacoEntries);
+
+    // Header template: 8-bit mono PCM at 44,100 Hz.
+    {
+        std::uint8_t h[44] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                              16,  0,   0,   0,   1,  0, 1, 0, 0x44, 0xAC, 0, 0, 0x44, 0xAC, 0, 0,
+                              1,   0,   8,   0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
+        writeAll(out / "head4_16.wav", h, sizeof h);
+    }
+
+    report.words = words.size();
+    report.symbols = symbolList.size();
+    report.syllables = syllableEntries.size();
+    report.finals = finalEntries.size();
+    report.paco = paco.size();
+    report.samples = samples.size();
+    log("words " + std::to_string(report.words) + ", paco " + std::to_string(report.paco) + ", syllables " +
+        std::to_string(report.syllables) + ", finals " + std::to_string(report.finals) + ", samples " +
+        std::to_string(report.samples));
+    return report;
+}
+
+}  // namespace nb::speech

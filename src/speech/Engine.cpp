@@ -1,0 +1,312 @@
+#include "speech/Engine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+
+#include "speech/Cp1252.h"
+#include "speech/DataFolder.h"
+#include "speech/NumberWords.h"
+#include "speech/TextPasses.h"
+
+namespace nb::speech {
+
+namespace fs = std::filesystem;
+
+TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1", kCaption) {
+    Label1 = add<ui::Label>("Label1");
+    Label4 = add<ui::Label>("Label4");
+    Edit1 = add<ui::Edit>("Edit1");
+    Label1->setText("");
+    Label4->setText("");
+}
+
+namespace {
+struct Counter {
+    int& n;
+    explicit Counter(int& x) : n(x) { ++n; }
+    ~Counter() { --n; }
+    Counter(const Counter&) = delete;
+    Counter& operator=(const Counter&) = delete;
+};
+
+std::string folderText(const fs::path& p) {
+    std::string s = p.string();
+    if (s.empty() || s.back() != '/') s += '/';
+    return s;
+}
+
+// The long time text of the clock's wall time (HH:MM:SS).
+std::string longTimeText(double ole) {
+    double frac = ole - std::floor(ole);
+    long secs = std::lround(frac * 86400.0) % 86400;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", secs / 3600, (secs / 60) % 60, secs % 60);
+    return buf;
+}
+}  // namespace
+
+Engine::Engine(ui::Application& app, std::unique_ptr<AudioOutput> output, Options options)
+    : app_(app),
+      output_(output ? std::move(output) : std::make_unique<SilentOutput>()),
+      options_(std::move(options)),
+      form_(std::make_unique<TForm1>(app)),
+      core_(options_.storeSize) {
+    random_ = [this](int n) { return int(rng_() % unsigned(n)); };
+    SpeechCore::Hooks hooks;
+    hooks.pump = [this] { app_.processMessages(); };
+    hooks.status = [this](const std::string& s) { setStatus(form_->Label1, s); };
+    hooks.status2 = [this](const std::string& s) { setStatus(form_->Label4, s); };
+    core_.setHooks(std::move(hooks));
+    principale();
+}
+
+Engine::~Engine() {
+    if (output_) output_->stop();
+}
+
+void Engine::setStatus(ui::Label* l, const std::string& cpText) { l->setText(Cp1252ToUtf8(cpText)); }
+
+std::string Engine::NumberToWords(long long n) { return FrenchNumberWords(n); }
+
+void Engine::fatal(const std::string& message) {
+    ready_ = false;
+    const std::string text = Cp1252ToUtf8(message);
+    form_->Edit1->setText(text);
+    if (options_.onFatal) {
+        options_.onFatal(text);
+        return;
+    }
+    app_.messageBox(text, "Numbrel", ui::MsgButtons::Ok, ui::MsgIcon::Error);
+    std::exit(EXIT_FAILURE);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void Engine::principale() {
+    try {
+        writeEngineConfig();
+        readEngineConfig();
+        SpeechPause = 10;
+        engineStartup();
+    } catch (const SpeechFatalError& e) {
+        fatal(e.what());
+    } catch (const std::exception& e) {
+        // The engine stays silent; the user sees why.
+        ready_ = false;
+        app_.messageBox(e.what(), "Erreur", ui::MsgButtons::Ok, ui::MsgIcon::Error);
+    }
+}
+
+void Engine::writeEngineConfig() {
+    programFolder_ = ProgramFolder();
+    dataFolder_ = ResolveDataFolder(options_.dataFolder);
+    core_.setBaseFolder(dataFolder_);
+    core_.setSampleFolder(dataFolder_);
+    writeFolder_ = options_.writeFolder;
+    if (writeFolder_.empty()) writeFolder_ = FolderWritable(dataFolder_) ? dataFolder_ : UserCacheFolder();
+    std::error_code ec;
+    fs::create_directories(writeFolder_, ec);
+    std::ofstream out(configPath(), std::ios::binary | std::ios::trunc);
+    const std::string folder = folderText(dataFolder_);
+    const std::string lines[10] = {folder, "0", "0", "0", "0", "0", "0", folder, "0", "0"};
+    for (const auto& l : lines) out << l << "\r\n";
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + configPath().string() + ": " + std::strerror(errno));
+}
+
+void Engine::readEngineConfig() {
+    std::ifstream in(configPath(), std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + configPath().string());
+    std::string lines[10];
+    for (auto& l : lines) {
+        if (!std::getline(in, l)) break;
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+    }
+    auto num = [](const std::string& s) { return std::atoi(s.c_str()); };
+    if (!lines[1].empty()) core_.setPauseUnit(num(lines[1]));
+    configInts_[0] = num(lines[2]);
+    configInts_[1] = num(lines[3]);
+    if (!lines[7].empty()) core_.setSampleFolder(fs::path(lines[7]));
+    configModes_[0] = static_cast<unsigned char>(num(lines[8]));
+    configModes_[1] = static_cast<unsigned char>(num(lines[9]));
+}
+
+void Engine::engineStartup() {
+    readEngineConfig();
+    form_->setCaption(TForm1::kCaption);
+    app_.processMessages();
+    core_.setSampleRate(44100);
+    readEngineConfig();
+    core_.clearStore(44);
+    core_.loadWavHeader(std::uint32_t(core_.store().capacity()));
+    core_.setPauseUnit(10);
+    core_.setPositions(SpeechCore::kStart, 0);
+    playing_ = false;
+    core_.clearLists();
+    core_.loadLists();
+    app_.processMessages();
+    core_.setLookupFound(true);
+    core_.setKeys(ReadDataKeys(dataFolder_ / kDataSettingsFile));
+    core_.loadWordTables();
+    app_.processMessages();
+    form_->hide();
+    ready_ = true;
+}
+
+// ---------------------------------------------------------------- playing
+
+void Engine::stacco(PlayEnd how, std::size_t bytesPlayed) {
+    const long long position = 1 + static_cast<long long>(bytesPlayed);
+    if (position >= core_.utteranceEnd() || how == PlayEnd::Successful) playing_ = false;
+}
+
+void Engine::waitForPlayEnd() {
+    while (playing_) {
+        app_.processMessages();
+        if (!playing_) break;
+        // A play that ended short (stopped, or the device failed) releases
+        // the wait rather than hang the program.
+        if (!output_->busy()) {
+            playing_ = false;
+            break;
+        }
+        app_.platform().waitForEvents(5);
+    }
+}
+
+void Engine::playUtterance(long long doubledLength) {
+    long long n = doubledLength / 2;
+    const long long cap = static_cast<long long>(core_.store().capacity());
+    if (n > cap) n = cap;
+    if (n < 0) n = 0;
+    core_.loadWavHeader(std::uint32_t(n));
+
+    const fs::path wav = wavPath();
+    {
+        errno = 0;
+        std::ofstream out(wav, std::ios::binary | std::ios::trunc);
+        const int created = out ? 0 : (errno ? errno : EIO);
+        setStatus(form_->Label1, "errore nel file " + std::to_string(created));
+        app_.processMessages();
+        if (out) {
+            out.write(reinterpret_cast<const char*>(core_.store().header().data()), SampleStore::kHeaderSize);
+            out.write(reinterpret_cast<const char*>(core_.store().data()), std::streamsize(n));
+            app_.processMessages();
+            out.close();
+            // A file that could not be written is reported; the utterance is
+            // still played from memory.
+            if (out) setStatus(form_->Label1, "");
+            else setStatus(form_->Label1, "errore nel file " + std::to_string(errno ? errno : EIO));
+        }
+    }
+
+    long long end = std::min(core_.utteranceEnd(), n);
+    AudioFormat fmt;
+    fmt.sampleRate = core_.sampleRate();
+    fmt.channels = core_.store().channels() ? core_.store().channels() : 1;
+    fmt.bitsPerSample = core_.store().bitsPerSample() ? core_.store().bitsPerSample() : 8;
+    std::span<const std::uint8_t> pcm;
+    if (end > 1) pcm = std::span<const std::uint8_t>(core_.store().data() + 1, std::size_t(end - 1));
+    playing_ = true;
+    output_->play(fmt, pcm, [this](PlayEnd how, std::size_t played) { stacco(how, played); });
+    waitForPlayEnd();
+    setStatus(form_->Label1, "finito");
+}
+
+// ---------------------------------------------------------------- speaking
+
+template <class F>
+void Engine::guarded(F&& f) {
+    try {
+        f();
+    } catch (const SpeechFatalError& e) {
+        fatal(e.what());
+    }
+}
+
+void Engine::drainDeferred() {
+    while (depth_ == 0 && !deferred_.empty()) {
+        Request r = deferred_.front();
+        deferred_.erase(deferred_.begin());
+        if (r.call == Call::SpeakText) speakNow(r.text);
+        else readNow(r.text);
+    }
+}
+
+void Engine::speakText(std::string_view text) {
+    if (!ready_) return;
+    if (building_) {  // asked while an utterance is being laid: it follows that one
+        deferred_.push_back({Call::SpeakText, std::string(text)});
+        return;
+    }
+    speakNow(text);
+    drainDeferred();
+}
+
+void Engine::readAloud(std::string_view text) {
+    ui::Application::InputBlock block(app_);
+    if (!ready_) return;
+    if (building_) {
+        deferred_.push_back({Call::ReadAloud, std::string(text)});
+        return;
+    }
+    readNow(text);
+    drainDeferred();
+}
+
+void Engine::speakNow(std::string_view utf8) {
+    Counter depth(depth_);
+    waitForPlayEnd();  // a request made while another utterance plays waits for its end
+    app_.processMessages();
+    std::string t = Utf8ToCp1252(utf8);
+    if (t.empty() || t == " ") t = "lll ";
+    t = UpperAscii(t);
+    guarded([&] {
+        long long n = 0;
+        {
+            Counter building(building_);
+            n = core_.buildUtterance(t);
+        }
+        playUtterance(2 * n);
+    });
+    if (ready_) app_.sleep(SpeechPause);
+}
+
+void Engine::readNow(std::string_view utf8) {
+    Counter depth(depth_);
+    if (utf8.empty()) return;
+    waitForPlayEnd();
+    std::string working = CharacterPass(Utf8ToCp1252(utf8));
+    output_->stop();
+    const auto sentences = WordPass(working, [this](char c) { return core_.symbolWord(c); });
+    int digit = 0;
+    for (const auto& s : sentences) {
+        if (!ready_) return;
+        const std::string t = SpacePunctuation(s);
+        if (t.empty()) continue;
+        std::string u = UpperAscii(t);
+        ArithmeticSettings* settings = arithmeticSettings();
+        if (settings && settings->withMessages() && settings->anyAreaSet()) settings->showReading(Cp1252ToUtf8(working));
+        if (u == " CARRIED OVER ONE " || u == "CARRIED OVER ONE " || u == "CARRIED OVER ONE" || u == " CARRIED OVER ONE")
+            u = "CARRIEDOVERONE ";
+        app_.sleep(SpeechPause / 2);
+        if ((settings && !settings->voiceOn()) || u == " ") {
+            digit = CodeWordDigit(longTimeText(app_.clock().oleNow()), digit);
+            u = CodeWord(digit, [this] { return random_(24); });
+        }
+        guarded([&] {
+            {
+                Counter building(building_);
+                core_.buildUtterance(u);
+            }
+            playUtterance(core_.utteranceEnd() + core_.writePosition());
+        });
+    }
+}
+
+}  // namespace nb::speech

@@ -1,0 +1,103 @@
+#pragma once
+// The speech engine: its hidden host window, start-up with the configuration
+// file, speaking short phrases and reading any text aloud.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "speech/AudioOutput.h"
+#include "speech/Speech.h"
+#include "speech/SpeechCore.h"
+#include "ui/UI.h"
+
+namespace nb::speech {
+
+// The engine's host window; never shown.
+class TForm1 : public ui::Form {
+public:
+    static constexpr const char* kCaption = "Sonavel ver. 1.0 - Lettore vocale della lingua italiana -  ";
+    explicit TForm1(ui::Application& app);
+    ui::Label* Label1;  // status
+    ui::Label* Label4;  // second status
+    ui::Edit* Edit1;    // message of a list that cannot be opened
+};
+
+class Engine : public Speech {
+public:
+    static constexpr const char* kConfigFile = "default.txt";
+    static constexpr const char* kWavFile = "Buffer11025x16.wav";
+
+    struct Options {
+        std::filesystem::path dataFolder;   // empty: $NUMBREL_DATA, else beside the program
+        std::filesystem::path writeFolder;  // empty: the data folder when writable, else the user's cache
+        std::size_t storeSize = SampleStore::kDataSize;
+        // Speech data too broken to go on: shown to the user, then the
+        // program ends (exit status 1) unless this replaces it.
+        std::function<void(const std::string&)> onFatal;
+    };
+
+    Engine(ui::Application& app, std::unique_ptr<AudioOutput> output, Options options);
+    Engine(ui::Application& app, std::unique_ptr<AudioOutput> output)
+        : Engine(app, std::move(output), Options()) {}
+    ~Engine() override;
+
+    using Speech::NumberToWords;
+    std::string NumberToWords(long long n) override;
+
+    bool ready() const { return ready_; }
+    TForm1& window() { return *form_; }
+    SpeechCore& core() { return core_; }
+    AudioOutput& output() { return *output_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    const std::filesystem::path& writeFolder() const { return writeFolder_; }
+    std::filesystem::path wavPath() const { return writeFolder_ / kWavFile; }
+    std::filesystem::path configPath() const { return writeFolder_ / kConfigFile; }
+    bool playing() const { return playing_; }
+
+    // Random source of the code words (0..n-1); the program's own generator
+    // may replace the engine's.
+    void setRandom(std::function<int(int)> r) { random_ = std::move(r); }
+
+    // The end-of-play notification of the device.
+    void stacco(PlayEnd how, std::size_t bytesPlayed);
+
+protected:
+    void speakText(std::string_view text) override;
+    void readAloud(std::string_view text) override;
+
+private:
+    void principale();
+    void writeEngineConfig();
+    void readEngineConfig();
+    void engineStartup();
+    void playUtterance(long long doubledLength);
+    void waitForPlayEnd();
+    void fatal(const std::string& message);
+    void setStatus(ui::Label* l, const std::string& cpText);
+    template <class F>
+    void guarded(F&& f);
+    void speakNow(std::string_view text);
+    void readNow(std::string_view text);
+    void drainDeferred();
+
+    ui::Application& app_;
+    std::unique_ptr<AudioOutput> output_;
+    Options options_;
+    std::unique_ptr<TForm1> form_;
+    SpeechCore core_;
+    std::filesystem::path programFolder_, dataFolder_, writeFolder_;
+    bool ready_ = false;
+    bool playing_ = false;
+    int building_ = 0;
+    int depth_ = 0;
+    std::vector<Request> deferred_;
+    int configInts_[2] = {0, 0};
+    unsigned char configModes_[2] = {0, 0};
+    std::minstd_rand rng_{1};
+    std::function<int(int)> random_;
+};
+
+}  // namespace nb::speech

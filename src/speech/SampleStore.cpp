@@ -1,0 +1,51 @@
+#include "speech/SampleStore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+namespace nb::speech {
+
+namespace {
+void put32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
+}
+}  // namespace
+
+SampleStore::SampleStore(std::size_t dataSize) : data_(dataSize, kSilence) {}
+
+void SampleStore::silence(long long from, long long to) {
+    if (from < 0) from = 0;
+    if (to >= static_cast<long long>(data_.size())) to = static_cast<long long>(data_.size()) - 1;
+    if (to < from) return;
+    std::memset(data_.data() + from, kSilence, std::size_t(to - from + 1));
+}
+
+std::size_t SampleStore::write(long long p, const std::uint8_t* bytes, std::size_t n) {
+    if (p < 0 || p >= static_cast<long long>(data_.size())) return 0;
+    const std::size_t k = std::min(n, data_.size() - std::size_t(p));
+    std::memcpy(data_.data() + p, bytes, k);
+    return k;
+}
+
+bool SampleStore::loadHeaderTemplate(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::array<char, 43> buf{};
+    in.read(buf.data(), buf.size());
+    if (in.gcount() != 43) return false;
+    std::memcpy(header_.data(), buf.data(), 43);
+    return true;
+}
+
+void SampleStore::setHeaderFields(std::uint32_t dataSize, std::uint32_t sampleRate) {
+    put32(header_.data() + 4, dataSize + 36);
+    put32(header_.data() + 24, sampleRate);
+    put32(header_.data() + 28, sampleRate);
+    put32(header_.data() + 40, dataSize);
+}
+
+int SampleStore::channels() const { return header_[22] | (header_[23] << 8); }
+int SampleStore::bitsPerSample() const { return header_[34] | (header_[35] << 8); }
+
+}  // namespace nb::speech

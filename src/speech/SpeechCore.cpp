@@ -1,0 +1,396 @@
+#include "speech/SpeechCore.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "speech/Blowfish.h"
+#include "speech/TextPasses.h"
+
+namespace nb::speech {
+
+namespace fs = std::filesystem;
+
+DataKeys ReadDataKeys(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SpeechIoError("cannot read " + file.string());
+    DataKeys k;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string name = line.substr(0, eq), value = line.substr(eq + 1);
+        if (name == "tables") k.tables = value;
+        else if (name == "a1") k.folders[4] = value;
+        else if (name == "a2") k.folders[1] = value;
+        else if (name == "a3") k.folders[2] = value;
+    }
+    return k;
+}
+
+std::string FolderOfCode(int code) {
+    switch (code) {
+        case 1: return "a2/";
+        case 2: return "a3/";
+        case 3: return "numeri/";
+        case 4: return "a1/";
+        case 5: return "parlun/";
+        case 6: return "parspec/";
+        case 14: return "utente/";
+        case 15: return "car_spec/";
+        default:
+            if (code >= 7 && code <= 13) return "parspec" + std::to_string(code - 6) + "/";
+            return "";
+    }
+}
+
+bool IsEnciphered(int code) { return code == 1 || code == 2 || code == 4; }
+
+SpeechCore::SpeechCore(std::size_t storeSize) : store_(storeSize) {}
+
+// ---------------------------------------------------------------- loading
+
+void SpeechCore::clearLists() {
+    word_.clear();
+    symbol_.clear();
+    user_.clear();
+    for (auto& l : special_) l.clear();
+    for (auto& l : exception_) l.clear();
+}
+
+void SpeechCore::loadLists() {
+    auto load = [&](WordList& list, const std::string& name, ListMode mode) {
+        const LoadResult r = LoadWordList(list, base_ / name, mode);
+        if (r == LoadResult::Missing)
+            throw SpeechFatalError("NON POSSO APRIRE IL FILE " + (base_ / name).string());
+        if (r == LoadResult::UserListFull)
+            status("Non si possono inserire pi\xF9 di 250 parole nel file utente.db");
+        pump();
+    };
+    load(word_, "parole.db", ListMode::WordCode);
+    load(special_[1], "speciali.db", ListMode::WordCode);
+    for (int n = 1; n <= 7; ++n) load(special_[std::size_t(n + 1)], "spec" + std::to_string(n) + ".db", ListMode::WordCode);
+    load(symbol_, "simb_spe", ListMode::WordCode);
+    load(exception_[1], "eccz.db", ListMode::WordOnly);
+    for (int n = 1; n <= 8; ++n) load(exception_[std::size_t(n + 1)], "eccz" + std::to_string(n) + ".db", ListMode::WordOnly);
+    load(user_, "utente.db", ListMode::User);
+}
+
+void SpeechCore::loadWordTables() {
+    const std::pair<const char*, WordTable*> tables[] = {
+        {"sillabe", &syllables_}, {"finali", &finals_}, {"paco", &paco_}};
+    for (auto [name, table] : tables) {
+        const fs::path path = samples_ / name;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw SpeechIoError("cannot read " + path.string());
+        std::vector<char> buf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) throw SpeechIoError("cannot read " + path.string());
+        DecipherBuffer(keys_.tables, reinterpret_cast<std::uint8_t*>(buf.data()), buf.size());
+        table->loadText(std::string_view(buf.data(), buf.size()), hooks_.pump);
+        pump();
+    }
+}
+
+void SpeechCore::loadWavHeader(std::uint32_t dataSize) {
+    const fs::path path = samples_ / "head4_16.wav";
+    if (!store_.loadHeaderTemplate(path)) {
+        status("Errore nel caricamento del file head4_16.wav");
+        throw SpeechIoError("cannot read " + path.string());
+    }
+    store_.setHeaderFields(dataSize, sampleRate_);
+}
+
+void SpeechCore::clearStore(long long from) { store_.silence(from, 39999999); }
+
+// ---------------------------------------------------------------- lookups
+
+bool SpeechCore::findListWord(const std::string& text, const WordList& list, std::string* code) {
+    const auto* e = list.find(text);
+    lookupFound_ = e != nullptr;
+    if (e && code) *code = e->code;
+    return e != nullptr;
+}
+
+WordTable& SpeechCore::table(int t) { return t == 1 ? syllables_ : (t == 2 ? finals_ : paco_); }
+
+bool SpeechCore::findPaco(const std::string& text) {
+    const std::string t = TrimLeading(text);
+    const char c = t[0];
+    int l = 0;
+    if (c >= 'A' && c <= 'Z') l = c - 64;
+    else if (c >= 'a' && c <= 'z') l = c - 64;
+    else return false;
+    if (l > 27) l = 1;
+    std::size_t k = 0;
+    if (!paco_.inGroup(t, std::size_t(l), &k)) return false;
+    setSegment(1, paco_.code(k), 4);
+    return true;
+}
+
+int SpeechCore::findInTables(const std::string& text) {
+    auto inTable = [&](WordTable& t) {
+        if (text.size() < 2 || !CapitalLetterNumber(text[0])) return false;
+        return t.inGroup(text, std::size_t(CapitalLetterNumber(text[0])));
+    };
+    int code = 0;
+    if (inTable(syllables_)) code = 1;
+    else if (inTable(paco_)) code = 4;
+    else if (inTable(finals_)) code = 2;
+    lookupFound_ = code != 0;
+    return code;
+}
+
+int SpeechCore::exceptionListOf(const std::string& text) const {
+    for (int n = 1; n <= 9; ++n)
+        if (exception_[std::size_t(n)].find(text)) return n;
+    return 0;
+}
+
+bool SpeechCore::specialLookup(const std::string& text, int n) {
+    if (n >= 1 && n <= 8) {
+        const auto* e = special_[std::size_t(n)].find(text);
+        foundCode_ = e ? e->code : std::string();
+        if (e) setSegment(1, e->code, 5 + n);
+        return e != nullptr;
+    }
+    if (n == 9) {
+        const bool was = lookupFound_;
+        const int folder = findInTables(text);
+        lookupFound_ = was;
+        foundCode_ = folder ? text : std::string();
+        if (folder) setSegment(1, text, folder);
+        return folder != 0;
+    }
+    return false;
+}
+
+std::string SpeechCore::symbolWord(char symbol) {
+    std::string s(1, symbol);
+    if (symbol == '^') s = "|";
+    else if (symbol == '_') s = " ";
+    const bool was = lookupFound_;
+    if (findListWord(s, symbol_)) return " " + s + " ";
+    lookupFound_ = was;
+    return s;
+}
+
+// ---------------------------------------------------------------- building
+
+void SpeechCore::setSegment(int j, std::string name, int folder) {
+    if (j < 1 || j > kSegments) return;  // a word needing more entries is cut
+    if (name.size() > kSegmentNameMax) name.resize(kSegmentNameMax);
+    segments_[std::size_t(j)] = {std::move(name), folder};
+}
+
+fs::path SpeechCore::samplePath(const Segment& s) const {
+    return base_ / (FolderOfCode(s.folder) + s.name + ".PCM");
+}
+
+void SpeechCore::wordGap() {
+    store_.silence(utteranceEnd_, utteranceEnd_ + pauseUnit_);
+    writePosition_ = utteranceEnd_ + pauseUnit_ + 1;
+}
+
+void SpeechCore::layWord(int n) {
+    lastWord_.assign(segments_.begin() + 1, segments_.begin() + 1 + std::clamp(n, 0, kSegments));
+    if (dryRun_) {
+        utteranceEnd_ = writePosition_;
+        for (int i = 1; i <= 10; ++i) segments_[std::size_t(i)] = {};
+        wordGap();
+        return;
+    }
+    utteranceEnd_ = loadSegments(writePosition_, n);
+    wordGap();
+}
+
+long long SpeechCore::pauseFor(long long p, char c) {
+    int factor = 0;
+    switch (c) {
+        case ',': factor = 300; break;
+        case ';': factor = 450; break;
+        case ':': factor = 500; break;
+        case '?': case '!': factor = 600; break;
+        case '"': case '(': case ')': factor = 400; break;
+        default: return p;
+    }
+    const long long len = static_cast<long long>(pauseUnit_) * factor;
+    store_.silence(p, p + len);
+    return p + len + 1;
+}
+
+void SpeechCore::layPause(char c) {
+    utteranceEnd_ = pauseFor(writePosition_, c);
+    wordGap();
+}
+
+std::size_t SpeechCore::loadCipheredSample(const fs::path& path, int code, long long p) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SpeechIoError("cannot read " + path.string());
+    scratch_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) throw SpeechIoError("cannot read " + path.string());
+    auto key = keys_.folders.find(code);
+    DecipherBuffer(key == keys_.folders.end() ? std::string() : key->second, scratch_.data(), scratch_.size());
+    store_.write(p, scratch_.data(), scratch_.size());
+    return scratch_.size();
+}
+
+long long SpeechCore::loadSegments(long long start, int n) {
+    long long p = start;
+    const int last = std::min(n, kSegments);
+    for (int i = 1; i <= last; ++i) {
+        pump();
+        const Segment& s = segments_[std::size_t(i)];
+        if (s.name.empty()) return start;
+        if (s.name.compare(" ") <= 0 || s.name.compare("z") >= 0) continue;
+        const fs::path path = samplePath(s);
+        if (IsEnciphered(s.folder)) {
+            const std::size_t len = loadCipheredSample(path, s.folder, p);
+            p += static_cast<long long>(len) - kOverlap;
+            if (p < start) p = start;
+            continue;
+        }
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return p;
+        scratch_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) return p;
+        if (scratch_.empty()) {
+            std::error_code ec;
+            const auto size = fs::file_size(path, ec);
+            const std::string msg = "Problema!!! non sono riuscito a leggere il campione " + path.string() + "\r\n";
+            status(msg);
+            throw SpeechFatalError(msg + "lughezza file=" + std::to_string(ec ? 0 : size));
+        }
+        store_.write(p, scratch_.data(), scratch_.size());
+        p += static_cast<long long>(scratch_.size());
+    }
+    for (int i = 1; i <= 10; ++i) segments_[std::size_t(i)] = {};
+    return p;
+}
+
+long long SpeechCore::buildUtterance(const std::string& text) {
+    pump();
+    utteranceEnd_ = 0;
+    bool exceptionPending = false;
+    int exceptionNo = 0;
+    const std::string scan = TrimLeading(text) + std::string(1, '\0');
+    writePosition_ = kStart;
+    std::size_t i = 0;
+    while (true) {
+        pump();
+        const ScanWord sw = NextScanWord(scan, i);
+        std::string w = TrimLeading(PunctuationWord(sw.word));
+        std::string code;
+        if (findListWord(w, user_)) {
+            setSegment(1, w, 14);
+            layWord(1);
+            i = sw.d;
+            if (sw.end) break;
+            continue;
+        }
+        if (const int ex = exceptionListOf(w)) {
+            exceptionPending = true;
+            exceptionNo = ex;
+        }
+        const char lastChar = sw.d >= 1 && sw.d - 1 < scan.size() ? scan[sw.d - 1] : '\0';
+        layPause(lastChar);
+        if (exceptionPending) {
+            w = TrimLeading(w);
+            if (specialLookup(w, exceptionNo)) {
+                w.clear();
+                layWord(1);
+                if (hooks_.status2) hooks_.status2("pc ");
+                exceptionPending = false;
+            }
+            i = sw.d;
+        } else {
+            i = sw.d + 1;
+        }
+        w = TrimLeading(w);
+        if (findListWord(w, word_, &code)) {
+            setSegment(1, code, 5);
+            layWord(1);
+        } else if (findPaco(w)) {
+            layWord(1);
+        } else if (!w.empty() && w != " " && w.compare(" ") > 0) {
+            syllabify(TrimLeading(FoldFinalAccent(w)));
+        }
+        if (sw.end) break;
+    }
+    return writePosition_;
+}
+
+void SpeechCore::syllabify(const std::string& word) {
+    static const char* const marks[] = {",", ";", ":", "\"", "?", "!", ".", "(", ")"};
+    if (word.compare(" ") <= 0) return;
+    for (const char* m : marks)
+        if (word == m) return;
+    const std::string W = FoldForSyllables(TrimLeading(word));
+    for (int k = 1; k <= 10; ++k) segments_[std::size_t(k)].name.clear();
+    const std::size_t L = W.size();
+    std::size_t from = 1;
+    int j = 1;
+    std::size_t restStart = 1;
+    std::string last, rest;
+    int letter = 1;
+    auto letterFor = [&](const std::string& s, bool forFinals) {
+        if (s.empty()) return letter;
+        const char c = s[0];
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            letter = c - 64;
+            if (!forFinals && letter > 26) letter = 26;
+            if (forFinals && letter > 27) letter = 1;
+        }
+        return letter;
+    };
+    auto finalOf = [&](const std::string& r, std::string* code) {
+        bool hit = false;
+        finals_.forEachEqualInWideGroup(r, std::size_t(letterFor(r, true)), [&](std::size_t k) {
+            hit = true;
+            *code = finals_.code(k);
+        });
+        return hit;
+    };
+    do {
+        for (std::size_t n = 1; n <= L; ++n) {
+            pump();
+            const std::string sub = from - 1 < L ? W.substr(from - 1, n) : std::string();
+            std::string acc, code;
+            bool pending = false;
+            {
+                const bool was = lookupFound_;
+                std::string sym;
+                if (findListWord(sub, symbol_, &sym)) {
+                    setSegment(j, sym, 15);
+                    pending = true;
+                    ++j;
+                }
+                lookupFound_ = was;
+            }
+            if (finalOf(rest, &code)) {
+                last = sub;
+                setSegment(j, code, 2);
+            }
+            if (!sub.empty()) {
+                syllables_.forEachEqualInWideGroup(sub, std::size_t(letterFor(sub, false)), [&](std::size_t k) {
+                    last = sub;
+                    restStart = from;
+                    pending = true;
+                    acc += syllables_.code(k);
+                });
+            }
+            if (pending) setSegment(j, acc, 1);
+            rest = restStart - 1 < L ? W.substr(restStart - 1, 30) : std::string();
+            if (finalOf(rest, &code)) {
+                last = sub;
+                setSegment(j, code, 2);
+            }
+        }
+        from += last.size();
+        ++j;
+    } while (!last.empty() && from <= L);
+    layWord(L > 1 ? j - 1 : 1);
+}
+
+}  // namespace nb::speech

@@ -1,0 +1,146 @@
+#include "speech/WordLists.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace nb::speech {
+
+void WordList::add(std::string_view word, std::string_view code) {
+    std::string w(word.substr(0, kWordMax));
+    auto it = entries_.find(w);
+    if (it != entries_.end()) {
+        if (it->second.count < 0xFFFF) ++it->second.count;
+        return;
+    }
+    entries_.emplace(std::move(w), Entry{std::string(code.substr(0, kCodeMax)), 1});
+}
+
+const WordList::Entry* WordList::find(std::string_view word) const {
+    if (word.size() > kWordMax) return nullptr;
+    auto it = entries_.find(std::string(word));
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+std::pair<std::string, std::string> SplitEntry(std::string_view line) {
+    if (line.empty()) return {};
+    const std::size_t eq = line.find('=', 1);
+    if (eq == std::string_view::npos) return {std::string(line), std::string()};
+    return {std::string(line.substr(0, eq)), std::string(line.substr(eq + 1))};
+}
+
+LoadResult LoadWordList(WordList& list, const std::filesystem::path& file, ListMode mode) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return LoadResult::Missing;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::system_error(errno ? errno : EIO, std::generic_category(), file.string());
+    std::string line;
+    int counted = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        switch (mode) {
+            case ListMode::WordCode: {
+                auto [w, c] = SplitEntry(line);
+                list.add(w, c);
+                break;
+            }
+            case ListMode::WordOnly:
+                list.add(line, "");
+                break;
+            case ListMode::User:
+                list.add(line, "");
+                if (++counted >= 250) return LoadResult::UserListFull;
+                break;
+        }
+    }
+    if (in.bad()) throw std::system_error(EIO, std::generic_category(), file.string());
+    return LoadResult::Ok;
+}
+
+int CapitalLetterNumber(char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 1 : 0; }
+
+std::vector<std::string> WordTable::SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::string cur;
+    const std::size_t limit = std::min(text.size(), kScanLimit);
+    bool ended = false;
+    auto store = [&] {
+        if (cur.size() > kLineMax) cur.resize(kLineMax);
+        lines.push_back(cur);
+        ended = cur == "ZZZZZZZ";
+        cur.clear();
+    };
+    for (std::size_t i = 0; i < limit && !ended; ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            store();
+            ++i;  // the byte after it is skipped unexamined
+            continue;
+        }
+        cur += c;
+        if (cur == "ZZZZZZZ") store();
+    }
+    if (!ended && (!cur.empty() || limit == kScanLimit)) store();
+    return lines;
+}
+
+void WordTable::loadText(std::string_view text, const std::function<void()>& pump) {
+    words_.assign(1, "");
+    codes_.assign(1, "");
+    auto lines = SplitLines(text);
+    // The last line is the end marker when there is one; without it every
+    // line is taken as an entry.
+    std::size_t L = lines.size();
+    if (L && lines.back() == "ZZZZZZZ") --L;
+    L = std::min(L, kMaxEntries);
+    words_.reserve(L + 1);
+    codes_.reserve(L + 1);
+    for (std::size_t k = 0; k < L; ++k) {
+        auto [w, c] = SplitEntry(lines[k]);
+        if (c.size() > kCodeMax) c.resize(kCodeMax);
+        words_.push_back(std::move(w));
+        codes_.push_back(std::move(c));
+        if (pump && k % 1024 == 0) pump();
+    }
+    buildIndex();
+}
+
+void WordTable::buildIndex() {
+    index_.assign(1, 0);
+    index_.push_back(1);
+    const std::size_t W = size();
+    for (std::size_t k = 2; k <= W; ++k) {
+        const unsigned char prev = k == 2 ? 'A' : static_cast<unsigned char>(words_[k - 1].empty() ? 0 : words_[k - 1][0]);
+        const unsigned char curc = static_cast<unsigned char>(words_[k].empty() ? 0 : words_[k][0]);
+        if (curc > prev) index_.push_back(k - 1);
+    }
+    index_.push_back(W + 1);
+}
+
+const std::string& WordTable::word(std::size_t k) const {
+    static const std::string none;
+    return k >= 1 && k < words_.size() ? words_[k] : none;
+}
+
+const std::string& WordTable::code(std::size_t k) const {
+    static const std::string none;
+    return k >= 1 && k < codes_.size() ? codes_[k] : none;
+}
+
+std::size_t WordTable::indexEntry(std::size_t l) const {
+    if (l < 1 || l >= index_.size()) return 0;
+    return std::min(index_[l], size());
+}
+
+bool WordTable::inGroup(std::string_view text, std::size_t l, std::size_t* foundK) const {
+    if (l < 1 || l + 1 >= index_.size()) return false;
+    const std::size_t a = index_[l] + 1, b = std::min(index_[l + 1], size());
+    for (std::size_t k = a; k <= b; ++k)
+        if (words_[k] == text) {
+            if (foundK) *foundK = k;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace nb::speech

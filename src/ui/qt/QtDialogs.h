@@ -1,0 +1,30 @@
+#pragma once
+// Real message boxes and common dialogs, with French button texts.
+#include "ui/Dialogs.h"
+
+class QWidget;
+
+namespace nb::ui::qt {
+
+class QtPrinter;
+
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QtPrinter* printer = nullptr) : printer_(printer) {}
+
+    MsgResult messageBox(const std::string& text, const std::string& caption, MsgButtons b, MsgIcon i) override;
+    std::optional<std::string> openFile(const FileDialogOptions& o) override;
+    std::optional<std::string> saveFile(const FileDialogOptions& o) override;
+    bool print(PrintOptions& o) override;
+    bool printerSetup() override;
+    std::optional<FindRequest> find(const FindRequest& initial, bool withReplace) override;
+    std::optional<std::string> inputText(const std::string& caption, const std::string& prompt, bool secret) override;
+
+private:
+    QtPrinter* printer_;
+};
+
+// "Texte (*.txt)|*.txt|Tous (*.*)|*.*" as Qt writes it: "Texte (*.txt);;Tous (*)".
+std::string qtFilter(const std::string& desktopFilter);
+
+}  // namespace nb::ui::qt

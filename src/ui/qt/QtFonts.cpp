@@ -1,0 +1,89 @@
+#include "ui/qt/QtFonts.h"
+
+#include <algorithm>
+
+#include <QFontDatabase>
+#include <QHash>
+#include <QStringList>
+
+namespace nb::ui::qt {
+
+namespace {
+// Stand-ins in order of preference: metric-compatible fonts first.
+QStringList candidatesFor(const QString& lower) {
+    static const QStringList sans{"Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"};
+    static const QStringList wide{"DejaVu Sans", "Bitstream Vera Sans", "Liberation Sans", "Nimbus Sans"};
+    static const QStringList mono{"Liberation Mono", "Cousine", "Nimbus Mono PS", "DejaVu Sans Mono"};
+    static const QStringList serif{"Liberation Serif", "Tinos", "Nimbus Roman", "DejaVu Serif"};
+    if (lower == "verdana" || lower == "tahoma") return wide;
+    if (lower.contains("courier") || lower.contains("mono") || lower == "fixedsys" || lower == "terminal") return mono;
+    if (lower.contains("times") || (lower.contains("serif") && !lower.contains("sans")) || lower == "georgia") return serif;
+    return sans;
+}
+}  // namespace
+
+QString familyFor(const std::string& name) {
+    static QHash<QString, QString> cache;
+    QString wanted = toQ(name);
+    auto it = cache.find(wanted);
+    if (it != cache.end()) return *it;
+    const QStringList installed = QFontDatabase::families();
+    auto has = [&](const QString& f) { return installed.contains(f, Qt::CaseInsensitive); };
+    QString chosen;
+    // A desktop name that is really installed is used as it is.
+    if (!wanted.isEmpty() && has(wanted)) chosen = wanted;
+    if (chosen.isEmpty())
+        for (const QString& c : candidatesFor(wanted.toLower()))
+            if (has(c)) { chosen = c; break; }
+    if (chosen.isEmpty()) chosen = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    cache.insert(wanted, chosen);
+    return chosen;
+}
+
+QFont toQFont(const Font& f) {
+    QFont q(familyFor(f.name));
+    q.setPointSize(f.size > 0 ? f.size : 8);
+    q.setBold(f.style.bold);
+    q.setItalic(f.style.italic);
+    q.setUnderline(f.style.underline);
+    q.setStrikeOut(f.style.strikeOut);
+    return q;
+}
+
+QString linesToQ(const std::string& s) {
+    QString q = toQ(s);
+    q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    q.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return q;
+}
+
+std::string linesFromQ(const QString& s) {
+    QString q = s;
+    q.replace(QChar(0x2029), QLatin1Char('\n'));  // paragraph separators of a rich text box
+    q.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return fromQ(q);
+}
+
+int layerPosFromQt(const QString& text, int qtPos, bool multiLine) {
+    qtPos = std::clamp(qtPos, 0, int(text.size()));
+    int pos = 0;
+    for (int i = 0; i < qtPos; ++i) {
+        QChar c = text.at(i);
+        if (c.isLowSurrogate()) continue;  // counted with its high half
+        pos += (multiLine && (c == QLatin1Char('\n') || c == QChar(0x2029))) ? 2 : 1;
+    }
+    return pos;
+}
+
+int qtPosFromLayer(const QString& text, int layerPos, bool multiLine) {
+    int pos = 0;
+    int i = 0;
+    while (i < int(text.size()) && pos < layerPos) {
+        QChar c = text.at(i);
+        pos += (multiLine && (c == QLatin1Char('\n') || c == QChar(0x2029))) ? 2 : 1;
+        i += (c.isHighSurrogate() && i + 1 < int(text.size())) ? 2 : 1;
+    }
+    return i;
+}
+
+}  // namespace nb::ui::qt

@@ -1,0 +1,32 @@
+#pragma once
+// Conversions between the toolkit layer's values and Qt's: colours, fonts
+// (desktop font names mapped to installed fonts of similar metrics) and texts.
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <string>
+
+#include "ui/Color.h"
+
+namespace nb::ui::qt {
+
+inline QColor toQColor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+
+// The installed family that stands in for a desktop font name.
+QString familyFor(const std::string& name);
+QFont toQFont(const Font& f);
+
+inline QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+inline std::string fromQ(const QString& s) { return s.toUtf8().toStdString(); }
+
+// Multi-line boxes hold their lines joined by CR LF; Qt's text widgets use LF.
+QString linesToQ(const std::string& s);
+std::string linesFromQ(const QString& s);
+
+// Caret positions: the layer counts code points of its own text (CR LF as two),
+// Qt counts UTF-16 units of the widget's text (LF as one).
+int layerPosFromQt(const QString& widgetText, int qtPos, bool multiLine);
+int qtPosFromLayer(const QString& widgetText, int layerPos, bool multiLine);
+
+}  // namespace nb::ui::qt

@@ -1,0 +1,121 @@
+#pragma once
+// The Qt 6 front end: mirrors every form of the toolkit layer into a top-level
+// window and every control into a real widget, and feeds real input back
+// through the layer (keys through Application::typeKey, clicks through
+// userClick, focus through userFocus), so that all behaviour stays in the
+// layer. It also serves as the layer's Platform (event pump, cursor, window
+// position, web and mail links, quitting).
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <unordered_map>
+
+#include "ui/Application.h"
+#include "ui/Form.h"
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QWidget;
+class QKeyEvent;
+
+namespace nb::ui::qt {
+
+class QtPrinter;
+
+// The key stroke a Qt key event stands for: character, key code, the digit-row
+// key from the physical key (so Shift and a digit is recognised on AZERTY),
+// Shift and Ctrl.
+KeyStroke strokeFromQt(const QKeyEvent& e);
+
+class QtFrontEnd : public QObject, public Observer, public Platform {
+    Q_OBJECT
+public:
+    // Plugs into app as its observer and platform and mirrors the forms that
+    // already exist. Needs a QApplication.
+    explicit QtFrontEnd(Application& app);
+    ~QtFrontEnd() override;
+
+    // Installs real dialogs, a real printer and the real clipboard in the
+    // application. Tests that script their dialogs skip this.
+    void installServices();
+    QtPrinter* printer() const { return printer_; }
+
+    QWidget* widget(const Control& c) const;   // a form's is its window
+    QWidget* window(const Form& f) const;
+    QWidget* clientArea(const Form& f) const;  // where the form's controls sit
+    QAction* action(const Control& menuItem) const;
+    // Re-reads every control of the form (fields without notifications, such
+    // as word wrap or a label's transparency, are read here too).
+    void refreshForm(Form& f);
+    // Handles posted tasks and due layer timers; a timer calls it every few ms.
+    void poll();
+
+    // Observer
+    void controlAdded(Control& c) override;
+    void controlRemoved(Control& c) override;
+    void propertyChanged(Control& c, Prop p) override;
+    void focusChanged(Control* c) override;
+    void formShown(Form& f) override;
+    void timerChanged(Timer& t) override;
+    void formAdded(Form& f) override;
+    void formRemoved(Form& f) override;
+
+    // Platform
+    void pumpEvents() override;
+    void waitForEvents(int ms) override;
+    bool setCursorPos(int x, int y) override;
+    bool screenOrigin(const Form& f, int& x, int& y) override;
+    bool openUrl(const std::string& url) override;
+    void quit() override;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    struct Entry {
+        QPointer<QWidget> widget;  // the mirror (a form's window)
+        QPointer<QWidget> inner;   // where children go (a form's client area)
+        QPointer<QAction> action;  // a menu item's
+    };
+    Entry* entry(const Control& c);
+    const Entry* entry(const Control& c) const;
+    void createForm(Form& f);
+    void createControl(Control& c);
+    QWidget* containerFor(Control& c);
+    void connectSignals(Control& c, QWidget* w);
+    void apply(Control& c, Prop p);
+    void refresh(Control& c);
+    void applyText(Control& c);
+    void applyFont(Control& c);
+    void applyColor(Control& c);
+    void applyBounds(Control& c);
+    void applySelection(Control& c);
+    void applyPicture(Control& c);
+    void applyExtras(Control& c);
+    void applyFocus();
+    void rebuildMenu(Form& f);
+    void scheduleMenu(Form* f);
+    void addMenuItems(Control& parent, QWidget* menuOrBar);
+    void pushTextBack(Control& c);
+    void pushSelectionBack(Control& c);
+    bool handleKey(Control& c, QKeyEvent& e, QObject* receiver);
+    bool belongsToMirror(QObject* o) const;
+    void forget(QWidget* w);
+
+    Application& app_;
+    std::unordered_map<const Control*, Entry> entries_;
+    QHash<const QObject*, Control*> byWidget_;
+    QSet<Form*> menusDirty_;
+    QTimer poll_;
+    QtPrinter* printer_ = nullptr;
+    bool syncing_ = false;        // applying the layer's state to widgets
+    bool skipPump_ = false;
+    int pumpDepth_ = 0;
+    QObject* suppressRelease_ = nullptr;  // the release after a double click
+};
+
+}  // namespace nb::ui::qt

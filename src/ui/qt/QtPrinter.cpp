@@ -1,0 +1,158 @@
+#include "ui/qt/QtPrinter.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+#include "ui/qt/QtFonts.h"
+
+namespace nb::ui::qt {
+
+namespace {
+constexpr int kPdfDpi = 600;
+
+QString safeFileName(const QString& title) {
+    QString out;
+    for (QChar c : title) {
+        bool ok = c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_') ||
+                  c == QLatin1Char('.');
+        out += ok ? c : QLatin1Char('_');
+    }
+    out = out.trimmed();
+    while (out.startsWith(QLatin1Char('.'))) out.remove(0, 1);  // never a hidden file or a way up
+    if (out.isEmpty()) out = QStringLiteral("document");
+    return out.left(120);
+}
+}  // namespace
+
+std::string pdfPathFor(const std::string& title) {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir() || !QFileInfo(dir).isWritable()) {
+        dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        if (dir.isEmpty()) dir = QDir::tempPath();
+        QDir().mkpath(dir);
+    }
+    QString base = safeFileName(toQ(title));
+    QString path = QDir(dir).filePath(base + QStringLiteral(".pdf"));
+    for (int n = 2; QFile::exists(path); ++n)
+        path = QDir(dir).filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+    return fromQ(path);
+}
+
+QtPrinter::QtPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    printer_->setResolution(kPdfDpi);
+    printer_->setPageSize(QPageSize(QPageSize::A4));
+}
+
+QtPrinter::~QtPrinter() {
+    if (printing_) abort();
+}
+
+void QtPrinter::beginDoc(const std::string& title) {
+    if (printing_) abort();
+    printer_->setDocName(toQ(title));
+    // A file chosen in the print dialog is kept; otherwise, with no printer,
+    // each document gets a file of its own.
+    const std::string chosen = fromQ(printer_->outputFileName());
+    const bool userFile = !chosen.empty() && chosen != autoPdf_;
+    toPdf_ = !forcedFile_.empty() || userFile || QPrinterInfo::availablePrinters().isEmpty();
+    if (toPdf_) {
+        if (!forcedFile_.empty()) currentPdf_ = forcedFile_;
+        else if (userFile) currentPdf_ = chosen;
+        else currentPdf_ = autoPdf_ = pdfPathFor(title);
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setResolution(kPdfDpi);
+        printer_->setOutputFileName(toQ(currentPdf_));
+    } else if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty()) {
+        printer_->setOutputFormat(QPrinter::NativeFormat);
+    }
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(printer_.get())) {
+        painter_.reset();
+        throw std::runtime_error("Impossible d'imprimer : l'imprimante ne répond pas.");
+    }
+    printing_ = true;
+    page_ = 1;
+    penX_ = penY_ = 0;
+}
+
+void QtPrinter::newPage() {
+    if (!printing_) return;
+    printer_->newPage();
+    ++page_;
+}
+
+void QtPrinter::endDoc() {
+    if (!printing_) return;
+    painter_->end();
+    painter_.reset();
+    printing_ = false;
+    page_ = 0;
+    if (toPdf_) {
+        lastPdf_ = currentPdf_;
+        if (onPdfWritten) onPdfWritten(lastPdf_);
+    }
+}
+
+void QtPrinter::abort() {
+    if (!printing_) return;
+    printer_->abort();
+    if (painter_ && painter_->isActive()) painter_->end();
+    painter_.reset();
+    printing_ = false;
+    page_ = 0;
+    if (toPdf_) QFile::remove(toQ(currentPdf_));
+}
+
+int QtPrinter::pageWidth() const { return printer_->width(); }
+int QtPrinter::pageHeight() const { return printer_->height(); }
+int QtPrinter::dpiX() const { return printer_->logicalDpiX(); }
+int QtPrinter::dpiY() const { return printer_->logicalDpiY(); }
+
+void QtPrinter::applyFont() {
+    painter_->setFont(toQFont(font));
+    painter_->setPen(QPen(toQColor(font.color), std::max(1, dpiX() / 200)));
+}
+
+void QtPrinter::textOut(int x, int y, const std::string& text) {
+    if (!printing_) return;
+    applyFont();
+    // The position is the top left of the text, as on the desktop's canvas.
+    QFontMetrics fm(painter_->font(), printer_.get());
+    painter_->drawText(QPoint(x, y + fm.ascent()), toQ(text));
+}
+
+int QtPrinter::textWidth(const std::string& text) {
+    QFontMetrics fm(toQFont(font), printer_.get());
+    return fm.horizontalAdvance(toQ(text));
+}
+
+int QtPrinter::textHeight(const std::string&) {
+    QFontMetrics fm(toQFont(font), printer_.get());
+    return fm.height();
+}
+
+void QtPrinter::moveTo(int x, int y) {
+    penX_ = x;
+    penY_ = y;
+}
+
+void QtPrinter::lineTo(int x, int y) {
+    if (printing_) {
+        painter_->setPen(QPen(Qt::black, std::max(1, dpiX() / 200)));  // the canvas pen, not the font, draws rules
+        painter_->drawLine(penX_, penY_, x, y);
+    }
+    penX_ = x;
+    penY_ = y;
+}
+
+}  // namespace nb::ui::qt

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "FakeTutorWindow.h"
+
+namespace nb::alg::integers {
+namespace {
+
+using testing::TutorFixture;
+
+TEST(Creation, StartsWithZeroCountersUnderThePicture) {
+    TutorFixture f;
+    const Display& d = f.tutor.display;
+    for (const std::string* l : {&d.NmErrPar, &d.NmErrCop, &d.NmErrSgn, &d.NmErrClc, &d.EsprSvolte, &d.NmErrTot})
+        EXPECT_EQ(*l, "0");
+    EXPECT_EQ(d.Label7, "Réalisations:");
+    EXPECT_TRUE(d.imageVisible);
+    EXPECT_EQ(d.gridCaption, kDesignTitle);
+    EXPECT_EQ(f.tutor.keyBox(Sym::Equals), " ");
+}
+
+TEST(Answer, WalksThroughTheTaskLineByLine) {
+    TutorFixture f;
+    f.window.memo = " 2+3=\r\n4*5= \r\n";
+    f.tutor.display.IndEspr = "0";
+    IntegerTutor& t = f.tutor;
+
+    t.answer();
+    EXPECT_EQ(t.TaskText, "2+3=\r\n4*5=");
+    EXPECT_EQ(rowToString(t.row('A')), "2+3=");
+    EXPECT_EQ(t.display.IndEspr, "4");
+    EXPECT_EQ(t.worksheet.lines(), (std::vector<std::string>{kLongHeading, "2+3="}));
+    EXPECT_EQ(t.row('A').cell(1).number.colour, Colour::Blue);
+    EXPECT_FALSE(t.row('A').cell(3).visible);
+    EXPECT_EQ(f.window.focus, std::make_pair('B', 1));
+    EXPECT_EQ(t.display.EAlgModalita7, "Lesson modality");
+    EXPECT_FALSE(t.display.imageVisible);
+
+    t.answer();
+    EXPECT_EQ(rowToString(t.row('A')), "4*5=");
+    EXPECT_EQ(t.display.IndEspr, "10");
+    EXPECT_EQ(t.worksheet.lines(), (std::vector<std::string>{kShortHeading, "4*5="}));
+    EXPECT_TRUE(t.v.redPairMarked);
+    EXPECT_TRUE(t.row('A').cell(3).visible == false);
+
+    t.answer();  // nothing left: only clears
+    EXPECT_EQ(rowToString(t.row('A')), "");
+    EXPECT_EQ(t.display.IndEspr, "10");
+    EXPECT_TRUE(f.window.spoken.empty());
+}
+
+struct RefusalCase {
+    std::string memo;
+    std::string spoken;   // what the pupil hears
+    std::string indEspr;  // where the next "Reponds" starts
+};
+
+class Refusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, ClearsTheTableAndSaysWhy) {
+    const RefusalCase& c = GetParam();
+    TutorFixture f;
+    f.window.memo = c.memo;
+    f.tutor.display.IndEspr = "0";
+    f.tutor.answer();
+    EXPECT_EQ(f.window.spoken, std::vector<std::string>{c.spoken});
+    EXPECT_EQ(f.tutor.display.IndEspr, c.indEspr);
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "");
+    EXPECT_FALSE(f.window.blocked);
+    // the too-long warning is only spoken; the others come through the feedback
+    EXPECT_EQ(f.tutor.display.gridCaption, c.spoken == "Attexpreserrlong " ? kDesignTitle : kRestingTitle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, Refusal, ::testing::Values(
+    RefusalCase{"-5+3=", "Nonchargenomposit ", "1"},
+    RefusalCase{"1+2+3+4+5+6+7+8+9+1+2+3+4+5+6=", "Attexpreserrlong ", "0"},
+    RefusalCase{"2+3", "Attexpreserrlong ", "0"},
+    RefusalCase{"7:0=\r\n1+1=", "Attdefpascoher ", "4"},  // skipped, the next line follows
+    RefusalCase{"25*48=", "Attdefpascoher ", "6"},
+    RefusalCase{"3-5=", "Attdefpascoher ", "4"},
+    RefusalCase{"2+-3=", "Attdefpascoher ", "5"},
+    RefusalCase{"1000+1=", "Attdefpascoher ", "7"}));
+
+TEST(Answer, EmptyMemoOnlyClears) {
+    TutorFixture f;
+    f.tutor.display.IndEspr = "0";
+    f.window.memo = "   ";
+    f.tutor.answer();
+    EXPECT_TRUE(f.window.spoken.empty());
+    EXPECT_EQ(f.tutor.worksheet.text(), kShortHeading);
+}
+
+TEST(Answer, ReadsAPositionThatIsNotANumberAsTheStart) {
+    TutorFixture f;
+    f.window.memo = "2+3=";
+    f.tutor.display.IndEspr = "IndEspr";  // the design text, before the main menu sets "0"
+    f.tutor.answer();
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "2+3=");
+}
+
+TEST(Clearing, AddsTheCountsToTheTotalsOnce) {
+    TutorFixture f;
+    IntegerTutor& t = f.tutor;
+    t.countError(ErrorKind::Brackets);
+    t.countError(ErrorKind::Brackets);
+    t.countError(ErrorKind::Calc);
+    EXPECT_EQ(t.display.NmErrPar, "2");
+    t.display.NmErrTot = "7";
+    t.clearAll();
+    t.clearAll();
+    EXPECT_EQ(t.TotErrBrackets, 2);
+    EXPECT_EQ(t.TotErrCalc, 1);
+    EXPECT_EQ(t.TotErrCopy + t.TotErrSign, 0);
+    for (const std::string* l : {&t.display.NmErrPar, &t.display.NmErrCop, &t.display.NmErrSgn, &t.display.NmErrClc})
+        EXPECT_EQ(*l, "0");
+    EXPECT_EQ(t.display.NmErrTot, "7");
+}
+
+TEST(Clearing, EndOfTaskThenClearingDoesNotCountTwice) {
+    TutorFixture f;
+    IntegerTutor& t = f.tutor;
+    t.countError(ErrorKind::Copy);
+    t.addExpressionToRunningTotal();
+    t.closeTask();
+    EXPECT_EQ(t.TotErrAll, 1);
+    EXPECT_EQ(t.display.NmErrCop, "1");
+    EXPECT_EQ(t.display.Label7, "Résultat global:");
+    t.clearAll();
+    EXPECT_EQ(t.TotErrCopy, 1);
+    EXPECT_EQ(t.ErrRunningTotal, 1);
+}
+
+TEST(Clearing, EmptiesShowsAndRecoloursEveryRow) {
+    TutorFixture f;
+    IntegerTutor& t = f.tutor;
+    f.window.memo = "{2*[3+(4-1)]}:3=\r\n1+1=";
+    t.display.IndEspr = "0";
+    t.answer();
+    t.row('E').cell(12).visible = false;
+    t.row('B').cell(1).open[Square].colour = Colour::Red;
+    t.setCellText('I', 1, "7");
+    t.clearAll();
+    for (char l = 'A'; l <= 'H'; ++l)
+        for (const Cell& c : t.row(l).cells) {
+            EXPECT_TRUE(c.visible);
+            EXPECT_TRUE(c.number.empty() && c.op.empty());
+            EXPECT_EQ(c.number.colour, Colour::Teal);
+            for (const Label& lb : c.open) EXPECT_TRUE(lb.empty() && lb.colour == Colour::Teal);
+        }
+    EXPECT_TRUE(t.row('I').cell(1).number.empty());
+    EXPECT_FALSE(t.v.redPairMarked);
+    EXPECT_EQ(t.worksheet.text(), kShortHeading);
+    // the task goes on after this expression: its worksheet is kept
+    EXPECT_EQ(t.TaskTranscript, std::string(kLongHeading) + "\r\n{2*[3+(4-1)]}:3=");
+}
+
+TEST(Clearing, KeepsNoTranscriptAfterTheLastExpression) {
+    TutorFixture f;
+    f.window.memo = "1+1=";
+    f.tutor.display.IndEspr = "0";
+    f.tutor.answer();
+    f.tutor.clearAll();
+    EXPECT_EQ(f.tutor.TaskTranscript, "");
+}
+
+TEST(LoadLesson, RestartsTheTaskAndOpensTheEditor) {
+    TutorFixture f;
+    f.flags.SectionIntExt = 1;
+    f.tutor.display.IndEspr = "12";
+    f.tutor.display.answerEnabled = false;
+    f.tutor.loadLesson();
+    EXPECT_EQ(f.tutor.display.IndEspr, "0");
+    EXPECT_TRUE(f.tutor.display.answerEnabled);
+    EXPECT_EQ(f.window.editorShown, 1);
+    EXPECT_EQ(f.window.editorCaption.rfind("Ecrire une tâche, ou le télécharger sur: ", 0), 0u);
+    EXPECT_NE(f.window.editorCaption.find("A_EsprAlgebriche/EsprNumPositivi/"), std::string::npos);
+}
+
+TEST(Worksheet, ChangesEnableSavingOutsideTests) {
+    TutorFixture f;
+    f.tutor.display.saveEnabled = false;
+    f.flags.TestAllowed = 1;
+    f.tutor.replaceWorksheetLine(1, "2+3=");
+    EXPECT_FALSE(f.tutor.display.saveEnabled);
+    EXPECT_TRUE(f.tutor.worksheet.modified);
+    f.flags.TestAllowed = 0;
+    f.tutor.replaceWorksheetLine(2, "5=");
+    EXPECT_TRUE(f.tutor.display.saveEnabled);
+    EXPECT_EQ(f.tutor.worksheet.lines(), (std::vector<std::string>{kLongHeading, "2+3=", "5="}));
+    f.tutor.replaceWorksheetLine(1, "4+1=");
+    EXPECT_EQ(f.tutor.worksheet.line(1), "4+1=");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "5=");
+    EXPECT_EQ(f.tutor.worksheet.line(9), "");
+}
+
+}  // namespace
+}  // namespace nb::alg::integers

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "FakeTutorWindow.h"
+
+namespace nb::alg::integers {
+namespace {
+
+using testing::TutorFixture;
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+struct EntryCase {
+    std::string keys;  // typed from cell 1 with the default key map; "\b" is Backspace
+    std::string row;   // row A read back
+    char focusRow;
+    int focusCell;
+};
+
+class RowAEntry : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(RowAEntry, TakesOnlyAWellBracketedExpression) {
+    const EntryCase& c = GetParam();
+    TutorFixture f;
+    f.type(c.keys);
+    EXPECT_EQ(rowToString(f.tutor.row('A')), c.row);
+    EXPECT_EQ(f.window.focus, std::make_pair(c.focusRow, c.focusCell));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, RowAEntry, ::testing::Values(
+    EntryCase{"3q4 ", "3+4=", 'B', 1},                    // space is the "=" letter
+    EntryCase{"1234", "123", 'A', 1},                      // at most three digits typed
+    EntryCase{"6/2=", "6:2=", 'B', 1},                     // "/" is the division
+    EntryCase{"1Q2E3 ", "1+2*3=", 'B', 1},                 // letters in either case
+    EntryCase{"d1c", "(1)", 'A', 1},
+    EntryCase{"ds1", "[(1", 'A', 1},                       // cell 1 takes brackets in any order
+    EntryCase{"1qds2", "1+(2", 'A', 2},                    // no "[" inside an open "("
+    EntryCase{"s1qd2x", "[1+(2", 'A', 2},                  // no "]" while "(" is open
+    EntryCase{"s1qd2cx ", "[1+(2)]=", 'B', 1},
+    EntryCase{"a1qs2qd3cxz ", "{1+[2+(3)]}=", 'B', 1},
+    EntryCase{"1c", "1", 'A', 1},                          // nothing to close
+    EntryCase{"q", "", 'A', 1},                            // an operator needs a number
+    EntryCase{"d1q2 ", "(1+2", 'A', 2},                    // no "=" with a bracket open
+    EntryCase{"1 ", "1=", 'A', 1},                         // "=" in cell 1 does not end the row
+    EntryCase{"1 q", "1+", 'A', 2},                        // ... and an operator replaces it
+    EntryCase{"1q2w", "1+2-", 'A', 3},
+    EntryCase{"1qasd\b\b\b", "1+", 'A', 2},                // innermost bracket first
+    EntryCase{"1qasd\b\b\b\b", "1", 'A', 1},               // then the operator before, and back
+    EntryCase{"d\b", "", 'A', 1},
+    EntryCase{"12\b", "1", 'A', 1},
+    EntryCase{"12c\b", "1", 'A', 1},
+    EntryCase{repeat("1q", 6) + "asd\b", repeat("1+", 6), 'A', 7},  // cell 7: all at once
+    EntryCase{repeat("1q", 13) + "1q", repeat("1+", 13) + "1", 'A', 14},  // no operator in cell 14
+    EntryCase{repeat("1q", 13) + "1 ", repeat("1+", 13) + "1=", 'B', 1}));
+
+TEST(RowAEntry, EndingTheRowWritesMarksAndMovesOn) {
+    TutorFixture f;
+    f.type("3q4 ");
+    IntegerTutor& t = f.tutor;
+    EXPECT_EQ(t.worksheet.line(1), "3+4=");
+    EXPECT_EQ(t.rowText('A'), "3+4=");
+    EXPECT_EQ(t.v.sourceColumn, 1);
+    EXPECT_EQ(t.row('A').cell(1).number.colour, Colour::Blue);
+    EXPECT_FALSE(t.v.redPairMarked);
+    EXPECT_TRUE(t.row('A').cell(2).visible);
+    for (int k = 3; k <= 14; ++k) EXPECT_FALSE(t.row('A').cell(k).visible) << k;
+    EXPECT_FALSE(t.display.imageVisible);
+}
+
+TEST(RowAEntry, EditingAnEndedRowShowsTheCellsAgainAndRemarks) {
+    TutorFixture f;
+    f.type("3q4 ");
+    f.window.focus = {'A', 2};  // the pupil clicks back into cell 2
+    f.type("e5 ");
+    IntegerTutor& t = f.tutor;
+    EXPECT_EQ(rowToString(t.row('A')), "3+4*5=");
+    EXPECT_EQ(t.worksheet.line(1), "3+4*5=");
+    EXPECT_EQ(t.row('A').cell(1).number.colour, Colour::Teal);  // no blue left from the first marking
+    EXPECT_EQ(t.row('A').cell(2).number.colour, Colour::Red);
+    EXPECT_TRUE(t.v.redPairMarked);
+}
+
+TEST(RowAEntry, OpenBracketsShowRedUntilClosed) {
+    TutorFixture f;
+    f.type("d1qc2cqd3");
+    Row& a = f.tutor.row('A');
+    EXPECT_EQ(a.cell(1).open[Round].colour, Colour::Red);
+    EXPECT_EQ(a.cell(3).open[Round].colour, Colour::Red);
+    f.type("c");
+    EXPECT_EQ(a.cell(1).open[Round].colour, Colour::Teal);
+    EXPECT_EQ(a.cell(3).open[Round].colour, Colour::Teal);
+    EXPECT_EQ(a.cell(3).close[Round].colour, Colour::Teal);
+}
+
+TEST(RowAEntry, FollowsTheKeyMap) {
+    TutorFixture f;
+    f.tutor.setKeyBox(Sym::Times, "M");
+    f.tutor.setKeyBox(Sym::Equals, "g");
+    f.type("2e");  // "e" no longer stands for "*"
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "2");
+    f.type("m3G");
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "2*3=");
+    EXPECT_EQ(f.window.focus, std::make_pair('B', 1));
+}
+
+TEST(RowAEntry, SpaceMovesOnOnlyWhenItIsNotTheEqualsKey) {
+    TutorFixture f;
+    f.tutor.setKeyBox(Sym::Equals, "");
+    f.type("2q3 ");  // the blank stands for nothing now
+    EXPECT_EQ(f.window.focus, std::make_pair('A', 2));
+    f.window.focus = {'A', 1};
+    f.type(" ");
+    EXPECT_EQ(f.window.focus, std::make_pair('A', 2));
+    f.type("=");  // its own character still works
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "2+3=");
+}
+
+TEST(KeyMapBoxes, DigitsAreRefusedAndTheLastKeyStays) {
+    EXPECT_TRUE(KeyMap::refusedInBox(U'5'));
+    EXPECT_FALSE(KeyMap::refusedInBox(U'm'));
+    KeyMap m;
+    m.letter(Sym::Plus) = "";
+    EXPECT_FALSE(m.isLetter(Sym::Plus, U'q'));
+    EXPECT_FALSE(m.isLetter(Sym::Plus, 0));
+    EXPECT_TRUE(m.means(Sym::Plus, U'+'));
+}
+
+}  // namespace
+}  // namespace nb::alg::integers

@@ -1,0 +1,261 @@
+#include "algebra/integers/TForm7.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "speech/RecordingSpeech.h"
+
+namespace nb::alg::integers {
+namespace {
+
+using nb::ui::Button;
+using nb::ui::Edit;
+
+class Shell : public nb::app::ShellServices {
+public:
+    std::string memoText() const override { return memo; }
+    void showTaskEditor() override { ++editorShown; }
+    void pressEvaluation() override { ++evaluations; }
+    std::string memo;
+    int editorShown = 0, evaluations = 0;
+};
+
+struct Window : ::testing::Test {
+    nb::ui::Application app;
+    nb::speech::RecordingSpeech speech;
+    nb::app::AppContext ctx{app, speech};
+    Shell shell;
+    std::unique_ptr<TForm7> form;
+    nb::ui::ScriptedDialogs* dialogs = nullptr;
+    nb::ui::RecordingPrinter* printer = nullptr;
+
+    void SetUp() override {
+        app.setClock(std::make_unique<nb::ui::ManualClock>());
+        auto d = std::make_unique<nb::ui::ScriptedDialogs>();
+        dialogs = d.get();
+        app.setDialogs(std::move(d));
+        auto p = std::make_unique<nb::ui::RecordingPrinter>();
+        printer = p.get();
+        app.setPrinter(std::move(p));
+        ctx.shell = &shell;
+        form = std::make_unique<TForm7>(ctx);
+        form->show();
+    }
+    std::string text(const std::string& name) { return form->find(name)->text(); }
+    void typeInto(nb::ui::Control& c, const std::string& keys) {
+        for (char ch : keys) app.typeKey(c, nb::ui::strokeForChar(static_cast<unsigned char>(ch)));
+    }
+    // Types where the focus is, as a pupil does, handling queued keystrokes after each key.
+    void type(const std::string& keys) {
+        for (char ch : keys) {
+            app.typeKey(*app.focused(), nb::ui::strokeForChar(static_cast<unsigned char>(ch)));
+            app.processMessages();
+        }
+    }
+    void press(const std::string& button) { form->get<Button>(button)->click(); }
+};
+
+TEST_F(Window, StartsAsCreated) {
+    EXPECT_EQ(speech.SpeechPause, 10);
+    for (const char* l : {"NmErrPar", "NmErrCop", "NmErrSgn", "NmErrClc", "EsprSvolte", "NmErrTot"})
+        EXPECT_EQ(text(l), "0") << l;
+    EXPECT_EQ(text("Label7"), "Réalisations:");
+    EXPECT_FALSE(form->get<Button>("BtValutazioneAl")->enabled());
+    EXPECT_TRUE(form->find("ImageAlg")->visible());
+    EXPECT_EQ(text("Ugl"), " ");
+    EXPECT_NE(form->find("bs7"), nullptr);
+    EXPECT_EQ(form->find("Bs7"), nullptr);
+    EXPECT_NE(form->find("Hgc4"), nullptr);
+    EXPECT_NE(form->find("EdI1"), nullptr);
+    EXPECT_EQ(ctx.registry.inUse(), nb::app::TutorKind::Integer);
+}
+
+TEST_F(Window, PupilTypesRowAAndTheMarkerShows) {
+    form->cellBox('A', 1)->setFocus();
+    type("d2q3cw4 ");
+    EXPECT_EQ(text("Ata0"), "(");
+    EXPECT_EQ(text("EdA1"), "2");
+    EXPECT_EQ(text("As1"), "+");
+    EXPECT_EQ(text("Atc2"), ")");
+    EXPECT_EQ(text("As3"), "=");
+    EXPECT_EQ(form->cellBox('A', 1)->fontColor(), nb::ui::clBlue);
+    EXPECT_EQ(form->find("As2")->fontColor(), nb::ui::clTeal);
+    EXPECT_FALSE(form->cellBox('A', 4)->visible());
+    EXPECT_EQ(app.focused(), form->cellBox('B', 1));
+    auto* ws = form->get<nb::ui::RichEdit>("RichEspresL");
+    EXPECT_EQ(ws->line(1), "(2+3)-4=");
+    EXPECT_TRUE(form->get<Button>("BtnSalvaAlg")->enabled());
+}
+
+TEST_F(Window, AnswerLaysTheTaskFromTheEditor) {
+    shell.memo = "{2*[3+(4-1)]}:3=\r\n5*5=";
+    form->find("IndEspr")->setText("0");  // as the main menu leaves it
+    press("RispondiTuAlg");
+    EXPECT_EQ(text("Aga0"), "{");
+    EXPECT_EQ(text("Aqa1"), "[");
+    EXPECT_EQ(text("Ata2"), "(");
+    EXPECT_EQ(text("EdA4"), "1");
+    EXPECT_EQ(text("Agc4"), "}");
+    EXPECT_EQ(text("As5"), "=");
+    EXPECT_EQ(text("IndEspr"), "16");
+    EXPECT_EQ(form->cellBox('A', 3)->fontColor(), nb::ui::clBlue);
+    EXPECT_FALSE(form->find("ImageAlg")->visible());
+    EXPECT_EQ(app.focused(), form->cellBox('B', 1));
+    press("RispondiTuAlg");
+    EXPECT_EQ(text("EdA1"), "5");
+    EXPECT_EQ(text("IndEspr"), "22");
+    EXPECT_EQ(form->cellBox('A', 1)->fontColor(), nb::ui::clRed);
+}
+
+TEST_F(Window, StepRowsAreCheckedInTheWindow) {
+    shell.memo = "7*8+2=";
+    form->find("IndEspr")->setText("0");
+    press("RispondiTuAlg");
+    ASSERT_EQ(app.focused(), form->cellBox('B', 1));
+    speech.clearRequests();
+    type("4");  // 7*8 does not start with 4: refused, counted and erased
+    EXPECT_EQ(text("EdB1"), "");
+    EXPECT_EQ(text("NmErrClc"), "1");
+    ASSERT_FALSE(speech.requests().empty());
+    EXPECT_EQ(speech.requests().front().text, "Non ");
+    type("56");
+    EXPECT_EQ(text("EdB1"), "56");
+    EXPECT_EQ(text("LabFatto"), "2");
+}
+
+TEST_F(Window, ATaskRunsFromExpressionToExpressionToItsTotals) {
+    shell.memo = "2+3=\r\n4+1=";
+    form->find("IndEspr")->setText("0");
+    press("RispondiTuAlg");
+    type("5 ");  // the result and "=" in cell 1 end the expression; the next one follows
+    EXPECT_EQ(text("EdA1"), "4");
+    EXPECT_EQ(text("EsprSvolte"), "1");
+    EXPECT_EQ(app.focused(), form->cellBox('B', 1));
+    type("4");  // refused and erased
+    type("5 ");
+    EXPECT_EQ(text("Label7"), "Résultat global:");
+    EXPECT_EQ(text("EsprSvolte"), "2");
+    EXPECT_EQ(text("NmErrClc"), "1");
+    EXPECT_EQ(text("NmErrTot"), "1");
+    EXPECT_EQ(speech.requests().back().text, "Fin ");
+    const std::string ws = form->get<nb::ui::RichEdit>("RichEspresL")->text();
+    EXPECT_NE(ws.find("2+3=\r\n5"), std::string::npos);
+    EXPECT_NE(ws.find("4+1=\r\n5"), std::string::npos);
+    press("BitCancellaAlg");
+    press("BitCancellaAlg");
+    EXPECT_EQ(form->tutor().TotErrCalc, 1);
+}
+
+TEST_F(Window, RefusalIsShownAndSpokenWithInputBlocked) {
+    shell.memo = "7:0=";
+    form->find("IndEspr")->setText("0");
+    press("RispondiTuAlg");
+    ASSERT_FALSE(speech.requests().empty());
+    EXPECT_EQ(speech.requests().back().text, "Attdefpascoher ");
+    EXPECT_EQ(text("GrBEspressioni"), kRestingTitle);
+    EXPECT_EQ(form->find("GrBEspressioni")->fontColor(), nb::ui::clTeal);
+    EXPECT_FALSE(app.inputBlocked());
+    EXPECT_EQ(text("EdA1"), "");
+}
+
+TEST_F(Window, KeyMapBoxKeepsTheLastKeyAndRefusesDigits) {
+    auto* box = form->get<Edit>("OpMol");
+    box->setFocus();
+    typeInto(*box, "km");
+    EXPECT_EQ(box->text(), "m");
+    form->cellBox('A', 1)->setFocus();
+    type("2M3 ");
+    EXPECT_EQ(text("As1"), "*");
+    typeInto(*box, "5");
+    EXPECT_EQ(box->text(), "");
+}
+
+TEST_F(Window, ClearingShowsTheCountersOfTheTestStartAndTheShell) {
+    form->find("NmErrPar")->setText("0");
+    form->tutor().countError(ErrorKind::Brackets);  // as a step row would
+    form->handle([] {});
+    EXPECT_EQ(text("NmErrPar"), "1");
+    press("BitCancellaAlg");
+    EXPECT_EQ(text("NmErrPar"), "0");
+    EXPECT_EQ(form->tutor().TotErrBrackets, 1);
+    // the test set-up writes a label and presses the buttons: its texts are kept
+    form->find("IndEspr")->setText("0");
+    form->find("EsprSvolte")->setText("0");
+    press("BitCancellaAlg");
+    EXPECT_EQ(text("IndEspr"), "0");
+    EXPECT_EQ(form->tutor().display.EsprSvolte, "0");
+}
+
+TEST_F(Window, SavesTheWorksheetAsText) {
+    form->cellBox('A', 1)->setFocus();
+    type("2q3 ");
+    const auto dir = std::filesystem::temp_directory_path() / "numbrel-int-save";
+    std::filesystem::create_directories(dir);
+    dialogs->answerFile((dir / "feuille").string());
+    press("BtnSalvaAlg");
+    std::ifstream in(dir / "feuille.txt", std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(content, std::string(kLongHeading) + "\r\n2+3=\r\n");
+    EXPECT_FALSE(form->get<Button>("BtnSalvaAlg")->enabled());
+    form->handle([&] { form->tutor().replaceWorksheetLine(2, "5="); });  // any later change enables saving again
+    EXPECT_TRUE(form->get<Button>("BtnSalvaAlg")->enabled());
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(Window, SaveToAPlaceThatCannotBeWrittenReportsAndStaysModified) {
+    form->cellBox('A', 1)->setFocus();
+    type("2q3 ");
+    dialogs->answerFile("/nonexistent-dir/x/feuille.txt");
+    app.userClick(*form->get<Button>("BtnSalvaAlg"));
+    ASSERT_FALSE(dialogs->shown().empty());
+    EXPECT_EQ(dialogs->shown().back().kind, "message");
+    EXPECT_TRUE(form->tutor().worksheet.modified);
+    EXPECT_TRUE(form->get<Button>("BtnSalvaAlg")->enabled());
+}
+
+TEST_F(Window, PrintsEveryLineAndAFooterOnEachPage) {
+    std::string many;
+    for (int i = 0; i < 120; ++i) many += "2+3=\r\n";
+    form->handle([&] { form->tutor().setWorksheetText(many); });
+    dialogs->answerPrint(true);
+    press("BtnStampaAlg");
+    ASSERT_EQ(printer->documents().size(), 1u);
+    const auto& doc = printer->documents()[0];
+    EXPECT_EQ(doc.title, "RivozudEdi - ");
+    ASSERT_GT(doc.pages.size(), 1u);
+    int lines = 0;
+    for (const auto& page : doc.pages) {
+        int footers = 0;
+        for (const auto& op : page.ops) {
+            if (op.kind == nb::ui::RecordingPrinter::Op::Text && op.text == "2+3=") ++lines;
+            if (op.kind == nb::ui::RecordingPrinter::Op::Text && op.text.rfind("Page ", 0) == 0) ++footers;
+        }
+        EXPECT_EQ(footers, 1);
+    }
+    EXPECT_EQ(lines, 120);
+}
+
+TEST_F(Window, CancelledPrintPrintsNothing) {
+    press("BtnStampaAlg");
+    EXPECT_TRUE(printer->documents().empty());
+}
+
+TEST_F(Window, EvaluationDisablesTheLessonButtonsAndAsksForTheReport) {
+    press("BtValutazioneAl");
+    EXPECT_EQ(shell.evaluations, 1);
+    for (const char* b : {"CaricaLezAlg", "RispondiTuAlg", "BtnSalvaAlg", "BtnStampaAlg", "BitCancellaAlg", "BtnGuidaAlg"})
+        EXPECT_FALSE(form->get<Button>(b)->enabled()) << b;
+    // "Reponds" pressed from code while disabled: its own state stays as the test set-up left it
+    press("RispondiTuAlg");
+    EXPECT_FALSE(form->get<Button>("RispondiTuAlg")->enabled());
+}
+
+TEST_F(Window, HidingClearsTheMark) {
+    form->hide();
+    EXPECT_EQ(ctx.registry.inUse(), nb::app::TutorKind::Arithmetic);
+}
+
+}  // namespace
+}  // namespace nb::alg::integers

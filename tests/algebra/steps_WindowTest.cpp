@@ -1,0 +1,84 @@
+// Step row B in the real window: keys typed where the focus is, through the
+// toolkit's key path, with the value check's Backspace queued as a real
+// simulated keystroke.
+#include <gtest/gtest.h>
+
+#include "algebra/integers/TForm7.h"
+#include "speech/RecordingSpeech.h"
+
+namespace nb::alg::integers {
+namespace {
+
+class Memo : public nb::app::ShellServices {
+public:
+    std::string memoText() const override { return text; }
+    std::string text;
+};
+
+struct StepWindow : ::testing::Test {
+    nb::ui::Application app;
+    nb::speech::RecordingSpeech speech;
+    nb::app::AppContext ctx{app, speech};
+    Memo memo;
+    std::unique_ptr<TForm7> form;
+
+    void load(const std::string& task) {
+        app.setClock(std::make_unique<nb::ui::ManualClock>());
+        ctx.shell = &memo;
+        memo.text = task;
+        form = std::make_unique<TForm7>(ctx);
+        form->show();
+        form->find("IndEspr")->setText("0");
+        form->get<nb::ui::Button>("RispondiTuAlg")->click();
+        speech.clearRequests();
+    }
+    void type(const std::string& keys) {
+        for (char ch : keys) {
+            app.typeKey(*app.focused(), nb::ui::strokeForChar(static_cast<unsigned char>(ch)));
+            app.processMessages();
+        }
+    }
+    std::string text(const std::string& name) { return form->find(name)->text(); }
+    std::vector<std::string> spoken() const {
+        std::vector<std::string> out;
+        for (const auto& r : speech.requests())
+            if (r.text != " ") out.push_back(r.text);
+        return out;
+    }
+};
+
+// The first step of {[(2+3)*4]-5}:3= typed with the key-map letters, with a
+// round bracket that the step drops and a wrong sum on the way.
+TEST_F(StepWindow, FirstStepWithTwoMistakes) {
+    load("{[(2+3)*4]-5}:3=");
+    ASSERT_EQ(app.focused(), form->cellBox('B', 1));
+    type("asd");  // "{" and "[" are copied, "(" is refused
+    EXPECT_EQ(text("Bga0") + text("Bqa0") + text("Bta0"), "{[");
+    type("6");    // 2+3 is not 6: refused and erased by the simulated Backspace
+    EXPECT_EQ(text("EdB1"), "");
+    type("5e4xw5zr3 ");
+    EXPECT_EQ(form->tutor().worksheet.line(2), "{[5*4]-5}:3=");
+    EXPECT_EQ(text("NmErrPar"), "1");
+    EXPECT_EQ(text("NmErrClc"), "1");
+    EXPECT_EQ(text("NmErrSgn"), "0");
+    EXPECT_EQ(text("NmErrCop"), "0");
+    EXPECT_EQ(spoken(), (std::vector<std::string>{"Nonsansron ", "Non "}));
+    // Row B laid out again without gaps and marked: 5*4 is the next pair.
+    EXPECT_EQ(text("EdB1"), "5");
+    EXPECT_EQ(text("EdB2"), "4");
+    EXPECT_EQ(form->cellBox('B', 1)->fontColor(), nb::ui::clRed);
+    EXPECT_FALSE(form->cellBox('B', 5)->visible());
+    EXPECT_EQ(app.focused(), form->cellBox('C', 1));
+}
+
+// The last step of an expression ends it in cell 1 of row B.
+TEST_F(StepWindow, LastStepEndsTheTask) {
+    load("6*7=");
+    type("42 ");
+    EXPECT_EQ(form->tutor().ExprDone, 1);
+    EXPECT_EQ(spoken(), (std::vector<std::string>{"Resultats ", "42", "Fin "}));
+    EXPECT_EQ(text("Label7"), "Résultat global:");
+}
+
+}  // namespace
+}  // namespace nb::alg::integers

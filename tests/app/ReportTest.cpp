@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "app/Report.h"
+
+namespace nb::app {
+namespace {
+
+TEST(Report, GradeWordsAndTheirBoundaries) {
+    struct Case { long long percent; const char* word; };
+    const Case cases[] = {{-50, ""},         {-1, ""},           {0, "INADEQUATE"}, {40, "INADEQUATE"},
+                          {41, "NOT SUFFICIENT"}, {59, "NOT SUFFICIENT"}, {60, "SUFFICIENT"}, {70, "SUFFICIENT"},
+                          {71, "GOOD"},      {82, "GOOD"},       {83, "DISTINCT"},  {94, "DISTINCT"},
+                          {95, "EXCELLENT"}, {100, "EXCELLENT"}, {101, ""}};
+    for (const auto& c : cases) EXPECT_EQ(gradeWord(c.percent), c.word) << c.percent;
+}
+
+TEST(Report, PercentTruncatesTowardsZero) {
+    struct Case { long long tasks, errors, percent; };
+    const Case cases[] = {{10, 3, 70}, {10, 2, 80}, {3, 1, 66}, {2, 3, -50}, {3, 4, -33}, {7, 0, 100}};
+    for (const auto& c : cases) EXPECT_EQ(percentRight(c.tasks, c.errors), c.percent) << c.tasks << "/" << c.errors;
+}
+
+TEST(Report, DatesAndTimesOfOleValues) {
+    // 46000.5 is 9 December 2025 at noon; 0 is the date never set.
+    EXPECT_EQ(shortDate(0), "30/12/1899");
+    EXPECT_EQ(longTime(0), "00:00:00");
+    EXPECT_EQ(shortDate(46000.5), "09/12/2025");
+    EXPECT_EQ(longTime(46000.5 + 75.0 / 86400), "12:01:15");
+    EXPECT_EQ(shortDate(-1.25), "29/12/1899");
+    EXPECT_EQ(longTime(-1.25), "06:00:00");
+    // Whole days dropped, the order of the two times does not matter.
+    EXPECT_EQ(employedTime(46000.5, 46002.75), "06:00:00");
+    EXPECT_EQ(employedTime(46000.75, 46000.5), "06:00:00");
+    // Never finished: the employed time is the start's time of day.
+    EXPECT_EQ(employedTime(46000.5 + 90.0 / 86400, 0), "12:01:30");
+    EXPECT_EQ(evaluationTimesText(0, 0),
+              " Date: 30/12/1899\r Begin times: 00:00:00\r Finisced times: 00:00:00\r Employed time: 00:00:00\r");
+}
+
+ArithmeticReportInput input(int tasks, const std::string& errors, const std::string& done = "10",
+                            const std::string& length = "10") {
+    ArithmeticReportInput in;
+    in.pupil = "Élève:";
+    in.errorsText = errors;
+    in.doneText = done;
+    in.lengthText = length;
+    in.tasksGiven = tasks;
+    in.flags.AdditionArea = 1;
+    return in;
+}
+
+TEST(Report, ArithmeticReportOfAFinishedLesson) {
+    const std::string times = evaluationTimesText(0, 0);
+    auto lines = arithmeticReport(input(10, "3"), times);
+    const std::vector<std::string> want{"Mathematic  Unity didactic developed: \"Additions\" ",
+                                        "Pupil Élève:",
+                                        " Date: 30/12/1899",
+                                        " Begin times: 00:00:00",
+                                        " Finisced times: 00:00:00",
+                                        " Employed time: 00:00:00",
+                                        "",
+                                        " Errors: 3, on total number complete operations developed 10",
+                                        " Vote: SUFFICIENT (70%)."};
+    EXPECT_EQ(lines, want);
+    EXPECT_EQ(arithmeticReport(input(2, "3"), times).back(), " Vote:  (-50%).");
+}
+
+TEST(Report, ArithmeticReportUnitLineFollowsTheFlags) {
+    struct Case { Byte mixed, add, sub, mul, div; const char* first; };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0, "Mathematic "},
+        {1, 0, 0, 0, 0, "Mathematic  Unity didactic developed: \"Mathematical operations\" "},
+        {0, 0, 0, 0, 1, "Mathematic  Unity didactic developed: \"Divisions\" "},
+        {1, 0, 1, 0, 0, "Mathematic  Unity didactic developed: \"Subtractions\" "},  // a later match replaces
+        {0, 0, 0, 1, 0, "Mathematic  Unity didactic developed: \"Multiplications\" "},
+    };
+    for (const auto& c : cases) {
+        auto in = input(4, "0");
+        in.flags = Flags{};
+        in.flags.MixedOperations = c.mixed;
+        in.flags.AdditionArea = c.add;
+        in.flags.SubtractionArea = c.sub;
+        in.flags.MultiplicationArea = c.mul;
+        in.flags.DivisionArea = c.div;
+        EXPECT_EQ(arithmeticReport(in, "").front(), c.first);
+    }
+}
+
+TEST(Report, ArithmeticReportOfAnUnfinishedOrEmptyLesson) {
+    auto lines = arithmeticReport(input(3, "2", "25", "40"), "");
+    const std::vector<std::string> want{"The test has not been developed in full: ",
+                                        " - Length of the test 40 caracters;",
+                                        " - Length of the task developed 25 caracters.",
+                                        "   Errors committed: 2"};
+    EXPECT_EQ(lines, want);
+    EXPECT_TRUE(arithmeticReport(input(0, "0"), "").empty());
+    // An error label holding no number (after a main-menu entry) counts as no error.
+    EXPECT_EQ(arithmeticReport(input(4, ""), "").back(), " Vote: EXCELLENT (100%).");
+}
+
+TEST(Report, AlgebraReportCopiesTheLabels) {
+    AlgebraCounters c{"Anna", "1", "2", "x", "4", "5", "7"};
+    auto lines = algebraReport(algebraTitle(TutorKind::Signed, false), c, "T1\rT2\rT3\rT4\r");
+    const std::vector<std::string> want{"NOME Anna",
+                                        "T1",
+                                        "T2",
+                                        "T3",
+                                        "T4",
+                                        "",
+                                        " ",
+                                        "Unità didattica svolta: ESPRESS. ALGEBRICHE CON NUM. RAZ. RELATIVI (senza potenze)",
+                                        "Errori parentesi:1",
+                                        "Errori copiatura:2",
+                                        "Errori operatori:x",
+                                        "Errori calcolo:    4",
+                                        " ",
+                                        "Espressioni svolte N°:5",
+                                        "TOTALE ERRORI  N°:7"};
+    EXPECT_EQ(lines, want);
+}
+
+TEST(Report, AlgebraTitleOfEachTutor) {
+    struct Case { TutorKind k; bool positive; const char* tail; };
+    const Case cases[] = {
+        {TutorKind::Integer, false, "CON NUMERI POSITIVI (ver. estesa) "},
+        {TutorKind::Signed, true, "CON NUMERI POSITIVI (ver. razionalizzata)"},
+        {TutorKind::Signed, false, "RELATIVI (senza potenze)"},
+        {TutorKind::Power, false, "RELATIVI E POTENZE "},
+        {TutorKind::Fraction, false, "CON FRAZIONI, NUM. RAZ. RELATIVI E POTENZE "},
+    };
+    for (const auto& c : cases) {
+        std::string t = algebraTitle(c.k, c.positive);
+        EXPECT_EQ(t.rfind("Unità didattica svolta: ", 0), 0u);
+        EXPECT_EQ(t.substr(t.size() - std::string(c.tail).size()), c.tail);
+    }
+}
+
+}  // namespace
+}  // namespace nb::app

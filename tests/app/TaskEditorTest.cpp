@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include "Support.h"
+#include "app/Controls.h"
+#include "app/TaskFile.h"
+
+namespace nb::app {
+namespace {
+
+using test::Shell_;
+using test::TempDir;
+using ui::MsgResult;
+
+std::string kinds(const ui::ScriptedDialogs& d) {
+    std::string s;
+    for (const auto& x : d.shown()) s += (s.empty() ? "" : ",") + x.kind;
+    return s;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The teacher typed a task: the memo holds it and is modified.
+void typeTask(Shell_& s, const std::string& text) {
+    s.editor->show();
+    s.editor->Memo->setText(text);
+    s.editor->Memo->modified = true;
+}
+
+TEST(TaskEditor, FileCommandsAndEveryCancelPath) {
+    enum Cmd { New, Open, OpenFile };
+    struct Case {
+        const char* name;
+        Cmd cmd;
+        std::optional<MsgResult> prompt;  // answer to the unsaved-changes prompt; none: memo not modified
+        std::vector<std::optional<std::string>> files;  // answers of the file dialogs, in order ("@" = temp file)
+        const char* dialogs;                            // dialogs shown, in order
+        const char* memo;                               // memo text afterwards
+        bool saved;                                     // the typed text was written to "saved.txt"
+    };
+    const std::optional<std::string> cancel;
+    const Case cases[] = {
+        {"new, not modified", New, {}, {}, "", "", false},
+        {"new, no", New, MsgResult::No, {}, "message", "", false},
+        {"new, cancel", New, MsgResult::Cancel, {}, "message", "typed", false},
+        {"new, yes and save as", New, MsgResult::Yes, {"@saved.txt"}, "message,save", "", true},
+        {"new, yes but save as cancelled keeps the text", New, MsgResult::Yes, {cancel}, "message,save", "typed", false},
+        {"open, no", Open, MsgResult::No, {"@task.txt"}, "message,open", "1+2=\r\n3+4=", false},
+        {"open, cancel", Open, MsgResult::Cancel, {}, "message", "typed", false},
+        {"open, yes but save as cancelled", Open, MsgResult::Yes, {cancel}, "message,save", "typed", false},
+        {"open, yes, saved, then opened", Open, MsgResult::Yes, {"@saved.txt", "@task.txt"}, "message,save,open",
+         "1+2=\r\n3+4=", true},
+        {"open, dialog cancelled", Open, MsgResult::No, {cancel}, "message,open", "typed", false},
+        {"open, unreadable file keeps the memo", Open, MsgResult::No, {"@missing.txt"}, "message,open,message",
+         "typed", false},
+        {"open file, not modified", OpenFile, {}, {"@task.txt"}, "open", "1+2=\r\n3+4=", false},
+        {"open file, yes saves and opens nothing", OpenFile, MsgResult::Yes, {"@saved.txt"}, "message,save", "typed",
+         true},
+        {"open file, no opens", OpenFile, MsgResult::No, {"@task.txt"}, "message,open", "1+2=\r\n3+4=", false},
+        {"open file, cancel opens nothing", OpenFile, MsgResult::Cancel, {}, "message", "typed", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell_ s;
+        TempDir dir;
+        dir.file("task.txt", "1+2=\r\n3+4=\r\n");
+        if (c.prompt) {
+            typeTask(s, "typed");
+            s.dialogs->answerMessage(*c.prompt);
+        } else {
+            s.editor->setTaskLines({"typed"});
+        }
+        for (const auto& f : c.files) {
+            if (f && (*f)[0] == '@') s.dialogs->answerFile((dir.path() / f->substr(1)).string());
+            else s.dialogs->answerFile(f);
+        }
+        ui::Control* target = c.cmd == New ? static_cast<ui::Control*>(s.editor->FileNew)
+                              : c.cmd == Open ? static_cast<ui::Control*>(s.editor->FileOpen)
+                                              : static_cast<ui::Control*>(s.editor->DataOra);
+        s.app.dispatch([&] { target->click(); });
+        EXPECT_EQ(kinds(*s.dialogs), c.dialogs);
+        EXPECT_EQ(s.editor->Memo->text(), c.memo);
+        EXPECT_EQ(std::filesystem::exists(dir.path() / "saved.txt"), c.saved);
+        if (c.saved) EXPECT_EQ(slurp((dir.path() / "saved.txt").string()), "typed\r\n");
+        if (c.prompt) EXPECT_EQ(s.dialogs->shown()[0].text, TMainForm::kModifiedPrompt);
+    }
+}
+
+TEST(TaskEditor, AnyKeyMarksTheMemoModified) {
+    Shell_ s;
+    s.editor->show();
+    s.editor->setTaskLines({"1+2="});
+    s.app.typeKey(*s.editor->Memo, ui::KeyStroke{ui::vk::Left, 0});
+    EXPECT_TRUE(s.editor->Memo->modified);
+    s.dialogs->answerMessage(MsgResult::Cancel);
+    s.editor->FileNew->click();
+    EXPECT_EQ(kinds(*s.dialogs), "message");
+}
+
+TEST(TaskEditor, SaveWritesCrLfAndClearsTheMark) {
+    Shell_ s;
+    TempDir dir;
+    const std::string path = (dir.path() / "t").string();
+    typeTask(s, "12+3=\r\nÉlève");
+    s.dialogs->answerFile(path);
+    s.editor->FileSave->click();  // no file yet: Save As, with the default extension
+    EXPECT_EQ(s.dialogs->shown().back().text, "Save as...");
+    EXPECT_EQ(slurp(path + ".txt"), "12+3=\r\n\xC9l\xE8ve\r\n");
+    EXPECT_FALSE(s.editor->Memo->modified);
+    EXPECT_FALSE(s.editor->Button1->enabled());
+    EXPECT_FALSE(s.editor->FileSave->enabled());
+    // Again, with a file known: no dialog.
+    typeTask(s, "7*8=");
+    s.dialogs->clearShown();
+    s.editor->FileSave->click();
+    EXPECT_TRUE(s.dialogs->shown().empty());
+    EXPECT_EQ(slurp(path + ".txt"), "7*8=\r\n");
+    // "SaveFile " on an unmodified memo does nothing.
+    s.editor->Button1->click();
+    EXPECT_TRUE(s.dialogs->shown().empty());
+}
+
+TEST(TaskEditor, ButtonsFollowTheMemo) {
+    Shell_ s;
+    EXPECT_FALSE(s.editor->InizioLez->enabled());
+    EXPECT_EQ(s.editor->Edit2->text(), "<-Press to see the evaluation");
+    s.editor->show();
+    s.app.typeKey(*s.editor->Memo, ui::strokeForChar(U'7'));
+    EXPECT_TRUE(s.editor->InizioLez->enabled());
+    EXPECT_TRUE(s.editor->Button1->enabled());
+    EXPECT_TRUE(s.editor->FileSaveAs->enabled());
+    s.app.typeKey(*s.editor->Memo, ui::strokeForChar(U'\b'));
+    EXPECT_FALSE(s.editor->Button1->enabled());
+    EXPECT_TRUE(s.editor->InizioLez->enabled());  // stays enabled once the text was not empty
+    // One-step undo brings the digit back.
+    s.editor->EditUndo->click();
+    EXPECT_EQ(s.editor->Memo->text(), "7");
+}
+
+TEST(TaskEditor, PrintsTheMemoWithHeadingAndFooter) {
+    Shell_ s;
+    TempDir dir;
+    const std::string file = dir.file("lesson.txt", "1+1=\r\n2+2=\r\n");
+    s.editor->FilePrint->click();  // print dialog cancelled
+    EXPECT_TRUE(s.printer->documents().empty());
+    s.dialogs->answerPrint(true);
+    s.editor->setTaskLines({"5+5="});
+    s.editor->FilePrint->click();
+    ASSERT_EQ(s.printer->documents().size(), 1u);
+    EXPECT_EQ(s.printer->documents()[0].title, "RivozudEdi - ");
+    EXPECT_EQ(s.printer->documents()[0].pages[0].texts(), (std::vector<std::string>{"", "5+5=", "Page 1"}));
+    s.dialogs->answerFile(file);
+    s.editor->FileOpen->click();
+    s.dialogs->answerPrint(true);
+    s.editor->FilePrint->click();
+    const auto& d = s.printer->documents()[1];
+    EXPECT_EQ(d.title, "RivozudEdi - " + file);
+    EXPECT_EQ(d.pages[0].texts(), (std::vector<std::string>{file, "1+1=", "2+2=", "Page 1"}));
+}
+
+TEST(TaskEditor, DebutLeconTellsTheTutorsInUseAndCloses) {
+    const std::string other = "Write directly, or, load the lesson from file with \"Load Lesson\"";
+    {
+        Shell_ s;
+        s.menu->MathOper->click();
+        s.editor->show();
+        s.editor->setTaskLines({"1+2="});
+        s.editor->InizioLez->click();
+        for (auto* box : {"GrBAddizioni", "GrBSottrazioni", "GrBMoltiplicazioni", "GrBDivisioni"})
+            EXPECT_EQ(ctl::text(s.arith.get(), box), other);
+        EXPECT_EQ(s.integer->caption(), "Form base for expressions with numbers positives");
+        EXPECT_FALSE(s.editor->visible());
+    }
+    {
+        Shell_ s;
+        s.menu->PosNumbExt->click();
+        s.menu->BtMoltiplication->click();  // leaves the integer tutor in use
+        s.editor->show();
+        s.editor->setTaskLines({"3*(2+1)="});
+        s.editor->InizioLez->click();
+        EXPECT_EQ(ctl::text(s.arith.get(), "GrBMoltiplicazioni"),
+                  "Multiplicatios - Task loaded.  Press \"Answer\" to begin");
+        EXPECT_EQ(ctl::text(s.integer.get(), "LabInfo7"),
+                  "Express. num. positives - Task loaded.  Press \"Answer\" to begin");
+        EXPECT_EQ(s.integer->caption(), "Form7");
+    }
+    {
+        Shell_ s;
+        s.menu->RationalNumb->click();
+        s.editor->show();
+        s.editor->setTaskLines({"-3+2="});
+        s.editor->InizioLez->click();
+        EXPECT_EQ(ctl::text(s.signedT.get(), "LabInfo8"),
+                  "Express. rational numbers - Task loaded. Press \"Answer\" to begin");
+        EXPECT_EQ(s.signedT->caption(), other);
+    }
+    {
+        Shell_ s;  // empty memo: only closes
+        s.menu->BtAddiction->click();
+        s.editor->show();
+        s.editor->InizioLez->click();
+        EXPECT_EQ(ctl::text(s.arith.get(), "GrBAddizioni"), kGridInvitation);
+        EXPECT_FALSE(s.editor->visible());
+    }
+}
+
+TEST(TaskEditor, EvaluationOfTheArithmeticLesson) {
+    Shell_ s;
+    s.menu->BtAddiction->click();
+    s.arith->given = 10;
+    s.arith->startTime = 46000.5;
+    s.ctx.LessonEndTime = 46000.5 + 125.0 / 86400;
+    ctl::setText(s.arith.get(), "NumErr", "2");
+    ctl::setText(s.arith.get(), "AlunnoNum", "Léa");
+    s.editor->setTaskLines({"1+2="});
+    s.ctx.shell->pressEvaluation();
+    EXPECT_EQ(s.editor->Edit2->text(),
+              " Date: 09/12/2025\r Begin times: 12:00:00\r Finisced times: 12:02:05\r Employed time: 00:02:05\r");
+    EXPECT_EQ(s.editor->Memo->line(0), "Mathematic  Unity didactic developed: \"Additions\" ");
+    EXPECT_EQ(s.editor->Memo->line(1), "Pupil Léa");
+    EXPECT_EQ(s.editor->Memo->lines().back(), " Vote: GOOD (80%).");
+    EXPECT_EQ(s.arith->timingStarted, 0);
+    EXPECT_TRUE(s.editor->Memo->modified);
+}
+
+TEST(TaskEditor, EvaluationOfTheAlgebraTutorInUse) {
+    Shell_ s;
+    s.menu->RationalNumbPot->click();
+    ctl::setText(s.power.get(), "FEdNomeAlg", "Marc");
+    ctl::setText(s.power.get(), "FNmErrTot", "4");
+    s.editor->ValutaLez->click();
+    auto lines = s.editor->Memo->lines();
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_EQ(lines[0], "NOME Marc");
+    EXPECT_EQ(lines[7], "Unità didattica svolta: ESPRESS. ALGEBRICHE CON NUM. RAZ. RELATIVI E POTENZE ");
+    EXPECT_EQ(lines[8], "Errori parentesi:x");
+    EXPECT_EQ(lines[14], "TOTALE ERRORI  N°:4");
+}
+
+}  // namespace
+}  // namespace nb::app
+
+namespace nb::app {
+namespace {
+
+TEST(TaskEditor, StatusBarShowsTheLongPartOfHints) {
+    test::Shell_ s;
+    s.shell.showHint(s.editor->DataOra->hint);
+    EXPECT_EQ(s.editor->StatusBar->text(), "Open and load a task from file.txt");
+    s.shell.showHint("Guide");
+    EXPECT_EQ(s.editor->StatusBar->text(), "Guide");
+}
+
+}  // namespace
+}  // namespace nb::app

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "Rig.h"
+
+namespace nb::arith::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(Lesson, MixedOperationsSpokenFromStartToEnd) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Mixed);
+    rig.shell.memo = "12+7=\r\n30-4=";
+    f.RispondiTu->click();
+    EXPECT_EQ(f.state.TaskPosition, 7);
+    EXPECT_EQ(f.state.TasksGiven, 1);
+    EXPECT_EQ(f.BtAddizione->fontColor(), ui::clRed);
+    EXPECT_TRUE(f.RichProdot->focused());
+    EXPECT_FALSE(f.RispondiTu->enabled());
+    EXPECT_TRUE(f.BtStopLez->enabled());
+
+    rig.type("1");
+    EXPECT_EQ(f.Controllo->text(), "   Reponds");
+    rig.type("9");  // right: the next task follows by itself
+    EXPECT_EQ(f.state.TaskPosition, 14);
+    EXPECT_EQ(f.BtSottrazione->fontColor(), ui::clRed);
+    rig.type("27");  // a wrong result at full length counts
+    EXPECT_EQ(f.Controllo->text(), "    erreur");
+    EXPECT_EQ(f.NumErr->text(), "1");
+    rig.type("\b");  // dropped by the field's filter
+    EXPECT_EQ(f.RichProdot->text(), "27");
+    f.RichProdot->selectAll();
+    rig.type("26");
+
+    EXPECT_EQ(rig.spoken(), (Strings{"Reponds ", "#12 ", " plus ", "#7 ", " egal ", "#19 ", "Reponds ", "#30 ",
+                                     " moins ", "#4 ", " egal ", "Non ", "#26 ", "Fin "}));
+    EXPECT_EQ(f.IndPrzComp->text(), "14");
+    EXPECT_EQ(f.state.TasksGiven, 2);
+    EXPECT_EQ(f.state.LessonMode, 0);
+    EXPECT_EQ(f.state.TaskPosition, 0);  // "Stop/Haut" rewinds
+    EXPECT_GT(rig.ctx.LessonEndTime, 0);
+    EXPECT_EQ(f.state.TimingStarted, 0);
+}
+
+TEST(Lesson, AdditionsWorkedColumnByColumnUntilTheReport) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Addition);
+    rig.shell.memo = "  7+5=\r\n\r\n   47+85=\r\n";
+    f.RispondiTu->click();
+    EXPECT_EQ(rig.row(f.Ad1), "0000000007");
+    EXPECT_TRUE(f.Ad3[0]->focused());
+    EXPECT_EQ(rig.phrases(), (Strings{"Reponds ", " plus ", " egal ", "7 plus 5 egal "}));
+    rig.type("21");
+    // The finished sum is read whole, the grid emptied and the next task laid out.
+    EXPECT_EQ(rig.row(f.Ad1), "0000000047");
+    EXPECT_EQ(rig.row(f.Ad3), "..........");
+    EXPECT_EQ(f.state.TasksGiven, 2);
+    EXPECT_EQ(rig.phrases().back(), "7 plus 5 egal ");
+    rig.speech.clearRequests();
+    rig.type("4");  // wrong
+    rig.type("231");
+    EXPECT_EQ(rig.phrases(), (Strings{"Non ", " retiens-un ", "1 plus 4 plus 8 egal ", " retiens-un ",
+                                      "1 plus 0 plus 0 egal ", "un ", "Reponds ", "Fin "}));
+    EXPECT_EQ(f.NumErr->text(), "1");
+    EXPECT_EQ(f.state.TimingStarted, 0);
+    EXPECT_TRUE(f.RispondiTu->enabled());
+
+    f.BtValutazione->click();
+    EXPECT_EQ(rig.shell.evaluations, 1);
+    EXPECT_EQ(f.tutor().tasksGiven(), 2);
+    EXPECT_GT(f.tutor().lessonStartTime(), 0);
+}
+
+TEST(Lesson, SubtractionFinishedInALessonLeadsToTheNextTask) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Subtraction);
+    rig.shell.memo = "52-27=\r\n9-9=";
+    f.RispondiTu->click();
+    rig.type("52");
+    EXPECT_EQ(rig.row(f.St1), "0000000009");
+    EXPECT_EQ(rig.phrases().back(), "9 moins 9 egal ");
+    rig.type("0");
+    EXPECT_EQ(rig.phrases().back(), "Fin ");
+}
+
+struct Refusal {
+    const char* name;
+    Section section;
+    const char* task;
+    bool listen;
+    Strings tail;          // the last words spoken
+    const char* message;   // message box shown, or ""
+};
+
+class Refusals : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(Refusals, StopTheLessonWithoutStartingAColumn) {
+    const Refusal& c = GetParam();
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(c.section);
+    rig.shell.memo = std::string(c.task) + "\r\n1+1=";
+    (c.listen ? f.ASCOLTA : f.RispondiTu)->click();
+    Strings said = rig.spoken();
+    ASSERT_GE(said.size(), c.tail.size());
+    EXPECT_EQ(Strings(said.end() - static_cast<long>(c.tail.size()), said.end()), c.tail);
+    for (const auto& s : said)
+        EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(s[0])) && s.find(" egal") != std::string::npos)
+            << "a column was started: " << s;
+    EXPECT_EQ(f.state.LessonMode, 0);
+    EXPECT_EQ(f.state.TaskPosition, 0);
+    EXPECT_TRUE(f.RispondiTu->enabled());
+    if (*c.message) {
+        ASSERT_EQ(rig.dialogs->shown().size(), 1u);
+        EXPECT_EQ(rig.dialogs->shown()[0].text, c.message);
+    } else {
+        EXPECT_TRUE(rig.dialogs->shown().empty());  // never an error box
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tasks, Refusals,
+    ::testing::Values(
+        Refusal{"TimesInAdditions", Section::Addition, "7*8=", false, {"Reponds ", "#7 ", "noloadadd "}, ""},
+        Refusal{"MinusInAdditions", Section::Addition, "30-4=", false, {" moins ", "noloadadd "}, ""},
+        Refusal{"TimesInSubtractionsListening", Section::Subtraction, "7*8=", true, {" multiplie ", "noloadsub "}, ""},
+        Refusal{"LettersInAnOperand", Section::Addition, "1A+2=", false, {"Reponds ", "noloadadd "}, ""},
+        Refusal{"NoOperator", Section::Subtraction, "12=", false, {"noloadsub "}, ""},
+        Refusal{"EmptySecondOperand", Section::Addition, "12+=", false, {" plus ", "noloadadd "}, ""},
+        Refusal{"BeyondThirtyTwoBits", Section::Addition, "2147483648+1=", false, {"Reponds "},
+                "    Le nombre est trop grand"},
+        Refusal{"DivisionByZero", Section::Mixed, "5/0=", false, {" divise ", " egal ", "Non "}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Lesson, StopBetweenTasksStartsTheNextLessonFromTheFirstTask) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Addition);
+    rig.shell.memo = "12+7=\r\n5+3=";
+    f.RispondiTu->click();
+    f.BtStopLez->click();
+    f.RispondiTu->click();
+    EXPECT_EQ(rig.row(f.Ad1), "0000000012");
+    EXPECT_EQ(f.state.TaskPosition, 7);
+}
+
+TEST(Lesson, HelpShowsTheResultCountsAndMovesOn) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Addition);
+    rig.shell.memo = "12+7=\r\n5+3=";
+    f.RispondiTu->click();
+    EXPECT_TRUE(f.BtAiuto->enabled());
+    f.BtAiuto->click();
+    EXPECT_EQ(f.NumErr->text(), "1");
+    EXPECT_EQ(rig.row(f.Ad1), "0000000005");
+    EXPECT_EQ(f.state.LessonMode, 1);
+}
+
+TEST(Listening, PlaysEveryTaskWithItsResult) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Addition);
+    rig.shell.memo = "12+7=\r\n5+3=";
+    f.ASCOLTA->click();
+    EXPECT_EQ(rig.spoken(), (Strings{"Reponds ", "#12 ", " plus ", "#7 ", " egal ", "#19 ", "#5 ", " plus ", "#3 ",
+                                     " egal ", "#8 ", "Fin "}));
+    EXPECT_EQ(f.state.TasksGiven, 0);
+    EXPECT_TRUE(f.ASCOLTA->enabled());
+}
+
+TEST(Listening, DivisionRemainderShownOnlyWhenListening) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Mixed);
+    rig.ctx.flags.MixedOperations = 0;
+    rig.ctx.flags.DivisionArea = 1;
+    rig.shell.memo = "15/4=";
+    Strings shown;
+    f.Rimanenza->onChange = [&] { shown.push_back(f.Rimanenza->text()); };
+    f.RispondiTu->click();
+    EXPECT_EQ(f.state.ExpectedResult, 3);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "3"), 0);
+    f.BtStopLez->click();
+    f.ASCOLTA->click();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "3"), 1);
+}
+
+}  // namespace
+}  // namespace nb::arith::test

@@ -1,0 +1,136 @@
+#pragma once
+// A headless arithmetic tutor with a recording speech engine, a task editor
+// that only holds its text, and a clock whose pauses take no time.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Context.h"
+#include "arithmetic/FormNUM.h"
+#include "speech/Speech.h"
+#include "ui/UI.h"
+
+namespace nb::arith::test {
+
+// Records every request; numbers get stand-in words ("#12", "un" for 1,
+// none below 1).
+// Like the real engine it shows what it reads in the tutor's operation box.
+class RecordingSpeech : public speech::Speech {
+public:
+    RecordingSpeech() { setLogging(true); }
+    std::string NumberToWords(long long n) override {
+        if (n < 1) return {};
+        return n == 1 ? std::string("un") : "#" + std::to_string(n);
+    }
+
+protected:
+    void speakText(std::string_view) override {}
+    void readAloud(std::string_view t) override {
+        auto* s = arithmeticSettings();
+        if (s && s->withMessages() && s->anyAreaSet()) s->showReading(std::string(t));
+    }
+};
+
+class FakeShell : public app::ShellServices {
+public:
+    std::string memo;
+    int evaluations = 0;
+    int editorShown = 0;
+    std::string editorCaption;
+    std::string memoText() const override { return memo; }
+    void showTaskEditor() override { ++editorShown; }
+    void setTaskEditorCaption(const std::string& c) override { editorCaption = c; }
+    void pressEvaluation() override { ++evaluations; }
+};
+
+enum class Section { Addition, Subtraction, Mixed };
+
+struct Rig {
+    ui::Application app;
+    RecordingSpeech speech;
+    app::AppContext ctx{app, speech};
+    FakeShell shell;
+    std::unique_ptr<TFormNUM> form;
+    ui::ScriptedDialogs* dialogs = nullptr;
+
+    Rig() {
+        app.setClock(std::make_unique<ui::ManualClock>());
+        auto d = std::make_unique<ui::ScriptedDialogs>();
+        dialogs = d.get();
+        app.setDialogs(std::move(d));
+        ctx.shell = &shell;
+        form = std::make_unique<TFormNUM>(ctx);
+        speech.SpeechPause = 10;  // as the speech engine's window leaves it
+    }
+
+    TFormNUM& f() { return *form; }
+
+    // What the main menu's section entries do to this window.
+    void open(Section s) {
+        auto& fl = ctx.flags;
+        f().NumErr->setText("");
+        f().show();
+        fl.SectionOpened = 1;
+        fl.AdditionArea = s == Section::Addition;
+        fl.SubtractionArea = s == Section::Subtraction;
+        fl.MultiplicationArea = fl.DivisionArea = 0;
+        fl.MixedOperations = s == Section::Mixed;
+        fl.GridOperationOpen = s != Section::Mixed;
+        f().GrBAddizioni->setVisible(s != Section::Mixed);
+        f().GrBSottrazioni->setVisible(s == Section::Subtraction);
+        f().GrBMoltiplicazioni->hide();
+        f().GrBDivisioni->hide();
+        if (s == Section::Addition) f().BtAddizione->click();
+        if (s == Section::Subtraction) f().BtSottrazione->click();
+        for (ui::Button* b : {f().CarLez, f().ASCOLTA, f().RispondiTu, f().RISPONDI, f().BtStopLez, f().BtImpostaVerif})
+            b->setEnabled(true);
+        f().BtAiuto->setEnabled(false);
+        f().BtValutazione->setEnabled(false);
+        speech.clearRequests();
+    }
+
+    // The calculator's operand fields, as the pupil or the driver writes them.
+    void operands(const std::string& a, const std::string& b) {
+        f().RichOperat->setText(a);
+        f().RichDivMol->setText(b);
+        speech.clearRequests();
+    }
+
+    // Types into whichever box has the focus, one key at a time, letting the
+    // queued keystrokes through after each.
+    void type(const std::string& keys) {
+        for (char c : keys) {
+            ui::Control* target = app.focused();
+            ASSERT_NE(target, nullptr) << "no focus for key " << c;
+            app.typeKey(*target, ui::strokeForChar(static_cast<char32_t>(c)));
+            app.processMessages();
+        }
+    }
+    void typeInto(ui::Control& c, const std::string& keys) {
+        app.userFocus(c);
+        type(keys);
+    }
+
+    std::vector<std::string> spoken() const {
+        std::vector<std::string> out;
+        for (const auto& r : speech.requests()) out.push_back(r.text);
+        return out;
+    }
+    // The column phrases and single words only: the reader's number words
+    // ("#12") are left out.
+    std::vector<std::string> phrases() const {
+        std::vector<std::string> out;
+        for (const auto& r : speech.requests())
+            if (r.text.empty() || r.text[0] != '#') out.push_back(r.text);
+        return out;
+    }
+    std::string row(const std::array<ui::Edit*, kPlaces>& r) const {
+        std::string s;
+        for (int k = kPlaces; k >= 1; --k) s += r[k - 1]->text().empty() ? "." : r[k - 1]->text();
+        return s;
+    }
+};
+
+}  // namespace nb::arith::test

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "Rig.h"
+
+namespace nb::arith::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(Window, SpeedButtonsShowThePause) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.speech.SpeechPause = 200;
+    Strings shown;
+    for (int i = 0; i < 5; ++i) {
+        f.BbMeno->click();
+        shown.push_back(f.pausaNUM->text());
+    }
+    EXPECT_EQ(shown, (Strings{"150", "100", "50", "100", "50"}));
+    rig.speech.SpeechPause = 8000;
+    f.BbPiu->click();
+    f.BbPiu->click();
+    EXPECT_EQ(rig.speech.SpeechPause, 100);
+}
+
+TEST(Window, VoiceAndMessageBoxes) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Addition);
+    f.ChLeggiNumeri->click();
+    EXPECT_EQ(f.ChLeggiNumeri->text(), "Sans la voix");
+    EXPECT_FALSE(f.settings().voiceOn());
+    // Without the voice the reader's words are shown but not read.
+    f.RichEdit1->setText("42");
+    EXPECT_EQ(f.RichEdit2->text(), "#42");
+    EXPECT_TRUE(rig.spoken().empty());
+    f.ChLeggiNumeri->click();
+    EXPECT_EQ(f.ChLeggiNumeri->text(), "Avec la voix");
+    EXPECT_EQ(rig.ctx.flags.ReaderVoiceOff, 0);
+
+    f.ChMostraOper->click();
+    EXPECT_EQ(f.ChMostraOper->text(), "Sans messages");
+    EXPECT_FALSE(f.settings().withMessages());
+    f.hide();
+    EXPECT_FALSE(f.settings().anyAreaSet());
+    EXPECT_EQ(f.state.FormNUMShown, 0);
+}
+
+TEST(Window, SpokenPhraseBecomesTheGridCaption) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Addition);
+    rig.operands("47", "85");
+    rig.app.userClick(*f.Ad3[0]);
+    EXPECT_EQ(f.GrBAddizioni->text(), "7  plus 5  egal ");
+}
+
+TEST(Window, LessonButtonsAndTheirStates) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Mixed);
+    f.CarLez->click();
+    EXPECT_EQ(rig.shell.editorShown, 1);
+    EXPECT_NE(rig.shell.editorCaption.find("A_OperazMatematiche/OperazioniVarie/"), std::string::npos);
+    EXPECT_FALSE(f.BtStopLez->enabled());
+
+    f.NumErr->setText("3");
+    f.LogosLog->click();
+    EXPECT_EQ(f.NumErr->text(), "");
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(rig.ctx.flags.MixedOperations, 0);
+}
+
+TEST(Window, CalculatorOperandShownByPlaceValue) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Addition);
+    rig.operands("1234123", "");
+    auto visible = [&](const char* name) { return f.find(name)->visible(); };
+    EXPECT_TRUE(visible("c1"));
+    EXPECT_FALSE(visible("c2"));
+    EXPECT_TRUE(visible("d2"));
+    EXPECT_TRUE(visible("U3"));
+    EXPECT_FALSE(visible("U4"));
+    EXPECT_TRUE(visible("BitBMln"));   // one million
+    EXPECT_EQ(f.find("BitBMll")->height(), 58);  // 234 thousands: 234 / 4
+    rig.operands("5000000", "");
+    EXPECT_TRUE(visible("U0"));
+    EXPECT_FALSE(visible("BitBMll"));
+}
+
+TEST(Window, ReaderAcceptsNumbersBelowThe32BitLimit) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Addition);
+    rig.typeInto(*f.RichEdit1, "214748363");
+    rig.type("9");
+    EXPECT_EQ(f.RichEdit1->text(), "2147483639");
+    f.RichEdit1->setText("");
+    rig.type("2147483649");
+    EXPECT_EQ(f.RichEdit1->text(), "214748364");
+    rig.type("\b");
+    EXPECT_EQ(f.RichEdit1->text(), "214748364");
+}
+
+// A screen on which the window stands at (100, 200).
+class Screen : public ui::Platform {
+public:
+    bool screenOrigin(const ui::Form&, int& x, int& y) override {
+        x = 100;
+        y = 200;
+        return true;
+    }
+    bool setCursorPos(int x, int y) override {
+        cursor.emplace_back(x, y);
+        return true;
+    }
+    std::vector<std::pair<int, int>> cursor;
+};
+
+TEST(Window, MouseLockHoldsTheCursorOnTheBoxOnScreen) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.f().show();
+    f.startMouseLock();  // headless: no screen, nothing moves, nothing fails
+    Screen screen;
+    rig.app.setPlatform(&screen);
+    rig.ctx.flags.DivisionArea = 1;
+    rig.app.sleep(25);
+    ASSERT_FALSE(screen.cursor.empty());
+    EXPECT_EQ(screen.cursor.back(), std::make_pair(100 + 247 + 436 - 60, 200 + 41 + 362 - 130));
+    rig.ctx.flags.DivisionArea = 0;
+    rig.ctx.flags.MultiplicationArea = 1;
+    rig.app.sleep(25);
+    EXPECT_EQ(screen.cursor.back(), std::make_pair(100 + 247 + 436 - 40, 200 + 41 + 298 - 100));
+    f.Label42->show();
+    f.BtStopLez->click();
+    const auto held = screen.cursor.size();
+    rig.app.sleep(100);
+    EXPECT_EQ(screen.cursor.size(), held);
+    EXPECT_TRUE(f.Label42->visible());  // only a right click or the grid's end hides the notice
+    f.startMouseLock();
+    f.gridMouseDown(false, true);
+    EXPECT_FALSE(f.Label42->visible());
+    EXPECT_FALSE(f.TimerDivMouse->enabled());
+    rig.app.setPlatform(nullptr);
+}
+
+}  // namespace
+}  // namespace nb::arith::test

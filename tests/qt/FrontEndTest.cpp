@@ -1,0 +1,480 @@
+// The Qt front end under the offscreen platform: forms and controls are
+// mirrored into real widgets, real input goes through the layer, the layer's
+// changes show in the widgets, and printing without a printer makes a PDF.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <string>
+#include <vector>
+
+#include "ui/UI.h"
+#include "ui/qt/QtDialogs.h"
+#include "ui/qt/QtFonts.h"
+#include "ui/qt/QtFrontEnd.h"
+#include "ui/qt/QtPrinter.h"
+
+using namespace nb::ui;
+using namespace nb::ui::qt;
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_qt";
+        static char* argv[] = {name, nullptr};
+        app_ = new QApplication(argc, argv);
+        QApplication::setStyle(QStringLiteral("Fusion"));
+    }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete app_;
+    }
+
+private:
+    QApplication* app_ = nullptr;
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// One application with the front end and one shown form.
+struct Rig {
+    Application app;
+    QtFrontEnd frontEnd{app};
+    Form form{app, "F", "Fenêtre"};
+    std::vector<std::string> log;
+
+    Rig() { form.setBounds(10, 10, 400, 300); }
+    ~Rig() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    void showAndSettle() {
+        form.show();
+        settle();
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    template <class W>
+    W* mirror(const Control& c) {
+        return qobject_cast<W*>(frontEnd.widget(c));
+    }
+};
+
+void sendKey(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+}  // namespace
+
+TEST(QtFrontEnd, EveryControlKindIsMirroredAtItsPlace) {
+    Rig r;
+    auto* group = r.form.add<GroupBox>("Group");
+    group->setBounds(200, 10, 180, 120);
+    struct Case {
+        Control* control;
+        const char* widgetClass;
+        Rect bounds;
+    } cases[] = {
+        {r.form.add<Edit>("Edit"), "QLineEdit", {8, 8, 100, 21}},
+        {r.form.add<Memo>("Memo"), "QPlainTextEdit", {8, 40, 100, 60}},
+        {r.form.add<RichEdit>("Rich"), "QTextEdit", {8, 110, 100, 60}},
+        {r.form.add<Label>("Label"), "QLabel", {8, 180, 0, 0}},
+        {r.form.add<Button>("Button"), "QPushButton", {8, 200, 75, 25}},
+        {r.form.add<Button>("BitButton", nullptr, Kind::BitButton), "QPushButton", {90, 200, 75, 25}},
+        {r.form.add<CheckBox>("Check", group), "QCheckBox", {8, 20, 100, 17}},
+        {r.form.add<RadioButton>("Radio", group), "QRadioButton", {8, 40, 100, 17}},
+        {group, "QGroupBox", {200, 10, 180, 120}},
+        {r.form.add<Image>("Image"), "QLabel", {200, 140, 30, 30}},
+        {r.form.add<Bevel>("Bevel"), "QFrame", {200, 180, 100, 2}},
+        {r.form.add<Panel>("Panel"), "QLabel", {200, 190, 100, 40}},
+        {r.form.add<ToolBar>("Tools"), "QFrame", {0, 240, 300, 29}},
+    };
+    for (const Case& c : cases)
+        if (c.control != group) c.control->setBounds(c.bounds.left, c.bounds.top, c.bounds.width, c.bounds.height);
+    auto* status = r.form.add<StatusBar>("Status");
+    status->setText("prêt");
+    auto* timer = r.form.add<Timer>("Timer");
+    r.form.mainMenu = r.form.add<MenuItem>("Menu");
+    auto* file = r.form.add<MenuItem>("File", r.form.mainMenu);
+    file->setCaption("&Fichier");
+    auto* open = r.form.add<MenuItem>("Open", file);
+    open->setCaption("&Ouvrir");
+    r.showAndSettle();
+
+    for (const Case& c : cases) {
+        QWidget* w = r.frontEnd.widget(*c.control);
+        ASSERT_NE(w, nullptr) << c.control->name();
+        EXPECT_STREQ(w->metaObject()->className(), c.widgetClass) << c.control->name();
+        EXPECT_EQ(w->objectName().toStdString(), c.control->name());
+        QWidget* expectedParent = c.control->parent() == &r.form ? r.frontEnd.clientArea(r.form)
+                                                                 : r.frontEnd.widget(*c.control->parent());
+        EXPECT_EQ(w->parentWidget(), expectedParent) << c.control->name();
+        if (c.control->kind() != Kind::Label) {  // a label sizes itself to its caption
+            EXPECT_EQ(w->geometry(), QRect(c.bounds.left, c.bounds.top, c.bounds.width, c.bounds.height))
+                << c.control->name();
+        }
+        EXPECT_TRUE(w->isVisible()) << c.control->name();
+    }
+    auto* win = qobject_cast<QMainWindow*>(r.frontEnd.window(r.form));
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Fenêtre"));
+    EXPECT_TRUE(win->isVisible());
+    auto* bar = r.mirror<QStatusBar>(*status);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(win->statusBar(), bar);
+    ASSERT_EQ(bar->findChildren<QLabel*>().size(), 1);
+    EXPECT_EQ(bar->findChildren<QLabel*>().front()->text(), QStringLiteral("prêt"));
+    EXPECT_EQ(r.frontEnd.widget(*timer), nullptr);
+    ASSERT_NE(win->menuWidget(), nullptr);
+    auto* menuBar = qobject_cast<QMenuBar*>(win->menuWidget());
+    ASSERT_EQ(menuBar->actions().size(), 1);
+    EXPECT_EQ(menuBar->actions().front()->text(), QStringLiteral("&Fichier"));
+    ASSERT_NE(menuBar->actions().front()->menu(), nullptr);
+    QAction* openAction = r.frontEnd.action(*open);
+    ASSERT_NE(openAction, nullptr);
+    int opened = 0;
+    open->onClick = [&] { ++opened; };
+    openAction->trigger();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(QtFrontEnd, KeyTypedInTheRealBoxRunsTheLayersHandlersInOrder) {
+    Rig r;
+    auto* e = r.form.add<Edit>("E");
+    e->setBounds(8, 8, 100, 21);
+    e->onKeyDown = [&](KeyEvent& k) { r.log.push_back("down " + std::to_string(k.key) + (k.shift ? " shift" : "")); };
+    e->onKeyPress = [&](char32_t& ch) {
+        r.log.push_back("press " + utf8::encode(ch));
+        if (ch == U'x') ch = 0;  // this box refuses x
+    };
+    e->onChange = [&] { r.log.push_back("change " + e->text()); };
+    e->onKeyUp = [&](KeyEvent& k) { r.log.push_back("up " + std::to_string(k.key)); };
+    r.showAndSettle();
+    auto* le = r.mirror<QLineEdit>(*e);
+    ASSERT_NE(le, nullptr);
+
+    sendKey(le, Qt::Key_5, QStringLiteral("5"), Qt::ShiftModifier);
+    sendKey(le, Qt::Key_X, QStringLiteral("x"));
+    sendKey(le, Qt::Key_Backspace, QString());
+    EXPECT_EQ(r.log, (std::vector<std::string>{"down 53 shift", "press 5", "change 5", "up 53", "down 88", "press x",
+                                               "up 88", "down 8", "press \b", "change ", "up 8"}));
+    EXPECT_EQ(le->text(), QString());
+    EXPECT_EQ(e->text(), "");
+}
+
+TEST(QtFrontEnd, KeyStrokesFromQtEvents) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        QString text;
+        KeyStroke want;
+    } cases[] = {
+        {Qt::Key_7, Qt::ShiftModifier, "7", {'7', U'7', 7, true, false}},
+        {Qt::Key_A, Qt::NoModifier, "a", {'A', U'a', -1, false, false}},
+        {Qt::Key_2, Qt::KeypadModifier, "2", {0x62, U'2', -1, false, false}},
+        {Qt::Key_V, Qt::ControlModifier, "\x16", {'V', 0x16, -1, false, true}},
+        {Qt::Key_Return, Qt::NoModifier, "\r", {vk::Return, U'\r', -1, false, false}},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "", {vk::Tab, U'\t', -1, true, false}},
+        {Qt::Key_Left, Qt::NoModifier, "", {vk::Left, 0, -1, false, false}},
+        {Qt::Key_Shift, Qt::NoModifier, "", {vk::Shift, 0, -1, true, false}},
+        {Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"), {0, U'é', -1, false, false}},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent e(QEvent::KeyPress, c.key, c.mods, c.text);
+        KeyStroke k = strokeFromQt(e);
+        EXPECT_EQ(k.key, c.want.key) << c.key;
+        EXPECT_EQ(k.ch, c.want.ch) << c.key;
+        EXPECT_EQ(k.digitRow, c.want.digitRow) << c.key;
+        EXPECT_EQ(k.shift, c.want.shift) << c.key;
+        EXPECT_EQ(k.ctrl, c.want.ctrl) << c.key;
+    }
+}
+
+TEST(QtFrontEnd, LayerChangesShowInTheWidgets) {
+    Rig r;
+    auto* e = r.form.add<Edit>("E");
+    auto* m = r.form.add<Memo>("M");
+    auto* g = r.form.add<GroupBox>("G");
+    auto* c = r.form.add<CheckBox>("C");
+    r.showAndSettle();
+    auto* le = r.mirror<QLineEdit>(*e);
+    auto* pe = r.mirror<QPlainTextEdit>(*m);
+    auto* gb = r.mirror<QGroupBox>(*g);
+    auto* cb = r.mirror<QCheckBox>(*c);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> shown;
+    } cases[] = {
+        {"text", [&] { e->setText("42"); }, [&] { return le->text() == "42"; }},
+        {"memo lines", [&] { m->setLines({"a", "b"}); }, [&] { return pe->toPlainText() == "a\nb"; }},
+        {"font colour", [&] { e->setFontColor(clRed); },
+         [&] { return le->palette().color(QPalette::Text) == QColor(255, 0, 0); }},
+        {"background", [&] { e->setColor(clAqua); },
+         [&] { return le->palette().color(QPalette::Base) == QColor(0, 255, 255); }},
+        {"hidden", [&] { e->hide(); }, [&] { return le->isHidden(); }},
+        {"shown again", [&] { e->show(); }, [&] { return le->isVisible(); }},
+        {"disabled", [&] { e->setEnabled(false); }, [&] { return !le->isEnabled(); }},
+        {"read-only", [&] { m->setReadOnly(true); }, [&] { return pe->isReadOnly(); }},
+        {"moved", [&] { e->setBounds(5, 6, 70, 22); }, [&] { return le->geometry() == QRect(5, 6, 70, 22); }},
+        {"selection", [&] { m->setSelection(3, 1); },  // "a\r\n" is three characters in the layer, "a\n" two in Qt
+         [&] { return pe->textCursor().selectionStart() == 2 && pe->textCursor().selectedText() == "b"; }},
+        {"group caption and its colour", [&] { g->setCaption("Titre"), g->setFontColor(clTeal); },
+         [&] { return gb->title() == "Titre" && gb->palette().color(QPalette::WindowText) == QColor(0, 128, 128); }},
+        {"checked", [&] { c->setChecked(true); }, [&] { return cb->isChecked(); }},
+        {"bold font",
+         [&] {
+             Font f = c->font();
+             f.style.bold = true;
+             f.size = 12;
+             c->setFont(f);
+         },
+         [&] { return cb->font().bold() && cb->font().pointSize() == 12; }},
+        {"form caption", [&] { r.form.setCaption("Autre"); },
+         [&] { return r.frontEnd.window(r.form)->windowTitle() == "Autre"; }},
+    };
+    for (const Case& k : cases) {
+        k.change();
+        EXPECT_TRUE(k.shown()) << k.what;
+    }
+}
+
+TEST(QtFrontEnd, DesktopFontsMapToInstalledFamilies) {
+    for (const char* name : {"MS Sans Serif", "Verdana", "Arial", "Courier New", "Times New Roman"}) {
+        const QString family = familyFor(name);
+        EXPECT_FALSE(family.isEmpty()) << name;
+        QFont f(family);
+        EXPECT_EQ(QFontInfo(f).family(), family) << name << " -> " << family.toStdString();
+    }
+    EXPECT_TRUE(QFontInfo(QFont(familyFor("Courier New"))).fixedPitch());
+}
+
+TEST(QtFrontEnd, EditsMadeByQtItselfReachTheLayer) {
+    Rig r;
+    auto* m = r.form.add<Memo>("M");
+    int changes = 0;
+    m->onChange = [&] { ++changes; };
+    m->setLines({"un", "deux"});
+    changes = 0;
+    r.showAndSettle();
+    auto* pe = r.mirror<QPlainTextEdit>(*m);
+    // A paste from the context menu or a middle click goes straight into the widget.
+    QTextCursor cur = pe->textCursor();
+    cur.movePosition(QTextCursor::End);
+    pe->setTextCursor(cur);
+    pe->insertPlainText(QStringLiteral("\ntrois"));
+    EXPECT_EQ(m->text(), "un\r\ndeux\r\ntrois");
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(m->modified);
+    // Extending the selection is Qt's own; the layer's selection follows, and
+    // the next key typed through the layer replaces it.
+    for (int i = 0; i < 5; ++i) sendKey(pe, Qt::Key_Left, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(m->selText(), "trois");
+    sendKey(pe, Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(m->text(), "un\r\ndeux\r\nx");
+    // Lines are walked by the layer; the real caret follows.
+    sendKey(pe, Qt::Key_Up, QString());
+    sendKey(pe, Qt::Key_Home, QString());
+    EXPECT_EQ(m->selStart(), 4);  // after "un\r\n"
+    EXPECT_EQ(pe->textCursor().position(), 3);
+    sendKey(pe, Qt::Key_Y, QStringLiteral("y"));
+    EXPECT_EQ(m->text(), "un\r\nydeux\r\nx");
+    // Read-only: Qt refuses, and so does the layer.
+    m->setReadOnly(true);
+    pe->insertPlainText(QStringLiteral("!"));
+    EXPECT_EQ(m->text(), "un\r\nydeux\r\nx");
+    EXPECT_EQ(pe->toPlainText(), QStringLiteral("un\nydeux\nx"));
+}
+
+TEST(QtFrontEnd, ClicksGoThroughTheLayer) {
+    Rig r;
+    auto* b = r.form.add<Button>("B");
+    auto* c = r.form.add<CheckBox>("C");
+    auto* l = r.form.add<Label>("L");
+    l->setCaption("cellule");
+    int clicks = 0, checks = 0, labelClicks = 0;
+    b->onClick = [&] { ++clicks; };
+    c->onClick = [&] { ++checks; };
+    l->onClick = [&] { ++labelClicks; };
+    r.showAndSettle();
+    r.mirror<QPushButton>(*b)->click();
+    r.mirror<QCheckBox>(*c)->click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(c->checked());
+    EXPECT_TRUE(r.mirror<QCheckBox>(*c)->isChecked());
+    QWidget* lw = r.frontEnd.widget(*l);
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, lw->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, lw->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(lw, &press);
+    QApplication::sendEvent(lw, &release);
+    EXPECT_EQ(labelClicks, 1);
+    // While input is blocked, the user's clicks and keys reach nothing.
+    {
+        Application::InputBlock block(r.app);
+        QApplication::sendEvent(lw, &press);
+        QApplication::sendEvent(lw, &release);
+        r.mirror<QCheckBox>(*c)->click();
+    }
+    EXPECT_EQ(labelClicks, 1);
+    EXPECT_TRUE(c->checked());
+    EXPECT_TRUE(r.mirror<QCheckBox>(*c)->isChecked());
+}
+
+TEST(QtFrontEnd, FocusFollowsTheLayerBothWays) {
+    Rig r;
+    auto* a = r.form.add<Edit>("A");
+    auto* b = r.form.add<Edit>("B");
+    auto* c = r.form.add<Edit>("C");
+    a->setBounds(8, 8, 80, 21);
+    b->setBounds(8, 40, 80, 21);
+    c->setBounds(8, 70, 80, 21);
+    a->tabOrder = 0, b->tabOrder = 2, c->tabOrder = 1;
+    std::vector<std::string> log;
+    a->onExit = [&] { log.push_back("exit A"); };
+    b->onEnter = [&] { log.push_back("enter B"); };
+    r.showAndSettle();
+    a->setFocus();
+    Rig::settle();
+    EXPECT_TRUE(r.frontEnd.widget(*a)->hasFocus());
+    r.frontEnd.widget(*b)->setFocus(Qt::MouseFocusReason);  // the user clicks into B
+    Rig::settle();
+    EXPECT_TRUE(b->focused());
+    EXPECT_EQ(log, (std::vector<std::string>{"exit A", "enter B"}));
+    // Tab walks the layer's tab order, past a disabled box.
+    c->setEnabled(false);
+    sendKey(r.frontEnd.widget(*b), Qt::Key_Tab, QStringLiteral("\t"));
+    Rig::settle();
+    EXPECT_TRUE(a->focused());
+    EXPECT_TRUE(r.frontEnd.widget(*a)->hasFocus());
+}
+
+TEST(QtFrontEnd, ClosingTheMainWindowEndsTheProgram) {
+    Rig r;
+    Form other(r.app, "Other", "Autre");
+    other.show();
+    r.showAndSettle();
+    QCloseEvent close1;
+    QApplication::sendEvent(r.frontEnd.window(other), &close1);
+    EXPECT_FALSE(other.visible());
+    EXPECT_FALSE(r.app.terminated());
+    QCloseEvent close2;
+    QApplication::sendEvent(r.frontEnd.window(r.form), &close2);
+    EXPECT_FALSE(r.form.visible());
+    EXPECT_TRUE(r.app.terminated());
+}
+
+TEST(QtFrontEnd, PollRunsPostedTasksAndDueTimers) {
+    Rig r;
+    auto clock = std::make_unique<ManualClock>();
+    ManualClock* c = clock.get();
+    r.app.setClock(std::move(clock));
+    auto* t = r.form.add<Timer>("T");
+    t->setInterval(20);
+    int ticks = 0, tasks = 0;
+    t->onTimer = [&] { ++ticks; };
+    r.app.post([&] { ++tasks; });
+    r.frontEnd.poll();
+    EXPECT_EQ(tasks, 1);
+    EXPECT_EQ(ticks, 0);
+    c->advance(20);
+    r.frontEnd.poll();
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST(QtPrinter, PrintsPagesIntoAPdfFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("feuille.pdf"));
+    QtPrinter p;
+    p.setOutputFile(path.toStdString());
+    std::string written;
+    p.onPdfWritten = [&](const std::string& f) { written = f; };
+    p.beginDoc("RivozudEdi - essai");
+    EXPECT_EQ(p.pageNumber(), 1);
+    p.font.size = 12;
+    EXPECT_GT(p.textWidth("Page 1"), 0);
+    EXPECT_GT(p.textHeight("Page 1"), 0);
+    EXPECT_GT(p.pageHeight(), p.pageWidth());  // A4 upright
+    p.textOut(100, 100, "3 + 4 = 7");
+    p.moveTo(100, p.pageHeight() - 200);
+    p.lineTo(p.pageWidth() - 100, p.pageHeight() - 200);
+    p.newPage();
+    EXPECT_EQ(p.pageNumber(), 2);
+    p.textOut(100, 100, "Page 2");
+    p.endDoc();
+    EXPECT_FALSE(p.printing());
+    EXPECT_EQ(written, path.toStdString());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    EXPECT_EQ(QString::fromLatin1(pdf).count(page), 2);
+}
+
+TEST(QtPrinter, AbortedDocumentLeavesNoFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("annule.pdf"));
+    QtPrinter p;
+    p.setOutputFile(path.toStdString());
+    p.beginDoc("annulé");
+    p.textOut(0, 0, "x");
+    p.abort();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(QtPrinter, PdfWithoutPrinterIsNamedAfterTheJobInsideOneFolder) {
+    QStandardPaths::setTestModeEnabled(true);
+    const QString first = QString::fromStdString(pdfPathFor("RivozudEdi - ../../etc/x:y"));
+    const QFileInfo info(first);
+    EXPECT_EQ(info.fileName(), QStringLiteral("RivozudEdi - .._.._etc_x_y.pdf"));
+    QFile made(first);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));  // a file of that name exists: the next one is numbered
+    made.close();
+    const QFileInfo second(QString::fromStdString(pdfPathFor("RivozudEdi - ../../etc/x:y")));
+    EXPECT_EQ(second.fileName(), QStringLiteral("RivozudEdi - .._.._etc_x_y (2).pdf"));
+    EXPECT_EQ(second.absolutePath(), info.absolutePath());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(pdfPathFor(""))).fileName(), QStringLiteral("document.pdf"));
+    QFile::remove(first);
+    QStandardPaths::setTestModeEnabled(false);
+}
+
+TEST(QtDialogs, DesktopFiltersBecomeQtFilters) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"Fichiers texte (*.txt)|*.txt|Tous (*.*)|*.*", "Fichiers texte (*.txt);;Tous (*)"},
+        {"Tâches|*.txt;*.tsk", "Tâches (*.txt *.tsk)"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(qtFilter(c.in), c.out) << c.in;
+}

@@ -1,0 +1,212 @@
+#include "speech/Engine.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "SpeechTestData.h"
+#include "speech/Cp1252.h"
+
+namespace nb::speech {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+
+// A device whose plays end from the event loop, as a real one's do.
+class LoopOutput : public AudioOutput {
+public:
+    explicit LoopOutput(ui::Application& app) : app_(app) {}
+    void play(const AudioFormat&, std::span<const std::uint8_t> pcm, EndHandler onEnd) override {
+        overlapped_ = overlapped_ || busy_;
+        busy_ = true;
+        ++plays_;
+        if (duringNextPlay) {
+            auto f = std::move(duringNextPlay);
+            duringNextPlay = nullptr;
+            app_.post(f);
+        }
+        const std::size_t n = pcm.size();
+        app_.post([this, onEnd, n] {
+            busy_ = false;
+            onEnd(PlayEnd::Successful, n);
+        });
+    }
+    void stop() override {}
+    bool busy() const override { return busy_; }
+    std::function<void()> duringNextPlay;
+    int plays_ = 0;
+    bool overlapped_ = false;
+
+private:
+    ui::Application& app_;
+    bool busy_ = false;
+};
+
+struct Settings : ArithmeticSettings {
+    bool voice = true, messages = false, area = false;
+    std::vector<std::string> shown;
+    bool voiceOn() const override { return voice; }
+    bool withMessages() const override { return messages; }
+    bool anyAreaSet() const override { return area; }
+    void showReading(const std::string& t) override { shown.push_back(t); }
+};
+
+struct EngineFixture : ::testing::Test {
+    ui::Application app;
+    fs::path writeDir = fs::temp_directory_path() / ("numbrel-engine-" + std::to_string(::getpid()));
+    std::vector<std::string> fatals;
+    SilentOutput* silent = nullptr;
+
+    EngineFixture() {
+        app.setClock(std::make_unique<ui::ManualClock>());
+        fs::remove_all(writeDir);
+    }
+    ~EngineFixture() override { fs::remove_all(writeDir); }
+
+    Engine::Options options(const fs::path& data) {
+        Engine::Options o;
+        o.dataFolder = data;
+        o.writeFolder = writeDir;
+        o.onFatal = [this](const std::string& m) { fatals.push_back(m); };
+        return o;
+    }
+    std::unique_ptr<Engine> make(const fs::path& data = test::SmallSpeechData()) {
+        auto out = std::make_unique<SilentOutput>();
+        silent = out.get();
+        return std::make_unique<Engine>(app, std::move(out), options(data));
+    }
+};
+
+TEST_F(EngineFixture, StartsUpAndWritesItsConfiguration) {
+    auto e = make();
+    ASSERT_TRUE(e->ready());
+    EXPECT_FALSE(e->window().visible());
+    EXPECT_EQ(e->window().caption(), TForm1::kCaption);
+    EXPECT_EQ(e->core().pauseUnit(), 10);
+    EXPECT_EQ(e->SpeechPause, 10);
+    std::ifstream in(writeDir / "default.txt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string folder = test::SmallSpeechData().string() + "/";
+    EXPECT_EQ(text, folder + "\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n" + folder + "\r\n0\r\n0\r\n");
+    EXPECT_GT(e->core().syllables().size(), 26u);
+    EXPECT_NE(e->core().wordList().find("NONSANSRON"), nullptr);
+}
+
+TEST_F(EngineFixture, SpeaksAListedKeyAndWritesItsWav) {
+    auto e = make();
+    e->setLogging(true);
+    e->SpeakText("Nonsansron");
+    ASSERT_EQ(silent->plays(), 1);
+    const auto wav = readFile(e->wavPath());
+    ASSERT_GT(wav.size(), 44u + 1000u);
+    const std::uint32_t n = le32(wav, 40);
+    EXPECT_EQ(wav.size(), 44u + n);
+    EXPECT_EQ(le32(wav, 4), n + 36);
+    EXPECT_EQ(le32(wav, 24), 44100u);
+    EXPECT_EQ(le32(wav, 28), 44100u);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(wav[22], 1);   // mono
+    EXPECT_EQ(wav[34], 8);   // 8-bit
+    // Silence first, then the recorded phrase from position 56.
+    EXPECT_EQ(wav[44 + 55], SampleStore::kSilence);
+    int voiced = 0;
+    for (std::size_t i = 44 + 56; i < wav.size(); ++i) voiced += wav[i] != SampleStore::kSilence;
+    EXPECT_GT(voiced, 1000);
+    EXPECT_EQ(silent->lastBytes(), std::size_t(e->core().utteranceEnd() - 1));
+    EXPECT_EQ(e->window().Label1->text(), "finito");
+    ASSERT_EQ(e->requests().size(), 1u);
+    EXPECT_EQ(e->requests()[0].text, "Nonsansron");
+}
+
+TEST_F(EngineFixture, ReadsTextSentenceBySentenceWithInputBlocked) {
+    auto e = make();
+    bool blockedWhilePlaying = false;
+    e->SpeechPause = 40;
+    e->ReadAloud("");
+    EXPECT_EQ(silent->plays(), 0);
+    EXPECT_FALSE(app.inputBlocked());
+
+    // One sentence per comma; numbers read as words; the clock sleeps half
+    // the pause before each sentence.
+    auto* clock = static_cast<ui::ManualClock*>(&app.clock());
+    const double before = clock->nowMs();
+    app.post([&] { blockedWhilePlaying = app.inputBlocked(); });
+    e->ReadAloud("Non, 21 Nonsansron");
+    EXPECT_EQ(silent->plays(), 2);
+    EXPECT_DOUBLE_EQ(clock->nowMs() - before, 2 * 20);
+    EXPECT_FALSE(app.inputBlocked());
+    EXPECT_TRUE(blockedWhilePlaying);
+}
+
+TEST_F(EngineFixture, VoiceOffAndMessagesFollowTheArithmeticSettings) {
+    auto e = make();
+    Settings s;
+    e->setArithmeticSettings(&s);
+    s.voice = false;
+    s.messages = true;
+    s.area = true;
+    e->ReadAloud("Non, (3+4)");
+    EXPECT_EQ(silent->plays(), 3);  // the bracket reads as a comma
+    // Code words are silences: nothing but silence was written.
+    const auto wav = readFile(e->wavPath());
+    for (std::size_t i = 44; i < wav.size(); ++i) ASSERT_EQ(wav[i], SampleStore::kSilence) << i;
+    ASSERT_FALSE(s.shown.empty());
+    EXPECT_EQ(s.shown.front(), "Non, ,  3+4  ") << s.shown.front();
+    // Without an area set nothing is shown.
+    s.shown.clear();
+    s.area = false;
+    e->ReadAloud("Non");
+    EXPECT_TRUE(s.shown.empty());
+}
+
+TEST_F(EngineFixture, ARequestWhilePlayingWaitsForTheEnd) {
+    auto out = std::make_unique<LoopOutput>(app);
+    LoopOutput* loop = out.get();
+    Engine e(app, std::move(out), options(test::SmallSpeechData()));
+    ASSERT_TRUE(e.ready());
+    loop->duringNextPlay = [&] { e.SpeakText("Non"); };
+    e.SpeakText("Nonsansron");
+    EXPECT_EQ(loop->plays_, 2);
+    EXPECT_FALSE(loop->overlapped_);
+    EXPECT_FALSE(e.playing());
+}
+
+TEST_F(EngineFixture, BrokenDataIsShownAndEndsTheProgram) {
+    const fs::path copy = test::CopyOfSmallData("broken");
+    fs::remove(copy / "speciali.db");
+    auto e = make(copy);
+    EXPECT_FALSE(e->ready());
+    ASSERT_EQ(fatals.size(), 1u);
+    EXPECT_EQ(fatals[0], "NON POSSO APRIRE IL FILE " + (copy / "speciali.db").string());
+    EXPECT_EQ(e->window().Edit1->text(), fatals[0]);
+    // Speaking after a failed start-up is silent and harmless.
+    e->SpeakText("Non");
+    e->ReadAloud("Non");
+    EXPECT_EQ(silent->plays(), 0);
+    EXPECT_FALSE(app.inputBlocked());
+    fs::remove_all(copy);
+}
+
+TEST_F(EngineFixture, AnyFrenchWordIsSpokenFromSyllables) {
+    auto e = make();
+    e->ReadAloud("maison");
+    e->core().setDryRun(true);
+    e->core().buildUtterance("MAISON");
+    ASSERT_FALSE(e->core().lastWord().empty());
+    for (const auto& s : e->core().lastWord()) EXPECT_FALSE(s.name.empty());
+    e->core().buildUtterance("FEN\xEATRE");
+    for (const auto& s : e->core().lastWord()) EXPECT_FALSE(s.name.empty());
+}
+
+}  // namespace
+}  // namespace nb::speech

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "speech/Blowfish.h"
+#include "speech/SpeechCore.h"
+
+namespace nb::speech {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A data folder holding only what each case lays.
+struct Folder {
+    fs::path path = fs::temp_directory_path() / ("numbrel-utter-" + std::to_string(::getpid()));
+    Folder() {
+        fs::remove_all(path);
+        for (int c = 1; c <= 15; ++c) fs::create_directories(path / FolderOfCode(c));
+    }
+    ~Folder() { fs::remove_all(path); }
+    void sample(int folder, const std::string& name, std::vector<std::uint8_t> bytes, const std::string& key = {}) {
+        if (IsEnciphered(folder)) EncipherBuffer(key, bytes.data(), bytes.size());
+        std::ofstream(path / (FolderOfCode(folder) + name + ".PCM"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+};
+
+struct Core : ::testing::Test {
+    Folder dir;
+    SpeechCore core{200000};
+    Core() {
+        core.setBaseFolder(dir.path);
+        core.setSampleFolder(dir.path);
+    }
+};
+
+TEST_F(Core, OneListedWordFollowsTheWorkedExample) {
+    core.wordList().add("NON", "N1");
+    dir.sample(5, "N1", std::vector<std::uint8_t>(1000, 0x33));
+    EXPECT_EQ(core.buildUtterance("NON"), 1067);
+    EXPECT_EQ(core.utteranceEnd(), 1056);
+    EXPECT_EQ(core.store().at(55), SampleStore::kSilence);
+    EXPECT_EQ(core.store().at(56), 0x33);
+    EXPECT_EQ(core.store().at(1055), 0x33);
+    EXPECT_EQ(core.store().at(1056), SampleStore::kSilence);
+}
+
+TEST_F(Core, EncipheredSamplesOverlapByFifty) {
+    DataKeys keys;
+    keys.folders[1] = "clef";
+    core.setKeys(keys);
+    std::vector<std::uint8_t> a(2000, 0x11), b(2000, 0x22);
+    dir.sample(1, "SA", a, "clef");
+    dir.sample(1, "SB", b, "clef");
+    core.segment(1) = {"SA", 1};
+    core.segment(2) = {"SB", 1};
+    EXPECT_EQ(core.loadSegments(56, 2), 3956);
+    EXPECT_EQ(core.store().at(2005), 0x11);
+    EXPECT_EQ(core.store().at(2006), 0x22);
+    EXPECT_EQ(core.store().at(4005), 0x22);
+    // A missing enciphered sample is an error of the speaking operation.
+    core.segment(1) = {"NONE", 1};
+    EXPECT_THROW(core.loadSegments(56, 1), SpeechIoError);
+}
+
+TEST_F(Core, SegmentEntriesSkippedAbandonedOrCut) {
+    dir.sample(5, "P1", std::vector<std::uint8_t>(100, 1));
+    dir.sample(5, "P2", std::vector<std::uint8_t>(100, 2));
+    // A name from "z" on is skipped, the entries after it still laid.
+    core.segment(1) = {"P1", 5};
+    core.segment(2) = {"zeta", 5};
+    core.segment(3) = {"P2", 5};
+    EXPECT_EQ(core.loadSegments(56, 3), 256);
+    // An empty entry abandons the whole word.
+    core.segment(1) = {"P1", 5};
+    core.segment(2) = {"", 5};
+    EXPECT_EQ(core.loadSegments(56, 2), 56);
+    // A plain sample that cannot be read ends the word there.
+    core.segment(1) = {"P1", 5};
+    core.segment(2) = {"MISSING", 5};
+    core.segment(3) = {"P2", 5};
+    EXPECT_EQ(core.loadSegments(56, 3), 156);
+    // An empty plain sample is broken data.
+    dir.sample(5, "EMPTY", {});
+    core.segment(1) = {"EMPTY", 5};
+    EXPECT_THROW(core.loadSegments(56, 1), SpeechFatalError);
+}
+
+TEST_F(Core, PausesAndGaps) {
+    core.setPositions(45, 0);
+    core.layPause('?');
+    EXPECT_EQ(core.utteranceEnd(), 45 + 6001);
+    EXPECT_EQ(core.writePosition(), 45 + 6012);
+    core.layPause('x');
+    EXPECT_EQ(core.writePosition(), 45 + 6012 + 11);
+    // "CIAO , BELLO": a comma standing apart lays its silence, one right
+    // after a word does not.
+    core.setDryRun(true);
+    const long long apart = core.buildUtterance("CIAO , BELLO");
+    const long long joined = core.buildUtterance("CIAO, BELLO");
+    EXPECT_EQ(apart - joined, 3001 + 11);
+}
+
+TEST_F(Core, AnUtterancePastTheEndOfTheStoreIsCut) {
+    SpeechCore small(3000);
+    small.setBaseFolder(dir.path);
+    small.wordList().add("LONG", "L1");
+    dir.sample(5, "L1", std::vector<std::uint8_t>(5000, 9));
+    const long long end = small.buildUtterance("LONG LONG");
+    EXPECT_GT(end, 3000);
+    EXPECT_EQ(small.store().capacity(), 3000u);
+    EXPECT_EQ(small.store().at(2999), 9);
+}
+
+// The syllabifier on a small table set, looked at through the segments laid.
+TEST_F(Core, Syllabifier) {
+    core.syllables().loadText(
+        "\x01=s0\r\nA=sA\r\nE=sE\r\nI=sI\r\nMA=sMA\r\nMAI=sMAI\r\nN=sN\r\nO=sO\r\nON=sON\r\nP=sP\r\nPAR=sPAR\r\n"
+        "R=sR\r\nS=sS\r\nT=sT\r\nTI=sTI\r\nTIR=sTIR\r\nZZZZZZZ\r\n");
+    core.finals().loadText("\x01=f0\r\nSON=fSON\r\nTION=fTION\r\nZZZZZZZ\r\n");
+    core.symbolList().add("+", "c1");
+    core.setDryRun(true);
+    using Names = std::vector<std::string>;
+    auto names = [&](const std::string& w) {
+        core.setPositions(45, 0);
+        core.syllabify(w);
+        Names n;
+        for (const auto& s : core.lastWord()) n.push_back(s.name + "/" + std::to_string(s.folder));
+        return n;
+    };
+    struct Case {
+        const char* word;
+        Names segments;
+    } cases[] = {
+        {"PARTIR", Names{"sPAR/1", "sTIR/1"}},    // longest syllable first
+        {"MAISON", Names{"sMAI/1", "fSON/2"}},    // a remainder that is a final ends the word
+        {"PARTITION", Names{"sPAR/1", "sTI/1", "fTION/2"}},
+        {"MAPX", Names{"sMA/1", "sP/1", "sP/1"}}, // nothing for X: the last piece repeats, its entry empty
+        {"A", Names{"sA/1"}},
+    };
+    for (const auto& c : cases) {
+        Names got = names(c.word);
+        if (std::string(c.word) == "MAPX") {
+            // The uncovered piece leaves an empty entry: the word is not heard.
+            ASSERT_EQ(got.size(), 4u);
+            EXPECT_EQ(got[3], "/1") << got[3];
+            continue;
+        }
+        EXPECT_EQ(got, c.segments) << c.word;
+    }
+    // Nothing at all for punctuation or a blank.
+    core.setPositions(45, 0);
+    core.syllabify("?");
+    EXPECT_EQ(core.writePosition(), 45);
+}
+
+}  // namespace
+}  // namespace nb::speech
