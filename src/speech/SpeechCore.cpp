@@ -225,15 +225,42 @@ void SpeechCore::layPause(char c) {
     wordGap();
 }
 
-std::size_t SpeechCore::loadCipheredSample(const fs::path& path, int code, long long p) {
+const std::vector<std::uint8_t>* SpeechCore::cachedSample(const fs::path& path, int folder, bool& ioError) {
+    ioError = false;
+    const std::string key = path.string();
+    if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw SpeechIoError("cannot read " + path.string());
-    scratch_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) throw SpeechIoError("cannot read " + path.string());
-    auto key = keys_.folders.find(code);
-    DecipherBuffer(key == keys_.folders.end() ? std::string() : key->second, scratch_.data(), scratch_.size());
-    store_.write(p, scratch_.data(), scratch_.size());
-    return scratch_.size();
+    if (!in) {
+        ioError = true;
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        ioError = true;
+        return nullptr;
+    }
+    if (IsEnciphered(folder)) {
+        auto k = keys_.folders.find(folder);
+        DecipherBuffer(k == keys_.folders.end() ? std::string() : k->second, bytes.data(), bytes.size());
+    }
+    if (bytes.empty()) {
+        scratch_.clear();
+        return &scratch_;  // never kept: an empty sample is broken data
+    }
+    if (cacheBytes_ + bytes.size() > kCacheLimit) {
+        cache_.clear();
+        cacheBytes_ = 0;
+    }
+    cacheBytes_ += bytes.size();
+    return &cache_.emplace(key, std::move(bytes)).first->second;
+}
+
+std::size_t SpeechCore::loadCipheredSample(const fs::path& path, int code, long long p) {
+    bool ioError = false;
+    const auto* bytes = cachedSample(path, code, ioError);
+    if (ioError) throw SpeechIoError("cannot read " + path.string());
+    store_.write(p, bytes->data(), bytes->size());
+    return bytes->size();
 }
 
 long long SpeechCore::loadSegments(long long start, int n) {
@@ -251,19 +278,18 @@ long long SpeechCore::loadSegments(long long start, int n) {
             if (p < start) p = start;
             continue;
         }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return p;
-        scratch_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) return p;
-        if (scratch_.empty()) {
+        bool ioError = false;
+        const auto* bytes = cachedSample(path, s.folder, ioError);
+        if (ioError) return p;
+        if (bytes->empty()) {
             std::error_code ec;
             const auto size = fs::file_size(path, ec);
             const std::string msg = "Problema!!! non sono riuscito a leggere il campione " + path.string() + "\r\n";
             status(msg);
             throw SpeechFatalError(msg + "lughezza file=" + std::to_string(ec ? 0 : size));
         }
-        store_.write(p, scratch_.data(), scratch_.size());
-        p += static_cast<long long>(scratch_.size());
+        store_.write(p, bytes->data(), bytes->size());
+        p += static_cast<long long>(bytes->size());
     }
     for (int i = 1; i <= 10; ++i) segments_[std::size_t(i)] = {};
     return p;

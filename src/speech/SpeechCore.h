@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "speech/SampleStore.h"
 #include "speech/WordLists.h"
@@ -66,7 +68,11 @@ public:
     void setSampleFolder(std::filesystem::path p) { samples_ = std::move(p); }
     const std::filesystem::path& baseFolder() const { return base_; }
     const std::filesystem::path& sampleFolder() const { return samples_; }
-    void setKeys(DataKeys k) { keys_ = std::move(k); }
+    void setKeys(DataKeys k) {
+        keys_ = std::move(k);
+        cache_.clear();
+        cacheBytes_ = 0;
+    }
 
     // ---- loading
     void clearLists();
@@ -146,6 +152,13 @@ private:
     std::array<WordList, 9> special_;     // 1..8
     std::array<WordList, 10> exception_;  // 1..9
     WordTable syllables_, finals_, paco_;
+    // Samples as laid (deciphered), kept after their first use: deciphering
+    // costs a block encryption per byte.
+    const std::vector<std::uint8_t>* cachedSample(const std::filesystem::path& path, int folder, bool& ioError);
+    std::unordered_map<std::string, std::vector<std::uint8_t>> cache_;
+    std::size_t cacheBytes_ = 0;
+    static constexpr std::size_t kCacheLimit = 48u << 20;
+
     std::vector<std::uint8_t> scratch_;
     std::vector<Segment> lastWord_;
     bool dryRun_ = false;

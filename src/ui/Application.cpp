@@ -62,18 +62,18 @@ Form* Application::findForm(const std::string& name) const {
     return nullptr;
 }
 
-Control* Application::findControl(const std::string& spec) const {
-    auto dot = spec.find('.');
+Control* Application::findControl(const std::string& path) const {
+    auto dot = path.find('.');
     if (dot != std::string::npos) {
-        Form* f = findForm(spec.substr(0, dot));
+        Form* f = findForm(path.substr(0, dot));
         if (!f) return nullptr;
-        std::string rest = spec.substr(dot + 1);
+        std::string rest = path.substr(dot + 1);
         return rest.empty() ? static_cast<Control*>(f) : f->find(rest);
     }
-    if (Form* f = findForm(spec)) return f;
+    if (Form* f = findForm(path)) return f;
     Control* found = nullptr;
     for (Form* f : forms_)
-        if (Control* c = f->find(spec)) {
+        if (Control* c = f->find(path)) {
             if (found) return nullptr;  // ambiguous
             found = c;
         }

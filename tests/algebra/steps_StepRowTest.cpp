@@ -227,6 +227,53 @@ const EqualsRow kEquals[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, Equals, ::testing::ValuesIn(kEquals), kByName);
 
+// ---------------------------------------------------------------- chains of red pairs
+
+// Every pair of a chain is red, but only its first pair is worked in the step;
+// the numbers after it are copied, so each step keeps the left-to-right order.
+struct ChainRow {
+    const char* name;
+    const char* rowA;
+    const char* keys;   // typed from cell 1, "=" (a blank) last
+    const char* line2;  // worksheet line of row B afterwards
+    bool completes;
+    int copyErrors;
+};
+
+class Chains : public ::testing::TestWithParam<ChainRow> {};
+
+TEST_P(Chains, FirstPairWorkedTheRestCopied) {
+    const ChainRow& r = GetParam();
+    StepBench b(r.rowA);
+    b.type(r.keys);
+    EXPECT_EQ(b.worksheetLine(2), r.line2);
+    EXPECT_EQ(b.focusRow == 'C', r.completes);
+    EXPECT_EQ(b.errorsOf(ErrorKind::Copy), r.copyErrors);
+    EXPECT_EQ(b.totalErrors(), r.copyErrors);
+}
+
+const ChainRow kChains[] = {
+    {"ThreeFactors", "2*3*4=", "6*4 ", "6*4=", true, 0},
+    {"QuotientThenProduct", "6:3*2=", "2*2 ", "2*2=", true, 0},
+    {"ChainThenCopy", "2*3*4+1=", "6*4+1 ", "6*4+1=", true, 0},
+    {"FourFactors", "2*3*4*5=", "6*4*5 ", "6*4*5=", true, 0},
+    {"QuotientsLeftToRight", "48:4:2:2=", "12:2:2 ", "12:2:2=", true, 0},
+    {"InBrackets", "[2*3*4]-1=", "[6*4]-1 ", "[6*4]-1=", true, 0},
+    // 4*5 waits for 6*4: its product in cell 3 is refused digit by digit as a copy.
+    {"LaterPairNotWorked", "2*3*4*5=", "6*20 ", "6*", false, 2},
+};
+INSTANTIATE_TEST_SUITE_P(Table, Chains, ::testing::ValuesIn(kChains), kByName);
+
+TEST(Chains, NextStepWorksTheNextPair) {
+    StepBench b("6:3*2=");
+    b.type("2*2 ");
+    ASSERT_EQ(b.focusRow, 'C');
+    b.type("4 ");
+    EXPECT_EQ(b.expressionsDone, 1);
+    EXPECT_EQ(b.worksheetLine(3), "4");
+    EXPECT_EQ(b.totalErrors(), 0);
+}
+
 // ---------------------------------------------------------------- closing brackets
 
 TEST(ClosingBrackets, AfterACopyNothingElseUntilTyped) {

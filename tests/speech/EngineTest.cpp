@@ -128,6 +128,28 @@ TEST_F(EngineFixture, SpeaksAListedKeyAndWritesItsWav) {
     EXPECT_EQ(e->requests()[0].text, "Nonsansron");
 }
 
+// A one-word key whose sample holds 1,000 bytes: gap, sample, gap.
+TEST_F(EngineFixture, WorkedExampleGivesAnElevenHundredElevenByteFile) {
+    const fs::path copy = test::CopyOfSmallData("worked");
+    {
+        auto e = make(copy);
+        const auto* entry = e->core().wordList().find("NON");
+        ASSERT_NE(entry, nullptr);
+        std::ofstream(copy / "parlun" / (entry->code + ".PCM"), std::ios::binary) << std::string(1000, '\x40');
+    }
+    auto e = make(copy);
+    e->SpeakText("Non");
+    const auto wav = readFile(e->wavPath());
+    EXPECT_EQ(wav.size(), 1111u);
+    EXPECT_EQ(le32(wav, 40), 1067u);
+    EXPECT_EQ(le32(wav, 4), 1103u);
+    EXPECT_EQ(e->core().utteranceEnd(), 1056);
+    EXPECT_EQ(silent->lastBytes(), 1055u);  // positions 1 to 1055 played
+    EXPECT_EQ(wav[44 + 56], 0x40);
+    EXPECT_EQ(wav[44 + 1056], SampleStore::kSilence);
+    fs::remove_all(copy);
+}
+
 TEST_F(EngineFixture, ReadsTextSentenceBySentenceWithInputBlocked) {
     auto e = make();
     bool blockedWhilePlaying = false;

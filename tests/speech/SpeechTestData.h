@@ -35,13 +35,17 @@ inline void WriteTestPhrases(const std::filesystem::path& file) {
 inline std::filesystem::path SmallSpeechData() {
     namespace fs = std::filesystem;
     static const fs::path dir = [] {
-        const char* b = std::getenv("NUMBREL_BINARY_DIR");
-        const fs::path root = b ? fs::path(b) : fs::temp_directory_path();
+        // Beside the test program, made again whenever the program is rebuilt.
+        const fs::path exe = fs::read_symlink("/proc/self/exe");
+        const fs::path root = exe.parent_path();
         const fs::path data = root / "test-speechdata";
-        const fs::path stamp = data / "made-by-tests-v3";
+        const fs::path stamp = data / "made-by";
+        const std::string made = std::to_string(fs::last_write_time(exe).time_since_epoch().count());
         const int fd = ::open((root / "test-speechdata.lock").c_str(), O_CREAT | O_RDWR, 0644);
         ::flock(fd, LOCK_EX);
-        if (!fs::exists(stamp)) {
+        std::string have;
+        std::ifstream(stamp) >> have;
+        if (have != made) {
             fs::remove_all(data);
             const fs::path tmp = root / ("test-speechdata.tmp" + std::to_string(::getpid()));
             fs::remove_all(tmp);
@@ -56,7 +60,7 @@ inline std::filesystem::path SmallSpeechData() {
             BuildSpeechData(o);
             fs::rename(tmp / "data", data);
             fs::remove_all(tmp);
-            std::ofstream(stamp) << "ok\n";
+            std::ofstream(stamp) << made << "\n";
         }
         ::flock(fd, LOCK_UN);
         ::close(fd);

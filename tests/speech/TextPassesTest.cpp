@@ -105,8 +105,8 @@ TEST(TextPasses, CodeWords) {
     // Every draw gives three equal letters and a blank, never W.
     for (int digit = 0; digit <= 9; ++digit)
         for (int r = 0; r < 24; ++r) {
+            if (r + (digit ? digit : 3) > 25) continue;  // would be drawn again
             const std::string c = CodeWord(digit, [r] { return r; });
-            if (r + (digit ? digit : 3) > 25) continue;  // redrawn
             ASSERT_EQ(c.size(), 4u);
             EXPECT_EQ(c[0], c[1]);
             EXPECT_EQ(c[1], c[2]);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -100,7 +101,7 @@ TEST_F(Core, PausesAndGaps) {
     core.setDryRun(true);
     const long long apart = core.buildUtterance("CIAO , BELLO");
     const long long joined = core.buildUtterance("CIAO, BELLO");
-    EXPECT_EQ(apart - joined, 3001 + 11);
+    EXPECT_EQ(apart - joined, 3001 + 11 + 11);  // the comma's silence, its gap and its word's gap
 }
 
 TEST_F(Core, AnUtterancePastTheEndOfTheStoreIsCut) {
@@ -114,13 +115,20 @@ TEST_F(Core, AnUtterancePastTheEndOfTheStoreIsCut) {
     EXPECT_EQ(small.store().at(2999), 9);
 }
 
+// A table text in the engine's form: an unsearched first line, every letter
+// beginning at least one word, sorted, the end mark.
+std::string tableText(std::vector<std::string> words, const std::string& prefix, bool lettersAsWords) {
+    for (char c = 'A'; c <= 'Z'; ++c) words.push_back(std::string(1, c) + (lettersAsWords ? "" : "~"));
+    std::sort(words.begin(), words.end());
+    std::string t = "\x01=" + prefix + "0\r\n";
+    for (const auto& w : words) t += w + "=" + prefix + w + "\r\n";
+    return t + "ZZZZZZZ\r\n";
+}
+
 // The syllabifier on a small table set, looked at through the segments laid.
 TEST_F(Core, Syllabifier) {
-    core.syllables().loadText(
-        "\x01=s0\r\nA=sA\r\nE=sE\r\nI=sI\r\nMA=sMA\r\nMAI=sMAI\r\nN=sN\r\nO=sO\r\nON=sON\r\nP=sP\r\nPAR=sPAR\r\n"
-        "R=sR\r\nS=sS\r\nT=sT\r\nTI=sTI\r\nTIR=sTIR\r\nZZZZZZZ\r\n");
-    core.finals().loadText("\x01=f0\r\nSON=fSON\r\nTION=fTION\r\nZZZZZZZ\r\n");
-    core.symbolList().add("+", "c1");
+    core.syllables().loadText(tableText({"MA", "MAI", "ON", "PAR", "TI", "TIR"}, "s", true));
+    core.finals().loadText(tableText({"SON", "TION"}, "f", false));
     core.setDryRun(true);
     using Names = std::vector<std::string>;
     auto names = [&](const std::string& w) {
@@ -134,22 +142,18 @@ TEST_F(Core, Syllabifier) {
         const char* word;
         Names segments;
     } cases[] = {
-        {"PARTIR", Names{"sPAR/1", "sTIR/1"}},    // longest syllable first
-        {"MAISON", Names{"sMAI/1", "fSON/2"}},    // a remainder that is a final ends the word
+        {"PARTIR", Names{"sPAR/1", "sTIR/1"}},  // the longest syllable at each start
+        {"MAISON", Names{"sMAI/1", "fSON/2"}},  // a remainder that is a final ends the word
         {"PARTITION", Names{"sPAR/1", "sTI/1", "fTION/2"}},
-        {"MAPX", Names{"sMA/1", "sP/1", "sP/1"}}, // nothing for X: the last piece repeats, its entry empty
+        {"MA\xCETRE", Names{"sMAI/1", "sT/1", "sR/1", "sE/1"}},  // a circumflexed letter read as its base
         {"A", Names{"sA/1"}},
     };
-    for (const auto& c : cases) {
-        Names got = names(c.word);
-        if (std::string(c.word) == "MAPX") {
-            // The uncovered piece leaves an empty entry: the word is not heard.
-            ASSERT_EQ(got.size(), 4u);
-            EXPECT_EQ(got[3], "/1") << got[3];
-            continue;
-        }
-        EXPECT_EQ(got, c.segments) << c.word;
-    }
+    for (const auto& c : cases) EXPECT_EQ(names(c.word), c.segments) << c.word;
+    // A piece that no syllable covers leaves an empty entry: the word is
+    // then not heard.
+    names("MA9");
+    ASSERT_EQ(core.lastWord().size(), 2u);
+    EXPECT_EQ(core.lastWord()[1].name, "");
     // Nothing at all for punctuation or a blank.
     core.setPositions(45, 0);
     core.syllabify("?");

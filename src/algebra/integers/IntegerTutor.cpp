@@ -288,7 +288,9 @@ void IntegerTutor::clearAll() {
             for (Label& lb : c.close) lb.colour = Colour::Teal;
             c.number.colour = c.op.colour = Colour::Teal;
         }
-    v.redPairMarked = false;
+    // Nothing of a row left half typed (open brackets, an accepted number, a
+    // re-lay cut short) may carry over into the next expression.
+    v.clearSteps();
     addCountsToTotals();
     showCounters();
     if (TaskPos < static_cast<std::int32_t>(TaskText.size())) TaskTranscript += worksheet.text();

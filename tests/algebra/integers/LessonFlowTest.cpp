@@ -135,6 +135,8 @@ TEST(Clearing, EmptiesShowsAndRecoloursEveryRow) {
     f.window.memo = "{2*[3+(4-1)]}:3=\r\n1+1=";
     t.display.IndEspr = "0";
     t.answer();
+    f.type("{2");  // a row left half typed: "{" open in row B, the copy accepted
+    ASSERT_TRUE(t.v.openIn('B').curly && t.v.resultAccepted);
     t.row('E').cell(12).visible = false;
     t.row('B').cell(1).open[Square].colour = Colour::Red;
     t.setCellText('I', 1, "7");
@@ -148,6 +150,8 @@ TEST(Clearing, EmptiesShowsAndRecoloursEveryRow) {
         }
     EXPECT_TRUE(t.row('I').cell(1).number.empty());
     EXPECT_FALSE(t.v.redPairMarked);
+    EXPECT_FALSE(t.v.openIn('B').any()) << "no flag of the interrupted row carries over";
+    EXPECT_FALSE(t.v.resultAccepted);
     EXPECT_EQ(t.worksheet.text(), kShortHeading);
     // the task goes on after this expression: its worksheet is kept
     EXPECT_EQ(t.TaskTranscript, std::string(kLongHeading) + "\r\n{2*[3+(4-1)]}:3=");

@@ -23,6 +23,23 @@ std::uint8_t openingState(const Cell& c) {
     return s;
 }
 
+// The marker colours every pair of a chain red (2*3*4: both pairs). Only the
+// first pair of a chain is worked in a step: the next one needs its result as
+// its left number (6:3*2 is 2*2, not 6:6), so a pair whose left number is the
+// right number of the pair before it waits for a later step.
+bool redPairAt(const Row& W, int j) {
+    const Label& op = W.cell(j).op;
+    return op.colour == Colour::Red && (op.holds('*') || op.holds(':'));
+}
+bool workedPairAt(const Row& W, int j) { return redPairAt(W, j) && !(j > 1 && redPairAt(W, j - 1)); }
+// The number of column k goes into the step unchanged: a teal number, or a red
+// number of a chain that belongs to no pair worked in this step.
+bool copiedAt(const Row& W, int k) {
+    const Colour c = W.cell(k).number.colour;
+    if (c == Colour::Teal) return true;
+    return c == Colour::Red && !workedPairAt(W, k) && !(k > 1 && workedPairAt(W, k - 1));
+}
+
 }  // namespace
 
 // Everything one keystroke's rules look at.
@@ -65,9 +82,9 @@ void StepChecker::keyPress(char row, int k, char32_t& key) {
     for (Rule r : rules) (this->*r)(c);
 }
 
-// A key typed into the empty cell under a teal number starts a copy of it.
+// A key typed into the empty cell under a number to copy starts the copy.
 void StepChecker::sourceColumnOfCopy(KeyCtx& c) {
-    if (!c.hasNumber() && c.above().number.colour == Colour::Teal) v_.sourceColumn = c.m.k;
+    if (!c.hasNumber() && copiedAt(c.W, c.m.k)) v_.sourceColumn = c.m.k;
 }
 
 void StepChecker::openingBrackets(KeyCtx& c) {
@@ -136,13 +153,13 @@ void StepChecker::closingBrackets(KeyCtx& c, bool afterPair) {
 }
 
 void StepChecker::closingAfterPair(KeyCtx& c) {
-    if (c.hasNumber() && c.above().number.colour == Colour::Red && !c.backspace() && v_.openIn(c.m.row).any() &&
+    if (c.hasNumber() && workedPairAt(c.W, c.m.k) && !c.backspace() && v_.openIn(c.m.row).any() &&
         v_.resultAccepted)
         closingBrackets(c, /*afterPair=*/true);
 }
 
 void StepChecker::closingAfterCopy(KeyCtx& c) {
-    if (c.hasNumber() && c.above().number.colour == Colour::Teal && !c.backspace() && v_.openIn(c.m.row).any() &&
+    if (c.hasNumber() && copiedAt(c.W, c.m.k) && !c.backspace() && v_.openIn(c.m.row).any() &&
         c.cell().number.text == c.above().number.text)
         closingBrackets(c, /*afterPair=*/false);
 }
@@ -402,9 +419,9 @@ void StepChecker::setSourceColumn(int column) {
 // expected value, and then nothing is accepted.
 void StepChecker::pairBranch(const Member& m) {
     const Row& W = t_.row(m.above);
+    if (!workedPairAt(W, m.k)) return;
     const Cell& above = W.cell(m.k);
     const bool times = above.op.holds('*');
-    if (above.op.colour != Colour::Red || (!times && !above.op.holds(':'))) return;
     const auto a = parseNumber(above.number.text);
     const auto b = W.has(m.k + 1) ? parseNumber(W.cell(m.k + 1).number.text) : std::nullopt;
     if (!a || !b || (!times && *b == 0))
@@ -449,10 +466,10 @@ void StepChecker::runBranch(const Member& m) {
     digitByDigit(m, Branch::Run);
 }
 
-// A copy of the teal number above, checked character by character.
+// A copy of the number above, checked character by character.
 void StepChecker::copyBranch(const Member& m) {
     const Cell& above = t_.row(m.above).cell(m.k);
-    if (v_.sourceColumn != m.k || above.number.colour != Colour::Teal) return;
+    if (v_.sourceColumn != m.k || !copiedAt(t_.row(m.above), m.k)) return;
     const std::string& A = above.number.text;
     const std::string& C = t_.row(m.row).cell(m.k).number.text;  // read afresh at every test
     auto copyError = [&](const char* key) {

@@ -8,7 +8,8 @@
 // an error, and drops every key but a digit or Backspace (key := 0).
 // change(row, k) is the value check, run after every change of the cell's text:
 // a copy of the teal number above, the result of the red pair, or the sum of the
-// blue run that starts in this column.
+// blue run that starts in this column. In a chain of red pairs (2*3*4) only the
+// first pair is worked in a step; the later numbers of the chain are copied.
 //
 // The rules run in a fixed order over one context; what differs between cells is
 // taken from memberFor() (Members.cpp), the opening-bracket cases from the
