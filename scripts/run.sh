@@ -9,4 +9,5 @@ cmake --build "$top/build" -j"$(nproc)"
 if [ -x "$top/scripts/build-speechdata.sh" ]; then
   "$top/scripts/build-speechdata.sh" "$top/build"
 fi
-exec "$top/build/numbrel" "$@"
+cd "$top/build"
+exec ./numbrel "$@"

@@ -11,15 +11,8 @@
 #include "app/startup/Startup.h"
 #include "speech/Engine.h"
 #include "ui/UI.h"
+#include "ui/qt/QtAudioOutput.h"
 #include "ui/qt/QtFrontEnd.h"
-
-namespace {
-
-std::unique_ptr<nb::speech::AudioOutput> makeAudioOutput() {
-    return std::make_unique<nb::speech::SilentOutput>();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
@@ -36,7 +29,7 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, QStringLiteral("Numbrel"), QString::fromStdString(message));
         std::exit(EXIT_FAILURE);
     };
-    nb::speech::Engine engine(app, makeAudioOutput(), options);
+    nb::speech::Engine engine(app, nb::ui::qt::makeAudioOutput(), options);
 
     std::unique_ptr<nb::app::Program> program;
     try {

@@ -3,42 +3,16 @@
 // simulated keystroke.
 #include <gtest/gtest.h>
 
-#include "algebra/integers/TForm7.h"
-#include "speech/RecordingSpeech.h"
+#include "integers/WindowFixture.h"
 
 namespace nb::alg::integers {
 namespace {
 
-class Memo : public nb::app::ShellServices {
-public:
-    std::string memoText() const override { return text; }
-    std::string text;
-};
-
-struct StepWindow : ::testing::Test {
-    nb::ui::Application app;
-    nb::speech::RecordingSpeech speech;
-    nb::app::AppContext ctx{app, speech};
-    Memo memo;
-    std::unique_ptr<TForm7> form;
-
+struct StepWindow : testing::WindowFixture {
     void load(const std::string& task) {
-        app.setClock(std::make_unique<nb::ui::ManualClock>());
-        ctx.shell = &memo;
-        memo.text = task;
-        form = std::make_unique<TForm7>(ctx);
-        form->show();
-        form->find("IndEspr")->setText("0");
-        form->get<nb::ui::Button>("RispondiTuAlg")->click();
+        answer(task);
         speech.clearRequests();
     }
-    void type(const std::string& keys) {
-        for (char ch : keys) {
-            app.typeKey(*app.focused(), nb::ui::strokeForChar(static_cast<unsigned char>(ch)));
-            app.processMessages();
-        }
-    }
-    std::string text(const std::string& name) { return form->find(name)->text(); }
     std::vector<std::string> spoken() const {
         std::vector<std::string> out;
         for (const auto& r : speech.requests())

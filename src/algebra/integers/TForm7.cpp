@@ -1,10 +1,9 @@
 #include "algebra/integers/TForm7.h"
 
-#include <cmath>
 #include <fstream>
 #include <stdexcept>
 
-#include "algebra/common/PrintFooter.h"
+#include "app/Printing.h"
 #include "speech/Speech.h"
 
 namespace nb::alg::integers {
@@ -482,29 +481,10 @@ void TForm7::setTaskEditorCaption(const std::string& caption) {
 void TForm7::print() {
     PrintOptions opts;
     if (!application().dialogs().print(opts)) return;
-    Printer& p = application().printer();
-    const std::string fileName;  // the open dialog that would name the worksheet is never opened
-    p.font = worksheet_->font();
-    int h = std::abs(static_cast<int>(std::lround(p.font.size * p.dpiY() / 72.0)));
-    h = h + (4 * h) / 10;
-    if (h <= 0) h = 1;
-    const int limit = p.pageHeight() / h - 4;
-    p.beginDoc("RivozudEdi - " + fileName);
-    Rect rect{20, h, p.pageWidth() - 20, h};
-    p.textOut(rect.left + (rect.width - p.textWidth(fileName)) / 2, h, fileName);
-    int c = 4;
-    for (const std::string& line : tutor_.worksheet.lines()) {
-        ++c;
-        // A page too short for even one line still moves on instead of running off the page.
-        if (c >= limit) {
-            PrintPageFooter(p, rect, h);
-            c = 4;
-            p.newPage();
-        }
-        p.textOut(0, c * h, line);
-    }
-    PrintPageFooter(p, rect, h);
-    p.endDoc();
+    // The open dialog that would name the worksheet is never opened: no name.
+    const std::string fileName;
+    nb::app::printLines(application().printer(), "RivozudEdi - " + fileName, fileName, tutor_.worksheet.lines(),
+                        worksheet_->font());
 }
 
 void TForm7::save() {

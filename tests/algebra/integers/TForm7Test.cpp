@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "speech/RecordingSpeech.h"
+#include "WindowFixture.h"
 
 namespace nb::alg::integers {
 namespace {
@@ -13,49 +13,7 @@ namespace {
 using nb::ui::Button;
 using nb::ui::Edit;
 
-class Shell : public nb::app::ShellServices {
-public:
-    std::string memoText() const override { return memo; }
-    void showTaskEditor() override { ++editorShown; }
-    void pressEvaluation() override { ++evaluations; }
-    std::string memo;
-    int editorShown = 0, evaluations = 0;
-};
-
-struct Window : ::testing::Test {
-    nb::ui::Application app;
-    nb::speech::RecordingSpeech speech;
-    nb::app::AppContext ctx{app, speech};
-    Shell shell;
-    std::unique_ptr<TForm7> form;
-    nb::ui::ScriptedDialogs* dialogs = nullptr;
-    nb::ui::RecordingPrinter* printer = nullptr;
-
-    void SetUp() override {
-        app.setClock(std::make_unique<nb::ui::ManualClock>());
-        auto d = std::make_unique<nb::ui::ScriptedDialogs>();
-        dialogs = d.get();
-        app.setDialogs(std::move(d));
-        auto p = std::make_unique<nb::ui::RecordingPrinter>();
-        printer = p.get();
-        app.setPrinter(std::move(p));
-        ctx.shell = &shell;
-        form = std::make_unique<TForm7>(ctx);
-        form->show();
-    }
-    std::string text(const std::string& name) { return form->find(name)->text(); }
-    void typeInto(nb::ui::Control& c, const std::string& keys) {
-        for (char ch : keys) app.typeKey(c, nb::ui::strokeForChar(static_cast<unsigned char>(ch)));
-    }
-    // Types where the focus is, as a pupil does, handling queued keystrokes after each key.
-    void type(const std::string& keys) {
-        for (char ch : keys) {
-            app.typeKey(*app.focused(), nb::ui::strokeForChar(static_cast<unsigned char>(ch)));
-            app.processMessages();
-        }
-    }
-    void press(const std::string& button) { form->get<Button>(button)->click(); }
-};
+using Window = testing::WindowFixture;
 
 TEST_F(Window, StartsAsCreated) {
     EXPECT_EQ(speech.SpeechPause, 10);
@@ -90,9 +48,7 @@ TEST_F(Window, PupilTypesRowAAndTheMarkerShows) {
 }
 
 TEST_F(Window, AnswerLaysTheTaskFromTheEditor) {
-    shell.memo = "{2*[3+(4-1)]}:3=\r\n5*5=";
-    form->find("IndEspr")->setText("0");  // as the main menu leaves it
-    press("RispondiTuAlg");
+    answer("{2*[3+(4-1)]}:3=\r\n5*5=");
     EXPECT_EQ(text("Aga0"), "{");
     EXPECT_EQ(text("Aqa1"), "[");
     EXPECT_EQ(text("Ata2"), "(");
@@ -110,9 +66,7 @@ TEST_F(Window, AnswerLaysTheTaskFromTheEditor) {
 }
 
 TEST_F(Window, StepRowsAreCheckedInTheWindow) {
-    shell.memo = "7*8+2=";
-    form->find("IndEspr")->setText("0");
-    press("RispondiTuAlg");
+    answer("7*8+2=");
     ASSERT_EQ(app.focused(), form->cellBox('B', 1));
     speech.clearRequests();
     type("4");  // 7*8 does not start with 4: refused, counted and erased
@@ -126,9 +80,7 @@ TEST_F(Window, StepRowsAreCheckedInTheWindow) {
 }
 
 TEST_F(Window, ATaskRunsFromExpressionToExpressionToItsTotals) {
-    shell.memo = "2+3=\r\n4+1=";
-    form->find("IndEspr")->setText("0");
-    press("RispondiTuAlg");
+    answer("2+3=\r\n4+1=");
     type("5 ");  // the result and "=" in cell 1 end the expression; the next one follows
     EXPECT_EQ(text("EdA1"), "4");
     EXPECT_EQ(text("EsprSvolte"), "1");
@@ -149,9 +101,7 @@ TEST_F(Window, ATaskRunsFromExpressionToExpressionToItsTotals) {
 }
 
 TEST_F(Window, RefusalIsShownAndSpokenWithInputBlocked) {
-    shell.memo = "7:0=";
-    form->find("IndEspr")->setText("0");
-    press("RispondiTuAlg");
+    answer("7:0=");
     ASSERT_FALSE(speech.requests().empty());
     EXPECT_EQ(speech.requests().back().text, "Attdefpascoher ");
     EXPECT_EQ(text("GrBEspressioni"), kRestingTitle);
