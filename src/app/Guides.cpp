@@ -86,35 +86,42 @@ const char* const kAlgebraGuide =
     "\"pluvok\", en majuscules ou en minuscules; il se change dans le fichier \"InsertVerif.txt\" du dossier de "
     "configuration du programme (~/.config/numbrel).\r\n";
 
+namespace {
+
+// A guide window: its read-only text above an "Exit" button that closes it,
+// all inside a bevel the window is sized around.
+struct GuideLayout {
+    const char* memo;
+    const char* exit;
+    const char* text;
+    int bevelWidth;  // the text is 16 narrower
+    int exitLeft;
+};
+
+void buildGuide(ui::Form& f, const GuideLayout& l, ui::Memo*& memo, ui::Button*& exit, ui::Bevel*& bevel) {
+    memo = f.add<ui::Memo>(l.memo);
+    memo->setReadOnly(true);
+    memo->setText(l.text);
+    memo->setBounds(8, 8, l.bevelWidth - 16, 300);
+    exit = f.addCaptioned<ui::Button>(l.exit, nullptr, "Exit", l.exitLeft, 312, 75, 25);
+    bevel = f.add<ui::Bevel>("Bevel1");
+    bevel->setBounds(0, 0, l.bevelWidth, 337);
+    exit->onClick = [&f] { f.close(); };
+}
+
+}  // namespace
+
 TGuidaOpMat::TGuidaOpMat(AppContext& ctx) : ui::Form(ctx.app, "GuidaOpMat", "Quillora Numbrel - Help Mathematical Operations") {
-    MemoOpMat = add<ui::Memo>("MemoOpMat");
-    MemoOpMat->setReadOnly(true);
+    buildGuide(*this, {"MemoOpMat", "BitBchiudiOpMat", kArithmeticGuide, 721, 630}, MemoOpMat, BitBchiudiOpMat, Bevel1);
     MemoOpMat->setFont(ui::Font{"Verdana", 11, ui::clWindowText, {}});
-    MemoOpMat->setText(kArithmeticGuide);
-    MemoOpMat->setBounds(8, 8, 705, 300);
-    BitBchiudiOpMat = add<ui::Button>("BitBchiudiOpMat");
-    BitBchiudiOpMat->setCaption("Exit");
-    BitBchiudiOpMat->setBounds(630, 312, 75, 25);
-    Bevel1 = add<ui::Bevel>("Bevel1");
-    Bevel1->setBounds(0, 0, 721, 337);
     onCreate = [this] { FormCreate(); };
-    BitBchiudiOpMat->onClick = [this] { close(); };
 }
 
 void TGuidaOpMat::FormCreate() { setBounds(left(), top(), Bevel1->width() + 35, Bevel1->height() + 52); }
 
 TGuidaAlg::TGuidaAlg(AppContext& ctx) : ui::Form(ctx.app, "GuidaAlg", "Quillora Numbrel - Guide: expressions algébriques") {
-    Memo1 = add<ui::Memo>("Memo1");
-    Memo1->setReadOnly(true);
-    Memo1->setText(kAlgebraGuide);
-    Memo1->setBounds(8, 8, 753, 300);
-    Button1 = add<ui::Button>("Button1");
-    Button1->setCaption("Exit");
-    Button1->setBounds(680, 312, 75, 25);
-    Bevel1 = add<ui::Bevel>("Bevel1");
-    Bevel1->setBounds(0, 0, 769, 337);
+    buildGuide(*this, {"Memo1", "Button1", kAlgebraGuide, 769, 680}, Memo1, Button1, Bevel1);
     onCreate = [this] { FormCreate(); };
-    Button1->onClick = [this] { close(); };
 }
 
 void TGuidaAlg::FormCreate() { setBounds(left(), top(), Bevel1->width() + 32, Bevel1->height() + 52); }
@@ -123,10 +130,7 @@ TAboutBox::TAboutBox(AppContext& ctx) : ui::Form(ctx.app, "AboutBox", "À propos
     ProgramIcon = add<ui::Image>("ProgramIcon");
     ProgramIcon->setBounds(16, 16, 64, 64);
     auto label = [&](const std::string& name, const std::string& caption, int y) {
-        auto* l = add<ui::Label>(name);
-        l->setCaption(caption);
-        l->setBounds(16, y, 330, 13);
-        return l;
+        return addCaptioned<ui::Label>(name, nullptr, caption, 16, y, 330, 13);
     };
     ProductName = label("ProductName", "Numbrel", 100);
     Version = label("Version", "Version 0.1", 120);
@@ -134,9 +138,7 @@ TAboutBox::TAboutBox(AppContext& ctx) : ui::Form(ctx.app, "AboutBox", "À propos
     Comments = label("Comments",
                      "Tuteur vocal en français pour les opérations en colonne et les expressions algébriques.", 170);
     Comments->wordWrap = true;
-    BitBtn1 = add<ui::Button>("BitBtn1");
-    BitBtn1->setCaption("OK");
-    BitBtn1->setBounds(150, 440, 75, 25);
+    BitBtn1 = addCaptioned<ui::Button>("BitBtn1", nullptr, "OK", 150, 440, 75, 25);
     Bevel4 = add<ui::Bevel>("Bevel4");
     Bevel4->setBounds(0, 0, 361, 481);
     onCreate = [this] { FormCreate(); };

@@ -49,53 +49,49 @@ void clearAreas(Flags& f) { f.AdditionArea = f.SubtractionArea = f.Multiplicatio
 }  // namespace
 
 TNumbrel::TNumbrel(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "Numbrel", kCaption), ctx_(ctx), shell_(shell) {
-    GroupBox1 = add<ui::GroupBox>("GroupBox1");
-    GroupBox1->setCaption("En langue Française");
-    GroupBox1->setBounds(8, 8, 417, 60);
+    GroupBox1 = addCaptioned<ui::GroupBox>("GroupBox1", nullptr, "En langue Française", 8, 8, 417, 60);
     Image4 = add<ui::Image>("Image4", GroupBox1);
     Image4->setBounds(8, 16, 32, 32);
-    Label8 = add<ui::Label>("Label8", GroupBox1);
-    Label8->setCaption("Software dynamique et interactive avec vocal synthèse. Une nouvelle guide pour");
-    Label8->setBounds(48, 18, 360, 13);
-    Label9 = add<ui::Label>("Label9", GroupBox1);
-    Label9->setCaption("apprendre les opérations mathématiques en colonne et expressions algebriques ");
-    Label9->setBounds(48, 34, 360, 13);
-    Label1 = add<ui::Label>("Label1");
-    Label1->setCaption(" Pour apprendre: ");
-    Label1->setBounds(16, 76, 120, 16);
+    Label8 = addCaptioned<ui::Label>("Label8", GroupBox1,
+                                     "Software dynamique et interactive avec vocal synthèse. Une nouvelle guide pour",
+                                     48, 18, 360, 13);
+    Label9 = addCaptioned<ui::Label>("Label9", GroupBox1,
+                                     "apprendre les opérations mathématiques en colonne et expressions algebriques ",
+                                     48, 34, 360, 13);
+    Label1 = addCaptioned<ui::Label>("Label1", nullptr, " Pour apprendre: ", 16, 76, 120, 16);
 
-    auto button = [&](ui::Control* parent, const std::string& name, const std::string& caption, int y) {
-        auto* b = add<ui::Button>(name, parent);
-        b->setCaption(caption);
-        b->setBounds(10, y, 180, 25);
-        return b;
+    // Each box holds a column of entries, one under the other.
+    struct Entry {
+        const char* name;
+        const char* caption;
+        ui::Button*& button;
     };
-    BoxMath = add<ui::GroupBox>("BoxMath");
-    BoxMath->setCaption(" Opérations mathématiques ");
-    BoxMath->setBounds(16, 100, 200, 180);
-    MathOper = button(BoxMath, "MathOper", "Toutes les opérations", 20);
-    BtAddiction = button(BoxMath, "BtAddiction", "Additions", 52);
-    BtSubtraction = button(BoxMath, "BtSubtraction", "Soustractions", 84);
-    BtMoltiplication = button(BoxMath, "BtMoltiplication", "Multiplications", 116);
-    BtDivision = button(BoxMath, "BtDivision", "Divisions", 148);
-
-    BoxAlgebra = add<ui::GroupBox>("BoxAlgebra");
-    BoxAlgebra->setCaption(" Expressions algebriques ");
-    BoxAlgebra->setBounds(224, 100, 200, 180);
-    PosNumbExt = button(BoxAlgebra, "PosNumbExt", "Express. num. positifs ext.", 20);
-    PosNumbContr = button(BoxAlgebra, "PosNumbContr", "Express. num. positifs", 52);
-    RationalNumb = button(BoxAlgebra, "RationalNumb", "Exp. nm. rationnels relatifs", 84);
-    RationalNumbPot = button(BoxAlgebra, "RationalNumbPot", "Exp.nm.rat. rel. puissance", 116);
-    BitBtn1 = button(BoxAlgebra, "BitBtn1", "Exp. fractions n. rat. rel. puis.", 148);
+    auto column = [&](ui::GroupBox* box, std::initializer_list<Entry> entries) {
+        int y = 20;
+        for (const Entry& e : entries) {
+            e.button = addCaptioned<ui::Button>(e.name, box, e.caption, 10, y, 180, 25);
+            y += 32;
+        }
+    };
+    BoxMath = addCaptioned<ui::GroupBox>("BoxMath", nullptr, " Opérations mathématiques ", 16, 100, 200, 180);
+    column(BoxMath, {{"MathOper", "Toutes les opérations", MathOper},
+                     {"BtAddiction", "Additions", BtAddiction},
+                     {"BtSubtraction", "Soustractions", BtSubtraction},
+                     {"BtMoltiplication", "Multiplications", BtMoltiplication},
+                     {"BtDivision", "Divisions", BtDivision}});
+    BoxAlgebra = addCaptioned<ui::GroupBox>("BoxAlgebra", nullptr, " Expressions algebriques ", 224, 100, 200, 180);
+    column(BoxAlgebra, {{"PosNumbExt", "Express. num. positifs ext.", PosNumbExt},
+                        {"PosNumbContr", "Express. num. positifs", PosNumbContr},
+                        {"RationalNumb", "Exp. nm. rationnels relatifs", RationalNumb},
+                        {"RationalNumbPot", "Exp.nm.rat. rel. puissance", RationalNumbPot},
+                        {"BitBtn1", "Exp. fractions n. rat. rel. puis.", BitBtn1}});
 
     Image1 = add<ui::Image>("Image1");
     Image1->setBounds(16, 290, 85, 86);
     Image1->stretch = true;
     Image2 = add<ui::Image>("Image2");
     Image2->setBounds(110, 300, 235, 53);
-    Exit = add<ui::Button>("Exit");
-    Exit->setCaption("Sortie");
-    Exit->setBounds(350, 340, 75, 25);
+    Exit = addCaptioned<ui::Button>("Exit", nullptr, "Sortie", 350, 340, 75, 25);
     Bevel3 = add<ui::Bevel>("Bevel3");
     Bevel3->setBounds(0, 0, 433, 393);
 

@@ -19,22 +19,13 @@ int digitOf(const ui::Edit* e, int fallback) {
 TFormRand::TFormRand(AppContext& ctx, Shell& shell)
     : ui::Form(ctx.app, "FormRand", "Quillora Numbrel - Write a task"), ctx_(ctx), shell_(shell) {
     auto label = [&](const std::string& name, const std::string& caption, int x, int y) {
-        auto* l = add<ui::Label>(name);
-        l->setCaption(caption);
-        l->setBounds(x, y, 0, 13);
-        return l;
+        return addCaptioned<ui::Label>(name, nullptr, caption, x, y, 0, 13);
     };
     auto radio = [&](const std::string& name, const std::string& caption, int y) {
-        auto* r = add<ui::RadioButton>(name);
-        r->setCaption(caption);
-        r->setBounds(30, y, 110, 17);
-        return r;
+        return addCaptioned<ui::RadioButton>(name, nullptr, caption, 30, y, 110, 17);
     };
     auto edit = [&](const std::string& name, const std::string& text, int x, int y, int w) {
-        auto* e = add<ui::Edit>(name);
-        e->setText(text);
-        e->setBounds(x, y, w, 21);
-        return e;
+        return addCaptioned<ui::Edit>(name, nullptr, text, x, y, w, 21);
     };
     Label9 = label("Label9", "1)", 10, 12);
     RadioButtonAdd = radio("RadioButtonAdd", "Additions", 10);
@@ -57,18 +48,14 @@ TFormRand::TFormRand(AppContext& ctx, Shell& shell)
     Label3 = label("Label3", "3) Nombre d'opérations ", 160, 88);
     Label4 = label("Label4", "à effectuer", 160, 102);
     Edit3 = edit("Edit3", "12", 290, 92, 30);
-    BitBtn1 = add<ui::Button>("BitBtn1");
-    BitBtn1->setCaption("Entrez la tâche");
-    BitBtn1->setBounds(340, 120, 120, 25);
+    BitBtn1 = addCaptioned<ui::Button>("BitBtn1", nullptr, "Entrez la tâche", 340, 120, 120, 25);
     Label5 = label("Label5", "Choisissez: 1) le type d'opération; 2) la longueur de ces chiffres;", 10, 125);
     Label6 = label("Label6", "3) le nombre d'opérations à effectuer. Ensuite, appuyez sur ->", 10, 140);
     RichCompito = add<ui::RichEdit>("RichCompito");
     RichCompito->setBounds(10, 160, 449, 130);
     Label7 = label("Label7", "Écrire les changements à la tâche et se termine avec la \"Confirmation\"", 10, 295);
     Label8 = label("Label8", "Puis cliquez sur \"Réponds\" ou \"Modality Test\" pour jouer", 10, 310);
-    InizioCompito = add<ui::Button>("InizioCompito");
-    InizioCompito->setCaption("Confirmation");
-    InizioCompito->setBounds(340, 300, 120, 25);
+    InizioCompito = addCaptioned<ui::Button>("InizioCompito", nullptr, "Confirmation", 340, 300, 120, 25);
     Bevel2 = add<ui::Bevel>("Bevel2");
     Bevel2->setBounds(0, 0, 449, 297);
 

@@ -30,10 +30,8 @@ TMainForm::TMainForm(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "MainFor
     MainToolBar = add<ui::ToolBar>("MainToolBar");
     MainToolBar->setBounds(0, 0, 881, 29);
     auto tool = [&](const std::string& name, const std::string& caption, const std::string& hint, int x) {
-        auto* b = add<ui::Button>(name, MainToolBar);
-        b->setCaption(caption);
+        auto* b = addCaptioned<ui::Button>(name, MainToolBar, caption, x, 2, caption.size() > 3 ? 80 : 23, 22);
         b->hint = hint;
-        b->setBounds(x, 2, caption.size() > 3 ? 80 : 23, 22);
         return b;
     };
     NewButton = tool("NewButton", "", "Nuovo|Crea un nuovo file", 0);

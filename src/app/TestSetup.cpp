@@ -51,10 +51,7 @@ constexpr const char* kModeLabels[] = {"LabModalita", "LabModalita2", "LabModali
 TImpostaVerifica::TImpostaVerifica(AppContext& ctx, Shell& shell)
     : ui::Form(ctx.app, "ImpostaVerifica", kCaption), ctx_(ctx), shell_(shell) {
     auto label = [&](const std::string& name, const std::string& caption, int y) {
-        auto* l = add<ui::Label>(name);
-        l->setCaption(caption);
-        l->setBounds(16, y, 0, 13);
-        return l;
+        return addCaptioned<ui::Label>(name, nullptr, caption, 16, y, 0, 13);
     };
     Label3 = label("Label3", "Avant de mettre en place la procédure de vérification pour le choix de la tâche avec une", 8);
     Label2 = label("Label2", "«Leçon de charge\", par écrit, directement ou en téléchargeant un fichier file.txt le ", 24);
@@ -70,28 +67,19 @@ TImpostaVerifica::TImpostaVerifica(AppContext& ctx, Shell& shell)
     Label7 = label("Label7", "", 177);
     Label8 = label("Label8", "", 193);
     Label9 = label("Label9", "", 209);
-    InizioVer = add<ui::Button>("InizioVer");
-    InizioVer->setCaption("Commencer le test");
-    InizioVer->setBounds(16, 235, 140, 25);
+    InizioVer = addCaptioned<ui::Button>("InizioVer", nullptr, "Commencer le test", 16, 235, 140, 25);
     InizioVer->setEnabled(false);
-    AnnulVer = add<ui::Button>("AnnulVer");
-    AnnulVer->setCaption("Fin Test");
-    AnnulVer->setBounds(170, 235, 140, 25);
+    AnnulVer = addCaptioned<ui::Button>("AnnulVer", nullptr, "Fin Test", 170, 235, 140, 25);
     AnnulVer->setEnabled(false);
     Label11 = label("Label11", "D'autres caractéristiques propres à l'enseignant. ", 275);
-    GroupBox1 = add<ui::GroupBox>("GroupBox1");
-    GroupBox1->setCaption("Entrez password d'activer ou de désactiver les fonctions: ");
-    GroupBox1->setBounds(16, 295, 410, 70);
-    xValutareNum = add<ui::CheckBox>("xValutareNum", GroupBox1);
-    xValutareNum->setCaption("évaluation");
-    xValutareNum->setBounds(10, 25, 100, 17);
+    GroupBox1 = addCaptioned<ui::GroupBox>("GroupBox1", nullptr,
+                                           "Entrez password d'activer ou de désactiver les fonctions: ", 16, 295, 410, 70);
+    xValutareNum = addCaptioned<ui::CheckBox>("xValutareNum", GroupBox1, "évaluation", 10, 25, 100, 17);
     xValutareNum->setEnabled(false);
     CheckBox2 = add<ui::CheckBox>("CheckBox2", GroupBox1);
     CheckBox2->setBounds(120, 25, 100, 17);
     CheckBox2->setEnabled(false);
-    BitBtn1 = add<ui::Button>("BitBtn1", GroupBox1);
-    BitBtn1->setCaption("OK");
-    BitBtn1->setBounds(320, 20, 75, 25);
+    BitBtn1 = addCaptioned<ui::Button>("BitBtn1", GroupBox1, "OK", 320, 20, 75, 25);
     Bevel3 = add<ui::Bevel>("Bevel3");
     Bevel3->setBounds(0, 0, 443, 377);
 

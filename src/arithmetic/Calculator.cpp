@@ -6,11 +6,6 @@ namespace nb::arith {
 
 using namespace nb::ui;
 
-namespace {
-
-// Value of a field's text: decimal digits only, up to what 64 bits hold.
-// Anything else has no value, and the handler that wanted it does nothing
-// further rather than stop the lesson with an error.
 std::optional<std::int64_t> fieldValue(const std::string& t) {
     if (t.empty() || t.size() > 18) return std::nullopt;
     std::int64_t v = 0;
@@ -20,6 +15,8 @@ std::optional<std::int64_t> fieldValue(const std::string& t) {
     }
     return v;
 }
+
+namespace {
 
 std::string trimmedUpper(const std::string& t) { return prepareTaskText(t); }
 

@@ -157,6 +157,26 @@ bool TFormNUM::layOutTask(std::size_t& p, const std::string& text, bool listenin
     return true;
 }
 
+// A press of "Reponds" or "Ecoute" runs: the lesson buttons wait and
+// "Stop/Haut" can end it.
+void TFormNUM::startPress() {
+    for (Button* b : {CarLez, ASCOLTA, RispondiTu, RISPONDI, BtAiuto, BtValutazione}) b->setEnabled(false);
+    BtStopLez->setEnabled(true);
+    state.StopRequested = 0;
+}
+
+// The task text holds no task: one can be loaded, the lesson so far evaluated.
+void TFormNUM::showNoTasks() {
+    for (Button* b : {ASCOLTA, RISPONDI, BtStopLez, BtAiuto}) b->setEnabled(false);
+    CarLez->setEnabled(true);
+    BtValutazione->setEnabled(true);
+}
+
+// The tasks are over: the settings a press holds back are free again.
+void TFormNUM::releaseSettings() {
+    for (Button* b : {BbAutomAd, BbAutomSt, BtCancella, BtImpostaVerif, LogosLog}) b->setEnabled(true);
+}
+
 void TFormNUM::RispondiTuClick() {
     bool endedLesson = false;
     state.CalcResultRight = 0;
@@ -182,9 +202,7 @@ void TFormNUM::RispondiTuClick() {
         RichProdot->setText("");
         state.LessonStarted = 1;
     }
-    for (Button* b : {CarLez, ASCOLTA, RispondiTu, RISPONDI, BtAiuto, BtValutazione}) b->setEnabled(false);
-    BtStopLez->setEnabled(true);
-    state.StopRequested = 0;
+    startPress();
     state.LessonMode = 1;
     state.ListenMode = 0;
     state.TaskLaidOut = 0;
@@ -219,9 +237,7 @@ void TFormNUM::RispondiTuClick() {
         state.LessonStarted = 0;
         BtStopLez->click();
     } else if (text.empty()) {
-        for (Button* b : {ASCOLTA, RISPONDI, BtStopLez, BtAiuto}) b->setEnabled(false);
-        CarLez->setEnabled(true);
-        BtValutazione->setEnabled(true);
+        showNoTasks();
         return;
     }
 
@@ -242,7 +258,7 @@ void TFormNUM::RispondiTuClick() {
             sayFin();
             state.LessonStarted = 0;
             BtStopLez->click();
-            for (Button* b : {BbAutomAd, BbAutomSt, BtCancella, BtImpostaVerif, LogosLog}) b->setEnabled(true);
+            releaseSettings();
             break;
         }
     }
@@ -272,9 +288,7 @@ void TFormNUM::ASCOLTAClick() {
     state.SumCompleted = 0;
     state.TaskLaidOut = 0;
     state.LessonStarted = 0;
-    for (Button* b : {CarLez, ASCOLTA, RispondiTu, RISPONDI, BtAiuto, BtValutazione}) b->setEnabled(false);
-    BtStopLez->setEnabled(true);
-    state.StopRequested = 0;
+    startPress();
     state.ListenMode = 1;
     state.DriverActive = 1;
     if (!state.LessonMode) SpeakText("Reponds ");
@@ -289,9 +303,7 @@ void TFormNUM::ASCOLTAClick() {
     const std::string& text = state.TaskTextCopy;
     state.TaskTextLength = static_cast<int>(text.size());
     if (text.empty()) {
-        for (Button* b : {ASCOLTA, RISPONDI, BtStopLez, BtAiuto}) b->setEnabled(false);
-        CarLez->setEnabled(true);
-        BtValutazione->setEnabled(true);
+        showNoTasks();
         return;
     }
 
@@ -318,7 +330,7 @@ void TFormNUM::ASCOLTAClick() {
         if (p >= text.size()) break;
     }
 
-    for (Button* b : {BbAutomAd, BbAutomSt, BtCancella, BtImpostaVerif, LogosLog}) b->setEnabled(true);
+    releaseSettings();
     RichProdot->setFocus();
 }
 

@@ -14,16 +14,7 @@ namespace {
 const char* const kInvitation =
     "Ecrire directement, ou appuyez \"\xC3\x89" "cris  Le\xC3\xA7on\", ou \"Charge  Le\xC3\xA7on\"";
 
-Font cellFont(Color c) {
-    Font f;
-    f.name = "Verdana";
-    f.size = 26;
-    f.color = c;
-    f.style.bold = true;
-    return f;
-}
-
-Font labelFont(int size, Color c) {
+Font boldVerdana(int size, Color c) {
     Font f;
     f.name = "Verdana";
     f.size = size;
@@ -94,17 +85,12 @@ app::Tutor& TFormNUM::tutor() { return *tutor_; }
 speech::ArithmeticSettings& TFormNUM::settings() { return *settings_; }
 
 void TFormNUM::build() {
-    OPERAZIONI = add<GroupBox>("OPERAZIONI");
-    OPERAZIONI->setText("OPERATIONS");
-    OPERAZIONI->setBounds(7, 0, 676, 50);
+    OPERAZIONI = addCaptioned<GroupBox>("OPERAZIONI", nullptr, "OPERATIONS", 7, 0, 676, 50);
     const char* opNames[] = {"BtAddizione", "BtSottrazione", "BtMoltiplicazione", "BtDivisione"};
     const char* opCaptions[] = {"Additions", "Soustractions", "Multiplications", "Divisions"};
     std::array<Button*, 4> ops{};
-    for (int i = 0; i < 4; ++i) {
-        ops[i] = add<Button>(opNames[i], OPERAZIONI);
-        ops[i]->setText(opCaptions[i]);
-        ops[i]->setBounds(13 + i * 110, 16, 108, 24);
-    }
+    for (int i = 0; i < 4; ++i)
+        ops[i] = addCaptioned<Button>(opNames[i], OPERAZIONI, opCaptions[i], 13 + i * 110, 16, 108, 24);
     BtAddizione = ops[0];
     BtSottrazione = ops[1];
     BtMoltiplicazione = ops[2];
@@ -136,10 +122,7 @@ void TFormNUM::build() {
     LabModalita4 = add<Label>("LabModalita4", GrBDivisioni);
     LabModalita4->setBounds(286, 330, 120, 16);
     auto lockLabel = [&](const char* name, GroupBox* box, const char* text, int y) {
-        Label* l = add<Label>(name, box);
-        l->setText(text);
-        l->setBounds(20, y, 300, 16);
-        return l;
+        return addCaptioned<Label>(name, box, text, 20, y, 300, 16);
     };
     Label42 = lockLabel("Label42", GrBMoltiplicazioni, "Mouse n'est pas active", 230);
     Label43 = lockLabel("Label43", GrBMoltiplicazioni, "Appuyez la touche droite du muose pour ", 246);
@@ -172,7 +155,7 @@ void TFormNUM::buildGrid(GroupBox* box, bool sub) {
         auto cell = [&](const std::string& name, int y) {
             Edit* e = add<Edit>(name, box);
             e->setBounds(x, y, 33, 50);
-            e->setFont(cellFont(pl.colour));
+            e->setFont(boldVerdana(26, pl.colour));
             e->setColor(clMenu);
             e->maxLength = 1;
             if (k == 1) e->setReadOnly(true);
@@ -185,12 +168,10 @@ void TFormNUM::buildGrid(GroupBox* box, bool sub) {
         if (sub) {
             Label* l = add<Label>(pl.borrowLabel, box);
             l->setBounds(375 - 39 * (k - 1), 16, 6, 25);
-            l->setFont(labelFont(18, clTeal));
+            l->setFont(boldVerdana(18, clTeal));
             borrowLbl[k - 1] = l;
             if (k >= 2) {
-                Button* b = add<Button>(pl.borrowButton, box);
-                b->setText("Prestito");
-                b->setBounds(328 - 39 * (k - 2), 93, 41, 13);
+                Button* b = addCaptioned<Button>(pl.borrowButton, box, "Prestito", 328 - 39 * (k - 2), 93, 41, 13);
                 Font bf;
                 bf.name = "Arial";
                 bf.size = 8;
@@ -201,7 +182,7 @@ void TFormNUM::buildGrid(GroupBox* box, bool sub) {
         } else if (k >= 2) {
             Label* l = add<Label>(pl.carryLabel, box);
             l->setBounds(341 - 39 * (k - 2), 16, 6, 25);
-            l->setFont(labelFont(18, clTeal));
+            l->setFont(boldVerdana(18, clTeal));
             carry[k - 1] = l;
         }
     }
@@ -210,20 +191,14 @@ void TFormNUM::buildGrid(GroupBox* box, bool sub) {
     r3[0]->hint = sub ? "Scrivi la differenza" : "Scrivi la somma";
 
     auto sign = [&](const char* name, const char* text, int y) {
-        Label* l = add<Label>(name, box);
-        l->setText(text);
-        l->setBounds(405, y, 20, 40);
-        l->setFont(labelFont(23, clTeal));
+        addCaptioned<Label>(name, box, text, 405, y, 20, 40)->setFont(boldVerdana(23, clTeal));
     };
     sign(sub ? "LabMeno" : "LabPiu", sub ? "-" : "+", sub ? 46 : 52);
     sign(sub ? "LabUgualeSt" : "LabUgualeAd", "=", 124);
-    Label* rule = add<Label>(sub ? "LabRigaSt" : "LabRigaAd", box);
-    rule->setText("_________________");
-    rule->setBounds(18, 137, 400, 20);
+    addCaptioned<Label>(sub ? "LabRigaSt" : "LabRigaAd", box, "_________________", 18, 137, 400, 20);
 
-    Button* autom = add<Button>(sub ? "BbAutomSt" : "BbAutomAd", box);
-    autom->setText("Avancement automatique");
-    autom->setBounds(13, 256, 196, 27);
+    Button* autom =
+        addCaptioned<Button>(sub ? "BbAutomSt" : "BbAutomAd", box, "Avancement automatique", 13, 256, 196, 27);
     Label* mode = add<Label>(sub ? "LabModalita" : "LabModalita2", box);
     mode->setBounds(286, 260, 120, 16);
     if (sub) {
@@ -254,10 +229,7 @@ void TFormNUM::buildCalculator() {
     Rimanenza->setBounds(91, 340, 118, 30);
     Rimanenza->setReadOnly(true);
     auto label = [&](const char* name, const char* text, int x, int y) {
-        Label* l = add<Label>(name);
-        l->setText(text);
-        l->setBounds(x, y, 120, 16);
-        return l;
+        return addCaptioned<Label>(name, nullptr, text, x, y, 120, 16);
     };
     Resto = label("Resto", "Reste", 20, 348);
     Operat = label("Operat", "", 212, 158);
@@ -265,9 +237,7 @@ void TFormNUM::buildCalculator() {
     PrCifra = label("PrCifra", "", 20, 78);
     SecCifra = label("SecCifra", "", 20, 142);
     TerCifra = label("TerCifra", "", 20, 225);
-    RISPONDI = add<Button>("RISPONDI");
-    RISPONDI->setText("Rispondi");
-    RISPONDI->setBounds(150, 325, 60, 14);
+    RISPONDI = addCaptioned<Button>("RISPONDI", nullptr, "Rispondi", 150, 325, 60, 14);
     RichEdit1 = rich("RichEdit1", 20, 406, 208, 47);
     RichEdit2 = rich("RichEdit2", 247, 405, 570, 154);
     RichEdit2->setReadOnly(true);
@@ -301,19 +271,15 @@ void TFormNUM::buildPlacePanel() {
     const char* bars[] = {"BitBMll", "BitBMln", "BitBMlrd"};
     const char* captions[] = {"Hundred", "Million", "Blln"};
     for (int i = 0; i < 3; ++i) {
-        Button* b = add<Button>(bars[i]);
-        b->setText(captions[i]);
-        b->setBounds(placeCells[6 - 3 * i]->left(), 250, 33, 30);
+        Button* b = addCaptioned<Button>(bars[i], nullptr, captions[i], placeCells[6 - 3 * i]->left(), 250, 33, 30);
         b->hide();
     }
 }
 
 void TFormNUM::buildButtons() {
     auto button = [&](const char* name, const char* text, int y, const char* hintText = "") {
-        Button* b = add<Button>(name);
-        b->setText(text);
+        Button* b = addCaptioned<Button>(name, nullptr, text, 694, y, 121, 25);
         b->hint = hintText;
-        b->setBounds(694, y, 121, 25);
         return b;
     };
     BitBtn1 = button("BitBtn1", "Guide", 13);
@@ -329,10 +295,7 @@ void TFormNUM::buildButtons() {
     LogosLog = button("LogosLog", "Unit\xC3\xA9" "Didactique", 358);
 
     auto counter = [&](const char* name, const char* text, int x, int y) {
-        Label* l = add<Label>(name);
-        l->setText(text);
-        l->setBounds(x, y, 80, 14);
-        return l;
+        return addCaptioned<Label>(name, nullptr, text, x, y, 80, 14);
     };
     AErrori = counter("AErrori", "N\xC2\xB0 fautes:", 700, 265);
     NumErr = counter("NumErr", "0", 780, 265);
@@ -341,29 +304,17 @@ void TFormNUM::buildButtons() {
     StaticText1 = counter("StaticText1", "Test d\xC3\xA9roul\xC3\xA9:", 700, 295);
     IndPrzComp = counter("IndPrzComp", "0", 780, 295);
 
-    ChLeggiNumeri = add<CheckBox>("ChLeggiNumeri");
-    ChLeggiNumeri->setText("Avec la voix");
-    ChLeggiNumeri->setBounds(135, 462, 110, 17);
-    ChMostraOper = add<CheckBox>("ChMostraOper");
-    ChMostraOper->setText("Avec messages");
-    ChMostraOper->setBounds(135, 480, 110, 17);
+    ChLeggiNumeri = addCaptioned<CheckBox>("ChLeggiNumeri", nullptr, "Avec la voix", 135, 462, 110, 17);
+    ChMostraOper = addCaptioned<CheckBox>("ChMostraOper", nullptr, "Avec messages", 135, 480, 110, 17);
     // Checked at design: set before any handler is attached.
     ChLeggiNumeri->setChecked(true);
     ChMostraOper->setChecked(true);
-    BtCancella = add<Button>("BtCancella");
-    BtCancella->setText("Efface tous");
-    BtCancella->setBounds(134, 498, 90, 25);
-    BbMeno = add<Button>("BbMeno");
-    BbMeno->setText("-");
+    BtCancella = addCaptioned<Button>("BtCancella", nullptr, "Efface tous", 134, 498, 90, 25);
+    BbMeno = addCaptioned<Button>("BbMeno", nullptr, "-", 134, 531, 25, 25);
     BbMeno->hint = "Slow job";
-    BbMeno->setBounds(134, 531, 25, 25);
-    BbPiu = add<Button>("BbPiu");
-    BbPiu->setText("+");
+    BbPiu = addCaptioned<Button>("BbPiu", nullptr, "+", 199, 531, 25, 25);
     BbPiu->hint = "Speed of job";
-    BbPiu->setBounds(199, 531, 25, 25);
-    pausaNUM = add<Label>("pausaNUM");
-    pausaNUM->setText("Pause");
-    pausaNUM->setBounds(162, 535, 35, 14);
+    pausaNUM = addCaptioned<Label>("pausaNUM", nullptr, "Pause", 162, 535, 35, 14);
 }
 
 void TFormNUM::wire() {

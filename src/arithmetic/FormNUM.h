@@ -219,6 +219,9 @@ private:
     void refuseTask(const std::string& message);
     bool operandFits(const std::string& text, bool first);
     void startFirstColumn();
+    void startPress();
+    void showNoTasks();
+    void releaseSettings();
 
     // grids
     void operandCellChange(ui::Edit& cell, int k, bool secondRow, ui::GroupBox* box);
@@ -235,5 +238,10 @@ private:
 
 // Digit text of a one-digit cell; an empty cell counts as 0.
 std::string cellDigit(const ui::Edit& cell);
+
+// Value of a field's or a row's text: decimal digits only, up to what 64
+// bits hold. Anything else has no value, and the handler that wanted it does
+// nothing further rather than stop the lesson with an error.
+std::optional<std::int64_t> fieldValue(const std::string& text);
 
 }  // namespace nb::arith

@@ -9,16 +9,6 @@ using namespace nb::ui;
 
 namespace {
 
-std::optional<std::int64_t> rowValue(const std::string& t) {
-    if (t.empty() || t.size() > 18) return std::nullopt;
-    std::int64_t v = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
 int digitOf(const Edit& cell) {
     const std::string& t = cell.text();
     return t.size() == 1 && t[0] >= '0' && t[0] <= '9' ? t[0] - '0' : 0;
@@ -187,10 +177,10 @@ void TFormNUM::additionChange(int k) {
 
 void TFormNUM::checkAdditionComplete() {
     if (state.GridIdle) return;
-    auto a = rowValue(RichOperat->text());
-    auto b = rowValue(RichDivMol->text());
+    auto a = fieldValue(RichOperat->text());
+    auto b = fieldValue(RichDivMol->text());
     state.SumRowText = joinRow(Ad3);
-    auto s = rowValue(state.SumRowText);
+    auto s = fieldValue(state.SumRowText);
     if (!a || !b || !s || *s != *a + *b) {
         state.SumCompleted = 0;
         return;
@@ -313,10 +303,10 @@ void TFormNUM::subtractionChange(int k) {
 
 void TFormNUM::checkSubtractionComplete() {
     if (state.GridIdle) return;
-    auto a = rowValue(RichOperat->text());
-    auto b = rowValue(RichDivMol->text());
+    auto a = fieldValue(RichOperat->text());
+    auto b = fieldValue(RichDivMol->text());
     state.DifferenceRowText = joinRow(St3);
-    auto d = rowValue(state.DifferenceRowText);
+    auto d = fieldValue(state.DifferenceRowText);
     if (!a || !b || !d || *d != *a - *b) return;
     state.GridIdle = 1;
     state.ManualAdvanceSub = 1;

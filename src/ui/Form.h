@@ -28,6 +28,15 @@ public:
         return raw;
     }
 
+    // Creates a control as add does, with its caption and its place.
+    template <class T>
+    T* addCaptioned(std::string name, Control* parent, const std::string& caption, int x, int y, int w, int h) {
+        T* c = add<T>(std::move(name), parent);
+        c->setText(caption);
+        c->setBounds(x, y, w, h);
+        return c;
+    }
+
     Control* find(const std::string& name) const;
     template <class T>
     T* get(const std::string& name) const {

@@ -130,7 +130,9 @@ TEST_P(BracketCases, BracketKeysCopyOrRefuse) {
             const bool refused = act == 'r' || (act == 'x' && asLetter);
             EXPECT_EQ(b.cell('B', row.k).opens(kind), written) << row.id << " key " << openChar(kind) << asLetter;
             EXPECT_EQ(b.errorsOf(ErrorKind::Brackets), refused ? 1 : 0) << row.id << " key " << openChar(kind);
-            if (refused) EXPECT_EQ(b.said.back(), withoutMessage(kind)) << row.id;
+            if (refused) {
+                EXPECT_EQ(b.said.back(), withoutMessage(kind)) << row.id;
+            }
         }
     }
 }

@@ -259,6 +259,7 @@ const ChainRow kChains[] = {
     {"FourFactors", "2*3*4*5=", "6*4*5 ", "6*4*5=", true, 0},
     {"QuotientsLeftToRight", "48:4:2:2=", "12:2:2 ", "12:2:2=", true, 0},
     {"InBrackets", "[2*3*4]-1=", "[6*4]-1 ", "[6*4]-1=", true, 0},
+    {"BesideAnotherGroup", "(2*3*4)+(5*6)=", "(6*4)+30 ", "(6*4)+30=", true, 0},
     // 4*5 waits for 6*4: its product in cell 3 is refused digit by digit as a copy.
     {"LaterPairNotWorked", "2*3*4*5=", "6*20 ", "6*", false, 2},
 };

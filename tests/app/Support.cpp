@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "ui/Headless.h"
+
 namespace nb::app::test {
 
 void addArithmeticControls(StandInTutor& t) {
@@ -34,15 +36,10 @@ void addAlgebraControls(StandInTutor& t, TutorKind k) {
 }
 
 Shell_::Shell_() {
-    auto d = std::make_unique<ui::ScriptedDialogs>();
-    dialogs = d.get();
-    app.setDialogs(std::move(d));
-    auto pr = std::make_unique<ui::RecordingPrinter>();
-    printer = pr.get();
-    app.setPrinter(std::move(pr));
-    auto c = std::make_unique<ui::ManualClock>();
-    clock = c.get();
-    app.setClock(std::move(c));
+    const ui::HeadlessServices services = ui::installHeadlessServices(app);
+    dialogs = services.dialogs;
+    printer = services.printer;
+    clock = services.clock;
     ctx.shell = &shell;
 
     menu = std::make_unique<TNumbrel>(ctx, shell);

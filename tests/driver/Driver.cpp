@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "ui/Headless.h"
+
 namespace nb::driver {
 
 namespace {
@@ -95,15 +97,10 @@ ui::MsgResult msgResult(const std::string& s) {
 
 Driver::Driver(ui::Application& app, speech::Speech& speech, std::ostream& out)
     : app_(app), speech_(speech), out_(out) {
-    auto d = std::make_unique<ui::ScriptedDialogs>();
-    dialogs_ = d.get();
-    app_.setDialogs(std::move(d));
-    auto c = std::make_unique<ui::ManualClock>();
-    clock_ = c.get();
-    app_.setClock(std::move(c));
-    auto p = std::make_unique<ui::RecordingPrinter>();
-    printer_ = p.get();
-    app_.setPrinter(std::move(p));
+    const ui::HeadlessServices services = ui::installHeadlessServices(app_);
+    dialogs_ = services.dialogs;
+    clock_ = services.clock;
+    printer_ = services.printer;
     speech_.setLogging(true);
 }
 

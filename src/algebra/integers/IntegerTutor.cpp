@@ -270,24 +270,13 @@ void IntegerTutor::closeTask() {
 
 void IntegerTutor::clearAll() {
     display.LabInfo7 = kHintStart;
-    for (char l = 'A'; l <= 'H'; ++l)
-        for (Cell& c : row(l).cells) c.visible = true;
     setCellText('I', 1, "");
+    // From the bottom row up, so that each row's change handlers still see the
+    // row above them as it was.
     for (char l = 'H'; l >= 'A'; --l) {
-        Row& r = row(l);
-        for (int k = 1; k <= r.width(); ++k) setCellText(l, k, "");
-        for (Cell& c : r.cells) {
-            for (Label& lb : c.open) lb.text.clear();
-            for (Label& lb : c.close) lb.text.clear();
-            c.op.text.clear();
-        }
+        for (int k = 1; k <= row(l).width(); ++k) setCellText(l, k, "");
+        clearRow(row(l));
     }
-    for (char l = 'A'; l <= 'H'; ++l)
-        for (Cell& c : row(l).cells) {
-            for (Label& lb : c.open) lb.colour = Colour::Teal;
-            for (Label& lb : c.close) lb.colour = Colour::Teal;
-            c.number.colour = c.op.colour = Colour::Teal;
-        }
     // Nothing of a row left half typed (open brackets, an accepted number, a
     // re-lay cut short) may carry over into the next expression.
     v.clearSteps();
@@ -451,23 +440,8 @@ void IntegerTutor::rowAKeyPress(int k, char32_t& key) {
         key = 0;
     }
 
-    if (key == kBack) {
-        if (c.number.empty()) {
-            if (!first && c.open[Curly].empty() && c.open[Square].empty() && c.open[Round].empty())
-                a.cell(k - 1).op.text.clear();
-            if (c.open[Round].empty() && c.open[Square].empty()) c.open[Curly].text.clear();
-            if (c.open[Round].empty()) c.open[Square].text.clear();
-            c.open[Round].text.clear();
-            // In the seventh cell one Backspace removes every opening bracket at once.
-            if (k == 7)
-                for (Label& lb : c.open) lb.text.clear();
-        }
-        for (Label& lb : c.close) lb.text.clear();
-        c.op.text.clear();
-        if (!last)
-            for (Label& lb : a.cell(k + 1).open) lb.text.clear();
-        if (!first && a.cell(k - 1).op.empty()) window_.focusCell('A', k - 1);
-    }
+    // In the seventh cell one Backspace removes every opening bracket at once.
+    if (key == kBack && backspaceCleanUp(a, k, k == 7)) window_.focusCell('A', k - 1);
 
     open = scanOpenBrackets(a, k);
     colourBracketLabels(a, open, k);

@@ -178,6 +178,25 @@ void colourBracketLabels(Row& row, OpenFlags flags, int lastCell) {
     }
 }
 
+bool backspaceCleanUp(Row& row, int k, bool allOpeners) {
+    Cell& cell = row.cell(k);
+    auto& open = cell.open;
+    if (cell.number.empty()) {
+        if (k > 1 && open[Curly].empty() && open[Square].empty() && open[Round].empty())
+            row.cell(k - 1).op.text.clear();
+        if (open[Round].empty() && open[Square].empty()) open[Curly].text.clear();
+        if (open[Round].empty()) open[Square].text.clear();
+        open[Round].text.clear();
+        if (allOpeners)
+            for (Label& l : open) l.text.clear();
+    }
+    for (Label& l : cell.close) l.text.clear();
+    cell.op.text.clear();
+    if (row.has(k + 1))
+        for (Label& l : row.cell(k + 1).open) l.text.clear();
+    return k > 1 && row.cell(k - 1).op.empty();
+}
+
 void clearRow(Row& row) {
     clearTexts(row);
     for (Cell& c : row.cells) {

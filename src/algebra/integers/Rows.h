@@ -27,6 +27,7 @@
 //   markNextOperation(row)   colours the next operation, returns the marker flags
 //   scanOpenBrackets(row, lastCell, ...)  which bracket kinds are open after cell lastCell
 //   colourBracketLabels(row, flags, lastCell)  red while its kind is open, else teal
+//   backspaceCleanUp(row, k, ...)  what Backspace takes away round cell k
 //   clearRow(row)         texts emptied, everything teal and visible
 //   hideEmptyCells(row)   hides every empty number box but the first
 //   PartialLine / sumPartialLine   the hidden partial-result line and its signed sum
@@ -133,6 +134,14 @@ OpenFlags scanOpenBrackets(const Row& row, int lastCell, bool openingOfLastCell 
 // Over cells 1..lastCell: opening labels red when their kind is open, teal when
 // not; closing labels teal when their kind is not open, unchanged otherwise.
 void colourBracketLabels(Row& row, OpenFlags flags, int lastCell);
+
+// Backspace typed into cell k, before the box applies it. In an empty cell it
+// takes one opening bracket away, innermost first (all of them when
+// `allOpeners`), and once none is left the operator of the cell before; in any
+// case the closing brackets and operator after the cell and the opening
+// brackets of the next cell go. Returns whether the focus goes back to cell
+// k - 1, which it does when that cell's operator is empty.
+bool backspaceCleanUp(Row& row, int k, bool allOpeners);
 
 // Empties every text, makes every colour teal and every number box visible.
 void clearRow(Row& row);

@@ -1,5 +1,7 @@
 #include "ui/qt/QtFrontEnd.h"
 
+#include <type_traits>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -100,6 +102,26 @@ bool nativeEditingKey(const QKeyEvent& e, bool multiLine) {
         default:
             return false;
     }
+}
+
+// Runs f on the multi-line text widget w is (plain or rich text); false when
+// it is neither. The two have the same calls under no common base class.
+template <class F>
+bool withTextArea(QWidget* w, F&& f) {
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) f(pe);
+    else if (auto* te = qobject_cast<QTextEdit*>(w)) f(te);
+    else return false;
+    return true;
+}
+
+// The same for any text box, the one-line one included.
+template <class F>
+bool withTextBox(QWidget* w, F&& f) {
+    if (auto* le = qobject_cast<QLineEdit*>(w)) {
+        f(le);
+        return true;
+    }
+    return withTextArea(w, f);
 }
 
 QPalette withColor(QWidget* w, QPalette::ColorRole role, const QColor& c) {
@@ -434,19 +456,14 @@ void QtFrontEnd::createControl(Control& c) {
 
 void QtFrontEnd::connectSignals(Control& c, QWidget* w) {
     Control* ctl = &c;
-    if (auto* le = qobject_cast<QLineEdit*>(w)) {
-        connect(le, &QLineEdit::textChanged, this, [this, ctl] { pushTextBack(*ctl); });
-        connect(le, &QLineEdit::cursorPositionChanged, this, [this, ctl] { pushSelectionBack(*ctl); });
-        connect(le, &QLineEdit::selectionChanged, this, [this, ctl] { pushSelectionBack(*ctl); });
-    } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
-        connect(pe, &QPlainTextEdit::textChanged, this, [this, ctl] { pushTextBack(*ctl); });
-        connect(pe, &QPlainTextEdit::cursorPositionChanged, this, [this, ctl] { pushSelectionBack(*ctl); });
-        connect(pe, &QPlainTextEdit::selectionChanged, this, [this, ctl] { pushSelectionBack(*ctl); });
-    } else if (auto* te = qobject_cast<QTextEdit*>(w)) {
-        connect(te, &QTextEdit::textChanged, this, [this, ctl] { pushTextBack(*ctl); });
-        connect(te, &QTextEdit::cursorPositionChanged, this, [this, ctl] { pushSelectionBack(*ctl); });
-        connect(te, &QTextEdit::selectionChanged, this, [this, ctl] { pushSelectionBack(*ctl); });
-    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    const bool textBox = withTextBox(w, [this, ctl](auto* box) {
+        using Box = std::remove_pointer_t<decltype(box)>;
+        connect(box, &Box::textChanged, this, [this, ctl] { pushTextBack(*ctl); });
+        connect(box, &Box::cursorPositionChanged, this, [this, ctl] { pushSelectionBack(*ctl); });
+        connect(box, &Box::selectionChanged, this, [this, ctl] { pushSelectionBack(*ctl); });
+    });
+    if (textBox) return;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         // Qt may have toggled a check box itself: the layer decides, the widget follows.
         connect(b, &QAbstractButton::clicked, this, [this, ctl] {
             app_.userClick(*ctl);
@@ -530,9 +547,7 @@ void QtFrontEnd::refresh(Control& c) {
     if (auto* b = qobject_cast<QAbstractButton*>(w); b && (c.kind() == Kind::CheckBox || c.kind() == Kind::RadioButton))
         b->setChecked(static_cast<CheckBox&>(c).checked());
     if (auto* e = dynamic_cast<Edit*>(&c)) {
-        if (auto* le = qobject_cast<QLineEdit*>(w)) le->setReadOnly(e->readOnly());
-        else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) pe->setReadOnly(e->readOnly());
-        else if (auto* te = qobject_cast<QTextEdit*>(w)) te->setReadOnly(e->readOnly());
+        withTextBox(w, [e](auto* box) { box->setReadOnly(e->readOnly()); });
         applySelection(c);
     }
     w->setEnabled(c.enabled());
@@ -561,16 +576,12 @@ void QtFrontEnd::applyText(Control& c) {
             if (le->text() != t) le->setText(t);
             break;
         }
-        case Kind::Memo: {
-            auto* pe = static_cast<QPlainTextEdit*>(w);
-            const QString lines = linesToQ(c.text());
-            if (pe->toPlainText() != lines) pe->setPlainText(lines);
-            break;
-        }
+        case Kind::Memo:
         case Kind::RichEdit: {
-            auto* te = static_cast<QTextEdit*>(w);
             const QString lines = linesToQ(c.text());
-            if (te->toPlainText() != lines) te->setPlainText(lines);
+            withTextArea(w, [&lines](auto* area) {
+                if (area->toPlainText() != lines) area->setPlainText(lines);
+            });
             break;
         }
         case Kind::Label:
@@ -709,16 +720,13 @@ void QtFrontEnd::applySelection(Control& c) {
     }
     QTextCursor cur;
     QString t;
-    if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) cur = pe->textCursor(), t = pe->toPlainText();
-    else if (auto* te = qobject_cast<QTextEdit*>(w)) cur = te->textCursor(), t = te->toPlainText();
-    else return;
+    if (!withTextArea(w, [&](auto* area) { cur = area->textCursor(), t = area->toPlainText(); })) return;
     const int start = qtPosFromLayer(t, e->selStart(), multi);
     const int end = qtPosFromLayer(t, e->selStart() + e->selLength(), multi);
     if (cur.selectionStart() == start && cur.selectionEnd() == end) return;
     cur.setPosition(start);
     if (end > start) cur.setPosition(end, QTextCursor::KeepAnchor);
-    if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) pe->setTextCursor(cur);
-    else static_cast<QTextEdit*>(w)->setTextCursor(cur);
+    withTextArea(w, [&cur](auto* area) { area->setTextCursor(cur); });
 }
 
 void QtFrontEnd::applyPicture(Control& c) {
@@ -748,13 +756,14 @@ void QtFrontEnd::applyExtras(Control& c) {
             break;
         }
         case Kind::Memo:
-            static_cast<QPlainTextEdit*>(w)->setLineWrapMode(static_cast<Memo&>(c).wordWrap ? QPlainTextEdit::WidgetWidth
-                                                                                             : QPlainTextEdit::NoWrap);
+        case Kind::RichEdit: {
+            const bool wrap = static_cast<Memo&>(c).wordWrap;
+            withTextArea(w, [wrap](auto* area) {
+                using Area = std::remove_pointer_t<decltype(area)>;
+                area->setLineWrapMode(wrap ? Area::WidgetWidth : Area::NoWrap);
+            });
             break;
-        case Kind::RichEdit:
-            static_cast<QTextEdit*>(w)->setLineWrapMode(static_cast<Memo&>(c).wordWrap ? QTextEdit::WidgetWidth
-                                                                                       : QTextEdit::NoWrap);
-            break;
+        }
         case Kind::Label: static_cast<QLabel*>(w)->setWordWrap(static_cast<Label&>(c).wordWrap); break;
         case Kind::Button:
         case Kind::BitButton: {
@@ -894,8 +903,7 @@ void QtFrontEnd::pushTextBack(Control& c) {
     int caret = 0;
     const bool multi = isMultiLine(c.kind());
     if (auto* le = qobject_cast<QLineEdit*>(w)) wt = le->text(), caret = le->cursorPosition();
-    else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) wt = pe->toPlainText(), caret = pe->textCursor().position();
-    else if (auto* te = qobject_cast<QTextEdit*>(w)) wt = te->toPlainText(), caret = te->textCursor().position();
+    else withTextArea(w, [&](auto* area) { wt = area->toPlainText(), caret = area->textCursor().position(); });
     const std::string t = multi ? linesFromQ(wt) : fromQ(wt);
     if (t == e->text()) return;
     if (app_.inputBlocked() || e->readOnly() || !e->enabled()) {
@@ -931,8 +939,7 @@ void QtFrontEnd::pushSelectionBack(Control& c) {
         end = le->hasSelectedText() ? le->selectionEnd() : start;
     } else {
         QTextCursor cur;
-        if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) cur = pe->textCursor(), t = pe->toPlainText();
-        else if (auto* te = qobject_cast<QTextEdit*>(w)) cur = te->textCursor(), t = te->toPlainText();
+        withTextArea(w, [&](auto* area) { cur = area->textCursor(), t = area->toPlainText(); });
         start = cur.selectionStart();
         end = cur.selectionEnd();
     }

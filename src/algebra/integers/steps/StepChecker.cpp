@@ -343,23 +343,8 @@ void StepChecker::keyFilter(KeyCtx& c) {
 // Backspace takes back what follows the cell; in an empty cell it removes one
 // opening bracket, innermost first, then the operator before the cell.
 void StepChecker::backspaceCleanUp(KeyCtx& c) {
-    if (!c.backspace()) return;
-    Cell& cell = c.cell();
-    const bool empty = cell.number.text.empty();
-    const bool first = c.m.shape == Shape::First;
-    auto& open = cell.open;
-    if (!first && empty && open[Curly].empty() && open[Square].empty() && open[Round].empty())
-        c.X.cell(c.m.k - 1).op.text.clear();
-    if (empty && open[Round].empty() && open[Square].empty()) open[Curly].text.clear();
-    if (empty && open[Round].empty()) open[Square].text.clear();
-    if (empty) open[Round].text.clear();
-    if (empty && c.m.backspaceClearsAllOpeners)
-        for (Label& l : open) l.text.clear();
-    for (Label& l : cell.close) l.text.clear();
-    cell.op.text.clear();
-    if (c.X.has(c.m.k + 1))
-        for (Label& l : c.X.cell(c.m.k + 1).open) l.text.clear();
-    if (!first && c.X.cell(c.m.k - 1).op.empty()) host_.focusCell(c.m.row, c.m.k - 1);
+    if (c.backspace() && integers::backspaceCleanUp(c.X, c.m.k, c.m.backspaceClearsAllOpeners))
+        host_.focusCell(c.m.row, c.m.k - 1);
 }
 
 void StepChecker::bracketState(KeyCtx& c) { scanBrackets(c.m.row); }
