@@ -177,6 +177,15 @@ void TFormNUM::releaseSettings() {
     for (Button* b : {BbAutomAd, BbAutomSt, BtCancella, BtImpostaVerif, LogosLog}) b->setEnabled(true);
 }
 
+// In a lesson a press stops at the task just laid out: the pupil answers in
+// the result field, and the next press goes on from `next`.
+bool TFormNUM::holdForAnswer(std::size_t next) {
+    if (!state.LessonMode) return false;
+    RichProdot->setFocus();
+    state.TaskPosition = static_cast<int>(next);
+    return true;
+}
+
 void TFormNUM::RispondiTuClick() {
     bool endedLesson = false;
     state.CalcResultRight = 0;
@@ -248,11 +257,7 @@ void TFormNUM::RispondiTuClick() {
             state.TaskLaidOut = 1;
             state.RepondsSpoken = 0;
         }
-        if (state.LessonMode) {
-            RichProdot->setFocus();
-            state.TaskPosition = static_cast<int>(p);
-            break;
-        }
+        if (holdForAnswer(p)) break;
         // "Stop/Haut" came while the task was being spoken.
         if (p >= text.size()) {
             sayFin();
@@ -314,11 +319,7 @@ void TFormNUM::ASCOLTAClick() {
         state.UnWordShown = 0;
         state.TaskLaidOut = 1;
         state.RepondsSpoken = 0;
-        if (state.LessonMode) {
-            RichProdot->setFocus();
-            state.TaskPosition = static_cast<int>(p);
-            break;
-        }
+        if (holdForAnswer(p)) break;
         if (p >= text.size()) {
             sayFin();
             BtStopLez->click();

@@ -222,12 +222,15 @@ private:
     void startPress();
     void showNoTasks();
     void releaseSettings();
+    bool holdForAnswer(std::size_t next);
 
     // grids
     void operandCellChange(ui::Edit& cell, int k, bool secondRow, ui::GroupBox* box);
     void colourOperands(const std::array<ui::Edit*, kPlaces>& r1, const std::array<ui::Edit*, kPlaces>& r2, int k,
                         ui::Color c);
     void acceptDigit(ui::Edit& cell, const std::string& readerText, bool sayCarry);
+    bool wipedWhileIdle(ui::Edit& cell, Byte& manualAdvance);
+    bool rowHoldsResult(const std::array<ui::Edit*, kPlaces>& row, int sign, std::string& rowText);
 
     app::AppContext& ctx_;
     std::unique_ptr<TutorPart> tutor_;

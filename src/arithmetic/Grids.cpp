@@ -140,15 +140,20 @@ void TFormNUM::acceptDigit(Edit& cell, const std::string& readerText, bool sayCa
     if (sayCarry) SpeakPhrase(" retiens-un ");
 }
 
+// While the grid shows a finished operation, a digit typed into a result
+// cell is wiped and the grid's advance goes back to automatic.
+bool TFormNUM::wipedWhileIdle(Edit& cell, Byte& manualAdvance) {
+    if (!state.GridIdle) return false;
+    cell.setText("");
+    cell.setColor(clMenu);
+    manualAdvance = 0;
+    return true;
+}
+
 void TFormNUM::additionChange(int k) {
     Edit& cell = *Ad3[k - 1];
     restartTranscript();
-    if (state.GridIdle) {
-        cell.setText("");
-        cell.setColor(clMenu);
-        state.ManualAdvance = 0;
-        return;
-    }
+    if (wipedWhileIdle(cell, state.ManualAdvance)) return;
     if (cell.text().empty()) return;
     if (k == 1) colourOperands(Ad1, Ad2, 1, clFuchsia);
     const int c = k >= 2 ? labelValue(carry[k - 1]).value_or(0) : 0;
@@ -175,13 +180,19 @@ void TFormNUM::additionChange(int k) {
     Ad3[k]->click();
 }
 
-void TFormNUM::checkAdditionComplete() {
-    if (state.GridIdle) return;
+// Whether a result row holds the calculator's first operand plus (sign +1)
+// or minus (sign -1) its second; the row's digits are left in rowText.
+bool TFormNUM::rowHoldsResult(const std::array<Edit*, kPlaces>& row, int sign, std::string& rowText) {
     auto a = fieldValue(RichOperat->text());
     auto b = fieldValue(RichDivMol->text());
-    state.SumRowText = joinRow(Ad3);
-    auto s = fieldValue(state.SumRowText);
-    if (!a || !b || !s || *s != *a + *b) {
+    rowText = joinRow(row);
+    auto r = fieldValue(rowText);
+    return a && b && r && *r == *a + sign * *b;
+}
+
+void TFormNUM::checkAdditionComplete() {
+    if (state.GridIdle) return;
+    if (!rowHoldsResult(Ad3, +1, state.SumRowText)) {
         state.SumCompleted = 0;
         return;
     }
@@ -268,12 +279,7 @@ void TFormNUM::borrowClick(int j) {
 void TFormNUM::subtractionChange(int k) {
     Edit& cell = *St3[k - 1];
     restartTranscript();
-    if (state.GridIdle) {
-        cell.setText("");
-        cell.setColor(clMenu);
-        state.ManualAdvanceSub = 0;
-        return;
-    }
+    if (wipedWhileIdle(cell, state.ManualAdvanceSub)) return;
     if (!cell.text().empty()) {
         const int e = subtractionExpected(digitOf(*St1[k - 1]), digitOf(*St2[k - 1]), labelValue(borrowLbl[k - 1]));
         if (e <= 9) {
@@ -303,11 +309,7 @@ void TFormNUM::subtractionChange(int k) {
 
 void TFormNUM::checkSubtractionComplete() {
     if (state.GridIdle) return;
-    auto a = fieldValue(RichOperat->text());
-    auto b = fieldValue(RichDivMol->text());
-    state.DifferenceRowText = joinRow(St3);
-    auto d = fieldValue(state.DifferenceRowText);
-    if (!a || !b || !d || *d != *a - *b) return;
+    if (!rowHoldsResult(St3, -1, state.DifferenceRowText)) return;
     state.GridIdle = 1;
     state.ManualAdvanceSub = 1;
     RichEdit1->setText(state.DifferenceRowText);

@@ -125,11 +125,7 @@ void Blowfish::EncryptChained(const std::uint8_t* in, std::uint8_t* out, std::si
         EncryptBlock(t.data(), out + i);
         std::memcpy(chain_.data(), out + i, 8);
     }
-    if (i < n) {
-        Block ks;
-        EncryptBlock(chain_.data(), ks.data());
-        for (std::size_t b = 0; i + b < n; ++b) out[i + b] = in[i + b] ^ ks[b];
-    }
+    xorTail(in + i, out + i, n - i);
 }
 
 void Blowfish::DecryptChained(const std::uint8_t* in, std::uint8_t* out, std::size_t n) {
@@ -143,34 +139,34 @@ void Blowfish::DecryptChained(const std::uint8_t* in, std::uint8_t* out, std::si
         for (int b = 0; b < 8; ++b) out[i + b] = t[b] ^ chain_[b];
         chain_ = c;
     }
-    if (i < n) {
-        Block ks;
-        EncryptBlock(chain_.data(), ks.data());
-        for (std::size_t b = 0; i + b < n; ++b) out[i + b] = in[i + b] ^ ks[b];
-    }
+    xorTail(in + i, out + i, n - i);
 }
 
-void Blowfish::EncryptStream8(const std::uint8_t* in, std::uint8_t* out, std::size_t n) {
+// A last block shorter than eight bytes is XORed with E(register), the same
+// way in both directions.
+void Blowfish::xorTail(const std::uint8_t* in, std::uint8_t* out, std::size_t n) const {
+    if (n == 0) return;
+    Block ks;
+    EncryptBlock(chain_.data(), ks.data());
+    for (std::size_t b = 0; b < n; ++b) out[b] = in[b] ^ ks[b];
+}
+
+void Blowfish::EncryptStream8(const std::uint8_t* in, std::uint8_t* out, std::size_t n) { stream8(in, out, n, true); }
+
+void Blowfish::DecryptStream8(const std::uint8_t* in, std::uint8_t* out, std::size_t n) { stream8(in, out, n, false); }
+
+// Each byte is XORed with the first byte of E(register); the cipher byte
+// (the output when enciphering, the input when deciphering) is shifted in.
+void Blowfish::stream8(const std::uint8_t* in, std::uint8_t* out, std::size_t n, bool encipher) {
     requireInit();
     for (std::size_t i = 0; i < n; ++i) {
         Block ks;
         EncryptBlock(chain_.data(), ks.data());
-        const std::uint8_t c = in[i] ^ ks[0];
-        out[i] = c;
+        const std::uint8_t x = in[i];  // read first: in and out may be the same buffer
+        const std::uint8_t y = x ^ ks[0];
+        out[i] = y;
         std::memmove(chain_.data(), chain_.data() + 1, 7);
-        chain_[7] = c;
-    }
-}
-
-void Blowfish::DecryptStream8(const std::uint8_t* in, std::uint8_t* out, std::size_t n) {
-    requireInit();
-    for (std::size_t i = 0; i < n; ++i) {
-        Block ks;
-        EncryptBlock(chain_.data(), ks.data());
-        const std::uint8_t c = in[i];
-        out[i] = c ^ ks[0];
-        std::memmove(chain_.data(), chain_.data() + 1, 7);
-        chain_[7] = c;
+        chain_[7] = encipher ? y : x;
     }
 }
 

@@ -55,6 +55,8 @@ private:
     std::uint32_t F(std::uint32_t x) const;
     void encryptWords(std::uint32_t& l, std::uint32_t& r) const;
     void decryptWords(std::uint32_t& l, std::uint32_t& r) const;
+    void xorTail(const std::uint8_t* in, std::uint8_t* out, std::size_t n) const;
+    void stream8(const std::uint8_t* in, std::uint8_t* out, std::size_t n, bool encipher);
 
     std::uint32_t P_[18];
     std::uint32_t S_[4][256];

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "ui/Utf8.h"
+
 namespace nb::speech {
 
 namespace {
@@ -16,24 +18,6 @@ int toByte(char32_t cp) {
     for (int i = 0; i < 32; ++i)
         if (kHigh[i] == cp) return 0x80 + i;
     return -1;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
 }
 }  // namespace
 
@@ -84,7 +68,7 @@ std::string Cp1252ToUtf8(std::string_view s) {
         const auto b = static_cast<unsigned char>(c);
         char32_t cp = b;
         if (b >= 0x80 && b < 0xA0) cp = kHigh[b - 0x80] ? kHigh[b - 0x80] : b;
-        appendUtf8(out, cp);
+        out += ui::utf8::encode(cp);
     }
     return out;
 }

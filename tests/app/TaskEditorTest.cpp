@@ -83,8 +83,12 @@ TEST(TaskEditor, FileCommandsAndEveryCancelPath) {
         EXPECT_EQ(kinds(*s.dialogs), c.dialogs);
         EXPECT_EQ(s.editor->Memo->text(), c.memo);
         EXPECT_EQ(std::filesystem::exists(dir.path() / "saved.txt"), c.saved);
-        if (c.saved) EXPECT_EQ(slurp((dir.path() / "saved.txt").string()), "typed\r\n");
-        if (c.prompt) EXPECT_EQ(s.dialogs->shown()[0].text, TMainForm::kModifiedPrompt);
+        if (c.saved) {
+            EXPECT_EQ(slurp((dir.path() / "saved.txt").string()), "typed\r\n");
+        }
+        if (c.prompt) {
+            EXPECT_EQ(s.dialogs->shown()[0].text, TMainForm::kModifiedPrompt);
+        }
     }
 }
 

@@ -5,8 +5,6 @@
 namespace nb::arith::test {
 namespace {
 
-using Strings = std::vector<std::string>;
-
 class Addition : public ::testing::Test {
 protected:
     Rig rig;

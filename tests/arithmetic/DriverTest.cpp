@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "Rig.h"
 
 namespace nb::arith::test {
 namespace {
-
-using Strings = std::vector<std::string>;
 
 TEST(Lesson, MixedOperationsSpokenFromStartToEnd) {
     Rig rig;
@@ -76,19 +75,6 @@ TEST(Lesson, AdditionsWorkedColumnByColumnUntilTheReport) {
     EXPECT_GT(f.tutor().lessonStartTime(), 0);
 }
 
-TEST(Lesson, SubtractionFinishedInALessonLeadsToTheNextTask) {
-    Rig rig;
-    TFormNUM& f = rig.f();
-    rig.open(Section::Subtraction);
-    rig.shell.memo = "52-27=\r\n9-9=";
-    f.RispondiTu->click();
-    rig.type("52");
-    EXPECT_EQ(rig.row(f.St1), "0000000009");
-    EXPECT_EQ(rig.phrases().back(), "9 moins 9 egal ");
-    rig.type("0");
-    EXPECT_EQ(rig.phrases().back(), "Fin ");
-}
-
 struct Refusal {
     const char* name;
     Section section;
@@ -138,42 +124,94 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"DivisionByZero", Section::Mixed, "5/0=", false, {" divise ", " egal ", "Non "}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Lesson, StopBetweenTasksStartsTheNextLessonFromTheFirstTask) {
+// Short lessons: buttons pressed and keys typed, each step followed by what
+// must hold then (an empty field is not checked).
+struct Expect {
+    std::optional<std::string> row1{};  // first operand row of the open grid
+    std::optional<std::string> lastPhrase{};
+    std::optional<Strings> spoken{};
+    std::optional<int> taskPosition{}, tasksGiven{}, lessonMode{};
+    std::optional<std::string> errors{};  // "N° fautes:"
+    const char* enabled = nullptr;        // a button that must be enabled
+};
+
+struct Step {
+    const char* press;  // a button's name, or null
+    const char* keys;   // typed into the focused box, or null
+    Expect then;
+};
+
+struct LessonCase {
+    const char* name;
+    Section section;
+    const char* memo;
+    std::vector<Step> steps;
+};
+
+class LessonSteps : public ::testing::TestWithParam<LessonCase> {};
+
+TEST_P(LessonSteps, LeaveTheWindowAsExpected) {
+    const LessonCase& c = GetParam();
     Rig rig;
     TFormNUM& f = rig.f();
-    rig.open(Section::Addition);
-    rig.shell.memo = "12+7=\r\n5+3=";
-    f.RispondiTu->click();
-    f.BtStopLez->click();
-    f.RispondiTu->click();
-    EXPECT_EQ(rig.row(f.Ad1), "0000000012");
-    EXPECT_EQ(f.state.TaskPosition, 7);
+    rig.open(c.section);
+    rig.shell.memo = c.memo;
+    const auto& row1 = c.section == Section::Subtraction ? f.St1 : f.Ad1;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        const Step& s = c.steps[i];
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        if (s.press) f.get<ui::Control>(s.press)->click();
+        if (s.keys) rig.type(s.keys);
+        const Expect& e = s.then;
+        if (e.row1) {
+            EXPECT_EQ(rig.row(row1), *e.row1);
+        }
+        if (e.lastPhrase) {
+            ASSERT_FALSE(rig.phrases().empty());
+            EXPECT_EQ(rig.phrases().back(), *e.lastPhrase);
+        }
+        if (e.spoken) {
+            EXPECT_EQ(rig.spoken(), *e.spoken);
+        }
+        if (e.taskPosition) {
+            EXPECT_EQ(f.state.TaskPosition, *e.taskPosition);
+        }
+        if (e.tasksGiven) {
+            EXPECT_EQ(f.state.TasksGiven, *e.tasksGiven);
+        }
+        if (e.lessonMode) {
+            EXPECT_EQ(f.state.LessonMode, *e.lessonMode);
+        }
+        if (e.errors) {
+            EXPECT_EQ(f.NumErr->text(), *e.errors);
+        }
+        if (e.enabled) {
+            EXPECT_TRUE(f.get<ui::Control>(e.enabled)->enabled()) << e.enabled;
+        }
+    }
 }
 
-TEST(Lesson, HelpShowsTheResultCountsAndMovesOn) {
-    Rig rig;
-    TFormNUM& f = rig.f();
-    rig.open(Section::Addition);
-    rig.shell.memo = "12+7=\r\n5+3=";
-    f.RispondiTu->click();
-    EXPECT_TRUE(f.BtAiuto->enabled());
-    f.BtAiuto->click();
-    EXPECT_EQ(f.NumErr->text(), "1");
-    EXPECT_EQ(rig.row(f.Ad1), "0000000005");
-    EXPECT_EQ(f.state.LessonMode, 1);
-}
-
-TEST(Listening, PlaysEveryTaskWithItsResult) {
-    Rig rig;
-    TFormNUM& f = rig.f();
-    rig.open(Section::Addition);
-    rig.shell.memo = "12+7=\r\n5+3=";
-    f.ASCOLTA->click();
-    EXPECT_EQ(rig.spoken(), (Strings{"Reponds ", "#12 ", " plus ", "#7 ", " egal ", "#19 ", "#5 ", " plus ", "#3 ",
-                                     " egal ", "#8 ", "Fin "}));
-    EXPECT_EQ(f.state.TasksGiven, 0);
-    EXPECT_TRUE(f.ASCOLTA->enabled());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Lessons, LessonSteps,
+    ::testing::Values(
+        LessonCase{"SubtractionFinishedLeadsToTheNextTask", Section::Subtraction, "52-27=\r\n9-9=",
+                   {{"RispondiTu", nullptr, {}},
+                    {nullptr, "52", {.row1 = "0000000009", .lastPhrase = "9 moins 9 egal "}},
+                    {nullptr, "0", {.lastPhrase = "Fin "}}}},
+        LessonCase{"StopBetweenTasksStartsTheNextLessonFromTheFirstTask", Section::Addition, "12+7=\r\n5+3=",
+                   {{"RispondiTu", nullptr, {}},
+                    {"BtStopLez", nullptr, {}},
+                    {"RispondiTu", nullptr, {.row1 = "0000000012", .taskPosition = 7}}}},
+        LessonCase{"HelpShowsTheResultCountsAndMovesOn", Section::Addition, "12+7=\r\n5+3=",
+                   {{"RispondiTu", nullptr, {.enabled = "BtAiuto"}},
+                    {"BtAiuto", nullptr, {.row1 = "0000000005", .lessonMode = 1, .errors = "1"}}}},
+        LessonCase{"ListeningPlaysEveryTaskWithItsResult", Section::Addition, "12+7=\r\n5+3=",
+                   {{"ASCOLTA", nullptr,
+                     {.spoken = Strings{"Reponds ", "#12 ", " plus ", "#7 ", " egal ", "#19 ", "#5 ", " plus ", "#3 ",
+                                        " egal ", "#8 ", "Fin "},
+                      .tasksGiven = 0,
+                      .enabled = "ASCOLTA"}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Listening, DivisionRemainderShownOnlyWhenListening) {
     Rig rig;

@@ -10,9 +10,12 @@
 #include "app/Context.h"
 #include "arithmetic/FormNUM.h"
 #include "speech/Speech.h"
+#include "ui/Headless.h"
 #include "ui/UI.h"
 
 namespace nb::arith::test {
+
+using Strings = std::vector<std::string>;
 
 // Records every request; numbers get stand-in words ("#12", "un" for 1,
 // none below 1).
@@ -56,10 +59,7 @@ struct Rig {
     ui::ScriptedDialogs* dialogs = nullptr;
 
     Rig() {
-        app.setClock(std::make_unique<ui::ManualClock>());
-        auto d = std::make_unique<ui::ScriptedDialogs>();
-        dialogs = d.get();
-        app.setDialogs(std::move(d));
+        dialogs = ui::installHeadlessServices(app).dialogs;
         ctx.shell = &shell;
         form = std::make_unique<TFormNUM>(ctx);
         speech.SpeechPause = 10;  // as the speech engine's window leaves it

@@ -5,7 +5,6 @@
 namespace nb::arith::test {
 namespace {
 
-using Strings = std::vector<std::string>;
 const std::string kRefuse = " on-ne-peut-pas  emprunter-un  ";
 
 class Subtraction : public ::testing::Test {

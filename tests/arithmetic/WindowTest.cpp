@@ -5,8 +5,6 @@
 namespace nb::arith::test {
 namespace {
 
-using Strings = std::vector<std::string>;
-
 TEST(Window, SpeedButtonsShowThePause) {
     Rig rig;
     TFormNUM& f = rig.f();

@@ -26,6 +26,14 @@ std::pair<std::string, std::string> split(const std::string& s) {
     return {s.substr(0, sp), s.substr(sp + 1)};
 }
 
+// The control's name and the text of a line "verb name text": the text runs
+// to the end of the line as written, blanks included.
+std::pair<std::string, std::string> nameAndText(const std::string& line, const std::string& verb) {
+    std::string afterVerb = line.substr(line.find(verb) + verb.size());
+    afterVerb = afterVerb.substr(afterVerb.find_first_not_of(' '));
+    return split(afterVerb);
+}
+
 // \r \n \t \\ escapes of a text written from code.
 std::string unescape(const std::string& s) {
     std::string out;
@@ -222,19 +230,14 @@ bool Driver::runLine(const std::string& raw, int number) {
             app_.userFocus(control(trim(rest)));
             drain();
         } else if (verb == "type") {
-            // The text runs to the end of the line as written, blanks included.
-            std::string afterVerb = line.substr(line.find("type") + 4);
-            afterVerb = afterVerb.substr(afterVerb.find_first_not_of(' '));
-            auto [name, text] = split(afterVerb);
+            auto [name, text] = nameAndText(line, verb);
             ui::Control& c = control(name);
             for (const ui::KeyStroke& k : parseKeys(text)) {
                 app_.typeKey(c, k);
                 drain();
             }
         } else if (verb == "settext") {
-            std::string afterVerb = line.substr(line.find("settext") + 7);
-            afterVerb = afterVerb.substr(afterVerb.find_first_not_of(' '));
-            auto [name, text] = split(afterVerb);
+            auto [name, text] = nameAndText(line, verb);
             ui::Control& c = control(name);
             const std::string value = unescape(text);
             app_.dispatch([&] { c.setText(value); });

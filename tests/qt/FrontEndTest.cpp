@@ -311,6 +311,20 @@ TEST(QtFrontEnd, EditsMadeByQtItselfReachTheLayer) {
     EXPECT_EQ(pe->toPlainText(), QStringLiteral("un\nydeux\nx"));
 }
 
+TEST(QtFrontEnd, VerticalTabsShowAsLineBreaksAndComeBackUnchanged) {
+    Rig r;
+    auto* m = r.form.add<Memo>("Words");
+    m->setText("quatre mille \vsept");
+    r.showAndSettle();
+    auto* pe = r.mirror<QPlainTextEdit>(*m);
+    EXPECT_EQ(pe->document()->toRawText(), QStringLiteral("quatre mille ") + QChar(0x2028) + QStringLiteral("sept"));
+    QTextCursor cur = pe->textCursor();
+    cur.movePosition(QTextCursor::End);
+    pe->setTextCursor(cur);
+    pe->insertPlainText(QStringLiteral("!"));
+    EXPECT_EQ(m->text(), "quatre mille \vsept!");
+}
+
 TEST(QtFrontEnd, ClicksGoThroughTheLayer) {
     Rig r;
     auto* b = r.form.add<Button>("B");

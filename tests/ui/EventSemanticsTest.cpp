@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/Headless.h"
 #include "ui/UI.h"
 
 using namespace nb::ui;
@@ -20,12 +21,9 @@ struct Rig {
     std::vector<std::string> log;
 
     Rig() {
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        app.setDialogs(std::move(d));
-        auto c = std::make_unique<ManualClock>();
-        clock = c.get();
-        app.setClock(std::move(c));
+        const HeadlessServices services = installHeadlessServices(app);
+        dialogs = services.dialogs;
+        clock = services.clock;
         form.show();
     }
 

@@ -25,9 +25,13 @@ void Program::adopt(std::unique_ptr<ui::Form> f) {
 }
 
 namespace {
+// Creates one of the shell's own windows, records it in its place in the
+// shell and hands it to the program.
 template <class T, class... Args>
-std::unique_ptr<T> make(Args&&... args) {
-    return std::make_unique<T>(std::forward<Args>(args)...);
+void adoptShellWindow(Program& p, T*& slot, Args&&... args) {
+    auto w = std::make_unique<T>(std::forward<Args>(args)...);
+    slot = w.get();
+    p.adopt(std::move(w));
 }
 }  // namespace
 
@@ -36,31 +40,17 @@ std::unique_ptr<Program> startProgram(ui::Application& app, speech::Speech& spee
     AppContext& ctx = p->ctx;
     Shell& sh = p->shell;
 
-    auto menu = make<TNumbrel>(ctx, sh);
-    sh.Numbrel = menu.get();
-    p->adopt(std::move(menu));                                  // 1
+    adoptShellWindow(*p, sh.Numbrel, ctx, sh);                  // 1
     p->adopt(createArithmeticTutor(ctx));                       // 2
-    auto editor = make<TMainForm>(ctx, sh);
-    sh.MainForm = editor.get();
-    p->adopt(std::move(editor));                                // 3
+    adoptShellWindow(*p, sh.MainForm, ctx, sh);                 // 3
     p->adopt(createIntegerTutor(ctx));                          // 4
-    auto test = make<TImpostaVerifica>(ctx, sh);
-    sh.ImpostaVerifica = test.get();
-    p->adopt(std::move(test));                                  // 5
+    adoptShellWindow(*p, sh.ImpostaVerifica, ctx, sh);          // 5
     p->adopt(createSignedTutor(ctx));                           // 6
-    auto guideAlg = make<TGuidaAlg>(ctx);
-    sh.GuidaAlg = guideAlg.get();
-    p->adopt(std::move(guideAlg));                              // 7
-    auto guideOp = make<TGuidaOpMat>(ctx);
-    sh.GuidaOpMat = guideOp.get();
-    p->adopt(std::move(guideOp));                               // 8
-    auto rand = make<TFormRand>(ctx, sh);
-    sh.FormRand = rand.get();
-    p->adopt(std::move(rand));                                  // 9
+    adoptShellWindow(*p, sh.GuidaAlg, ctx);                     // 7
+    adoptShellWindow(*p, sh.GuidaOpMat, ctx);                   // 8
+    adoptShellWindow(*p, sh.FormRand, ctx, sh);                 // 9
     p->adopt(createSpeechHost(ctx));                            // 10
-    auto about = make<TAboutBox>(ctx);
-    sh.AboutBox = about.get();
-    p->adopt(std::move(about));                                 // 11
+    adoptShellWindow(*p, sh.AboutBox, ctx);                     // 11
     p->adopt(createPowerTutor(ctx));                            // 12
     p->adopt(createFractionTutor(ctx));                         // 13
     p->adopt(createFractionScratch(ctx));                       // 14

@@ -54,12 +54,16 @@ QString linesToQ(const std::string& s) {
     QString q = toQ(s);
     q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     q.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // Number words carry vertical tabs after "mille", "million" ...: shown as
+    // the line break they stand for, and given back unchanged.
+    q.replace(QLatin1Char('\v'), QChar(0x2028));
     return q;
 }
 
 std::string linesFromQ(const QString& s) {
     QString q = s;
     q.replace(QChar(0x2029), QLatin1Char('\n'));  // paragraph separators of a rich text box
+    q.replace(QChar(0x2028), QLatin1Char('\v'));
     q.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return fromQ(q);
 }

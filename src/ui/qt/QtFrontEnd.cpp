@@ -41,6 +41,17 @@ namespace nb::ui::qt {
 
 namespace {
 
+// The text a box shows, with its line breaks as "\n" and the line
+// separators that stand for vertical tabs kept (plain text turns them into
+// line breaks too).
+template <class Area>
+QString shownText(Area* area) {
+    QString t = area->document()->toRawText();
+    t.replace(QChar(0x2029), QLatin1Char('\n'));
+    return t;
+}
+
+
 // The layer's form size includes the window frame of a classic desktop.
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 27;
@@ -580,7 +591,7 @@ void QtFrontEnd::applyText(Control& c) {
         case Kind::RichEdit: {
             const QString lines = linesToQ(c.text());
             withTextArea(w, [&lines](auto* area) {
-                if (area->toPlainText() != lines) area->setPlainText(lines);
+                if (shownText(area) != lines) area->setPlainText(lines);
             });
             break;
         }
@@ -720,7 +731,7 @@ void QtFrontEnd::applySelection(Control& c) {
     }
     QTextCursor cur;
     QString t;
-    if (!withTextArea(w, [&](auto* area) { cur = area->textCursor(), t = area->toPlainText(); })) return;
+    if (!withTextArea(w, [&](auto* area) { cur = area->textCursor(), t = shownText(area); })) return;
     const int start = qtPosFromLayer(t, e->selStart(), multi);
     const int end = qtPosFromLayer(t, e->selStart() + e->selLength(), multi);
     if (cur.selectionStart() == start && cur.selectionEnd() == end) return;
@@ -903,7 +914,7 @@ void QtFrontEnd::pushTextBack(Control& c) {
     int caret = 0;
     const bool multi = isMultiLine(c.kind());
     if (auto* le = qobject_cast<QLineEdit*>(w)) wt = le->text(), caret = le->cursorPosition();
-    else withTextArea(w, [&](auto* area) { wt = area->toPlainText(), caret = area->textCursor().position(); });
+    else withTextArea(w, [&](auto* area) { wt = shownText(area), caret = area->textCursor().position(); });
     const std::string t = multi ? linesFromQ(wt) : fromQ(wt);
     if (t == e->text()) return;
     if (app_.inputBlocked() || e->readOnly() || !e->enabled()) {
@@ -939,7 +950,7 @@ void QtFrontEnd::pushSelectionBack(Control& c) {
         end = le->hasSelectedText() ? le->selectionEnd() : start;
     } else {
         QTextCursor cur;
-        withTextArea(w, [&](auto* area) { cur = area->textCursor(), t = area->toPlainText(); });
+        withTextArea(w, [&](auto* area) { cur = area->textCursor(), t = shownText(area); });
         start = cur.selectionStart();
         end = cur.selectionEnd();
     }

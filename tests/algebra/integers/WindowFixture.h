@@ -9,6 +9,7 @@
 
 #include "algebra/integers/TForm7.h"
 #include "speech/RecordingSpeech.h"
+#include "ui/Headless.h"
 
 namespace nb::alg::integers::testing {
 
@@ -31,13 +32,9 @@ struct WindowFixture : ::testing::Test {
     nb::ui::RecordingPrinter* printer = nullptr;
 
     void SetUp() override {
-        app.setClock(std::make_unique<nb::ui::ManualClock>());
-        auto d = std::make_unique<nb::ui::ScriptedDialogs>();
-        dialogs = d.get();
-        app.setDialogs(std::move(d));
-        auto p = std::make_unique<nb::ui::RecordingPrinter>();
-        printer = p.get();
-        app.setPrinter(std::move(p));
+        auto services = nb::ui::installHeadlessServices(app);
+        dialogs = services.dialogs;
+        printer = services.printer;
         ctx.shell = &shell;
         form = std::make_unique<TForm7>(ctx);
         form->show();
