@@ -72,8 +72,11 @@ std::string longTime(double d) { return timeText(decodeOleDate(d)); }
 std::string employedTime(double start, double end) {
     double diff = std::fabs(start - end);
     if (!std::isfinite(diff)) diff = 0;
+    // Rounded to the millisecond first, then the whole days dropped: a
+    // difference a hair short of a day is a whole day, shown as midnight.
+    const long long ms = std::llround((diff - std::floor(diff)) * 86400000.0) % 86400000;
     DateParts p;
-    setTimeOfDay(p, diff - std::floor(diff));
+    setTimeOfDay(p, static_cast<double>(ms) / 86400000.0);
     return timeText(p);
 }
 

@@ -38,13 +38,13 @@ TMainForm::TMainForm(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "MainFor
     CutButton = tool("CutButton", "", "Taglia|Taglia", 31);
     CopyButton = tool("CopyButton", "", "Copia|Copia", 54);
     PasteButton = tool("PasteButton", "", "Incolla|Incolla", 77);
-    OpenButton = tool("OpenButton", "", "Apri|Apri e carica un copito da file", 108);
-    DataOra = tool("DataOra", "Open file", "Open file|Open and load a task from file.txt", 131);
+    OpenButton = tool("OpenButton", "", "Apri e carica un copito da file", 108);
+    DataOra = tool("DataOra", "Open file", "Open and load a task from file.txt", 131);
     SaveButton = tool("SaveButton", "", "Salva|Salva", 214);
-    Button1 = tool("Button1", "SaveFile ", "SaveFile|Save the assignments", 237);
+    Button1 = tool("Button1", "SaveFile ", "Save the assignments", 237);
     Button1->setEnabled(false);
-    ValutaLez = tool("ValutaLez", "Evaluation", "Evaluation|Press to see the evaluation", 320);
-    InizioLez = tool("InizioLez", "Début leçon", "Début leçon|Close and begins the lesson with \"Answer\"", 403);
+    ValutaLez = tool("ValutaLez", "Evaluation", "Press to see the evaluation", 320);
+    InizioLez = tool("InizioLez", "Début leçon", "Close and begins the lesson with \"Answer\"", 403);
     InizioLez->setFontColor(ui::clRed);
 
     Edit2 = add<ui::Edit>("Edit2");

@@ -4,6 +4,7 @@
 #include "arithmetic/FormNUM.h"
 
 #include <memory>
+#include <utility>
 
 namespace nb::arith {
 
@@ -197,6 +198,15 @@ void TFormNUM::buildGrid(GroupBox* box, bool sub) {
     sign(sub ? "LabUgualeSt" : "LabUgualeAd", "=", 124);
     addCaptioned<Label>(sub ? "LabRigaSt" : "LabRigaAd", box, "_________________", 18, 137, 400, 20);
 
+    // Group dots between the hundreds and the thousands, the thousands and the
+    // millions, the millions and the billions, in every row.
+    const std::pair<const std::string*, int> rowsY[] = {{&p1, 43}, {&p2, 115}, {&p3, 197}};
+    const int dotX[] = {284, 167, 50};
+    for (const auto& [prefix, y] : rowsY)
+        for (int g = 0; g < 3; ++g)
+            addCaptioned<Label>(*prefix + "Punto" + std::to_string(g + 1), box, ".", dotX[g], y + 18, 6, 25)
+                ->setFont(boldVerdana(23, clTeal));
+
     Button* autom =
         addCaptioned<Button>(sub ? "BbAutomSt" : "BbAutomAd", box, "Avancement automatique", 13, 256, 196, 27);
     Label* mode = add<Label>(sub ? "LabModalita" : "LabModalita2", box);
@@ -331,6 +341,8 @@ void TFormNUM::wire() {
         if (ctx_.shell) ctx_.shell->showArithmeticGuide();
     };
     CompRand->onClick = [this] {
+        // The writer opens beside the grids, over the calculator.
+        if (Form* writer = ctx_.app.findForm("FormRand")) writer->setBounds(307, 86, writer->width(), writer->height());
         if (ctx_.shell) ctx_.shell->showRandomWriter();
     };
     CarLez->onClick = [this] { CarLezClick(); };
@@ -514,7 +526,8 @@ void TFormNUM::CarLezClick() {
     else if (f.MultiplicationArea) folder = "Moltiplicazioni/";
     else if (f.DivisionArea) folder = "Divisioni/";
     if (ctx_.shell)
-        ctx_.shell->setTaskEditorCaption("Ecrire une t\xC3\xA2" "che, ou le t\xC3\xA9l\xC3\xA9" "charger sur: " + taskLibrary +
+        ctx_.shell->setTaskEditorCaption("Ecrire une t\xC3\xA2" "che, ou le t\xC3\xA9l\xC3\xA9" "charger sur: " +
+                                         ctx_.settings.arithmeticTaskLibrary +
                                          "A_OperazMatematiche/" + folder);
 }
 

@@ -101,9 +101,6 @@ public:
 
     NumState state;
 
-    // Where "Charge  Leçon" tells the teacher to find ready-made tasks.
-    std::string taskLibrary = "https://numbrel.example/tasks/";
-
     void setMultiplicationGrid(GridExtension* g) { mult_ = g; }
     void setDivisionGrid(GridExtension* g) { div_ = g; }
 

@@ -233,8 +233,13 @@ void Engine::drainDeferred() {
     while (depth_ == 0 && !deferred_.empty()) {
         Request r = deferred_.front();
         deferred_.erase(deferred_.begin());
-        if (r.call == Call::SpeakText) speakNow(r.text);
-        else readNow(r.text);
+        if (r.call == Call::SpeakText) {
+            speakNow(r.text);
+        } else {
+            // Its caller has gone on, but a reading still holds input off.
+            ui::Application::InputBlock block(app_);
+            readNow(r.text);
+        }
     }
 }
 

@@ -50,6 +50,10 @@ public:
     // sentence of ReadAloud.
     int SpeechPause = 10;
 
+    // A text a tutor keeps here before handing it to ReadAloud; the engine
+    // itself never reads it.
+    std::string SpeechText;
+
     void setArithmeticSettings(ArithmeticSettings* s) { settings_ = s; }
     ArithmeticSettings* arithmeticSettings() const { return settings_; }
 

@@ -286,7 +286,9 @@ long long SpeechCore::loadSegments(long long start, int n) {
             const auto size = fs::file_size(path, ec);
             const std::string msg = "Problema!!! non sono riuscito a leggere il campione " + path.string() + "\r\n";
             status(msg);
-            throw SpeechFatalError(msg + "lughezza file=" + std::to_string(ec ? 0 : size));
+            const std::string full = msg + "lughezza file=" + std::to_string(ec ? 0 : size);
+            status(full);
+            throw SpeechFatalError(full);
         }
         store_.write(p, bytes->data(), bytes->size());
         p += static_cast<long long>(bytes->size());

@@ -150,6 +150,13 @@ public:
     MsgResult messageBox(const std::string& text, const std::string& caption = "Numbrel",
                          MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
 
+    // The mouse rests on a control: its hint goes to whoever shows hints
+    // (a status bar), as the desktop's application-wide hint event does.
+    void showHint(const Control& c) {
+        if (!c.hint.empty() && onHint) onHint(c.hint);
+    }
+    std::function<void(const std::string&)> onHint;
+
     bool setCursorPos(int x, int y) { return platform_->setCursorPos(x, y); }
     bool openUrl(const std::string& url);  // only mailto:, http: and https:
     void terminate();

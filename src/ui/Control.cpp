@@ -210,7 +210,7 @@ bool Edit::applyChar(char32_t ch) {
             replaceText(text_.substr(0, a) + text_.substr(b), selStart_ - 1);
         }
     } else if (ch >= 0x20 && ch != 0x7F) {
-        if (passwordChar == 0 || true) setSelText(utf8::encode(ch));
+        setSelText(utf8::encode(ch));
     }
     return text_ != before;
 }

@@ -224,6 +224,10 @@ const EqualsRow kEquals[] = {
     {"RowAboveGoesOn", "5*2+12-1=", "10+12 ", false},
     {"BracketStillOpen", "[2*3+1]*2=", "[6+1 ", false, "Close square "},
     {"AfterTheClosingBracket", "[2*3+1]*2=", "[6+1]*2 ", true},
+    // A bracket kept round a pair's result alone is closed after it.
+    {"PairKeepsItsOuterBracket", "1+[(2*3)]+1=", "1+[6]+1 ", true},
+    {"FirstCellPairKeepsItsOuterBracket", "[(2*3)]+1=", "[6]+1 ", true},
+    {"FirstCellRunKeepsItsCurly", "{[20-5]}:3=", "{15}:3 ", true},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Equals, ::testing::ValuesIn(kEquals), kByName);
 
@@ -313,6 +317,34 @@ TEST(ClosingBrackets, EarlierBracketIsNotReused) {
     b.type("] ");
     EXPECT_EQ(b.worksheetLine(2), "[1+5]*[4+11]=");
 }
+
+// Cell 1 also closes a bracket that the row above closes right after the
+// accepted number's source column, and only there.
+struct FirstCellRow {
+    const char* name;
+    const char* rowA;
+    const char* keys;     // typed from cell 1
+    const char* closers;  // cell 1's closing labels afterwards, ")" "]" "}"
+};
+class FirstCellClosing : public ::testing::TestWithParam<FirstCellRow> {};
+
+TEST_P(FirstCellClosing, WhereTheRowAboveClosesAfterTheNumber) {
+    const FirstCellRow& r = GetParam();
+    StepBench b(r.rowA);
+    b.type(r.keys);
+    const Cell& cell = b.cell('B', 1);
+    EXPECT_EQ(cell.close[Round].text + cell.close[Square].text + cell.close[Curly].text, r.closers);
+    EXPECT_EQ(b.errorsOf(ErrorKind::Brackets), 0);
+}
+
+const FirstCellRow kFirstCellClosing[] = {
+    {"AfterAPair", "[(2*3)]+1=", "[6]", "]"},
+    {"AfterARun", "{[20-5]}:3=", "{15}", "}"},
+    {"AfterACopy", "[5]+(2*3)=", "[5]", "]"},
+    {"NotWhereTheRowAboveGoesOn", "[(2*3)+1]*2=", "[6]", ""},
+    {"NotBeforeTheResultIsAccepted", "{[20-5]}:3=", "{1}", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Table, FirstCellClosing, ::testing::ValuesIn(kFirstCellClosing), kByName);
 
 TEST(ClosingBrackets, FirstCellClosesWhatTheRowHasOpen) {
     StepBench b("(2*3+1)*2=");

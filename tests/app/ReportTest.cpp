@@ -31,6 +31,8 @@ TEST(Report, DatesAndTimesOfOleValues) {
     // Whole days dropped, the order of the two times does not matter.
     EXPECT_EQ(employedTime(46000.5, 46002.75), "06:00:00");
     EXPECT_EQ(employedTime(46000.75, 46000.5), "06:00:00");
+    // A difference that rounds up to a whole day is a whole day, dropped.
+    EXPECT_EQ(employedTime(46000.5, 46001.5 - 0.0001 / 86400), "00:00:00");
     // Never finished: the employed time is the start's time of day.
     EXPECT_EQ(employedTime(46000.5 + 90.0 / 86400, 0), "12:01:30");
     EXPECT_EQ(evaluationTimesText(0, 0),

@@ -4,6 +4,7 @@
 
 #include "Support.h"
 #include "app/Picture.h"
+#include "app/TaskEditor.h"
 #include "app/startup/Startup.h"
 
 namespace nb::app {
@@ -90,6 +91,35 @@ TEST(Startup, MissingPicturesAreReportedAndStartUpGoesOn) {
     ASSERT_EQ(dialogs->shown().size(), 1u);
     EXPECT_EQ(p->windows().size(), 14u);
     EXPECT_EQ(p->mainWindow()->width(), 485);
+}
+
+}  // namespace
+}  // namespace nb::app
+
+namespace nb::app {
+namespace {
+
+TEST(Startup, HintsUnderTheMouseShowInTheEditorsStatusBar) {
+    ui::Application app;
+    app.setClock(std::make_unique<ui::ManualClock>());
+    test::SilentSpeech speech;
+    auto p = startProgram(app, speech);
+    TMainForm* editor = p->shell.MainForm;
+    app.showHint(*editor->NewButton);
+    EXPECT_EQ(editor->StatusBar->text(), "Crea un nuovo file");
+    p.reset();
+    EXPECT_FALSE(app.onHint);
+}
+
+TEST(Startup, SpeechCodeWordsDrawFromTheProgramsGenerator) {
+    test::Shell_ s;
+    s.ctx.random.seed(pictureSeed());
+    Random copy;
+    copy.seed(pictureSeed());
+    auto draw = sharedDraw(s.ctx);
+    for (int n : {24, 24, 7, 1}) EXPECT_EQ(draw(n), copy.next(n)) << n;
+    // The shared generator moved on: the random task writer sees the same sequence after it.
+    EXPECT_EQ(s.ctx.random.next(1000), copy.next(1000));
 }
 
 }  // namespace

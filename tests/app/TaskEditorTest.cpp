@@ -251,10 +251,22 @@ namespace {
 
 TEST(TaskEditor, StatusBarShowsTheLongPartOfHints) {
     test::Shell_ s;
-    s.shell.showHint(s.editor->DataOra->hint);
-    EXPECT_EQ(s.editor->StatusBar->text(), "Open and load a task from file.txt");
-    s.shell.showHint("Guide");
-    EXPECT_EQ(s.editor->StatusBar->text(), "Guide");
+    // A hint without a bar is both the tooltip and the status text; an
+    // invented short part would change the tooltip.
+    struct Case { ui::Control* c; const char* hint; const char* status; };
+    const Case cases[] = {
+        {s.editor->NewButton, "Nuovo|Crea un nuovo file", "Crea un nuovo file"},
+        {s.editor->OpenButton, "Apri e carica un copito da file", "Apri e carica un copito da file"},
+        {s.editor->DataOra, "Open and load a task from file.txt", "Open and load a task from file.txt"},
+        {s.editor->Button1, "Save the assignments", "Save the assignments"},
+        {s.editor->ValutaLez, "Press to see the evaluation", "Press to see the evaluation"},
+        {s.editor->InizioLez, "Close and begins the lesson with \"Answer\"", "Close and begins the lesson with \"Answer\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.c->hint, c.hint) << c.c->name();
+        s.shell.showHint(c.c->hint);
+        EXPECT_EQ(s.editor->StatusBar->text(), c.status) << c.c->name();
+    }
 }
 
 }  // namespace

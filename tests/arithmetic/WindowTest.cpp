@@ -57,16 +57,47 @@ TEST(Window, LessonButtonsAndTheirStates) {
     Rig rig;
     TFormNUM& f = rig.f();
     rig.open(Section::Mixed);
+    rig.ctx.settings.arithmeticTaskLibrary = "https://school.example/lib/";
     f.CarLez->click();
     EXPECT_EQ(rig.shell.editorShown, 1);
-    EXPECT_NE(rig.shell.editorCaption.find("A_OperazMatematiche/OperazioniVarie/"), std::string::npos);
+    EXPECT_EQ(rig.shell.editorCaption,
+              "Ecrire une t\xC3\xA2" "che, ou le t\xC3\xA9l\xC3\xA9" "charger sur: "
+              "https://school.example/lib/A_OperazMatematiche/OperazioniVarie/");
     EXPECT_FALSE(f.BtStopLez->enabled());
+
+    ui::Form writer(rig.app, "FormRand", "");
+    writer.setBounds(0, 0, 491, 392);
+    f.CompRand->click();
+    EXPECT_EQ(writer.left(), 307);
+    EXPECT_EQ(writer.top(), 86);
+    EXPECT_EQ(writer.width(), 491);
 
     f.NumErr->setText("3");
     f.LogosLog->click();
     EXPECT_EQ(f.NumErr->text(), "");
     EXPECT_FALSE(f.visible());
     EXPECT_EQ(rig.ctx.flags.MixedOperations, 0);
+}
+
+TEST(Window, GroupDotsStandBetweenThousandsMillionsAndBillions) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    const std::pair<const char*, const std::array<ui::Edit*, kPlaces>*> rows[] = {
+        {"Ad1", &f.Ad1}, {"Ad2", &f.Ad2}, {"Ad3", &f.Ad3}, {"St1", &f.St1}, {"St2", &f.St2}, {"St3", &f.St3}};
+    for (const auto& [prefix, row] : rows) {
+        for (int g = 1; g <= 3; ++g) {
+            SCOPED_TRACE(std::string(prefix) + " dot " + std::to_string(g));
+            const ui::Control* dot = f.find(std::string(prefix) + "Punto" + std::to_string(g));
+            ASSERT_NE(dot, nullptr);
+            EXPECT_EQ(dot->text(), ".");
+            EXPECT_EQ(dot->parent(), (*row)[0]->parent());
+            const int k = 3 * g;  // hundreds, thousands group, millions group
+            EXPECT_GT(dot->left(), (*row)[k]->left());
+            EXPECT_LT(dot->left(), (*row)[k - 1]->left());
+            EXPECT_GE(dot->top(), (*row)[0]->top());
+            EXPECT_LT(dot->top(), (*row)[0]->top() + (*row)[0]->height());
+        }
+    }
 }
 
 TEST(Window, CalculatorOperandShownByPlaceValue) {

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -250,11 +251,12 @@ TEST(QtFrontEnd, LayerChangesShowInTheWidgets) {
         {"bold font",
          [&] {
              Font f = c->font();
+             f.name = "Arial";
              f.style.bold = true;
              f.size = 12;
              c->setFont(f);
          },
-         [&] { return cb->font().bold() && cb->font().pointSize() == 12; }},
+         [&] { return cb->font().bold() && cb->font().pixelSize() == 16; }},
         {"form caption", [&] { r.form.setCaption("Autre"); },
          [&] { return r.frontEnd.window(r.form)->windowTitle() == "Autre"; }},
     };
@@ -262,6 +264,62 @@ TEST(QtFrontEnd, LayerChangesShowInTheWidgets) {
         k.change();
         EXPECT_TRUE(k.shown()) << k.what;
     }
+}
+
+TEST(QtFrontEnd, ScreenFontsAreSizedOnTheLayersPixelGrid) {
+    struct Case {
+        const char* name;
+        int points;
+        int pixels;
+    } cases[] = {{"Arial", 8, 11}, {"Arial", 12, 16}, {"Courier New", 10, 13}, {"MS Sans Serif", 8, 10}};
+    for (const Case& c : cases) {
+        Font f;
+        f.name = c.name;
+        f.size = c.points;
+        EXPECT_EQ(toScreenFont(f).pixelSize(), c.pixels) << c.name << ' ' << c.points;
+        EXPECT_EQ(toQFont(f).pointSize(), c.points) << c.name;  // paper keeps points
+    }
+    // A caption laid out 360 pixels wide in the default face fits there.
+    const QFontMetrics m(toScreenFont(Font{}));
+    EXPECT_LE(m.horizontalAdvance(QStringLiteral("Software dynamique et interactive avec vocal synthèse. Une nouvelle guide pour")),
+              360);
+}
+
+TEST(QtFrontEnd, GraphicControlsLieBeneathWindowedSiblings) {
+    Rig r;
+    auto* edit = r.form.add<Edit>("E");
+    edit->setBounds(10, 10, 100, 21);
+    auto* bevel = r.form.add<Bevel>("B");
+    bevel->setBounds(0, 0, 200, 60);
+    auto* line = r.form.add<Label>("L");
+    line->setCaption("______________");
+    line->setBounds(0, 12, 0, 0);
+    auto* button = r.form.add<Button>("Btn");
+    button->setBounds(120, 10, 60, 25);
+    r.showAndSettle();
+    // Bottom to top: graphic ones in the order made, then windowed ones in theirs.
+    QList<QWidget*> order;
+    for (QObject* o : r.frontEnd.clientArea(r.form)->children())
+        if (auto* w = qobject_cast<QWidget*>(o)) order.append(w);
+    EXPECT_EQ(order, (QList<QWidget*>{r.frontEnd.widget(*bevel), r.frontEnd.widget(*line), r.frontEnd.widget(*edit),
+                                      r.frontEnd.widget(*button)}));
+    // The line drawn across the box shows only around it.
+    EXPECT_EQ(r.frontEnd.clientArea(r.form)->childAt(20, 20), r.frontEnd.widget(*edit));
+}
+
+TEST(QtFrontEnd, MenuSeparatorsStayPlainLines) {
+    Rig r;
+    r.form.mainMenu = r.form.add<MenuItem>("Menu");
+    auto* file = r.form.add<MenuItem>("File", r.form.mainMenu);
+    file->setCaption("Fichier");
+    for (const char* name : {"Open", "N1", "Quit"}) r.form.add<MenuItem>(name, file)->setCaption(name[0] == 'N' ? "-" : name);
+    r.showAndSettle();
+    r.frontEnd.refreshForm(r.form);  // as when the window is shown again
+    QAction* separator = r.frontEnd.action(*r.form.find("N1"));
+    ASSERT_NE(separator, nullptr);
+    EXPECT_TRUE(separator->isSeparator());
+    EXPECT_TRUE(separator->text().isEmpty());
+    EXPECT_EQ(r.frontEnd.action(*r.form.find("Quit"))->text(), QStringLiteral("Quit"));
 }
 
 TEST(QtFrontEnd, DesktopFontsMapToInstalledFamilies) {

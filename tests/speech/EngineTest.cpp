@@ -55,10 +55,15 @@ private:
 struct Settings : ArithmeticSettings {
     bool voice = true, messages = false, area = false;
     std::vector<std::string> shown;
+    ui::Application* app = nullptr;
+    std::vector<bool> inputBlockedWhenShown;
     bool voiceOn() const override { return voice; }
     bool withMessages() const override { return messages; }
     bool anyAreaSet() const override { return area; }
-    void showReading(const std::string& t) override { shown.push_back(t); }
+    void showReading(const std::string& t) override {
+        shown.push_back(t);
+        if (app) inputBlockedWhenShown.push_back(app->inputBlocked());
+    }
 };
 
 struct EngineFixture : ::testing::Test {
@@ -203,6 +208,23 @@ TEST_F(EngineFixture, ARequestWhilePlayingWaitsForTheEnd) {
     EXPECT_FALSE(e.playing());
 }
 
+// Asked while an utterance is being laid, a reading follows that utterance,
+// still with input held off while it is read.
+TEST_F(EngineFixture, AReadingAskedDuringABuildFollowsItWithInputBlocked) {
+    auto e = make();
+    Settings s;
+    s.messages = s.area = true;
+    s.app = &app;
+    e->setArithmeticSettings(&s);
+    // The inner task runs at the builder's first look at the message queue.
+    app.post([&] { app.post([&] { e->ReadAloud("Non"); }); });
+    e->SpeakText("Nonsansron");
+    EXPECT_EQ(silent->plays(), 2);
+    ASSERT_EQ(s.inputBlockedWhenShown.size(), 1u);
+    EXPECT_TRUE(s.inputBlockedWhenShown[0]);
+    EXPECT_FALSE(app.inputBlocked());
+}
+
 TEST_F(EngineFixture, BrokenDataIsShownAndEndsTheProgram) {
     const fs::path copy = test::CopyOfSmallData("broken");
     fs::remove(copy / "speciali.db");
@@ -217,6 +239,25 @@ TEST_F(EngineFixture, BrokenDataIsShownAndEndsTheProgram) {
     EXPECT_EQ(silent->plays(), 0);
     EXPECT_FALSE(app.inputBlocked());
     fs::remove_all(copy);
+
+    // An empty plain sample: its path and length are shown in the status
+    // label as well.
+    const fs::path empty = test::CopyOfSmallData("emptysample");
+    std::string code;
+    {
+        auto ok = make(empty);
+        code = ok->core().wordList().find("NON")->code;
+    }
+    std::ofstream(empty / "parlun" / (code + ".PCM"), std::ios::trunc);
+    auto e2 = make(empty);
+    ASSERT_TRUE(e2->ready());
+    e2->SpeakText("Non");
+    ASSERT_EQ(fatals.size(), 2u);
+    const std::string expected = "Problema!!! non sono riuscito a leggere il campione " +
+                                 (empty / "parlun" / (code + ".PCM")).string() + "\r\nlughezza file=0";
+    EXPECT_EQ(fatals[1], expected);
+    EXPECT_EQ(e2->window().Label1->text(), expected);
+    fs::remove_all(empty);
 }
 
 TEST_F(EngineFixture, AnyFrenchWordIsSpokenFromSyllables) {

@@ -61,7 +61,9 @@ void Worksheet::setText(const std::string& text) {
             cur += c;
         }
     }
-    if (!cur.empty()) lines_.push_back(cur);
+    // A text that ends with a line break has an empty last line: the pupil who
+    // presses Return at the end of the worksheet keeps the new line.
+    if (!text.empty()) lines_.push_back(cur);
 }
 
 std::string Worksheet::line(int i) const {
@@ -255,8 +257,15 @@ void IntegerTutor::startNextExpression() {
     answer();
 }
 
+void IntegerTutor::appendToTranscript(const std::string& text) {
+    // Each worksheet starts on a line of its own, so that the last line of one
+    // expression (its result) and the heading of the next are never run together.
+    if (!TaskTranscript.empty() && TaskTranscript.back() != '\n') TaskTranscript += "\r\n";
+    TaskTranscript += text;
+}
+
 void IntegerTutor::closeTask() {
-    TaskTranscript += worksheet.text();
+    appendToTranscript(worksheet.text());
     setWorksheetText(TaskTranscript);
     display.Label7 = "Résultat global:";
     addCountsToTotals();
@@ -282,7 +291,7 @@ void IntegerTutor::clearAll() {
     v.clearSteps();
     addCountsToTotals();
     showCounters();
-    if (TaskPos < static_cast<std::int32_t>(TaskText.size())) TaskTranscript += worksheet.text();
+    if (TaskPos < static_cast<std::int32_t>(TaskText.size())) appendToTranscript(worksheet.text());
     setWorksheetText(kShortHeading);
 }
 
@@ -416,9 +425,11 @@ void IntegerTutor::rowAKeyPress(int k, char32_t& key) {
             }
         }
         if (v.keys.isLetter(Sym::Equals, key)) key = U'=';
-        if (key == U'=' && !open.any()) {
-            if (first) c.op.text = "=";
-            else endRowA(k);
+        const bool ends = key == U'=' && !open.any();
+        if (ends && first) {
+            c.op.text = "=";
+        } else if (ends && rowAWorkableWithEquals(k)) {
+            endRowA(k);
         } else if (!first && !last) {
             for (int j = k + 1; j <= n; ++j) a.cell(j).visible = true;
         }
@@ -445,6 +456,20 @@ void IntegerTutor::rowAKeyPress(int k, char32_t& key) {
 
     open = scanOpenBrackets(a, k);
     colourBracketLabels(a, open, k);
+}
+
+bool IntegerTutor::rowAWorkableWithEquals(int k) {
+    // A typed expression whose result could not be typed into a cell (a
+    // division by 0, a product over 999, a negative value) would leave the
+    // pupil stuck in the step rows: the "=" is refused, as such a task is at
+    // loading, and the row stays as typed so that it can be corrected.
+    Cell& c = row('A').cell(k);
+    const std::string before = c.op.text;
+    c.op.text = "=";
+    const bool workable = checkWorkable(row('A')) == Unworkable::None;
+    c.op.text = before;
+    if (!workable) refuseTask(kKeyIncoherent);
+    return workable;
 }
 
 void IntegerTutor::endRowA(int k) {

@@ -173,7 +173,9 @@ public:
 private:
     void rowAKeyPress(int k, char32_t& key);
     void endRowA(int k);
+    bool rowAWorkableWithEquals(int k);
     void refuseTask(const std::string& key);
+    void appendToTranscript(const std::string& text);
 
     TutorWindow& window_;
     const nb::app::Flags& flags_;

@@ -74,11 +74,12 @@ void clearTexts(Row& row) {
     }
 }
 
-// One pass of the group scan over one bracket kind. Returns whether the row
-// holds a group of this kind that spans two or more cells.
-bool groupPass(Row& row, Kind kind, Colour paint, bool pairsOnly, bool& redPair) {
+// One pass of the group scan over one bracket kind, starting inside a group
+// when `in` is set and leaving in it whether the scan ended inside one. Returns
+// whether the row holds a group of this kind that spans two or more cells.
+bool groupPass(Row& row, Kind kind, Colour paint, bool pairsOnly, bool& redPair, bool& in) {
     const int n = row.width();
-    bool in = false, has = false;
+    bool has = false;
     for (int k = 1; k <= n; ++k) {
         Cell& c = row.cell(k);
         if (c.opens(kind)) in = true;
@@ -134,8 +135,13 @@ MarkerFlags markNextOperation(Row& row) {
     MarkerFlags f;
     bool* has[3] = {&f.hasCurly, &f.hasSquare, &f.hasRound};
     for (Kind kind : kKindsInnermostFirst) {
-        bool h = groupPass(row, kind, Colour::Red, /*pairsOnly=*/true, f.redPairMarked);
-        if (!f.redPairMarked) h = groupPass(row, kind, Colour::Blue, /*pairsOnly=*/false, f.redPairMarked) || h;
+        bool in = false;
+        bool h = groupPass(row, kind, Colour::Red, /*pairsOnly=*/true, f.redPairMarked, in);
+        // Row A's colour pass goes on from where its pair pass stopped (inside a
+        // bracket left open) for round and curly groups; the step rows and row
+        // A's square groups start it outside.
+        if (row.letter != 'A' || kind == Square) in = false;
+        if (!f.redPairMarked) h = groupPass(row, kind, Colour::Blue, /*pairsOnly=*/false, f.redPairMarked, in) || h;
         *has[kind] = h;
         if (h) return f;
     }

@@ -119,6 +119,8 @@ struct MarkerFlags {
 // every group's numbers and inner operators blue with the operator after its
 // closing bracket teal; without such groups every pair red, else the whole row
 // blue. Only colours of numbers and operators change; the caller hands a teal row.
+// A bracket left open keeps the scan inside to the last cell; in row A the
+// blue colouring of round and curly groups then starts inside as well.
 MarkerFlags markNextOperation(Row& row);
 
 struct OpenFlags {

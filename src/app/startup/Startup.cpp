@@ -5,14 +5,23 @@
 #include "app/RandomWriter.h"
 #include "app/TaskEditor.h"
 #include "app/TestSetup.h"
+#include "speech/Engine.h"
 
 namespace nb::app {
 
-Program::Program(ui::Application& app, speech::Speech& speech) : ctx(app, speech), shell(ctx) { ctx.shell = &shell; }
+Program::Program(ui::Application& app, speech::Speech& speech) : ctx(app, speech), shell(ctx) {
+    ctx.shell = &shell;
+    // Hints of the controls under the mouse show in the task editor's status bar.
+    app.onHint = [this](const std::string& hint) { shell.showHint(hint); };
+}
 
 Program::~Program() {
     // Tutor pointers die with their windows.
     ctx.arithmetic = ctx.integer = ctx.signedTutor = ctx.power = ctx.fraction = nullptr;
+    ctx.app.onHint = nullptr;
+    // The engine may outlive the program: it gets a generator of its own back.
+    if (auto* engine = dynamic_cast<speech::Engine*>(&ctx.speech))
+        engine->setRandom([r = Random{}](int n) mutable { return static_cast<int>(r.next(n)); });
     while (!windows_.empty()) windows_.pop_back();
 }
 
@@ -35,10 +44,17 @@ void adoptShellWindow(Program& p, T*& slot, Args&&... args) {
 }
 }  // namespace
 
+std::function<int(int)> sharedDraw(AppContext& ctx) {
+    return [&ctx](int n) { return static_cast<int>(ctx.random.next(n)); };
+}
+
 std::unique_ptr<Program> startProgram(ui::Application& app, speech::Speech& speech) {
     auto p = std::make_unique<Program>(app, speech);
     AppContext& ctx = p->ctx;
     Shell& sh = p->shell;
+    // One generator for the whole program: the speech engine's code words
+    // draw from the one the random task writer uses.
+    if (auto* engine = dynamic_cast<speech::Engine*>(&speech)) engine->setRandom(sharedDraw(ctx));
 
     adoptShellWindow(*p, sh.Numbrel, ctx, sh);                  // 1
     p->adopt(createArithmeticTutor(ctx));                       // 2

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up: the fourteen windows of the program, created once in a fixed
 // order, each running its creation handler before the next is created.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
 private:
     std::vector<std::unique_ptr<ui::Form>> windows_;
 };
+
+// A draw of 0 .. n-1 from the program's one generator, for the speech
+// engine's code words (so they share the sequence the pictures seeded).
+std::function<int(int)> sharedDraw(AppContext& ctx);
 
 // Creates the windows in order and shows the main menu; the caller then runs
 // the message loop until the application is terminated (main window closed).

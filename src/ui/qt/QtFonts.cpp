@@ -1,6 +1,7 @@
 #include "ui/qt/QtFonts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QFontDatabase>
 #include <QHash>
@@ -40,13 +41,32 @@ QString familyFor(const std::string& name) {
     return chosen;
 }
 
-QFont toQFont(const Font& f) {
+namespace {
+QFont styled(const Font& f) {
     QFont q(familyFor(f.name));
-    q.setPointSize(f.size > 0 ? f.size : 8);
     q.setBold(f.style.bold);
     q.setItalic(f.style.italic);
     q.setUnderline(f.style.underline);
     q.setStrikeOut(f.style.strikeOut);
+    return q;
+}
+int pointsOf(const Font& f) { return f.size > 0 ? f.size : 8; }
+}  // namespace
+
+QFont toQFont(const Font& f) {
+    QFont q = styled(f);
+    q.setPointSize(pointsOf(f));
+    return q;
+}
+
+QFont toScreenFont(const Font& f) {
+    QFont q = styled(f);
+    double pixels = pointsOf(f) * 96.0 / 72.0;
+    // The desktop's default face is a bitmap one, narrower than every
+    // installed stand-in at the same size: a pixel in eleven less keeps its
+    // captions inside the widths laid out for them.
+    if (QString::compare(toQ(f.name), QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0) pixels *= 10.0 / 11.0;
+    q.setPixelSize(std::max(1, int(std::lround(pixels))));
     return q;
 }
 

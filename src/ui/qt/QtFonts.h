@@ -15,7 +15,12 @@ inline QColor toQColor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c))
 
 // The installed family that stands in for a desktop font name.
 QString familyFor(const std::string& name);
+// For paper: sized in points, so the printer's resolution decides the pixels.
 QFont toQFont(const Font& f);
+// For windows: sized in pixels at 96 to the inch, the grid the layer's
+// positions and sizes are laid out on, whatever resolution the screen reports,
+// so that captions fit the places made for them.
+QFont toScreenFont(const Font& f);
 
 inline QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 inline std::string fromQ(const QString& s) { return s.toUtf8().toStdString(); }

@@ -70,6 +70,9 @@ private:
 
 bool isMultiLine(Kind k) { return k == Kind::Memo || k == Kind::RichEdit; }
 bool isEdit(Kind k) { return k == Kind::Edit || isMultiLine(k); }
+// Controls the desktop paints on their parent's own surface rather than in a
+// window of their own: they always lie beneath their windowed siblings.
+bool isGraphic(Kind k) { return k == Kind::Label || k == Kind::Image || k == Kind::Bevel; }
 bool isButton(Kind k) {
     return k == Kind::Button || k == Kind::BitButton || k == Kind::CheckBox || k == Kind::RadioButton;
 }
@@ -458,6 +461,16 @@ void QtFrontEnd::createControl(Control& c) {
         }
         default: w = new QWidget(parent); break;
     }
+    if (parent && isGraphic(c.kind())) {
+        // Beneath the lowest windowed sibling, above the graphic ones made before.
+        for (QObject* o : parent->children()) {
+            Control* sibling = o != w ? byWidget_.value(o) : nullptr;
+            if (sibling && sibling->parent() == c.parent() && !isGraphic(sibling->kind())) {
+                w->stackUnder(static_cast<QWidget*>(o));
+                break;
+            }
+        }
+    }
     w->setObjectName(toQ(c.name()));
     entries_[&c] = Entry{w, w, nullptr};
     byWidget_.insert(w, &c);
@@ -516,7 +529,11 @@ void QtFrontEnd::apply(Control& c, Prop p) {
     if (c.kind() == Kind::MenuItem) {
         if (QAction* a = action(c)) {
             auto& m = static_cast<MenuItem&>(c);
-            a->setText(toQ(m.text()));
+            if (a->isSeparator() != (m.text() == "-")) {  // became a separator, or stopped being one
+                scheduleMenu(c.form());
+                return;
+            }
+            if (!a->isSeparator()) a->setText(toQ(m.text()));  // a separator's "-" would show as a heading
             a->setEnabled(m.enabled());
             a->setVisible(m.visible());
             a->setCheckable(m.checked);
@@ -636,7 +653,7 @@ void QtFrontEnd::applyText(Control& c) {
 void QtFrontEnd::applyFont(Control& c) {
     QWidget* w = widget(c);
     QWidget* target = c.kind() == Kind::Form ? entry(c)->inner.data() : w;
-    const QFont f = toQFont(c.font());
+    const QFont f = toScreenFont(c.font());
     if (target->font() != f) target->setFont(f);
     const QColor fc = toQColor(c.fontColor());
     switch (c.kind()) {

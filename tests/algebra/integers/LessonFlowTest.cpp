@@ -196,5 +196,28 @@ TEST(Worksheet, ChangesEnableSavingOutsideTests) {
     EXPECT_EQ(f.tutor.worksheet.line(9), "");
 }
 
+struct WorksheetTextCase {
+    std::string text;
+    std::size_t lines;
+};
+
+class WorksheetText : public ::testing::TestWithParam<WorksheetTextCase> {};
+
+// What the pupil types into the worksheet comes back unchanged, a line break
+// at the end (Return pressed on the last line) included.
+TEST_P(WorksheetText, RoundTrips) {
+    Worksheet w;
+    w.setText(GetParam().text);
+    EXPECT_EQ(w.text(), GetParam().text);
+    EXPECT_EQ(w.lines().size(), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WorksheetText, ::testing::Values(
+    WorksheetTextCase{"", 0},
+    WorksheetTextCase{"2+3=", 1},
+    WorksheetTextCase{"2+3=\r\n5", 2},
+    WorksheetTextCase{"2+3=\r\n", 2},
+    WorksheetTextCase{"2+3=\r\n\r\n5\r\n", 4}));
+
 }  // namespace
 }  // namespace nb::alg::integers

@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, Marker, ::testing::Values(
     MarkerCase{'A', "(5)+3*4=", "BT RR RT", 'T', 1, 0, 0, 0},
     MarkerCase{'A', "(1+2+3+4+5+6+7+8+9+1+2+3+4+5)=", "BB BB BB BB BB BB BB BB BB BB BB BB BB BT", '-', 0, 1, 0, 0},
     MarkerCase{'A', "{1+2}+3+4+5+6+7+8+9+1+2+3+4*{7}=", "BB BT TT TT TT TT TT TT TT TT TT TT TT BT", '-', 0, 0, 0, 1},
+    // a bracket left open: row A colours round and curly groups from the row's start
+    MarkerCase{'A', "1+(2+3=", "BB BB BB", 'B', 0, 1, 0, 0},
+    MarkerCase{'A', "1+{2+3=", "BB BB BB", 'B', 0, 0, 0, 1},
+    MarkerCase{'A', "1+[2+3=", "TT BB BB", 'B', 0, 0, 1, 0},
     // row B
     MarkerCase{'B', "[2*7]-5=", "RR RT TT", 'T', 1, 0, 1, 0},
     MarkerCase{'B', "[14-5]=", "BB BT", 'T', 0, 0, 1, 0},
@@ -76,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Marker, ::testing::Values(
     MarkerCase{'B', "(7)+2*3=", "BT RR RT", 'T', 1, 0, 0, 0},
     MarkerCase{'B', "(2+3)*[4+1]=", "BB BT TT TT", 'T', 0, 1, 0, 0},
     MarkerCase{'B', "[2*(3)]=", "RR RT", 'T', 1, 0, 1, 0},
+    MarkerCase{'B', "1+(2+3=", "TT BB BB", 'B', 0, 1, 0, 0},
     // row C (13 cells)
     MarkerCase{'C', "2*3*4+5=", "RR RR RT TT", 'T', 1, 0, 0, 0},
     MarkerCase{'C', "2:2*3=", "RR RR RT", 'T', 1, 0, 0, 0},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -95,6 +96,9 @@ TEST_F(Window, ATaskRunsFromExpressionToExpressionToItsTotals) {
     const std::string ws = form->get<nb::ui::RichEdit>("RichEspresL")->text();
     EXPECT_NE(ws.find("2+3=\r\n5"), std::string::npos);
     EXPECT_NE(ws.find("4+1=\r\n5"), std::string::npos);
+    // each expression's result stays a line of its own, not run into the next heading
+    const auto lines = form->get<nb::ui::RichEdit>("RichEspresL")->lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "5"), 2);
     press("BitCancellaAlg");
     press("BitCancellaAlg");
     EXPECT_EQ(form->tutor().TotErrCalc, 1);

@@ -131,16 +131,18 @@ void StepChecker::openingBrackets(KeyCtx& c) {
 }
 
 // The closing brackets due after the number: those that close, in the row
-// above, right after the pair worked here (and did not open in front of it), or
-// right after the copied number. Round first, then square, then curly.
+// above, right after the pair worked here, or right after the copied number.
+// Round first, then square, then curly. A bracket that held exactly the pair
+// goes with it, unless the step keeps it in front of the result ([(2*3)] gives
+// [6]): then it must be closed after the result too.
 void StepChecker::closingBrackets(KeyCtx& c, bool afterPair) {
     const Cell* closingCell = afterPair ? c.nextAbove() : &c.above();
     if (!closingCell) return;
     for (Kind kind : kKindsInnermostFirst) {
         if (kind == Square && c.key == U')') continue;
         if (kind == Curly && c.key == U']') continue;
-        const bool due = (!afterPair || c.above().open[kind].empty()) && closingCell->closes(kind) &&
-                         c.cell().close[kind].empty();
+        const bool kept = !afterPair || c.above().open[kind].empty() || c.cell().opens(kind);
+        const bool due = kept && closingCell->closes(kind) && c.cell().close[kind].empty();
         if (!due) continue;
         if (v_.keys.means(closeSym(kind), c.key)) {
             c.key = static_cast<char32_t>(closeChar(kind));
@@ -206,13 +208,21 @@ bool StepChecker::checkClosingBracket(const Member& m, bool squarePressed, bool 
     return v_.closingBracketMissing;
 }
 
-// Cell 1 compares nothing with the row above: it closes what row X has open.
+// Cell 1 refuses no closing bracket: it closes what row X has open, an outer
+// kind while the inner ones are open too. A bracket that stands round the
+// accepted number alone ([6] from [(2*3)], {15} from {[20-5]}) is also closed
+// where the row above closes it after the number's source column; without that
+// the row could never be completed.
 void StepChecker::closingOfFirstCell(KeyCtx& c) {
     if (!c.hasNumber()) return;
     const OpenFlags open = v_.openIn(c.m.row);
+    const int source = v_.sourceColumn;
+    auto closesAtSource = [&](Kind kind) {
+        return v_.resultAccepted && open[kind] && c.W.has(source) && c.W.cell(source).closes(kind);
+    };
     const bool allowed[3] = {open.curly && open.square && open.round, open.square && open.round, open.round};
     for (Kind kind : kKindsInnermostFirst) {
-        if (!allowed[kind] || !v_.keys.means(closeSym(kind), c.key)) continue;
+        if (!(allowed[kind] || closesAtSource(kind)) || !v_.keys.means(closeSym(kind), c.key)) continue;
         c.key = static_cast<char32_t>(closeChar(kind));
         c.cell().close[kind].text = std::string(1, closeChar(kind));
     }
