@@ -55,6 +55,9 @@ const ValueRow kValues[] = {
     {"RunEndsAtRoundBracket", "(4+5)*2=", 1, "9", "9", true, 2, 0, 0, ""},
     {"RunInsideLaterBracket", "6*(4+5)=", 2, "9", "9", true, 3, 0, 0, ""},
     {"RunWrongSum", "12+5-3=", 1, "15", "1", false, 3, 1, 0, "Non "},
+    // A bracket round one number: no bound of a run, and on its own a copy.
+    {"RunPastABracketRoundItsFirstNumber", "(7)+2+3=", 1, "12", "12", true, 3, 0, 0, ""},
+    {"NumberAloneInABracketIsCopied", "(7)+2*3=", 1, "(7", "7", true, 1, 0, 0, ""},
     {"CopyTwoDigits", "2*3+35=", 3, "35", "35", true, 3, 0, 0, ""},
     {"CopyWrongSecondDigit", "2*3+35=", 3, "36", "3", false, 3, 0, 1, "No, copy above "},
     {"CopyTooLong", "2*3+35=", 3, "357", "35", true, 3, 0, 1, "Non "},
@@ -228,6 +231,10 @@ const EqualsRow kEquals[] = {
     {"PairKeepsItsOuterBracket", "1+[(2*3)]+1=", "1+[6]+1 ", true},
     {"FirstCellPairKeepsItsOuterBracket", "[(2*3)]+1=", "[6]+1 ", true},
     {"FirstCellRunKeepsItsCurly", "{[20-5]}:3=", "{15}:3 ", true},
+    {"PairAcrossABracketRoundItsFirstNumber", "1+(15):3=", "1+(5) ", true},
+    {"NumberAloneInABracketBesideAPair", "1+(7)+2*3=", "1+(7)+6 ", true},
+    {"NumberAloneInABracketLast", "2*3+(7)=", "6+(7) ", true},
+    {"FirstCellNoRoundWhereTheRowAboveGoesOn", "(2*3+1)*2=", "(6)+1*2 ", false, "Close round "},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Equals, ::testing::ValuesIn(kEquals), kByName);
 
@@ -318,8 +325,8 @@ TEST(ClosingBrackets, EarlierBracketIsNotReused) {
     EXPECT_EQ(b.worksheetLine(2), "[1+5]*[4+11]=");
 }
 
-// Cell 1 also closes a bracket that the row above closes right after the
-// accepted number's source column, and only there.
+// Cell 1 closes a bracket only where the row above closes it within the columns
+// its accepted number stands for; any other closing key is dropped silently.
 struct FirstCellRow {
     const char* name;
     const char* rowA;
@@ -341,20 +348,13 @@ const FirstCellRow kFirstCellClosing[] = {
     {"AfterAPair", "[(2*3)]+1=", "[6]", "]"},
     {"AfterARun", "{[20-5]}:3=", "{15}", "}"},
     {"AfterACopy", "[5]+(2*3)=", "[5]", "]"},
+    {"RoundAfterACopyAloneInIt", "(7)+2*3=", "(7)", ")"},
     {"NotWhereTheRowAboveGoesOn", "[(2*3)+1]*2=", "[6]", ""},
+    {"NotARoundThatClosesLater", "(2*3+1)*2=", "(6)]", ""},
     {"NotBeforeTheResultIsAccepted", "{[20-5]}:3=", "{1}", ""},
+    {"AfterAPairAcrossTheBracket", "{15}:3=", "{5}", "}"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, FirstCellClosing, ::testing::ValuesIn(kFirstCellClosing), kByName);
-
-TEST(ClosingBrackets, FirstCellClosesWhatTheRowHasOpen) {
-    StepBench b("(2*3+1)*2=");
-    b.type("(6");
-    b.type(")");
-    EXPECT_EQ(b.cell('B', 1).close[Round].text, ")");
-    b.type("]");
-    EXPECT_TRUE(b.cell('B', 1).close[Square].empty());
-    EXPECT_EQ(b.totalErrors(), 0);
-}
 
 // ---------------------------------------------------------------- Backspace
 
@@ -443,6 +443,7 @@ const EndRow kEnds[] = {
     {"PairWithMoreAfterIt", "6*7+1=", "42 ", false, false},
     {"NotYetAccepted", "6*7=", "4 ", false, false},
     {"RunInBrackets", "(3+4)=", "7 ", false, true},
+    {"PairAcrossABracketKept", "{15}:3=", "{5} ", false, true},
 };
 INSTANTIATE_TEST_SUITE_P(Table, EndOfExpression, ::testing::ValuesIn(kEnds), kByName);
 

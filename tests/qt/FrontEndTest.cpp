@@ -248,6 +248,12 @@ TEST(QtFrontEnd, LayerChangesShowInTheWidgets) {
         {"group caption and its colour", [&] { g->setCaption("Titre"), g->setFontColor(clTeal); },
          [&] { return gb->title() == "Titre" && gb->palette().color(QPalette::WindowText) == QColor(0, 128, 128); }},
         {"checked", [&] { c->setChecked(true); }, [&] { return cb->isChecked(); }},
+        {"check box background",
+         [&] {
+             c->setBounds(0, 0, 100, 17);
+             c->setColor(clYellow);
+         },
+         [&] { return cb->grab().toImage().pixelColor(95, 8) == QColor(255, 255, 0); }},
         {"bold font",
          [&] {
              Font f = c->font();

@@ -682,7 +682,7 @@ void QtFrontEnd::applyColor(Control& c) {
         case Kind::Label: {
             const bool opaque = !static_cast<Label&>(c).transparent;
             w->setAutoFillBackground(opaque);
-            if (opaque) setRole(w, QPalette::Window, bg);
+            if (opaque) setRole(w, w->backgroundRole(), bg);
             break;
         }
         case Kind::Button:
@@ -691,8 +691,10 @@ void QtFrontEnd::applyColor(Control& c) {
         case Kind::Bevel:
             break;  // drawn by the system's own colours, as on the desktop
         default:
+            // Filled from the widget's own background role: a check box's
+            // is the button colour, not the window's.
             w->setAutoFillBackground(true);
-            setRole(w, QPalette::Window, bg);
+            setRole(w, w->backgroundRole(), bg);
             break;
     }
 }

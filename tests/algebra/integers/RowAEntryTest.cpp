@@ -54,7 +54,22 @@ INSTANTIATE_TEST_SUITE_P(Keys, RowAEntry, ::testing::Values(
     EntryCase{"12c\b", "1", 'A', 1},
     EntryCase{repeat("1q", 6) + "asd\b", repeat("1+", 6), 'A', 7},  // cell 7: all at once
     EntryCase{repeat("1q", 13) + "1q", repeat("1+", 13) + "1", 'A', 14},  // no operator in cell 14
-    EntryCase{repeat("1q", 13) + "1 ", repeat("1+", 13) + "1=", 'B', 1}));
+    EntryCase{repeat("1q", 13) + "1 ", repeat("1+", 13) + "1=", 'B', 1},
+    // "=" refused when a result could not be typed: the row stays to be corrected
+    EntryCase{"999e999 ", "999*999", 'A', 2},
+    EntryCase{"5r0 ", "5:0", 'A', 2},
+    EntryCase{"3w5 ", "3-5", 'A', 2},
+    EntryCase{"3w5\b2 ", "3-2=", 'B', 1}));
+
+TEST(RowAEntry, AnUnworkableExpressionIsRefusedAloudAndNotMarked) {
+    TutorFixture f;
+    f.type("5r0 ");
+    EXPECT_EQ(f.window.spoken, std::vector<std::string>{"Attdefpascoher "});
+    EXPECT_EQ(f.tutor.display.gridCaption, kRestingTitle);
+    EXPECT_EQ(f.tutor.worksheet.line(1), "5:");
+    EXPECT_EQ(f.tutor.row('A').cell(1).number.colour, Colour::Teal);
+    EXPECT_TRUE(f.tutor.row('A').cell(3).visible);
+}
 
 TEST(RowAEntry, EndingTheRowWritesMarksAndMovesOn) {
     TutorFixture f;

@@ -32,11 +32,19 @@ bool redPairAt(const Row& W, int j) {
     return op.colour == Colour::Red && (op.holds('*') || op.holds(':'));
 }
 bool workedPairAt(const Row& W, int j) { return redPairAt(W, j) && !(j > 1 && redPairAt(W, j - 1)); }
-// The number of column k goes into the step unchanged: a teal number, or a red
-// number of a chain that belongs to no pair worked in this step.
+// A bracket of this kind opens in front of the number and closes right after it.
+bool aloneIn(const Cell& c, Kind k) { return c.opens(k) && c.closes(k); }
+bool aloneInABracket(const Cell& c) { return aloneIn(c, Curly) || aloneIn(c, Square) || aloneIn(c, Round); }
+
+// The number of column k goes into the step unchanged: a teal number, a red
+// number of a chain that belongs to no pair worked in this step, or a number
+// alone in its bracket that the marker coloured blue on its own, with its
+// operator not blue ((7)+2*3): a run of one number is its copy.
 bool copiedAt(const Row& W, int k) {
-    const Colour c = W.cell(k).number.colour;
+    const Cell& cell = W.cell(k);
+    const Colour c = cell.number.colour;
     if (c == Colour::Teal) return true;
+    if (c == Colour::Blue) return cell.op.colour != Colour::Blue && aloneInABracket(cell);
     return c == Colour::Red && !workedPairAt(W, k) && !(k > 1 && workedPairAt(W, k - 1));
 }
 
@@ -134,15 +142,20 @@ void StepChecker::openingBrackets(KeyCtx& c) {
 // above, right after the pair worked here, or right after the copied number.
 // Round first, then square, then curly. A bracket that held exactly the pair
 // goes with it, unless the step keeps it in front of the result ([(2*3)] gives
-// [6]): then it must be closed after the result too.
+// [6]): then it must be closed after the result too, also when it held the
+// pair's first number alone ((15):3 gives (5)).
 void StepChecker::closingBrackets(KeyCtx& c, bool afterPair) {
     const Cell* closingCell = afterPair ? c.nextAbove() : &c.above();
     if (!closingCell) return;
     for (Kind kind : kKindsInnermostFirst) {
         if (kind == Square && c.key == U')') continue;
         if (kind == Curly && c.key == U']') continue;
-        const bool kept = !afterPair || c.above().open[kind].empty() || c.cell().opens(kind);
-        const bool due = kept && closingCell->closes(kind) && c.cell().close[kind].empty();
+        bool due = closingCell->closes(kind);
+        if (afterPair) {
+            const bool kept = c.cell().opens(kind);
+            due = (due && (c.above().open[kind].empty() || kept)) || (kept && c.above().closes(kind));
+        }
+        due = due && c.cell().close[kind].empty();
         if (!due) continue;
         if (v_.keys.means(closeSym(kind), c.key)) {
             c.key = static_cast<char32_t>(closeChar(kind));
@@ -170,8 +183,8 @@ void StepChecker::closingAfterCopy(KeyCtx& c) {
 // closes where the run ends must be typed; the key pressed is the only one that
 // counts, so a bracket pressed once never fills a later one by itself.
 void StepChecker::closingAfterRun(KeyCtx& c) {
-    if (!c.hasNumber() || c.above().number.colour != Colour::Blue || c.backspace() || !v_.resultAccepted ||
-        !v_.openIn(c.m.row).any())
+    if (!c.hasNumber() || c.above().number.colour != Colour::Blue || copiedAt(c.W, c.m.k) || c.backspace() ||
+        !v_.resultAccepted || !v_.openIn(c.m.row).any())
         return;
     const bool square = v_.keys.means(Sym::CloseSquare, c.key);
     const bool curly = v_.keys.means(Sym::CloseCurly, c.key);
@@ -208,21 +221,21 @@ bool StepChecker::checkClosingBracket(const Member& m, bool squarePressed, bool 
     return v_.closingBracketMissing;
 }
 
-// Cell 1 refuses no closing bracket: it closes what row X has open, an outer
-// kind while the inner ones are open too. A bracket that stands round the
-// accepted number alone ([6] from [(2*3)], {15} from {[20-5]}) is also closed
-// where the row above closes it after the number's source column; without that
-// the row could never be completed.
+// Cell 1 refuses no closing bracket, and writes one only where it belongs: a
+// bracket open in the row that the row above closes within the columns the
+// accepted number stands for (up to its source column), as [6] from [(2*3)],
+// {15} from {[20-5]} or (7) copied. Any other closing key is dropped without a
+// word, so (2*3+1)*2 can no longer be stepped to (6)+1*2.
 void StepChecker::closingOfFirstCell(KeyCtx& c) {
-    if (!c.hasNumber()) return;
+    if (!c.hasNumber() || !v_.resultAccepted) return;
     const OpenFlags open = v_.openIn(c.m.row);
-    const int source = v_.sourceColumn;
-    auto closesAtSource = [&](Kind kind) {
-        return v_.resultAccepted && open[kind] && c.W.has(source) && c.W.cell(source).closes(kind);
+    auto closesWithinNumber = [&](Kind kind) {
+        for (int j = 1; j <= v_.sourceColumn && c.W.has(j); ++j)
+            if (c.W.cell(j).closes(kind)) return true;
+        return false;
     };
-    const bool allowed[3] = {open.curly && open.square && open.round, open.square && open.round, open.round};
     for (Kind kind : kKindsInnermostFirst) {
-        if (!(allowed[kind] || closesAtSource(kind)) || !v_.keys.means(closeSym(kind), c.key)) continue;
+        if (!open[kind] || !closesWithinNumber(kind) || !v_.keys.means(closeSym(kind), c.key)) continue;
         c.key = static_cast<char32_t>(closeChar(kind));
         c.cell().close[kind].text = std::string(1, closeChar(kind));
     }
@@ -429,18 +442,20 @@ void StepChecker::pairBranch(const Member& m) {
 
 // The sum of the blue run that starts in this column: it ends where the
 // innermost bracket opening in front of the column closes, or, with no round
-// bracket in front of it, at "=".
+// bracket in front of it, at "=". A bracket round the first number alone
+// bounds nothing: (7)+2+3 is one run.
 void StepChecker::runBranch(const Member& m) {
     const Row& W = t_.row(m.above);
     const Cell& start = W.cell(m.k);
     if (start.number.colour != Colour::Blue || !(start.op.holds('+') || start.op.holds('-')) ||
-        t_.row(m.row).cell(m.k).number.text.empty())
+        copiedAt(W, m.k) || t_.row(m.row).cell(m.k).number.text.empty())
         return;
+    auto bounds = [&](Kind k) { return start.opens(k) && !start.closes(k); };
     v_.usedColumn.fill(false);
     for (int j = m.k + 1; j <= W.width(); ++j) {
         const Cell& end = W.cell(j);
-        const bool closes = (start.opens(Curly) && end.closes(Curly)) || (start.opens(Square) && end.closes(Square)) ||
-                            (start.opens(Round) && end.closes(Round)) || (!start.opens(Round) && end.op.holds('='));
+        const bool closes = (bounds(Curly) && end.closes(Curly)) || (bounds(Square) && end.closes(Square)) ||
+                            (bounds(Round) && end.closes(Round)) || (!bounds(Round) && end.op.holds('='));
         if (!closes) continue;
         std::fill(v_.usedColumn.begin() + (m.k - 1), v_.usedColumn.begin() + j, true);
         setSourceColumn(j);
