@@ -1,7 +1,10 @@
 // The program: the toolkit layer with its Qt front end, the speech engine and
 // the fourteen windows, then the event loop until the main window is closed.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <cstdio>
 #include <exception>
@@ -18,6 +21,11 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("numbrel"));
     QApplication::setStyle(QStringLiteral("Fusion"));  // the only style that honours every control's colours
+    // The desktop's own dialogs (print, page set-up, file) speak French too.
+    QTranslator qtFrench;
+    if (qtFrench.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtFrench);
     QApplication::setQuitOnLastWindowClosed(false);   // the main window's close ends the program, nothing else
 
     nb::ui::Application app;

@@ -39,8 +39,15 @@ TMainForm::TMainForm(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "MainFor
     CopyButton = tool("CopyButton", "", "Copia|Copia", 54);
     PasteButton = tool("PasteButton", "", "Incolla|Incolla", 77);
     OpenButton = tool("OpenButton", "", "Apri e carica un copito da file", 108);
+    // The small tool buttons carry only their pictures.
+    NewButton->glyph = "new";
+    CutButton->glyph = "cut";
+    CopyButton->glyph = "copy";
+    PasteButton->glyph = "paste";
+    OpenButton->glyph = "open";
     DataOra = tool("DataOra", "Open file", "Open and load a task from file.txt", 131);
     SaveButton = tool("SaveButton", "", "Salva|Salva", 214);
+    SaveButton->glyph = "save";
     Button1 = tool("Button1", "SaveFile ", "Save the assignments", 237);
     Button1->setEnabled(false);
     ValutaLez = tool("ValutaLez", "Evaluation", "Press to see the evaluation", 320);

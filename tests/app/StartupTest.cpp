@@ -51,6 +51,7 @@ TEST(Startup, CreatesTheFourteenWindowsInOrderAndShowsTheMainMenu) {
     EXPECT_EQ(p->mainWindow()->height(), 475);
     EXPECT_EQ(p->mainWindow()->Image1->picture().width, 85);
     EXPECT_EQ(p->mainWindow()->Image2->picture().width, 235);
+    EXPECT_EQ(p->shell.AboutBox->ProgramIcon->picture().width, 85);
     for (Tutor* t : {p->ctx.arithmetic, p->ctx.integer, p->ctx.signedTutor, p->ctx.power, p->ctx.fraction})
         ASSERT_NE(t, nullptr);
     EXPECT_EQ(p->ctx.shell, &p->shell);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,10 +21,12 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTextEdit>
 
 #include <string>
@@ -240,7 +243,8 @@ TEST(QtFrontEnd, LayerChangesShowInTheWidgets) {
          [&] { return le->palette().color(QPalette::Base) == QColor(0, 255, 255); }},
         {"hidden", [&] { e->hide(); }, [&] { return le->isHidden(); }},
         {"shown again", [&] { e->show(); }, [&] { return le->isVisible(); }},
-        {"disabled", [&] { e->setEnabled(false); }, [&] { return !le->isEnabled(); }},
+        {"disabled, its red caption greyed", [&] { e->setEnabled(false); },
+         [&] { return !le->isEnabled() && le->palette().color(QPalette::Disabled, QPalette::Text) != QColor(255, 0, 0); }},
         {"read-only", [&] { m->setReadOnly(true); }, [&] { return pe->isReadOnly(); }},
         {"moved", [&] { e->setBounds(5, 6, 70, 22); }, [&] { return le->geometry() == QRect(5, 6, 70, 22); }},
         {"selection", [&] { m->setSelection(3, 1); },  // "a\r\n" is three characters in the layer, "a\n" two in Qt
@@ -328,6 +332,34 @@ TEST(QtFrontEnd, MenuSeparatorsStayPlainLines) {
     EXPECT_EQ(r.frontEnd.action(*r.form.find("Quit"))->text(), QStringLiteral("Quit"));
 }
 
+TEST(QtFrontEnd, MenuShortcutsComeBeforeTheBoxsOwnKeys) {
+    Rig r;
+    r.form.mainMenu = r.form.add<MenuItem>("Menu");
+    auto* edit = r.form.add<MenuItem>("EditMenu", r.form.mainMenu);
+    edit->setCaption("Edit");
+    auto* undo = r.form.add<MenuItem>("Undo", edit);
+    undo->setCaption("Undo");
+    undo->shortcut = "Ctrl+Z";
+    auto* paste = r.form.add<MenuItem>("Paste", edit);
+    paste->setCaption("Paste");
+    paste->shortcut = "Ctrl+V";
+    paste->setEnabled(false);
+    auto* memo = r.form.add<Memo>("M");
+    memo->setBounds(0, 0, 200, 100);
+    r.showAndSettle();
+    auto* pe = r.mirror<QPlainTextEdit>(*memo);
+    struct Case {
+        int key;
+        bool menuTakesIt;
+    } cases[] = {{Qt::Key_Z, true}, {Qt::Key_A, false}, {Qt::Key_V, false}};  // no item; a disabled one
+    for (const Case& c : cases) {
+        QKeyEvent e(QEvent::ShortcutOverride, c.key, Qt::ControlModifier);
+        e.ignore();
+        QApplication::sendEvent(pe, &e);
+        EXPECT_EQ(e.isAccepted(), !c.menuTakesIt) << c.key;  // accepted: the box keeps the key
+    }
+}
+
 TEST(QtFrontEnd, DesktopFontsMapToInstalledFamilies) {
     for (const char* name : {"MS Sans Serif", "Verdana", "Arial", "Courier New", "Times New Roman"}) {
         const QString family = familyFor(name);
@@ -387,6 +419,21 @@ TEST(QtFrontEnd, VerticalTabsShowAsLineBreaksAndComeBackUnchanged) {
     pe->setTextCursor(cur);
     pe->insertPlainText(QStringLiteral("!"));
     EXPECT_EQ(m->text(), "quatre mille \vsept!");
+}
+
+TEST(QtFrontEnd, TheMouseOnAControlShowsItsHint) {
+    Rig r;
+    auto* b = r.form.add<Button>("B");
+    b->hint = "Nuovo|Crea un nuovo file";
+    auto* plain = r.form.add<Button>("Plain");
+    std::vector<std::string> hints;
+    r.app.onHint = [&](const std::string& h) { hints.push_back(h); };
+    r.showAndSettle();
+    for (Control* c : {static_cast<Control*>(b), static_cast<Control*>(plain)}) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(r.frontEnd.widget(*c), &enter);
+    }
+    EXPECT_EQ(hints, std::vector<std::string>{"Nuovo|Crea un nuovo file"});
 }
 
 TEST(QtFrontEnd, ClicksGoThroughTheLayer) {
@@ -542,6 +589,29 @@ TEST(QtPrinter, PdfWithoutPrinterIsNamedAfterTheJobInsideOneFolder) {
     EXPECT_EQ(second.absolutePath(), info.absolutePath());
     EXPECT_EQ(QFileInfo(QString::fromStdString(pdfPathFor(""))).fileName(), QStringLiteral("document.pdf"));
     QFile::remove(first);
+    QStandardPaths::setTestModeEnabled(false);
+}
+
+TEST(QtDialogs, FileOfferedByThePrintDialogLeavesEachJobItsOwnPdf) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    QStandardPaths::setTestModeEnabled(true);
+    QtPrinter printer;
+    QtDialogs dialogs(&printer);
+    std::vector<QString> files;
+    for (const char* job : {"Fiche de Lina", "Fiche de Tom"}) {
+        // The pupil accepts the dialog as it comes.
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+        });
+        PrintOptions o;
+        ASSERT_TRUE(dialogs.print(o)) << job;
+        printer.beginDoc(job);
+        printer.endDoc();
+        files.push_back(QString::fromStdString(printer.lastPdfFile()));
+        EXPECT_EQ(QFileInfo(files.back()).fileName(), QString::fromUtf8(job) + ".pdf");
+        EXPECT_TRUE(QFileInfo::exists(files.back())) << job;
+    }
+    for (const QString& f : files) QFile::remove(f);
     QStandardPaths::setTestModeEnabled(false);
 }
 

@@ -71,6 +71,9 @@ std::unique_ptr<Program> startProgram(ui::Application& app, speech::Speech& spee
     p->adopt(createFractionTutor(ctx));                         // 13
     p->adopt(createFractionScratch(ctx));                       // 14
 
+    // The About box shows the program's picture, as the main menu does.
+    sh.AboutBox->ProgramIcon->setPicture(sh.Numbrel->Image1->picture());
+    sh.AboutBox->ProgramIcon->stretch = true;
     sh.Numbrel->show();
     return p;
 }

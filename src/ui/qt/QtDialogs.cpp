@@ -15,6 +15,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -114,7 +115,15 @@ bool QtDialogs::print(PrintOptions& o) {
     QPrintDialog d(&printer, parentWindow());
     d.setWindowTitle(QStringLiteral("Imprimer"));
     if (o.fromPage > 0) d.setFromTo(o.fromPage, o.toPage > 0 ? o.toPage : o.fromPage);
+    // With no printer the dialog offers a file of its own, the same one for
+    // every job: a name left as offered is no choice, and the document then
+    // gets a file named after it rather than overwriting the last one.
+    const auto* field = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+    const QString offered = field ? field->text() : QString();
     if (d.exec() != QDialog::Accepted) return false;
+    if (printer_ && !offered.isEmpty() && printer.outputFileName() == offered &&
+        QPrinterInfo::availablePrinters().isEmpty())
+        printer.setOutputFileName(QString());
     o.copies = printer.copyCount();
     o.fromPage = printer.fromPage();
     o.toPage = printer.toPage();

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -147,6 +148,18 @@ QPalette withColor(QWidget* w, QPalette::ColorRole role, const QColor& c) {
 void setRole(QWidget* w, QPalette::ColorRole role, const QColor& c) {
     if (w->palette().color(role) == c && w->palette().isBrushSet(QPalette::Active, role)) return;
     w->setPalette(withColor(w, role, c));
+}
+
+// A caption's colour: set for the enabled states only, so that a disabled
+// control greys its caption whatever colour it was given, as on the desktop.
+void setTextRole(QWidget* w, QPalette::ColorRole role, const QColor& c) {
+    QPalette p = w->palette();
+    if (p.color(QPalette::Active, role) == c && p.color(QPalette::Inactive, role) == c &&
+        p.isBrushSet(QPalette::Active, role) && p.isBrushSet(QPalette::Inactive, role))
+        return;
+    p.setColor(QPalette::Active, role, c);
+    p.setColor(QPalette::Inactive, role, c);
+    w->setPalette(p);
 }
 
 // The picture of a bitmap button, by its usual name, from the desktop's icon theme.
@@ -659,11 +672,11 @@ void QtFrontEnd::applyFont(Control& c) {
     switch (c.kind()) {
         case Kind::Edit:
         case Kind::Memo:
-        case Kind::RichEdit: setRole(w, QPalette::Text, fc); break;
+        case Kind::RichEdit: setTextRole(w, QPalette::Text, fc); break;
         case Kind::Button:
-        case Kind::BitButton: setRole(w, QPalette::ButtonText, fc); break;
+        case Kind::BitButton: setTextRole(w, QPalette::ButtonText, fc); break;
         case Kind::Form: break;
-        default: setRole(w, QPalette::WindowText, fc); break;
+        default: setTextRole(w, QPalette::WindowText, fc); break;
     }
 }
 
@@ -980,6 +993,16 @@ void QtFrontEnd::pushSelectionBack(Control& c) {
     e->setSelection(ls, layerPosFromQt(t, end, multi) - ls);
 }
 
+bool QtFrontEnd::menuShortcut(const Control& c, const QKeyEvent& e) const {
+    if (!c.form() || e.modifiers() == Qt::NoModifier) return false;
+    const QKeySequence pressed(e.keyCombination());
+    for (const auto& [ctl, en] : entries_)
+        if (ctl->kind() == Kind::MenuItem && ctl->form() == c.form() && en.action && en.action->isEnabled() &&
+            en.action->isVisible() && en.action->shortcut() == pressed)
+            return true;
+    return false;
+}
+
 bool QtFrontEnd::belongsToMirror(QObject* o) const {
     if (!o->isWidgetType()) return false;
     QWidget* win = static_cast<QWidget*>(o)->window();
@@ -1022,6 +1045,7 @@ bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
         case QEvent::FocusIn:
         case QEvent::WindowActivate:
         case QEvent::Close:
+        case QEvent::Enter:
             break;
         default:
             return false;
@@ -1040,6 +1064,13 @@ bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
         case QEvent::KeyPress: {
             if (!isEdit(c.kind()) && !isButton(c.kind()) && c.kind() != Kind::Form) return false;
             return handleKey(c, static_cast<QKeyEvent&>(*e), o);
+        }
+        case QEvent::ShortcutOverride: {
+            // The window's menu shortcuts come before a box's own editing
+            // keys (Ctrl+Z undoes through the menu, not inside the box).
+            if (!menuShortcut(c, static_cast<QKeyEvent&>(*e))) return false;
+            e->ignore();
+            return true;
         }
         case QEvent::KeyRelease: {
             // The layer ran key up with key down; Qt's own release handling
@@ -1064,6 +1095,10 @@ bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
                 app_.userFocus(c);
                 QMetaObject::invokeMethod(this, &QtFrontEnd::applyFocus, Qt::QueuedConnection);
             }
+            return false;
+        }
+        case QEvent::Enter: {
+            app_.showHint(c);  // the mouse came to rest on the control
             return false;
         }
         case QEvent::WindowActivate: {

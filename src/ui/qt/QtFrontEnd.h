@@ -103,6 +103,8 @@ private:
     void pushTextBack(Control& c);
     void pushSelectionBack(Control& c);
     bool handleKey(Control& c, QKeyEvent& e, QObject* receiver);
+    // Whether e is the shortcut of an enabled item of c's window menu.
+    bool menuShortcut(const Control& c, const QKeyEvent& e) const;
     bool belongsToMirror(QObject* o) const;
     void forget(QWidget* w);
 
