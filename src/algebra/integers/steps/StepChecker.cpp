@@ -68,7 +68,7 @@ struct StepChecker::KeyCtx {
 // ---------------------------------------------------------------- key handler
 
 void StepChecker::keyPress(char row, int k, char32_t& key) {
-    KeyCtx c{memberFor(row, k), t_.row(row), t_.row(static_cast<char>(row - 1)), key};
+    KeyCtx c{family_.member(row, k), t_.row(row), t_.row(static_cast<char>(row - 1)), key};
 
     static constexpr Rule kFull[] = {
         &StepChecker::sourceColumnOfCopy, &StepChecker::openingBrackets, &StepChecker::closingAfterPair,
@@ -109,7 +109,7 @@ void StepChecker::openingBrackets(KeyCtx& c) {
         st.roundClosesNext = next->closes(Round);
     }
 
-    for (const BracketCase& family : familyCases()) {
+    for (const BracketCase& family : family_.cases()) {
         const BracketCase& bc = c.m.bracketCase(family);
         if (!caseApplies(bc, st)) continue;
         for (Kind kind : {Curly, Square, Round}) {
@@ -293,6 +293,7 @@ void StepChecker::completeRow(const Member& m) {
     Row& X = t_.row(m.row);
     host_.pause();
     writeRowToWorksheet(m.row);
+    if (host_.relayStep(m.row)) return;
     host_.pause();
     loadRowFromWorksheet(m.row);
     host_.pause();
@@ -323,7 +324,7 @@ void StepChecker::endOfExpression(KeyCtx& c) {
 
     const std::string result = c.cell().number.text;
     v_.rowTextOf(c.m.row) = result;
-    host_.setWorksheetLine(worksheetLine(c.m.row), result);
+    host_.setWorksheetLine(host_.stepLineOf(c.m.row), result);
     host_.addExpressionToRunningTotal();
     v_.feedbackKey = "Resultats ";
     host_.sayFeedback(v_.feedbackKey);
@@ -384,7 +385,7 @@ void StepChecker::scanBrackets(char row) {
 void StepChecker::writeRowToWorksheet(char row) {
     std::string& text = v_.rowTextOf(row);
     text = rowToString(t_.row(row));
-    host_.setWorksheetLine(worksheetLine(row), text);
+    host_.setWorksheetLine(host_.stepLineOf(row), text);
 }
 
 void StepChecker::loadRowFromWorksheet(char row) {
@@ -399,7 +400,7 @@ void StepChecker::loadRowFromWorksheet(char row) {
 // ---------------------------------------------------------------- value check
 
 void StepChecker::change(char row, int k) {
-    const Member m = memberFor(row, k);
+    const Member m = family_.member(row, k);
     Cell& cell = t_.row(row).cell(k);
     cell.fontSize = fontSizeFor(cell.number.text);
     if (v_.relaying) return;

@@ -14,15 +14,25 @@
 // The rules run in a fixed order over one context; what differs between cells is
 // taken from memberFor() (Members.cpp), the opening-bracket cases from the
 // decision table (BracketCases.cpp).
+#include <span>
+
 #include "algebra/integers/Rows.h"
 #include "algebra/integers/steps/Members.h"
 #include "algebra/integers/steps/StepHost.h"
 
 namespace nb::alg::integers {
 
+// The data a tutor's step rows are checked by: its members and its bracket
+// cases. The integer tutor's rows are the default.
+struct StepFamily {
+    Member (*member)(char row, int k) = memberFor;
+    std::span<const BracketCase> (*cases)() = familyCases;
+};
+
 class StepChecker {
 public:
-    StepChecker(Table& table, StepValues& values, StepHost& host) : t_(table), v_(values), host_(host) {}
+    StepChecker(Table& table, StepValues& values, StepHost& host, StepFamily family = {})
+        : t_(table), v_(values), host_(host), family_(family) {}
 
     void keyPress(char row, int k, char32_t& key);
     void change(char row, int k);
@@ -69,6 +79,7 @@ private:
     Table& t_;
     StepValues& v_;
     StepHost& host_;
+    StepFamily family_;
 };
 
 }  // namespace nb::alg::integers
