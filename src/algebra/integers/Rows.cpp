@@ -104,7 +104,7 @@ bool groupPass(Row& row, Kind kind, Colour paint, bool pairsOnly, bool& redPair,
 
 }  // namespace
 
-void layOutRow(Row& row, std::string_view line) {
+void layOutRow(Row& row, std::string_view line, bool signs) {
     clearTexts(row);
     const int n = row.width();
     int k = 1;
@@ -113,7 +113,8 @@ void layOutRow(Row& row, std::string_view line) {
         char c = line[i++];
         Cell& cell = row.cell(k);
         if (int o = openKind(c); o >= 0) cell.open[o].text = std::string(1, c);
-        if (isDigit(c)) {
+        const bool sign = signs && (c == '-' || c == '+') && cell.number.empty() && i < line.size() && isDigit(line[i]);
+        if (isDigit(c) || sign) {
             std::size_t end = i;
             while (end < line.size() && !endsNumber(line[end])) ++end;
             cell.number.text = std::string(line.substr(i - 1, end - (i - 1)));

@@ -107,7 +107,9 @@ std::string rowToString(const Row& row);
 // first of ")]}+-*:=" or the end; "=" ends the layout; an operator moves to the
 // next column; the layout stops after the operator of the row's last cell.
 // Characters that are not digits, brackets or operators are passed over.
-void layOutRow(Row& row, std::string_view line);
+// With `signs`, a "-" or "+" met where a cell has no number yet and followed by
+// a digit is the number's sign ((-6)+1=, -5=).
+void layOutRow(Row& row, std::string_view line, bool signs = false);
 
 struct MarkerFlags {
     bool redPairMarked = false;
