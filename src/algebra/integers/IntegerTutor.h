@@ -21,6 +21,7 @@
 
 #include "algebra/common/Feedback.h"
 #include "algebra/common/KeyMap.h"
+#include "algebra/common/RowAEntry.h"
 #include "algebra/integers/Rows.h"
 #include "algebra/integers/steps/StepHost.h"
 
@@ -89,7 +90,7 @@ struct Display {
     bool saveEnabled = true;    // BtnSalvaAlg
 };
 
-class IntegerTutor : public StepHost {
+class IntegerTutor : public StepHost, private RowAEntryHost {
 public:
     IntegerTutor(TutorWindow& window, const nb::app::Flags& flags);
     ~IntegerTutor() override;
