@@ -237,9 +237,14 @@ std::optional<std::int32_t> sumPartialLine(PartialLine& line, std::int32_t start
     for (std::size_t j = 0; j < line.se.size(); ++j) {
         const bool plus = line.se[j] == "+", minus = line.se[j] == "-";
         if (!plus && !minus) continue;
-        auto operand = parseNumber(line.op[j + 1]);
+        // An operand may carry its sign: the signed tutor's runs add (-3).
+        std::string_view text = line.op[j + 1];
+        const bool negative = !text.empty() && text[0] == '-';
+        if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+        auto operand = parseNumber(text);
         if (!operand) return std::nullopt;
-        value += plus ? *operand : -static_cast<std::int64_t>(*operand);
+        const std::int64_t signedOperand = negative ? -std::int64_t{*operand} : std::int64_t{*operand};
+        value += plus ? signedOperand : -signedOperand;
         if (value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min())
             return std::nullopt;
     }

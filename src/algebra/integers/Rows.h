@@ -162,7 +162,7 @@ struct PartialLine {
     void clearSigns() { se.fill({}); }
 };
 // Adds to start, for j = 1..13, op(j+1) when se j is "+" and subtracts it when
-// "-"; writes the sum into result and returns it. When an operand that is read is
+// "-" (an operand may carry its own sign, "-3"); writes the sum into result and returns it. When an operand that is read is
 // not a whole number, or the sum leaves the 32-bit range, the result is left
 // unchanged and nothing is returned.
 std::optional<std::int32_t> sumPartialLine(PartialLine& line, std::int32_t start);
