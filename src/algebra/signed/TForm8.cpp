@@ -1,0 +1,473 @@
+#include "algebra/signed/TForm8.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "app/Printing.h"
+#include "speech/Speech.h"
+
+namespace nb::alg::sgn {
+
+using namespace nb::ui;
+using integers::Kind;
+using integers::Part;
+
+namespace {
+
+const char* const kInstructions[] = {
+    " Pour continuer de suivre les", " instructions écrites dans la", " barre supérieure. Appuyez sur",
+    " les touches de fonction,",     " comme illustré, en utilisant",  " trois doigts de sa main",
+    " gauche, le pouce sur la barre", " espace. Avec votre presse",    " d'autre part le nombre et la",
+    " touche d'effacement arrière.", " Le réglage des touches de",     " fonction peuvent être modi-",
+    " fiés par panneau de vos",      " besoins. Au cours de la",       " conduite n'est pas utiliser ",
+    "le mouse."};
+
+struct KeyBox {
+    const char* name;
+    const char* symbolLabel;
+    Sym sym;
+    const char* shown;
+    int left, top;
+};
+// Laid out like the left-hand keys they stand for.
+constexpr KeyBox kKeyBoxes[] = {
+    {"FOpPiu", "Label46", Sym::Plus, "+", 8, 20},       {"FOpMen", "Label47", Sym::Minus, "-", 40, 20},
+    {"FOpMol", "Label48", Sym::Times, "x", 72, 20},      {"FOpDiv", "Label49", Sym::Divide, ":", 104, 20},
+    {"FGrA", "Label50", Sym::OpenCurly, "{", 16, 48},   {"FQuA", "Label51", Sym::OpenSquare, "[", 48, 48},
+    {"FToA", "Label52", Sym::OpenRound, "(", 80, 48},   {"FGrC", "Label53", Sym::CloseCurly, "}", 24, 76},
+    {"FQuC", "Label54", Sym::CloseSquare, "]", 56, 76}, {"FToC", "Label55", Sym::CloseRound, ")", 88, 76},
+    {"FUgl", "Label56", Sym::Equals, "=", 48, 110}};
+
+Font makeFont(const char* name, int size, Color color, bool bold = false) {
+    Font f;
+    f.name = name;
+    f.size = size;
+    f.color = color;
+    f.style.bold = bold;
+    return f;
+}
+
+// A plain teal cover with a lighter frame over the counters, until work starts.
+Picture coverPicture(int w, int h) {
+    Picture p;
+    p.width = w;
+    p.height = h;
+    p.rgb.resize(static_cast<std::size_t>(w * h * 3));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool frame = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
+            unsigned char* px = &p.rgb[static_cast<std::size_t>((y * w + x) * 3)];
+            px[0] = frame ? 200 : 0;
+            px[1] = frame ? 230 : 128;
+            px[2] = frame ? 230 : 128;
+        }
+    return p;
+}
+
+const char* prefixOf(Grid g) { return g == Grid::Positive ? "F" : "R"; }
+
+// The window's name of a part of cell k: prefix, then the row's own names
+// ("Bga1", "EdB2", "Bs7").
+std::string partName(Grid g, char letter, Part part, int k) {
+    if (part == Part::Operator) return prefixOf(g) + std::string(1, letter) + "s" + std::to_string(k);
+    return prefixOf(g) + integers::controlName(letter, part, k);
+}
+
+}  // namespace
+
+TForm8::TForm8(nb::app::AppContext& ctx)
+    : Form(ctx.app, "Form8", "Quillora Numbrel -  Expressions algébriques avec des nombres positifs et rationnels relatifs "),
+      Tutor(nb::app::TutorKind::Signed),
+      ctx_(ctx),
+      tutor_(*this, ctx.flags) {
+    build();
+    ctx_.speech.SpeechPause = 10;
+    handle([&] { tutor_.formCreate(); });
+    get<Button>("FBtValutazioneAl")->setEnabled(false);
+
+    onShow = onActivate = [this] { ctx_.registry.markInUse(nb::app::TutorKind::Signed); };
+    onHide = [this] { ctx_.registry.clearMark(nb::app::TutorKind::Signed); };
+    onClose = [this](CloseAction&) { ctx_.registry.clearMark(nb::app::TutorKind::Signed); };
+}
+
+TForm8::~TForm8() = default;
+
+void TForm8::setExprDone(int n) { tutor_.ExprDone = n; }
+void TForm8::setTaskPos(int n) { tutor_.TaskPos = n; }
+
+Edit* TForm8::cellBox(Grid g, char row, int k) const {
+    return dynamic_cast<Edit*>(find(partName(g, row, Part::Number, k)));
+}
+
+// ---------------------------------------------------------------- building
+
+void TForm8::build() {
+    setBounds(0, 0, 1032, 746);
+    setFont(makeFont("MS Sans Serif", 8, clWindowText));
+
+    auto* info = add<nb::ui::Label>("LabInfo8");
+    info->setBounds(13, 4, 460, 16);
+    info->setFont(makeFont("MS Sans Serif", 11, clTeal));
+    auto* mode = add<nb::ui::Label>("FAlgModalita");
+    mode->setBounds(481, 4, 110, 16);
+    mode->setFont(makeFont("MS Sans Serif", 11, clRed));
+    auto* name = add<Edit>("FEdNomeAlg");
+    name->setBounds(592, 2, 228, 22);
+    name->setFontColor(clNavy);
+    name->hint = "Write your name";
+    name->setText("Élève:");
+
+    // Hidden under the worksheet: the task position and the partial-result line.
+    auto* ind = add<nb::ui::Label>("FIndEspr");
+    ind->setBounds(215, 50, 40, 13);
+    for (int k = 1; k <= integers::kMaxWidth; ++k) {
+        const auto i = static_cast<std::size_t>(k - 1);
+        auto* op = add<Edit>("Fop" + std::to_string(k));
+        op->setBounds(26 + (k - 1) * 32, 75, 20, 21);
+        mirror_.bindText(op, &shownPartial_.op[i]);
+        if (k < integers::kMaxWidth) mirror_.bindText(add<nb::ui::Label>("Fse" + std::to_string(k)), &shownPartial_.se[i]);
+    }
+    add<nb::ui::Label>("FseUgl")->setCaption("=");
+    auto* ris = add<Edit>("FRisOp");
+    ris->setBounds(488, 76, 52, 21);
+    mirror_.bindText(ris, &shownPartial_.result);
+
+    worksheet_ = add<RichEdit>("FRichEspresL");
+    worksheet_->setBounds(7, 26, 813, 267);
+    worksheet_->setFont(makeFont("Verdana", 12, clWindowText));
+    worksheet_->setText(tutor_.worksheet.text());
+    worksheet_->onChange = [this] {
+        if (mirror_.writing() || writingWorksheet_) return;
+        handle([&] { tutor_.worksheetChanged(); });
+    };
+
+    positiveBox_ = add<GroupBox>("GrBxNumPos");
+    signedBox_ = add<GroupBox>("GrBxNumPosNeg");
+    for (GroupBox* box : {positiveBox_, signedBox_}) {
+        box->setBounds(7, 292, 813, 87);
+        box->setFont(makeFont("Verdana", 11, clTeal));
+    }
+    signedBox_->setVisible(false);
+    buildGrid(Grid::Positive, positiveBox_);
+    buildGrid(Grid::Signed, signedBox_);
+
+    memoSave_ = add<Memo>("MemoAAlg2");
+    memoSave_->setBounds(384, 150, 100, 40);
+    memoSave_->setVisible(false);
+    auto* fatto = add<nb::ui::Label>("FLabFatto");
+    fatto->setBounds(488, 546, 20, 13);
+
+    buildPanel();
+    buildButtons();
+
+    Display& d = tutor_.display;
+    const std::pair<const char*, std::string*> texts[] = {
+        {"GrBxNumPos", &d.positiveCaption}, {"GrBxNumPosNeg", &d.signedCaption}, {"LabInfo8", &d.LabInfo8},
+        {"Label7", &d.Label7},              {"FNmErrPar", &d.FNmErrPar},         {"FNmErrCop", &d.FNmErrCop},
+        {"FNmErrSgn", &d.FNmErrSgn},        {"FNmErrClc", &d.FNmErrClc},         {"FEsprSvolte", &d.FEsprSvolte},
+        {"FNmErrTot", &d.FNmErrTot},        {"FIndEspr", &d.FIndEspr},           {"FLabFatto", &d.FLabFatto},
+        {"FAlgModalita", &d.FAlgModalita}};
+    for (auto& [control, model] : texts) mirror_.bindText(find(control), model);
+    mirror_.bindFlag(find("ImageAlg"), &d.imageVisible, false);
+    mirror_.bindFlag(find("FRispondiTuAlg"), &d.answerEnabled, true);
+    mirror_.bindFlag(find("FBtnSalvaAlg"), &d.saveEnabled, true);
+    worksheetShown_ = worksheet_->text();
+    push();
+}
+
+void TForm8::buildGrid(Grid g, GroupBox* box) {
+    const bool positive = g == Grid::Positive;
+    GridState& state = tutor_.state(g);
+    const int pitch = positive ? 57 : 64;
+    for (char letter : {'A', 'B'}) {
+        auto* rowLabel = add<nb::ui::Label>(std::string(prefixOf(g)) + "Lettre" + letter, box);
+        rowLabel->setCaption(std::string(1, letter));
+        rowLabel->setBounds(4, letter == 'A' ? 26 : 59, 10, 16);
+        rowLabel->setFontColor(clTeal);
+        Row& row = state.table.row(letter);
+        for (int k = 1; k <= row.width(); ++k) {
+            const int left = 26 + (k - 1) * pitch, top = letter == 'A' ? 26 : 59;
+            ControlMirror::CellControls cc;
+            auto bracket = [&](Part part, int dx) {
+                auto* l = add<nb::ui::Label>(partName(g, letter, part, k), box);
+                l->setBounds(left + dx, top - 7, 6, 29);
+                l->setFont(makeFont("MS Sans Serif", 19, clTeal));
+                return l;
+            };
+            cc.open[Kind::Curly] = bracket(Part::OpenCurly, -18);
+            cc.open[Kind::Square] = bracket(Part::OpenSquare, -11);
+            cc.open[Kind::Round] = bracket(Part::OpenRound, -6);
+            cc.box = add<Edit>(partName(g, letter, Part::Number, k), box);
+            cc.box->setBounds(left, top, positive ? 17 : 26, 21);
+            cc.box->setFont(makeFont("MS Serif", 8, clTeal));
+            cc.box->tabStop = true;
+            const int after = positive ? 15 : 24;
+            cc.close[Kind::Round] = bracket(Part::CloseRound, after);
+            cc.close[Kind::Square] = bracket(Part::CloseSquare, after + 6);
+            cc.close[Kind::Curly] = bracket(Part::CloseCurly, after + 11);
+            cc.op = add<nb::ui::Label>(partName(g, letter, Part::Operator, k), box);
+            cc.op->setBounds(left + after + 18, top + 3, 6, 13);
+            cc.op->setFont(makeFont("Verdana", 8, clTeal, true));
+            Edit* edit = cc.box;
+            edit->onKeyPress = [this, letter, k](char32_t& key) { handle([&] { tutor_.keyPress(letter, k, key); }); };
+            edit->onChange = [this, g, letter, k, edit] {
+                if (mirror_.writing()) return;
+                handle([&] {
+                    tutor_.state(g).table.row(letter).cell(k).number.text = edit->text();
+                    tutor_.cellChanged(letter, k);
+                });
+            };
+            mirror_.bindCell(&row.cell(k), cc);
+        }
+    }
+}
+
+void TForm8::buildPanel() {
+    auto* defaults = add<GroupBox>("GroupBox2");
+    defaults->setBounds(7, 379, 177, 183);
+    defaults->setCaption("Touches de fonction par défaut ");
+    auto* keysImage = add<Image>("ImageTast", defaults);
+    keysImage->setBounds(7, 15, 163, 161);
+    keysImage->stretch = true;
+
+    auto* panel = add<GroupBox>("GroupBox3");
+    panel->setBounds(182, 380, 300, 182);
+    panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
+    panel->setFont(makeFont("Small Fonts", 7, clTeal));
+    for (const KeyBox& k : kKeyBoxes) {
+        auto* edit = add<Edit>(k.name, panel);
+        edit->setBounds(k.left, k.top, 18, 21);
+        edit->setText(tutor_.keyBox(k.sym));
+        auto* sym = add<nb::ui::Label>(k.symbolLabel, panel);
+        sym->setCaption(k.shown);
+        sym->setBounds(k.left + 20, k.top + 2, 8, 16);
+        sym->setFontColor(clRed);
+        const Sym s = k.sym;
+        edit->onKeyPress = [edit](char32_t& key) {
+            if (KeyMap::refusedInBox(key)) key = 0;
+            edit->setText("");
+        };
+        edit->onChange = [this, edit, s] { handle([&] { tutor_.setKeyBox(s, edit->text()); }); };
+    }
+    const std::pair<const char*, const char*> notes[] = {{"Label8", "To modify to insert"},
+                                                          {"Label9", "a letter to choice"},
+                                                          {"Label10", "Avec barre d'espace"},
+                                                          {"Label11", "insérez un espace"}};
+    int y = 132;
+    for (auto& [n, caption] : notes) {
+        auto* l = add<nb::ui::Label>(n, panel);
+        l->setCaption(caption);
+        l->setBounds(8, y, 120, 11);
+        y += 11;
+    }
+
+    auto* heading = add<nb::ui::Label>("Label7", panel);
+    heading->setBounds(134, 16, 150, 13);
+    heading->setFontColor(clTeal);
+    struct Counter {
+        const char* caption;
+        const char* value;
+        Color colour;
+    };
+    const Counter list[] = {{"N° Errors brackets:", "FNmErrPar", clTeal},  {"N° Err.copy number:", "FNmErrCop", clTeal},
+                            {"N° Err.operator-sign:", "FNmErrSgn", clTeal}, {"N° Err. calculation:", "FNmErrClc", clTeal},
+                            {"N° TotalExp.maked:", "FEsprSvolte", clNavy},  {"N° Total errors:", "FNmErrTot", clNavy}};
+    int row = 0;
+    for (const Counter& c : list) {
+        auto* cap = add<nb::ui::Label>(std::string("Cap") + c.value, panel);
+        cap->setCaption(c.caption);
+        cap->setBounds(134, 34 + row * 20, 120, 13);
+        cap->setFontColor(c.colour);
+        auto* val = add<nb::ui::Label>(c.value, panel);
+        val->setCaption("x");
+        val->setBounds(262, 34 + row * 20, 30, 13);
+        val->setFont(makeFont("MS Sans Serif", 9, clRed));
+        ++row;
+    }
+    auto* image = add<Image>("ImageAlg", panel);
+    image->setBounds(130, 15, 163, 161);
+    image->stretch = true;
+    image->setPicture(coverPicture(163, 161));
+
+    auto* instructions = add<RichEdit>("RichEdit1");
+    instructions->setBounds(480, 384, 130, 178);
+    instructions->setReadOnly(true);
+    instructions->setColor(clMenu);
+    instructions->setFont(makeFont("Small Fonts", 7, clTeal));
+    instructions->setLines(std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)));
+}
+
+void TForm8::buildButtons() {
+    struct ButtonDef {
+        const char* name;
+        const char* caption;
+        Color colour;
+        const char* hint;
+        int left, top;
+    };
+    const ButtonDef defs[] = {
+        {"FCaricaLezAlg", "Charge  Leçon", clBlue, "To load an assignment from file.txt", 616, 393},
+        {"FRispondiTuAlg", "Reponds", clBlue, "To begin the development", 616, 426},
+        {"FBitCancellaAlg", "Efface tous", clBlue, "To cancel all the expressions", 616, 458},
+        {"FBtnSalvaAlg", "Sauver", clBlue, "To save the developed expressions", 616, 491},
+        {"FBtnStampaAlg", "Imprimer", clBlue, "To stamp the developed expressions", 616, 523},
+        {"FBtImpostaVerAl", "Modalité Test", clMaroon, "To assign tasks and verifications through pwrd", 713, 393},
+        {"FBtValutazioneAl", "Évaluation", clMaroon, "To see and to save the results", 713, 426},
+        {"FBtnGuidaAlg", "Guide", clNavy, "", 713, 458}};
+    for (const ButtonDef& d : defs) {
+        auto* b = add<Button>(d.name, nullptr, nb::ui::Kind::BitButton);
+        b->setCaption(d.caption);
+        b->setBounds(d.left, d.top, 95, 30);
+        b->setFont(makeFont("MS Sans Serif", 11, d.colour));
+        b->hint = d.hint;
+    }
+    auto* unit = add<Button>("FUDidAlg", nullptr, nb::ui::Kind::BitButton);
+    unit->setCaption("Unité Didactique");
+    unit->setBounds(717, 496, 94, 52);
+    unit->setFont(makeFont("MS Sans Serif", 8, clRed));
+
+    get<Button>("FCaricaLezAlg")->onClick = [this] { handle([&] { tutor_.loadLesson(); }); };
+    get<Button>("FRispondiTuAlg")->onClick = [this] { handle([&] { tutor_.answer(); }); };
+    get<Button>("FBitCancellaAlg")->onClick = [this] { handle([&] { tutor_.clearAll(); }); };
+    get<Button>("FBtnSalvaAlg")->onClick = [this] { handle([&] { save(); }); };
+    get<Button>("FBtnStampaAlg")->onClick = [this] { handle([&] { print(); }); };
+    get<Button>("FBtImpostaVerAl")->onClick = [this] {
+        handle([&] { tutor_.display.LabInfo8 = "Ajouter un mot de passe pour commencer la tâche de vérification"; });
+        if (ctx_.shell) ctx_.shell->showTestSetup();
+    };
+    get<Button>("FBtValutazioneAl")->onClick = [this] { evaluation(); };
+    get<Button>("FBtnGuidaAlg")->onClick = [this] {
+        if (ctx_.shell) ctx_.shell->showAlgebraGuide();
+    };
+    unit->onClick = [this] {
+        close();
+        if (ctx_.shell) ctx_.shell->closeAlgebraGuide();
+    };
+}
+
+// ---------------------------------------------------------------- mirroring
+
+void TForm8::pull() {
+    // The main menu chooses the grid by showing its group box.
+    tutor_.grid = positiveBox_->visible() || !signedBox_->visible() ? Grid::Positive : Grid::Signed;
+    mirror_.pull();
+    if (worksheet_->text() != worksheetShown_) {
+        worksheetShown_ = worksheet_->text();
+        tutor_.worksheet.setText(worksheetShown_);
+    }
+}
+
+void TForm8::push() {
+    shownPartial_ = tutor_.values().partial;
+    mirror_.push();
+    const Color caption = tutor_.display.captionsRed ? clRed : clTeal;
+    positiveBox_->setFontColor(caption);
+    signedBox_->setFontColor(caption);
+    const std::string ws = tutor_.worksheet.text();
+    if (worksheet_->text() != ws) {
+        writingWorksheet_ = true;
+        worksheet_->setText(ws);
+        worksheet_->setSelection(tutor_.worksheet.caret, 0);
+        writingWorksheet_ = false;
+    }
+    worksheetShown_ = ws;
+}
+
+// ---------------------------------------------------------------- TutorWindow
+
+void TForm8::processMessages() {
+    push();
+    application().processMessages();
+    pull();
+}
+
+void TForm8::sleep(int ms) {
+    push();
+    application().clock().sleepMs(ms);
+}
+
+void TForm8::blockInput(bool on) { application().blockInput(on); }
+
+void TForm8::readAloud(const std::string& text) {
+    push();
+    ctx_.speech.ReadAloud(text);
+    pull();
+}
+
+void TForm8::speakText(const std::string& text) {
+    push();
+    ctx_.speech.SpeakText(text);
+    pull();
+}
+
+void TForm8::focusCell(char row, int k) {
+    push();
+    if (Edit* box = cellBox(tutor_.grid, row, k)) box->setFocus();
+}
+
+// The key reaches the focused cell, its key and change handlers included,
+// before this returns.
+void TForm8::sendKeyStroke(int virtualKey) {
+    KeyStroke s;
+    s.key = virtualKey;
+    if (virtualKey == vk::Back) s.ch = U'\b';
+    processMessages();
+    push();
+    application().sendKeyStroke(s, Delivery::Immediate);
+    pull();
+    processMessages();
+}
+
+std::string TForm8::memoText() { return ctx_.shell ? ctx_.shell->memoText() : std::string(); }
+
+void TForm8::showTaskEditor() {
+    if (ctx_.shell) ctx_.shell->showTaskEditor();
+}
+
+void TForm8::setTaskEditorCaption(const std::string& caption) {
+    if (ctx_.shell) ctx_.shell->setTaskEditorCaption(caption);
+}
+
+// ---------------------------------------------------------------- worksheet buttons
+
+void TForm8::print() {
+    PrintOptions opts;
+    if (!application().dialogs().print(opts)) return;
+    // The open dialog that would name the worksheet is never run: no name.
+    const std::string fileName;
+    nb::app::printLines(application().printer(), "RivozudEdi - " + fileName, fileName, tutor_.worksheet.lines(),
+                        worksheet_->font());
+}
+
+void TForm8::save() {
+    memoSave_->clear();
+    memoSave_->setLines(tutor_.worksheet.lines());
+    FileDialogOptions o;
+    o.title = "Salva file algebra";
+    o.filter = "Files(*.txt)|*.txt";
+    o.defaultExt = "txt";
+    auto path = application().dialogs().saveFile(o);
+    if (!path) return;
+    std::string file = *path;
+    const auto slash = file.find_last_of('/');
+    const auto dot = file.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".txt";
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : memoSave_->lines()) out << line << "\r\n";
+    out.close();
+    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + file);
+    tutor_.display.saveEnabled = false;
+    tutor_.worksheet.modified = false;
+}
+
+void TForm8::evaluation() {
+    if (ctx_.shell) ctx_.shell->showTaskEditor();
+    for (const char* name :
+         {"FCaricaLezAlg", "FRispondiTuAlg", "FBtnSalvaAlg", "FBtnStampaAlg", "FBitCancellaAlg", "FBtnGuidaAlg"})
+        get<Button>(name)->setEnabled(false);
+    pull();
+    application().processMessages();
+    if (ctx_.shell) ctx_.shell->pressEvaluation();
+}
+
+}  // namespace nb::alg::sgn

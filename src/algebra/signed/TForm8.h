@@ -1,0 +1,72 @@
+#pragma once
+// The signed tutor's window: the positive grid (GrBxNumPos, controls F...) and
+// the signed grid (GrBxNumPosNeg, controls R...) in one place, of which the
+// main menu shows one; the worksheet, key map, counters and buttons serve both.
+// Its controls mirror the tutor's state (SignedTutor); the logic never touches
+// a control.
+#include <memory>
+#include <string>
+
+#include "algebra/common/ControlMirror.h"
+#include "algebra/signed/SignedTutor.h"
+#include "app/Context.h"
+#include "ui/UI.h"
+
+namespace nb::alg::sgn {
+
+class TForm8 : public nb::ui::Form, public nb::app::Tutor, private TutorWindow {
+public:
+    explicit TForm8(nb::app::AppContext& ctx);
+    ~TForm8() override;
+
+    nb::ui::Form* form() override { return this; }
+    void setExprDone(int n) override;
+    void setTaskPos(int n) override;
+
+    SignedTutor& tutor() { return tutor_; }
+    // The number box of cell k of a row of a grid ("FEdB2", "REdA1").
+    nb::ui::Edit* cellBox(Grid g, char row, int k) const;
+
+    template <class F>
+    void handle(F&& f) {
+        pull();
+        f();
+        push();
+    }
+
+private:
+    // TutorWindow
+    void processMessages() override;
+    void sleep(int ms) override;
+    void blockInput(bool on) override;
+    void readAloud(const std::string& text) override;
+    void speakText(const std::string& text) override;
+    void focusCell(char row, int k) override;
+    void sendKeyStroke(int virtualKey) override;
+    std::string memoText() override;
+    void showTaskEditor() override;
+    void setTaskEditorCaption(const std::string& caption) override;
+
+    void build();
+    void buildGrid(Grid g, nb::ui::GroupBox* box);
+    void buildPanel();
+    void buildButtons();
+    void pull();
+    void push();
+    void print();
+    void save();
+    void evaluation();
+
+    nb::app::AppContext& ctx_;
+    SignedTutor tutor_;
+    ControlMirror mirror_;
+    integers::PartialLine shownPartial_;  // the partial-result line of the grid in use
+    std::string worksheetShown_;
+    bool writingWorksheet_ = false;
+    nb::ui::GroupBox* positiveBox_ = nullptr;
+    nb::ui::GroupBox* signedBox_ = nullptr;
+    nb::ui::RichEdit* worksheet_ = nullptr;
+    nb::ui::Memo* memoSave_ = nullptr;
+};
+
+}  // namespace nb::alg::sgn
