@@ -1,0 +1,495 @@
+#include "algebra/powers/TFormPt.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "app/Printing.h"
+#include "speech/Speech.h"
+
+namespace nb::alg::powers {
+
+using namespace nb::ui;
+
+namespace {
+
+const char* const kInstructions[] = {
+    "Suivez les instructions dans ", "la barre du haut. Rédaction ",  "signes et entre parenthèses, ",
+    "comme indiqué dans l'image, ",  "en utilisant trois doigts de la ", "main gauche avec votre ",
+    "pouce sur la barre d'espace. ", "Avec l'autre main, écrire les ", "nombres et supprimé avec le ",
+    "Back-Space. Ecrire pouvoirs ",  "avec la touche Maj + nombre",  "(0 pouvoir avec \"o\"). ",
+    "Définissez les touches de ",    "fonction sur le panneau de ",  "commande qui vous ",
+    "convient. ",                    "Procéder sans mouse."};
+
+struct KeyBox {
+    const char* name;
+    const char* symbolLabel;
+    Sym sym;
+    const char* shown;
+    int left, top;
+};
+constexpr KeyBox kKeyBoxes[] = {
+    {"FGrA", "Label46", Sym::OpenCurly, "{", 16, 48},   {"FQuA", "Label47", Sym::OpenSquare, "[", 48, 48},
+    {"FToA", "Label48", Sym::OpenRound, "(", 80, 48},   {"FToC", "Label49", Sym::CloseRound, ")", 88, 76},
+    {"FQuC", "Label50", Sym::CloseSquare, "]", 56, 76}, {"FGrC", "Label51", Sym::CloseCurly, "}", 24, 76},
+    {"FUgl", "Label52", Sym::Equals, "=", 48, 110},     {"FOpDiv", "Label53", Sym::Divide, ":", 104, 20},
+    {"FOpMol", "Label54", Sym::Times, "x", 72, 20},     {"FOpMen", "Label55", Sym::Minus, "-", 40, 20},
+    {"FOpPiu", "Label56", Sym::Plus, "+", 8, 20}};
+
+// Left edges of the twelve number boxes in the frame.
+constexpr int kCellLeft[kWidth] = {27, 91, 155, 219, 284, 348, 412, 476, 540, 605, 669, 733};
+
+Font makeFont(const char* name, int size, Color color, bool bold = false) {
+    Font f;
+    f.name = name;
+    f.size = size;
+    f.color = color;
+    f.style.bold = bold;
+    return f;
+}
+
+Color toColor(Colour c) {
+    switch (c) {
+        case Colour::Red: return clRed;
+        case Colour::Blue: return clBlue;
+        case Colour::Fuchsia: return clFuchsia;
+        case Colour::Teal: break;
+    }
+    return clTeal;
+}
+
+// A plain teal cover over the counters, until work starts.
+Picture coverPicture(int w, int h) {
+    Picture p;
+    p.width = w;
+    p.height = h;
+    p.rgb.assign(static_cast<std::size_t>(w * h * 3), 0);
+    for (int i = 0; i < w * h; ++i) {
+        p.rgb[static_cast<std::size_t>(i * 3 + 1)] = 128;
+        p.rgb[static_cast<std::size_t>(i * 3 + 2)] = 128;
+    }
+    return p;
+}
+
+// Control names: row A "REdA3", "RAta2", "RAtc3", "APtN3", "RAs3"; row B "REdB3", "RBta2", "BPtN3", "RBs3".
+std::string rowName(char row) { return std::string("R") + row; }
+std::string expName(char row, int e, int k) {
+    static constexpr const char* kinds[] = {"N", "T", "Q", "G"};
+    return std::string(row == 'A' ? "APt" : "BPt") + kinds[e] + std::to_string(k);
+}
+std::string openName(char row, Kind kind, int k) {
+    return rowName(row) + (kind == Curly ? "ga" : kind == Square ? "qa" : "ta") + std::to_string(k - 1);
+}
+std::string closeName(char row, Kind kind, int k) {
+    return rowName(row) + (kind == Curly ? "gc" : kind == Square ? "qc" : "tc") + std::to_string(k);
+}
+
+}  // namespace
+
+TFormPt::TFormPt(nb::app::AppContext& ctx)
+    : Form(ctx.app, "FormPt", kWindowCaption),
+      Tutor(nb::app::TutorKind::Power),
+      ctx_(ctx),
+      tutor_(*this, ctx.flags) {
+    build();
+    ctx_.speech.SpeechPause = 10;
+    handle([&] { tutor_.formCreate(); });
+    get<Button>("FBtValutazioneAl")->setEnabled(false);
+
+    onShow = onActivate = [this] { ctx_.registry.markInUse(nb::app::TutorKind::Power); };
+    onHide = [this] { ctx_.registry.clearMark(nb::app::TutorKind::Power); };
+    onClose = [this](CloseAction&) { ctx_.registry.clearMark(nb::app::TutorKind::Power); };
+}
+
+TFormPt::~TFormPt() = default;
+
+Edit* TFormPt::cellBox(char row, int k) const {
+    if (k < 1 || k > kWidth) return nullptr;
+    return cells_[row == 'A' ? 0 : 1][static_cast<std::size_t>(k - 1)].box;
+}
+
+// ---------------------------------------------------------------- building
+
+void TFormPt::build() {
+    setBounds(0, 0, 1032, 746);
+    setFont(makeFont("MS Sans Serif", 8, clWindowText));
+
+    auto* info = add<nb::ui::Label>("LabInfo8");
+    info->setBounds(13, 6, 460, 16);
+    info->setFont(makeFont("MS Sans Serif", 11, clTeal));
+    auto* mode = add<nb::ui::Label>("FAlgModalita");
+    mode->setBounds(481, 6, 110, 16);
+    mode->setFont(makeFont("MS Sans Serif", 11, clRed));
+    auto* name = add<Edit>("FEdNomeAlg");
+    name->setBounds(592, 4, 228, 22);
+    name->setFontColor(clNavy);
+    name->hint = "Scrivi il nome";
+    name->setText("Élève:");
+
+    // Under the worksheet, never seen: the task position and the partial-result line.
+    auto* ind = add<nb::ui::Label>("PtIndEspr");
+    ind->setBounds(215, 50, 40, 13);
+    for (int k = 1; k <= integers::kMaxWidth; ++k) {
+        const auto i = static_cast<std::size_t>(k - 1);
+        auto* op = add<Edit>("Fop" + std::to_string(k));
+        op->setBounds(26 + (k - 1) * 32, 76, 20, 21);
+        mirror_.bindText(op, &shownPartial_.op[i]);
+        if (k < integers::kMaxWidth) mirror_.bindText(add<nb::ui::Label>("Fse" + std::to_string(k)), &shownPartial_.se[i]);
+    }
+    add<nb::ui::Label>("FseUgl")->setCaption("=");
+    auto* ris = add<Edit>("FRisOp");
+    ris->setBounds(488, 76, 52, 21);
+    mirror_.bindText(ris, &shownPartial_.result);
+
+    worksheet_ = add<RichEdit>("PtRichEspresL");
+    worksheet_->setBounds(7, 32, 814, 225);
+    worksheet_->setFont(makeFont("Verdana", 12, clWindowText));
+    worksheet_->setText(tutor_.worksheet.text());
+    worksheet_->onChange = [this] {
+        if (mirror_.writing() || writingWorksheet_) return;
+        handle([&] { tutor_.worksheetChanged(); });
+    };
+
+    frame_ = add<GroupBox>("GrBxNumPosNeg");
+    frame_->setBounds(7, 256, 814, 115);
+    frame_->setFont(makeFont("Verdana", 12, clTeal));
+    buildRows(frame_);
+
+    memoSave_ = add<Memo>("MemoAAlg2");
+    memoSave_->setBounds(384, 150, 100, 40);
+    memoSave_->setVisible(false);
+    auto* fatto = add<nb::ui::Label>("FLabFatto");
+    fatto->setBounds(488, 556, 20, 13);
+
+    buildPanel();
+    buildButtons();
+
+    Display& d = tutor_.display;
+    const std::pair<const char*, std::string*> texts[] = {
+        {"GrBxNumPosNeg", &d.frameCaption}, {"LabInfo8", &d.LabInfo8},       {"Label7", &d.Label7},
+        {"FNmErrPar", &d.FNmErrPar},        {"FNmErrCop", &d.FNmErrCop},     {"FNmErrSgn", &d.FNmErrSgn},
+        {"FNmErrClc", &d.FNmErrClc},        {"FEsprSvolte", &d.FEsprSvolte}, {"FNmErrTot", &d.FNmErrTot},
+        {"PtIndEspr", &d.PtIndEspr},        {"FLabFatto", &d.FLabFatto},     {"FAlgModalita", &d.FAlgModalita}};
+    for (auto& [control, model] : texts) mirror_.bindText(find(control), model);
+    mirror_.bindFlag(find("ImageAlg"), &d.imageVisible, false);
+    mirror_.bindFlag(find("FRispondiTuAlg"), &d.answerEnabled, true);
+    mirror_.bindFlag(find("FBtnSalvaAlg"), &d.saveEnabled, true);
+    worksheetShown_ = worksheet_->text();
+    push();
+}
+
+void TFormPt::buildRows(GroupBox* frame) {
+    for (char letter : {'A', 'B'}) {
+        const int dy = letter == 'A' ? 0 : 47;
+        auto& row = cells_[letter == 'A' ? 0 : 1];
+        for (int k = 1; k <= kWidth; ++k) {
+            CellControls& cc = row[static_cast<std::size_t>(k - 1)];
+            const int left = kCellLeft[k - 1];
+            auto bracket = [&](const std::string& n, int dx) {
+                auto* l = add<nb::ui::Label>(n, frame);
+                l->setBounds(left + dx, 29 + dy - (letter == 'B' ? 1 : 0), 6, 29);
+                l->setFont(makeFont("MS Sans Serif", 19, clTeal));
+                return l;
+            };
+            cc.open[Curly] = bracket(openName(letter, Curly, k), -19);
+            cc.open[Square] = bracket(openName(letter, Square, k), -12);
+            cc.open[Round] = bracket(openName(letter, Round, k), -7);
+            cc.box = add<Edit>(std::string("REd") + letter + std::to_string(k), frame);
+            cc.box->setBounds(left, 36 + dy, 23, 21);
+            cc.box->setFont(makeFont("MS Serif", 8, clTeal));
+            cc.box->tabStop = true;
+            cc.close[Round] = bracket(closeName(letter, Round, k), 22);
+            cc.close[Square] = bracket(closeName(letter, Square, k), 27);
+            cc.close[Curly] = bracket(closeName(letter, Curly, k), 32);
+            for (int e = 0; e < 4; ++e) {
+                auto* l = add<nb::ui::Label>(expName(letter, e, k), frame);
+                l->setBounds(left + 18 + 6 * e, 25 + dy, 4, 11);
+                l->setFont(makeFont("Small Fonts", 7, clTeal));
+                cc.exp[static_cast<std::size_t>(e)] = l;
+            }
+            cc.op = add<nb::ui::Label>(rowName(letter) + "s" + std::to_string(k), frame);
+            cc.op->setBounds(left + 39, 39 + dy, 6, 14);
+            cc.op->setFont(makeFont("Verdana", 9, clTeal, true));
+            Edit* edit = cc.box;
+            // The key-down event carries the Shift state and the key's place on the keyboard.
+            edit->onKeyDown = [this](KeyEvent& e) { lastKeyDown_ = e; };
+            edit->onKeyPress = [this, letter, k](char32_t& key) {
+                const DigitKey d = decodeDigitKey(lastKeyDown_, key);
+                lastKeyDown_ = KeyEvent{};
+                handle([&] { tutor_.keyPress(letter, k, key, d); });
+            };
+            edit->onChange = [this, letter, k, edit] {
+                if (mirror_.writing() || pushing_) return;
+                handle([&] {
+                    tutor_.row(letter).cell(k).number.text = edit->text();
+                    tutor_.cellChanged(letter, k);
+                });
+            };
+        }
+    }
+}
+
+void TFormPt::buildPanel() {
+    auto* defaults = add<GroupBox>("GroupBox2");
+    defaults->setBounds(7, 379, 177, 183);
+    defaults->setCaption("Touches de fonction par défaut");
+    auto* keysImage = add<Image>("ImageTast", defaults);
+    keysImage->setBounds(7, 15, 163, 161);
+    keysImage->stretch = true;
+
+    auto* panel = add<GroupBox>("GroupBox3");
+    panel->setBounds(182, 380, 300, 182);
+    panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
+    panel->setFont(makeFont("Small Fonts", 7, clTeal));
+    for (const KeyBox& k : kKeyBoxes) {
+        auto* edit = add<Edit>(k.name, panel);
+        edit->setBounds(k.left, k.top, 18, 21);
+        edit->setText(tutor_.keyBox(k.sym));
+        auto* sym = add<nb::ui::Label>(k.symbolLabel, panel);
+        sym->setCaption(k.shown);
+        sym->setBounds(k.left + 20, k.top + 2, 8, 16);
+        sym->setFont(makeFont("MS Sans Serif", 9, clRed, k.sym >= Sym::Equals));
+        const Sym s = k.sym;
+        edit->onKeyPress = [edit](char32_t& key) {
+            if (KeyMap::refusedInBox(key)) key = 0;
+            edit->setText("");
+        };
+        edit->onChange = [this, edit, s] { handle([&] { tutor_.setKeyBox(s, edit->text()); }); };
+    }
+    const std::pair<const char*, const char*> notes[] = {{"Label8", "Pour changer, tapez "},
+                                                          {"Label9", "une lettre de votre choix"},
+                                                          {"Label10", "Avec barre d'espace"},
+                                                          {"Label11", "insérez un espace"}};
+    int y = 132;
+    for (auto& [n, caption] : notes) {
+        auto* l = add<nb::ui::Label>(n, panel);
+        l->setCaption(caption);
+        l->setBounds(8, y, 120, 11);
+        y += 11;
+    }
+
+    auto* heading = add<nb::ui::Label>("Label7", panel);
+    heading->setBounds(134, 16, 150, 13);
+    heading->setFontColor(clTeal);
+    const std::pair<const char*, const char*> counters[] = {
+        {"N° Errors brackets:", "FNmErrPar"}, {"N° Err.copy number:", "FNmErrCop"}, {"N° Err.operator-sign", "FNmErrSgn"},
+        {"N° Err. calculation::", "FNmErrClc"}, {"N° Total errors:", "FNmErrTot"},  {"N° TotalExp.maked:", "FEsprSvolte"}};
+    int row = 0;
+    for (auto& [caption, value] : counters) {
+        auto* cap = add<nb::ui::Label>(std::string("Cap") + value, panel);
+        cap->setCaption(caption);
+        cap->setBounds(134, 34 + row * 20, 120, 13);
+        cap->setFontColor(row < 4 ? clTeal : clNavy);
+        auto* val = add<nb::ui::Label>(value, panel);
+        val->setCaption("x");
+        val->setBounds(262, 34 + row * 20, 30, 13);
+        val->setFont(makeFont("MS Sans Serif", 9, clRed));
+        ++row;
+    }
+    auto* image = add<Image>("ImageAlg", panel);
+    image->setBounds(130, 15, 163, 161);
+    image->stretch = true;
+    image->setPicture(coverPicture(163, 161));
+
+    auto* instructions = add<RichEdit>("RichEdit1");
+    instructions->setBounds(480, 384, 130, 178);
+    instructions->setReadOnly(true);
+    instructions->setColor(clMenu);
+    instructions->setFont(makeFont("Small Fonts", 7, clTeal));
+    instructions->setLines(std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)));
+}
+
+void TFormPt::buildButtons() {
+    struct ButtonDef {
+        const char* name;
+        const char* caption;
+        Color colour;
+        const char* hint;
+        int left, top;
+    };
+    const ButtonDef defs[] = {
+        {"FCaricaLezAlg", "Charge  Leçon", clBlue, "Per caricare un compito da file.txt", 616, 393},
+        {"FRispondiTuAlg", "Reponds", clBlue, "Per iniziare lo svolgimento", 616, 426},
+        {"FBitCancellaAlg", "Efface tous", clBlue, "Per cancellare tutte le espressioni", 616, 458},
+        {"FBtnSalvaAlg", "Sauver", clBlue, "Per salvare le espressioni svolte", 616, 491},
+        {"FBtnStampaAlg", "Imprimer", clBlue, "Per stampare le espressioni svolte", 616, 523},
+        {"FBtImpostaVerAl", "Modalité Test", clMaroon, "Per impostare compiti e verifiche tramite pwrd", 713, 393},
+        {"FBtValutazioneAl", "Évaluation", clMaroon, "Per vedere e salvare i risultati", 713, 426},
+        {"FBtnGuidaAlg", "Guide", clNavy, "", 713, 458}};
+    for (const ButtonDef& d : defs) {
+        auto* b = add<Button>(d.name, nullptr, nb::ui::Kind::BitButton);
+        b->setCaption(d.caption);
+        b->setBounds(d.left, d.top, 95, 30);
+        b->setFont(makeFont("MS Sans Serif", 11, d.colour));
+        b->hint = d.hint;
+    }
+    auto* unit = add<Button>("FUDidAlg", nullptr, nb::ui::Kind::BitButton);
+    unit->setCaption("Unité Didactique");
+    unit->setBounds(717, 496, 94, 52);
+    unit->setFont(makeFont("MS Sans Serif", 8, clRed));
+
+    get<Button>("FCaricaLezAlg")->onClick = [this] { handle([&] { tutor_.loadLesson(); }); };
+    // "Reponds" parses only while the rows' frame is shown.
+    get<Button>("FRispondiTuAlg")->onClick = [this] {
+        if (frame_->visible()) handle([&] { tutor_.answer(); });
+    };
+    get<Button>("FBitCancellaAlg")->onClick = [this] { handle([&] { tutor_.clearAll(); }); };
+    get<Button>("FBtnSalvaAlg")->onClick = [this] { handle([&] { save(); }); };
+    get<Button>("FBtnStampaAlg")->onClick = [this] { handle([&] { print(); }); };
+    get<Button>("FBtImpostaVerAl")->onClick = [this] {
+        handle([&] { tutor_.display.LabInfo8 = "Ajouter un mot de passe pour commencer la tâche de vérification"; });
+        if (ctx_.shell) ctx_.shell->showTestSetup();
+    };
+    get<Button>("FBtValutazioneAl")->onClick = [this] { evaluation(); };
+    get<Button>("FBtnGuidaAlg")->onClick = [this] {
+        if (ctx_.shell) ctx_.shell->showAlgebraGuide();
+    };
+    unit->onClick = [this] {
+        close();
+        if (ctx_.shell) ctx_.shell->closeAlgebraGuide();
+    };
+}
+
+// ---------------------------------------------------------------- mirroring
+
+void TFormPt::pull() {
+    mirror_.pull();
+    for (char letter : {'A', 'B'})
+        for (int k = 1; k <= kWidth; ++k) {
+            Edit* box = cellBox(letter, k);
+            Cell& c = tutor_.row(letter).cell(k);
+            if (box->text() != c.number.text) c.number.text = box->text();
+        }
+    if (worksheet_->text() != worksheetShown_) {
+        worksheetShown_ = worksheet_->text();
+        tutor_.worksheet.setText(worksheetShown_);
+    }
+}
+
+void TFormPt::push() {
+    shownPartial_ = tutor_.partial;
+    mirror_.push();
+    const bool was = writingWorksheet_, wasPushing = pushing_;
+    writingWorksheet_ = pushing_ = true;
+    auto label = [](nb::ui::Label* l, const powers::Label& m) {
+        l->setText(m.text);
+        l->setFontColor(toColor(m.colour));
+    };
+    for (char letter : {'A', 'B'})
+        for (int k = 1; k <= kWidth; ++k) {
+            const CellControls& cc = cells_[letter == 'A' ? 0 : 1][static_cast<std::size_t>(k - 1)];
+            const Cell& c = tutor_.row(letter).cell(k);
+            if (cc.box->text() != c.number.text) cc.box->setText(c.number.text);
+            cc.box->setFontColor(toColor(c.number.colour));
+            Font f = cc.box->font();
+            if (f.size != c.fontSize) {
+                f.size = c.fontSize;
+                cc.box->setFont(f);
+            }
+            cc.box->setVisible(c.visible);
+            for (std::size_t i = 0; i < 3; ++i) {
+                label(cc.open[i], c.open[i]);
+                label(cc.close[i], c.close[i]);
+            }
+            for (std::size_t i = 0; i < 4; ++i) label(cc.exp[i], c.exp[i]);
+            label(cc.op, c.op);
+        }
+    frame_->setFontColor(tutor_.display.frameRed ? clRed : clTeal);
+    const std::string ws = tutor_.worksheet.text();
+    if (worksheet_->text() != ws) {
+        worksheet_->setText(ws);
+        worksheet_->setSelection(tutor_.worksheet.caret, 0);
+    }
+    worksheetShown_ = ws;
+    writingWorksheet_ = was;
+    pushing_ = wasPushing;
+}
+
+// ---------------------------------------------------------------- TutorWindow
+
+void TFormPt::processMessages() {
+    push();
+    application().processMessages();
+    pull();
+}
+
+void TFormPt::sleep(int ms) {
+    push();
+    application().clock().sleepMs(ms);
+}
+
+void TFormPt::blockInput(bool on) { application().blockInput(on); }
+
+void TFormPt::readAloud(const std::string& text) {
+    push();
+    ctx_.speech.ReadAloud(text);
+    pull();
+}
+
+void TFormPt::speakText(const std::string& text) {
+    push();
+    ctx_.speech.SpeakText(text);
+    pull();
+}
+
+void TFormPt::focusCell(char row, int k) {
+    push();
+    if (Edit* box = cellBox(row, k)) box->setFocus();
+}
+
+// The key reaches the focused cell, its key and change handlers included,
+// before this returns.
+void TFormPt::sendKeyStroke(int virtualKey) {
+    KeyStroke s;
+    s.key = virtualKey;
+    if (virtualKey == vk::Back) s.ch = U'\b';
+    push();
+    application().sendKeyStroke(s, Delivery::Immediate);
+    pull();
+}
+
+std::string TFormPt::memoText() { return ctx_.shell ? ctx_.shell->memoText() : std::string(); }
+
+void TFormPt::showTaskEditor() {
+    if (ctx_.shell) ctx_.shell->showTaskEditor();
+}
+
+void TFormPt::setTaskEditorCaption(const std::string& caption) {
+    if (ctx_.shell) ctx_.shell->setTaskEditorCaption(caption);
+}
+
+// ---------------------------------------------------------------- worksheet buttons
+
+void TFormPt::print() {
+    PrintOptions opts;
+    if (!application().dialogs().print(opts)) return;
+    // The open dialog that would name the worksheet is never run: no name.
+    const std::string fileName;
+    nb::app::printLines(application().printer(), "RivozudEdi - " + fileName, fileName, tutor_.worksheet.lines(),
+                        worksheet_->font());
+}
+
+void TFormPt::save() {
+    memoSave_->clear();
+    memoSave_->setLines(tutor_.worksheet.lines());
+    FileDialogOptions o;
+    auto path = application().dialogs().saveFile(o);
+    if (!path) return;
+    std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : memoSave_->lines()) out << line << "\r\n";
+    out.close();
+    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + *path);
+    tutor_.display.saveEnabled = false;
+    tutor_.worksheet.modified = false;
+}
+
+void TFormPt::evaluation() {
+    if (ctx_.shell) ctx_.shell->showTaskEditor();
+    for (const char* name :
+         {"FCaricaLezAlg", "FRispondiTuAlg", "FBtnSalvaAlg", "FBtnStampaAlg", "FBitCancellaAlg", "FBtnGuidaAlg"})
+        get<Button>(name)->setEnabled(false);
+    pull();
+    application().processMessages();
+    if (ctx_.shell) ctx_.shell->pressEvaluation();
+}
+
+}  // namespace nb::alg::powers
