@@ -73,6 +73,10 @@ void StepRow::key(int k, char32_t& key, DigitKey digit) {
     Row& b = t_.row('B');
     Cell& c = b.cell(k);
     const KeyMap& keys = t_.keys();
+    if (t_.taskEnded) {
+        key = 0;  // the task is over until "Efface tous"
+        return;
+    }
     const StepItem* it = itemAt(k);
     if (digit.role == DigitKey::Digit) key = digit.ch();
     if (key == U'\b') {
