@@ -15,6 +15,21 @@ void takeEnd(Cell& to, const Cell& from) {
     to.op = from.op;
 }
 
+// Brackets opened and closed inside an operation's columns go with it: of the
+// first column's openers and the last column's closers only those stay whose
+// partner lies outside.
+void dropInnerBrackets(Cell& want, const Row& a, int first, int last) {
+    for (Kind kind : {Round, Square, Curly}) {
+        for (int j = first + 1; j <= last; ++j)
+            if (a.cell(j).opens(kind) && want.closes(kind)) {
+                want.close[kind].text.clear();
+                want.exp[expOf(kind)].text.clear();
+            }
+        for (int j = first; j < last; ++j)
+            if (a.cell(j).closes(kind) && want.opens(kind)) want.open[kind].text.clear();
+    }
+}
+
 }  // namespace
 
 std::optional<std::vector<StepItem>> planStep(const Row& a) {
@@ -74,6 +89,7 @@ std::optional<std::vector<StepItem>> planStep(const Row& a) {
         }
         if (it.lastColumn > it.column || c.number.colour == Colour::Fuchsia) {
             if (!value || !fits(*value)) return std::nullopt;
+            dropInnerBrackets(it.want, a, it.column, it.lastColumn);
             it.computed = true;
             it.want.number.text = std::to_string(*value);
             for (Kind kind : {Round, Square, Curly})

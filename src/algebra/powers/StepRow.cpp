@@ -1,7 +1,6 @@
 #include "algebra/powers/StepRow.h"
 
 #include "algebra/common/ValueCheck.h"
-#include "algebra/powers/EndOfStep.h"
 #include "algebra/powers/PowerTutor.h"
 
 namespace nb::alg::powers {
@@ -162,11 +161,6 @@ void StepRow::key(int k, char32_t& key, DigitKey digit) {
         const Sym s = kind == Round ? Sym::CloseRound : kind == Square ? Sym::CloseSquare : Sym::CloseCurly;
         if (!keys.means(s, key)) continue;
         if (next.what == Next::Closer && next.kind == kind) {
-            if (kind != Round) {
-                // A square or curly bracket that row A closes after the source column.
-                CheckClosingBracket(t_.row('A'), b, t_.openB, it->lastColumn, static_cast<char>(integers::closeChar(kind)),
-                                    t_.report());
-            }
             c.close[kind].text = std::string(1, integers::closeChar(kind));
             key = 0;
         } else if (next.what == Next::Number) {

@@ -2,6 +2,9 @@
 // key by key, refusals, counters and totals, and row-A entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "algebra/powers/StepPlan.h"
 #include "PowerWindow.h"
 #include "RowText.h"
@@ -30,6 +33,33 @@ TEST(PowerTutorFlow, WorkedTaskToTheEnd) {
     EXPECT_TRUE(f.tutor.taskEnded);
     EXPECT_EQ(f.window.spoken.back(), "Fin ");
     EXPECT_EQ(f.tutor.display.FNmErrTot, "0");
+    // Once the task is over, "=" does nothing more.
+    f.window.type("3 ");
+    EXPECT_EQ(f.tutor.ExprDone, 2);
+}
+
+TEST(PowerTutorFlow, BracketLevelsWorkedThrough) {
+    struct Case {
+        const char* task;
+        const char* keys;
+        std::vector<std::string> lines;  // worksheet lines 2.. as the steps are accepted
+    } cases[] = {
+        {"{2^3-[(-3)^2+4]}:5=", "{2^3-[9+4]}:5 {2^3-13}:5 {8-13}:5 -5:5 -1 ",
+         {"{2^3-[9+4]}:5=", "{2^3-13}:5=", "{8-13}:5=", "-5:5=", "-1"}},
+        {"2*(3+4)^2-[1+1]^2=", "2*(7)^2-[1+1]^2 2*49-[1+1]^2 2*49-[2]^2 2*49-4 98-4 94 ",
+         {"2*(7)^2-[1+1]^2=", "2*49-[1+1]^2=", "2*49-[2]^2=", "2*49-4=", "98-4=", "94"}},
+        {"3-(2*5)=", "3-10 -7 ", {"3-10=", "-7"}},
+        {"1+(2-5)^3=", "1+(-3)^3 1+(-27) -26 ", {"1+(-3)^3=", "1+(-27)=", "-26"}},
+    };
+    for (const Case& c : cases) {
+        PowerFixture f;
+        f.start(c.task);
+        f.window.type(c.keys);
+        EXPECT_EQ(f.tutor.ExprDone, 1) << c.task;
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(f.tutor.worksheet.line(static_cast<int>(i) + 2), c.lines[i]) << c.task;
+        EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, 0) << c.task;
+    }
 }
 
 TEST(PowerTutorFlow, RefusalsAreSaidAndCountedOnce) {
