@@ -1,10 +1,7 @@
 #include "algebra/powers/TFormPt.h"
 
-#include <fstream>
-#include <stdexcept>
-
-#include "app/Printing.h"
 #include "speech/Speech.h"
+
 
 namespace nb::alg::powers {
 
@@ -20,14 +17,7 @@ const char* const kInstructions[] = {
     "Définissez les touches de ",    "fonction sur le panneau de ",  "commande qui vous ",
     "convient. ",                    "Procéder sans mouse."};
 
-struct KeyBox {
-    const char* name;
-    const char* symbolLabel;
-    Sym sym;
-    const char* shown;
-    int left, top;
-};
-constexpr KeyBox kKeyBoxes[] = {
+constexpr KeyBoxDef kKeyBoxes[] = {
     {"FGrA", "Label46", Sym::OpenCurly, "{", 16, 48},   {"FQuA", "Label47", Sym::OpenSquare, "[", 48, 48},
     {"FToA", "Label48", Sym::OpenRound, "(", 80, 48},   {"FToC", "Label49", Sym::CloseRound, ")", 88, 76},
     {"FQuC", "Label50", Sym::CloseSquare, "]", 56, 76}, {"FGrC", "Label51", Sym::CloseCurly, "}", 24, 76},
@@ -38,15 +28,6 @@ constexpr KeyBox kKeyBoxes[] = {
 // Left edges of the twelve number boxes in the frame.
 constexpr int kCellLeft[kWidth] = {27, 91, 155, 219, 284, 348, 412, 476, 540, 605, 669, 733};
 
-Font makeFont(const char* name, int size, Color color, bool bold = false) {
-    Font f;
-    f.name = name;
-    f.size = size;
-    f.color = color;
-    f.style.bold = bold;
-    return f;
-}
-
 Color toColor(Colour c) {
     switch (c) {
         case Colour::Red: return clRed;
@@ -55,19 +36,6 @@ Color toColor(Colour c) {
         case Colour::Teal: break;
     }
     return clTeal;
-}
-
-// A plain teal cover over the counters, until work starts.
-Picture coverPicture(int w, int h) {
-    Picture p;
-    p.width = w;
-    p.height = h;
-    p.rgb.assign(static_cast<std::size_t>(w * h * 3), 0);
-    for (int i = 0; i < w * h; ++i) {
-        p.rgb[static_cast<std::size_t>(i * 3 + 1)] = 128;
-        p.rgb[static_cast<std::size_t>(i * 3 + 2)] = 128;
-    }
-    return p;
 }
 
 // Control names: row A "REdA3", "RAta2", "RAtc3", "APtN3", "RAs3"; row B "REdB3", "RBta2", "BPtN3", "RBs3".
@@ -88,6 +56,7 @@ std::string closeName(char row, Kind kind, int k) {
 TFormPt::TFormPt(nb::app::AppContext& ctx)
     : Form(ctx.app, "FormPt", kWindowCaption),
       Tutor(nb::app::TutorKind::Power),
+      AlgebraWindowServices(*this, ctx),
       ctx_(ctx),
       tutor_(*this, ctx.flags) {
     build();
@@ -240,21 +209,8 @@ void TFormPt::buildPanel() {
     panel->setBounds(182, 380, 300, 182);
     panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
     panel->setFont(makeFont("Small Fonts", 7, clTeal));
-    for (const KeyBox& k : kKeyBoxes) {
-        auto* edit = add<Edit>(k.name, panel);
-        edit->setBounds(k.left, k.top, 18, 21);
-        edit->setText(tutor_.keyBox(k.sym));
-        auto* sym = add<nb::ui::Label>(k.symbolLabel, panel);
-        sym->setCaption(k.shown);
-        sym->setBounds(k.left + 20, k.top + 2, 8, 16);
-        sym->setFont(makeFont("MS Sans Serif", 9, clRed, k.sym >= Sym::Equals));
-        const Sym s = k.sym;
-        edit->onKeyPress = [edit](char32_t& key) {
-            if (KeyMap::refusedInBox(key)) key = 0;
-            edit->setText("");
-        };
-        edit->onChange = [this, edit, s] { handle([&] { tutor_.setKeyBox(s, edit->text()); }); };
-    }
+    buildKeyBoxes(*this, panel, kKeyBoxes, tutor_.keys(),
+                  [this](Sym s, const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
     const std::pair<const char*, const char*> notes[] = {{"Label8", "Pour changer, tapez "},
                                                           {"Label9", "une lettre de votre choix"},
                                                           {"Label10", "Avec barre d'espace"},
@@ -267,46 +223,16 @@ void TFormPt::buildPanel() {
         y += 11;
     }
 
-    auto* heading = add<nb::ui::Label>("Label7", panel);
-    heading->setBounds(134, 16, 150, 13);
-    heading->setFontColor(clTeal);
-    const std::pair<const char*, const char*> counters[] = {
-        {"N° Errors brackets:", "FNmErrPar"}, {"N° Err.copy number:", "FNmErrCop"}, {"N° Err.operator-sign", "FNmErrSgn"},
-        {"N° Err. calculation::", "FNmErrClc"}, {"N° Total errors:", "FNmErrTot"},  {"N° TotalExp.maked:", "FEsprSvolte"}};
-    int row = 0;
-    for (auto& [caption, value] : counters) {
-        auto* cap = add<nb::ui::Label>(std::string("Cap") + value, panel);
-        cap->setCaption(caption);
-        cap->setBounds(134, 34 + row * 20, 120, 13);
-        cap->setFontColor(row < 4 ? clTeal : clNavy);
-        auto* val = add<nb::ui::Label>(value, panel);
-        val->setCaption("x");
-        val->setBounds(262, 34 + row * 20, 30, 13);
-        val->setFont(makeFont("MS Sans Serif", 9, clRed));
-        ++row;
-    }
-    auto* image = add<Image>("ImageAlg", panel);
-    image->setBounds(130, 15, 163, 161);
-    image->stretch = true;
-    image->setPicture(coverPicture(163, 161));
-
-    auto* instructions = add<RichEdit>("RichEdit1");
-    instructions->setBounds(480, 384, 130, 178);
-    instructions->setReadOnly(true);
-    instructions->setColor(clMenu);
-    instructions->setFont(makeFont("Small Fonts", 7, clTeal));
-    instructions->setLines(std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)));
+    static constexpr CounterDef kCounters[] = {
+        {"N° Errors brackets:", "FNmErrPar", clTeal},    {"N° Err.copy number:", "FNmErrCop", clTeal},
+        {"N° Err.operator-sign", "FNmErrSgn", clTeal},   {"N° Err. calculation::", "FNmErrClc", clTeal},
+        {"N° Total errors:", "FNmErrTot", clNavy},       {"N° TotalExp.maked:", "FEsprSvolte", clNavy}};
+    buildCounters(*this, panel, kCounters);
+    buildInstructions(*this, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)));
 }
 
 void TFormPt::buildButtons() {
-    struct ButtonDef {
-        const char* name;
-        const char* caption;
-        Color colour;
-        const char* hint;
-        int left, top;
-    };
-    const ButtonDef defs[] = {
+    static constexpr ButtonDef kButtons[] = {
         {"FCaricaLezAlg", "Charge  Leçon", clBlue, "Per caricare un compito da file.txt", 616, 393},
         {"FRispondiTuAlg", "Reponds", clBlue, "Per iniziare lo svolgimento", 616, 426},
         {"FBitCancellaAlg", "Efface tous", clBlue, "Per cancellare tutte le espressioni", 616, 458},
@@ -315,26 +241,21 @@ void TFormPt::buildButtons() {
         {"FBtImpostaVerAl", "Modalité Test", clMaroon, "Per impostare compiti e verifiche tramite pwrd", 713, 393},
         {"FBtValutazioneAl", "Évaluation", clMaroon, "Per vedere e salvare i risultati", 713, 426},
         {"FBtnGuidaAlg", "Guide", clNavy, "", 713, 458}};
-    for (const ButtonDef& d : defs) {
-        auto* b = add<Button>(d.name, nullptr, nb::ui::Kind::BitButton);
-        b->setCaption(d.caption);
-        b->setBounds(d.left, d.top, 95, 30);
-        b->setFont(makeFont("MS Sans Serif", 11, d.colour));
-        b->hint = d.hint;
-    }
-    auto* unit = add<Button>("FUDidAlg", nullptr, nb::ui::Kind::BitButton);
-    unit->setCaption("Unité Didactique");
-    unit->setBounds(717, 496, 94, 52);
-    unit->setFont(makeFont("MS Sans Serif", 8, clRed));
+    nb::alg::buildButtons(*this, kButtons);
 
-    get<Button>("FCaricaLezAlg")->onClick = [this] { handle([&] { tutor_.loadLesson(); }); };
+    get<Button>("FCaricaLezAlg")->onClick = [this] {
+        handle([&] { tutor_.loadLesson(); });
+        ctx_.TaskText = integers::trimUpper(memoText());
+    };
     // "Reponds" parses only while the rows' frame is shown.
     get<Button>("FRispondiTuAlg")->onClick = [this] {
         if (frame_->visible()) handle([&] { tutor_.answer(); });
     };
     get<Button>("FBitCancellaAlg")->onClick = [this] { handle([&] { tutor_.clearAll(); }); };
     get<Button>("FBtnSalvaAlg")->onClick = [this] { handle([&] { save(); }); };
-    get<Button>("FBtnStampaAlg")->onClick = [this] { handle([&] { print(); }); };
+    get<Button>("FBtnStampaAlg")->onClick = [this] {
+        handle([&] { printWorksheet(tutor_.worksheet.lines(), worksheet_->font()); });
+    };
     get<Button>("FBtImpostaVerAl")->onClick = [this] {
         handle([&] { tutor_.display.LabInfo8 = "Ajouter un mot de passe pour commencer la tâche de vérification"; });
         if (ctx_.shell) ctx_.shell->showTestSetup();
@@ -343,7 +264,7 @@ void TFormPt::buildButtons() {
     get<Button>("FBtnGuidaAlg")->onClick = [this] {
         if (ctx_.shell) ctx_.shell->showAlgebraGuide();
     };
-    unit->onClick = [this] {
+    get<Button>("FUDidAlg")->onClick = [this] {
         close();
         if (ctx_.shell) ctx_.shell->closeAlgebraGuide();
     };
@@ -404,92 +325,12 @@ void TFormPt::push() {
     pushing_ = wasPushing;
 }
 
-// ---------------------------------------------------------------- TutorWindow
-
-void TFormPt::processMessages() {
-    push();
-    application().processMessages();
-    pull();
-}
-
-void TFormPt::sleep(int ms) {
-    push();
-    application().clock().sleepMs(ms);
-}
-
-void TFormPt::blockInput(bool on) { application().blockInput(on); }
-
-void TFormPt::readAloud(const std::string& text) {
-    push();
-    ctx_.speech.ReadAloud(text);
-    pull();
-}
-
-void TFormPt::speakText(const std::string& text) {
-    push();
-    ctx_.speech.SpeakText(text);
-    pull();
-}
-
-void TFormPt::focusCell(char row, int k) {
-    push();
-    if (Edit* box = cellBox(row, k)) box->setFocus();
-}
-
-// The key reaches the focused cell, its key and change handlers included,
-// before this returns.
-void TFormPt::sendKeyStroke(int virtualKey) {
-    KeyStroke s;
-    s.key = virtualKey;
-    if (virtualKey == vk::Back) s.ch = U'\b';
-    push();
-    application().sendKeyStroke(s, Delivery::Immediate);
-    pull();
-}
-
-std::string TFormPt::memoText() { return ctx_.shell ? ctx_.shell->memoText() : std::string(); }
-
-void TFormPt::showTaskEditor() {
-    if (ctx_.shell) ctx_.shell->showTaskEditor();
-}
-
-void TFormPt::setTaskEditorCaption(const std::string& caption) {
-    if (ctx_.shell) ctx_.shell->setTaskEditorCaption(caption);
-}
-
 // ---------------------------------------------------------------- worksheet buttons
 
-void TFormPt::print() {
-    PrintOptions opts;
-    if (!application().dialogs().print(opts)) return;
-    // The open dialog that would name the worksheet is never run: no name.
-    const std::string fileName;
-    nb::app::printLines(application().printer(), "RivozudEdi - " + fileName, fileName, tutor_.worksheet.lines(),
-                        worksheet_->font());
-}
-
 void TFormPt::save() {
-    memoSave_->clear();
-    memoSave_->setLines(tutor_.worksheet.lines());
-    FileDialogOptions o;
-    auto path = application().dialogs().saveFile(o);
-    if (!path) return;
-    std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : memoSave_->lines()) out << line << "\r\n";
-    out.close();
-    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + *path);
+    if (!saveWorksheet(memoSave_, tutor_.worksheet.lines(), FileDialogOptions{})) return;
     tutor_.display.saveEnabled = false;
     tutor_.worksheet.modified = false;
-}
-
-void TFormPt::evaluation() {
-    if (ctx_.shell) ctx_.shell->showTaskEditor();
-    for (const char* name :
-         {"FCaricaLezAlg", "FRispondiTuAlg", "FBtnSalvaAlg", "FBtnStampaAlg", "FBitCancellaAlg", "FBtnGuidaAlg"})
-        get<Button>(name)->setEnabled(false);
-    pull();
-    application().processMessages();
-    if (ctx_.shell) ctx_.shell->pressEvaluation();
 }
 
 }  // namespace nb::alg::powers

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "algebra/common/AlgebraWindow.h"
 #include "algebra/common/ControlMirror.h"
 #include "algebra/powers/PowerTutor.h"
 #include "app/Context.h"
@@ -13,7 +14,7 @@
 
 namespace nb::alg::powers {
 
-class TFormPt : public nb::ui::Form, public nb::app::Tutor, private TutorWindow {
+class TFormPt : public nb::ui::Form, public nb::app::Tutor, private AlgebraWindowServices {
 public:
     explicit TFormPt(nb::app::AppContext& ctx);
     ~TFormPt() override;
@@ -33,17 +34,9 @@ public:
     }
 
 private:
-    // TutorWindow
-    void processMessages() override;
-    void sleep(int ms) override;
-    void blockInput(bool on) override;
-    void readAloud(const std::string& text) override;
-    void speakText(const std::string& text) override;
-    void focusCell(char row, int k) override;
-    void sendKeyStroke(int virtualKey) override;
-    std::string memoText() override;
-    void showTaskEditor() override;
-    void setTaskEditorCaption(const std::string& caption) override;
+    void pushState() override { push(); }
+    void pullState() override { pull(); }
+    nb::ui::Edit* box(char row, int k) const override { return cellBox(row, k); }
 
     struct CellControls {
         nb::ui::Edit* box = nullptr;
@@ -59,9 +52,7 @@ private:
     void buildButtons();
     void pull();
     void push();
-    void print();
     void save();
-    void evaluation();
 
     nb::app::AppContext& ctx_;
     PowerTutor tutor_;
