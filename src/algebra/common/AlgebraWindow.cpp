@@ -31,6 +31,36 @@ Picture coverPicture(int w, int h) {
     return p;
 }
 
+void buildTopLine(Form& f, const char* nameHint) {
+    auto* info = f.add<nb::ui::Label>("LabInfo8");
+    info->setBounds(13, 6, 460, 16);
+    info->setFont(makeFont("MS Sans Serif", 11, clTeal));
+    auto* mode = f.add<nb::ui::Label>("FAlgModalita");
+    mode->setBounds(481, 6, 110, 16);
+    mode->setFont(makeFont("MS Sans Serif", 11, clRed));
+    auto* name = f.add<Edit>("FEdNomeAlg");
+    name->setBounds(592, 4, 228, 22);
+    name->setFontColor(clNavy);
+    name->hint = nameHint;
+    name->setText("Élève:");
+}
+
+void buildPartialLine(Form& f, ControlMirror& mirror, integers::PartialLine& line, const char* positionLabel) {
+    auto* ind = f.add<nb::ui::Label>(positionLabel);
+    ind->setBounds(215, 50, 40, 13);
+    for (int k = 1; k <= integers::kMaxWidth; ++k) {
+        const auto i = static_cast<std::size_t>(k - 1);
+        auto* op = f.add<Edit>("Fop" + std::to_string(k));
+        op->setBounds(26 + (k - 1) * 32, 76, 20, 21);
+        mirror.bindText(op, &line.op[i]);
+        if (k < integers::kMaxWidth) mirror.bindText(f.add<nb::ui::Label>("Fse" + std::to_string(k)), &line.se[i]);
+    }
+    f.add<nb::ui::Label>("FseUgl")->setCaption("=");
+    auto* ris = f.add<Edit>("FRisOp");
+    ris->setBounds(488, 76, 52, 21);
+    mirror.bindText(ris, &line.result);
+}
+
 void buildKeyBoxes(Form& f, GroupBox* panel, std::span<const KeyBoxDef> boxes, const KeyMap& letters,
                    const std::function<void(Sym, const std::string&)>& changed) {
     for (const KeyBoxDef& k : boxes) {

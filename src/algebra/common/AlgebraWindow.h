@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/common/ControlMirror.h"
 #include "algebra/common/KeyMap.h"
 #include "algebra/integers/IntegerTutor.h"
 #include "app/Context.h"
@@ -40,6 +41,13 @@ struct ButtonDef {
     const char* hint;
     int left, top;
 };
+
+// The top line of a tutor's window: the hint line "LabInfo8", the mode label
+// "FAlgModalita" and the pupil's name "FEdNomeAlg" (with its hint).
+void buildTopLine(ui::Form& f, const char* nameHint);
+// The hidden partial-result line "Fop1".."Fop14", "Fse1".."Fse13", "FseUgl",
+// "FRisOp", bound to the line of the state, and the task position label.
+void buildPartialLine(ui::Form& f, ControlMirror& mirror, integers::PartialLine& line, const char* positionLabel);
 
 // The key-map boxes in a panel: a digit typed into a box is refused, any other
 // key replaces the box's letter; every change is handed on.

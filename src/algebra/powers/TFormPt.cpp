@@ -82,32 +82,9 @@ void TFormPt::build() {
     setBounds(0, 0, 1032, 746);
     setFont(makeFont("MS Sans Serif", 8, clWindowText));
 
-    auto* info = add<nb::ui::Label>("LabInfo8");
-    info->setBounds(13, 6, 460, 16);
-    info->setFont(makeFont("MS Sans Serif", 11, clTeal));
-    auto* mode = add<nb::ui::Label>("FAlgModalita");
-    mode->setBounds(481, 6, 110, 16);
-    mode->setFont(makeFont("MS Sans Serif", 11, clRed));
-    auto* name = add<Edit>("FEdNomeAlg");
-    name->setBounds(592, 4, 228, 22);
-    name->setFontColor(clNavy);
-    name->hint = "Scrivi il nome";
-    name->setText("Élève:");
-
+    buildTopLine(*this, "Scrivi il nome");
     // Under the worksheet, never seen: the task position and the partial-result line.
-    auto* ind = add<nb::ui::Label>("PtIndEspr");
-    ind->setBounds(215, 50, 40, 13);
-    for (int k = 1; k <= integers::kMaxWidth; ++k) {
-        const auto i = static_cast<std::size_t>(k - 1);
-        auto* op = add<Edit>("Fop" + std::to_string(k));
-        op->setBounds(26 + (k - 1) * 32, 76, 20, 21);
-        mirror_.bindText(op, &shownPartial_.op[i]);
-        if (k < integers::kMaxWidth) mirror_.bindText(add<nb::ui::Label>("Fse" + std::to_string(k)), &shownPartial_.se[i]);
-    }
-    add<nb::ui::Label>("FseUgl")->setCaption("=");
-    auto* ris = add<Edit>("FRisOp");
-    ris->setBounds(488, 76, 52, 21);
-    mirror_.bindText(ris, &shownPartial_.result);
+    buildPartialLine(*this, mirror_, shownPartial_, "PtIndEspr");
 
     worksheet_ = add<RichEdit>("PtRichEspresL");
     worksheet_->setBounds(7, 32, 814, 225);
