@@ -125,9 +125,15 @@ void TForm8::build() {
         auto* op = add<Edit>("Fop" + std::to_string(k));
         op->setBounds(26 + (k - 1) * 32, 75, 20, 21);
         mirror_.bindText(op, &shownPartial_.op[i]);
-        if (k < integers::kMaxWidth) mirror_.bindText(add<nb::ui::Label>("Fse" + std::to_string(k)), &shownPartial_.se[i]);
+        if (k < integers::kMaxWidth) {
+            auto* sign = add<nb::ui::Label>("Fse" + std::to_string(k));
+            sign->setBounds(47 + (k - 1) * 32, 78, 8, 13);
+            mirror_.bindText(sign, &shownPartial_.se[i]);
+        }
     }
-    add<nb::ui::Label>("FseUgl")->setCaption("=");
+    auto* equals = add<nb::ui::Label>("FseUgl");
+    equals->setCaption("=");
+    equals->setBounds(474, 78, 8, 13);
     auto* ris = add<Edit>("FRisOp");
     ris->setBounds(488, 76, 52, 21);
     mirror_.bindText(ris, &shownPartial_.result);
@@ -201,7 +207,7 @@ void TForm8::buildGrid(Grid g, GroupBox* box) {
             cc.box->setBounds(left, top, positive ? 17 : 26, 21);
             cc.box->setFont(makeFont("MS Serif", 8, clTeal));
             cc.box->tabStop = true;
-            const int after = positive ? 15 : 24;
+            const int after = positive ? 15 : 28;
             cc.close[Kind::Round] = bracket(Part::CloseRound, after);
             cc.close[Kind::Square] = bracket(Part::CloseSquare, after + 6);
             cc.close[Kind::Curly] = bracket(Part::CloseCurly, after + 11);
@@ -293,7 +299,7 @@ void TForm8::buildPanel() {
     instructions->setBounds(480, 384, 130, 178);
     instructions->setReadOnly(true);
     instructions->setColor(clMenu);
-    instructions->setFont(makeFont("Small Fonts", 7, clTeal));
+    instructions->setFont(makeFont("Small Fonts", 6, clTeal));
     instructions->setLines(std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)));
 }
 
