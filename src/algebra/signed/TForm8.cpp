@@ -1,9 +1,5 @@
 #include "algebra/signed/TForm8.h"
 
-#include <fstream>
-#include <stdexcept>
-
-#include "app/Printing.h"
 #include "speech/Speech.h"
 
 namespace nb::alg::sgn {
@@ -78,6 +74,7 @@ std::string partName(Grid g, char letter, Part part, int k) {
 TForm8::TForm8(nb::app::AppContext& ctx)
     : Form(ctx.app, "Form8", "Quillora Numbrel -  Expressions algébriques avec des nombres positifs et rationnels relatifs "),
       Tutor(nb::app::TutorKind::Signed),
+      FormTutorWindow(*this, ctx),
       ctx_(ctx),
       tutor_(*this, ctx.flags) {
     build();
@@ -335,13 +332,21 @@ void TForm8::buildButtons() {
     get<Button>("FCaricaLezAlg")->onClick = [this] { handle([&] { tutor_.loadLesson(); }); };
     get<Button>("FRispondiTuAlg")->onClick = [this] { handle([&] { tutor_.answer(); }); };
     get<Button>("FBitCancellaAlg")->onClick = [this] { handle([&] { tutor_.clearAll(); }); };
-    get<Button>("FBtnSalvaAlg")->onClick = [this] { handle([&] { save(); }); };
-    get<Button>("FBtnStampaAlg")->onClick = [this] { handle([&] { print(); }); };
+    get<Button>("FBtnSalvaAlg")->onClick = [this] {
+        handle([&] {
+            if (!saveWorksheet(*memoSave_, tutor_.worksheet.lines())) return;
+            tutor_.display.saveEnabled = false;
+            tutor_.worksheet.modified = false;
+        });
+    };
+    get<Button>("FBtnStampaAlg")->onClick = [this] {
+        handle([&] { printWorksheet(tutor_.worksheet.lines(), worksheet_->font()); });
+    };
     get<Button>("FBtImpostaVerAl")->onClick = [this] {
         handle([&] { tutor_.display.LabInfo8 = "Ajouter un mot de passe pour commencer la tâche de vérification"; });
         if (ctx_.shell) ctx_.shell->showTestSetup();
     };
-    get<Button>("FBtValutazioneAl")->onClick = [this] { evaluation(); };
+    get<Button>("FBtValutazioneAl")->onClick = [this] { pressEvaluation("F"); };
     get<Button>("FBtnGuidaAlg")->onClick = [this] {
         if (ctx_.shell) ctx_.shell->showAlgebraGuide();
     };
@@ -381,31 +386,6 @@ void TForm8::push() {
 
 // ---------------------------------------------------------------- TutorWindow
 
-void TForm8::processMessages() {
-    push();
-    application().processMessages();
-    pull();
-}
-
-void TForm8::sleep(int ms) {
-    push();
-    application().clock().sleepMs(ms);
-}
-
-void TForm8::blockInput(bool on) { application().blockInput(on); }
-
-void TForm8::readAloud(const std::string& text) {
-    push();
-    ctx_.speech.ReadAloud(text);
-    pull();
-}
-
-void TForm8::speakText(const std::string& text) {
-    push();
-    ctx_.speech.SpeakText(text);
-    pull();
-}
-
 void TForm8::focusCell(char row, int k) {
     push();
     if (Edit* box = cellBox(tutor_.grid, row, k)) box->setFocus();
@@ -422,58 +402,6 @@ void TForm8::sendKeyStroke(int virtualKey) {
     application().sendKeyStroke(s, Delivery::Immediate);
     pull();
     processMessages();
-}
-
-std::string TForm8::memoText() { return ctx_.shell ? ctx_.shell->memoText() : std::string(); }
-
-void TForm8::showTaskEditor() {
-    if (ctx_.shell) ctx_.shell->showTaskEditor();
-}
-
-void TForm8::setTaskEditorCaption(const std::string& caption) {
-    if (ctx_.shell) ctx_.shell->setTaskEditorCaption(caption);
-}
-
-// ---------------------------------------------------------------- worksheet buttons
-
-void TForm8::print() {
-    PrintOptions opts;
-    if (!application().dialogs().print(opts)) return;
-    // The open dialog that would name the worksheet is never run: no name.
-    const std::string fileName;
-    nb::app::printLines(application().printer(), "RivozudEdi - " + fileName, fileName, tutor_.worksheet.lines(),
-                        worksheet_->font());
-}
-
-void TForm8::save() {
-    memoSave_->clear();
-    memoSave_->setLines(tutor_.worksheet.lines());
-    FileDialogOptions o;
-    o.title = "Salva file algebra";
-    o.filter = "Files(*.txt)|*.txt";
-    o.defaultExt = "txt";
-    auto path = application().dialogs().saveFile(o);
-    if (!path) return;
-    std::string file = *path;
-    const auto slash = file.find_last_of('/');
-    const auto dot = file.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".txt";
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : memoSave_->lines()) out << line << "\r\n";
-    out.close();
-    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + file);
-    tutor_.display.saveEnabled = false;
-    tutor_.worksheet.modified = false;
-}
-
-void TForm8::evaluation() {
-    if (ctx_.shell) ctx_.shell->showTaskEditor();
-    for (const char* name :
-         {"FCaricaLezAlg", "FRispondiTuAlg", "FBtnSalvaAlg", "FBtnStampaAlg", "FBitCancellaAlg", "FBtnGuidaAlg"})
-        get<Button>(name)->setEnabled(false);
-    pull();
-    application().processMessages();
-    if (ctx_.shell) ctx_.shell->pressEvaluation();
 }
 
 }  // namespace nb::alg::sgn

@@ -1,0 +1,85 @@
+#include "algebra/common/TutorWindowGlue.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "app/Printing.h"
+#include "speech/Speech.h"
+
+namespace nb::alg {
+
+void FormTutorWindow::processMessages() {
+    push();
+    form_.application().processMessages();
+    pull();
+}
+
+void FormTutorWindow::sleep(int ms) {
+    push();
+    form_.application().clock().sleepMs(ms);
+}
+
+void FormTutorWindow::blockInput(bool on) { form_.application().blockInput(on); }
+
+void FormTutorWindow::readAloud(const std::string& text) {
+    push();
+    ctx_.speech.ReadAloud(text);
+    pull();
+}
+
+void FormTutorWindow::speakText(const std::string& text) {
+    push();
+    ctx_.speech.SpeakText(text);
+    pull();
+}
+
+std::string FormTutorWindow::memoText() { return ctx_.shell ? ctx_.shell->memoText() : std::string(); }
+
+void FormTutorWindow::showTaskEditor() {
+    if (ctx_.shell) ctx_.shell->showTaskEditor();
+}
+
+void FormTutorWindow::setTaskEditorCaption(const std::string& caption) {
+    if (ctx_.shell) ctx_.shell->setTaskEditorCaption(caption);
+}
+
+void FormTutorWindow::printWorksheet(const std::vector<std::string>& lines, const ui::Font& font) {
+    ui::PrintOptions opts;
+    if (!form_.application().dialogs().print(opts)) return;
+    // The open dialog that would name the worksheet is never opened: no name.
+    const std::string fileName;
+    app::printLines(form_.application().printer(), "RivozudEdi - " + fileName, fileName, lines, font);
+}
+
+bool FormTutorWindow::saveWorksheet(ui::Memo& carrier, const std::vector<std::string>& lines) {
+    carrier.clear();
+    carrier.setLines(lines);
+    ui::FileDialogOptions o;
+    o.title = "Salva file algebra";
+    o.filter = "Files(*.txt)|*.txt";
+    o.defaultExt = "txt";
+    auto path = form_.application().dialogs().saveFile(o);
+    if (!path) return false;
+    std::string file = *path;
+    const auto slash = file.find_last_of('/');
+    const auto dot = file.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".txt";
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + file);
+    for (const std::string& line : carrier.lines()) out << line << "\r\n";
+    out.close();
+    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + file);
+    return true;
+}
+
+void FormTutorWindow::pressEvaluation(const std::string& prefix) {
+    if (ctx_.shell) ctx_.shell->showTaskEditor();
+    for (const char* name : {"CaricaLezAlg", "RispondiTuAlg", "BtnSalvaAlg", "BtnStampaAlg", "BitCancellaAlg",
+                             "BtnGuidaAlg"})
+        if (auto* b = form_.get<ui::Button>(prefix + name)) b->setEnabled(false);
+    pull();
+    form_.application().processMessages();
+    if (ctx_.shell) ctx_.shell->pressEvaluation();
+}
+
+}  // namespace nb::alg

@@ -1,0 +1,48 @@
+#pragma once
+// What an algebra tutor's window does for its logic, the same in every tutor:
+// pending messages, sleeping, blocking input, speech, the task editor, and the
+// worksheet's printing, saving and the evaluation button. The window mirrors
+// the tutor's state into its controls (push) and back (pull) around each of
+// them; it keeps the focus and the simulated keys, which differ per tutor.
+#include <string>
+#include <vector>
+
+#include "algebra/integers/IntegerTutor.h"
+#include "app/Context.h"
+#include "ui/UI.h"
+
+namespace nb::alg {
+
+class FormTutorWindow : public integers::TutorWindow {
+public:
+    FormTutorWindow(ui::Form& form, app::AppContext& ctx) : form_(form), ctx_(ctx) {}
+
+protected:
+    virtual void pull() = 0;
+    virtual void push() = 0;
+
+    void processMessages() override;
+    void sleep(int ms) override;
+    void blockInput(bool on) override;
+    void readAloud(const std::string& text) override;
+    void speakText(const std::string& text) override;
+    std::string memoText() override;
+    void showTaskEditor() override;
+    void setTaskEditorCaption(const std::string& caption) override;
+
+    // "Imprimer": the worksheet's lines after the print dialog.
+    void printWorksheet(const std::vector<std::string>& lines, const ui::Font& font);
+    // "Sauver": the lines through the hidden carrier memo into a text file the
+    // save dialog names (".txt" added when it has no extension). Returns
+    // whether a file was written; throws when it cannot be.
+    bool saveWorksheet(ui::Memo& carrier, const std::vector<std::string>& lines);
+    // "Évaluation": the task editor shown, the lesson buttons (named with the
+    // window's prefix) disabled, then the editor's evaluation pressed.
+    void pressEvaluation(const std::string& prefix);
+
+private:
+    ui::Form& form_;
+    app::AppContext& ctx_;
+};
+
+}  // namespace nb::alg
