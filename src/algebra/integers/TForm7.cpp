@@ -1,9 +1,5 @@
 #include "algebra/integers/TForm7.h"
 
-#include <fstream>
-#include <stdexcept>
-
-#include "app/Printing.h"
 #include "speech/Speech.h"
 
 namespace nb::alg::integers {
@@ -75,6 +71,7 @@ TForm7::TForm7(nb::app::AppContext& ctx)
     : Form(ctx.app, "Form7",
            "Quillora Numbrel - Table pour les expressions algébriques avec des nombres entiers positifs (extended)"),
       Tutor(nb::app::TutorKind::Integer),
+      FormTutorWindow(*this, ctx),
       ctx_(ctx),
       tutor_(*this, ctx.flags) {
     build();
@@ -330,13 +327,21 @@ void TForm7::buildButtons(Control* grid) {
     get<Button>("CaricaLezAlg")->onClick = [this] { handle([&] { tutor_.loadLesson(); }); };
     get<Button>("RispondiTuAlg")->onClick = [this] { handle([&] { tutor_.answer(); }); };
     get<Button>("BitCancellaAlg")->onClick = [this] { handle([&] { tutor_.clearAll(); }); };
-    get<Button>("BtnSalvaAlg")->onClick = [this] { handle([&] { save(); }); };
-    get<Button>("BtnStampaAlg")->onClick = [this] { handle([&] { print(); }); };
+    get<Button>("BtnSalvaAlg")->onClick = [this] {
+        handle([&] {
+            if (!saveWorksheet(*memoSave_, tutor_.worksheet.lines())) return;
+            tutor_.display.saveEnabled = false;
+            tutor_.worksheet.modified = false;
+        });
+    };
+    get<Button>("BtnStampaAlg")->onClick = [this] {
+        handle([&] { printWorksheet(tutor_.worksheet.lines(), worksheet_->font()); });
+    };
     get<Button>("BtImpostaVerAl")->onClick = [this] {
         handle([&] { tutor_.display.LabInfo7 = "Ajouter un mot de passe pour commencer la tâche de vérification"; });
         if (ctx_.shell) ctx_.shell->showTestSetup();
     };
-    get<Button>("BtValutazioneAl")->onClick = [this] { evaluation(); };
+    get<Button>("BtValutazioneAl")->onClick = [this] { pressEvaluation(""); };
     get<Button>("BtnGuidaAlg")->onClick = [this] {
         if (ctx_.shell) ctx_.shell->showAlgebraGuide();
     };
@@ -429,31 +434,6 @@ void TForm7::push() {
 
 // ---------------------------------------------------------------- TutorWindow
 
-void TForm7::processMessages() {
-    push();
-    application().processMessages();
-    pull();
-}
-
-void TForm7::sleep(int ms) {
-    push();
-    application().clock().sleepMs(ms);
-}
-
-void TForm7::blockInput(bool on) { application().blockInput(on); }
-
-void TForm7::readAloud(const std::string& text) {
-    push();
-    ctx_.speech.ReadAloud(text);
-    pull();
-}
-
-void TForm7::speakText(const std::string& text) {
-    push();
-    ctx_.speech.SpeakText(text);
-    pull();
-}
-
 void TForm7::focusCell(char row, int k) {
     push();
     if (Edit* box = cellBox(row, k)) box->setFocus();
@@ -464,59 +444,6 @@ void TForm7::sendKeyStroke(int virtualKey) {
     s.key = virtualKey;
     if (virtualKey == vk::Back) s.ch = U'\b';
     application().sendKeyStroke(s, Delivery::Queued);
-}
-
-std::string TForm7::memoText() { return ctx_.shell ? ctx_.shell->memoText() : std::string(); }
-
-void TForm7::showTaskEditor() {
-    if (ctx_.shell) ctx_.shell->showTaskEditor();
-}
-
-void TForm7::setTaskEditorCaption(const std::string& caption) {
-    if (ctx_.shell) ctx_.shell->setTaskEditorCaption(caption);
-}
-
-// ---------------------------------------------------------------- worksheet buttons
-
-void TForm7::print() {
-    PrintOptions opts;
-    if (!application().dialogs().print(opts)) return;
-    // The open dialog that would name the worksheet is never opened: no name.
-    const std::string fileName;
-    nb::app::printLines(application().printer(), "RivozudEdi - " + fileName, fileName, tutor_.worksheet.lines(),
-                        worksheet_->font());
-}
-
-void TForm7::save() {
-    memoSave_->clear();
-    memoSave_->setLines(tutor_.worksheet.lines());
-    FileDialogOptions o;
-    o.title = "Salva file algebra";
-    o.filter = "Files(*.txt)|*.txt";
-    o.defaultExt = "txt";
-    auto path = application().dialogs().saveFile(o);
-    if (!path) return;
-    std::string file = *path;
-    const auto slash = file.find_last_of('/');
-    const auto dot = file.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".txt";
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + file);
-    for (const std::string& line : memoSave_->lines()) out << line << "\r\n";
-    out.close();
-    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + file);
-    tutor_.display.saveEnabled = false;
-    tutor_.worksheet.modified = false;
-}
-
-void TForm7::evaluation() {
-    if (ctx_.shell) ctx_.shell->showTaskEditor();
-    for (const char* name : {"CaricaLezAlg", "RispondiTuAlg", "BtnSalvaAlg", "BtnStampaAlg", "BitCancellaAlg",
-                             "BtnGuidaAlg"})
-        get<Button>(name)->setEnabled(false);
-    pull();
-    application().processMessages();
-    if (ctx_.shell) ctx_.shell->pressEvaluation();
 }
 
 }  // namespace nb::alg::integers

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "algebra/common/TutorWindowGlue.h"
 #include "algebra/integers/IntegerTutor.h"
 #include "app/Context.h"
 #include "ui/UI.h"
 
 namespace nb::alg::integers {
 
-class TForm7 : public nb::ui::Form, public nb::app::Tutor, private TutorWindow {
+class TForm7 : public nb::ui::Form, public nb::app::Tutor, private FormTutorWindow {
 public:
     explicit TForm7(nb::app::AppContext& ctx);
     ~TForm7() override;
@@ -37,17 +38,9 @@ public:
     }
 
 private:
-    // TutorWindow
-    void processMessages() override;
-    void sleep(int ms) override;
-    void blockInput(bool on) override;
-    void readAloud(const std::string& text) override;
-    void speakText(const std::string& text) override;
+    // TutorWindow: the focus and the simulated keys; the rest is FormTutorWindow's.
     void focusCell(char row, int k) override;
     void sendKeyStroke(int virtualKey) override;
-    std::string memoText() override;
-    void showTaskEditor() override;
-    void setTaskEditorCaption(const std::string& caption) override;
 
     void build();
     void buildRows(nb::ui::Control* grid);
@@ -55,12 +48,8 @@ private:
     void buildButtons(nb::ui::Control* grid);
     void bindDisplay();
 
-    void pull();
-    void push();
-
-    void print();
-    void save();
-    void evaluation();
+    void pull() override;
+    void push() override;
 
     struct TextBinding {
         nb::ui::Control* c;
