@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/signed/ImmediateWindow.h"
 #include "algebra/signed/SignedTutor.h"
 #include "app/Context.h"
 
@@ -21,37 +22,7 @@ namespace {
 using nb::alg::sgn::Grid;
 using nb::alg::sgn::SignedTutor;
 
-class Window : public nb::alg::integers::TutorWindow {
-public:
-    SignedTutor* tutor = nullptr;
-    std::pair<char, int> focus{'B', 1};
-    std::string memo;
-    void processMessages() override {}
-    void sleep(int) override {}
-    void blockInput(bool) override {}
-    void readAloud(const std::string&) override {}
-    void speakText(const std::string&) override {}
-    void focusCell(char row, int k) override { focus = {row, k}; }
-    void sendKeyStroke(int vk) override {
-        if (vk == 8) key(U'\b');
-    }
-    std::string memoText() override { return memo; }
-    void showTaskEditor() override {}
-    void setTaskEditorCaption(const std::string&) override {}
-
-    void key(char32_t k) {
-        auto [r, c] = focus;
-        tutor->keyPress(r, c, k);
-        if (k == 0) return;
-        std::string text = tutor->row(r).cell(c).number.text;
-        if (k == U'\b') {
-            if (!text.empty()) text.pop_back();
-        } else {
-            text += static_cast<char>(k);
-        }
-        tutor->setCellText(r, c, text);
-    }
-};
+using Window = nb::alg::sgn::testing::ImmediateWindow;
 
 struct Lesson {
     Grid grid;
@@ -72,6 +43,7 @@ const Lesson kLessons[] = {
 int main() {
     nb::app::Flags flags;
     Window window;
+    window.focus = {'B', 1};
     SignedTutor tutor(window, flags);
     window.tutor = &tutor;
     tutor.formCreate();

@@ -82,4 +82,34 @@ void FormTutorWindow::pressEvaluation(const std::string& prefix) {
     if (ctx_.shell) ctx_.shell->pressEvaluation();
 }
 
+void FormTutorWindow::wireLessonButtons(const std::string& prefix, LessonHooks h) {
+    auto handler = [this](std::function<void()> f) {
+        return [this, f] {
+            pull();
+            f();
+            push();
+        };
+    };
+    auto button = [&](const char* name) { return form_.get<ui::Button>(prefix + name); };
+    button("CaricaLezAlg")->onClick = handler(h.loadLesson);
+    button("RispondiTuAlg")->onClick = handler(h.answer);
+    button("BitCancellaAlg")->onClick = handler(h.clearAll);
+    button("BtnSalvaAlg")->onClick = handler([this, h] {
+        if (saveWorksheet(*h.carrier, h.worksheet->lines())) h.saved();
+    });
+    button("BtnStampaAlg")->onClick = handler([this, h] { printWorksheet(h.worksheet->lines(), h.worksheetBox->font()); });
+    button("BtImpostaVerAl")->onClick = [this, h, handler] {
+        handler([h] { h.showInfo("Ajouter un mot de passe pour commencer la tâche de vérification"); })();
+        if (ctx_.shell) ctx_.shell->showTestSetup();
+    };
+    button("BtValutazioneAl")->onClick = [this, prefix] { pressEvaluation(prefix); };
+    button("BtnGuidaAlg")->onClick = [this] {
+        if (ctx_.shell) ctx_.shell->showAlgebraGuide();
+    };
+    button("UDidAlg")->onClick = [this] {
+        form_.close();
+        if (ctx_.shell) ctx_.shell->closeAlgebraGuide();
+    };
+}
+
 }  // namespace nb::alg

@@ -4,6 +4,7 @@
 // worksheet's printing, saving and the evaluation button. The window mirrors
 // the tutor's state into its controls (push) and back (pull) around each of
 // them; it keeps the focus and the simulated keys, which differ per tutor.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,21 @@ protected:
     // "Évaluation": the task editor shown, the lesson buttons (named with the
     // window's prefix) disabled, then the editor's evaluation pressed.
     void pressEvaluation(const std::string& prefix);
+
+    // The tutor's part of its buttons.
+    struct LessonHooks {
+        std::function<void()> loadLesson, answer, clearAll;
+        std::function<void()> saved;                       // the worksheet was written to a file
+        std::function<void(const std::string&)> showInfo;  // the hint line
+        const integers::Worksheet* worksheet = nullptr;
+        ui::Memo* carrier = nullptr;              // the hidden memo a save goes through
+        const ui::Control* worksheetBox = nullptr;  // its font prints
+    };
+    // Binds the buttons named with the window's prefix: "Charge  Leçon",
+    // "Reponds", "Efface tous", "Sauver", "Imprimer", "Modalité Test",
+    // "Évaluation", "Guide" and "Unité Didactique"; each runs as a handler of
+    // the window (pull, the work, push).
+    void wireLessonButtons(const std::string& prefix, LessonHooks hooks);
 
 private:
     ui::Form& form_;

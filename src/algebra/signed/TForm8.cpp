@@ -329,31 +329,17 @@ void TForm8::buildButtons() {
     unit->setBounds(717, 496, 94, 52);
     unit->setFont(makeFont("MS Sans Serif", 8, clRed));
 
-    get<Button>("FCaricaLezAlg")->onClick = [this] { handle([&] { tutor_.loadLesson(); }); };
-    get<Button>("FRispondiTuAlg")->onClick = [this] { handle([&] { tutor_.answer(); }); };
-    get<Button>("FBitCancellaAlg")->onClick = [this] { handle([&] { tutor_.clearAll(); }); };
-    get<Button>("FBtnSalvaAlg")->onClick = [this] {
-        handle([&] {
-            if (!saveWorksheet(*memoSave_, tutor_.worksheet.lines())) return;
-            tutor_.display.saveEnabled = false;
-            tutor_.worksheet.modified = false;
-        });
-    };
-    get<Button>("FBtnStampaAlg")->onClick = [this] {
-        handle([&] { printWorksheet(tutor_.worksheet.lines(), worksheet_->font()); });
-    };
-    get<Button>("FBtImpostaVerAl")->onClick = [this] {
-        handle([&] { tutor_.display.LabInfo8 = "Ajouter un mot de passe pour commencer la tâche de vérification"; });
-        if (ctx_.shell) ctx_.shell->showTestSetup();
-    };
-    get<Button>("FBtValutazioneAl")->onClick = [this] { pressEvaluation("F"); };
-    get<Button>("FBtnGuidaAlg")->onClick = [this] {
-        if (ctx_.shell) ctx_.shell->showAlgebraGuide();
-    };
-    unit->onClick = [this] {
-        close();
-        if (ctx_.shell) ctx_.shell->closeAlgebraGuide();
-    };
+    wireLessonButtons("F", {[this] { tutor_.loadLesson(); },
+                             [this] { tutor_.answer(); },
+                             [this] { tutor_.clearAll(); },
+                             [this] {
+                                 tutor_.display.saveEnabled = false;
+                                 tutor_.worksheet.modified = false;
+                             },
+                             [this](const std::string& text) { tutor_.display.LabInfo8 = text; },
+                             &tutor_.worksheet,
+                             memoSave_,
+                             worksheet_});
 }
 
 // ---------------------------------------------------------------- mirroring

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "algebra/signed/PositiveSteps.h"
+#include "algebra/signed/ImmediateWindow.h"
 #include "app/Context.h"
 
 namespace nb::alg::sgn {
@@ -10,42 +11,7 @@ namespace {
 
 using namespace integers;
 
-// A window whose simulated keys are handled at once, as the signed tutor's
-// window does: the key handler and the change handler run before sendKey returns.
-class ImmediateWindow : public TutorWindow {
-public:
-    SignedTutor* tutor = nullptr;
-    std::pair<char, int> focus{'A', 1};
-    std::vector<std::string> spoken;
-    std::string memo;
-
-    void processMessages() override {}
-    void sleep(int) override {}
-    void blockInput(bool) override {}
-    void readAloud(const std::string& text) override { spoken.push_back(text); }
-    void speakText(const std::string& text) override { spoken.push_back(text); }
-    void focusCell(char row, int k) override { focus = {row, k}; }
-    void sendKeyStroke(int vk) override {
-        if (vk == 8) key(U'\b');
-    }
-    std::string memoText() override { return memo; }
-    void showTaskEditor() override {}
-    void setTaskEditorCaption(const std::string&) override {}
-
-    // One key into the focused box, as the box applies it.
-    void key(char32_t k) {
-        auto [r, c] = focus;
-        tutor->keyPress(r, c, k);
-        if (k == 0) return;
-        std::string text = tutor->row(r).cell(c).number.text;
-        if (k == U'\b') {
-            if (!text.empty()) text.pop_back();
-        } else {
-            text += static_cast<char>(k);
-        }
-        tutor->setCellText(r, c, text);
-    }
-};
+using testing::ImmediateWindow;
 
 struct Fixture : ::testing::Test {
     ImmediateWindow window;
@@ -247,8 +213,12 @@ TEST(PositiveCases, DifferFromTheIntegerFamilyAsData) {
             EXPECT_EQ(teal[kCurlyBit], Digit::ErrorBrackets);
             EXPECT_EQ(bc.digit.at(Colour::Blue, Colour::Blue)[kCurlyBit], Digit::Accept);
         }
-        if (bc.id == "1.8") EXPECT_EQ(bc.group, Group::OneBareUnlessRoundCloses);
-        if (bc.id == "3.2") EXPECT_FALSE(bc.signsAsDigits);
+        if (bc.id == "1.8") {
+            EXPECT_EQ(bc.group, Group::OneBareUnlessRoundCloses);
+        }
+        if (bc.id == "3.2") {
+            EXPECT_FALSE(bc.signsAsDigits);
+        }
     }
     CaseSituation st;
     st.roundClosesNext = true;
