@@ -324,31 +324,17 @@ void TForm7::buildButtons(Control* grid) {
         y += 15;
     }
     (void)grid;
-    get<Button>("CaricaLezAlg")->onClick = [this] { handle([&] { tutor_.loadLesson(); }); };
-    get<Button>("RispondiTuAlg")->onClick = [this] { handle([&] { tutor_.answer(); }); };
-    get<Button>("BitCancellaAlg")->onClick = [this] { handle([&] { tutor_.clearAll(); }); };
-    get<Button>("BtnSalvaAlg")->onClick = [this] {
-        handle([&] {
-            if (!saveWorksheet(*memoSave_, tutor_.worksheet.lines())) return;
-            tutor_.display.saveEnabled = false;
-            tutor_.worksheet.modified = false;
-        });
-    };
-    get<Button>("BtnStampaAlg")->onClick = [this] {
-        handle([&] { printWorksheet(tutor_.worksheet.lines(), worksheet_->font()); });
-    };
-    get<Button>("BtImpostaVerAl")->onClick = [this] {
-        handle([&] { tutor_.display.LabInfo7 = "Ajouter un mot de passe pour commencer la tâche de vérification"; });
-        if (ctx_.shell) ctx_.shell->showTestSetup();
-    };
-    get<Button>("BtValutazioneAl")->onClick = [this] { pressEvaluation(""); };
-    get<Button>("BtnGuidaAlg")->onClick = [this] {
-        if (ctx_.shell) ctx_.shell->showAlgebraGuide();
-    };
-    get<Button>("UDidAlg")->onClick = [this] {
-        close();
-        if (ctx_.shell) ctx_.shell->closeAlgebraGuide();
-    };
+    wireLessonButtons("", {[this] { tutor_.loadLesson(); },
+                             [this] { tutor_.answer(); },
+                             [this] { tutor_.clearAll(); },
+                             [this] {
+                                 tutor_.display.saveEnabled = false;
+                                 tutor_.worksheet.modified = false;
+                             },
+                             [this](const std::string& text) { tutor_.display.LabInfo7 = text; },
+                             &tutor_.worksheet,
+                             memoSave_,
+                             worksheet_});
 }
 
 void TForm7::bindDisplay() {
