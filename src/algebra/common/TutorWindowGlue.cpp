@@ -82,6 +82,13 @@ void FormTutorWindow::pressEvaluation(const std::string& prefix) {
     if (ctx_.shell) ctx_.shell->pressEvaluation();
 }
 
+void FormTutorWindow::finishCreation(const std::string& prefix, app::TutorKind kind) {
+    form_.get<ui::Button>(prefix + "BtValutazioneAl")->setEnabled(false);
+    form_.onShow = form_.onActivate = [this, kind] { ctx_.registry.markInUse(kind); };
+    form_.onHide = [this, kind] { ctx_.registry.clearMark(kind); };
+    form_.onClose = [this, kind](ui::CloseAction&) { ctx_.registry.clearMark(kind); };
+}
+
 void FormTutorWindow::wireLessonButtons(const std::string& prefix, LessonHooks h) {
     auto handler = [this](std::function<void()> f) {
         return [this, f] {

@@ -41,6 +41,10 @@ protected:
     // window's prefix) disabled, then the editor's evaluation pressed.
     void pressEvaluation(const std::string& prefix);
 
+    // The end of the window's creation: "Évaluation" disabled until a test
+    // allows it, and the window marks its tutor as the one in use while shown.
+    void finishCreation(const std::string& prefix, app::TutorKind kind);
+
     // The tutor's part of its buttons.
     struct LessonHooks {
         std::function<void()> loadLesson, answer, clearAll;

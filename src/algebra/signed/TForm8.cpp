@@ -80,11 +80,7 @@ TForm8::TForm8(nb::app::AppContext& ctx)
     build();
     ctx_.speech.SpeechPause = 10;
     handle([&] { tutor_.formCreate(); });
-    get<Button>("FBtValutazioneAl")->setEnabled(false);
-
-    onShow = onActivate = [this] { ctx_.registry.markInUse(nb::app::TutorKind::Signed); };
-    onHide = [this] { ctx_.registry.clearMark(nb::app::TutorKind::Signed); };
-    onClose = [this](CloseAction&) { ctx_.registry.clearMark(nb::app::TutorKind::Signed); };
+    finishCreation("F", nb::app::TutorKind::Signed);
 }
 
 TForm8::~TForm8() = default;
