@@ -78,11 +78,7 @@ TForm7::TForm7(nb::app::AppContext& ctx)
     // Creation: the speech pause starts here, the counters at zero, the key map read.
     ctx_.speech.SpeechPause = 10;
     handle([&] { tutor_.formCreate(); });
-    get<Button>("BtValutazioneAl")->setEnabled(false);
-
-    onShow = onActivate = [this] { ctx_.registry.markInUse(nb::app::TutorKind::Integer); };
-    onHide = [this] { ctx_.registry.clearMark(nb::app::TutorKind::Integer); };
-    onClose = [this](CloseAction&) { ctx_.registry.clearMark(nb::app::TutorKind::Integer); };
+    finishCreation("", nb::app::TutorKind::Integer);
 }
 
 TForm7::~TForm7() = default;
