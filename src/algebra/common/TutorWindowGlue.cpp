@@ -8,6 +8,48 @@
 
 namespace nb::alg {
 
+ui::Font tutorFont(const char* name, int size, ui::Color color, bool bold) {
+    ui::Font f;
+    f.name = name;
+    f.size = size;
+    f.color = color;
+    f.style.bold = bold;
+    return f;
+}
+
+ui::Picture coverPicture(int w, int h) {
+    ui::Picture p;
+    p.width = w;
+    p.height = h;
+    p.rgb.resize(static_cast<std::size_t>(w * h * 3));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool frame = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
+            unsigned char* px = &p.rgb[static_cast<std::size_t>((y * w + x) * 3)];
+            px[0] = frame ? 180 : 0;
+            px[1] = frame ? 220 : 128;
+            px[2] = frame ? 220 : 128;
+        }
+    return p;
+}
+
+void addKeyBox(ui::Form& form, ui::Control* parent, const std::string& name, const std::string& symbolName,
+               const char* shown, int left, int top, const std::string& letter,
+               std::function<void(const std::string&)> changed) {
+    auto* edit = form.add<ui::Edit>(name, parent);
+    edit->setBounds(left, top, 18, 21);
+    edit->setText(letter);
+    auto* sym = form.add<ui::Label>(symbolName, parent);
+    sym->setCaption(shown);
+    sym->setBounds(left + 20, top + 2, 8, 16);
+    sym->setFontColor(ui::clRed);
+    edit->onKeyPress = [edit](char32_t& key) {
+        if (KeyMap::refusedInBox(key)) key = 0;
+        edit->setText("");
+    };
+    edit->onChange = [edit, changed] { changed(edit->text()); };
+}
+
 void FormTutorWindow::processMessages() {
     push();
     form_.application().processMessages();

@@ -8,11 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "algebra/common/KeyMap.h"
 #include "algebra/integers/IntegerTutor.h"
 #include "app/Context.h"
 #include "ui/UI.h"
 
 namespace nb::alg {
+
+ui::Font tutorFont(const char* name, int size, ui::Color color, bool bold = false);
+// A plain cover in the grid's teal with a lighter frame: it hides the counters
+// until the work on an expression starts.
+ui::Picture coverPicture(int w, int h);
+
+// One box of the key map with its red symbol label beside it. Every key typed
+// into the box empties it first and a digit is refused, so the box holds the
+// last letter typed; `changed` gets the box's text after every change.
+void addKeyBox(ui::Form& form, ui::Control* parent, const std::string& name, const std::string& symbolName,
+               const char* shown, int left, int top, const std::string& letter,
+               std::function<void(const std::string&)> changed);
 
 class FormTutorWindow : public integers::TutorWindow {
 public:

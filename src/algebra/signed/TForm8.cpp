@@ -34,32 +34,6 @@ constexpr KeyBox kKeyBoxes[] = {
     {"FQuC", "Label54", Sym::CloseSquare, "]", 56, 76}, {"FToC", "Label55", Sym::CloseRound, ")", 88, 76},
     {"FUgl", "Label56", Sym::Equals, "=", 48, 110}};
 
-Font makeFont(const char* name, int size, Color color, bool bold = false) {
-    Font f;
-    f.name = name;
-    f.size = size;
-    f.color = color;
-    f.style.bold = bold;
-    return f;
-}
-
-// A plain teal cover with a lighter frame over the counters, until work starts.
-Picture coverPicture(int w, int h) {
-    Picture p;
-    p.width = w;
-    p.height = h;
-    p.rgb.resize(static_cast<std::size_t>(w * h * 3));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const bool frame = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
-            unsigned char* px = &p.rgb[static_cast<std::size_t>((y * w + x) * 3)];
-            px[0] = frame ? 200 : 0;
-            px[1] = frame ? 230 : 128;
-            px[2] = frame ? 230 : 128;
-        }
-    return p;
-}
-
 const char* prefixOf(Grid g) { return g == Grid::Positive ? "F" : "R"; }
 
 // The window's name of a part of cell k: prefix, then the row's own names
@@ -96,14 +70,14 @@ Edit* TForm8::cellBox(Grid g, char row, int k) const {
 
 void TForm8::build() {
     setBounds(0, 0, 1032, 746);
-    setFont(makeFont("MS Sans Serif", 8, clWindowText));
+    setFont(tutorFont("MS Sans Serif", 8, clWindowText));
 
     auto* info = add<nb::ui::Label>("LabInfo8");
     info->setBounds(13, 4, 460, 16);
-    info->setFont(makeFont("MS Sans Serif", 11, clTeal));
+    info->setFont(tutorFont("MS Sans Serif", 11, clTeal));
     auto* mode = add<nb::ui::Label>("FAlgModalita");
     mode->setBounds(481, 4, 110, 16);
-    mode->setFont(makeFont("MS Sans Serif", 11, clRed));
+    mode->setFont(tutorFont("MS Sans Serif", 11, clRed));
     auto* name = add<Edit>("FEdNomeAlg");
     name->setBounds(592, 2, 228, 22);
     name->setFontColor(clNavy);
@@ -133,7 +107,7 @@ void TForm8::build() {
 
     worksheet_ = add<RichEdit>("FRichEspresL");
     worksheet_->setBounds(7, 26, 813, 267);
-    worksheet_->setFont(makeFont("Verdana", 12, clWindowText));
+    worksheet_->setFont(tutorFont("Verdana", 12, clWindowText));
     worksheet_->setText(tutor_.worksheet.text());
     worksheet_->onChange = [this] {
         if (mirror_.writing() || writingWorksheet_) return;
@@ -144,7 +118,7 @@ void TForm8::build() {
     signedBox_ = add<GroupBox>("GrBxNumPosNeg");
     for (GroupBox* box : {positiveBox_, signedBox_}) {
         box->setBounds(7, 292, 813, 87);
-        box->setFont(makeFont("Verdana", 11, clTeal));
+        box->setFont(tutorFont("Verdana", 11, clTeal));
     }
     signedBox_->setVisible(false);
     buildGrid(Grid::Positive, positiveBox_);
@@ -190,7 +164,7 @@ void TForm8::buildGrid(Grid g, GroupBox* box) {
             auto bracket = [&](Part part, int dx) {
                 auto* l = add<nb::ui::Label>(partName(g, letter, part, k), box);
                 l->setBounds(left + dx, top - 7, 6, 29);
-                l->setFont(makeFont("MS Sans Serif", 19, clTeal));
+                l->setFont(tutorFont("MS Sans Serif", 19, clTeal));
                 return l;
             };
             cc.open[Kind::Curly] = bracket(Part::OpenCurly, -18);
@@ -198,7 +172,7 @@ void TForm8::buildGrid(Grid g, GroupBox* box) {
             cc.open[Kind::Round] = bracket(Part::OpenRound, -6);
             cc.box = add<Edit>(partName(g, letter, Part::Number, k), box);
             cc.box->setBounds(left, top, positive ? 17 : 26, 21);
-            cc.box->setFont(makeFont("MS Serif", 8, clTeal));
+            cc.box->setFont(tutorFont("MS Serif", 8, clTeal));
             cc.box->tabStop = true;
             const int after = positive ? 15 : 28;
             cc.close[Kind::Round] = bracket(Part::CloseRound, after);
@@ -206,7 +180,7 @@ void TForm8::buildGrid(Grid g, GroupBox* box) {
             cc.close[Kind::Curly] = bracket(Part::CloseCurly, after + 11);
             cc.op = add<nb::ui::Label>(partName(g, letter, Part::Operator, k), box);
             cc.op->setBounds(left + after + 18, top + 3, 6, 13);
-            cc.op->setFont(makeFont("Verdana", 8, clTeal, true));
+            cc.op->setFont(tutorFont("Verdana", 8, clTeal, true));
             Edit* edit = cc.box;
             edit->onKeyPress = [this, letter, k](char32_t& key) { handle([&] { tutor_.keyPress(letter, k, key); }); };
             edit->onChange = [this, g, letter, k, edit] {
@@ -232,21 +206,11 @@ void TForm8::buildPanel() {
     auto* panel = add<GroupBox>("GroupBox3");
     panel->setBounds(182, 380, 300, 182);
     panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
-    panel->setFont(makeFont("Small Fonts", 7, clTeal));
+    panel->setFont(tutorFont("Small Fonts", 7, clTeal));
     for (const KeyBox& k : kKeyBoxes) {
-        auto* edit = add<Edit>(k.name, panel);
-        edit->setBounds(k.left, k.top, 18, 21);
-        edit->setText(tutor_.keyBox(k.sym));
-        auto* sym = add<nb::ui::Label>(k.symbolLabel, panel);
-        sym->setCaption(k.shown);
-        sym->setBounds(k.left + 20, k.top + 2, 8, 16);
-        sym->setFontColor(clRed);
         const Sym s = k.sym;
-        edit->onKeyPress = [edit](char32_t& key) {
-            if (KeyMap::refusedInBox(key)) key = 0;
-            edit->setText("");
-        };
-        edit->onChange = [this, edit, s] { handle([&] { tutor_.setKeyBox(s, edit->text()); }); };
+        addKeyBox(*this, panel, k.name, k.symbolLabel, k.shown, k.left, k.top, tutor_.keyBox(s),
+                  [this, s](const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
     }
     const std::pair<const char*, const char*> notes[] = {{"Label8", "To modify to insert"},
                                                           {"Label9", "a letter to choice"},
@@ -280,7 +244,7 @@ void TForm8::buildPanel() {
         auto* val = add<nb::ui::Label>(c.value, panel);
         val->setCaption("x");
         val->setBounds(262, 34 + row * 20, 30, 13);
-        val->setFont(makeFont("MS Sans Serif", 9, clRed));
+        val->setFont(tutorFont("MS Sans Serif", 9, clRed));
         ++row;
     }
     auto* image = add<Image>("ImageAlg", panel);
@@ -292,7 +256,7 @@ void TForm8::buildPanel() {
     instructions->setBounds(480, 384, 130, 178);
     instructions->setReadOnly(true);
     instructions->setColor(clMenu);
-    instructions->setFont(makeFont("Small Fonts", 6, clTeal));
+    instructions->setFont(tutorFont("Small Fonts", 6, clTeal));
     instructions->setLines(std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)));
 }
 
@@ -317,13 +281,13 @@ void TForm8::buildButtons() {
         auto* b = add<Button>(d.name, nullptr, nb::ui::Kind::BitButton);
         b->setCaption(d.caption);
         b->setBounds(d.left, d.top, 95, 30);
-        b->setFont(makeFont("MS Sans Serif", 11, d.colour));
+        b->setFont(tutorFont("MS Sans Serif", 11, d.colour));
         b->hint = d.hint;
     }
     auto* unit = add<Button>("FUDidAlg", nullptr, nb::ui::Kind::BitButton);
     unit->setCaption("Unité Didactique");
     unit->setBounds(717, 496, 94, 52);
-    unit->setFont(makeFont("MS Sans Serif", 8, clRed));
+    unit->setFont(tutorFont("MS Sans Serif", 8, clRed));
 
     wireLessonButtons("F", {[this] { tutor_.loadLesson(); },
                              [this] { tutor_.answer(); },
