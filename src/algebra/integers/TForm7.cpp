@@ -38,33 +38,6 @@ constexpr KeyBox kKeyBoxes[] = {
     {"QuC", Sym::CloseSquare, "]", 70, 80}, {"ToC", Sym::CloseRound, ")", 110, 80},
     {"Ugl", Sym::Equals, "=", 60, 115}};
 
-// A plain cover in the grid's teal with a lighter frame: it hides the counters
-// until the work on an expression starts.
-Picture coverPicture(int w, int h) {
-    Picture p;
-    p.width = w;
-    p.height = h;
-    p.rgb.resize(static_cast<std::size_t>(w * h * 3));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const bool frame = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
-            unsigned char* px = &p.rgb[static_cast<std::size_t>((y * w + x) * 3)];
-            px[0] = frame ? 180 : 0;
-            px[1] = frame ? 220 : 128;
-            px[2] = frame ? 220 : 128;
-        }
-    return p;
-}
-
-Font makeFont(const char* name, int size, Color color, bool bold = false) {
-    Font f;
-    f.name = name;
-    f.size = size;
-    f.color = color;
-    f.style.bold = bold;
-    return f;
-}
-
 }  // namespace
 
 TForm7::TForm7(nb::app::AppContext& ctx)
@@ -94,7 +67,7 @@ Edit* TForm7::cellBox(char row, int k) const {
 
 void TForm7::build() {
     setBounds(0, 0, 1024, 740);
-    setFont(makeFont("MS Sans Serif", 8, clWindowText));
+    setFont(tutorFont("MS Sans Serif", 8, clWindowText));
 
     auto* bevel = add<Bevel>("Bevel7");
     bevel->setBounds(7, 0, 608, 20);
@@ -104,7 +77,7 @@ void TForm7::build() {
 
     worksheet_ = add<RichEdit>("RichEspresL");
     worksheet_->setBounds(7, 21, 609, 202);
-    worksheet_->setFont(makeFont("Verdana", 11, clWindowText));
+    worksheet_->setFont(tutorFont("Verdana", 11, clWindowText));
     worksheet_->setText(kLongHeading);
     worksheet_->onChange = [this] {
         if (mirroring_) return;
@@ -123,17 +96,17 @@ void TForm7::build() {
     instructions->setBounds(618, 24, 201, 198);
     instructions->setReadOnly(true);
     instructions->setColor(clMenu);
-    instructions->setFont(makeFont("MS Sans Serif", 7, clTeal));
+    instructions->setFont(tutorFont("MS Sans Serif", 7, clTeal));
     instructions->setLines(std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)));
 
     grid_ = add<GroupBox>("GrBEspressioni");
     grid_->setBounds(7, 221, 813, 341);
-    grid_->setFont(makeFont("Verdana", 8, clTeal));
+    grid_->setFont(tutorFont("Verdana", 8, clTeal));
     grid_->setCaption(kDesignTitle);
 
     auto* mode = add<nb::ui::Label>("EAlgModalita7");
     mode->setBounds(300, -29, 200, 20);
-    mode->setFont(makeFont("MS Sans Serif", 11, clRed));
+    mode->setFont(tutorFont("MS Sans Serif", 11, clRed));
 
     memoSave_ = add<Memo>("MemoAAlg");
     memoSave_->setVisible(false);
@@ -158,7 +131,7 @@ void TForm7::buildRows(Control* grid) {
             auto bracket = [&](Part part, int dx) {
                 auto* l = add<nb::ui::Label>(controlName(letter, part, k), grid);
                 l->setBounds(left + dx, top - 7, 6, 29);
-                l->setFont(makeFont("MS Sans Serif", 19, clTeal));
+                l->setFont(tutorFont("MS Sans Serif", 19, clTeal));
                 return l;
             };
             if (letter != 'I') {
@@ -168,7 +141,7 @@ void TForm7::buildRows(Control* grid) {
             }
             b.box = add<Edit>(controlName(letter, Part::Number, k), grid);
             b.box->setBounds(left, top, 17, 21);
-            b.box->setFont(makeFont("MS Serif", 8, clTeal));
+            b.box->setFont(tutorFont("MS Serif", 8, clTeal));
             b.box->tabStop = true;
             if (letter != 'I') {
                 b.close[Round] = bracket(Part::CloseRound, 15);
@@ -176,7 +149,7 @@ void TForm7::buildRows(Control* grid) {
                 b.close[Curly] = bracket(Part::CloseCurly, 26);
                 b.op = add<nb::ui::Label>(controlName(letter, Part::Operator, k), grid);
                 b.op->setBounds(left + 33, top + 3, 4, 13);
-                b.op->setFont(makeFont("Verdana", 8, clTeal, true));
+                b.op->setFont(tutorFont("Verdana", 8, clTeal, true));
             }
             Edit* box = b.box;
             box->onKeyPress = [this, letter, k](char32_t& key) {
@@ -264,19 +237,9 @@ void TForm7::buildKeyMap(Control* grid) {
     bevel->setBounds(4, 14, 170, 135);
     bevel->hint = "Personalizza i tasti funzione della keyboard";
     for (const KeyBox& k : kKeyBoxes) {
-        auto* edit = add<Edit>(k.name, box);
-        edit->setBounds(k.left, k.top, 18, 21);
-        edit->setText(tutor_.keyBox(k.sym));
-        auto* sym = add<nb::ui::Label>(std::string("Simb") + k.name, box);
-        sym->setCaption(k.shown);
-        sym->setBounds(k.left + 20, k.top + 2, 8, 16);
-        sym->setFontColor(clRed);
         const Sym s = k.sym;
-        edit->onKeyPress = [this, edit](char32_t& key) {
-            if (KeyMap::refusedInBox(key)) key = 0;
-            edit->setText("");
-        };
-        edit->onChange = [this, edit, s] { handle([&] { tutor_.setKeyBox(s, edit->text()); }); };
+        addKeyBox(*this, box, k.name, std::string("Simb") + k.name, k.shown, k.left, k.top, tutor_.keyBox(s),
+                  [this, s](const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
     }
     auto* l1 = add<nb::ui::Label>("LabSpazio1", box);
     l1->setCaption("Avec barre d'espace");
@@ -315,7 +278,7 @@ void TForm7::buildButtons(Control* grid) {
         auto* b = add<Button>(d.name, box, nb::ui::Kind::BitButton);
         b->setCaption(d.caption);
         b->setBounds(180, y, 155, 15);
-        b->setFont(makeFont("MS Sans Serif", 11, d.colour));
+        b->setFont(tutorFont("MS Sans Serif", 11, d.colour));
         b->hint = d.hint;
         y += 15;
     }
