@@ -110,7 +110,7 @@ void TForm8::build() {
     worksheet_->setFont(tutorFont("Verdana", 12, clWindowText));
     worksheet_->setText(tutor_.worksheet.text());
     worksheet_->onChange = [this] {
-        if (mirror_.writing() || writingWorksheet_) return;
+        if (mirror_.writing()) return;
         handle([&] { tutor_.worksheetChanged(); });
     };
 
@@ -144,7 +144,7 @@ void TForm8::build() {
     mirror_.bindFlag(find("ImageAlg"), &d.imageVisible, false);
     mirror_.bindFlag(find("FRispondiTuAlg"), &d.answerEnabled, true);
     mirror_.bindFlag(find("FBtnSalvaAlg"), &d.saveEnabled, true);
-    worksheetShown_ = worksheet_->text();
+    mirror_.bindWorksheet(worksheet_, &tutor_.worksheet);
     push();
 }
 
@@ -308,10 +308,6 @@ void TForm8::pull() {
     // The main menu chooses the grid by showing its group box.
     tutor_.grid = positiveBox_->visible() || !signedBox_->visible() ? Grid::Positive : Grid::Signed;
     mirror_.pull();
-    if (worksheet_->text() != worksheetShown_) {
-        worksheetShown_ = worksheet_->text();
-        tutor_.worksheet.setText(worksheetShown_);
-    }
 }
 
 void TForm8::push() {
@@ -320,14 +316,6 @@ void TForm8::push() {
     const Color caption = tutor_.display.captionsRed ? clRed : clTeal;
     positiveBox_->setFontColor(caption);
     signedBox_->setFontColor(caption);
-    const std::string ws = tutor_.worksheet.text();
-    if (worksheet_->text() != ws) {
-        writingWorksheet_ = true;
-        worksheet_->setText(ws);
-        worksheet_->setSelection(tutor_.worksheet.caret, 0);
-        writingWorksheet_ = false;
-    }
-    worksheetShown_ = ws;
 }
 
 // ---------------------------------------------------------------- TutorWindow

@@ -51,8 +51,6 @@ private:
     SignedTutor tutor_;
     ControlMirror mirror_;
     integers::PartialLine shownPartial_;  // the partial-result line of the grid in use
-    std::string worksheetShown_;
-    bool writingWorksheet_ = false;
     nb::ui::GroupBox* positiveBox_ = nullptr;
     nb::ui::GroupBox* signedBox_ = nullptr;
     nb::ui::RichEdit* worksheet_ = nullptr;
