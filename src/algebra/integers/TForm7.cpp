@@ -11,8 +11,6 @@ namespace {
 constexpr int kCellLeft[kMaxWidth] = {26, 83, 140, 197, 254, 310, 367, 424, 481, 538, 595, 652, 709, 765};
 constexpr int kRowTop[9] = {26, 59, 91, 124, 156, 189, 221, 254, 286};
 
-Color toColor(Colour c) { return c == Colour::Red ? clRed : c == Colour::Blue ? clBlue : clTeal; }
-
 const char* const kInstructions[] = {
     "Pour continuer de suivre les instructions ", "écrites dans la barre supérieure. Pour ",
     "mener à bien les expressions algébriques ", "appuyez sur les touches de fonction, ",
@@ -80,7 +78,7 @@ void TForm7::build() {
     worksheet_->setFont(tutorFont("Verdana", 11, clWindowText));
     worksheet_->setText(kLongHeading);
     worksheet_->onChange = [this] {
-        if (mirroring_) return;
+        if (mirror_.writing()) return;
         handle([&] {
             tutor_.worksheetChanged();
         });
@@ -127,7 +125,7 @@ void TForm7::buildRows(Control* grid) {
         Row& row = tutor_.row(letter);
         for (int k = 1; k <= row.width(); ++k) {
             const int left = kCellLeft[k - 1], top = kRowTop[letter - 'A'];
-            CellBinding b{&row.cell(k), nullptr, {}, {}, nullptr};
+            ControlMirror::CellControls b;
             auto bracket = [&](Part part, int dx) {
                 auto* l = add<nb::ui::Label>(controlName(letter, part, k), grid);
                 l->setBounds(left + dx, top - 7, 6, 29);
@@ -156,13 +154,13 @@ void TForm7::buildRows(Control* grid) {
                 handle([&] { tutor_.keyPress(letter, k, key); });
             };
             box->onChange = [this, letter, k, box] {
-                if (mirroring_) return;
+                if (mirror_.writing()) return;
                 handle([&] {
                     tutor_.row(letter).cell(k).number.text = box->text();
                     tutor_.cellChanged(letter, k);
                 });
             };
-            cells_.push_back(b);
+            mirror_.bindCell(&row.cell(k), b);
         }
     }
 
@@ -170,11 +168,11 @@ void TForm7::buildRows(Control* grid) {
     for (int k = 1; k <= kMaxWidth; ++k) {
         auto* op = add<Edit>("op" + std::to_string(k), grid);
         op->setVisible(false);
-        texts_.push_back({op, &tutor_.v.partial.op[static_cast<std::size_t>(k - 1)], {}});
+        mirror_.bindText(op, &tutor_.v.partial.op[static_cast<std::size_t>(k - 1)]);
         if (k < kMaxWidth) {
             auto* se = add<nb::ui::Label>("se" + std::to_string(k), grid);
             se->setVisible(false);
-            texts_.push_back({se, &tutor_.v.partial.se[static_cast<std::size_t>(k - 1)], {}});
+            mirror_.bindText(se, &tutor_.v.partial.se[static_cast<std::size_t>(k - 1)]);
         }
     }
     auto* seUgl = add<nb::ui::Label>("seUgl", grid);
@@ -182,7 +180,7 @@ void TForm7::buildRows(Control* grid) {
     seUgl->setVisible(false);
     auto* ris = add<Edit>("RisOp", grid);
     ris->setVisible(false);
-    texts_.push_back({ris, &tutor_.v.partial.result, {}});
+    mirror_.bindText(ris, &tutor_.v.partial.result);
 
     // Counters.
     auto* counters = add<GroupBox>("GroupBox3", grid);
@@ -303,78 +301,21 @@ void TForm7::bindDisplay() {
         {"NmErrPar", &d.NmErrPar},          {"NmErrCop", &d.NmErrCop},   {"NmErrSgn", &d.NmErrSgn},
         {"NmErrClc", &d.NmErrClc},          {"EsprSvolte", &d.EsprSvolte}, {"NmErrTot", &d.NmErrTot},
         {"IndEspr", &d.IndEspr},            {"LabFatto", &d.LabFatto},   {"EAlgModalita7", &d.EAlgModalita7}};
-    for (auto& [name, model] : texts) {
-        Control* c = find(name);
-        c->setText(*model);
-        texts_.push_back({c, model, *model});
-    }
-    flags_.push_back({find("ImageAlg"), &d.imageVisible, false, d.imageVisible});
-    flags_.push_back({find("RispondiTuAlg"), &d.answerEnabled, true, d.answerEnabled});
-    flags_.push_back({find("BtnSalvaAlg"), &d.saveEnabled, true, d.saveEnabled});
-    worksheetLast_ = worksheet_->text();
+    for (auto& [name, model] : texts) mirror_.bindText(find(name), model);
+    mirror_.bindFlag(find("ImageAlg"), &d.imageVisible, false);
+    mirror_.bindFlag(find("RispondiTuAlg"), &d.answerEnabled, true);
+    mirror_.bindFlag(find("BtnSalvaAlg"), &d.saveEnabled, true);
+    mirror_.bindWorksheet(worksheet_, &tutor_.worksheet);
     push();
 }
 
 // ---------------------------------------------------------------- mirroring
 
-void TForm7::pull() {
-    for (TextBinding& b : texts_)
-        if (b.c->text() != b.last) *b.model = b.last = b.c->text();
-    for (FlagBinding& b : flags_) {
-        const bool now = b.enabled ? b.c->enabled() : b.c->visible();
-        if (now != b.last) *b.model = b.last = now;
-    }
-    for (CellBinding& b : cells_)
-        if (b.box->text() != b.cell->number.text) b.cell->number.text = b.box->text();
-    if (worksheet_->text() != worksheetLast_) {
-        worksheetLast_ = worksheet_->text();
-        tutor_.worksheet.setText(worksheetLast_);
-    }
-}
+void TForm7::pull() { mirror_.pull(); }
 
 void TForm7::push() {
-    const bool was = mirroring_;
-    mirroring_ = true;
-    for (TextBinding& b : texts_) {
-        b.c->setText(*b.model);
-        b.last = *b.model;
-    }
-    for (FlagBinding& b : flags_) {
-        if (b.enabled) b.c->setEnabled(*b.model);
-        else b.c->setVisible(*b.model);
-        b.last = *b.model;
-    }
+    mirror_.push();
     grid_->setFontColor(tutor_.display.gridCaptionRed ? clRed : clTeal);
-    for (CellBinding& b : cells_) {
-        const Cell& c = *b.cell;
-        b.box->setText(c.number.text);
-        b.box->setFontColor(toColor(c.number.colour));
-        Font f = b.box->font();
-        f.size = c.fontSize;
-        b.box->setFont(f);
-        b.box->setVisible(c.visible);
-        for (int i = 0; i < 3; ++i) {
-            if (b.open[i]) {
-                b.open[i]->setText(c.open[i].text);
-                b.open[i]->setFontColor(toColor(c.open[i].colour));
-            }
-            if (b.close[i]) {
-                b.close[i]->setText(c.close[i].text);
-                b.close[i]->setFontColor(toColor(c.close[i].colour));
-            }
-        }
-        if (b.op) {
-            b.op->setText(c.op.text);
-            b.op->setFontColor(toColor(c.op.colour));
-        }
-    }
-    const std::string ws = tutor_.worksheet.text();
-    if (worksheet_->text() != ws) {
-        worksheet_->setText(ws);
-        worksheet_->setSelection(tutor_.worksheet.caret, 0);
-    }
-    worksheetLast_ = ws;
-    mirroring_ = was;
 }
 
 // ---------------------------------------------------------------- TutorWindow

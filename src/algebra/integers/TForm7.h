@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/common/ControlMirror.h"
 #include "algebra/common/TutorWindowGlue.h"
 #include "algebra/integers/IntegerTutor.h"
 #include "app/Context.h"
@@ -51,32 +52,9 @@ private:
     void pull() override;
     void push() override;
 
-    struct TextBinding {
-        nb::ui::Control* c;
-        std::string* model;
-        std::string last;
-    };
-    struct FlagBinding {
-        nb::ui::Control* c;
-        bool* model;
-        bool enabled;  // the control's enabled state, else its visibility
-        bool last;
-    };
-    struct CellBinding {
-        Cell* cell;
-        nb::ui::Edit* box;
-        std::array<nb::ui::Label*, 3> open;
-        std::array<nb::ui::Label*, 3> close;
-        nb::ui::Label* op;
-    };
-
     nb::app::AppContext& ctx_;
     IntegerTutor tutor_;
-    std::vector<TextBinding> texts_;
-    std::vector<FlagBinding> flags_;
-    std::vector<CellBinding> cells_;
-    std::string worksheetLast_;
-    bool mirroring_ = false;
+    ControlMirror mirror_;
 
     nb::ui::GroupBox* grid_ = nullptr;
     nb::ui::RichEdit* worksheet_ = nullptr;
