@@ -15,6 +15,12 @@ void ControlMirror::bindFlag(ui::Control* c, bool* model, bool enabled) { flags_
 
 void ControlMirror::bindCell(integers::Cell* cell, const CellControls& controls) { cells_.push_back({cell, controls}); }
 
+void ControlMirror::bindWorksheet(ui::RichEdit* box, integers::Worksheet* worksheet) {
+    worksheetBox_ = box;
+    worksheet_ = worksheet;
+    worksheetShown_ = box->text();
+}
+
 void ControlMirror::pull() {
     for (Text& t : texts_)
         if (t.c->text() != t.shown) *t.model = t.shown = t.c->text();
@@ -24,6 +30,10 @@ void ControlMirror::pull() {
     }
     for (CellBinding& b : cells_)
         if (b.c.box->text() != b.cell->number.text) b.cell->number.text = b.c.box->text();
+    if (worksheetBox_ && worksheetBox_->text() != worksheetShown_) {
+        worksheetShown_ = worksheetBox_->text();
+        worksheet_->setText(worksheetShown_);
+    }
 }
 
 void ControlMirror::push() {
@@ -56,6 +66,14 @@ void ControlMirror::push() {
             label(b.c.close[static_cast<std::size_t>(i)], c.close[static_cast<std::size_t>(i)]);
         }
         label(b.c.op, c.op);
+    }
+    if (worksheetBox_) {
+        const std::string ws = worksheet_->text();
+        if (worksheetBox_->text() != ws) {
+            worksheetBox_->setText(ws);
+            worksheetBox_->setSelection(worksheet_->caret, 0);
+        }
+        worksheetShown_ = ws;
     }
     writing_ = was;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/integers/IntegerTutor.h"
 #include "algebra/integers/Rows.h"
 #include "ui/UI.h"
 
@@ -26,6 +27,8 @@ public:
         ui::Label* op = nullptr;
     };
     void bindCell(integers::Cell* cell, const CellControls& controls);
+    // The worksheet: its lines and the caret the program puts back.
+    void bindWorksheet(ui::RichEdit* box, integers::Worksheet* worksheet);
 
     void pull();
     void push();
@@ -51,6 +54,9 @@ private:
     std::vector<Text> texts_;
     std::vector<Flag> flags_;
     std::vector<CellBinding> cells_;
+    ui::RichEdit* worksheetBox_ = nullptr;
+    integers::Worksheet* worksheet_ = nullptr;
+    std::string worksheetShown_;
     bool writing_ = false;
 };
 

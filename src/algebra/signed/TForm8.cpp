@@ -1,9 +1,5 @@
 #include "algebra/signed/TForm8.h"
 
-#include <fstream>
-#include <stdexcept>
-
-#include "app/Printing.h"
 #include "speech/Speech.h"
 
 namespace nb::alg::sgn {
@@ -38,32 +34,6 @@ constexpr KeyBox kKeyBoxes[] = {
     {"FQuC", "Label54", Sym::CloseSquare, "]", 56, 76}, {"FToC", "Label55", Sym::CloseRound, ")", 88, 76},
     {"FUgl", "Label56", Sym::Equals, "=", 48, 110}};
 
-Font makeFont(const char* name, int size, Color color, bool bold = false) {
-    Font f;
-    f.name = name;
-    f.size = size;
-    f.color = color;
-    f.style.bold = bold;
-    return f;
-}
-
-// A plain teal cover with a lighter frame over the counters, until work starts.
-Picture coverPicture(int w, int h) {
-    Picture p;
-    p.width = w;
-    p.height = h;
-    p.rgb.resize(static_cast<std::size_t>(w * h * 3));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const bool frame = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
-            unsigned char* px = &p.rgb[static_cast<std::size_t>((y * w + x) * 3)];
-            px[0] = frame ? 200 : 0;
-            px[1] = frame ? 230 : 128;
-            px[2] = frame ? 230 : 128;
-        }
-    return p;
-}
-
 const char* prefixOf(Grid g) { return g == Grid::Positive ? "F" : "R"; }
 
 // The window's name of a part of cell k: prefix, then the row's own names
@@ -78,16 +48,13 @@ std::string partName(Grid g, char letter, Part part, int k) {
 TForm8::TForm8(nb::app::AppContext& ctx)
     : Form(ctx.app, "Form8", "Quillora Numbrel -  Expressions algébriques avec des nombres positifs et rationnels relatifs "),
       Tutor(nb::app::TutorKind::Signed),
+      FormTutorWindow(*this, ctx),
       ctx_(ctx),
       tutor_(*this, ctx.flags) {
     build();
     ctx_.speech.SpeechPause = 10;
     handle([&] { tutor_.formCreate(); });
-    get<Button>("FBtValutazioneAl")->setEnabled(false);
-
-    onShow = onActivate = [this] { ctx_.registry.markInUse(nb::app::TutorKind::Signed); };
-    onHide = [this] { ctx_.registry.clearMark(nb::app::TutorKind::Signed); };
-    onClose = [this](CloseAction&) { ctx_.registry.clearMark(nb::app::TutorKind::Signed); };
+    finishCreation("F", nb::app::TutorKind::Signed);
 }
 
 TForm8::~TForm8() = default;
@@ -103,14 +70,14 @@ Edit* TForm8::cellBox(Grid g, char row, int k) const {
 
 void TForm8::build() {
     setBounds(0, 0, 1032, 746);
-    setFont(makeFont("MS Sans Serif", 8, clWindowText));
+    setFont(tutorFont("MS Sans Serif", 8, clWindowText));
 
     auto* info = add<nb::ui::Label>("LabInfo8");
     info->setBounds(13, 4, 460, 16);
-    info->setFont(makeFont("MS Sans Serif", 11, clTeal));
+    info->setFont(tutorFont("MS Sans Serif", 11, clTeal));
     auto* mode = add<nb::ui::Label>("FAlgModalita");
     mode->setBounds(481, 4, 110, 16);
-    mode->setFont(makeFont("MS Sans Serif", 11, clRed));
+    mode->setFont(tutorFont("MS Sans Serif", 11, clRed));
     auto* name = add<Edit>("FEdNomeAlg");
     name->setBounds(592, 2, 228, 22);
     name->setFontColor(clNavy);
@@ -125,19 +92,25 @@ void TForm8::build() {
         auto* op = add<Edit>("Fop" + std::to_string(k));
         op->setBounds(26 + (k - 1) * 32, 75, 20, 21);
         mirror_.bindText(op, &shownPartial_.op[i]);
-        if (k < integers::kMaxWidth) mirror_.bindText(add<nb::ui::Label>("Fse" + std::to_string(k)), &shownPartial_.se[i]);
+        if (k < integers::kMaxWidth) {
+            auto* sign = add<nb::ui::Label>("Fse" + std::to_string(k));
+            sign->setBounds(47 + (k - 1) * 32, 78, 8, 13);
+            mirror_.bindText(sign, &shownPartial_.se[i]);
+        }
     }
-    add<nb::ui::Label>("FseUgl")->setCaption("=");
+    auto* equals = add<nb::ui::Label>("FseUgl");
+    equals->setCaption("=");
+    equals->setBounds(474, 78, 8, 13);
     auto* ris = add<Edit>("FRisOp");
     ris->setBounds(488, 76, 52, 21);
     mirror_.bindText(ris, &shownPartial_.result);
 
     worksheet_ = add<RichEdit>("FRichEspresL");
     worksheet_->setBounds(7, 26, 813, 267);
-    worksheet_->setFont(makeFont("Verdana", 12, clWindowText));
+    worksheet_->setFont(tutorFont("Verdana", 12, clWindowText));
     worksheet_->setText(tutor_.worksheet.text());
     worksheet_->onChange = [this] {
-        if (mirror_.writing() || writingWorksheet_) return;
+        if (mirror_.writing()) return;
         handle([&] { tutor_.worksheetChanged(); });
     };
 
@@ -145,7 +118,7 @@ void TForm8::build() {
     signedBox_ = add<GroupBox>("GrBxNumPosNeg");
     for (GroupBox* box : {positiveBox_, signedBox_}) {
         box->setBounds(7, 292, 813, 87);
-        box->setFont(makeFont("Verdana", 11, clTeal));
+        box->setFont(tutorFont("Verdana", 11, clTeal));
     }
     signedBox_->setVisible(false);
     buildGrid(Grid::Positive, positiveBox_);
@@ -171,7 +144,7 @@ void TForm8::build() {
     mirror_.bindFlag(find("ImageAlg"), &d.imageVisible, false);
     mirror_.bindFlag(find("FRispondiTuAlg"), &d.answerEnabled, true);
     mirror_.bindFlag(find("FBtnSalvaAlg"), &d.saveEnabled, true);
-    worksheetShown_ = worksheet_->text();
+    mirror_.bindWorksheet(worksheet_, &tutor_.worksheet);
     push();
 }
 
@@ -191,7 +164,7 @@ void TForm8::buildGrid(Grid g, GroupBox* box) {
             auto bracket = [&](Part part, int dx) {
                 auto* l = add<nb::ui::Label>(partName(g, letter, part, k), box);
                 l->setBounds(left + dx, top - 7, 6, 29);
-                l->setFont(makeFont("MS Sans Serif", 19, clTeal));
+                l->setFont(tutorFont("MS Sans Serif", 19, clTeal));
                 return l;
             };
             cc.open[Kind::Curly] = bracket(Part::OpenCurly, -18);
@@ -199,15 +172,15 @@ void TForm8::buildGrid(Grid g, GroupBox* box) {
             cc.open[Kind::Round] = bracket(Part::OpenRound, -6);
             cc.box = add<Edit>(partName(g, letter, Part::Number, k), box);
             cc.box->setBounds(left, top, positive ? 17 : 26, 21);
-            cc.box->setFont(makeFont("MS Serif", 8, clTeal));
+            cc.box->setFont(tutorFont("MS Serif", 8, clTeal));
             cc.box->tabStop = true;
-            const int after = positive ? 15 : 24;
+            const int after = positive ? 15 : 28;
             cc.close[Kind::Round] = bracket(Part::CloseRound, after);
             cc.close[Kind::Square] = bracket(Part::CloseSquare, after + 6);
             cc.close[Kind::Curly] = bracket(Part::CloseCurly, after + 11);
             cc.op = add<nb::ui::Label>(partName(g, letter, Part::Operator, k), box);
             cc.op->setBounds(left + after + 18, top + 3, 6, 13);
-            cc.op->setFont(makeFont("Verdana", 8, clTeal, true));
+            cc.op->setFont(tutorFont("Verdana", 8, clTeal, true));
             Edit* edit = cc.box;
             edit->onKeyPress = [this, letter, k](char32_t& key) { handle([&] { tutor_.keyPress(letter, k, key); }); };
             edit->onChange = [this, g, letter, k, edit] {
@@ -233,21 +206,11 @@ void TForm8::buildPanel() {
     auto* panel = add<GroupBox>("GroupBox3");
     panel->setBounds(182, 380, 300, 182);
     panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
-    panel->setFont(makeFont("Small Fonts", 7, clTeal));
+    panel->setFont(tutorFont("Small Fonts", 7, clTeal));
     for (const KeyBox& k : kKeyBoxes) {
-        auto* edit = add<Edit>(k.name, panel);
-        edit->setBounds(k.left, k.top, 18, 21);
-        edit->setText(tutor_.keyBox(k.sym));
-        auto* sym = add<nb::ui::Label>(k.symbolLabel, panel);
-        sym->setCaption(k.shown);
-        sym->setBounds(k.left + 20, k.top + 2, 8, 16);
-        sym->setFontColor(clRed);
         const Sym s = k.sym;
-        edit->onKeyPress = [edit](char32_t& key) {
-            if (KeyMap::refusedInBox(key)) key = 0;
-            edit->setText("");
-        };
-        edit->onChange = [this, edit, s] { handle([&] { tutor_.setKeyBox(s, edit->text()); }); };
+        addKeyBox(*this, panel, k.name, k.symbolLabel, k.shown, k.left, k.top, tutor_.keyBox(s),
+                  [this, s](const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
     }
     const std::pair<const char*, const char*> notes[] = {{"Label8", "To modify to insert"},
                                                           {"Label9", "a letter to choice"},
@@ -281,7 +244,7 @@ void TForm8::buildPanel() {
         auto* val = add<nb::ui::Label>(c.value, panel);
         val->setCaption("x");
         val->setBounds(262, 34 + row * 20, 30, 13);
-        val->setFont(makeFont("MS Sans Serif", 9, clRed));
+        val->setFont(tutorFont("MS Sans Serif", 9, clRed));
         ++row;
     }
     auto* image = add<Image>("ImageAlg", panel);
@@ -293,7 +256,7 @@ void TForm8::buildPanel() {
     instructions->setBounds(480, 384, 130, 178);
     instructions->setReadOnly(true);
     instructions->setColor(clMenu);
-    instructions->setFont(makeFont("Small Fonts", 7, clTeal));
+    instructions->setFont(tutorFont("Small Fonts", 6, clTeal));
     instructions->setLines(std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)));
 }
 
@@ -318,31 +281,25 @@ void TForm8::buildButtons() {
         auto* b = add<Button>(d.name, nullptr, nb::ui::Kind::BitButton);
         b->setCaption(d.caption);
         b->setBounds(d.left, d.top, 95, 30);
-        b->setFont(makeFont("MS Sans Serif", 11, d.colour));
+        b->setFont(tutorFont("MS Sans Serif", 11, d.colour));
         b->hint = d.hint;
     }
     auto* unit = add<Button>("FUDidAlg", nullptr, nb::ui::Kind::BitButton);
     unit->setCaption("Unité Didactique");
     unit->setBounds(717, 496, 94, 52);
-    unit->setFont(makeFont("MS Sans Serif", 8, clRed));
+    unit->setFont(tutorFont("MS Sans Serif", 8, clRed));
 
-    get<Button>("FCaricaLezAlg")->onClick = [this] { handle([&] { tutor_.loadLesson(); }); };
-    get<Button>("FRispondiTuAlg")->onClick = [this] { handle([&] { tutor_.answer(); }); };
-    get<Button>("FBitCancellaAlg")->onClick = [this] { handle([&] { tutor_.clearAll(); }); };
-    get<Button>("FBtnSalvaAlg")->onClick = [this] { handle([&] { save(); }); };
-    get<Button>("FBtnStampaAlg")->onClick = [this] { handle([&] { print(); }); };
-    get<Button>("FBtImpostaVerAl")->onClick = [this] {
-        handle([&] { tutor_.display.LabInfo8 = "Ajouter un mot de passe pour commencer la tâche de vérification"; });
-        if (ctx_.shell) ctx_.shell->showTestSetup();
-    };
-    get<Button>("FBtValutazioneAl")->onClick = [this] { evaluation(); };
-    get<Button>("FBtnGuidaAlg")->onClick = [this] {
-        if (ctx_.shell) ctx_.shell->showAlgebraGuide();
-    };
-    unit->onClick = [this] {
-        close();
-        if (ctx_.shell) ctx_.shell->closeAlgebraGuide();
-    };
+    wireLessonButtons("F", {[this] { tutor_.loadLesson(); },
+                             [this] { tutor_.answer(); },
+                             [this] { tutor_.clearAll(); },
+                             [this] {
+                                 tutor_.display.saveEnabled = false;
+                                 tutor_.worksheet.modified = false;
+                             },
+                             [this](const std::string& text) { tutor_.display.LabInfo8 = text; },
+                             &tutor_.worksheet,
+                             memoSave_,
+                             worksheet_});
 }
 
 // ---------------------------------------------------------------- mirroring
@@ -351,10 +308,6 @@ void TForm8::pull() {
     // The main menu chooses the grid by showing its group box.
     tutor_.grid = positiveBox_->visible() || !signedBox_->visible() ? Grid::Positive : Grid::Signed;
     mirror_.pull();
-    if (worksheet_->text() != worksheetShown_) {
-        worksheetShown_ = worksheet_->text();
-        tutor_.worksheet.setText(worksheetShown_);
-    }
 }
 
 void TForm8::push() {
@@ -363,42 +316,9 @@ void TForm8::push() {
     const Color caption = tutor_.display.captionsRed ? clRed : clTeal;
     positiveBox_->setFontColor(caption);
     signedBox_->setFontColor(caption);
-    const std::string ws = tutor_.worksheet.text();
-    if (worksheet_->text() != ws) {
-        writingWorksheet_ = true;
-        worksheet_->setText(ws);
-        worksheet_->setSelection(tutor_.worksheet.caret, 0);
-        writingWorksheet_ = false;
-    }
-    worksheetShown_ = ws;
 }
 
 // ---------------------------------------------------------------- TutorWindow
-
-void TForm8::processMessages() {
-    push();
-    application().processMessages();
-    pull();
-}
-
-void TForm8::sleep(int ms) {
-    push();
-    application().clock().sleepMs(ms);
-}
-
-void TForm8::blockInput(bool on) { application().blockInput(on); }
-
-void TForm8::readAloud(const std::string& text) {
-    push();
-    ctx_.speech.ReadAloud(text);
-    pull();
-}
-
-void TForm8::speakText(const std::string& text) {
-    push();
-    ctx_.speech.SpeakText(text);
-    pull();
-}
 
 void TForm8::focusCell(char row, int k) {
     push();
@@ -416,58 +336,6 @@ void TForm8::sendKeyStroke(int virtualKey) {
     application().sendKeyStroke(s, Delivery::Immediate);
     pull();
     processMessages();
-}
-
-std::string TForm8::memoText() { return ctx_.shell ? ctx_.shell->memoText() : std::string(); }
-
-void TForm8::showTaskEditor() {
-    if (ctx_.shell) ctx_.shell->showTaskEditor();
-}
-
-void TForm8::setTaskEditorCaption(const std::string& caption) {
-    if (ctx_.shell) ctx_.shell->setTaskEditorCaption(caption);
-}
-
-// ---------------------------------------------------------------- worksheet buttons
-
-void TForm8::print() {
-    PrintOptions opts;
-    if (!application().dialogs().print(opts)) return;
-    // The open dialog that would name the worksheet is never run: no name.
-    const std::string fileName;
-    nb::app::printLines(application().printer(), "RivozudEdi - " + fileName, fileName, tutor_.worksheet.lines(),
-                        worksheet_->font());
-}
-
-void TForm8::save() {
-    memoSave_->clear();
-    memoSave_->setLines(tutor_.worksheet.lines());
-    FileDialogOptions o;
-    o.title = "Salva file algebra";
-    o.filter = "Files(*.txt)|*.txt";
-    o.defaultExt = "txt";
-    auto path = application().dialogs().saveFile(o);
-    if (!path) return;
-    std::string file = *path;
-    const auto slash = file.find_last_of('/');
-    const auto dot = file.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".txt";
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : memoSave_->lines()) out << line << "\r\n";
-    out.close();
-    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + file);
-    tutor_.display.saveEnabled = false;
-    tutor_.worksheet.modified = false;
-}
-
-void TForm8::evaluation() {
-    if (ctx_.shell) ctx_.shell->showTaskEditor();
-    for (const char* name :
-         {"FCaricaLezAlg", "FRispondiTuAlg", "FBtnSalvaAlg", "FBtnStampaAlg", "FBitCancellaAlg", "FBtnGuidaAlg"})
-        get<Button>(name)->setEnabled(false);
-    pull();
-    application().processMessages();
-    if (ctx_.shell) ctx_.shell->pressEvaluation();
 }
 
 }  // namespace nb::alg::sgn

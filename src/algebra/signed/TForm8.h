@@ -8,13 +8,14 @@
 #include <string>
 
 #include "algebra/common/ControlMirror.h"
+#include "algebra/common/TutorWindowGlue.h"
 #include "algebra/signed/SignedTutor.h"
 #include "app/Context.h"
 #include "ui/UI.h"
 
 namespace nb::alg::sgn {
 
-class TForm8 : public nb::ui::Form, public nb::app::Tutor, private TutorWindow {
+class TForm8 : public nb::ui::Form, public nb::app::Tutor, private FormTutorWindow {
 public:
     explicit TForm8(nb::app::AppContext& ctx);
     ~TForm8() override;
@@ -35,34 +36,21 @@ public:
     }
 
 private:
-    // TutorWindow
-    void processMessages() override;
-    void sleep(int ms) override;
-    void blockInput(bool on) override;
-    void readAloud(const std::string& text) override;
-    void speakText(const std::string& text) override;
+    // TutorWindow: the focus and the simulated keys; the rest is FormTutorWindow's.
     void focusCell(char row, int k) override;
     void sendKeyStroke(int virtualKey) override;
-    std::string memoText() override;
-    void showTaskEditor() override;
-    void setTaskEditorCaption(const std::string& caption) override;
 
     void build();
     void buildGrid(Grid g, nb::ui::GroupBox* box);
     void buildPanel();
     void buildButtons();
-    void pull();
-    void push();
-    void print();
-    void save();
-    void evaluation();
+    void pull() override;
+    void push() override;
 
     nb::app::AppContext& ctx_;
     SignedTutor tutor_;
     ControlMirror mirror_;
     integers::PartialLine shownPartial_;  // the partial-result line of the grid in use
-    std::string worksheetShown_;
-    bool writingWorksheet_ = false;
     nb::ui::GroupBox* positiveBox_ = nullptr;
     nb::ui::GroupBox* signedBox_ = nullptr;
     nb::ui::RichEdit* worksheet_ = nullptr;

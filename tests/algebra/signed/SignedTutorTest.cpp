@@ -1,0 +1,255 @@
+#include "algebra/signed/SignedTutor.h"
+
+#include <gtest/gtest.h>
+
+#include "algebra/signed/PositiveSteps.h"
+#include "algebra/signed/ImmediateWindow.h"
+#include "app/Context.h"
+
+namespace nb::alg::sgn {
+namespace {
+
+using namespace integers;
+
+using testing::ImmediateWindow;
+
+struct Fixture : ::testing::Test {
+    ImmediateWindow window;
+    nb::app::Flags flags;
+    SignedTutor tutor{window, flags};
+    void SetUp() override {
+        window.tutor = &tutor;
+        tutor.formCreate();
+    }
+    void start(Grid g, const std::string& task) {
+        tutor.grid = g;
+        window.memo = task;
+        tutor.display.FIndEspr = "0";
+        tutor.answer();
+        window.spoken.clear();
+    }
+    void type(const std::string& keys) {
+        for (char c : keys) window.key(static_cast<unsigned char>(c));
+    }
+    std::string said() {
+        std::string s;
+        for (auto& t : window.spoken) s += "[" + t + "]";
+        window.spoken.clear();
+        return s;
+    }
+};
+
+// A wrong digit after an accepted number is refused and erased at once; the
+// erasing Backspace runs the check again, so the number stands accepted again
+// with the source column after the pair.
+TEST_F(Fixture, AWrongDigitIsErasedAndTheNumberAcceptedAgain) {
+    for (Grid g : {Grid::Positive, Grid::Signed}) {
+        start(g, "2*3+1=");
+        type("6");
+        EXPECT_TRUE(tutor.values().resultAccepted);
+        EXPECT_EQ(tutor.values().sourceColumn, 2);
+        type("5");
+        EXPECT_EQ(tutor.row('B').cell(1).number.text, "6");
+        EXPECT_TRUE(tutor.values().resultAccepted);
+        EXPECT_EQ(tutor.values().sourceColumn, 2);
+        EXPECT_EQ(tutor.ErrCalc, 1);
+        EXPECT_EQ(said(), "[Non ]");
+        // The operator goes after the pair, the copy and "=" close the step.
+        type("q1 ");
+        EXPECT_EQ(tutor.worksheet.line(2), "6+1=");
+        EXPECT_EQ(tutor.StepLine, 3);
+        EXPECT_EQ(rowToString(tutor.row('A')), "6+1=");
+        EXPECT_EQ(tutor.row('B').cell(1).number.text, "");
+        EXPECT_EQ(window.focus, std::make_pair('B', 1));
+        tutor.clearAll();
+    }
+}
+
+TEST_F(Fixture, ACopyIsCheckedCharacterByCharacter) {
+    start(Grid::Signed, "(-12)+3*2=");
+    // Cell 1 is a teal copy of (-12): its bracket is copied without a word.
+    type("d-2");
+    EXPECT_EQ(tutor.row('B').cell(1).number.text, "-");
+    EXPECT_EQ(tutor.ErrCopy, 1);
+    EXPECT_EQ(said(), "[Noncopiesdessus ][ ]");  // a copy's check ends on a blank
+    type("12");
+    EXPECT_TRUE(tutor.values().resultAccepted);
+    said();
+    // After the copy its bracket must be closed before anything else.
+    type("5");
+    EXPECT_EQ(tutor.row('B').cell(1).number.text, "-12");
+    EXPECT_EQ(said(), "[Fermerronde ]");
+    type("c");
+    EXPECT_EQ(rowToString(tutor.row('B')), "(-12)");
+}
+
+// "=" closes a step only after an accepted number: in an empty cell, or
+// after a wrong one, nothing is written and the step line stays.
+TEST_F(Fixture, EqualsNeedsAnAcceptedNumber) {
+    for (Grid g : {Grid::Positive, Grid::Signed}) {
+        start(g, "2+3=");
+        const std::string sheet = tutor.worksheet.text();
+        const int done = tutor.ExprDone;
+        type(" ");
+        EXPECT_EQ(tutor.worksheet.text(), sheet);
+        EXPECT_EQ(tutor.StepLine, 2);
+        EXPECT_EQ(tutor.ExprDone, done);
+        type("4 ");  // refused, erased
+        EXPECT_EQ(tutor.ExprDone, done);
+        type("5 ");
+        EXPECT_EQ(tutor.ExprDone, done + 1);
+        EXPECT_EQ(tutor.worksheet.lines().back(), "5");
+        // The task is over: "=" again counts nothing until "Efface tous".
+        type(" ");
+        EXPECT_EQ(tutor.ExprDone, done + 1);
+        tutor.clearAll();
+        EXPECT_FALSE(tutor.taskEnded);
+    }
+}
+
+// "Efface tous" adds the counters to the task totals once: a second press adds
+// nothing and keeps no bare heading in the transcript.
+TEST_F(Fixture, ClearingTwiceAddsNothingTheSecondTime) {
+    start(Grid::Positive, "2*3+1=\r\n4+4=");
+    type("5");  // wrong
+    type("d");  // "(" refused under a bare red cell
+    EXPECT_EQ(tutor.ErrCalc, 1);
+    const int brackets = tutor.ErrBrackets;
+    tutor.clearAll();
+    EXPECT_EQ(tutor.TotErrCalc, 1);
+    EXPECT_EQ(tutor.TotErrBrackets, brackets);
+    EXPECT_EQ(tutor.display.FNmErrClc, "0");
+    const std::string transcript = tutor.TaskTranscript;
+    EXPECT_NE(transcript.find("2*3+1="), std::string::npos);
+    tutor.clearAll();
+    EXPECT_EQ(tutor.TotErrCalc, 1);
+    EXPECT_EQ(tutor.TaskTranscript, transcript);
+    EXPECT_EQ(tutor.worksheet.text(), kClearedHeading);
+}
+
+TEST_F(Fixture, ASignedResultTakesItsOwnBracket) {
+    start(Grid::Signed, "-2*3+1=");
+    type("-");
+    EXPECT_EQ(said(), "[Ouvreparenth ]");
+    type("d-6");
+    EXPECT_EQ(rowToString(tutor.row('B')), "(-6");
+    // One key, one refusal: the sign rule does not speak after the head.
+    type("+");
+    EXPECT_EQ(said(), "[Fermerronde ]");
+    type("cq1 ");
+    EXPECT_EQ(tutor.worksheet.line(2), "(-6)+1=");
+    said();
+    // "+" cannot begin the negative sum; the final result needs no bracket.
+    type("+");
+    EXPECT_EQ(said(), "[Non ]");
+    type("-5 ");
+    EXPECT_EQ(said(), "[Resultats ][moins ][-5][Fin ]");
+    EXPECT_EQ(tutor.display.Label7, "Résultat global:");
+}
+
+TEST_F(Fixture, LoadingRefusesWhatCannotBeWorked) {
+    struct Case {
+        Grid grid;
+        const char* task;
+        const char* said;
+    };
+    const Case cases[] = {
+        {Grid::Positive, "-3+4=", "[Nonchargenomposit ]"},
+        {Grid::Positive, "8:(2-2)=", "[Attdefpascoher ]"},
+        {Grid::Positive, "1000+1=", "[Attdefpascoher ]"},
+        {Grid::Positive, "2-3=", "[Attdefpascoher ]"},
+        {Grid::Signed, "3*-2=", "[Attdefpascoher ]"},
+        {Grid::Signed, "500*30=", "[Attdefpascoher ]"},
+        {Grid::Signed, "2-3+", "[Attexpreserrlong ]"},
+        {Grid::Signed, "2-3=", ""},
+    };
+    for (const Case& c : cases) {
+        tutor.grid = c.grid;
+        window.memo = c.task;
+        tutor.display.FIndEspr = "0";
+        window.spoken.clear();
+        tutor.answer();
+        std::string refusals;
+        for (const std::string& t : window.spoken)
+            if (t != " ") refusals += "[" + t + "]";
+        EXPECT_EQ(refusals, c.said) << c.task;
+    }
+}
+
+TEST_F(Fixture, RowAEntryTakesASignOnlyAtTheStartOfANumber) {
+    tutor.grid = Grid::Signed;
+    type("-");
+    type("-3e");
+    EXPECT_EQ(tutor.row('A').cell(1).number.text, "-3");
+    EXPECT_EQ(window.focus, std::make_pair('A', 2));
+    type("-");
+    EXPECT_EQ(said(), "[Ouvreparenth ]");
+    type("d-2");
+    type("=");  // a bracket is open
+    EXPECT_EQ(tutor.row('A').cell(2).op.text, "");
+    type("c ");
+    EXPECT_EQ(rowToString(tutor.row('A')), "-3*(-2)=");
+    EXPECT_EQ(tutor.StepLine, 2);
+    EXPECT_EQ(window.focus, std::make_pair('B', 1));
+    EXPECT_EQ(tutor.row('A').cell(1).number.colour, Colour::Red);
+}
+
+// The positive grid's bracket cases: under a teal cell that holds curly and
+// square, the square bracket is copied too and a digit wants both; a refused
+// bracket never reaches the cell.
+TEST(PositiveCases, DifferFromTheIntegerFamilyAsData) {
+    const auto cases = positiveCases();
+    const auto family = familyCases();
+    ASSERT_EQ(cases.size(), family.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const BracketCase& bc = cases[i];
+        for (const auto& key : bc.keys)
+            for (Act a : key.v) EXPECT_NE(a, Act::Refuse) << bc.id;
+        if (bc.id == "1.3") {
+            EXPECT_EQ(bc.keys[Square].at(Colour::Teal, Colour::Teal), Act::Copy);
+            EXPECT_EQ(bc.keys[Square].at(Colour::Blue, Colour::Blue), Act::RefuseDrop);
+            const DigitRow teal = bc.digit.at(Colour::Teal, Colour::Teal);
+            EXPECT_EQ(teal[kCurlyBit | kSquareBit], Digit::Accept);
+            EXPECT_EQ(teal[kCurlyBit], Digit::ErrorBrackets);
+            EXPECT_EQ(bc.digit.at(Colour::Blue, Colour::Blue)[kCurlyBit], Digit::Accept);
+        }
+        if (bc.id == "1.8") {
+            EXPECT_EQ(bc.group, Group::OneBareUnlessRoundCloses);
+        }
+        if (bc.id == "3.2") {
+            EXPECT_FALSE(bc.signsAsDigits);
+        }
+    }
+    CaseSituation st;
+    st.roundClosesNext = true;
+    EXPECT_FALSE(caseApplies(cases[7], st));
+    st.roundClosesNext = false;
+    EXPECT_TRUE(caseApplies(cases[7], st));
+}
+
+TEST_F(Fixture, PositiveGridRefusesABracketOnceAndDropsIt) {
+    start(Grid::Positive, "(2+3)*4+1=");
+    type("d");
+    EXPECT_EQ(said(), "[Nonsansron ]");
+    EXPECT_EQ(tutor.ErrBrackets, 1);
+    EXPECT_EQ(tutor.row('B').cell(1).open[Round].text, "");
+    type("5e4q1 ");
+    EXPECT_EQ(tutor.worksheet.line(2), "5*4+1=");
+    EXPECT_EQ(rowToString(tutor.row('A')), "5*4+1=");
+}
+
+TEST_F(Fixture, FeedbackShowsOnBothTitlesAndRestsOnEach) {
+    tutor.sayFeedback("No, copy above ");
+    EXPECT_EQ(window.spoken.back(), "Noncopiesdessus ");
+    EXPECT_EQ(tutor.display.positiveCaption, kPositiveResting);
+    EXPECT_EQ(tutor.display.signedCaption, kSignedResting);
+    for (const char* key : {"No, Open curly ", " opensquare ", "No, without curly andround "}) {
+        tutor.sayFeedback(key);
+        EXPECT_NE(window.spoken.back(), key) << key;
+    }
+    tutor.sayFeedback("Resultats ");
+    EXPECT_EQ(window.spoken.back(), "Resultats ");
+}
+
+}  // namespace
+}  // namespace nb::alg::sgn
