@@ -1,5 +1,6 @@
 #include "algebra/powers/TFormPt.h"
 
+#include "algebra/common/TutorPanel.h"
 #include "speech/Speech.h"
 
 
@@ -17,6 +18,13 @@ const char* const kInstructions[] = {
     "Définissez les touches de ",    "fonction sur le panneau de ",  "commande qui vous ",
     "convient. ",                    "Procéder sans mouse."};
 
+struct KeyBoxDef {
+    const char* name;
+    const char* symbolLabel;
+    Sym sym;
+    const char* shown;
+    int left, top;
+};
 constexpr KeyBoxDef kKeyBoxes[] = {
     {"FGrA", "Label46", Sym::OpenCurly, "{", 16, 48},   {"FQuA", "Label47", Sym::OpenSquare, "[", 48, 48},
     {"FToA", "Label48", Sym::OpenRound, "(", 80, 48},   {"FToC", "Label49", Sym::CloseRound, ")", 88, 76},
@@ -56,17 +64,13 @@ std::string closeName(char row, Kind kind, int k) {
 TFormPt::TFormPt(nb::app::AppContext& ctx)
     : Form(ctx.app, "FormPt", kWindowCaption),
       Tutor(nb::app::TutorKind::Power),
-      AlgebraWindowServices(*this, ctx),
+      FormTutorWindow(*this, ctx),
       ctx_(ctx),
       tutor_(*this, ctx.flags) {
     build();
     ctx_.speech.SpeechPause = 10;
     handle([&] { tutor_.formCreate(); });
-    get<Button>("FBtValutazioneAl")->setEnabled(false);
-
-    onShow = onActivate = [this] { ctx_.registry.markInUse(nb::app::TutorKind::Power); };
-    onHide = [this] { ctx_.registry.clearMark(nb::app::TutorKind::Power); };
-    onClose = [this](CloseAction&) { ctx_.registry.clearMark(nb::app::TutorKind::Power); };
+    finishCreation("F", nb::app::TutorKind::Power);
 }
 
 TFormPt::~TFormPt() = default;
@@ -80,7 +84,7 @@ Edit* TFormPt::cellBox(char row, int k) const {
 
 void TFormPt::build() {
     setBounds(0, 0, 1032, 746);
-    setFont(makeFont("MS Sans Serif", 8, clWindowText));
+    setFont(tutorFont("MS Sans Serif", 8, clWindowText));
 
     buildTopLine(*this, "Scrivi il nome");
     // Under the worksheet, never seen: the task position and the partial-result line.
@@ -88,7 +92,7 @@ void TFormPt::build() {
 
     worksheet_ = add<RichEdit>("PtRichEspresL");
     worksheet_->setBounds(7, 32, 814, 225);
-    worksheet_->setFont(makeFont("Verdana", 12, clWindowText));
+    worksheet_->setFont(tutorFont("Verdana", 12, clWindowText));
     worksheet_->setText(tutor_.worksheet.text());
     worksheet_->onChange = [this] {
         if (mirror_.writing() || writingWorksheet_) return;
@@ -97,7 +101,7 @@ void TFormPt::build() {
 
     frame_ = add<GroupBox>("GrBxNumPosNeg");
     frame_->setBounds(7, 256, 814, 115);
-    frame_->setFont(makeFont("Verdana", 12, clTeal));
+    frame_->setFont(tutorFont("Verdana", 12, clTeal));
     buildRows(frame_);
 
     memoSave_ = add<Memo>("MemoAAlg2");
@@ -133,7 +137,7 @@ void TFormPt::buildRows(GroupBox* frame) {
             auto bracket = [&](const std::string& n, int dx) {
                 auto* l = add<nb::ui::Label>(n, frame);
                 l->setBounds(left + dx, 29 + dy - (letter == 'B' ? 1 : 0), 6, 29);
-                l->setFont(makeFont("MS Sans Serif", 19, clTeal));
+                l->setFont(tutorFont("MS Sans Serif", 19, clTeal));
                 return l;
             };
             cc.open[Curly] = bracket(openName(letter, Curly, k), -19);
@@ -141,7 +145,7 @@ void TFormPt::buildRows(GroupBox* frame) {
             cc.open[Round] = bracket(openName(letter, Round, k), -7);
             cc.box = add<Edit>(std::string("REd") + letter + std::to_string(k), frame);
             cc.box->setBounds(left, 36 + dy, 23, 21);
-            cc.box->setFont(makeFont("MS Serif", 8, clTeal));
+            cc.box->setFont(tutorFont("MS Serif", 8, clTeal));
             cc.box->tabStop = true;
             cc.close[Round] = bracket(closeName(letter, Round, k), 22);
             cc.close[Square] = bracket(closeName(letter, Square, k), 27);
@@ -149,12 +153,12 @@ void TFormPt::buildRows(GroupBox* frame) {
             for (int e = 0; e < 4; ++e) {
                 auto* l = add<nb::ui::Label>(expName(letter, e, k), frame);
                 l->setBounds(left + 18 + 6 * e, 25 + dy, 4, 11);
-                l->setFont(makeFont("Small Fonts", 7, clTeal));
+                l->setFont(tutorFont("Small Fonts", 7, clTeal));
                 cc.exp[static_cast<std::size_t>(e)] = l;
             }
             cc.op = add<nb::ui::Label>(rowName(letter) + "s" + std::to_string(k), frame);
             cc.op->setBounds(left + 39, 39 + dy, 6, 14);
-            cc.op->setFont(makeFont("Verdana", 9, clTeal, true));
+            cc.op->setFont(tutorFont("Verdana", 9, clTeal, true));
             Edit* edit = cc.box;
             // The key-down event carries the Shift state and the key's place on the keyboard.
             edit->onKeyDown = [this](KeyEvent& e) { lastKeyDown_ = e; };
@@ -185,9 +189,12 @@ void TFormPt::buildPanel() {
     auto* panel = add<GroupBox>("GroupBox3");
     panel->setBounds(182, 380, 300, 182);
     panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
-    panel->setFont(makeFont("Small Fonts", 7, clTeal));
-    buildKeyBoxes(*this, panel, kKeyBoxes, tutor_.keys(),
-                  [this](Sym s, const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
+    panel->setFont(tutorFont("Small Fonts", 7, clTeal));
+    for (const KeyBoxDef& k : kKeyBoxes) {
+        const Sym s = k.sym;
+        addKeyBox(*this, panel, k.name, k.symbolLabel, k.shown, k.left, k.top, tutor_.keyBox(s),
+                  [this, s](const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
+    }
     const std::pair<const char*, const char*> notes[] = {{"Label8", "Pour changer, tapez "},
                                                           {"Label9", "une lettre de votre choix"},
                                                           {"Label10", "Avec barre d'espace"},
@@ -218,33 +225,27 @@ void TFormPt::buildButtons() {
         {"FBtImpostaVerAl", "Modalité Test", clMaroon, "Per impostare compiti e verifiche tramite pwrd", 713, 393},
         {"FBtValutazioneAl", "Évaluation", clMaroon, "Per vedere e salvare i risultati", 713, 426},
         {"FBtnGuidaAlg", "Guide", clNavy, "", 713, 458}};
-    nb::alg::buildButtons(*this, kButtons);
+    nb::alg::buildButtons(*this, kButtons, "FUDidAlg");
 
-    get<Button>("FCaricaLezAlg")->onClick = [this] {
-        handle([&] { tutor_.loadLesson(); });
+    LessonHooks hooks;
+    hooks.loadLesson = [this] {
+        tutor_.loadLesson();
         ctx_.TaskText = integers::trimUpper(memoText());
     };
     // "Reponds" parses only while the rows' frame is shown.
-    get<Button>("FRispondiTuAlg")->onClick = [this] {
-        if (frame_->visible()) handle([&] { tutor_.answer(); });
+    hooks.answer = [this] {
+        if (frame_->visible()) tutor_.answer();
     };
-    get<Button>("FBitCancellaAlg")->onClick = [this] { handle([&] { tutor_.clearAll(); }); };
-    get<Button>("FBtnSalvaAlg")->onClick = [this] { handle([&] { save(); }); };
-    get<Button>("FBtnStampaAlg")->onClick = [this] {
-        handle([&] { printWorksheet(tutor_.worksheet.lines(), worksheet_->font()); });
+    hooks.clearAll = [this] { tutor_.clearAll(); };
+    hooks.saved = [this] {
+        tutor_.display.saveEnabled = false;
+        tutor_.worksheet.modified = false;
     };
-    get<Button>("FBtImpostaVerAl")->onClick = [this] {
-        handle([&] { tutor_.display.LabInfo8 = "Ajouter un mot de passe pour commencer la tâche de vérification"; });
-        if (ctx_.shell) ctx_.shell->showTestSetup();
-    };
-    get<Button>("FBtValutazioneAl")->onClick = [this] { evaluation(); };
-    get<Button>("FBtnGuidaAlg")->onClick = [this] {
-        if (ctx_.shell) ctx_.shell->showAlgebraGuide();
-    };
-    get<Button>("FUDidAlg")->onClick = [this] {
-        close();
-        if (ctx_.shell) ctx_.shell->closeAlgebraGuide();
-    };
+    hooks.showInfo = [this](const std::string& t) { tutor_.display.LabInfo8 = t; };
+    hooks.worksheet = &tutor_.worksheet;
+    hooks.carrier = memoSave_;
+    hooks.worksheetBox = worksheet_;
+    wireLessonButtons("F", hooks);
 }
 
 // ---------------------------------------------------------------- mirroring
@@ -302,12 +303,22 @@ void TFormPt::push() {
     pushing_ = wasPushing;
 }
 
-// ---------------------------------------------------------------- worksheet buttons
+// ---------------------------------------------------------------- TutorWindow
 
-void TFormPt::save() {
-    if (!saveWorksheet(memoSave_, tutor_.worksheet.lines(), FileDialogOptions{})) return;
-    tutor_.display.saveEnabled = false;
-    tutor_.worksheet.modified = false;
+void TFormPt::focusCell(char row, int k) {
+    push();
+    if (Edit* box = cellBox(row, k)) box->setFocus();
+}
+
+// The key reaches the focused cell, its key and change handlers included,
+// before this returns.
+void TFormPt::sendKeyStroke(int virtualKey) {
+    KeyStroke s;
+    s.key = virtualKey;
+    if (virtualKey == vk::Back) s.ch = U'\b';
+    push();
+    application().sendKeyStroke(s, Delivery::Immediate);
+    pull();
 }
 
 }  // namespace nb::alg::powers

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "algebra/common/AlgebraWindow.h"
+#include "algebra/common/TutorWindowGlue.h"
 #include "algebra/common/ControlMirror.h"
 #include "algebra/powers/PowerTutor.h"
 #include "app/Context.h"
@@ -14,7 +14,7 @@
 
 namespace nb::alg::powers {
 
-class TFormPt : public nb::ui::Form, public nb::app::Tutor, private AlgebraWindowServices {
+class TFormPt : public nb::ui::Form, public nb::app::Tutor, private FormTutorWindow {
 public:
     explicit TFormPt(nb::app::AppContext& ctx);
     ~TFormPt() override;
@@ -34,9 +34,9 @@ public:
     }
 
 private:
-    void pushState() override { push(); }
-    void pullState() override { pull(); }
-    nb::ui::Edit* box(char row, int k) const override { return cellBox(row, k); }
+    // TutorWindow: the focus and the simulated keys are this window's.
+    void focusCell(char row, int k) override;
+    void sendKeyStroke(int virtualKey) override;
 
     struct CellControls {
         nb::ui::Edit* box = nullptr;
@@ -50,9 +50,8 @@ private:
     void buildRows(nb::ui::GroupBox* frame);
     void buildPanel();
     void buildButtons();
-    void pull();
-    void push();
-    void save();
+    void pull() override;
+    void push() override;
 
     nb::app::AppContext& ctx_;
     PowerTutor tutor_;

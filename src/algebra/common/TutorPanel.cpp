@@ -1,0 +1,84 @@
+#include "algebra/common/TutorPanel.h"
+
+#include "algebra/common/TutorWindowGlue.h"
+
+namespace nb::alg {
+
+using namespace nb::ui;
+
+void buildTopLine(Form& f, const char* nameHint) {
+    auto* info = f.add<nb::ui::Label>("LabInfo8");
+    info->setBounds(13, 6, 460, 16);
+    info->setFont(tutorFont("MS Sans Serif", 11, clTeal));
+    auto* mode = f.add<nb::ui::Label>("FAlgModalita");
+    mode->setBounds(481, 6, 110, 16);
+    mode->setFont(tutorFont("MS Sans Serif", 11, clRed));
+    auto* name = f.add<Edit>("FEdNomeAlg");
+    name->setBounds(592, 4, 228, 22);
+    name->setFontColor(clNavy);
+    name->hint = nameHint;
+    name->setText("Élève:");
+}
+
+void buildPartialLine(Form& f, ControlMirror& mirror, integers::PartialLine& line, const char* positionLabel) {
+    auto* ind = f.add<nb::ui::Label>(positionLabel);
+    ind->setBounds(215, 50, 40, 13);
+    for (int k = 1; k <= integers::kMaxWidth; ++k) {
+        const auto i = static_cast<std::size_t>(k - 1);
+        auto* op = f.add<Edit>("Fop" + std::to_string(k));
+        op->setBounds(26 + (k - 1) * 32, 76, 20, 21);
+        mirror.bindText(op, &line.op[i]);
+        if (k < integers::kMaxWidth) mirror.bindText(f.add<nb::ui::Label>("Fse" + std::to_string(k)), &line.se[i]);
+    }
+    f.add<nb::ui::Label>("FseUgl")->setCaption("=");
+    auto* ris = f.add<Edit>("FRisOp");
+    ris->setBounds(488, 76, 52, 21);
+    mirror.bindText(ris, &line.result);
+}
+
+void buildCounters(Form& f, GroupBox* panel, std::span<const CounterDef> counters) {
+    auto* heading = f.add<nb::ui::Label>("Label7", panel);
+    heading->setBounds(134, 16, 150, 13);
+    heading->setFontColor(clTeal);
+    int row = 0;
+    for (const CounterDef& c : counters) {
+        auto* cap = f.add<nb::ui::Label>(std::string("Cap") + c.value, panel);
+        cap->setCaption(c.caption);
+        cap->setBounds(134, 34 + row * 20, 120, 13);
+        cap->setFontColor(c.colour);
+        auto* val = f.add<nb::ui::Label>(c.value, panel);
+        val->setCaption("x");
+        val->setBounds(262, 34 + row * 20, 30, 13);
+        val->setFont(tutorFont("MS Sans Serif", 9, clRed));
+        ++row;
+    }
+    auto* image = f.add<Image>("ImageAlg", panel);
+    image->setBounds(130, 15, 163, 161);
+    image->stretch = true;
+    image->setPicture(coverPicture(163, 161));
+}
+
+void buildButtons(Form& f, std::span<const ButtonDef> buttons, const char* unitName) {
+    for (const ButtonDef& d : buttons) {
+        auto* b = f.add<Button>(d.name, nullptr, nb::ui::Kind::BitButton);
+        b->setCaption(d.caption);
+        b->setBounds(d.left, d.top, 95, 30);
+        b->setFont(tutorFont("MS Sans Serif", 11, d.colour));
+        b->hint = d.hint;
+    }
+    auto* unit = f.add<Button>(unitName, nullptr, nb::ui::Kind::BitButton);
+    unit->setCaption("Unité Didactique");
+    unit->setBounds(717, 496, 94, 52);
+    unit->setFont(tutorFont("MS Sans Serif", 8, clRed));
+}
+
+void buildInstructions(Form& f, const std::vector<std::string>& lines) {
+    auto* instructions = f.add<RichEdit>("RichEdit1");
+    instructions->setBounds(480, 384, 130, 178);
+    instructions->setReadOnly(true);
+    instructions->setColor(clMenu);
+    instructions->setFont(tutorFont("Small Fonts", 7, clTeal));
+    instructions->setLines(lines);
+}
+
+}  // namespace nb::alg

@@ -1,0 +1,44 @@
+#pragma once
+// The controls every algebra tutor's window lays out the same way, built once
+// from each window's own names, captions and places: the top line, the hidden
+// partial-result line, the counters under their cover picture, the lesson
+// buttons and the instructions.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "algebra/common/ControlMirror.h"
+#include "algebra/integers/Rows.h"
+#include "ui/UI.h"
+
+namespace nb::alg {
+
+// The hint line "LabInfo8", the mode label "FAlgModalita" and the pupil's name
+// "FEdNomeAlg" (with its hint).
+void buildTopLine(ui::Form& f, const char* nameHint);
+// The hidden partial-result line "Fop1".."Fop14", "Fse1".."Fse13", "FseUgl",
+// "FRisOp", bound to the line of the state, and the task position label.
+void buildPartialLine(ui::Form& f, ControlMirror& mirror, integers::PartialLine& line, const char* positionLabel);
+
+struct CounterDef {
+    const char* caption;
+    const char* value;  // the counter label's name
+    ui::Color colour;   // of the caption
+};
+// The counters under their heading "Label7", each beside its caption, and the
+// cover picture "ImageAlg" over them.
+void buildCounters(ui::Form& f, ui::GroupBox* panel, std::span<const CounterDef> counters);
+
+struct ButtonDef {
+    const char* name;
+    const char* caption;
+    ui::Color colour;
+    const char* hint;
+    int left, top;
+};
+// The lesson buttons and "Unité Didactique" (`unitName`).
+void buildButtons(ui::Form& f, std::span<const ButtonDef> buttons, const char* unitName);
+// The read-only instructions "RichEdit1".
+void buildInstructions(ui::Form& f, const std::vector<std::string>& lines);
+
+}  // namespace nb::alg
