@@ -36,6 +36,39 @@ void buildPartialLine(Form& f, ControlMirror& mirror, integers::PartialLine& lin
     mirror.bindText(ris, &line.result);
 }
 
+GroupBox* buildKeyMapPanel(Form& f, std::span<const KeyBoxDef> boxes, const KeyMap& letters,
+                           const std::array<const char*, 2>& changeNote,
+                           const std::function<void(Sym, const std::string&)>& changed) {
+    auto* defaults = f.add<GroupBox>("GroupBox2");
+    defaults->setBounds(7, 379, 177, 183);
+    defaults->setCaption("Touches de fonction par défaut");
+    auto* keysImage = f.add<Image>("ImageTast", defaults);
+    keysImage->setBounds(7, 15, 163, 161);
+    keysImage->stretch = true;
+
+    auto* panel = f.add<GroupBox>("GroupBox3");
+    panel->setBounds(182, 380, 300, 182);
+    panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
+    panel->setFont(tutorFont("Small Fonts", 7, clTeal));
+    for (const KeyBoxDef& k : boxes) {
+        const Sym s = k.sym;
+        addKeyBox(f, panel, k.name, k.symbolLabel, k.shown, k.left, k.top, letters.letter(s),
+                  [changed, s](const std::string& text) { changed(s, text); });
+    }
+    const std::pair<const char*, const char*> notes[] = {{"Label8", changeNote[0]},
+                                                          {"Label9", changeNote[1]},
+                                                          {"Label10", "Avec barre d'espace"},
+                                                          {"Label11", "insérez un espace"}};
+    int y = 132;
+    for (auto& [n, caption] : notes) {
+        auto* l = f.add<nb::ui::Label>(n, panel);
+        l->setCaption(caption);
+        l->setBounds(8, y, 120, 11);
+        y += 11;
+    }
+    return panel;
+}
+
 void buildCounters(Form& f, GroupBox* panel, std::span<const CounterDef> counters) {
     auto* heading = f.add<nb::ui::Label>("Label7", panel);
     heading->setBounds(134, 16, 150, 13);

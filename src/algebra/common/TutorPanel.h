@@ -3,10 +3,13 @@
 // from each window's own names, captions and places: the top line, the hidden
 // partial-result line, the counters under their cover picture, the lesson
 // buttons and the instructions.
+#include <array>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "algebra/common/KeyMap.h"
 #include "algebra/common/ControlMirror.h"
 #include "algebra/integers/Rows.h"
 #include "ui/UI.h"
@@ -19,6 +22,20 @@ void buildTopLine(ui::Form& f, const char* nameHint);
 // The hidden partial-result line "Fop1".."Fop14", "Fse1".."Fse13", "FseUgl",
 // "FRisOp", bound to the line of the state, and the task position label.
 void buildPartialLine(ui::Form& f, ControlMirror& mirror, integers::PartialLine& line, const char* positionLabel);
+
+struct KeyBoxDef {
+    const char* name;         // the one-letter box ("FGrA")
+    const char* symbolLabel;  // the red label beside it ("Label46")
+    Sym sym;
+    const char* shown;        // what that label shows
+    int left, top;
+};
+// The picture of the default keys in "GroupBox2" and the panel "GroupBox3"
+// with the key-map boxes and the two notes over them (`changeNote`) and
+// beside "=" about the space bar. Returns the panel, where the counters go.
+ui::GroupBox* buildKeyMapPanel(ui::Form& f, std::span<const KeyBoxDef> boxes, const KeyMap& letters,
+                               const std::array<const char*, 2>& changeNote,
+                               const std::function<void(Sym, const std::string&)>& changed);
 
 struct CounterDef {
     const char* caption;

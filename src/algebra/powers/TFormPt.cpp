@@ -18,13 +18,6 @@ const char* const kInstructions[] = {
     "Définissez les touches de ",    "fonction sur le panneau de ",  "commande qui vous ",
     "convient. ",                    "Procéder sans mouse."};
 
-struct KeyBoxDef {
-    const char* name;
-    const char* symbolLabel;
-    Sym sym;
-    const char* shown;
-    int left, top;
-};
 constexpr KeyBoxDef kKeyBoxes[] = {
     {"FGrA", "Label46", Sym::OpenCurly, "{", 16, 48},   {"FQuA", "Label47", Sym::OpenSquare, "[", 48, 48},
     {"FToA", "Label48", Sym::OpenRound, "(", 80, 48},   {"FToC", "Label49", Sym::CloseRound, ")", 88, 76},
@@ -179,33 +172,9 @@ void TFormPt::buildRows(GroupBox* frame) {
 }
 
 void TFormPt::buildPanel() {
-    auto* defaults = add<GroupBox>("GroupBox2");
-    defaults->setBounds(7, 379, 177, 183);
-    defaults->setCaption("Touches de fonction par défaut");
-    auto* keysImage = add<Image>("ImageTast", defaults);
-    keysImage->setBounds(7, 15, 163, 161);
-    keysImage->stretch = true;
-
-    auto* panel = add<GroupBox>("GroupBox3");
-    panel->setBounds(182, 380, 300, 182);
-    panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
-    panel->setFont(tutorFont("Small Fonts", 7, clTeal));
-    for (const KeyBoxDef& k : kKeyBoxes) {
-        const Sym s = k.sym;
-        addKeyBox(*this, panel, k.name, k.symbolLabel, k.shown, k.left, k.top, tutor_.keyBox(s),
-                  [this, s](const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
-    }
-    const std::pair<const char*, const char*> notes[] = {{"Label8", "Pour changer, tapez "},
-                                                          {"Label9", "une lettre de votre choix"},
-                                                          {"Label10", "Avec barre d'espace"},
-                                                          {"Label11", "insérez un espace"}};
-    int y = 132;
-    for (auto& [n, caption] : notes) {
-        auto* l = add<nb::ui::Label>(n, panel);
-        l->setCaption(caption);
-        l->setBounds(8, y, 120, 11);
-        y += 11;
-    }
+    GroupBox* panel = buildKeyMapPanel(
+        *this, kKeyBoxes, tutor_.keys(), {"Pour changer, tapez ", "une lettre de votre choix"},
+        [this](Sym s, const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
 
     static constexpr CounterDef kCounters[] = {
         {"N° Errors brackets:", "FNmErrPar", clTeal},    {"N° Err.copy number:", "FNmErrCop", clTeal},
