@@ -21,7 +21,13 @@ public:
 
     nb::ui::Form* form() override { return this; }
     void setExprDone(int n) override { tutor_.ExprDone = n; }
-    void setTaskPos(int n) override { tutor_.TaskPos = n; }
+    // A test starts the task from its beginning: the position label says so too.
+    void setTaskPos(int n) override {
+        handle([&] {
+            tutor_.TaskPos = n;
+            tutor_.display.PtIndEspr = std::to_string(n);
+        });
+    }
 
     PowerTutor& tutor() { return tutor_; }
     nb::ui::Edit* cellBox(char row, int k) const;
