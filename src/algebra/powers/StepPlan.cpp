@@ -30,6 +30,42 @@ void dropInnerBrackets(Cell& want, const Row& a, int first, int last) {
     }
 }
 
+bool opensAny(const Cell& c) { return c.opens(Round) || c.opens(Square) || c.opens(Curly); }
+
+// The brackets round a computed result. A power's bracket goes with its
+// exponent, but a negative value keeps a round one where a sign needs it
+// (after the line's start, or inside another bracket: [(-2)^3] gives [(-8)]).
+// Of a pair's or run's brackets the innermost one that encloses nothing but the
+// result goes, unless it carries an exponent or the value is negative (where
+// "{" and "[" both stand in front, the sign may follow "[" and it goes).
+// A negative value after the line's start with no bracket at all gets round ones.
+void settleBrackets(Cell& want, std::int64_t value, int consumed, bool afterStart) {
+    if (consumed >= 0) {
+        const Kind kind = kindOfExp(consumed);
+        want.open[kind].text.clear();
+        want.close[kind].text.clear();
+        if (value < 0 && kind == Round && (afterStart || opensAny(want))) {
+            want.open[Round].text = "(";
+            want.close[Round].text = ")";
+        }
+    } else {
+        for (Kind kind : {Round, Square, Curly}) {
+            if (!(want.opens(kind) && want.closes(kind))) continue;
+            const bool keep = !want.exp[expOf(kind)].empty() ||
+                              (value < 0 && !(want.opens(Curly) && want.opens(Square)));
+            if (!keep) {
+                want.open[kind].text.clear();
+                want.close[kind].text.clear();
+            }
+            break;  // the innermost only
+        }
+    }
+    if (value < 0 && afterStart && !opensAny(want)) {
+        want.open[Round].text = "(";
+        want.close[Round].text = ")";
+    }
+}
+
 }  // namespace
 
 std::optional<std::vector<StepItem>> planStep(const Row& a) {
@@ -41,6 +77,7 @@ std::optional<std::vector<StepItem>> planStep(const Row& a) {
         it.column = it.lastColumn = k;
         it.want = c;
         std::optional<std::int64_t> value;
+        int consumed = -1;  // the bracket exponent a power takes
         const auto base = numberValue(c.number.text);
         if (!base) return std::nullopt;
         if (c.number.colour == Colour::Fuchsia) {
@@ -52,12 +89,7 @@ std::optional<std::vector<StepItem>> planStep(const Row& a) {
             value = IntPower(*base, exponent);
             it.zeroToZero = *base == 0 && exponent == 0;
             it.want.exp[applied].text.clear();
-            if (applied != ExpNumber) {
-                // The bracket whose power is taken goes with it.
-                const Kind kind = kindOfExp(applied);
-                it.want.open[kind].text.clear();
-                it.want.close[kind].text.clear();
-            }
+            consumed = applied == ExpNumber ? -1 : applied;
             ++k;
         } else if (c.number.colour == Colour::Red && c.op.colour == Colour::Red && k < kWidth) {
             const Cell& right = a.cell(k + 1);
@@ -92,16 +124,7 @@ std::optional<std::vector<StepItem>> planStep(const Row& a) {
             dropInnerBrackets(it.want, a, it.column, it.lastColumn);
             it.computed = true;
             it.want.number.text = std::to_string(*value);
-            for (Kind kind : {Round, Square, Curly})
-                if (it.want.opens(kind) && it.want.closes(kind) && it.want.exp[expOf(kind)].empty()) {
-                    it.want.open[kind].text.clear();
-                    it.want.close[kind].text.clear();
-                }
-            const bool opened = it.want.opens(Round) || it.want.opens(Square) || it.want.opens(Curly);
-            if (*value < 0 && !plan.empty() && !opened) {
-                it.want.open[Round].text = "(";
-                it.want.close[Round].text = ")";
-            }
+            settleBrackets(it.want, *value, consumed, !plan.empty());
         }
         for (Label& l : it.want.open) l.colour = Colour::Teal;
         for (Label& l : it.want.close) l.colour = Colour::Teal;

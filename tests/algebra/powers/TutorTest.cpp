@@ -44,8 +44,8 @@ TEST(PowerTutorFlow, BracketLevelsWorkedThrough) {
         const char* keys;
         std::vector<std::string> lines;  // worksheet lines 2.. as the steps are accepted
     } cases[] = {
-        {"{2^3-[(-3)^2+4]}:5=", "{2^3-[9+4]}:5 {2^3-13}:5 {8-13}:5 -5:5 -1 ",
-         {"{2^3-[9+4]}:5=", "{2^3-13}:5=", "{8-13}:5=", "-5:5=", "-1"}},
+        {"{2^3-[(-3)^2+4]}:5=", "{2^3-[9+4]}:5 {2^3-13}:5 {8-13}:5 {-5}:5 -1 ",
+         {"{2^3-[9+4]}:5=", "{2^3-13}:5=", "{8-13}:5=", "{-5}:5=", "-1"}},
         {"2*(3+4)^2-[1+1]^2=", "2*(7)^2-[1+1]^2 2*49-[1+1]^2 2*49-[2]^2 2*49-4 98-4 94 ",
          {"2*(7)^2-[1+1]^2=", "2*49-[1+1]^2=", "2*49-[2]^2=", "2*49-4=", "98-4=", "94"}},
         {"3-(2*5)=", "3-10 -7 ", {"3-10=", "-7"}},
@@ -207,6 +207,10 @@ TEST(PowerStepPlan, WhatTheStepAsksFor) {
         {"(2*3*4)=", "(6*4)=", false},
         {"(2)*(3)=", "6=", true},
         {"7=", "7=", false},
+        {"(2-5)*3=", "(-3)*3=", false},          // a negative sum keeps its bracket
+        {"[(-2)^3]+1=", "[(-8)]+1=", false},     // and a negative power its round one
+        {"{[(1-4)]}*2=", "{[-3]}*2=", false},     // "{" and "[" in front: the sign follows "["
+        {"[(1+2)]*2=", "[3]*2=", false},         // only the innermost bracket goes
     };
     for (const Case& c : cases) {
         Row a = test::rowOf(c.row);
