@@ -1,6 +1,7 @@
 #include "algebra/powers/StepRow.h"
 
 #include "algebra/common/ValueCheck.h"
+#include "algebra/powers/EndOfStep.h"
 #include "algebra/powers/PowerTutor.h"
 
 namespace nb::alg::powers {
@@ -32,16 +33,19 @@ struct Next {
     Exp exp = ExpNumber;
     Kind kind = Round;
 };
-Next nextAfterOpeners(const Cell& b, const Cell& w) {
+// `b` is the row-B cell of the item's column (openers, number and its
+// exponent), `end` the one of its last column (closers, their exponents and
+// the operator): row B keeps row A's columns.
+Next nextAfterOpeners(const Cell& b, const Cell& end, const Cell& w) {
     if (b.number.text != w.number.text) return {Next::Number};
     if (!w.exp[ExpNumber].empty() && b.exp[ExpNumber].empty()) return {Next::Exponent, ExpNumber};
     for (Kind k : kInnerFirst) {
         if (!w.closes(k)) continue;
-        if (!b.closes(k)) return {Next::Closer, ExpNumber, k};
+        if (!end.closes(k)) return {Next::Closer, ExpNumber, k};
         const Exp e = expOf(k);
-        if (!w.exp[e].empty() && b.exp[e].empty()) return {Next::Exponent, e, k};
+        if (!w.exp[e].empty() && end.exp[e].empty()) return {Next::Exponent, e, k};
     }
-    if (b.op.empty()) return {Next::Operator};
+    if (end.op.empty()) return {Next::Operator};
     return {};
 }
 
@@ -127,7 +131,8 @@ void StepRow::key(int k, char32_t& key, DigitKey digit) {
     const bool missingCurly = w.opens(Curly) && !c.opens(Curly);
     const bool missingSquare = w.opens(Square) && !c.opens(Square);
     const bool missingRound = w.opens(Round) && !c.opens(Round);
-    const Next next = nextAfterOpeners(c, w);
+    Cell& end = b.cell(it->lastColumn);
+    const Next next = nextAfterOpeners(c, end, w);
     const bool signKey = keys.means(Sym::Minus, key) || keys.means(Sym::Plus, key);
 
     // A digit or a sign of the number.
@@ -148,7 +153,7 @@ void StepRow::key(int k, char32_t& key, DigitKey digit) {
     if (digit.role == DigitKey::Exponent) {
         const std::string d(1, static_cast<char>('0' + digit.value));
         if (next.what == Next::Exponent && w.exp[next.exp].text == d) {
-            c.exp[next.exp].text = d;
+            (next.exp == ExpNumber ? c : end).exp[next.exp].text = d;
             key = 0;
         } else {
             refuse(key, kKeyCopy, ErrorKind::Copy);
@@ -161,7 +166,12 @@ void StepRow::key(int k, char32_t& key, DigitKey digit) {
         const Sym s = kind == Round ? Sym::CloseRound : kind == Square ? Sym::CloseSquare : Sym::CloseCurly;
         if (!keys.means(s, key)) continue;
         if (next.what == Next::Closer && next.kind == kind) {
-            c.close[kind].text = std::string(1, integers::closeChar(kind));
+            const char closer = integers::closeChar(kind);
+            // A square or curly bracket that row A closes after a run's last
+            // column is closed there by the closing-bracket check.
+            if (kind != Round && it->lastColumn > it->column)
+                CheckClosingBracket(t_.row('A'), b, t_.openB, it->lastColumn, closer, t_.report());
+            end.close[kind].text = std::string(1, closer);
             key = 0;
         } else if (next.what == Next::Number) {
             refuse(key, kKeyCopy, it->computed ? ErrorKind::Calc : ErrorKind::Copy);
@@ -197,7 +207,7 @@ void StepRow::key(int k, char32_t& key, DigitKey digit) {
             equals(k, *it, key);
             return;
         } else if (next.what == Next::Operator) {
-            c.op.text = std::string(1, static_cast<char>(op));
+            end.op.text = std::string(1, static_cast<char>(op));
             key = 0;
             t_.writeRowToWorksheet('B');
             for (const StepItem& n : *plan_)
@@ -213,7 +223,7 @@ void StepRow::key(int k, char32_t& key, DigitKey digit) {
     }
     if (key == U' ') {
         for (const StepItem& n : *plan_)
-            if (n.column > k && !c.op.empty()) {
+            if (n.column > k && !end.op.empty()) {
                 t_.window().focusCell('B', n.column);
                 break;
             }
@@ -256,20 +266,22 @@ void StepRow::finalResult(const StepItem& it) {
 void StepRow::backspace(int k, char32_t& key) {
     Row& b = t_.row('B');
     Cell& c = b.cell(k);
+    const StepItem* it = itemAt(k);
+    Cell& end = b.cell(it ? it->lastColumn : k);
     // The last written part goes first: operator, closers with their exponents, the number's exponent.
-    if (!c.op.empty()) {
-        c.op.text.clear();
+    if (!end.op.empty()) {
+        end.op.text.clear();
         key = 0;
         return;
     }
     for (Kind kind : {Curly, Square, Round}) {
-        if (!c.exp[expOf(kind)].empty()) {
-            c.exp[expOf(kind)].text.clear();
+        if (!end.exp[expOf(kind)].empty()) {
+            end.exp[expOf(kind)].text.clear();
             key = 0;
             return;
         }
-        if (c.closes(kind)) {
-            c.close[kind].text.clear();
+        if (end.closes(kind)) {
+            end.close[kind].text.clear();
             key = 0;
             return;
         }
@@ -285,11 +297,12 @@ void StepRow::backspace(int k, char32_t& key) {
             c.open[kind].text.clear();
             return;
         }
-    // Back to the cell before, whose operator goes.
-    for (int j = k - 1; j >= 1; --j)
-        if (b.cell(j).holdsSomething()) {
-            b.cell(j).op.text.clear();
-            t_.window().focusCell('B', j);
+    // Back to the item before, whose operator goes.
+    if (!plan_) return;
+    for (auto p = plan_->rbegin(); p != plan_->rend(); ++p)
+        if (p->column < k) {
+            b.cell(p->lastColumn).op.text.clear();
+            t_.window().focusCell('B', p->column);
             return;
         }
 }

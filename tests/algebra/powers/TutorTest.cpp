@@ -62,6 +62,27 @@ TEST(PowerTutorFlow, BracketLevelsWorkedThrough) {
     }
 }
 
+TEST(PowerTutorFlow, RowBKeepsRowAColumns) {
+    PowerFixture f;
+    f.start("[1-4]*2+1=");
+    // The run's result under its first column; its closer and the operator after its last one.
+    f.window.type("[-3]*");
+    const Row& b = f.tutor.row('B');
+    EXPECT_EQ(b.cell(1).number.text, "-3");
+    EXPECT_TRUE(b.cell(1).opens(Square));
+    EXPECT_TRUE(b.cell(2).closes(Square));
+    EXPECT_EQ(b.cell(2).op.text, "*");
+    EXPECT_EQ(f.window.focus, (std::pair<char, int>{'B', 3}));
+    // Backspace in the next empty cell takes the operator back, then the closer.
+    f.window.type("\b");
+    EXPECT_EQ(f.window.focus, (std::pair<char, int>{'B', 1}));
+    EXPECT_TRUE(b.cell(2).op.empty());
+    f.window.type("\b");
+    EXPECT_FALSE(b.cell(2).closes(Square));
+    f.window.type("]*2+1 ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "[-3]*2+1=");
+}
+
 TEST(PowerTutorFlow, RefusalsAreSaidAndCountedOnce) {
     PowerFixture f;
     f.start("2*(3+4)^2=");
