@@ -132,6 +132,18 @@ std::optional<std::vector<StepItem>> planStep(const Row& a) {
         it.want.number.colour = it.want.op.colour = Colour::Teal;
         plan.push_back(it);
     }
+    // A lone number left in brackets has nothing more to work but them: the
+    // step writes it bare, as the final result.
+    if (plan.size() == 1) {
+        Cell& w = plan.front().want;
+        bool exponent = false;
+        for (const Label& e : w.exp) exponent = exponent || !e.empty();
+        if (!exponent)
+            for (Kind kind : {Round, Square, Curly}) {
+                w.open[kind].text.clear();
+                w.close[kind].text.clear();
+            }
+    }
     return plan;
 }
 
@@ -142,7 +154,7 @@ bool isFinal(const std::vector<StepItem>& plan) {
         if (!w.open[kind].empty() || !w.close[kind].empty()) return false;
     for (const Label& e : w.exp)
         if (!e.empty()) return false;
-    return plan.front().computed;
+    return true;
 }
 
 }  // namespace nb::alg::powers

@@ -25,7 +25,8 @@ struct StepItem {
 // is dropped; a negative result after the first cell keeps round brackets.
 std::optional<std::vector<StepItem>> planStep(const Row& a);
 
-// The step is the final result: one number, without brackets or exponents.
+// The step is the final result: one number, without brackets or exponents
+// (a lone number in brackets without an exponent is written bare).
 bool isFinal(const std::vector<StepItem>& plan);
 
 }  // namespace nb::alg::powers

@@ -150,6 +150,15 @@ TEST(PowerTutorFlow, OneCellTask) {
     EXPECT_EQ(f.tutor.ExprDone, 1);
 }
 
+TEST(PowerTutorFlow, LoneNumberIsTheResult) {
+    for (const char* task : {"7=", "(7)=", "[(-7)]="}) {
+        PowerFixture f;
+        f.start(task);
+        f.window.type(task[0] == '[' ? "-7 " : "7 ");
+        EXPECT_EQ(f.tutor.ExprDone, 1) << task;
+    }
+}
+
 TEST(PowerTutorFlow, ZeroToTheZeroIsSaidUndefined) {
     PowerFixture f;
     f.start("0^0+1=");
@@ -227,7 +236,8 @@ TEST(PowerStepPlan, WhatTheStepAsksFor) {
         {"{2^3-[(-3)^2+4]}:5=", "{2^3-[9+4]}:5=", false},  // the group power first
         {"(2*3*4)=", "(6*4)=", false},
         {"(2)*(3)=", "6=", true},
-        {"7=", "7=", false},
+        {"7=", "7=", true},
+        {"[(-7)]=", "-7=", true},
         {"(2-5)*3=", "(-3)*3=", false},          // a negative sum keeps its bracket
         {"[(-2)^3]+1=", "[(-8)]+1=", false},     // and a negative power its round one
         {"{[(1-4)]}*2=", "{[-3]}*2=", false},     // "{" and "[" in front: the sign follows "["
