@@ -147,6 +147,19 @@ TEST_F(Fixture, ASignedResultTakesItsOwnBracket) {
     EXPECT_EQ(tutor.display.Label7, "Résultat global:");
 }
 
+// Under a teal cell that holds curly and square, a key before the brackets is
+// told the one that is missing, curly first.
+TEST_F(Fixture, TealCurlyAndSquareArePromptedFirst) {
+    start(Grid::Signed, "{[5*2+(1+1)]}:3=");
+    type("5");
+    EXPECT_EQ(said(), "[Ouvreaccolade ]");
+    type("a5");
+    EXPECT_EQ(said(), "[Ouvrecrochet ]");
+    type("s5");
+    EXPECT_EQ(rowToString(tutor.row('B')), "{[5");
+    EXPECT_EQ(tutor.ErrBrackets, 2);
+}
+
 TEST_F(Fixture, LoadingRefusesWhatCannotBeWorked) {
     struct Case {
         Grid grid;
