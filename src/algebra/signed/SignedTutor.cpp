@@ -335,7 +335,11 @@ void SignedTutor::answer() {
     const std::int32_t start = shown ? *shown : 0;
     const auto len = static_cast<std::int32_t>(TaskText.size());
     if (TaskText.empty() || start >= len) return;
-    TaskPos = start + (start != 0 ? (positive() ? 2 : 1) : 0);
+    // The next expression starts after the "=" of the last one and the line
+    // end and blanks that follow it, whichever line ends the text uses (a
+    // fixed step over "\r\n" would eat a digit of a text with "\n" alone).
+    TaskPos = start;
+    while (TaskPos < len && static_cast<unsigned char>(TaskText[static_cast<std::size_t>(TaskPos)]) <= ' ') ++TaskPos;
 
     Row& a = row('A');
     const ParseResult r = parseExpression(TaskText, TaskPos, a, !positive());

@@ -160,6 +160,19 @@ TEST_F(Fixture, TealCurlyAndSquareArePromptedFirst) {
     EXPECT_EQ(tutor.ErrBrackets, 2);
 }
 
+// The second expression of a task starts right after the line end, "\r\n"
+// or "\n" alone, in either grid.
+TEST_F(Fixture, TheNextExpressionStartsAfterTheLineEnd) {
+    for (Grid g : {Grid::Positive, Grid::Signed})
+        for (const char* task : {"2+3=\r\n14+1=", "2+3=\n14+1="}) {
+            start(g, task);
+            type("5 ");
+            EXPECT_EQ(rowToString(tutor.row('A')), "14+1=") << task;
+            tutor.clearAll();
+            tutor.TaskText.clear();
+        }
+}
+
 TEST_F(Fixture, LoadingRefusesWhatCannotBeWorked) {
     struct Case {
         Grid grid;
