@@ -84,7 +84,7 @@ TEST(TaskEditor, FileCommandsAndEveryCancelPath) {
         EXPECT_EQ(s.editor->Memo->text(), c.memo);
         EXPECT_EQ(std::filesystem::exists(dir.path() / "saved.txt"), c.saved);
         if (c.saved) {
-            EXPECT_EQ(slurp((dir.path() / "saved.txt").string()), "typed\r\n");
+            EXPECT_EQ(slurp((dir.path() / "saved.txt").string()), "\xEF\xBB\xBF" "typed\r\n");
         }
         if (c.prompt) {
             EXPECT_EQ(s.dialogs->shown()[0].text, TMainForm::kModifiedPrompt);
@@ -111,7 +111,7 @@ TEST(TaskEditor, SaveWritesCrLfAndClearsTheMark) {
     s.dialogs->answerFile(path);
     s.editor->FileSave->click();  // no file yet: Save As, with the default extension
     EXPECT_EQ(s.dialogs->shown().back().text, "Save as...");
-    EXPECT_EQ(slurp(path + ".txt"), "12+3=\r\n\xC9l\xE8ve\r\n");
+    EXPECT_EQ(slurp(path + ".txt"), "\xEF\xBB\xBF" "12+3=\r\n\xC3\x89l\xC3\xA8ve\r\n");
     EXPECT_FALSE(s.editor->Memo->modified);
     EXPECT_FALSE(s.editor->Button1->enabled());
     EXPECT_FALSE(s.editor->FileSave->enabled());
@@ -120,7 +120,7 @@ TEST(TaskEditor, SaveWritesCrLfAndClearsTheMark) {
     s.dialogs->clearShown();
     s.editor->FileSave->click();
     EXPECT_TRUE(s.dialogs->shown().empty());
-    EXPECT_EQ(slurp(path + ".txt"), "7*8=\r\n");
+    EXPECT_EQ(slurp(path + ".txt"), "\xEF\xBB\xBF" "7*8=\r\n");
     // "SaveFile " on an unmodified memo does nothing.
     s.editor->Button1->click();
     EXPECT_TRUE(s.dialogs->shown().empty());

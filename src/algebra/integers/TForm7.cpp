@@ -1,9 +1,9 @@
 #include "algebra/integers/TForm7.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include "app/Printing.h"
+#include "app/TaskFile.h"
 #include "speech/Speech.h"
 
 namespace nb::alg::integers {
@@ -500,11 +500,9 @@ void TForm7::save() {
     const auto slash = file.find_last_of('/');
     const auto dot = file.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".txt";
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + file);
-    for (const std::string& line : memoSave_->lines()) out << line << "\r\n";
-    out.close();
-    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + file);
+    std::string bytes;
+    for (const std::string& line : memoSave_->lines()) bytes += line + "\r\n";
+    nb::app::writeFileAtomically(file, bytes);  // a failed save keeps the old worksheet
     tutor_.display.saveEnabled = false;
     tutor_.worksheet.modified = false;
 }

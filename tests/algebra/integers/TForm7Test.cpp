@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "WindowFixture.h"
+#include "app/FileSizeLimit.h"
 
 namespace nb::alg::integers {
 namespace {
@@ -167,6 +168,30 @@ TEST_F(Window, SaveToAPlaceThatCannotBeWrittenReportsAndStaysModified) {
     EXPECT_EQ(dialogs->shown().back().kind, "message");
     EXPECT_TRUE(form->tutor().worksheet.modified);
     EXPECT_TRUE(form->get<Button>("BtnSalvaAlg")->enabled());
+}
+
+// A disk that fills up during the save: the worksheet saved before is kept
+// whole, the failure is shown, and the worksheet can be saved again.
+TEST_F(Window, AFailedSaveKeepsTheOldWorksheet) {
+    const auto dir = std::filesystem::temp_directory_path() / "numbrel-int-full";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "feuille.txt";
+    std::ofstream(file, std::ios::binary) << "old worksheet\r\n";
+    std::string many;
+    for (int i = 0; i < 200; ++i) many += "{[(2+3)*4]-5}:3=\r\n";
+    form->handle([&] { form->tutor().setWorksheetText(many); });
+    dialogs->answerFile(file.string());
+    {
+        nb::test::FileSizeLimit full(1000);
+        app.userClick(*form->get<Button>("BtnSalvaAlg"));
+    }
+    ASSERT_FALSE(dialogs->shown().empty());
+    EXPECT_EQ(dialogs->shown().back().kind, "message");
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "old worksheet\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    EXPECT_TRUE(form->tutor().worksheet.modified);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Window, PrintsEveryLineAndAFooterOnEachPage) {
