@@ -197,13 +197,22 @@ bool TMainForm::saveAs() {
     return true;
 }
 
+bool TMainForm::askToSave() {
+    auto r = ctx_.app.messageBox(kModifiedPrompt, kPromptCaption, ui::MsgButtons::YesNoCancel, ui::MsgIcon::Question);
+    if (r == ui::MsgResult::Cancel) return false;
+    // The text is given up only once it is safe: a save that did not happen
+    // (its dialog cancelled, or the write failed) keeps it.
+    return r != ui::MsgResult::Yes || save();
+}
+
+bool TMainForm::mayEndProgram() {
+    if (!Memo->modified || Memo->text().empty()) return true;
+    return askToSave();
+}
+
 void TMainForm::FileNewClick() {
     if (Memo->modified) {
-        auto r = ctx_.app.messageBox(kModifiedPrompt, kPromptCaption, ui::MsgButtons::YesNoCancel, ui::MsgIcon::Question);
-        if (r == ui::MsgResult::Cancel) return;
-        // The text is cleared only once it is safe: a save that did not
-        // happen (its dialog cancelled) keeps it.
-        if (r == ui::MsgResult::Yes && !save()) return;
+        if (!askToSave()) return;
         Button1->setEnabled(false);
     }
     if (Memo->lineCount() > 0) Memo->clear();
@@ -227,11 +236,7 @@ void TMainForm::openFile() {
 }
 
 void TMainForm::FileOpenClick() {
-    if (Memo->modified) {
-        auto r = ctx_.app.messageBox(kModifiedPrompt, kPromptCaption, ui::MsgButtons::YesNoCancel, ui::MsgIcon::Question);
-        if (r == ui::MsgResult::Cancel) return;
-        if (r == ui::MsgResult::Yes && !save()) return;
-    }
+    if (Memo->modified && !askToSave()) return;
     openFile();
 }
 

@@ -269,5 +269,50 @@ TEST(TaskEditor, StatusBarShowsTheLongPartOfHints) {
     }
 }
 
+// Text pasted from an editor that ends lines with LF (or CR alone) comes
+// into the memo with CR LF, by every way of pasting; the tutors then read
+// one task a line.
+TEST(TaskEditor, PastedLineEndsBecomeCrLf) {
+    struct Case { const char* clip; const char* memo; };
+    const Case cases[] = {
+        {"12+3=\n45+6=\n", "7\r\n12+3=\r\n45+6=\r\n"},
+        {"12+3=\r45+6=", "7\r\n12+3=\r\n45+6="},
+        {"12+3=\r\n\n45+6=", "7\r\n12+3=\r\n\r\n45+6="},
+        {"8+1=", "7\r\n8+1="},
+    };
+    enum Way { Button, Menu, Popup, CtrlV };
+    for (Way way : {Button, Menu, Popup, CtrlV}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(way) + ": " + c.clip);
+            test::Shell_ s;
+            s.editor->show();
+            s.editor->Memo->setFocus();
+            s.editor->Memo->setText("7\r\n");
+            s.editor->Memo->setSelection(3, 0);
+            s.app.clipboard().setText(c.clip);
+            switch (way) {
+                case Button: s.editor->PasteButton->click(); break;
+                case Menu: s.editor->EditPaste->click(); break;
+                case Popup: s.editor->PopupPaste->click(); break;
+                case CtrlV: {
+                    ui::KeyStroke k;
+                    k.key = 'V';
+                    k.ch = 0x16;
+                    k.ctrl = true;
+                    s.app.typeKey(*s.editor->Memo, k);
+                    break;
+                }
+            }
+            EXPECT_EQ(s.editor->Memo->text(), c.memo);
+        }
+    }
+    // A one-line box keeps the first line only.
+    test::Shell_ s;
+    s.app.clipboard().setText("12+3=\n45+6=");
+    s.editor->Edit2->setText("");
+    s.editor->Edit2->pasteFromClipboard();
+    EXPECT_EQ(s.editor->Edit2->text(), "12+3=");
+}
+
 }  // namespace
 }  // namespace nb::app
