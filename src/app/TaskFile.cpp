@@ -225,6 +225,10 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
     }
 }
 
+std::string withTxtExtension(const std::string& path) {
+    return std::filesystem::path(path).has_extension() ? path : path + ".txt";
+}
+
 void writeTaskFile(const std::string& path, const std::vector<std::string>& lines) {
     writeFileAtomically(path, encodeTaskLines(lines));
 }

@@ -33,6 +33,9 @@ void writeFileAtomically(const std::string& path, const std::string& bytes);
 // when it cannot be opened or read.
 std::string readFileBytes(const std::string& path);
 
+// A name chosen in a save dialog without an extension gets ".txt".
+std::string withTxtExtension(const std::string& path);
+
 // Whole-file helpers; they throw std::runtime_error with a French message
 // when the file cannot be read or written.
 std::vector<std::string> readTaskFile(const std::string& path);

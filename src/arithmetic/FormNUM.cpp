@@ -36,6 +36,7 @@ public:
     ui::Form* form() override { return &f_; }
     double lessonStartTime() const override { return f_.state.LessonStartTime; }
     int tasksGiven() const override { return f_.state.TasksGiven; }
+    int answersRight() const override { return f_.state.AnswersRight; }
     void setTimingStarted(app::Byte b) override { f_.state.TimingStarted = b; }
     void setTaskTextCopy(const std::string& t) override { f_.state.TaskTextCopy = t; }
 

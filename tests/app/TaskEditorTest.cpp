@@ -2,6 +2,7 @@
 
 #include "Support.h"
 #include "app/Controls.h"
+#include "app/Report.h"
 #include "app/TaskFile.h"
 
 namespace nb::app {
@@ -210,10 +211,13 @@ TEST(TaskEditor, DebutLeconTellsTheTutorsInUseAndCloses) {
     }
 }
 
+// The report shows in its own window; the memo keeps the task, unmodified,
+// so that the tutor answering it goes on with the next task.
 TEST(TaskEditor, EvaluationOfTheArithmeticLesson) {
     Shell_ s;
     s.menu->BtAddiction->click();
     s.arith->given = 10;
+    s.arith->right = 8;
     s.arith->startTime = 46000.5;
     s.ctx.LessonEndTime = 46000.5 + 125.0 / 86400;
     ctl::setText(s.arith.get(), "NumErr", "2");
@@ -222,11 +226,32 @@ TEST(TaskEditor, EvaluationOfTheArithmeticLesson) {
     s.ctx.shell->pressEvaluation();
     EXPECT_EQ(s.editor->Edit2->text(),
               " Date: 09/12/2025\r Begin times: 12:00:00\r Finisced times: 12:02:05\r Employed time: 00:02:05\r");
-    EXPECT_EQ(s.editor->Memo->line(0), "Mathematic  Unity didactic developed: \"Additions\" ");
-    EXPECT_EQ(s.editor->Memo->line(1), "Pupil Léa");
-    EXPECT_EQ(s.editor->Memo->lines().back(), " Vote: GOOD (80%).");
+    const auto& report = *s.report->ReportMemo;
+    EXPECT_TRUE(s.report->visible());
+    EXPECT_TRUE(report.readOnly());
+    EXPECT_EQ(report.line(0), "Mathematic  Unity didactic developed: \"Additions\" ");
+    EXPECT_EQ(report.line(1), "Pupil Léa");
+    EXPECT_EQ(report.line(2), " Date: 09/12/2025");
+    EXPECT_EQ(report.lines().back(), " Vote: GOOD (80%).");
     EXPECT_EQ(s.arith->timingStarted, 0);
-    EXPECT_TRUE(s.editor->Memo->modified);
+    EXPECT_EQ(s.editor->Memo->text(), "1+2=");
+    EXPECT_FALSE(s.editor->Memo->modified);
+}
+
+// During a test "Évaluation" is a look at the work so far: the test's
+// timing is left alone and times run up to now.
+TEST(TaskEditor, EvaluationDuringATestLeavesTheTestAlone) {
+    Shell_ s;
+    s.menu->BtAddiction->click();
+    s.ctx.flags.TestRunning = 1;
+    s.arith->startTime = s.ctx.clock.now();
+    s.ctx.LessonEndTime = s.arith->startTime - 1;  // the end of an earlier lesson
+    s.clock->advance(65000);
+    s.editor->setTaskLines({"12+3=", "45+6="});
+    s.ctx.shell->pressEvaluation();
+    EXPECT_EQ(s.arith->timingStarted, 1);
+    EXPECT_NE(s.editor->Edit2->text().find(" Employed time: 00:01:05"), std::string::npos) << s.editor->Edit2->text();
+    EXPECT_EQ(s.editor->Memo->lines(), (std::vector<std::string>{"12+3=", "45+6="}));
 }
 
 TEST(TaskEditor, EvaluationOfTheAlgebraTutorInUse) {
@@ -234,13 +259,60 @@ TEST(TaskEditor, EvaluationOfTheAlgebraTutorInUse) {
     s.menu->RationalNumbPot->click();
     ctl::setText(s.power.get(), "FEdNomeAlg", "Marc");
     ctl::setText(s.power.get(), "FNmErrTot", "4");
+    s.editor->setTaskLines({"(2+3)*4="});
     s.editor->ValutaLez->click();
-    auto lines = s.editor->Memo->lines();
+    auto lines = s.report->ReportMemo->lines();
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines[0], "NOME Marc");
     EXPECT_EQ(lines[7], "Unità didattica svolta: ESPRESS. ALGEBRICHE CON NUM. RAZ. RELATIVI E POTENZE ");
     EXPECT_EQ(lines[8], "Errori parentesi:x");
     EXPECT_EQ(lines[14], "TOTALE ERRORI  N°:4");
+    // No task of that tutor was timed: today's date, no times.
+    EXPECT_EQ(lines[1], " Date: " + shortDate(s.ctx.clock.now()));
+    EXPECT_EQ(lines[2], " Begin times: --:--:--");
+    EXPECT_EQ(s.editor->Memo->text(), "(2+3)*4=");
+}
+
+// A tutor that hands its task's counts and times is reported by them, not
+// by labels that may still hold what came before the task, nor by the
+// arithmetic tutor's times.
+TEST(TaskEditor, EvaluationTakesTheTutorsOwnCountsAndTimes) {
+    Shell_ s;
+    s.menu->PosNumbExt->click();
+    ctl::setText(s.integer.get(), "EdNomeAlg", "Zoé");
+    ctl::setText(s.integer.get(), "NmErrTot", "2");  // an error from before the test
+    TaskCounts c;
+    c.copy = 1;
+    c.done = 1;
+    s.integer->counts = c;
+    s.integer->startTime = 46000.5;
+    s.integer->endTime = 46000.5 + 30.0 / 86400;
+    s.arith->startTime = 45000.25;
+    s.editor->ValutaLez->click();
+    const auto lines = s.report->ReportMemo->lines();
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_EQ(lines[0], "NOME Zoé");
+    EXPECT_EQ(lines[1], " Date: 09/12/2025");
+    EXPECT_EQ(lines[3], " Finisced times: 12:00:30");
+    EXPECT_EQ(lines[9], "Errori copiatura:1");
+    EXPECT_EQ(lines[13], "Espressioni svolte N°:1");
+    EXPECT_EQ(lines[14], "TOTALE ERRORI  N°:1");
+}
+
+// The report window saves the report as a text file (safely) and prints it.
+TEST(TaskEditor, ReportWindowSavesAndPrints) {
+    Shell_ s;
+    TempDir dir;
+    s.report->showReport({"NOME Anna", "TOTALE ERRORI  N°:0"});
+    s.dialogs->answerFile((dir.path() / "anna").string());
+    s.report->BtSaveReport->click();
+    EXPECT_EQ(readTaskFile((dir.path() / "anna.txt").string()),
+              (std::vector<std::string>{"NOME Anna", "TOTALE ERRORI  N°:0"}));
+    s.dialogs->answerPrint(true);
+    s.report->BtPrintReport->click();
+    ASSERT_EQ(s.printer->documents().size(), 1u);
+    s.report->BtCloseReport->click();
+    EXPECT_FALSE(s.report->visible());
 }
 
 }  // namespace

@@ -93,6 +93,20 @@ TForm7::~TForm7() = default;
 void TForm7::setExprDone(int n) { tutor_.ExprDone = n; }
 void TForm7::setTaskPos(int n) { tutor_.TaskPos = n; }
 
+std::optional<nb::app::TaskCounts> TForm7::taskCounts() const {
+    // The task's totals so far and the expression under way.
+    const IntegerTutor& t = tutor_;
+    nb::app::TaskCounts c;
+    c.brackets = t.TotErrBrackets + t.ErrBrackets;
+    c.copy = t.TotErrCopy + t.ErrCopy;
+    c.signs = t.TotErrSign + t.ErrSign;
+    c.calculation = t.TotErrCalc + t.ErrCalc;
+    c.done = t.ExprDone;
+    return c;
+}
+
+double TForm7::now() { return ctx_.clock.now(); }
+
 Edit* TForm7::cellBox(char row, int k) const {
     return dynamic_cast<Edit*>(find(controlName(row, Part::Number, k)));
 }
@@ -508,10 +522,8 @@ void TForm7::save() {
 }
 
 void TForm7::evaluation() {
-    if (ctx_.shell) ctx_.shell->showTaskEditor();
-    for (const char* name : {"CaricaLezAlg", "RispondiTuAlg", "BtnSalvaAlg", "BtnStampaAlg", "BitCancellaAlg",
-                             "BtnGuidaAlg"})
-        get<Button>(name)->setEnabled(false);
+    // The report shows in a window of its own; the task text, the buttons
+    // and the work under way (a test) stay as they are.
     pull();
     application().processMessages();
     if (ctx_.shell) ctx_.shell->pressEvaluation();

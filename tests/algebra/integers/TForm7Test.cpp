@@ -221,14 +221,34 @@ TEST_F(Window, CancelledPrintPrintsNothing) {
     EXPECT_TRUE(printer->documents().empty());
 }
 
-TEST_F(Window, EvaluationDisablesTheLessonButtonsAndAsksForTheReport) {
+// "Évaluation" asks for the report and leaves the tutor as it is: the
+// lesson buttons keep their state (a lesson or a test goes on), and the task
+// editor is not opened over a test.
+TEST_F(Window, EvaluationAsksForTheReportAndLeavesTheTutorAsItIs) {
+    const std::vector<const char*> buttons{"CaricaLezAlg", "RispondiTuAlg", "BtnSalvaAlg",
+                                           "BtnStampaAlg", "BitCancellaAlg", "BtnGuidaAlg"};
+    form->get<Button>("BtnSalvaAlg")->setEnabled(false);
+    std::vector<bool> before;
+    for (const char* b : buttons) before.push_back(form->get<Button>(b)->enabled());
     press("BtValutazioneAl");
     EXPECT_EQ(shell.evaluations, 1);
-    for (const char* b : {"CaricaLezAlg", "RispondiTuAlg", "BtnSalvaAlg", "BtnStampaAlg", "BitCancellaAlg", "BtnGuidaAlg"})
-        EXPECT_FALSE(form->get<Button>(b)->enabled()) << b;
-    // "Reponds" pressed from code while disabled: its own state stays as the test set-up left it
-    press("RispondiTuAlg");
-    EXPECT_FALSE(form->get<Button>("RispondiTuAlg")->enabled());
+    EXPECT_EQ(shell.editorShown, 0);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(form->get<Button>(buttons[i])->enabled(), before[i]) << buttons[i];
+}
+
+// The report reads the task's own counts and times from the tutor.
+TEST_F(Window, HandsTheTasksCountsAndTimesToTheReport) {
+    answer("2+3=");
+    auto& t = form->tutor();
+    form->handle([&] { t.countError(ErrorKind::Copy); });
+    const auto counts = form->taskCounts();
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(counts->copy, 1);
+    EXPECT_EQ(counts->total(), 1);
+    EXPECT_GT(form->lessonStartTime(), 0);
+    EXPECT_LE(form->lessonStartTime(), ctx.clock.now());
+    EXPECT_EQ(form->lessonEndTime(), 0);
 }
 
 TEST_F(Window, HidingClearsTheMark) {
