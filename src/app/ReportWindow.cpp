@@ -6,9 +6,9 @@
 namespace nb::app {
 
 TReportForm::TReportForm(AppContext& ctx) : ui::Form(ctx.app, "ReportForm", kCaption), ctx_(ctx) {
-    setBounds(120, 80, 640, 420);
+    setBounds(120, 80, 780, 420);
     ReportMemo = add<ui::Memo>("ReportMemo");
-    ReportMemo->setBounds(8, 8, 616, 330);
+    ReportMemo->setBounds(8, 8, 756, 330);
     ReportMemo->setReadOnly(true);
     ReportMemo->setColor(ui::clWhite);
     ReportMemo->setFont(ui::Font{"Courier New", 10, ui::clWindowText, {}});
@@ -17,7 +17,7 @@ TReportForm::TReportForm(AppContext& ctx) : ui::Form(ctx.app, "ReportForm", kCap
     BtSaveReport->hint = "Sauver|Enregistre le compte rendu dans un fichier texte";
     BtPrintReport = addCaptioned<ui::Button>("BtPrintReport", nullptr, "Imprimer", 116, 348, 100, 27);
     BtPrintReport->hint = "Imprimer|Imprime le compte rendu";
-    BtCloseReport = addCaptioned<ui::Button>("BtCloseReport", nullptr, "Fermer", 524, 348, 100, 27);
+    BtCloseReport = addCaptioned<ui::Button>("BtCloseReport", nullptr, "Fermer", 664, 348, 100, 27);
     BtCloseReport->hint = "Fermer|Ferme le compte rendu; le travail en cours continue";
     BtSaveReport->onClick = [this] { BtSaveReportClick(); };
     BtPrintReport->onClick = [this] { BtPrintReportClick(); };
