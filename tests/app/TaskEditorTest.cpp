@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FileSizeLimit.h"
 #include "Support.h"
 #include "app/Controls.h"
 #include "app/Report.h"
@@ -91,6 +92,30 @@ TEST(TaskEditor, FileCommandsAndEveryCancelPath) {
             EXPECT_EQ(s.dialogs->shown()[0].text, TMainForm::kModifiedPrompt);
         }
     }
+}
+
+// A save that fails half-way (the disk fills up) keeps the old file whole,
+// is reported, and leaves the text unsaved.
+TEST(TaskEditor, AFailedSaveKeepsTheOldFileAndTheText) {
+    Shell_ s;
+    TempDir dir;
+    const std::string path = dir.file("task.txt", "1+2=\r\n");
+    s.dialogs->answerFile(path);
+    s.editor->show();
+    s.editor->FileOpen->click();
+    std::string big;
+    for (int i = 0; i < 300; ++i) big += "123456789+987654321=\r\n";
+    typeTask(s, big);
+    {
+        nb::test::FileSizeLimit full(1000);
+        s.app.userClick(*s.editor->SaveButton);
+    }
+    ASSERT_FALSE(s.dialogs->shown().empty());
+    EXPECT_EQ(s.dialogs->shown().back().kind, "message");
+    EXPECT_NE(s.dialogs->shown().back().text.find("disque est plein"), std::string::npos);
+    EXPECT_EQ(slurp(path), "1+2=\r\n");
+    EXPECT_TRUE(s.editor->Memo->modified);
+    EXPECT_EQ(s.editor->Memo->text(), big);
 }
 
 TEST(TaskEditor, AnyKeyMarksTheMemoModified) {
