@@ -505,9 +505,9 @@ void TFormNUM::BtAiutoClick() {
 }
 
 void TFormNUM::BtValutazioneClick() {
-    for (Button* b : {ASCOLTA, RISPONDI, BtStopLez, BtAiuto, RispondiTu}) b->setEnabled(false);
+    // The report shows in a window of its own and the task stays in the
+    // editor: a lesson under way goes on, its buttons as they are.
     if (ctx_.shell) ctx_.shell->showTaskEditor();
-    state.LessonStarted = 0;
     if (ctx_.shell) ctx_.shell->pressEvaluation();
 }
 
