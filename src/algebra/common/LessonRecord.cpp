@@ -50,6 +50,28 @@ void LessonRecord::showTaskTotals() {
     *labels_.calc = std::to_string(TotErrCalc);
 }
 
+void LessonRecord::startTaskCounts(double now) {
+    ErrBrackets = ErrCopy = ErrSign = ErrCalc = 0;
+    ExprErrors = ErrRunningTotal = 0;
+    TotErrBrackets = TotErrCopy = TotErrSign = TotErrCalc = TotErrAll = 0;
+    ExprDone = 0;
+    showCounters();
+    *labels_.done = "0";
+    *labels_.total = "0";
+    TaskStartTime = now;
+    TaskEndTime = 0;
+    TaskUnderWay = true;
+}
+
+void LessonRecord::endTask(double now) {
+    TaskEndTime = now;
+    TaskUnderWay = false;
+}
+
+LessonRecord::Counts LessonRecord::taskCounts() const {
+    return {TotErrBrackets + ErrBrackets, TotErrCopy + ErrCopy, TotErrSign + ErrSign, TotErrCalc + ErrCalc, ExprDone};
+}
+
 void LessonRecord::worksheetChanged() {
     worksheet.modified = true;
     if (!flags_.TestAllowed) *labels_.saveEnabled = true;

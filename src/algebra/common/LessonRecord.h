@@ -41,6 +41,16 @@ public:
     void recordExpressionDone();
     // The end of the task: the transcript on the worksheet, the totals shown.
     void showTaskTotals();
+    // A task starts (answered from its first expression, or an expression
+    // typed directly): its counts start from nothing and its time is taken,
+    // so that neither an earlier task nor what came before a test counts.
+    void startTaskCounts(double now);
+    void endTask(double now);
+    // The task's totals so far and the expression under way, for the report.
+    struct Counts {
+        int brackets, copy, signs, calculation, done;
+    };
+    Counts taskCounts() const;
 
     // ---- worksheet and transcript
     void worksheetChanged();  // the modified mark, and "Sauver" unless a test forbids it
@@ -57,6 +67,8 @@ public:
     std::int32_t ExprErrors = 0, ErrRunningTotal = 0;
     std::int32_t TotErrBrackets = 0, TotErrCopy = 0, TotErrSign = 0, TotErrCalc = 0, TotErrAll = 0;
     std::int32_t ExprDone = 0;
+    double TaskStartTime = 0, TaskEndTime = 0;  // OLE dates; 0 = not yet
+    bool TaskUnderWay = false;                  // from startTaskCounts to endTask
 
 private:
     LessonLabels labels_;

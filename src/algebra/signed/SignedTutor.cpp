@@ -207,6 +207,7 @@ void SignedTutor::startNextExpression() {
 
 void SignedTutor::closeTask() {
     showTaskTotals();
+    endTask(window_.now());
     display.Label7 = "Résultat global:";
     taskEnded = true;
 }
@@ -275,6 +276,7 @@ void SignedTutor::answer() {
     const std::int32_t start = shown ? *shown : 0;
     const auto len = static_cast<std::int32_t>(TaskText.size());
     if (TaskText.empty() || start >= len) return;
+    if (start == 0) startTaskCounts(window_.now());
     // The next expression starts after the "=" of the last one and the line
     // end and blanks that follow it, whichever line ends the text uses (a
     // fixed step over "\r\n" would eat a digit of a text with "\n" alone).
@@ -333,6 +335,7 @@ bool SignedTutor::rowAWorkableWithEquals(int k) {
 }
 
 void SignedTutor::endRowA(int k) {
+    if (!TaskUnderWay) startTaskCounts(window_.now());  // an expression typed directly is a task of its own
     Row& a = row('A');
     a.cell(k).op.text = "=";
     StepLine = 2;

@@ -127,6 +127,25 @@ TEST_F(Fixture, ClearingTwiceAddsNothingTheSecondTime) {
     EXPECT_EQ(tutor.worksheet.text(), kClearedHeading);
 }
 
+// Each task has its own counts and times, for the evaluation report.
+TEST_F(Fixture, EachTaskHasItsOwnCountsAndTimes) {
+    window.clock = 100;
+    start(Grid::Signed, "2*3=");
+    type("7");  // refused
+    type("6 ");
+    EXPECT_EQ(tutor.TaskStartTime, 100);
+    EXPECT_EQ(tutor.TaskEndTime, 100);
+    EXPECT_EQ(tutor.taskCounts().calculation, 1);
+    EXPECT_EQ(tutor.taskCounts().done, 1);
+    window.clock = 200;
+    start(Grid::Positive, "2+2=");
+    EXPECT_EQ(tutor.TaskStartTime, 200);
+    EXPECT_EQ(tutor.TaskEndTime, 0);
+    EXPECT_EQ(tutor.taskCounts().calculation, 0);
+    EXPECT_EQ(tutor.taskCounts().done, 0);
+    EXPECT_EQ(tutor.display.FNmErrTot, "0");
+}
+
 TEST_F(Fixture, ASignedResultTakesItsOwnBracket) {
     start(Grid::Signed, "-2*3+1=");
     type("-");
