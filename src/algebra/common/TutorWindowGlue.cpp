@@ -1,9 +1,7 @@
 #include "algebra/common/TutorWindowGlue.h"
 
-#include <fstream>
-#include <stdexcept>
-
 #include "app/Printing.h"
+#include "app/TaskFile.h"
 #include "speech/Speech.h"
 
 namespace nb::alg {
@@ -106,23 +104,19 @@ bool FormTutorWindow::saveWorksheet(ui::Memo& carrier, const std::vector<std::st
     const auto slash = file.find_last_of('/');
     const auto dot = file.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".txt";
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + file);
-    for (const std::string& line : carrier.lines()) out << line << "\r\n";
-    out.close();
-    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + file);
+    std::string bytes;
+    for (const std::string& line : carrier.lines()) bytes += line + "\r\n";
+    app::writeFileAtomically(file, bytes);
     return true;
 }
 
-void FormTutorWindow::pressEvaluation(const std::string& prefix) {
-    if (ctx_.shell) ctx_.shell->showTaskEditor();
-    for (const char* name : {"CaricaLezAlg", "RispondiTuAlg", "BtnSalvaAlg", "BtnStampaAlg", "BitCancellaAlg",
-                             "BtnGuidaAlg"})
-        if (auto* b = form_.get<ui::Button>(prefix + name)) b->setEnabled(false);
+void FormTutorWindow::pressEvaluation() {
     pull();
     form_.application().processMessages();
     if (ctx_.shell) ctx_.shell->pressEvaluation();
 }
+
+double FormTutorWindow::now() { return ctx_.clock.now(); }
 
 void FormTutorWindow::finishCreation(const std::string& prefix, app::TutorKind kind) {
     form_.get<ui::Button>(prefix + "BtValutazioneAl")->setEnabled(false);
@@ -151,7 +145,7 @@ void FormTutorWindow::wireLessonButtons(const std::string& prefix, LessonHooks h
         handler([h] { h.showInfo("Ajouter un mot de passe pour commencer la tâche de vérification"); })();
         if (ctx_.shell) ctx_.shell->showTestSetup();
     };
-    button("BtValutazioneAl")->onClick = [this, prefix] { pressEvaluation(prefix); };
+    button("BtValutazioneAl")->onClick = [this] { pressEvaluation(); };
     button("BtnGuidaAlg")->onClick = [this] {
         if (ctx_.shell) ctx_.shell->showAlgebraGuide();
     };

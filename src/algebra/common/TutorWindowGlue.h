@@ -43,16 +43,18 @@ protected:
     std::string memoText() override;
     void showTaskEditor() override;
     void setTaskEditorCaption(const std::string& caption) override;
+    double now() override;  // the program's clock, for the task's times
 
     // "Imprimer": the worksheet's lines after the print dialog.
     void printWorksheet(const std::vector<std::string>& lines, const ui::Font& font);
     // "Sauver": the lines through the hidden carrier memo into a text file the
-    // save dialog names (".txt" added when it has no extension). Returns
-    // whether a file was written; throws when it cannot be.
+    // save dialog names (".txt" added when it has no extension), written whole
+    // or not at all (a failed save keeps the old file). Returns whether a file
+    // was written; throws when it cannot be.
     bool saveWorksheet(ui::Memo& carrier, const std::vector<std::string>& lines);
-    // "Évaluation": the task editor shown, the lesson buttons (named with the
-    // window's prefix) disabled, then the editor's evaluation pressed.
-    void pressEvaluation(const std::string& prefix);
+    // "Évaluation": the report of the task, in a window of its own; the task
+    // text, the buttons and the work under way (a test) stay as they are.
+    void pressEvaluation();
 
     // The end of the window's creation: "Évaluation" disabled until a test
     // allows it, and the window marks its tutor as the one in use while shown.

@@ -57,6 +57,18 @@ TForm7::~TForm7() = default;
 void TForm7::setExprDone(int n) { tutor_.ExprDone = n; }
 void TForm7::setTaskPos(int n) { tutor_.TaskPos = n; }
 
+std::optional<nb::app::TaskCounts> TForm7::taskCounts() const {
+    // The task's totals so far and the expression under way.
+    const IntegerTutor& t = tutor_;
+    nb::app::TaskCounts c;
+    c.brackets = t.TotErrBrackets + t.ErrBrackets;
+    c.copy = t.TotErrCopy + t.ErrCopy;
+    c.signs = t.TotErrSign + t.ErrSign;
+    c.calculation = t.TotErrCalc + t.ErrCalc;
+    c.done = t.ExprDone;
+    return c;
+}
+
 Edit* TForm7::cellBox(char row, int k) const {
     return dynamic_cast<Edit*>(find(controlName(row, Part::Number, k)));
 }

@@ -23,6 +23,9 @@ public:
     nb::ui::Form* form() override { return this; }
     void setExprDone(int n) override;
     void setTaskPos(int n) override;
+    double lessonStartTime() const override { return tutor_.TaskStartTime; }
+    double lessonEndTime() const override { return tutor_.TaskEndTime; }
+    std::optional<nb::app::TaskCounts> taskCounts() const override;
 
     IntegerTutor& tutor() { return tutor_; }
 

@@ -4,6 +4,7 @@
 
 #include "algebra/common/RowAEntry.h"
 #include "algebra/common/ValueCheck.h"
+#include "algebra/signed/PositiveSteps.h"
 
 namespace nb::alg::sgn {
 
@@ -170,11 +171,26 @@ void SignedStepChecker::openingBrackets(Ctx& c) {
             return;
         }
     }
+    // Under a teal cell that holds curly and square, the brackets come first:
+    // any other key is told the one that is missing.
+    const bool runRules = st.cellEmpty && !st.redPairMarked && !st.innermostClosesNext &&
+                          (st.opAbove == Colour::Teal || st.opAbove == Colour::Blue);
+    if (runRules && st.above == (kCurlyBit | kSquareBit) && st.cellAbove == Colour::Teal && c.key != kBackspace &&
+        c.key != 0 && !v.keys.means(Sym::OpenCurly, c.key) && !v.keys.means(Sym::OpenSquare, c.key)) {
+        const char* missing = c.cell().open[Curly].empty()    ? "No, Open curly "
+                              : c.cell().open[Square].empty() ? " opensquare "
+                                                              : nullptr;
+        if (missing) {
+            refuse(missing, ErrorKind::Brackets);
+            c.key = 0;
+            return;
+        }
+    }
     Member m;
     m.row = 'B';
     m.k = c.k;
     m.width = c.B.width();
-    applyBracketCases(familyCases(), m, st, c.cell(), c.key, host_, v);
+    applyBracketCases(signedCases(), m, st, c.cell(), c.key, host_, v);
 }
 
 // After an accepted number: its own round bracket (a negative result, a signed

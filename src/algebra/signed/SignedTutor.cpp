@@ -46,7 +46,10 @@ const std::array<FeedbackRow, 29> kFeedbackTable{{
 }};
 
 SignedTutor::SignedTutor(TutorWindow& window, const nb::app::Flags& flags)
-    : window_(window),
+    : LessonRecord({&display.FNmErrPar, &display.FNmErrCop, &display.FNmErrSgn, &display.FNmErrClc,
+                    &display.FEsprSvolte, &display.FNmErrTot, &display.saveEnabled},
+                   flags),
+      window_(window),
       flags_(flags),
       posChecker_(std::make_unique<StepChecker>(pos_.table, pos_.v, *this, positiveFamily())),
       negChecker_(std::make_unique<SignedStepChecker>(neg_, *this)) {
@@ -96,30 +99,6 @@ private:
 void SignedTutor::sayFeedback(const std::string& key) {
     Surface s(display, window_);
     SayFeedback(kFeedbackTable, kPositiveResting, s, key);
-}
-
-void SignedTutor::countError(ErrorKind kind) {
-    switch (kind) {
-        case ErrorKind::Brackets: display.FNmErrPar = std::to_string(++ErrBrackets); break;
-        case ErrorKind::Copy: display.FNmErrCop = std::to_string(++ErrCopy); break;
-        case ErrorKind::Sign: display.FNmErrSgn = std::to_string(++ErrSign); break;
-        case ErrorKind::Calc: display.FNmErrClc = std::to_string(++ErrCalc); break;
-    }
-}
-
-void SignedTutor::showCounters() {
-    display.FNmErrPar = std::to_string(ErrBrackets);
-    display.FNmErrCop = std::to_string(ErrCopy);
-    display.FNmErrSgn = std::to_string(ErrSign);
-    display.FNmErrClc = std::to_string(ErrCalc);
-}
-
-void SignedTutor::addCountsToTotals() {
-    TotErrBrackets += ErrBrackets;
-    TotErrCopy += ErrCopy;
-    TotErrSign += ErrSign;
-    TotErrCalc += ErrCalc;
-    ErrBrackets = ErrCopy = ErrSign = ErrCalc = 0;
 }
 
 // ---------------------------------------------------------------- cells
@@ -176,11 +155,7 @@ void SignedTutor::markRowA() {
     values().redPairMarked = positive() ? markNextOperation(a).redPairMarked : markSignedOperation(a);
 }
 
-void SignedTutor::setWorksheetLine(int line, const std::string& text) {
-    const std::string before = worksheet.text();
-    worksheet.replaceLine(line, text);
-    if (worksheet.text() != before) worksheetChanged();
-}
+void SignedTutor::setWorksheetLine(int line, const std::string& text) { replaceWorksheetLine(line, text); }
 
 // The finished step, written into worksheet line StepLine, becomes row A.
 bool SignedTutor::relayStep(char) {
@@ -211,17 +186,6 @@ bool SignedTutor::relayStep(char) {
 
 // ---------------------------------------------------------------- worksheet
 
-void SignedTutor::worksheetChanged() {
-    worksheet.modified = true;
-    if (!flags_.TestAllowed) display.saveEnabled = true;
-}
-
-void SignedTutor::setWorksheetText(const std::string& text) {
-    if (worksheet.text() == text) return;
-    worksheet.setText(text);
-    worksheetChanged();
-}
-
 void SignedTutor::setKeyBox(Sym s, const std::string& text) {
     if (keyBoxes_.letter(s) == text) return;
     keyBoxes_.letter(s) = text;
@@ -235,39 +199,16 @@ void SignedTutor::pause() {
     window_.sleep(10);
 }
 
-void SignedTutor::addExpressionToRunningTotal() {
-    ExprErrors = ErrBrackets + ErrCopy + ErrSign + ErrCalc;
-    ErrRunningTotal += ExprErrors;
-    display.FNmErrTot = std::to_string(ErrRunningTotal);
-}
-
-void SignedTutor::countExpressionDone() { display.FEsprSvolte = std::to_string(++ExprDone); }
-
 void SignedTutor::startNextExpression() {
     clearAll();
     window_.processMessages();
     answer();
 }
 
-namespace {
-void appendLines(std::string& transcript, const std::string& text) {
-    // Each worksheet starts a line of its own in the transcript.
-    if (!transcript.empty() && transcript.back() != '\n') transcript += "\r\n";
-    transcript += text;
-}
-}  // namespace
-
 void SignedTutor::closeTask() {
-    appendLines(TaskTranscript, worksheet.text());
-    setWorksheetText(TaskTranscript);
+    showTaskTotals();
+    endTask(window_.now());
     display.Label7 = "Résultat global:";
-    addCountsToTotals();
-    TotErrAll = TotErrBrackets + TotErrCopy + TotErrSign + TotErrCalc;
-    display.FNmErrTot = std::to_string(TotErrAll);
-    display.FNmErrPar = std::to_string(TotErrBrackets);
-    display.FNmErrCop = std::to_string(TotErrCopy);
-    display.FNmErrSgn = std::to_string(TotErrSign);
-    display.FNmErrClc = std::to_string(TotErrCalc);
     taskEnded = true;
 }
 
@@ -288,7 +229,7 @@ void SignedTutor::clearAll() {
     // The worksheet of an expression of a task that goes on is kept; a second
     // press finds only the heading and keeps nothing.
     if (TaskPos < static_cast<std::int32_t>(TaskText.size()) && worksheet.lines().size() > 1)
-        appendLines(TaskTranscript, worksheet.text());
+        appendToTranscript(worksheet.text());
     setWorksheetText(kClearedHeading);
     taskEnded = false;
 }
@@ -335,7 +276,12 @@ void SignedTutor::answer() {
     const std::int32_t start = shown ? *shown : 0;
     const auto len = static_cast<std::int32_t>(TaskText.size());
     if (TaskText.empty() || start >= len) return;
-    TaskPos = start + (start != 0 ? (positive() ? 2 : 1) : 0);
+    if (start == 0) startTaskCounts(window_.now());
+    // The next expression starts after the "=" of the last one and the line
+    // end and blanks that follow it, whichever line ends the text uses (a
+    // fixed step over "\r\n" would eat a digit of a text with "\n" alone).
+    TaskPos = start;
+    while (TaskPos < len && static_cast<unsigned char>(TaskText[static_cast<std::size_t>(TaskPos)]) <= ' ') ++TaskPos;
 
     Row& a = row('A');
     const ParseResult r = parseExpression(TaskText, TaskPos, a, !positive());
@@ -389,6 +335,7 @@ bool SignedTutor::rowAWorkableWithEquals(int k) {
 }
 
 void SignedTutor::endRowA(int k) {
+    if (!TaskUnderWay) startTaskCounts(window_.now());  // an expression typed directly is a task of its own
     Row& a = row('A');
     a.cell(k).op.text = "=";
     StepLine = 2;

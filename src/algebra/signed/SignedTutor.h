@@ -21,6 +21,7 @@
 
 #include "algebra/common/Feedback.h"
 #include "algebra/common/KeyMap.h"
+#include "algebra/common/LessonRecord.h"
 #include "algebra/common/RowAEntry.h"
 #include "algebra/integers/IntegerTutor.h"
 #include "algebra/integers/TaskParser.h"
@@ -72,7 +73,7 @@ struct Display {
     bool saveEnabled = true;
 };
 
-class SignedTutor : public integers::StepHost, private RowAEntryHost {
+class SignedTutor : public integers::StepHost, private RowAEntryHost, public LessonRecord {
 public:
     SignedTutor(TutorWindow& window, const nb::app::Flags& flags);
     ~SignedTutor() override;
@@ -94,8 +95,7 @@ public:
 
     // ---- feedback and counters
     void sayFeedback(const std::string& key) override;
-    void countError(integers::ErrorKind kind) override;
-    void showCounters();
+    void countError(integers::ErrorKind kind) override { count(kind); }
 
     // ---- StepHost
     void readAloud(const std::string& text) override { window_.readAloud(text); }
@@ -107,8 +107,8 @@ public:
     void showSourceColumn(int column) override { display.FLabFatto = std::to_string(column); }
     void hidePicture() override { display.imageVisible = false; }
     void processMessages() override { window_.processMessages(); }
-    void addExpressionToRunningTotal() override;
-    void countExpressionDone() override;
+    void addExpressionToRunningTotal() override { recordExpressionErrors(); }
+    void countExpressionDone() override { recordExpressionDone(); }
     bool taskHasMoreExpressions() override { return TaskPos < static_cast<std::int32_t>(TaskText.size()); }
     void startNextExpression() override;
     void closeTask() override;
@@ -118,10 +118,6 @@ public:
     // ---- rows
     void writeRowAToWorksheet() override;
     void markRowA();
-
-    // ---- worksheet
-    void setWorksheetText(const std::string& text);
-    void worksheetChanged();
 
     // ---- key map
     void setKeyBox(Sym s, const std::string& text);
@@ -134,17 +130,9 @@ public:
 
     std::string taskLibrary = "https://numbrel.example/tasks";
 
-    // ---- state
-    Worksheet worksheet;
+    // ---- state (the lesson's is LessonRecord's)
     Display display;
-    std::string TaskText;
-    std::int32_t TaskPos = 0;
     std::int32_t StepLine = 0;
-    std::string TaskTranscript;
-    std::int32_t ErrBrackets = 0, ErrCopy = 0, ErrSign = 0, ErrCalc = 0;
-    std::int32_t ExprErrors = 0, ErrRunningTotal = 0;
-    std::int32_t TotErrBrackets = 0, TotErrCopy = 0, TotErrSign = 0, TotErrCalc = 0, TotErrAll = 0;
-    std::int32_t ExprDone = 0;
     // The last expression of the task is done: "=" in cell 1 does nothing more
     // until "Efface tous".
     bool taskEnded = false;
@@ -154,7 +142,6 @@ private:
     void endRowA(int k) override;
     void refuse(const std::string& key);
     integers::CellLimits limits() const;
-    void addCountsToTotals();
 
     TutorWindow& window_;
     const nb::app::Flags& flags_;

@@ -62,6 +62,17 @@ TForm8::~TForm8() = default;
 void TForm8::setExprDone(int n) { tutor_.ExprDone = n; }
 void TForm8::setTaskPos(int n) { tutor_.TaskPos = n; }
 
+std::optional<nb::app::TaskCounts> TForm8::taskCounts() const {
+    const LessonRecord::Counts c = tutor_.taskCounts();
+    nb::app::TaskCounts t;
+    t.brackets = c.brackets;
+    t.copy = c.copy;
+    t.signs = c.signs;
+    t.calculation = c.calculation;
+    t.done = c.done;
+    return t;
+}
+
 Edit* TForm8::cellBox(Grid g, char row, int k) const {
     return dynamic_cast<Edit*>(find(partName(g, row, Part::Number, k)));
 }

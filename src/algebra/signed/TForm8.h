@@ -5,6 +5,7 @@
 // Its controls mirror the tutor's state (SignedTutor); the logic never touches
 // a control.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "algebra/common/ControlMirror.h"
@@ -23,6 +24,9 @@ public:
     nb::ui::Form* form() override { return this; }
     void setExprDone(int n) override;
     void setTaskPos(int n) override;
+    double lessonStartTime() const override { return tutor_.TaskStartTime; }
+    double lessonEndTime() const override { return tutor_.TaskEndTime; }
+    std::optional<nb::app::TaskCounts> taskCounts() const override;
 
     SignedTutor& tutor() { return tutor_; }
     // The number box of cell k of a row of a grid ("FEdB2", "REdA1").

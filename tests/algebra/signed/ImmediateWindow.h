@@ -17,6 +17,7 @@ public:
     std::pair<char, int> focus{'A', 1};
     std::vector<std::string> spoken;
     std::string memo;
+    double clock = 0;  // what now() says
 
     void processMessages() override {}
     void sleep(int) override {}
@@ -30,6 +31,7 @@ public:
     std::string memoText() override { return memo; }
     void showTaskEditor() override {}
     void setTaskEditorCaption(const std::string&) override {}
+    double now() override { return clock; }
 
     // One key into the focused box, as the box applies it.
     void key(char32_t k) {

@@ -127,6 +127,25 @@ TEST_F(Fixture, ClearingTwiceAddsNothingTheSecondTime) {
     EXPECT_EQ(tutor.worksheet.text(), kClearedHeading);
 }
 
+// Each task has its own counts and times, for the evaluation report.
+TEST_F(Fixture, EachTaskHasItsOwnCountsAndTimes) {
+    window.clock = 100;
+    start(Grid::Signed, "2*3=");
+    type("7");  // refused
+    type("6 ");
+    EXPECT_EQ(tutor.TaskStartTime, 100);
+    EXPECT_EQ(tutor.TaskEndTime, 100);
+    EXPECT_EQ(tutor.taskCounts().calculation, 1);
+    EXPECT_EQ(tutor.taskCounts().done, 1);
+    window.clock = 200;
+    start(Grid::Positive, "2+2=");
+    EXPECT_EQ(tutor.TaskStartTime, 200);
+    EXPECT_EQ(tutor.TaskEndTime, 0);
+    EXPECT_EQ(tutor.taskCounts().calculation, 0);
+    EXPECT_EQ(tutor.taskCounts().done, 0);
+    EXPECT_EQ(tutor.display.FNmErrTot, "0");
+}
+
 TEST_F(Fixture, ASignedResultTakesItsOwnBracket) {
     start(Grid::Signed, "-2*3+1=");
     type("-");
@@ -145,6 +164,32 @@ TEST_F(Fixture, ASignedResultTakesItsOwnBracket) {
     type("-5 ");
     EXPECT_EQ(said(), "[Resultats ][moins ][-5][Fin ]");
     EXPECT_EQ(tutor.display.Label7, "Résultat global:");
+}
+
+// Under a teal cell that holds curly and square, a key before the brackets is
+// told the one that is missing, curly first.
+TEST_F(Fixture, TealCurlyAndSquareArePromptedFirst) {
+    start(Grid::Signed, "{[5*2+(1+1)]}:3=");
+    type("5");
+    EXPECT_EQ(said(), "[Ouvreaccolade ]");
+    type("a5");
+    EXPECT_EQ(said(), "[Ouvrecrochet ]");
+    type("s5");
+    EXPECT_EQ(rowToString(tutor.row('B')), "{[5");
+    EXPECT_EQ(tutor.ErrBrackets, 2);
+}
+
+// The second expression of a task starts right after the line end, "\r\n"
+// or "\n" alone, in either grid.
+TEST_F(Fixture, TheNextExpressionStartsAfterTheLineEnd) {
+    for (Grid g : {Grid::Positive, Grid::Signed})
+        for (const char* task : {"2+3=\r\n14+1=", "2+3=\n14+1="}) {
+            start(g, task);
+            type("5 ");
+            EXPECT_EQ(rowToString(tutor.row('A')), "14+1=") << task;
+            tutor.clearAll();
+            tutor.TaskText.clear();
+        }
 }
 
 TEST_F(Fixture, LoadingRefusesWhatCannotBeWorked) {
@@ -225,6 +270,81 @@ TEST(PositiveCases, DifferFromTheIntegerFamilyAsData) {
     EXPECT_FALSE(caseApplies(cases[7], st));
     st.roundClosesNext = false;
     EXPECT_TRUE(caseApplies(cases[7], st));
+}
+
+// The positive grid marks row A as the integer tutor does; a few rows of its
+// table, laid in by "Reponds": red numbers, blue numbers, red pair flag.
+TEST_F(Fixture, PositiveGridMarksTheNextOperation) {
+    struct Case {
+        const char* task;
+        const char* red;   // cells whose numbers are red
+        const char* blue;  // cells whose numbers are blue
+        bool pair;
+    };
+    const Case cases[] = {{"2+3*4=", "23", "", true},         {"2*3*4=", "123", "", true},
+                          {"2+3-4=", "", "123", false},        {"(2+3)*4=", "", "12", false},
+                          {"(2+3)*(4*5)=", "34", "", true},    {"{2+[3*4]}:2=", "23", "", true},
+                          {"(5)+[2*3]=", "23", "1", true},     {"(2)*3=", "12", "", true},
+                          {"[(2+3)*4-1]:5=", "", "12", false}, {"{2*[3]+1}=", "12", "", true}};
+    for (const Case& c : cases) {
+        start(Grid::Positive, c.task);
+        std::string red, blue;
+        const Row& a = tutor.row('A');
+        for (int k = 1; k <= a.width() && !a.cell(k).number.empty(); ++k) {
+            if (a.cell(k).number.colour == Colour::Red) red += static_cast<char>('0' + k);
+            if (a.cell(k).number.colour == Colour::Blue) blue += static_cast<char>('0' + k);
+        }
+        EXPECT_EQ(red, c.red) << c.task;
+        EXPECT_EQ(blue, c.blue) << c.task;
+        EXPECT_EQ(tutor.values().redPairMarked, c.pair) << c.task;
+    }
+}
+
+// The positive grid's case 1.3 through the shared engine: under a teal cell
+// that holds curly and square both are copied and a digit wants both; under a
+// blue one the square bracket is refused once and never reaches the cell, and
+// the curly alone lets the digit through.
+TEST(PositiveCases, CurlyAndSquareUnderATealOrABlueCell) {
+    struct Host : StepHost {
+        std::vector<std::string> said;
+        void sayFeedback(const std::string& key) override { said.push_back(key); }
+        void readAloud(const std::string&) override {}
+        void countError(ErrorKind) override {}
+        void focusCell(char, int) override {}
+        void sendKey(int) override {}
+        void setCellText(char, int, const std::string&) override {}
+        void pause() override {}
+        std::string worksheetLine(int) override { return {}; }
+        void setWorksheetLine(int, const std::string&) override {}
+        void showSourceColumn(int) override {}
+        void hidePicture() override {}
+        void processMessages() override {}
+        void addExpressionToRunningTotal() override {}
+        void countExpressionDone() override {}
+        bool taskHasMoreExpressions() override { return false; }
+        void startNextExpression() override {}
+        void closeTask() override {}
+    } host;
+    StepValues v;
+    for (Colour above : {Colour::Teal, Colour::Blue}) {
+        Row a = makeRow('A');
+        layOutRow(a, "{[5+(1+1)]}=");
+        a.cell(1).number.colour = a.cell(1).op.colour = above;
+        Cell typed;
+        const CaseSituation st = caseSituation(a, 1, true, false);
+        const Member m = positiveMember('B', 1);
+        host.said.clear();
+        for (char32_t key : {U'a', U's', U'5'}) {
+            char32_t k = key;
+            applyBracketCases(positiveCases(), m, st, typed, k, host, v);
+            // The digit goes through: under teal after both brackets, under blue
+            // after the curly one alone.
+            EXPECT_EQ(k, key == U'5' ? U'5' : U'\0');
+        }
+        EXPECT_EQ(typed.open[Curly].text, "{");
+        EXPECT_EQ(typed.open[Square].text, above == Colour::Teal ? "[" : "");
+        EXPECT_EQ(host.said.size(), above == Colour::Teal ? 0u : 1u);
+    }
 }
 
 TEST_F(Fixture, PositiveGridRefusesABracketOnceAndDropsIt) {
