@@ -74,6 +74,9 @@ std::unique_ptr<Program> startProgram(ui::Application& app, speech::Speech& spee
     // The About box shows the program's picture, as the main menu does.
     sh.AboutBox->ProgramIcon->setPicture(sh.Numbrel->Image1->picture());
     sh.AboutBox->ProgramIcon->stretch = true;
+    // ... and so does the main menu's own introduction, beside its text.
+    sh.Numbrel->Image4->setPicture(sh.Numbrel->Image1->picture());
+    sh.Numbrel->Image4->stretch = true;
     sh.Numbrel->show();
     return p;
 }

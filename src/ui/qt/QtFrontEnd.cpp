@@ -69,6 +69,13 @@ private:
     bool old_;
 };
 
+// The size of a label that sizes itself to its caption: none across while it
+// has no caption (Qt would keep one character's width, lying over its neighbours).
+QSize autoSized(const QLabel* l) {
+    const QSize hint = l->sizeHint();
+    return {l->text().isEmpty() ? 0 : hint.width(), hint.height()};
+}
+
 bool isMultiLine(Kind k) { return k == Kind::Memo || k == Kind::RichEdit; }
 bool isEdit(Kind k) { return k == Kind::Edit || isMultiLine(k); }
 // Controls the desktop paints on their parent's own surface rather than in a
@@ -630,7 +637,7 @@ void QtFrontEnd::applyText(Control& c) {
         case Kind::Image: {
             auto* l = static_cast<QLabel*>(w);
             if (c.kind() != Kind::Image && l->text() != t) l->setText(t);
-            if (c.kind() == Kind::Label && static_cast<Label&>(c).autoSize) l->resize(l->sizeHint());
+            if (c.kind() == Kind::Label && static_cast<Label&>(c).autoSize) l->resize(autoSized(l));
             break;
         }
         case Kind::Button:
@@ -731,7 +738,7 @@ void QtFrontEnd::applyBounds(Control& c) {
     }
     if (c.kind() == Kind::Label && static_cast<Label&>(c).autoSize) {
         auto* l = static_cast<QLabel*>(w);
-        const QSize hint = l->sizeHint();
+        const QSize hint = autoSized(l);
         const bool wrap = static_cast<Label&>(c).wordWrap;
         w->setGeometry(r.left, r.top, wrap ? r.width : hint.width(), wrap ? std::max(r.height, hint.height()) : hint.height());
         return;
