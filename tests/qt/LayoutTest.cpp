@@ -24,6 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "app/MainMenu.h"
+#include "app/Guides.h"
+#include "app/Shell.h"
 #include "app/startup/Startup.h"
 #include "speech/RecordingSpeech.h"
 #include "ui/UI.h"
@@ -260,4 +263,26 @@ TEST(Layout, EveryWindowIsLegibleAndFitsTheScreen) {
         ProgramRig::settle();
     }
     EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+TEST(Startup, TheMainMenuShowsFirstAndTheOtherWindowsFollowBeforeAnyInput) {
+    Application app;
+    app.setClock(std::make_unique<ManualClock>());
+    nb::speech::RecordingSpeech speech;
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(picturesDir());
+    auto program = nb::app::startProgramMenuFirst(app, speech);
+    std::filesystem::current_path(old);
+    ASSERT_EQ(program->windows().size(), 1u);
+    EXPECT_TRUE(program->mainWindow()->visible());
+    EXPECT_TRUE(app.inputBlocked());
+    app.processMessages();
+    std::vector<std::string> names;
+    for (const auto& w : program->windows()) names.push_back(w->name());
+    const std::vector<std::string> want{"Numbrel", "FormNUM",   "MainForm", "Form7",  "ImpostaVerifica",
+                                        "Form8",   "GuidaAlg",  "GuidaOpMat", "FormRand", "Form1",
+                                        "AboutBox", "FormPt",   "FormPotFr", "FrazFunz"};
+    EXPECT_EQ(names, want);
+    EXPECT_FALSE(app.inputBlocked());
+    EXPECT_EQ(program->shell.AboutBox->ProgramIcon->picture().width, program->mainWindow()->Image1->picture().width);
 }
