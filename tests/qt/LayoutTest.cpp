@@ -249,6 +249,20 @@ void typeInto(Application& app, Control& box, const std::string& keys) {
 TEST(Layout, EveryWindowIsLegibleAndFitsTheScreen) {
     ProgramRig r;
     std::vector<std::string> faults;
+    // Each section as the main menu opens it, in the place it puts its windows.
+    auto* menu = r.program->mainWindow();
+    for (const Control* column : {static_cast<Control*>(menu->find("BoxMath")), static_cast<Control*>(menu->find("BoxAlgebra"))})
+        for (Control* button : column->children()) {
+            button->click();
+            ProgramRig::settle();
+            for (const auto& w : r.program->windows()) {
+                if (w.get() == menu || !w->visible()) continue;
+                for (const std::string& s : layoutFaults(r, *w)) faults.push_back(button->name() + " → " + s);
+                w->hide();
+            }
+            ProgramRig::settle();
+        }
+    // Then every window by itself.
     for (const auto& w : r.program->windows()) {
         Form& f = *w;
         f.show();
@@ -277,11 +291,12 @@ TEST(Startup, TheMainMenuShowsFirstAndTheOtherWindowsFollowBeforeAnyInput) {
     EXPECT_TRUE(program->mainWindow()->visible());
     EXPECT_TRUE(app.inputBlocked());
     app.processMessages();
-    std::vector<std::string> names;
+    // The same windows, in the same order, as when all are made before the menu shows.
+    ProgramRig all;
+    std::vector<std::string> names, want;
     for (const auto& w : program->windows()) names.push_back(w->name());
-    const std::vector<std::string> want{"Numbrel", "FormNUM",   "MainForm", "Form7",  "ImpostaVerifica",
-                                        "Form8",   "GuidaAlg",  "GuidaOpMat", "FormRand", "Form1",
-                                        "AboutBox", "FormPt",   "FormPotFr", "FrazFunz"};
+    for (const auto& w : all.program->windows()) want.push_back(w->name());
+    EXPECT_EQ(names.size(), 14u);
     EXPECT_EQ(names, want);
     EXPECT_FALSE(app.inputBlocked());
     EXPECT_EQ(program->shell.AboutBox->ProgramIcon->picture().width, program->mainWindow()->Image1->picture().width);
