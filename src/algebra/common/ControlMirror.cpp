@@ -57,9 +57,11 @@ void ControlMirror::push() {
         const integers::Cell& c = *b.cell;
         b.c.box->setText(c.number.text);
         b.c.box->setFontColor(toColor(c.number.colour));
-        ui::Font f = b.c.box->font();
-        f.size = c.fontSize;
-        b.c.box->setFont(f);
+        if (!b.c.fixedFontSize) {
+            ui::Font f = b.c.box->font();
+            f.size = c.fontSize;
+            b.c.box->setFont(f);
+        }
         b.c.box->setVisible(c.visible);
         for (int i = 0; i < 3; ++i) {
             label(b.c.open[static_cast<std::size_t>(i)], c.open[static_cast<std::size_t>(i)]);

@@ -22,32 +22,52 @@ void buildTopLine(Form& f, const char* nameHint) {
 
 void buildPartialLine(Form& f, ControlMirror& mirror, integers::PartialLine& line, const char* positionLabel) {
     auto* ind = f.add<nb::ui::Label>(positionLabel);
-    ind->setBounds(215, 50, 40, 13);
+    ind->setBounds(830, 8, 40, 13);
     for (int k = 1; k <= integers::kMaxWidth; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
         auto* op = f.add<Edit>("Fop" + std::to_string(k));
         op->setBounds(26 + (k - 1) * 32, 76, 20, 21);
+        op->setVisible(false);
         mirror.bindText(op, &line.op[i]);
-        if (k < integers::kMaxWidth) mirror.bindText(f.add<nb::ui::Label>("Fse" + std::to_string(k)), &line.se[i]);
+        if (k < integers::kMaxWidth) {
+            auto* se = f.add<nb::ui::Label>("Fse" + std::to_string(k));
+            se->setVisible(false);
+            mirror.bindText(se, &line.se[i]);
+        }
     }
-    f.add<nb::ui::Label>("FseUgl")->setCaption("=");
+    auto* seUgl = f.add<nb::ui::Label>("FseUgl");
+    seUgl->setCaption("=");
+    seUgl->setVisible(false);
     auto* ris = f.add<Edit>("FRisOp");
     ris->setBounds(488, 76, 52, 21);
+    ris->setVisible(false);
     mirror.bindText(ris, &line.result);
 }
 
-GroupBox* buildKeyMapPanel(Form& f, std::span<const KeyBoxDef> boxes, const KeyMap& letters,
+GroupBox* buildKeyMapPanel(Form& f, int top, std::span<const KeyBoxDef> boxes, const KeyMap& letters,
                            const std::array<const char*, 2>& changeNote,
                            const std::function<void(Sym, const std::string&)>& changed) {
     auto* defaults = f.add<GroupBox>("GroupBox2");
-    defaults->setBounds(7, 379, 177, 183);
+    defaults->setBounds(7, top, 177, 183);
     defaults->setCaption("Touches de fonction par défaut");
-    auto* keysImage = f.add<Image>("ImageTast", defaults);
-    keysImage->setBounds(7, 15, 163, 161);
-    keysImage->stretch = true;
+    // The default keys, row by row as the boxes lie.
+    const KeyMap defaultKeys;
+    std::string keys;
+    int rowTop = boxes.empty() ? 0 : boxes.front().top;
+    for (const KeyBoxDef& k : boxes) {
+        if (k.top != rowTop) keys += "\n";
+        else if (!keys.empty()) keys += "  ";
+        rowTop = k.top;
+        const std::string& letter = defaultKeys.letter(k.sym);
+        keys += (letter == " " ? std::string("espace") : letter) + " " + k.shown;
+    }
+    auto* keysShown = f.add<nb::ui::Label>("LabTasti", defaults);
+    keysShown->setCaption(keys);
+    keysShown->setBounds(8, 18, 160, 80);
+    keysShown->setFont(tutorFont("Courier New", 9, clNavy));
 
     auto* panel = f.add<GroupBox>("GroupBox3");
-    panel->setBounds(182, 380, 300, 182);
+    panel->setBounds(188, top, 300, 183);
     panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
     panel->setFont(tutorFont("Small Fonts", 7, clTeal));
     for (const KeyBoxDef& k : boxes) {
@@ -59,12 +79,12 @@ GroupBox* buildKeyMapPanel(Form& f, std::span<const KeyBoxDef> boxes, const KeyM
                                                           {"Label9", changeNote[1]},
                                                           {"Label10", "Avec barre d'espace"},
                                                           {"Label11", "insérez un espace"}};
-    int y = 132;
+    int y = 133;
     for (auto& [n, caption] : notes) {
         auto* l = f.add<nb::ui::Label>(n, panel);
         l->setCaption(caption);
-        l->setBounds(8, y, 120, 11);
-        y += 11;
+        l->setBounds(8, y, 120, 12);
+        y += 12;
     }
     return panel;
 }
@@ -91,7 +111,7 @@ void buildCounters(Form& f, GroupBox* panel, std::span<const CounterDef> counter
     image->setPicture(coverPicture(163, 161));
 }
 
-void buildButtons(Form& f, std::span<const ButtonDef> buttons, const char* unitName) {
+void buildButtons(Form& f, std::span<const ButtonDef> buttons, const ButtonDef& unitDef) {
     for (const ButtonDef& d : buttons) {
         auto* b = f.add<Button>(d.name, nullptr, nb::ui::Kind::BitButton);
         b->setCaption(d.caption);
@@ -99,15 +119,16 @@ void buildButtons(Form& f, std::span<const ButtonDef> buttons, const char* unitN
         b->setFont(tutorFont("MS Sans Serif", 11, d.colour));
         b->hint = d.hint;
     }
-    auto* unit = f.add<Button>(unitName, nullptr, nb::ui::Kind::BitButton);
-    unit->setCaption("Unité Didactique");
-    unit->setBounds(717, 496, 94, 52);
-    unit->setFont(tutorFont("MS Sans Serif", 8, clRed));
+    auto* unit = f.add<Button>(unitDef.name, nullptr, nb::ui::Kind::BitButton);
+    unit->setCaption(unitDef.caption);
+    unit->setBounds(unitDef.left, unitDef.top, 95, 52);
+    unit->setFont(tutorFont("MS Sans Serif", 8, unitDef.colour));
+    unit->hint = unitDef.hint;
 }
 
-void buildInstructions(Form& f, const std::vector<std::string>& lines) {
+void buildInstructions(Form& f, const std::vector<std::string>& lines, int left, int top) {
     auto* instructions = f.add<RichEdit>("RichEdit1");
-    instructions->setBounds(480, 384, 130, 178);
+    instructions->setBounds(left, top, 130, 178);
     instructions->setReadOnly(true);
     instructions->setColor(clMenu);
     instructions->setFont(tutorFont("Small Fonts", 7, clTeal));

@@ -30,10 +30,11 @@ struct KeyBoxDef {
     const char* shown;        // what that label shows
     int left, top;
 };
-// The picture of the default keys in "GroupBox2" and the panel "GroupBox3"
-// with the key-map boxes and the two notes over them (`changeNote`) and
-// beside "=" about the space bar. Returns the panel, where the counters go.
-ui::GroupBox* buildKeyMapPanel(ui::Form& f, std::span<const KeyBoxDef> boxes, const KeyMap& letters,
+// The default keys in "GroupBox2" (the label "LabTasti", row by row as the
+// boxes lie) and the panel "GroupBox3" with the key-map boxes and the two
+// notes under them (`changeNote`) and about the space bar. Returns the panel,
+// where the counters go.
+ui::GroupBox* buildKeyMapPanel(ui::Form& f, int top, std::span<const KeyBoxDef> boxes, const KeyMap& letters,
                                const std::array<const char*, 2>& changeNote,
                                const std::function<void(Sym, const std::string&)>& changed);
 
@@ -53,9 +54,10 @@ struct ButtonDef {
     const char* hint;
     int left, top;
 };
-// The lesson buttons and "Unité Didactique" (`unitName`).
-void buildButtons(ui::Form& f, std::span<const ButtonDef> buttons, const char* unitName);
-// The read-only instructions "RichEdit1".
-void buildInstructions(ui::Form& f, const std::vector<std::string>& lines);
+// The lesson buttons and "Unité Didactique" (`unit`, whose colour is its
+// caption's; it is taller, for its two words).
+void buildButtons(ui::Form& f, std::span<const ButtonDef> buttons, const ButtonDef& unit);
+// The read-only instructions "RichEdit1" at the place given.
+void buildInstructions(ui::Form& f, const std::vector<std::string>& lines, int left, int top);
 
 }  // namespace nb::alg

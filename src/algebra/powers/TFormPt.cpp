@@ -26,8 +26,15 @@ constexpr KeyBoxDef kKeyBoxes[] = {
     {"FOpMol", "Label54", Sym::Times, "x", 72, 20},     {"FOpMen", "Label55", Sym::Minus, "-", 40, 20},
     {"FOpPiu", "Label56", Sym::Plus, "+", 8, 20}};
 
-// Left edges of the twelve number boxes in the frame.
-constexpr int kCellLeft[kWidth] = {27, 91, 155, 219, 284, 348, 412, 476, 540, 605, 669, 733};
+// Cells 104 px apart: three brackets on each side of a box wide enough for
+// four characters in the cells' font (longer numbers scroll in it), the exponents above the closers, and
+// the operator after them.
+constexpr int kCellPitch = 104;
+// The top of the key map, counters and buttons, under the rows' frame.
+constexpr int kPanelTop = 390;
+constexpr int kFirstCellLeft = 30;
+// Tops of the number boxes of rows A and B in the frame; exponents stand above.
+constexpr int kRowTop[2] = {34, 92};
 
 Color toColor(Colour c) {
     switch (c) {
@@ -76,7 +83,7 @@ Edit* TFormPt::cellBox(char row, int k) const {
 // ---------------------------------------------------------------- building
 
 void TFormPt::build() {
-    setBounds(0, 0, 1032, 746);
+    setBounds(0, 0, 1278, 740);
     setFont(tutorFont("MS Sans Serif", 8, clWindowText));
 
     buildTopLine(*this, "Scrivi il nome");
@@ -84,7 +91,7 @@ void TFormPt::build() {
     buildPartialLine(*this, mirror_, shownPartial_, "PtIndEspr");
 
     worksheet_ = add<RichEdit>("PtRichEspresL");
-    worksheet_->setBounds(7, 32, 814, 225);
+    worksheet_->setBounds(7, 32, 1260, 218);
     worksheet_->setFont(tutorFont("Verdana", 12, clWindowText));
     worksheet_->setText(tutor_.worksheet.text());
     worksheet_->onChange = [this] {
@@ -93,7 +100,7 @@ void TFormPt::build() {
     };
 
     frame_ = add<GroupBox>("GrBxNumPosNeg");
-    frame_->setBounds(7, 256, 814, 115);
+    frame_->setBounds(7, 254, 1260, 130);
     frame_->setFont(tutorFont("Verdana", 12, clTeal));
     buildRows(frame_);
 
@@ -101,7 +108,7 @@ void TFormPt::build() {
     memoSave_->setBounds(384, 150, 100, 40);
     memoSave_->setVisible(false);
     auto* fatto = add<nb::ui::Label>("FLabFatto");
-    fatto->setBounds(488, 556, 20, 13);
+    fatto->setBounds(880, 8, 20, 13);
 
     buildPanel();
     buildButtons();
@@ -122,35 +129,37 @@ void TFormPt::build() {
 
 void TFormPt::buildRows(GroupBox* frame) {
     for (char letter : {'A', 'B'}) {
-        const int dy = letter == 'A' ? 0 : 47;
+        const int top = kRowTop[letter == 'A' ? 0 : 1];
         auto& row = cells_[letter == 'A' ? 0 : 1];
         for (int k = 1; k <= kWidth; ++k) {
             CellControls& cc = row[static_cast<std::size_t>(k - 1)];
-            const int left = kCellLeft[k - 1];
+            const int left = kFirstCellLeft + (k - 1) * kCellPitch;
             auto bracket = [&](const std::string& n, int dx) {
                 auto* l = add<nb::ui::Label>(n, frame);
-                l->setBounds(left + dx, 29 + dy - (letter == 'B' ? 1 : 0), 6, 29);
-                l->setFont(tutorFont("MS Sans Serif", 19, clTeal));
+                l->setBounds(left + dx, top, 6, 26);
+                l->setFont(tutorFont("Arial", 13, clTeal));
                 return l;
             };
-            cc.open[Curly] = bracket(openName(letter, Curly, k), -19);
+            cc.open[Curly] = bracket(openName(letter, Curly, k), -18);
             cc.open[Square] = bracket(openName(letter, Square, k), -12);
-            cc.open[Round] = bracket(openName(letter, Round, k), -7);
+            cc.open[Round] = bracket(openName(letter, Round, k), -6);
             cc.box = add<Edit>(std::string("REd") + letter + std::to_string(k), frame);
-            cc.box->setBounds(left, 36 + dy, 23, 21);
-            cc.box->setFont(tutorFont("MS Serif", 8, clTeal));
+            cc.box->setBounds(left, top, 48, 26);
+            cc.box->setFont(tutorFont("MS Serif", 16, clTeal));
             cc.box->tabStop = true;
-            cc.close[Round] = bracket(closeName(letter, Round, k), 22);
-            cc.close[Square] = bracket(closeName(letter, Square, k), 27);
-            cc.close[Curly] = bracket(closeName(letter, Curly, k), 32);
+            cc.close[Round] = bracket(closeName(letter, Round, k), 48);
+            cc.close[Square] = bracket(closeName(letter, Square, k), 54);
+            cc.close[Curly] = bracket(closeName(letter, Curly, k), 60);
+            // The number's exponent over the box's right end, each bracket's over its closer.
+            static constexpr int kExpLeft[4] = {40, 50, 56, 62};
             for (int e = 0; e < 4; ++e) {
                 auto* l = add<nb::ui::Label>(expName(letter, e, k), frame);
-                l->setBounds(left + 18 + 6 * e, 25 + dy, 4, 11);
-                l->setFont(tutorFont("Small Fonts", 7, clTeal));
+                l->setBounds(left + kExpLeft[e], top - 13, 6, 12);
+                l->setFont(tutorFont("Small Fonts", 8, clTeal));
                 cc.exp[static_cast<std::size_t>(e)] = l;
             }
             cc.op = add<nb::ui::Label>(rowName(letter) + "s" + std::to_string(k), frame);
-            cc.op->setBounds(left + 39, 39 + dy, 6, 14);
+            cc.op->setBounds(left + 68, top + 6, 10, 14);
             cc.op->setFont(tutorFont("Verdana", 9, clTeal, true));
             Edit* edit = cc.box;
             // The key-down event carries the Shift state and the key's place on the keyboard.
@@ -173,7 +182,7 @@ void TFormPt::buildRows(GroupBox* frame) {
 
 void TFormPt::buildPanel() {
     GroupBox* panel = buildKeyMapPanel(
-        *this, kKeyBoxes, tutor_.keys(), {"Pour changer, tapez ", "une lettre de votre choix"},
+        *this, kPanelTop, kKeyBoxes, tutor_.keys(), {"Pour changer, tapez ", "une lettre de votre choix"},
         [this](Sym s, const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
 
     static constexpr CounterDef kCounters[] = {
@@ -181,20 +190,21 @@ void TFormPt::buildPanel() {
         {"N° Err.operator-sign", "FNmErrSgn", clTeal},   {"N° Err. calculation::", "FNmErrClc", clTeal},
         {"N° Total errors:", "FNmErrTot", clNavy},       {"N° TotalExp.maked:", "FEsprSvolte", clNavy}};
     buildCounters(*this, panel, kCounters);
-    buildInstructions(*this, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)));
+    buildInstructions(*this, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)), 494,
+                      kPanelTop + 4);
 }
 
 void TFormPt::buildButtons() {
-    static constexpr ButtonDef kButtons[] = {
-        {"FCaricaLezAlg", "Charge  Leçon", clBlue, "Per caricare un compito da file.txt", 616, 393},
-        {"FRispondiTuAlg", "Reponds", clBlue, "Per iniziare lo svolgimento", 616, 426},
-        {"FBitCancellaAlg", "Efface tous", clBlue, "Per cancellare tutte le espressioni", 616, 458},
-        {"FBtnSalvaAlg", "Sauver", clBlue, "Per salvare le espressioni svolte", 616, 491},
-        {"FBtnStampaAlg", "Imprimer", clBlue, "Per stampare le espressioni svolte", 616, 523},
-        {"FBtImpostaVerAl", "Modalité Test", clMaroon, "Per impostare compiti e verifiche tramite pwrd", 713, 393},
-        {"FBtValutazioneAl", "Évaluation", clMaroon, "Per vedere e salvare i risultati", 713, 426},
-        {"FBtnGuidaAlg", "Guide", clNavy, "", 713, 458}};
-    nb::alg::buildButtons(*this, kButtons, "FUDidAlg");
+    const ButtonDef kButtons[] = {
+        {"FCaricaLezAlg", "Charge  Leçon", clBlue, "Per caricare un compito da file.txt", 630, kPanelTop + 13},
+        {"FRispondiTuAlg", "Reponds", clBlue, "Per iniziare lo svolgimento", 630, kPanelTop + 46},
+        {"FBitCancellaAlg", "Efface tous", clBlue, "Per cancellare tutte le espressioni", 630, kPanelTop + 78},
+        {"FBtnSalvaAlg", "Sauver", clBlue, "Per salvare le espressioni svolte", 630, kPanelTop + 111},
+        {"FBtnStampaAlg", "Imprimer", clBlue, "Per stampare le espressioni svolte", 630, kPanelTop + 143},
+        {"FBtImpostaVerAl", "Modalité Test", clMaroon, "Per impostare compiti e verifiche tramite pwrd", 727, kPanelTop + 13},
+        {"FBtValutazioneAl", "Évaluation", clMaroon, "Per vedere e salvare i risultati", 727, kPanelTop + 46},
+        {"FBtnGuidaAlg", "Guide", clNavy, "", 727, kPanelTop + 78}};
+    nb::alg::buildButtons(*this, kButtons, {"FUDidAlg", "Unité Didactique", clRed, "", 727, kPanelTop + 111});
 
     LessonHooks hooks;
     hooks.loadLesson = [this] {
@@ -248,11 +258,6 @@ void TFormPt::push() {
             const Cell& c = tutor_.row(letter).cell(k);
             if (cc.box->text() != c.number.text) cc.box->setText(c.number.text);
             cc.box->setFontColor(toColor(c.number.colour));
-            Font f = cc.box->font();
-            if (f.size != c.fontSize) {
-                f.size = c.fontSize;
-                cc.box->setFont(f);
-            }
             cc.box->setVisible(c.visible);
             for (std::size_t i = 0; i < 3; ++i) {
                 label(cc.open[i], c.open[i]);
