@@ -18,13 +18,14 @@ const char* const kInstructions[] = {
     "Définissez les touches de ",    "fonction sur le panneau de ",  "commande qui vous ",
     "convient. ",                    "Procéder sans mouse."};
 
+// Laid out like the left-hand keys they stand for, row by row.
 constexpr KeyBoxDef kKeyBoxes[] = {
+    {"FOpPiu", "Label56", Sym::Plus, "+", 8, 20},       {"FOpMen", "Label55", Sym::Minus, "-", 40, 20},
+    {"FOpMol", "Label54", Sym::Times, "x", 72, 20},     {"FOpDiv", "Label53", Sym::Divide, ":", 104, 20},
     {"FGrA", "Label46", Sym::OpenCurly, "{", 16, 48},   {"FQuA", "Label47", Sym::OpenSquare, "[", 48, 48},
-    {"FToA", "Label48", Sym::OpenRound, "(", 80, 48},   {"FToC", "Label49", Sym::CloseRound, ")", 88, 76},
-    {"FQuC", "Label50", Sym::CloseSquare, "]", 56, 76}, {"FGrC", "Label51", Sym::CloseCurly, "}", 24, 76},
-    {"FUgl", "Label52", Sym::Equals, "=", 48, 110},     {"FOpDiv", "Label53", Sym::Divide, ":", 104, 20},
-    {"FOpMol", "Label54", Sym::Times, "x", 72, 20},     {"FOpMen", "Label55", Sym::Minus, "-", 40, 20},
-    {"FOpPiu", "Label56", Sym::Plus, "+", 8, 20}};
+    {"FToA", "Label48", Sym::OpenRound, "(", 80, 48},   {"FGrC", "Label51", Sym::CloseCurly, "}", 24, 76},
+    {"FQuC", "Label50", Sym::CloseSquare, "]", 56, 76}, {"FToC", "Label49", Sym::CloseRound, ")", 88, 76},
+    {"FUgl", "Label52", Sym::Equals, "=", 48, 110}};
 
 // Cells 104 px apart: three brackets on each side of a box wide enough for
 // four characters in the cells' font (longer numbers scroll in it), the exponents above the closers, and
