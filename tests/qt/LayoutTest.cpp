@@ -56,6 +56,7 @@ const MeantOverlap kMeantOverlaps[] = {
     {"MainForm", "MainToolBar", "Edit2", Meant::Frame},  // the times box sits on the task editor's tool bar
     {"Form7", "ImageAlg", ".*", Meant::Cover},           // hides the counters until work on an expression starts
     {"FormPt", "ImageAlg", ".*", Meant::Cover},          // the same in the power tutor
+    {"Form8", "ImageAlg", ".*", Meant::Cover},           // the same in the signed tutor
     {"FormNUM", "GrB.*", "GrB.*", Meant::Cover},         // the sections' grids share one place, one shows at a time
     {"FormNUM", "GrBSottrazioni", "Ad.*|Ripor.*|Lab.*Ad|LabPiu|BbAutomAd|LabModalita2", Meant::Cover},
 };
@@ -69,6 +70,7 @@ struct NumberCells {
 const NumberCells kNumberCells[] = {
     {"Form7", "Ed[A-I][0-9]+"},
     {"FormPt", "REd[AB][0-9]+"},
+    {"Form8", "[FR]Ed[AB][0-9]+"},
     {"FormNUM", "(Ad|St)[123].*"},
 };
 

@@ -56,12 +56,9 @@ void ControlMirror::push() {
     for (CellBinding& b : cells_) {
         const integers::Cell& c = *b.cell;
         b.c.box->setText(c.number.text);
+        // The box keeps its own font size: the model's smaller size for long
+        // numbers would make them unreadable in boxes wide enough for them.
         b.c.box->setFontColor(toColor(c.number.colour));
-        if (!b.c.fixedFontSize) {
-            ui::Font f = b.c.box->font();
-            f.size = c.fontSize;
-            b.c.box->setFont(f);
-        }
         b.c.box->setVisible(c.visible);
         for (int i = 0; i < 3; ++i) {
             label(b.c.open[static_cast<std::size_t>(i)], c.open[static_cast<std::size_t>(i)]);

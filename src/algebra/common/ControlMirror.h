@@ -25,9 +25,6 @@ public:
         std::array<ui::Label*, 3> open{};
         std::array<ui::Label*, 3> close{};
         ui::Label* op = nullptr;
-        // The box keeps the font size it was built with (the row's cells are
-        // wide enough for every number it holds).
-        bool fixedFontSize = false;
     };
     void bindCell(integers::Cell* cell, const CellControls& controls);
     // The worksheet: its lines and the caret the program puts back.

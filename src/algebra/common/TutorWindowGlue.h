@@ -5,6 +5,7 @@
 // the tutor's state into its controls (push) and back (pull) around each of
 // them; it keeps the focus and the simulated keys, which differ per tutor.
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,18 @@ ui::Font tutorFont(const char* name, int size, ui::Color color, bool bold = fals
 // A plain cover in the grid's teal with a lighter frame: it hides the counters
 // until the work on an expression starts.
 ui::Picture coverPicture(int w, int h);
+
+// A box of the key map: its name, the symbol it stands for, the symbol shown
+// beside it, and its place (laid out like the left-hand keys they stand for).
+struct KeyBoxPlace {
+    const char* name;
+    Sym sym;
+    const char* shown;
+    int left, top;
+};
+// The default keys, row by row as the boxes lie ("q +   w -   e x   r :" ...),
+// for the box that shows them.
+std::string defaultKeysText(std::span<const KeyBoxPlace> boxes);
 
 // One box of the key map with its red symbol label beside it. Every key typed
 // into the box empties it first and a digit is refused, so the box holds the

@@ -23,12 +23,7 @@ const char* const kInstructions[] = {
     "de fonction peuvent être modifiés par ", "fenêtre en bas à gauche. Au cours de",
     "la conduite n'est pas utiliser le mouse."};
 
-struct KeyBox {
-    const char* name;
-    Sym sym;
-    const char* shown;  // the symbol label beside the box
-    int left, top;
-};
+using KeyBox = KeyBoxPlace;
 // Laid out like the left-hand keys they stand for.
 constexpr KeyBox kKeyBoxes[] = {
     {"OpPiu", Sym::Plus, "+", 10, 20},      {"OpMen", Sym::Minus, "-", 50, 20},
@@ -174,7 +169,6 @@ void TForm7::buildRows(Control* grid) {
                     tutor_.cellChanged(letter, k);
                 });
             };
-            b.fixedFontSize = true;
             mirror_.bindCell(&row.cell(k), b);
         }
     }
@@ -265,18 +259,8 @@ void TForm7::buildKeyMap(Control* grid) {
     defaults->setBounds(373, 250, 172, 86);
     defaults->setCaption("Touches par défaut");
     // The default keys, row by row as the boxes above lie.
-    const KeyMap defaultKeys;
-    std::string keys;
-    int rowTop = kKeyBoxes[0].top;
-    for (const KeyBox& k : kKeyBoxes) {
-        if (k.top != rowTop) keys += "\n";
-        else if (!keys.empty()) keys += "   ";
-        rowTop = k.top;
-        const std::string& letter = defaultKeys.letter(k.sym);
-        keys += (letter == " " ? std::string("espace") : letter) + " " + k.shown;
-    }
     auto* keysShown = add<nb::ui::Label>("LabTasti", defaults);
-    keysShown->setCaption(keys);
+    keysShown->setCaption(defaultKeysText(kKeyBoxes));
     keysShown->setBounds(8, 18, 156, 62);
     keysShown->setFont(tutorFont("Courier New", 9, clNavy));
 }

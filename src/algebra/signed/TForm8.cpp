@@ -18,21 +18,26 @@ const char* const kInstructions[] = {
     " fiés par panneau de vos",      " besoins. Au cours de la",       " conduite n'est pas utiliser ",
     "le mouse."};
 
-struct KeyBox {
-    const char* name;
-    const char* symbolLabel;
-    Sym sym;
-    const char* shown;
-    int left, top;
+// Laid out like the left-hand keys they stand for; their symbol labels are
+// Label46 to Label56 in this order.
+constexpr KeyBoxPlace kKeyBoxes[] = {
+    {"FOpPiu", Sym::Plus, "+", 10, 20},      {"FOpMen", Sym::Minus, "-", 50, 20},
+    {"FOpMol", Sym::Times, "x", 90, 20},     {"FOpDiv", Sym::Divide, ":", 130, 20},
+    {"FGrA", Sym::OpenCurly, "{", 20, 50},   {"FQuA", Sym::OpenSquare, "[", 60, 50},
+    {"FToA", Sym::OpenRound, "(", 100, 50},  {"FGrC", Sym::CloseCurly, "}", 30, 80},
+    {"FQuC", Sym::CloseSquare, "]", 70, 80}, {"FToC", Sym::CloseRound, ")", 110, 80},
+    {"FUgl", Sym::Equals, "=", 10, 115}};
+
+// Cell geometry of a grid: the boxes are wide enough for the numbers they take
+// (three digits, or a sign and three digits) in the cells' font, with three
+// brackets on each side and the operator after them.
+struct CellPlace {
+    int pitch, box;
 };
-// Laid out like the left-hand keys they stand for.
-constexpr KeyBox kKeyBoxes[] = {
-    {"FOpPiu", "Label46", Sym::Plus, "+", 8, 20},       {"FOpMen", "Label47", Sym::Minus, "-", 40, 20},
-    {"FOpMol", "Label48", Sym::Times, "x", 72, 20},      {"FOpDiv", "Label49", Sym::Divide, ":", 104, 20},
-    {"FGrA", "Label50", Sym::OpenCurly, "{", 16, 48},   {"FQuA", "Label51", Sym::OpenSquare, "[", 48, 48},
-    {"FToA", "Label52", Sym::OpenRound, "(", 80, 48},   {"FGrC", "Label53", Sym::CloseCurly, "}", 24, 76},
-    {"FQuC", "Label54", Sym::CloseSquare, "]", 56, 76}, {"FToC", "Label55", Sym::CloseRound, ")", 88, 76},
-    {"FUgl", "Label56", Sym::Equals, "=", 48, 110}};
+constexpr CellPlace kPositiveCells{88, 41};
+constexpr CellPlace kSignedCells{100, 52};
+constexpr int kFirstCell = 37;
+constexpr int kRowTop[2] = {20, 54};
 
 const char* prefixOf(Grid g) { return g == Grid::Positive ? "F" : "R"; }
 
@@ -80,44 +85,44 @@ Edit* TForm8::cellBox(Grid g, char row, int k) const {
 // ---------------------------------------------------------------- building
 
 void TForm8::build() {
-    setBounds(0, 0, 1032, 746);
+    setBounds(0, 0, 1278, 740);
     setFont(tutorFont("MS Sans Serif", 8, clWindowText));
 
     auto* info = add<nb::ui::Label>("LabInfo8");
-    info->setBounds(13, 4, 460, 16);
+    info->setBounds(13, 4, 700, 18);
     info->setFont(tutorFont("MS Sans Serif", 11, clTeal));
     auto* mode = add<nb::ui::Label>("FAlgModalita");
-    mode->setBounds(481, 4, 110, 16);
+    mode->setBounds(720, 4, 300, 18);
     mode->setFont(tutorFont("MS Sans Serif", 11, clRed));
     auto* name = add<Edit>("FEdNomeAlg");
-    name->setBounds(592, 2, 228, 22);
+    name->setBounds(1030, 2, 233, 22);
     name->setFontColor(clNavy);
     name->hint = "Write your name";
     name->setText("Élève:");
 
-    // Hidden under the worksheet: the task position and the partial-result line.
+    // Never seen by the pupil: the task position and the partial-result line.
     auto* ind = add<nb::ui::Label>("FIndEspr");
-    ind->setBounds(215, 50, 40, 13);
+    ind->setVisible(false);
     for (int k = 1; k <= integers::kMaxWidth; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
         auto* op = add<Edit>("Fop" + std::to_string(k));
-        op->setBounds(26 + (k - 1) * 32, 75, 20, 21);
+        op->setVisible(false);
         mirror_.bindText(op, &shownPartial_.op[i]);
         if (k < integers::kMaxWidth) {
             auto* sign = add<nb::ui::Label>("Fse" + std::to_string(k));
-            sign->setBounds(47 + (k - 1) * 32, 78, 8, 13);
+            sign->setVisible(false);
             mirror_.bindText(sign, &shownPartial_.se[i]);
         }
     }
     auto* equals = add<nb::ui::Label>("FseUgl");
     equals->setCaption("=");
-    equals->setBounds(474, 78, 8, 13);
+    equals->setVisible(false);
     auto* ris = add<Edit>("FRisOp");
-    ris->setBounds(488, 76, 52, 21);
+    ris->setVisible(false);
     mirror_.bindText(ris, &shownPartial_.result);
 
     worksheet_ = add<RichEdit>("FRichEspresL");
-    worksheet_->setBounds(7, 26, 813, 267);
+    worksheet_->setBounds(7, 26, 1256, 260);
     worksheet_->setFont(tutorFont("Verdana", 12, clWindowText));
     worksheet_->setText(tutor_.worksheet.text());
     worksheet_->onChange = [this] {
@@ -128,7 +133,7 @@ void TForm8::build() {
     positiveBox_ = add<GroupBox>("GrBxNumPos");
     signedBox_ = add<GroupBox>("GrBxNumPosNeg");
     for (GroupBox* box : {positiveBox_, signedBox_}) {
-        box->setBounds(7, 292, 813, 87);
+        box->setBounds(7, 290, 1256, 90);
         box->setFont(tutorFont("Verdana", 11, clTeal));
     }
     signedBox_->setVisible(false);
@@ -139,7 +144,7 @@ void TForm8::build() {
     memoSave_->setBounds(384, 150, 100, 40);
     memoSave_->setVisible(false);
     auto* fatto = add<nb::ui::Label>("FLabFatto");
-    fatto->setBounds(488, 546, 20, 13);
+    fatto->setVisible(false);
 
     buildPanel();
     buildButtons();
@@ -162,35 +167,35 @@ void TForm8::build() {
 void TForm8::buildGrid(Grid g, GroupBox* box) {
     const bool positive = g == Grid::Positive;
     GridState& state = tutor_.state(g);
-    const int pitch = positive ? 57 : 64;
+    const CellPlace place = positive ? kPositiveCells : kSignedCells;
     for (char letter : {'A', 'B'}) {
+        const int top = kRowTop[letter - 'A'];
         auto* rowLabel = add<nb::ui::Label>(std::string(prefixOf(g)) + "Lettre" + letter, box);
         rowLabel->setCaption(std::string(1, letter));
-        rowLabel->setBounds(4, letter == 'A' ? 26 : 59, 10, 16);
+        rowLabel->setBounds(4, top + 4, 10, 16);
         rowLabel->setFontColor(clTeal);
         Row& row = state.table.row(letter);
         for (int k = 1; k <= row.width(); ++k) {
-            const int left = 26 + (k - 1) * pitch, top = letter == 'A' ? 26 : 59;
+            const int left = kFirstCell + (k - 1) * place.pitch;
             ControlMirror::CellControls cc;
             auto bracket = [&](Part part, int dx) {
                 auto* l = add<nb::ui::Label>(partName(g, letter, part, k), box);
-                l->setBounds(left + dx, top - 7, 6, 29);
-                l->setFont(tutorFont("MS Sans Serif", 19, clTeal));
+                l->setBounds(left + dx, top, 6, 26);
+                l->setFont(tutorFont("Arial", 13, clTeal));
                 return l;
             };
             cc.open[Kind::Curly] = bracket(Part::OpenCurly, -18);
-            cc.open[Kind::Square] = bracket(Part::OpenSquare, -11);
+            cc.open[Kind::Square] = bracket(Part::OpenSquare, -12);
             cc.open[Kind::Round] = bracket(Part::OpenRound, -6);
             cc.box = add<Edit>(partName(g, letter, Part::Number, k), box);
-            cc.box->setBounds(left, top, positive ? 17 : 26, 21);
-            cc.box->setFont(tutorFont("MS Serif", 8, clTeal));
+            cc.box->setBounds(left, top, place.box, 26);
+            cc.box->setFont(tutorFont("MS Serif", 16, clTeal));
             cc.box->tabStop = true;
-            const int after = positive ? 15 : 28;
-            cc.close[Kind::Round] = bracket(Part::CloseRound, after);
-            cc.close[Kind::Square] = bracket(Part::CloseSquare, after + 6);
-            cc.close[Kind::Curly] = bracket(Part::CloseCurly, after + 11);
+            cc.close[Kind::Round] = bracket(Part::CloseRound, place.box);
+            cc.close[Kind::Square] = bracket(Part::CloseSquare, place.box + 6);
+            cc.close[Kind::Curly] = bracket(Part::CloseCurly, place.box + 12);
             cc.op = add<nb::ui::Label>(partName(g, letter, Part::Operator, k), box);
-            cc.op->setBounds(left + after + 18, top + 3, 6, 13);
+            cc.op->setBounds(left + place.box + 19, top + 6, 10, 14);
             cc.op->setFont(tutorFont("Verdana", 8, clTeal, true));
             Edit* edit = cc.box;
             edit->onKeyPress = [this, letter, k](char32_t& key) { handle([&] { tutor_.keyPress(letter, k, key); }); };
@@ -207,36 +212,43 @@ void TForm8::buildGrid(Grid g, GroupBox* box) {
 }
 
 void TForm8::buildPanel() {
+    constexpr int top = 386;
     auto* defaults = add<GroupBox>("GroupBox2");
-    defaults->setBounds(7, 379, 177, 183);
+    defaults->setBounds(7, top, 177, 183);
     defaults->setCaption("Touches de fonction par défaut ");
-    auto* keysImage = add<Image>("ImageTast", defaults);
-    keysImage->setBounds(7, 15, 163, 161);
-    keysImage->stretch = true;
+    // The default keys, row by row as the boxes of the key map lie.
+    auto* keysShown = add<nb::ui::Label>("LabTasti", defaults);
+    keysShown->setCaption(defaultKeysText(kKeyBoxes));
+    keysShown->setBounds(8, 20, 162, 80);
+    keysShown->setFont(tutorFont("Courier New", 9, clNavy));
 
     auto* panel = add<GroupBox>("GroupBox3");
-    panel->setBounds(182, 380, 300, 182);
+    panel->setBounds(190, top, 380, 183);
     panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
-    panel->setFont(tutorFont("Small Fonts", 7, clTeal));
-    for (const KeyBox& k : kKeyBoxes) {
+    panel->setFontColor(clTeal);
+    int symbol = 46;
+    for (const KeyBoxPlace& k : kKeyBoxes) {
         const Sym s = k.sym;
-        addKeyBox(*this, panel, k.name, k.symbolLabel, k.shown, k.left, k.top, tutor_.keyBox(s),
+        addKeyBox(*this, panel, k.name, "Label" + std::to_string(symbol++), k.shown, k.left, k.top, tutor_.keyBox(s),
                   [this, s](const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
     }
-    const std::pair<const char*, const char*> notes[] = {{"Label8", "To modify to insert"},
-                                                          {"Label9", "a letter to choice"},
-                                                          {"Label10", "Avec barre d'espace"},
-                                                          {"Label11", "insérez un espace"}};
-    int y = 132;
-    for (auto& [n, caption] : notes) {
-        auto* l = add<nb::ui::Label>(n, panel);
-        l->setCaption(caption);
-        l->setBounds(8, y, 120, 11);
-        y += 11;
+    struct Note {
+        const char* name;
+        const char* caption;
+        int left, top;
+    };
+    const Note notes[] = {{"Label10", "Avec barre d'espace", 42, 112},
+                          {"Label11", "insérez un espace", 42, 126},
+                          {"Label8", "To modify to insert", 8, 146},
+                          {"Label9", "a letter to choice", 8, 160}};
+    for (const Note& n : notes) {
+        auto* l = add<nb::ui::Label>(n.name, panel);
+        l->setCaption(n.caption);
+        l->setBounds(n.left, n.top, 128, 13);
     }
 
     auto* heading = add<nb::ui::Label>("Label7", panel);
-    heading->setBounds(134, 16, 150, 13);
+    heading->setBounds(180, 16, 190, 14);
     heading->setFontColor(clTeal);
     struct Counter {
         const char* caption;
@@ -250,24 +262,24 @@ void TForm8::buildPanel() {
     for (const Counter& c : list) {
         auto* cap = add<nb::ui::Label>(std::string("Cap") + c.value, panel);
         cap->setCaption(c.caption);
-        cap->setBounds(134, 34 + row * 20, 120, 13);
+        cap->setBounds(180, 36 + row * 22, 136, 14);
         cap->setFontColor(c.colour);
         auto* val = add<nb::ui::Label>(c.value, panel);
         val->setCaption("x");
-        val->setBounds(262, 34 + row * 20, 30, 13);
+        val->setBounds(320, 36 + row * 22, 50, 14);
         val->setFont(tutorFont("MS Sans Serif", 9, clRed));
         ++row;
     }
     auto* image = add<Image>("ImageAlg", panel);
-    image->setBounds(130, 15, 163, 161);
+    image->setBounds(176, 14, 198, 164);
     image->stretch = true;
-    image->setPicture(coverPicture(163, 161));
+    image->setPicture(coverPicture(198, 164));
 
     auto* instructions = add<RichEdit>("RichEdit1");
-    instructions->setBounds(480, 384, 130, 178);
+    instructions->setBounds(576, top, 190, 183);
     instructions->setReadOnly(true);
     instructions->setColor(clMenu);
-    instructions->setFont(tutorFont("Small Fonts", 6, clTeal));
+    instructions->setFont(tutorFont("Small Fonts", 7, clTeal));
     instructions->setLines(std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)));
 }
 
@@ -280,24 +292,24 @@ void TForm8::buildButtons() {
         int left, top;
     };
     const ButtonDef defs[] = {
-        {"FCaricaLezAlg", "Charge  Leçon", clBlue, "To load an assignment from file.txt", 616, 393},
-        {"FRispondiTuAlg", "Reponds", clBlue, "To begin the development", 616, 426},
-        {"FBitCancellaAlg", "Efface tous", clBlue, "To cancel all the expressions", 616, 458},
-        {"FBtnSalvaAlg", "Sauver", clBlue, "To save the developed expressions", 616, 491},
-        {"FBtnStampaAlg", "Imprimer", clBlue, "To stamp the developed expressions", 616, 523},
-        {"FBtImpostaVerAl", "Modalité Test", clMaroon, "To assign tasks and verifications through pwrd", 713, 393},
-        {"FBtValutazioneAl", "Évaluation", clMaroon, "To see and to save the results", 713, 426},
-        {"FBtnGuidaAlg", "Guide", clNavy, "", 713, 458}};
+        {"FCaricaLezAlg", "Charge  Leçon", clBlue, "To load an assignment from file.txt", 774, 390},
+        {"FRispondiTuAlg", "Reponds", clBlue, "To begin the development", 774, 425},
+        {"FBitCancellaAlg", "Efface tous", clBlue, "To cancel all the expressions", 774, 460},
+        {"FBtnSalvaAlg", "Sauver", clBlue, "To save the developed expressions", 774, 495},
+        {"FBtnStampaAlg", "Imprimer", clBlue, "To stamp the developed expressions", 774, 530},
+        {"FBtImpostaVerAl", "Modalité Test", clMaroon, "To assign tasks and verifications through pwrd", 904, 390},
+        {"FBtValutazioneAl", "Évaluation", clMaroon, "To see and to save the results", 904, 425},
+        {"FBtnGuidaAlg", "Guide", clNavy, "", 904, 460}};
     for (const ButtonDef& d : defs) {
         auto* b = add<Button>(d.name, nullptr, nb::ui::Kind::BitButton);
         b->setCaption(d.caption);
-        b->setBounds(d.left, d.top, 95, 30);
+        b->setBounds(d.left, d.top, 124, 30);
         b->setFont(tutorFont("MS Sans Serif", 11, d.colour));
         b->hint = d.hint;
     }
     auto* unit = add<Button>("FUDidAlg", nullptr, nb::ui::Kind::BitButton);
     unit->setCaption("Unité Didactique");
-    unit->setBounds(717, 496, 94, 52);
+    unit->setBounds(904, 495, 124, 65);
     unit->setFont(tutorFont("MS Sans Serif", 8, clRed));
 
     wireLessonButtons("F", {[this] { tutor_.loadLesson(); },
