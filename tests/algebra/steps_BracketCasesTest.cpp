@@ -161,16 +161,21 @@ INSTANTIATE_TEST_SUITE_P(Table, BracketCases, ::testing::ValuesIn(kCases), [](co
 });
 
 // With no bracket above and a round bracket closing after the next column, the
-// first group and the bare case of the second both answer a bracket key.
-TEST(BracketCasesTogether, TwoCasesTwoMessages) {
-    StepBench b("(1+2+3)*4=");
-    Cell& above = b.cell('A', 2);
-    above.number.colour = above.op.colour = Colour::Blue;
-    b.values.redPairMarked = false;
-    b.focus('B', 2);
-    b.press(U'[');
-    EXPECT_EQ(b.said, (std::vector<std::string>{"No, without square ", "No, without square "}));
-    EXPECT_EQ(b.errorsOf(ErrorKind::Brackets), 2);
+// first group and the bare case of the second both apply: a bracket key is
+// still answered and counted once, in every step row.
+TEST(BracketCasesTogether, OneKeyAnsweredOnce) {
+    for (char row : {'B', 'C', 'F', 'G'}) {
+        StepBench b("(1+2+3)*4=");
+        Row& above = b.row(static_cast<char>(row - 1));
+        layOutRow(above, "(1+2+3)*4=");
+        hideEmptyCells(above);
+        above.cell(2).number.colour = above.cell(2).op.colour = Colour::Blue;
+        b.values.redPairMarked = false;
+        b.focus(row, 2);
+        b.press(U'[');
+        EXPECT_EQ(b.said, (std::vector<std::string>{"No, without square "})) << row;
+        EXPECT_EQ(b.errorsOf(ErrorKind::Brackets), 1) << row;
+    }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 // this tutor through StepHost (implemented here) and shares StepValues with it
 // (the window's SourceColumn, RedPairMarked, Relaying, FeedbackKey, key map,
 // open-bracket flags, row texts and partial-result line). The tutor owns the
-// checker and hands it the keys and changes of the number boxes of rows B..H.
+// checker and hands it the keys and changes of the number boxes of rows B..I.
 // Routines the step rows may use besides StepHost: writeRowToWorksheet(row),
 // markRow(row), sumPartialLine(start), addCountsToTotals(), clearAll(), answer().
 #include <array>
@@ -78,6 +78,7 @@ private:
 struct Display {
     std::string gridCaption = kDesignTitle;  // GrBEspressioni
     bool gridCaptionRed = false;
+    bool restingTitleDue = false;  // the message shown goes back to the resting title at the next key
     std::string LabInfo7;
     std::string Label7 = "Partial result:";
     std::string NmErrPar = "x", NmErrCop = "x", NmErrSgn = "x", NmErrClc = "x", EsprSvolte = "x", NmErrTot = "x";
@@ -179,7 +180,7 @@ private:
 
     TutorWindow& window_;
     const nb::app::Flags& flags_;
-    std::unique_ptr<StepChecker> checker_;  // the key and change handlers of rows B..H
+    std::unique_ptr<StepChecker> checker_;  // the key and change handlers of rows B..I
     KeyMap keyBoxes_;
 };
 

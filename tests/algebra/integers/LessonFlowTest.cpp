@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FakeTutorWindow.h"
 
 namespace nb::alg::integers {
@@ -66,13 +68,27 @@ TEST_P(Refusal, ClearsTheTableAndSaysWhy) {
     EXPECT_EQ(f.tutor.display.IndEspr, c.indEspr);
     EXPECT_EQ(rowToString(f.tutor.row('A')), "");
     EXPECT_FALSE(f.window.blocked);
-    // the too-long warning is only spoken; the others come through the feedback
-    EXPECT_EQ(f.tutor.display.gridCaption, c.spoken == "Attexpreserrlong " ? kDesignTitle : kRestingTitle);
+    // the too-long warning is only spoken; the others come through the feedback,
+    // whose red caption stays to be read until the next key
+    if (c.spoken == "Attexpreserrlong ") {
+        EXPECT_EQ(f.tutor.display.gridCaption, kDesignTitle);
+    } else {
+        const auto row = std::find_if(kFeedbackTable.begin(), kFeedbackTable.end(),
+                                      [&](const FeedbackRow& r) { return r.sound == c.spoken; });
+        ASSERT_NE(row, kFeedbackTable.end());
+        EXPECT_EQ(f.tutor.display.gridCaption, row->caption);
+        EXPECT_TRUE(f.tutor.display.gridCaptionRed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, Refusal, ::testing::Values(
     RefusalCase{"-5+3=", "Nonchargenomposit ", "1"},
-    RefusalCase{"1+2+3+4+5+6+7+8+9+1+2+3+4+5+6=", "Attexpreserrlong ", "0"},
+    // fifteen numbers: said once, the next "Reponds" goes on after its "="
+    RefusalCase{"1+2+3+4+5+6+7+8+9+1+2+3+4+5+6=", "Attexpreserrlong ", "30"},
+    RefusalCase{"1+2+3+4+5+6+7+8+9+1+2+3+4+5+6=\r\n1+1=", "Attexpreserrlong ", "30"},
+    // a step that does not fit its row, or a ninth step
+    RefusalCase{"1*1*1*1*1*1*1*1*1*2=", "Attdefpascoher ", "20"},
+    RefusalCase{"1*1*1*1*1*2+1+1+1+1+1+1+1=", "Attdefpascoher ", "26"},
     RefusalCase{"2+3", "Attexpreserrlong ", "0"},
     RefusalCase{"7:0=\r\n1+1=", "Attdefpascoher ", "4"},  // skipped, the next line follows
     RefusalCase{"25*48=", "Attdefpascoher ", "6"},

@@ -65,7 +65,7 @@ TEST(RowAEntry, AnUnworkableExpressionIsRefusedAloudAndNotMarked) {
     TutorFixture f;
     f.type("5r0 ");
     EXPECT_EQ(f.window.spoken, std::vector<std::string>{"Attdefpascoher "});
-    EXPECT_EQ(f.tutor.display.gridCaption, kRestingTitle);
+    EXPECT_EQ(f.tutor.display.gridCaption, "Attention, la définition ne est pas cohérente ");
     EXPECT_EQ(f.tutor.worksheet.line(1), "5:");
     EXPECT_EQ(f.tutor.row('A').cell(1).number.colour, Colour::Teal);
     EXPECT_TRUE(f.tutor.row('A').cell(3).visible);

@@ -35,8 +35,8 @@ constexpr CaseOverride kCurlyAloneCases[] = {
              always(DigitRow{OC, OC, OC, OC, A, S, S, S})}},
 };
 
-// What members do otherwise than the family: row, cells, change. A later step
-// row adds its own entries here.
+// What members of a row do otherwise than the family and than what k and the
+// width give: row, cells, change.
 struct Difference {
     char row;
     int fromCell, toCell;
@@ -44,13 +44,21 @@ struct Difference {
 };
 
 constexpr Difference kDifferences[] = {
-    // Row B (14 cells under row A).
-    {'B', 1, 1, [](Member& m) { m.opTo = m.width; m.cases = kFirstCellCases; }},
+    // Row B (14 cells under row A): cells 1 and 13 also write an operator at the last column.
+    {'B', 1, 1, [](Member& m) { m.opTo = m.width; }},
     {'B', 3, 4, [](Member& m) { m.cases = kCurlyAloneCases; }},
-    {'B', 7, 7, [](Member& m) { m.backspaceClearsAllOpeners = true; }},
     {'B', 13, 13, [](Member& m) { m.opTo = m.width; }},
-    {'B', 14, 14, [](Member& m) { m.shape = Shape::ShortLast; m.readBlankAfterCopy = false; }},
 };
+
+// The last cells of the three widest step rows (B14, C13, D13) take no opening bracket.
+constexpr int kWidthWithoutLastOpeners = 13;
+
+Shape shapeOf(int k, int width) {
+    if (width == 1) return Shape::Single;
+    if (k == 1) return Shape::First;
+    if (k < width) return Shape::Full;
+    return width >= kWidthWithoutLastOpeners ? Shape::ShortLast : Shape::Last;
+}
 
 }  // namespace
 
@@ -66,9 +74,13 @@ Member memberFor(char row, int k) {
     m.above = static_cast<char>(row - 1);
     m.k = k;
     m.width = rowWidth(row);
-    m.shape = k == 1 ? Shape::First : Shape::Full;
+    m.shape = shapeOf(k, m.width);
     m.opFrom = k;
     m.opTo = m.width - 1;
+    if (k == 1) m.cases = kFirstCellCases;
+    // Cell 7 of every row that has one (B..F): one Backspace clears every opener.
+    m.backspaceClearsAllOpeners = k == 7;
+    m.readBlankAfterCopy = m.shape == Shape::First || m.shape == Shape::Full;
     for (const Difference& d : kDifferences)
         if (d.row == row && k >= d.fromCell && k <= d.toCell) d.apply(m);
     return m;
