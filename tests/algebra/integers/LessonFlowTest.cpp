@@ -50,6 +50,46 @@ TEST(Answer, WalksThroughTheTaskLineByLine) {
     EXPECT_TRUE(f.window.spoken.empty());
 }
 
+// Whatever line ends and blanks follow an "=", the next expression starts after
+// them; one written on the same line follows at once.
+struct NextCase {
+    const char* name;
+    const char* memo;
+    const char* second;
+};
+class NextExpression : public ::testing::TestWithParam<NextCase> {};
+
+TEST_P(NextExpression, StartsAfterTheEqualsAndTheLineEnds) {
+    TutorFixture f;
+    f.window.memo = GetParam().memo;
+    f.tutor.display.IndEspr = "0";
+    f.tutor.answer();
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "12+3=");
+    f.tutor.answer();
+    EXPECT_EQ(rowToString(f.tutor.row('A')), GetParam().second);
+    EXPECT_TRUE(f.window.spoken.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, NextExpression, ::testing::Values(
+    NextCase{"LinuxLineEnd", "12+3=\n45+6=", "45+6="},
+    NextCase{"WindowsLineEnd", "12+3=\r\n45+6=", "45+6="},
+    NextCase{"SameLine", "12+3=45+6=", "45+6="},
+    NextCase{"BlanksAndEmptyLines", "12+3=  \r\n\r\n\t 45+6=", "45+6="}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An expression of fifteen numbers is refused once: the next "Reponds" takes
+// the expression after it, and does not repeat the message.
+TEST(Answer, FifteenNumbersSkippedOnce) {
+    TutorFixture f;
+    f.window.memo = "1+2+3+4+5+6+7+8+9+1+2+3+4+5+6=\r\n2+3=";
+    f.tutor.display.IndEspr = "0";
+    f.tutor.answer();
+    EXPECT_EQ(f.window.spoken, std::vector<std::string>{"Attexpreserrlong "});
+    f.tutor.answer();
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "2+3=");
+    EXPECT_EQ(f.window.spoken.size(), 1u);
+}
+
 struct RefusalCase {
     std::string memo;
     std::string spoken;   // what the pupil hears
