@@ -199,13 +199,22 @@ void IntegerTutor::cellChanged(char letter, int k) {
 
 void IntegerTutor::keyPress(char letter, int k, char32_t& key) {
     if (!row(letter).has(k)) return;
-    if (display.restingTitleDue) {
+    // The Backspace that erases a refused digit is the program's own: the
+    // message stays for the pupil's next key.
+    const bool programKey = key == 8 && programBackspaces_ > 0;
+    if (programKey) --programBackspaces_;
+    if (display.restingTitleDue && !programKey) {
         display.gridCaption = kRestingTitle;
         display.gridCaptionRed = false;
         display.restingTitleDue = false;
     }
     if (letter == 'A') rowAKeyPress(k, key);
     else if (stepRow(letter)) checker_->keyPress(letter, k, key);
+}
+
+void IntegerTutor::sendKey(int virtualKey) {
+    if (virtualKey == 0x08) ++programBackspaces_;
+    window_.sendKeyStroke(virtualKey);
 }
 
 void IntegerTutor::writeRowToWorksheet(char letter) {
@@ -305,6 +314,7 @@ void IntegerTutor::clearAll() {
     // Nothing of a row left half typed (open brackets, an accepted number, a
     // re-lay cut short) may carry over into the next expression.
     v.clearSteps();
+    programBackspaces_ = 0;
     addCountsToTotals();
     showCounters();
     if (TaskPos < static_cast<std::int32_t>(TaskText.size())) appendToTranscript(worksheet.text());

@@ -123,7 +123,7 @@ public:
     // ---- StepHost
     void readAloud(const std::string& text) override { window_.readAloud(text); }
     void focusCell(char row, int k) override { window_.focusCell(row, k); }
-    void sendKey(int virtualKey) override { window_.sendKeyStroke(virtualKey); }
+    void sendKey(int virtualKey) override;
     void pause() override;  // pending messages, then 10 ms
     std::string worksheetLine(int line) override { return worksheet.line(line); }
     void setWorksheetLine(int line, const std::string& text) override { replaceWorksheetLine(line, text); }
@@ -180,6 +180,7 @@ private:
 
     TutorWindow& window_;
     const nb::app::Flags& flags_;
+    int programBackspaces_ = 0;  // Backspaces the checker queued that have not arrived yet
     std::unique_ptr<StepChecker> checker_;  // the key and change handlers of rows B..I
     KeyMap keyBoxes_;
 };
