@@ -203,13 +203,16 @@ void IntegerTutor::keyPress(char letter, int k, char32_t& key) {
     // message stays for the pupil's next key.
     const bool programKey = key == 8 && programBackspaces_ > 0;
     if (programKey) --programBackspaces_;
-    if (display.restingTitleDue && !programKey) {
-        display.gridCaption = kRestingTitle;
-        display.gridCaptionRed = false;
-        display.restingTitleDue = false;
-    }
+    if (!programKey) showRestingTitle();
     if (letter == 'A') rowAKeyPress(k, key);
     else if (stepRow(letter)) checker_->keyPress(letter, k, key);
+}
+
+void IntegerTutor::showRestingTitle() {
+    if (!display.restingTitleDue) return;
+    display.gridCaption = kRestingTitle;
+    display.gridCaptionRed = false;
+    display.restingTitleDue = false;
 }
 
 void IntegerTutor::sendKey(int virtualKey) {
@@ -321,7 +324,9 @@ void IntegerTutor::clearAll() {
     setWorksheetText(kShortHeading);
 }
 
+// A message about the last expression or task goes when a new one is loaded.
 void IntegerTutor::loadLesson() {
+    showRestingTitle();
     display.Label7 = "Réalisations:";
     clearAll();
     display.IndEspr = "0";
@@ -338,6 +343,7 @@ void IntegerTutor::refuseTask(const std::string& key) {
 }
 
 void IntegerTutor::answer() {
+    showRestingTitle();
     display.Label7 = "Réalisations:";
     v.feedbackKey.clear();
     clearAll();

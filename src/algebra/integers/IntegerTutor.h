@@ -106,6 +106,9 @@ public:
     void countError(ErrorKind kind) override;
     void showCounters();  // the four counter labels from the four counters
     void setSourceColumn(int n);
+    // The resting title back on the caption, once the message shown has been read
+    // (the pupil's next key, or a new expression or task).
+    void showRestingTitle();
     // The four counters into the task totals, once: the counters become 0 (their
     // labels keep what they show), so a later "Efface tous" adds nothing again.
     void addCountsToTotals();

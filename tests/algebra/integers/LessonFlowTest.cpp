@@ -90,6 +90,19 @@ TEST(Answer, FifteenNumbersSkippedOnce) {
     EXPECT_EQ(f.window.spoken.size(), 1u);
 }
 
+// A refusal stays on the caption until the next expression is loaded.
+TEST(Answer, RefusalReadUntilTheNextExpression) {
+    TutorFixture f;
+    f.window.memo = "7:0=\r\n1+1=";
+    f.tutor.display.IndEspr = "0";
+    f.tutor.answer();
+    EXPECT_TRUE(f.tutor.display.gridCaptionRed);
+    f.tutor.answer();
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "1+1=");
+    EXPECT_EQ(f.tutor.display.gridCaption, kRestingTitle);
+    EXPECT_FALSE(f.tutor.display.gridCaptionRed);
+}
+
 struct RefusalCase {
     std::string memo;
     std::string spoken;   // what the pupil hears
