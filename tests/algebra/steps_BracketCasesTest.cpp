@@ -112,6 +112,12 @@ const CaseRow kCases[] = {
     {"1.4 cell 1", "[(2+3+4)]=", 1, T, T, false, "rcc", "sr", {{"Error brackets ", "- r s c cr cs csr"}}},
     {"1.7 cell 1", "(2+3+4)=", 1, T, T, false, "rrc", "r", {{"Error brackets ", "- s sr c cr cs csr"}}},
     {"1.3 cell 3", "1+1+{[2+3+4]}=", 3, B, B, false, "crr", "c", {{"Open curly ", "- r s sr"}}},
+    // A teal cell's group is not worked in the step: every cell keeps all of its brackets.
+    {"1.1 teal", "1+{[(2+3+4)]}=", 2, T, T, false, "ccc", "csr", {{"Error brackets ", "- r s sr c cr cs"}}},
+    {"1.3 teal", "1+{[2+3+4]}=", 2, T, T, false, "ccr", "cs", {{"Error brackets ", "- r s sr c cr csr"}}},
+    {"1.3 teal cell 3", "1+1+{[2+3+4]}=", 3, T, T, false, "ccr", "cs", {{"Error brackets ", "- r s sr c cr csr"}}},
+    {"1.4 teal", "1+[(2+3+4)]=", 2, T, T, false, "rcc", "sr", {{"Error brackets ", "- r s c cr cs csr"}}},
+    {"1.7 teal", "1+(2+3+4)=", 2, T, T, false, "rrc", "r", {{"Error brackets ", "- s sr c cr cs csr"}}},
 };
 
 class BracketCases : public ::testing::TestWithParam<CaseRow> {};

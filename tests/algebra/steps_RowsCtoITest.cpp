@@ -103,6 +103,11 @@ const Typed kFaults[] = {
     {"FirstCellNoRoundG", 'G', "(2*3+1)*2=", "(6)+1)*2=", "(6+1)*2=", true},
     // 12: row E's cells 5 to 9 take a right operator at source column 10
     {"RowEColumnTen", 'E', "1+1+1+1+(1+1+1+1+1+1)*2+1=", "1+1+1+1+6*2+1=", "1+1+1+1+6*2+1=", true},
+    // brackets round one number, and the brackets of a group not worked in the step
+    {"PairWithABracketRoundItsSecondNumber", 'C', "[3*(1)*5+1]=", "[3*5+1]=", "[3*5+1]=", true},
+    {"CopyWithoutTheBracketRoundIt", 'E', "1+(7)+(2+3)=", "1+7+5=", "1+7+5=", true},
+    {"TealCopyKeepsCurlyAndSquare", 'D', "2+{[3+4]*(5+6)}=", "2+{[3+4]*11}=", "2+{[3+4]*11}=", true},
+    {"TwoRoundRunsInOneStep", 'G', "2+[(3+4)*5]*(1+1)=", "2+[7*5]*2=", "2+[7*5]*2=", true},
     // 14: no value the pupil can reach: refused, never accepted
     {"DivisorZeroD", 'D', "6:0+1=", "1=", "", false, "Non "},
     {"DivisorZeroH", 'H', "6:0+1=", "0=", "", false, "Non "},

@@ -71,6 +71,13 @@ std::optional<int> runEnd(const Row& W, int k) {
     return std::nullopt;
 }
 
+bool closingDue(const Cell& above, const Cell* next, const Cell& typed, Kind kind) {
+    const bool kept = typed.opens(kind);
+    if (!next) return above.closes(kind) && (!above.opens(kind) || kept);
+    const bool closesAfterPair = next->closes(kind) && !next->opens(kind);
+    return (closesAfterPair && (above.open[kind].empty() || kept)) || (kept && above.closes(kind));
+}
+
 // Everything one keystroke's rules look at.
 struct StepChecker::KeyCtx {
     Member m;
@@ -179,17 +186,14 @@ void StepChecker::openingBrackets(KeyCtx& c) {
 // Round first, then square, then curly. A bracket that held exactly the pair
 // goes with it, unless the step keeps it in front of the result ([(2*3)] gives
 // [6]): then it must be closed after the result too, also when it held the
-// pair's first number alone ((15):3 gives (5)).
+// pair's first number alone ((15):3 gives (5)). A bracket round one number
+// alone is closed only where the step kept it: 3*(1) gives 3, and a copy of
+// (7) without its "(" takes no ")".
 void StepChecker::closingBrackets(KeyCtx& c, bool afterPair) {
-    const Cell* closingCell = afterPair ? c.nextAbove() : &c.above();
-    if (!closingCell) return;
+    if (!(afterPair ? c.nextAbove() : &c.above())) return;
     for (Kind kind : kKindsInnermostFirst) {
-        bool due = closingCell->closes(kind);
-        if (afterPair) {
-            const bool kept = c.cell().opens(kind);
-            due = (due && (c.above().open[kind].empty() || kept)) || (kept && c.above().closes(kind));
-        }
-        due = due && c.cell().close[kind].empty();
+        const bool due = closingDue(c.above(), afterPair ? c.nextAbove() : nullptr, c.cell(), kind) &&
+                         c.cell().close[kind].empty();
         if (!due) continue;
         if (v_.keys.means(closeSym(kind), c.key)) {
             // The brackets due after it are typed with the next keys: ")" where

@@ -28,6 +28,10 @@ bool workedPairAt(const Row& above, int column);  // the first pair of a red cha
 bool copiedAt(const Row& above, int column);      // the number goes into the step unchanged
 bool runStartsAt(const Row& above, int column);   // a blue run of sums starts here
 std::optional<int> runEnd(const Row& above, int column);  // the run's last column
+// Whether a closing bracket of this kind is due after a number typed under
+// `above`: a copy (`next` null) or the result of the pair `above`, `next`.
+// `typed` is the cell typed, whose opening brackets tell what the step kept.
+bool closingDue(const Cell& above, const Cell* next, const Cell& typed, Kind kind);
 
 class StepChecker {
 public:

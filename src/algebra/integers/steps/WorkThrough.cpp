@@ -147,16 +147,10 @@ std::optional<Step> nextStep(const Row& W, bool redPairMarked, char row) {
             for (Kind k : {Square, Curly})
                 if (openIn(X)[k] && W.cell(end).closes(k) && closer.close[k].empty()) close(closer, k);
         } else {
+            const Cell* next = term == Term::Pair ? &W.cell(end) : nullptr;
             for (Kind k : kKindsInnermostFirst) {
                 if (!openIn(X).any()) break;
-                bool due;
-                if (term == Term::Copy) {
-                    due = above.closes(k);
-                } else {
-                    const bool kept = cell.opens(k);
-                    due = (W.cell(end).closes(k) && (above.open[k].empty() || kept)) || (kept && above.closes(k));
-                }
-                if (due) close(cell, k);
+                if (closingDue(above, next, cell, k)) close(cell, k);
             }
         }
 
