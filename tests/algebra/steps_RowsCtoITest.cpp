@@ -2,6 +2,8 @@
 // the faults it mends in every row, and the marker on the later rows.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
 #include <string>
 
 #include "algebra/integers/steps/Members.h"
@@ -133,6 +135,63 @@ TEST(Relay, FromTheTextJustWrittenNotTheWorksheet) {
         EXPECT_EQ(b.focusRow, row + 1);
     }
 }
+
+// A step row written as typed, column by column, and laid out again from its text.
+struct RowTextRow {
+    const char* name;
+    char row;
+    // Cell by cell, blank-separated: opening brackets, number, closing brackets,
+    // operator; "_" is an empty cell.
+    const char* cells;
+    const char* line;       // the row's text, worksheet line
+    const char* numbers;    // the numbers of cells 1, 2, ... after the re-lay, blank-separated
+};
+class RowText : public ::testing::TestWithParam<RowTextRow> {};
+
+TEST_P(RowText, WrittenAndLaidOutAgain) {
+    const RowTextRow& r = GetParam();
+    StepBench b("1=");
+    Row& x = b.row(r.row);
+    std::istringstream in(r.cells);
+    int k = 1;
+    for (std::string cell; in >> cell; ++k) {
+        Cell& c = x.cell(k);
+        for (char ch : cell) {
+            if (ch == '_') continue;
+            if (std::isdigit(static_cast<unsigned char>(ch))) c.number.text += ch;
+            for (Kind kind : {Curly, Square, Round}) {
+                if (ch == openChar(kind)) c.open[kind].text = std::string(1, ch);
+                if (ch == closeChar(kind)) c.close[kind].text = std::string(1, ch);
+            }
+            if (std::string_view("+-*:=").find(ch) != std::string_view::npos) c.op.text = std::string(1, ch);
+        }
+    }
+    b.checker.writeRowToWorksheet(r.row);
+    EXPECT_EQ(b.worksheetLine(integers::worksheetLine(r.row)), r.line);
+    b.checker.loadRowFromWorksheet(r.row);
+    hideEmptyCells(x);
+    EXPECT_EQ(rowToString(x), r.line);
+    EXPECT_EQ(b.values.sourceColumn, 1);
+    std::string numbers;
+    for (int j = 1; j <= x.width() && !x.cell(j).number.empty(); ++j)
+        numbers += (j > 1 ? " " : "") + x.cell(j).number.text;
+    EXPECT_EQ(numbers, r.numbers);
+    for (int j = 2; j <= x.width(); ++j) EXPECT_EQ(x.cell(j).visible, !x.cell(j).number.empty()) << j;
+}
+
+const RowTextRow kRowTexts[] = {
+    {"GapClosedC", 'C', "3+ 8 _- 1=", "3+8-1=", "3 8 1"},
+    {"GapClosedD", 'D', "6 _+ 4=", "6+4=", "6 4"},
+    {"CloserAfterAnEmptyColumnD", 'D', "{[12: (7 _)]- 5}=", "{[12:(7)]-5}=", "12 7 5"},
+    {"AllBracketsD", 'D', "{[12: (3+ 4)]- 5}=", "{[12:(3+4)]-5}=", "12 3 4 5"},
+    {"GapClosedE", 'E', "8+ 12 _- 5=", "8+12-5=", "8 12 5"},
+    {"AllBracketsE", 'E', "{[(3+ 4)* 2]- 1}=", "{[(3+4)*2]-1}=", "3 4 2 1"},
+    {"TenCharactersF", 'F', "{[2* 3]+ 4}=", "{[2*3]+4}=", "2 3 4"},
+    {"GapClosedF", 'F', "6 + 4=", "6+4=", "6 4"},
+    {"GapClosedH", 'H', "2 _+ 12=", "2+12=", "2 12"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, RowText, ::testing::ValuesIn(kRowTexts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // 6: row F has the one marker: in 2+[(1+2)+3] only the round group is blue.
 TEST(Marker, RowFWorksTheInnermostGroupOnly) {
