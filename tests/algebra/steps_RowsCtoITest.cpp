@@ -46,6 +46,44 @@ TEST(Members, EveryCellOfEveryStepRow) {
     }
 }
 
+// The last cell of every step row: an operator or a bracket it cannot take is
+// dropped without a word, no blank is read after its copy, "=" closes the row.
+TEST(Members, LastCellOfEveryRow) {
+    for (const RowTraits& r : kRows) {
+        if (r.row == 'B' || r.width == 1) continue;
+        std::string above = "2*3", keys = "6+";
+        for (int k = 3; k < r.width; ++k) above += "+1", keys += "1+";
+        above += "+47=";
+        StepBench b("1=");
+        b.under(r.row, above);
+        b.type(keys);
+        ASSERT_EQ(b.focusCellK, r.width) << r.row;
+        const std::size_t read = b.read.size();
+        b.type("(47+");
+        EXPECT_EQ(b.read.size(), read) << r.row;
+        EXPECT_TRUE(b.cell(r.row, r.width).op.empty()) << r.row;
+        EXPECT_TRUE(b.cell(r.row, r.width).open[Round].empty()) << r.row;
+        b.type(" ");
+        EXPECT_EQ(b.focusRow, r.row + 1) << r.row;
+        EXPECT_TRUE(b.said.empty()) << r.row;
+        EXPECT_EQ(b.totalErrors(), 0) << r.row;
+    }
+}
+
+// Cell 7 of rows B to F: one Backspace in the empty cell removes every opener.
+TEST(Members, CellSevenClearsEveryOpener) {
+    for (char row : {'B', 'C', 'D', 'E', 'F'}) {
+        StepBench b("1=");
+        b.under(row, "1+1+1+1+1+1+{[(2*3)+1]}=");
+        b.focus(row, 7);
+        for (Kind k : {Curly, Square, Round}) b.cell(row, 7).open[k].text = std::string(1, openChar(k));
+        b.cell(row, 6).op.text = "+";
+        b.type("\b");
+        for (Kind k : {Curly, Square, Round}) EXPECT_TRUE(b.cell(row, 7).open[k].empty()) << row;
+        EXPECT_EQ(b.cell(row, 6).op.text, "+") << row;
+    }
+}
+
 // ---------------------------------------------------------------- faults, in every row
 
 // One case: the row above laid out as `above`, keys typed from cell 1 of `row`.
