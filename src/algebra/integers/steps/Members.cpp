@@ -29,9 +29,9 @@ constexpr CaseOverride kTeal17 = {"1.7", {"1.7", Group::One, r, {always(Refuse),
 // Curly and square in front: the teal cell copies both; a blue one keeps the
 // curly bracket: in any state holding it (the family), alone (row B's cells 3
 // and 4), or alone with every other state answered (cell 1).
-constexpr CaseOverride teal13(DigitRow redOrBlue, DigitRow red) {
+constexpr CaseOverride teal13(DigitRow blue, DigitRow red) {
     return {"1.3", {"1.3", Group::One, c | s, {always(Copy), tealCellCopies(), always(Refuse)},
-                    {From::CellAbove, {only(c | s, EB), red, redOrBlue}}}};
+                    {From::CellAbove, {only(c | s, EB), red, blue}}}};
 }
 constexpr CaseOverride kTeal13 = teal13(holding(c, OC), holding(c, OC));
 constexpr CaseOverride kFirst13 = teal13(only(c, OC), DigitRow{A, A, A, A, A, A, A, A});
