@@ -166,7 +166,9 @@ bool SignedTutor::relayStep(char) {
     clearRow(a);
     g.v.feedbackKey.clear();
     g.v.relaying = true;
-    const std::string line = worksheet.line(StepLine - 1);
+    // The step is laid out again from the text just written, not from the
+    // worksheet, which the pupil may have edited meanwhile.
+    const std::string line = g.v.rowTextOf('B');
     for (int k = 1; k <= b.width(); ++k) setCellText('B', k, "");
     clearRow(b);
     hidePicture();
