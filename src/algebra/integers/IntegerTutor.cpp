@@ -83,33 +83,18 @@ void IntegerTutor::formCreate() {
     display.LabInfo7 = kHintStart;
 }
 
-namespace {
-class Surface : public FeedbackSurface {
-public:
-    Surface(Display& d, TutorWindow& w) : d_(d), w_(w) {}
-    // A message stays on the caption after it has been spoken, so that it can be
-    // read without sound; the resting title comes back with the next key.
-    void showFeedbackCaption(const std::string& caption, bool red) override {
+// A message stays on the caption after it has been spoken, so that it can be
+// read without sound; the resting title comes back with the next key.
+void IntegerTutor::sayFeedback(const std::string& key) {
+    WindowFeedback<TutorWindow> s(window_, [this](const std::string& caption, bool red) {
         if (!red) {
-            d_.restingTitleDue = true;
+            display.restingTitleDue = true;
             return;
         }
-        d_.gridCaption = caption;
-        d_.gridCaptionRed = true;
-        d_.restingTitleDue = false;
-    }
-    void processMessages() override { w_.processMessages(); }
-    void blockInput(bool on) override { w_.blockInput(on); }
-    void readAloud(const std::string& sound) override { w_.readAloud(sound); }
-
-private:
-    Display& d_;
-    TutorWindow& w_;
-};
-}  // namespace
-
-void IntegerTutor::sayFeedback(const std::string& key) {
-    Surface s(display, window_);
+        display.gridCaption = caption;
+        display.gridCaptionRed = true;
+        display.restingTitleDue = false;
+    });
     SayFeedback(kFeedbackTable, kRestingTitle, s, key);
 }
 

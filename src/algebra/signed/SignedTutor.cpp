@@ -76,28 +76,13 @@ void SignedTutor::formCreate() {
 
 // ---------------------------------------------------------------- feedback
 
-namespace {
 // Both grid titles show the message; at rest each takes its own title.
-class Surface : public FeedbackSurface {
-public:
-    Surface(Display& d, TutorWindow& w) : d_(d), w_(w) {}
-    void showFeedbackCaption(const std::string& caption, bool red) override {
-        d_.signedCaption = red ? caption : kSignedResting;
-        d_.positiveCaption = red ? caption : kPositiveResting;
-        d_.captionsRed = red;
-    }
-    void processMessages() override { w_.processMessages(); }
-    void blockInput(bool on) override { w_.blockInput(on); }
-    void readAloud(const std::string& sound) override { w_.readAloud(sound); }
-
-private:
-    Display& d_;
-    TutorWindow& w_;
-};
-}  // namespace
-
 void SignedTutor::sayFeedback(const std::string& key) {
-    Surface s(display, window_);
+    WindowFeedback<TutorWindow> s(window_, [this](const std::string& caption, bool red) {
+        display.signedCaption = red ? caption : kSignedResting;
+        display.positiveCaption = red ? caption : kPositiveResting;
+        display.captionsRed = red;
+    });
     SayFeedback(kFeedbackTable, kPositiveResting, s, key);
 }
 
