@@ -155,4 +155,29 @@ int subtractionExpected(int minuend, int subtrahend, std::optional<int> label) {
     return label.value_or(minuend) - subtrahend;
 }
 
+int digitCount(std::int64_t v) {
+    int n = 1;
+    for (v = v < 0 ? -v : v; v >= 10; v /= 10) ++n;
+    return n;
+}
+
+TaskFit taskFit(char op, std::int64_t a, std::int64_t b) {
+    constexpr std::int64_t kMaxInt = 2147483647;
+    switch (op) {
+        case '-':
+            return a < b ? TaskFit::NegativeDifference : TaskFit::Fits;
+        case '*':
+            if (digitCount(a) > kMaxMultiplicandDigits || digitCount(b) > kMaxMultiplierDigits) return TaskFit::TooLarge;
+            return a * b > kMaxInt ? TaskFit::TooLarge : TaskFit::Fits;
+        case '/':
+            if (b == 0 || b > a) return TaskFit::Impossible;
+            if (digitCount(a) > kMaxDividendDigits || digitCount(b) > kMaxDivisorDigits ||
+                digitCount(a / b) > kMaxQuotientDigits)
+                return TaskFit::TooLarge;
+            return TaskFit::Fits;
+        default:
+            return TaskFit::Fits;
+    }
+}
+
 }  // namespace nb::arith

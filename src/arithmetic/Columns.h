@@ -22,7 +22,7 @@ struct Place {
     const char* resultSuffix;   // result row
     const char* carryLabel;     // addition carry written over this column
     const char* borrowLabel;    // subtraction borrowed value over this column
-    const char* borrowButton;   // "Prestito" that makes this column lend
+    const char* borrowButton;   // the button that makes this column lend
     const char* placeCell;      // the place-value panel's cell
     ui::Color colour;           // font colour of the place
 };
@@ -96,5 +96,19 @@ SubtractionStep subtractionStep(int k, std::string_view minuend, std::string_vie
 // Expected digit of a difference column: (label value or minuend) - subtrahend.
 // Negative until a needed borrow is made; above 9 it is not judged.
 int subtractionExpected(int minuend, int subtrahend, std::optional<int> label);
+
+// ---- whether a task can be worked in its grid ---------------------------
+
+// A task the grids cannot finish is refused when it is loaded: a difference
+// below zero (no column could ever lend), a product or quotient beyond the
+// grid's rows, a divisor of 0 or above the dividend. The limits count the
+// digits of the values, so leading zeros never add a row or a step.
+enum class TaskFit { Fits, NegativeDifference, TooLarge, Impossible };
+inline constexpr int kMaxMultiplicandDigits = 9, kMaxMultiplierDigits = 6;
+inline constexpr int kMaxDividendDigits = 9, kMaxDivisorDigits = 5, kMaxQuotientDigits = 6;
+TaskFit taskFit(char op, std::int64_t a, std::int64_t b);
+
+// Number of decimal digits of a value (0 has one).
+int digitCount(std::int64_t v);
 
 }  // namespace nb::arith

@@ -12,6 +12,9 @@ using namespace nb::ui;
 
 namespace {
 
+const char* const kAutomaticAdvance = "Avancement automatique";
+const char* const kManualAdvance = "Avancement manuel";
+
 const char* const kInvitation =
     "Ecrire directement, ou appuyez \"\xC3\x89" "cris  Le\xC3\xA7on\", ou \"Charge  Le\xC3\xA7on\"";
 
@@ -104,8 +107,11 @@ void TFormNUM::build() {
 
     GrBAddizioni = add<GroupBox>("GrBAddizioni");
     GrBAddizioni->setBounds(247, 41, 436, 292);
-    GrBSottrazioni = add<GroupBox>("GrBSottrazioni", GrBAddizioni);
-    GrBSottrazioni->setBounds(0, 0, 436, 292);
+    // The subtraction grid stands at the addition grid's place as a box of
+    // its own: one of the two is shown, so no cell of the other lies over it.
+    GrBSottrazioni = add<GroupBox>("GrBSottrazioni");
+    GrBSottrazioni->setBounds(247, 41, 436, 292);
+    GrBSottrazioni->hide();
     GrBMoltiplicazioni = add<GroupBox>("GrBMoltiplicazioni");
     GrBMoltiplicazioni->setBounds(247, 41, 436, 298);
     GrBDivisioni = add<GroupBox>("GrBDivisioni");
@@ -172,7 +178,7 @@ void TFormNUM::buildGrid(GroupBox* box, bool sub) {
             l->setFont(boldVerdana(18, clTeal));
             borrowLbl[k - 1] = l;
             if (k >= 2) {
-                Button* b = addCaptioned<Button>(pl.borrowButton, box, "Prestito", 328 - 39 * (k - 2), 93, 41, 13);
+                Button* b = addCaptioned<Button>(pl.borrowButton, box, "Pr\xC3\xAAte", 328 - 39 * (k - 2), 93, 41, 13);
                 Font bf;
                 bf.name = "Arial";
                 bf.size = 8;
@@ -187,9 +193,9 @@ void TFormNUM::buildGrid(GroupBox* box, bool sub) {
             carry[k - 1] = l;
         }
     }
-    r1[0]->hint = sub ? "Scrivi il minuendo" : "Scrivi il primo addendo";
-    r2[0]->hint = sub ? "Scrivi il sottraendo" : "Scrivi il secondo addendo";
-    r3[0]->hint = sub ? "Scrivi la differenza" : "Scrivi la somma";
+    r1[0]->hint = sub ? "\xC3\x89" "cris le nombre plus grand" : "\xC3\x89" "cris le premier terme";
+    r2[0]->hint = sub ? "\xC3\x89" "cris le nombre \xC3\xA0 soustraire" : "\xC3\x89" "cris le second terme";
+    r3[0]->hint = sub ? "\xC3\x89" "cris la diff\xC3\xA9rence" : "\xC3\x89" "cris la somme";
 
     auto sign = [&](const char* name, const char* text, int y) {
         addCaptioned<Label>(name, box, text, 405, y, 20, 40)->setFont(boldVerdana(23, clTeal));
@@ -208,7 +214,7 @@ void TFormNUM::buildGrid(GroupBox* box, bool sub) {
                 ->setFont(boldVerdana(23, clTeal));
 
     Button* autom =
-        addCaptioned<Button>(sub ? "BbAutomSt" : "BbAutomAd", box, "Avancement automatique", 13, 256, 196, 27);
+        addCaptioned<Button>(sub ? "BbAutomSt" : "BbAutomAd", box, kAutomaticAdvance, 13, 256, 196, 27);
     Label* mode = add<Label>(sub ? "LabModalita" : "LabModalita2", box);
     mode->setBounds(286, 260, 120, 16);
     if (sub) {
@@ -426,14 +432,8 @@ void TFormNUM::wire() {
         s3->onChange = [this, k] { subtractionChange(k); };
         s3->onKeyPress = [this, s3](char32_t& c) { resultKeyPress(*s3, c); };
     }
-    BbAutomAd->onClick = [this] {
-        state.ManualAdvance = state.ManualAdvance ? 0 : 1;
-        BbAutomAd->setText(state.ManualAdvance ? "Manual Advancement" : "Automatic Advancement");
-    };
-    BbAutomSt->onClick = [this] {
-        state.ManualAdvanceSub = state.ManualAdvanceSub ? 0 : 1;
-        BbAutomSt->setText(state.ManualAdvanceSub ? "Manual Advancement" : "Automatic Advancement");
-    };
+    BbAutomAd->onClick = [this] { setAdvance(state.ManualAdvance, !state.ManualAdvance); };
+    BbAutomSt->onClick = [this] { setAdvance(state.ManualAdvanceSub, !state.ManualAdvanceSub); };
 }
 
 // ---------------------------------------------------------------- window and settings
@@ -541,6 +541,25 @@ void TFormNUM::LogosLogClick() {
     ctx_.flags.MixedOperations = 0;
 }
 
+void TFormNUM::setAdvance(Byte& which, bool manual) {
+    which = manual ? 1 : 0;
+    BbAutomAd->setText(state.ManualAdvance ? kManualAdvance : kAutomaticAdvance);
+    BbAutomSt->setText(state.ManualAdvanceSub ? kManualAdvance : kAutomaticAdvance);
+}
+
+void TFormNUM::showSectionGrid() {
+    const auto& f = ctx_.flags;
+    if (f.MixedOperations) return;
+    const std::array<std::pair<GroupBox*, Byte>, 4> grids{{{GrBAddizioni, f.AdditionArea},
+                                                           {GrBSottrazioni, f.SubtractionArea},
+                                                           {GrBMoltiplicazioni, f.MultiplicationArea},
+                                                           {GrBDivisioni, f.DivisionArea}}};
+    bool any = false;
+    for (const auto& g : grids) any = any || g.second;
+    if (!any) return;
+    for (const auto& [box, area] : grids) box->setVisible(area != 0);
+}
+
 void TFormNUM::operationButton(int op) {
     struct Row { const char *first, *second, *result, *sign; };
     static const Row rows[] = {
@@ -566,6 +585,7 @@ void TFormNUM::operationButton(int op) {
     for (int i = 0; i < 4; ++i) buttons[i]->setFontColor(i == op ? clRed : clBlue);
     LblIndiceCfrTotale->setText(std::to_string(state.TaskTextLength));
     if (op != 0) IndPrzComp->setText(std::to_string(state.TaskPosition));
+    showSectionGrid();
 }
 
 // ---------------------------------------------------------------- mouse lock
@@ -674,7 +694,7 @@ void TFormNUM::BtCancellaClick() {
     RichProdot->setColor(clWindow);
     RichEdit1->setColor(clWindow);
     state.GridIdle = 1;
-    state.ManualAdvance = 0;
+    setAdvance(state.ManualAdvance, false);
     for (Edit* e : {static_cast<Edit*>(RichOperat), static_cast<Edit*>(RichDivMol), static_cast<Edit*>(RichProdot),
                     static_cast<Edit*>(RichEdit1)})
         writeClearMark(*e);

@@ -28,6 +28,9 @@ using Byte = std::uint8_t;
 // The message for a number that does not fit its grid or 32 bits.
 inline constexpr const char* kTooLarge = "    Le nombre est trop grand";
 inline constexpr const char* kTooLargeCaption = "              ATTENTION!";
+// A subtraction task whose second number is the larger.
+inline constexpr const char* kNegativeDifference =
+    "    Le premier nombre est plus petit que le second: on ne peut pas soustraire";
 
 // What the multiplication or division grid adds to the window.
 class GridExtension {
@@ -116,6 +119,13 @@ public:
     void pause(int times = 1);
     // A refused digit: one more error, shown in "N° fautes:".
     void countError();
+    // A wrong digit in a result cell: red, drawn in white so that it stays
+    // legible whatever its place's colour, given to the reader, answered
+    // "Non " and counted.
+    void refuseDigit(ui::Edit& cell, bool toReader = true);
+    // Sets a grid's advance (ManualAdvance or ManualAdvanceSub); both
+    // buttons show the state they are in.
+    void setAdvance(Byte& which, bool manual);
     // Writes a text that counts as a change even when the box is already
     // empty, so the box's change handler always runs; the box ends empty.
     static void writeClearMark(ui::Edit& e);
@@ -198,6 +208,8 @@ private:
     void ChMostraOperClick();
     void speedButton(int delta);
     void operationButton(int op);  // 0 add, 1 subtract, 2 multiply, 3 divide
+    // In a section only the section's own grid is shown.
+    void showSectionGrid();
     void EditOperChange();
 
     // calculator, reader and place panel

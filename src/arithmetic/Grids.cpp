@@ -140,13 +140,22 @@ void TFormNUM::acceptDigit(Edit& cell, const std::string& readerText, bool sayCa
     if (sayCarry) SpeakPhrase(" retiens-un ");
 }
 
+void TFormNUM::refuseDigit(Edit& cell, bool toReader) {
+    if (toReader) RichEdit1->setText(cell.text());
+    cell.setColor(clRed);
+    cell.setFontColor(clWhite);
+    SpeakText("Non ");
+    cell.setFocus();
+    countError();
+}
+
 // While the grid shows a finished operation, a digit typed into a result
 // cell is wiped and the grid's advance goes back to automatic.
 bool TFormNUM::wipedWhileIdle(Edit& cell, Byte& manualAdvance) {
     if (!state.GridIdle) return false;
     cell.setText("");
     cell.setColor(clMenu);
-    manualAdvance = 0;
+    setAdvance(manualAdvance, false);
     return true;
 }
 
@@ -160,14 +169,11 @@ void TFormNUM::additionChange(int k) {
     const AdditionDigit d = additionDigit(k, digitOf(*Ad1[k - 1]), digitOf(*Ad2[k - 1]), c);
     if (!d.judged) return;
     if (d.carryOut) carry[k]->setText("1");
+    cell.setFontColor(place(k).colour);
     if (cell.text() != std::to_string(d.expected)) {
         // With a carry the reader is not given the wrong digit.
-        if (!d.carryOut) RichEdit1->setText(cell.text());
-        cell.setColor(clRed);
         if (d.carryOut) ChLeggiNumeri->setFocus();
-        SpeakText("Non ");
-        cell.setFocus();
-        countError();
+        refuseDigit(cell, !d.carryOut);
         return;
     }
     colourOperands(Ad1, Ad2, k, clAqua);
@@ -198,7 +204,7 @@ void TFormNUM::checkAdditionComplete() {
     }
     if (state.LessonMode) {
         state.GridIdle = 1;
-        state.ManualAdvance = 0;
+        setAdvance(state.ManualAdvance, false);
         RichEdit1->setText(state.SumRowText);
         pause(2);
         BtCancella->click();
@@ -207,7 +213,7 @@ void TFormNUM::checkAdditionComplete() {
     }
     if (!state.LessonMode) {
         state.GridIdle = 1;
-        state.ManualAdvance = 1;
+        setAdvance(state.ManualAdvance, true);
         RichEdit1->setText(state.SumRowText);
     }
 }
@@ -282,6 +288,7 @@ void TFormNUM::subtractionChange(int k) {
     if (wipedWhileIdle(cell, state.ManualAdvanceSub)) return;
     if (!cell.text().empty()) {
         const int e = subtractionExpected(digitOf(*St1[k - 1]), digitOf(*St2[k - 1]), labelValue(borrowLbl[k - 1]));
+        cell.setFontColor(place(k).colour);
         if (e <= 9) {
             if (cell.text() == std::to_string(e)) {
                 colourOperands(St1, St2, k, clAqua);
@@ -293,11 +300,7 @@ void TFormNUM::subtractionChange(int k) {
                     St3[k]->click();
                 }
             } else {
-                RichEdit1->setText(cell.text());
-                cell.setColor(clRed);
-                SpeakText("Non ");
-                cell.setFocus();
-                countError();
+                refuseDigit(cell);
             }
         }
     }
@@ -311,7 +314,7 @@ void TFormNUM::checkSubtractionComplete() {
     if (state.GridIdle) return;
     if (!rowHoldsResult(St3, -1, state.DifferenceRowText)) return;
     state.GridIdle = 1;
-    state.ManualAdvanceSub = 1;
+    setAdvance(state.ManualAdvanceSub, true);
     RichEdit1->setText(state.DifferenceRowText);
     pause(2);
 }
