@@ -209,8 +209,8 @@ void TFormNUM::RispondiTuClick() {
         state.LessonStartTime = ctx_.clock.now();
         state.TimingStarted = 1;
     }
-    if (GrBDivisioni->visible()) GrBDivisioni->setText("Listen attentively and answer");
-    if (GrBMoltiplicazioni->visible()) GrBMoltiplicazioni->setText("Listen attentively and answer");
+    if (GrBDivisioni->visible()) GrBDivisioni->setText(" Reponds");
+    if (GrBMoltiplicazioni->visible()) GrBMoltiplicazioni->setText(" Reponds");
     if (GrBSottrazioni->visible()) GrBSottrazioni->setText(" Reponds");
     if (GrBAddizioni->visible()) GrBAddizioni->setText(" Reponds ");
     if (ctx_.flags.DivisionArea && div_) div_->repondsStarting();

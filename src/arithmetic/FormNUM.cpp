@@ -75,6 +75,11 @@ TFormNUM::TFormNUM(app::AppContext& ctx)
     setFont(f);
     build();
     wire();
+    // The multiplication and division grids plug into the window's boxes.
+    ownMult_ = makeMultiplicationGrid(*this);
+    ownDiv_ = makeDivisionGrid(*this);
+    setMultiplicationGrid(ownMult_.get());
+    setDivisionGrid(ownDiv_.get());
     ctx_.arithmetic = tutor_.get();
     ctx_.speech.setArithmeticSettings(settings_.get());
     FormCreate();
@@ -388,10 +393,10 @@ void TFormNUM::wire() {
     for (int i = 0; i < 7; ++i) placeCells[i]->onChange = [this] { placeBars(); };
 
     // the two grids: one family of handlers, parameterised by place
-    rowAd1 = {{Ad1.begin(), Ad1.end()}, RichOperat, {}, false};
-    rowAd2 = {{Ad2.begin(), Ad2.end()}, RichDivMol, {}, false};
-    rowSt1 = {{St1.begin(), St1.end()}, RichOperat, {}, true};
-    rowSt2 = {{St2.begin(), St2.end()}, RichDivMol, {}, true};
+    rowAd1 = {{Ad1.begin(), Ad1.end()}, RichOperat, {}, false, {}};
+    rowAd2 = {{Ad2.begin(), Ad2.end()}, RichDivMol, {}, false, {}};
+    rowSt1 = {{St1.begin(), St1.end()}, RichOperat, {}, true, {}};
+    rowSt2 = {{St2.begin(), St2.end()}, RichDivMol, {}, true, {}};
     for (int k = 1; k <= kPlaces; ++k) {
         Edit* a1 = Ad1[k - 1];
         Edit* a2 = Ad2[k - 1];
@@ -592,7 +597,15 @@ void TFormNUM::operationButton(int op) {
 
 void TFormNUM::startMouseLock() {
     TimerDivMouse->setEnabled(true);
+    for (Label* l : ctx_.flags.DivisionArea ? std::array<Label*, 3>{Label40, Label41, Label44}
+                                            : std::array<Label*, 3>{Label42, Label43, Label45})
+        l->show();
     moveMouseLock();
+}
+
+void TFormNUM::endMouseLock() {
+    TimerDivMouse->setEnabled(false);
+    for (Label* l : {Label40, Label41, Label44, Label42, Label43, Label45}) l->hide();
 }
 
 void TFormNUM::moveMouseLock() {

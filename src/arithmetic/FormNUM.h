@@ -11,6 +11,7 @@
 // "Reponds", the mouse lock) is public below.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +92,9 @@ struct OperandRow {
     ui::RichEdit* field = nullptr;
     std::string reversed;
     bool sendsEnd = false;  // subtraction rows: re-open the layout and send End first
+    // The row's own test of the number it would show (the multiplier: the
+    // product must fit); without one, 32 bits are the limit.
+    std::function<bool(std::int64_t)> fits;
 };
 
 class TFormNUM : public ui::Form {
@@ -136,11 +140,23 @@ public:
 
     // Key handlers of the families shared with the other grids.
     void resultKeyPress(ui::Edit& cell, char32_t& key);
+    // A right digit: aqua, given to the reader (readerText), and the carry
+    // phrase spoken when there is one.
+    void acceptDigit(ui::Edit& cell, const std::string& readerText, const std::string& carryPhrase);
+    // While the grid shows a finished operation a typed digit is wiped.
+    bool wipedWhileIdle(ui::Edit& cell, Byte& manualAdvance);
+    // Writes a task-refusal through the lesson's refusal (message box, or the
+    // section's refusal phrase when the message is empty) and stops the lesson.
+    void refuseTask(const std::string& message);
     void operandRowKeyPress(OperandRow& row, char32_t& key);
+    // Colours of an operand cell of place k (1 = units) after a change.
+    void operandCellChange(ui::Edit& cell, int k, bool secondRow, ui::GroupBox* box);
     void redistributeRow(OperandRow& row);
 
-    // Mouse lock of the multiplication and division grids.
+    // Mouse lock of the multiplication and division grids: the timer holds
+    // the cursor and the open grid's notice shows until it ends.
     void startMouseLock();
+    void endMouseLock();
     void moveMouseLock();
     // A mouse button pressed on the multiplication or division box.
     void gridMouseDown(bool divisionBox, bool rightButtonHeld);
@@ -225,7 +241,6 @@ private:
     // lesson driver steps
     bool layOutTask(std::size_t& p, const std::string& text, bool listening);
     void refuseOperator(char op, bool listening);
-    void refuseTask(const std::string& message);
     bool operandFits(const std::string& text, bool first);
     void startFirstColumn();
     void startPress();
@@ -234,11 +249,9 @@ private:
     bool holdForAnswer(std::size_t next);
 
     // grids
-    void operandCellChange(ui::Edit& cell, int k, bool secondRow, ui::GroupBox* box);
     void colourOperands(const std::array<ui::Edit*, kPlaces>& r1, const std::array<ui::Edit*, kPlaces>& r2, int k,
                         ui::Color c);
-    void acceptDigit(ui::Edit& cell, const std::string& readerText, bool sayCarry);
-    bool wipedWhileIdle(ui::Edit& cell, Byte& manualAdvance);
+
     bool rowHoldsResult(const std::array<ui::Edit*, kPlaces>& row, int sign, std::string& rowText);
 
     app::AppContext& ctx_;
@@ -246,7 +259,12 @@ private:
     std::unique_ptr<SettingsPart> settings_;
     GridExtension* mult_ = nullptr;
     GridExtension* div_ = nullptr;
+    std::unique_ptr<GridExtension> ownMult_, ownDiv_;
 };
+
+// The grids the window plugs in (MultiplicationGrid.cpp, DivisionGrid.cpp).
+std::unique_ptr<GridExtension> makeMultiplicationGrid(TFormNUM& form);
+std::unique_ptr<GridExtension> makeDivisionGrid(TFormNUM& form);
 
 // Digit text of a one-digit cell; an empty cell counts as 0.
 std::string cellDigit(const ui::Edit& cell);

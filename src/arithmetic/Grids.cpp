@@ -45,9 +45,10 @@ void TFormNUM::operandRowKeyPress(OperandRow& row, char32_t& key) {
     if (key >= U'0' && key <= U'9') {
         row.reversed.insert(row.reversed.begin(), static_cast<char>(key));
         // The number shown is what the row's cells hold; one that does not fit
-        // 32 bits is refused and the digit taken back.
+        // (32 bits, or the row's own test) is refused and the digit taken back.
         std::string shown = row.reversed.substr(0, row.cells.size());
-        if (!operandValue(std::string(shown.rbegin(), shown.rend()))) {
+        const auto v = operandValue(std::string(shown.rbegin(), shown.rend()));
+        if (!v || (row.fits && !row.fits(*v))) {
             row.reversed.erase(0, 1);
             ctx_.app.messageBox(kTooLarge, kTooLargeCaption, MsgButtons::Ok, MsgIcon::Warning);
         }
@@ -129,15 +130,15 @@ void TFormNUM::additionClick(int k) {
     SpeakPhrase(additionPhrase(carried, cellDigit(*Ad1[k - 1]), cellDigit(*Ad2[k - 1])));
 }
 
-void TFormNUM::acceptDigit(Edit& cell, const std::string& readerText, bool sayCarry) {
+void TFormNUM::acceptDigit(Edit& cell, const std::string& readerText, const std::string& carryPhrase) {
     cell.setColor(clAqua);
     RichEdit1->setText("");
-    if (!sayCarry) {
+    if (carryPhrase.empty()) {
         if (cell.text() == "0") state.ZeroTyped = 1;
         if (cell.text() == "1") state.UnWordShown = 0;
     }
     RichEdit1->setText(readerText);
-    if (sayCarry) SpeakPhrase(" retiens-un ");
+    if (!carryPhrase.empty()) SpeakPhrase(carryPhrase);
 }
 
 void TFormNUM::refuseDigit(Edit& cell, bool toReader) {
@@ -177,7 +178,7 @@ void TFormNUM::additionChange(int k) {
         return;
     }
     colourOperands(Ad1, Ad2, k, clAqua);
-    acceptDigit(cell, d.carryOut ? std::to_string(d.columnSum) : cell.text(), d.carryOut);
+    acceptDigit(cell, d.carryOut ? std::to_string(d.columnSum) : cell.text(), d.carryOut ? " retiens-un " : "");
     if (k < kPlaces) Ad3[k]->setFocus();
     checkAdditionComplete();
     if (k == kPlaces || state.ManualAdvance || state.SumCompleted) return;
@@ -292,7 +293,7 @@ void TFormNUM::subtractionChange(int k) {
         if (e <= 9) {
             if (cell.text() == std::to_string(e)) {
                 colourOperands(St1, St2, k, clAqua);
-                acceptDigit(cell, cell.text(), false);
+                acceptDigit(cell, cell.text(), "");
                 if (k < kPlaces) St3[k]->setFocus();
                 checkSubtractionComplete();
                 if (k < kPlaces && !state.ManualAdvanceSub) {
