@@ -222,6 +222,7 @@ void TFormNUM::RispondiTuClick() {
         state.TasksGiven = 0;
         state.TaskPosition = 0;
         state.TaskTextLength = 0;
+        state.ErrorCount = 0;  // a new lesson counts its own errors
         NumErr->setText("0");
         RichEdit1->setText("");
         RichProdot->setText("");

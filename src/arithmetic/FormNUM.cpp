@@ -119,10 +119,7 @@ void TFormNUM::build() {
     GrBSottrazioni->hide();
     GrBMoltiplicazioni = add<GroupBox>("GrBMoltiplicazioni");
     GrBMoltiplicazioni->setBounds(247, 41, 436, 298);
-    GrBDivisioni = add<GroupBox>("GrBDivisioni");
-    GrBDivisioni->setBounds(247, 41, 436, 362);
-    GrBDivisioni->hide();
-    for (GroupBox* g : {GrBAddizioni, GrBSottrazioni, GrBMoltiplicazioni, GrBDivisioni}) {
+    for (GroupBox* g : {GrBAddizioni, GrBSottrazioni, GrBMoltiplicazioni}) {
         g->setText(kInvitation);
         g->setFontColor(clRed);
     }
@@ -131,21 +128,29 @@ void TFormNUM::build() {
 
     LabModalita3 = add<Label>("LabModalita3", GrBMoltiplicazioni);
     LabModalita3->setBounds(286, 266, 120, 16);
-    LabModalita4 = add<Label>("LabModalita4", GrBDivisioni);
-    LabModalita4->setBounds(286, 330, 120, 16);
     auto lockLabel = [&](const char* name, GroupBox* box, const char* text, int y) {
         return addCaptioned<Label>(name, box, text, 20, y, 300, 16);
     };
     Label42 = lockLabel("Label42", GrBMoltiplicazioni, "Mouse n'est pas active", 230);
     Label43 = lockLabel("Label43", GrBMoltiplicazioni, "Appuyez la touche droite du muose pour ", 246);
     Label45 = lockLabel("Label45", GrBMoltiplicazioni, "r\xC3\xA9tablir interrompre le travail", 262);
-    Label40 = lockLabel("Label40", GrBDivisioni, "Mouse n'est pas active", 294);
-    Label41 = lockLabel("Label41", GrBDivisioni, "Appuyez la touche droite du muose pour", 310);
-    Label44 = lockLabel("Label44", GrBDivisioni, "r\xC3\xA9tablir les fonctions et interrompre le travail", 326);
 
     buildCalculator();
     buildPlacePanel();
     buildButtons();
+
+    // The division grid is taller than the others and reaches over the
+    // place-value panel: it comes after the panel so that it lies on top.
+    GrBDivisioni = add<GroupBox>("GrBDivisioni");
+    GrBDivisioni->setBounds(247, 41, 436, 362);
+    GrBDivisioni->hide();
+    GrBDivisioni->setText(kInvitation);
+    GrBDivisioni->setFontColor(clRed);
+    LabModalita4 = add<Label>("LabModalita4", GrBDivisioni);
+    LabModalita4->setBounds(286, 330, 120, 16);
+    Label40 = lockLabel("Label40", GrBDivisioni, "Mouse n'est pas active", 294);
+    Label41 = lockLabel("Label41", GrBDivisioni, "Appuyez la touche droite du muose pour", 310);
+    Label44 = lockLabel("Label44", GrBDivisioni, "r\xC3\xA9tablir les fonctions et interrompre le travail", 326);
 
     EditOper = add<Edit>("EditOper");
     EditOper->hide();

@@ -43,8 +43,6 @@ struct Program {
     arith::TFormNUM& tutor() { return *static_cast<arith::TFormNUM*>(program->ctx.arithmetic->form()); }
 };
 
-using Row = std::array<ui::Edit*, arith::kPlaces>;
-
 }  // namespace
 
 TEST(ArithmeticGrids, EachSectionShowsOnlyItsOwnCells) {
@@ -54,13 +52,15 @@ TEST(ArithmeticGrids, EachSectionShowsOnlyItsOwnCells) {
     struct Section {
         const char* name;
         ui::Button* entry;
-        std::vector<const Row*> own, other;
+        ui::GroupBox* grid;
     };
-    const std::vector<const Row*> add{&f.Ad1, &f.Ad2, &f.Ad3}, sub{&f.St1, &f.St2, &f.St3};
     // Back and forth, so that a grid once shown must hide again.
-    const Section sections[] = {{"Soustractions", menu.BtSubtraction, sub, add},
-                                {"Additions", menu.BtAddiction, add, sub},
-                                {"Soustractions again", menu.BtSubtraction, sub, add}};
+    const Section sections[] = {{"Soustractions", menu.BtSubtraction, f.GrBSottrazioni},
+                                {"Additions", menu.BtAddiction, f.GrBAddizioni},
+                                {"Multiplications", menu.BtMoltiplication, f.GrBMoltiplicazioni},
+                                {"Divisions", menu.BtDivision, f.GrBDivisioni},
+                                {"Soustractions again", menu.BtSubtraction, f.GrBSottrazioni}};
+    const std::vector<ui::GroupBox*> grids{f.GrBAddizioni, f.GrBSottrazioni, f.GrBMoltiplicazioni, f.GrBDivisioni};
     for (const Section& s : sections) {
         SCOPED_TRACE(s.name);
         p.app.userClick(*s.entry);
@@ -69,17 +69,24 @@ TEST(ArithmeticGrids, EachSectionShowsOnlyItsOwnCells) {
         QWidget* window = p.frontEnd.window(f);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->isVisible());
-        for (const Row* row : s.other)
-            for (ui::Edit* cell : *row) EXPECT_FALSE(p.frontEnd.widget(*cell)->isVisible()) << cell->name();
-        for (const Row* row : s.own)
-            for (ui::Edit* cell : *row) {
-                QWidget* w = p.frontEnd.widget(*cell);
-                ASSERT_TRUE(w->isVisible()) << cell->name();
+        int ownCells = 0;
+        for (ui::GroupBox* grid : grids)
+            for (ui::Control* c : grid->children()) {
+                if (!dynamic_cast<ui::Edit*>(c)) continue;
+                QWidget* w = p.frontEnd.widget(*c);
+                if (grid != s.grid) {
+                    EXPECT_FALSE(w->isVisible()) << c->name();
+                    continue;
+                }
+                if (!c->visible()) continue;  // hidden by design (loan marks, raised digits)
+                ++ownCells;
+                ASSERT_TRUE(w->isVisible()) << c->name();
                 // Nothing lies over the cell: a click at its centre reaches it.
                 const QPoint centre = w->mapTo(window, w->rect().center());
                 QWidget* hit = window->childAt(centre);
                 EXPECT_TRUE(hit == w || w->isAncestorOf(hit))
-                    << cell->name() << " is covered by " << (hit ? hit->objectName().toStdString() : "nothing");
+                    << c->name() << " is covered by " << (hit ? hit->objectName().toStdString() : "nothing");
             }
+        EXPECT_GE(ownCells, 30);
     }
 }
