@@ -61,15 +61,6 @@ std::string hiddenCellName(int k, int c) {
     return (c == 2 ? "Prdv" : "PrDv") + std::to_string(k) + kCols[c].hidden;
 }
 
-Font verdana(int size, Color c) {
-    Font f;
-    f.name = "Verdana";
-    f.size = size;
-    f.color = c;
-    f.style.bold = true;
-    return f;
-}
-
 std::optional<int> digitOf(const Edit* e) {
     if (!e) return std::nullopt;
     const std::string& t = e->text();
@@ -90,11 +81,8 @@ public:
         auto v = fieldValue(text);
         if (!v) return;
         clearWork();
-        if (first) {
-            // A new dividend starts a new task: the old divisor goes.
-            rowDvs_.reversed.clear();
-            for (Edit* e : dvs_) TFormNUM::writeClearMark(*e);
-        }
+        // A new dividend starts a new task: the old divisor goes.
+        if (first) TFormNUM::emptyOperandRow(rowDvs_);
         // Right-aligned from the value: leading zeros take no cell.
         const std::string digits = std::to_string(*v);
         auto& row = first ? rowDvd_ : rowDvs_;
@@ -103,10 +91,8 @@ public:
     }
 
     void clear() override {
-        rowDvd_.reversed.clear();
-        rowDvs_.reversed.clear();
-        for (Edit* e : rowDvd_.cells) TFormNUM::writeClearMark(*e);
-        for (Edit* e : dvs_) TFormNUM::writeClearMark(*e);
+        TFormNUM::emptyOperandRow(rowDvd_);
+        TFormNUM::emptyOperandRow(rowDvs_);
         clearWork();
     }
 
@@ -140,7 +126,7 @@ private:
         auto cell = [&](const std::string& name, int x, int y, int h, int size, Color font) {
             Edit* e = f_.add<Edit>(name, box);
             e->setBounds(x, y, 20, h);
-            e->setFont(verdana(size, font));
+            e->setFont(boldVerdana(size, font));
             e->setColor(clMenu);
             e->maxLength = 1;
             return e;
@@ -165,7 +151,7 @@ private:
         }
         for (int c = 1; c <= 10; ++c) hidden_[0][c] = hiddenCell(std::string("PrDvd") + kCols[c].raised, kCols[c].x, 19);
         for (auto [name, text, x] : {std::tuple{"LabDivise", ":", 187}, std::tuple{"LabUgualeDv", "=", 298}})
-            f_.addCaptioned<Label>(name, box, text, x, 37, 10, 30)->setFont(verdana(19, clTeal));
+            f_.addCaptioned<Label>(name, box, text, x, 37, 10, 30)->setFont(boldVerdana(19, clTeal));
         dvd_[kUnitColumn]->hint = "\xC3\x89" "cris le dividende";
         dvs_[0]->hint = "\xC3\x89" "cris le diviseur";
         qzn_[0]->hint = "\xC3\x89" "cris le quotient";
@@ -179,7 +165,8 @@ private:
     Edit* hiddenCell(const std::string& name, int x, int y) {
         Edit* e = f_.add<Edit>(name, f_.GrBDivisioni);
         e->setBounds(x, y, 20, 21);
-        Font font = verdana(11, clAqua);
+        Font font = boldVerdana(11, clAqua);
+        font.style.bold = false;  // two characters ("18", "p1") in a one-digit cell
         e->setFont(font);
         e->setColor(clBtnFace);
         e->setReadOnly(true);
@@ -461,10 +448,12 @@ private:
         // are the next partial dividend.
         std::string rowText;
         for (int c = st_.firstWorkCol; c <= next; ++c) rowText += step_[k][c]->text();
+        // The marks of the finished step go: fonts back to their rest.
         for (int c = 1; c <= kUnitColumn; ++c) {
             dvd_[c]->setFontColor(clBlack);
             if (c <= next && !dvd_[c]->text().empty()) dvd_[c]->setColor(clAqua);
-            if (step_[k][c]) step_[k][c]->setFontColor(clTeal);
+            for (int r = 1; r <= kStepRows; ++r)
+                if (step_[r][c]) step_[r][c]->setFontColor(clTeal);
         }
         st_.partial = fieldValue(rowText).value_or(0);
         st_.endCol = next;

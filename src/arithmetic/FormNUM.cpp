@@ -18,6 +18,8 @@ const char* const kManualAdvance = "Avancement manuel";
 const char* const kInvitation =
     "Ecrire directement, ou appuyez \"\xC3\x89" "cris  Le\xC3\xA7on\", ou \"Charge  Le\xC3\xA7on\"";
 
+}  // namespace
+
 Font boldVerdana(int size, Color c) {
     Font f;
     f.name = "Verdana";
@@ -26,8 +28,6 @@ Font boldVerdana(int size, Color c) {
     f.style.bold = true;
     return f;
 }
-
-}  // namespace
 
 std::string cellDigit(const Edit& cell) { return cell.text().empty() ? std::string("0") : cell.text(); }
 
@@ -126,8 +126,10 @@ void TFormNUM::build() {
     buildGrid(GrBAddizioni, false);
     buildGrid(GrBSottrazioni, true);
 
+    // The product row fills the foot of the multiplication box: the mode
+    // stands in its free upper left corner.
     LabModalita3 = add<Label>("LabModalita3", GrBMoltiplicazioni);
-    LabModalita3->setBounds(286, 266, 120, 16);
+    LabModalita3->setBounds(3, 17, 120, 16);
     auto lockLabel = [&](const char* name, GroupBox* box, const char* text, int y) {
         return addCaptioned<Label>(name, box, text, 20, y, 300, 16);
     };
@@ -676,6 +678,11 @@ void TFormNUM::countError() {
 void TFormNUM::writeClearMark(Edit& e) {
     if (!e.text().empty()) e.setText("");
     else if (e.onChange) e.onChange();
+}
+
+void TFormNUM::emptyOperandRow(OperandRow& row) {
+    row.reversed.clear();
+    for (Edit* e : row.cells) writeClearMark(*e);
 }
 
 void TFormNUM::restartTranscript() {

@@ -133,6 +133,8 @@ public:
     // Writes a text that counts as a change even when the box is already
     // empty, so the box's change handler always runs; the box ends empty.
     static void writeClearMark(ui::Edit& e);
+    // An operand row emptied: its typed digits forgotten, every cell cleared.
+    static void emptyOperandRow(OperandRow& row);
     // Restarts the transcript before a column speaks.
     void restartTranscript();
     // "Fin ": the end of the lesson's tasks, with its time for the report.
@@ -265,6 +267,9 @@ private:
 // The grids the window plugs in (MultiplicationGrid.cpp, DivisionGrid.cpp).
 std::unique_ptr<GridExtension> makeMultiplicationGrid(TFormNUM& form);
 std::unique_ptr<GridExtension> makeDivisionGrid(TFormNUM& form);
+
+// The grids' cell font: bold Verdana of the given pixel size.
+ui::Font boldVerdana(int size, ui::Color colour);
 
 // Digit text of a one-digit cell; an empty cell counts as 0.
 std::string cellDigit(const ui::Edit& cell);

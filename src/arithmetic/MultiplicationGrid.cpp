@@ -22,15 +22,6 @@ constexpr int kRows = kMaxMultiplierDigits;   // Mo3 .. Mo8
 constexpr int kColumns = kPlaces;             // places 0 (units) .. 9 (billions)
 constexpr int kFactorCells = kMaxMultiplicandDigits;
 
-Font verdana(int size, Color c) {
-    Font f;
-    f.name = "Verdana";
-    f.size = size;
-    f.color = c;
-    f.style.bold = true;
-    return f;
-}
-
 std::string word(int digit) { return digitWord(digit).value_or(std::string()); }
 
 class MultiplicationGrid : public GridExtension {
@@ -43,21 +34,16 @@ public:
     void layOperand(bool first, const std::string& text) override {
         auto v = fieldValue(text);
         if (!v) return;
-        if (first) {
-            // A new first factor starts a new task: the old second factor goes.
-            rowMo2_.reversed.clear();
-            for (Edit* e : mo2_) TFormNUM::writeClearMark(*e);
-        }
+        // A new first factor starts a new task: the old second factor goes.
+        if (first) TFormNUM::emptyOperandRow(rowMo2_);
         auto& row = first ? rowMo1_ : rowMo2_;
         for (std::size_t i = 0; i < row.cells.size(); ++i)
             row.cells[i]->setText(std::to_string(digitAt(*v, static_cast<int>(i))));
     }
 
     void clear() override {
-        rowMo1_.reversed.clear();
-        rowMo2_.reversed.clear();
-        for (Edit* e : mo1_) TFormNUM::writeClearMark(*e);
-        for (Edit* e : mo2_) TFormNUM::writeClearMark(*e);
+        TFormNUM::emptyOperandRow(rowMo1_);
+        TFormNUM::emptyOperandRow(rowMo2_);
         for (auto& row : part_)
             for (Edit* e : row)
                 if (e) TFormNUM::writeClearMark(*e);
@@ -82,7 +68,7 @@ private:
             auto cell = [&](const std::string& prefix, int y, int h, int size) {
                 Edit* e = f_.add<Edit>(prefix + pl.operandSuffix, box);
                 e->setBounds(x, y, 20, h);
-                e->setFont(verdana(size, pl.productColour));
+                e->setFont(boldVerdana(size, pl.productColour));
                 e->setColor(clMenu);
                 e->maxLength = 1;
                 return e;
@@ -111,12 +97,12 @@ private:
         mo2_[0]->hint = "\xC3\x89" "cris le second facteur";
         product_[0]->hint = "\xC3\x89" "cris le produit";
         auto sign = [&](const char* name, const char* text, int x, int y) {
-            f_.addCaptioned<Label>(name, box, text, x, y, 20, 30)->setFont(verdana(19, clTeal));
+            f_.addCaptioned<Label>(name, box, text, x, y, 20, 30)->setFont(boldVerdana(19, clTeal));
         };
         sign("Label30", "X", 384, 13);
         sign("Label29", "=", 382, 39);
-        for (auto [name, y] : {std::pair{"Label28", 43}, std::pair{"Label35", 220}})
-            f_.addCaptioned<Label>(name, box, "____________", 143, y, 280, 40)->setFont(verdana(32, clTeal));
+        for (auto [name, y] : {std::pair{"Label28", 43}, std::pair{"Label35", 206}})
+            f_.addCaptioned<Label>(name, box, "____________", 143, y, 280, 40)->setFont(boldVerdana(32, clTeal));
         rowMo1_ = {{mo1_.begin(), mo1_.end()}, f_.RichOperat, {}, true, {}};
         rowMo2_ = {{mo2_.begin(), mo2_.end()}, f_.RichDivMol, {}, true, [this](std::int64_t m) {
                        // A multiplier whose product does not fit is taken back.
