@@ -110,6 +110,42 @@ TEST_F(Multiplication, RowsOfZerosAndLongMultipliers) {
     }
 }
 
+// The billions cell of the first row only takes the last carry: a wrong
+// digit there is refused once and counted, like any other.
+TEST_F(Multiplication, LastCarryOfTheFirstRow) {
+    rig.operands("999999999", "2");
+    rig.clickCell("Mo3unit");
+    rig.type("899999999");
+    EXPECT_TRUE(rig.cell("Mo3milrd").focused());
+    EXPECT_EQ(columnPhrases().back(), " transcris-retiens ");
+    rig.speech.clearRequests();
+    rig.type("3");
+    EXPECT_EQ(columnPhrases(), (Strings{"Non "}));
+    EXPECT_EQ(f.NumErr->text(), "1");
+    EXPECT_EQ(f.state.GridIdle, 0);
+    rig.type("1");
+    EXPECT_EQ(f.RichEdit1->text(), "1999999998");
+    EXPECT_EQ(f.state.GridIdle, 1);
+    EXPECT_EQ(f.NumErr->text(), "1");
+}
+
+// A product that the digit of a carrying column completes (its left digit
+// was typed before) ends the task like any other.
+TEST_F(Multiplication, ProductCompletedByACarryingDigitGoesOnToTheNextTask) {
+    rig.shell.memo = "55*11=\r\n2*3=";
+    f.RispondiTu->click();
+    rig.type("55" "55" "5");  // both rows, then the units of the product
+    rig.clickCell("RSMo9cent");
+    rig.type("6");  // before the carry of the tens is written: wrong
+    EXPECT_EQ(f.NumErr->text(), "1");
+    rig.clickCell("RSMo9decn");
+    rig.type("0");  // 5 + 5: 0 and a carry of 1, and the product 605 stands
+    EXPECT_EQ(mo(1, {"unit"}), "2");
+    EXPECT_EQ(mo(2, {"unit"}), "3");
+    EXPECT_EQ(f.state.LessonMode, 1);
+    EXPECT_EQ(columnPhrases().back(), " trois  multiplie  deux  egal ");
+}
+
 TEST_F(Multiplication, ManualAdvanceWaitsButRowsStillHandOver) {
     f.BbAutomAd->click();  // the window's one advance state
     ASSERT_EQ(f.state.ManualAdvance, 1);
