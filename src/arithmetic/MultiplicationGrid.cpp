@@ -101,7 +101,7 @@ private:
         };
         sign("Label30", "X", 384, 13);
         sign("Label29", "=", 382, 39);
-        for (auto [name, y] : {std::pair{"Label28", 43}, std::pair{"Label35", 206}})
+        for (auto [name, y] : {std::pair{"Label28", 33}, std::pair{"Label35", 206}})
             f_.addCaptioned<Label>(name, box, "____________", 143, y, 280, 40)->setFont(boldVerdana(32, clTeal));
         rowMo1_ = {{mo1_.begin(), mo1_.end()}, f_.RichOperat, {}, true, {}};
         rowMo2_ = {{mo2_.begin(), mo2_.end()}, f_.RichDivMol, {}, true, [this](std::int64_t m) {
