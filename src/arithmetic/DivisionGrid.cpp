@@ -131,27 +131,30 @@ private:
             e->maxLength = 1;
             return e;
         };
+        // One line holds the dividend, ":", the divisor, "=" and the quotient;
+        // under the dividend each step row has its loan row just above it.
+        constexpr int kOperandTop = 30, kOperandHeight = 28, kStepTop = 76, kStepPitch = 36, kStepHeight = 22;
         for (int c = 1; c <= kUnitColumn; ++c)
-            dvd_[c] = cell(std::string("Dvd") + kCols[c].dividend, kCols[c].x, 37, 31, 19, clBlack);
+            dvd_[c] = cell(std::string("Dvd") + kCols[c].dividend, kCols[c].x, kOperandTop, kOperandHeight, 19, clBlack);
         const char* divisorNames[] = {"DvsUnit", "DvsDecn", "DvsCent", "DvsUmill", "DvsDmill"};
-        const int divisorX[] = {276, 256, 236, 215, 195};
-        for (int i = 0; i < kDivisorCells; ++i) dvs_[i] = cell(divisorNames[i], divisorX[i], 37, 31, 19, clBlack);
+        for (int i = 0; i < kDivisorCells; ++i)
+            dvs_[i] = cell(divisorNames[i], 276 - 20 * i, kOperandTop, kOperandHeight, 19, clBlack);
         const char* quotientNames[] = {"QznUnit", "QznDecn", "QznCent", "QznUmill", "QznDMill", "QznCMill"};
-        const int quotientX[] = {412, 392, 371, 351, 330, 310};
-        for (int i = 0; i < kStepRows; ++i) qzn_[i] = cell(quotientNames[i], quotientX[i], 37, 31, 19, clNavy);
-        const int stepTop[] = {85, 129, 174, 218, 262, 307};
-        const int hiddenTop[] = {66, 111, 155, 199, 244, 288};
+        for (int i = 0; i < kStepRows; ++i)
+            qzn_[i] = cell(quotientNames[i], 414 - 20 * i, kOperandTop, kOperandHeight, 19, clNavy);
         for (int k = 1; k <= kStepRows; ++k) {
+            const int top = kStepTop + kStepPitch * (k - 1);
             for (int c = k; c <= kColumns; ++c) {
-                step_[k][c] = cell(stepCellName(k, c), kCols[c].x, stepTop[k - 1], 26, 16, clTeal);
+                step_[k][c] = cell(stepCellName(k, c), kCols[c].x, top, kStepHeight, 16, clTeal);
                 if (c == kColumns) step_[k][c]->hide();
             }
             for (int c = std::max(1, k - 1); c <= kColumns; ++c)
-                hidden_[k][c] = hiddenCell(hiddenCellName(k, c), kCols[c].x, hiddenTop[k - 1]);
+                hidden_[k][c] = hiddenCell(hiddenCellName(k, c), kCols[c].x, top - 14);
         }
-        for (int c = 1; c <= 10; ++c) hidden_[0][c] = hiddenCell(std::string("PrDvd") + kCols[c].raised, kCols[c].x, 19);
-        for (auto [name, text, x] : {std::tuple{"LabDivise", ":", 187}, std::tuple{"LabUgualeDv", "=", 298}})
-            f_.addCaptioned<Label>(name, box, text, x, 37, 10, 30)->setFont(boldVerdana(19, clTeal));
+        for (int c = 1; c <= 10; ++c)
+            hidden_[0][c] = hiddenCell(std::string("PrDvd") + kCols[c].raised, kCols[c].x, kOperandTop - 16);
+        for (auto [name, text, x] : {std::tuple{"LabDivise", ":", 187}, std::tuple{"LabUgualeDv", "=", 296}})
+            f_.addCaptioned<Label>(name, box, text, x, kOperandTop, 12, kOperandHeight)->setFont(boldVerdana(16, clTeal));
         dvd_[kUnitColumn]->hint = "\xC3\x89" "cris le dividende";
         dvs_[0]->hint = "\xC3\x89" "cris le diviseur";
         qzn_[0]->hint = "\xC3\x89" "cris le quotient";
@@ -164,7 +167,7 @@ private:
 
     Edit* hiddenCell(const std::string& name, int x, int y) {
         Edit* e = f_.add<Edit>(name, f_.GrBDivisioni);
-        e->setBounds(x, y, 20, 21);
+        e->setBounds(x, y, 20, 14);
         Font font = boldVerdana(11, clAqua);
         font.style.bold = false;  // two characters ("18", "p1") in a one-digit cell
         e->setFont(font);

@@ -131,6 +131,7 @@ void TFormNUM::additionClick(int k) {
 }
 
 void TFormNUM::acceptDigit(Edit& cell, const std::string& readerText, const std::string& carryPhrase) {
+    ++state.AnswersRight;
     cell.setColor(clAqua);
     RichEdit1->setText("");
     if (carryPhrase.empty()) {

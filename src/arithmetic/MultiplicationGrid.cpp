@@ -22,6 +22,13 @@ constexpr int kRows = kMaxMultiplierDigits;   // Mo3 .. Mo8
 constexpr int kColumns = kPlaces;             // places 0 (units) .. 9 (billions)
 constexpr int kFactorCells = kMaxMultiplicandDigits;
 
+// Rows from the top of the box: the factors, the carry row, the six partial
+// products and the product, each clear of the next.
+constexpr int kFactor1Top = 16, kFactor2Top = 45, kFactorHeight = 28;
+constexpr int kCarryTop = 77;
+constexpr int kPartTop = 99, kPartHeight = 25;
+constexpr int kProductTop = kPartTop + 6 * kPartHeight + 6;
+
 std::string word(int digit) { return digitWord(digit).value_or(std::string()); }
 
 class MultiplicationGrid : public GridExtension {
@@ -73,16 +80,17 @@ private:
                 e->maxLength = 1;
                 return e;
             };
-            if (p < kFactorCells) mo1_[p] = cell("Mo1", 17, 31, 19);
+            if (p < kFactorCells) mo1_[p] = cell("Mo1", kFactor1Top, kFactorHeight, 19);
             if (p < kRows) {
-                mo2_[p] = cell("Mo2", 47, 31, 19);
+                mo2_[p] = cell("Mo2", kFactor2Top, kFactorHeight, 19);
                 mo2_[p]->setFontColor(clTeal);
             }
-            for (int k = 0; k <= p && k < kRows; ++k) part_[k][p] = cell("Mo" + std::to_string(k + 3), 96 + 26 * k, 26, 16);
-            product_[p] = cell("RSMo9", 261, 31, 19);
+            for (int k = 0; k <= p && k < kRows; ++k)
+                part_[k][p] = cell("Mo" + std::to_string(k + 3), kPartTop + kPartHeight * k, kPartHeight, 16);
+            product_[p] = cell("RSMo9", kProductTop, kFactorHeight, 19);
             if (p >= 1) {
                 Label* l = f_.add<Label>(pl.productCarry, box);
-                l->setBounds(x + 4, p == 9 ? 80 : 81, 8, 16);
+                l->setBounds(x + 4, kCarryTop, 8, 16);
                 Font lf;
                 lf.name = "MS Sans Serif";
                 lf.size = 15;
@@ -96,13 +104,16 @@ private:
         mo1_[0]->hint = "\xC3\x89" "cris le premier facteur";
         mo2_[0]->hint = "\xC3\x89" "cris le second facteur";
         product_[0]->hint = "\xC3\x89" "cris le produit";
-        auto sign = [&](const char* name, const char* text, int x, int y) {
-            f_.addCaptioned<Label>(name, box, text, x, y, 20, 30)->setFont(boldVerdana(19, clTeal));
+        auto sign = [&](const char* name, const char* text, int y) {
+            f_.addCaptioned<Label>(name, box, text, 386, y, 20, 26)->setFont(boldVerdana(19, clTeal));
         };
-        sign("Label30", "X", 384, 13);
-        sign("Label29", "=", 382, 39);
-        for (auto [name, y] : {std::pair{"Label28", 33}, std::pair{"Label35", 206}})
-            f_.addCaptioned<Label>(name, box, "____________", 143, y, 280, 40)->setFont(boldVerdana(32, clTeal));
+        sign("Label30", "X", kFactor1Top);
+        sign("Label29", "=", kFactor2Top + 2);
+        // The rules under the factors and over the product: lines in the gaps
+        // between the rows, so that no cell lies on them.
+        for (auto [name, y] : {std::pair{"Label28", kFactor2Top + kFactorHeight + 2},
+                               std::pair{"Label35", kProductTop - 3}})
+            f_.add<Bevel>(name, box)->setBounds(120, y, 260, 2);
         rowMo1_ = {{mo1_.begin(), mo1_.end()}, f_.RichOperat, {}, true, {}};
         rowMo2_ = {{mo2_.begin(), mo2_.end()}, f_.RichDivMol, {}, true, [this](std::int64_t m) {
                        // A multiplier whose product does not fit is taken back.
