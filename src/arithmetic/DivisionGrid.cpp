@@ -451,13 +451,7 @@ private:
         // are the next partial dividend.
         std::string rowText;
         for (int c = st_.firstWorkCol; c <= next; ++c) rowText += step_[k][c]->text();
-        // The marks of the finished step go: fonts back to their rest.
-        for (int c = 1; c <= kUnitColumn; ++c) {
-            dvd_[c]->setFontColor(clBlack);
-            if (c <= next && !dvd_[c]->text().empty()) dvd_[c]->setColor(clAqua);
-            for (int r = 1; r <= kStepRows; ++r)
-                if (step_[r][c]) step_[r][c]->setFontColor(clTeal);
-        }
+        restMarks(next);
         st_.partial = fieldValue(rowText).value_or(0);
         st_.endCol = next;
         st_.step = k + 1;
@@ -467,9 +461,21 @@ private:
         say(std::to_string(st_.partial) + " divise " + std::to_string(st_.divisor) + " egal ");
     }
 
+    // The marks of a finished step go: fonts back to their rest, the dividend
+    // digits used up to column `upTo` aqua.
+    void restMarks(int upTo) {
+        for (int c = 1; c <= kUnitColumn; ++c) {
+            dvd_[c]->setFontColor(clBlack);
+            if (c <= upTo && !dvd_[c]->text().empty()) dvd_[c]->setColor(clAqua);
+            for (int r = 1; r <= kStepRows; ++r)
+                if (step_[r][c]) step_[r][c]->setFontColor(clTeal);
+        }
+    }
+
     // The one end of a division: the remainder, then the quotient, the lock
     // released, and in a lesson the next task after a pause.
     void finish() {
+        restMarks(kUnitColumn);
         const std::int64_t quotient = st_.dividend / st_.divisor, remainder = st_.dividend % st_.divisor;
         st_.phase = State::Phase::Done;
         st_.phrase.clear();
