@@ -296,7 +296,7 @@ TEST(Startup, TheMainMenuShowsFirstAndTheOtherWindowsFollowBeforeAnyInput) {
     std::vector<std::string> names, want;
     for (const auto& w : program->windows()) names.push_back(w->name());
     for (const auto& w : all.program->windows()) want.push_back(w->name());
-    EXPECT_EQ(names.size(), 15u);  // the evaluation report has a window of its own
+    EXPECT_EQ(names.size(), 15u);
     EXPECT_EQ(names, want);
     EXPECT_FALSE(app.inputBlocked());
     EXPECT_EQ(program->shell.AboutBox->ProgramIcon->picture().width, program->mainWindow()->Image1->picture().width);
