@@ -70,6 +70,7 @@ const NumberCells kNumberCells[] = {
     {"Form7", "Ed[A-I][0-9]+"},
     {"Form8", "[FR]Ed[AB][0-9]+"},
     {"FormNUM", "(Ad|St)[123].*"},
+    {"FormNUM", "(Mo[1-8]|RSMo9|Dvd|Dvs|Qzn|Dv[1-6]).*"},
 };
 
 bool matches(const char* pattern, const std::string& name) {
