@@ -72,6 +72,7 @@ const NumberCells kNumberCells[] = {
     {"FormPt", "REd[AB][0-9]+"},
     {"Form8", "[FR]Ed[AB][0-9]+"},
     {"FormNUM", "(Ad|St)[123].*"},
+    {"FormNUM", "(Mo[1-8]|RSMo9|Dvd|Dvs|Qzn|Dv[1-6]).*"},
 };
 
 bool matches(const char* pattern, const std::string& name) {

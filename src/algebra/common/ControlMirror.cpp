@@ -15,7 +15,7 @@ void ControlMirror::bindFlag(ui::Control* c, bool* model, bool enabled) { flags_
 
 void ControlMirror::bindCell(integers::Cell* cell, const CellControls& controls) { cells_.push_back({cell, controls}); }
 
-void ControlMirror::bindWorksheet(ui::RichEdit* box, integers::Worksheet* worksheet) {
+void ControlMirror::bindWorksheet(ui::RichEdit* box, Worksheet* worksheet) {
     worksheetBox_ = box;
     worksheet_ = worksheet;
     worksheetShown_ = box->text();

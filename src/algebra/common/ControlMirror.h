@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "algebra/integers/IntegerTutor.h"
+#include "algebra/common/Worksheet.h"
 #include "algebra/integers/Rows.h"
 #include "ui/UI.h"
 
@@ -28,7 +28,7 @@ public:
     };
     void bindCell(integers::Cell* cell, const CellControls& controls);
     // The worksheet: its lines and the caret the program puts back.
-    void bindWorksheet(ui::RichEdit* box, integers::Worksheet* worksheet);
+    void bindWorksheet(ui::RichEdit* box, Worksheet* worksheet);
 
     void pull();
     void push();
@@ -55,7 +55,7 @@ private:
     std::vector<Flag> flags_;
     std::vector<CellBinding> cells_;
     ui::RichEdit* worksheetBox_ = nullptr;
-    integers::Worksheet* worksheet_ = nullptr;
+    Worksheet* worksheet_ = nullptr;
     std::string worksheetShown_;
     bool writing_ = false;
 };

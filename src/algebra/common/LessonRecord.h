@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "algebra/integers/IntegerTutor.h"
+#include "algebra/common/Worksheet.h"
 #include "algebra/integers/steps/StepHost.h"
 
 namespace nb::app {
@@ -59,7 +59,7 @@ public:
     // Each worksheet starts a line of its own in the transcript.
     void appendToTranscript(const std::string& text);
 
-    integers::Worksheet worksheet;
+    Worksheet worksheet;
     std::string TaskText;
     std::int32_t TaskPos = 0;
     std::string TaskTranscript;

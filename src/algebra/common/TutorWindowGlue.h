@@ -78,7 +78,7 @@ protected:
         std::function<void()> loadLesson, answer, clearAll;
         std::function<void()> saved;                       // the worksheet was written to a file
         std::function<void(const std::string&)> showInfo;  // the hint line
-        const integers::Worksheet* worksheet = nullptr;
+        const Worksheet* worksheet = nullptr;
         ui::Memo* carrier = nullptr;              // the hidden memo a save goes through
         const ui::Control* worksheetBox = nullptr;  // its font prints
     };

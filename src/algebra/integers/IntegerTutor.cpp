@@ -2,6 +2,7 @@
 
 #include "algebra/integers/TaskParser.h"
 #include "algebra/integers/steps/StepChecker.h"
+#include "algebra/integers/steps/WorkThrough.h"
 #include "app/Context.h"
 
 namespace nb::alg::integers {
@@ -39,45 +40,6 @@ const std::array<FeedbackRow, 26> kFeedbackTable{{
 
 // ---------------------------------------------------------------- worksheet
 
-std::string Worksheet::text() const {
-    std::string t;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (i) t += "\r\n";
-        t += lines_[i];
-    }
-    return t;
-}
-
-void Worksheet::setText(const std::string& text) {
-    lines_.clear();
-    std::string cur;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines_.push_back(cur);
-            cur.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            cur += c;
-        }
-    }
-    // A text that ends with a line break has an empty last line: the pupil who
-    // presses Return at the end of the worksheet keeps the new line.
-    if (!text.empty()) lines_.push_back(cur);
-}
-
-std::string Worksheet::line(int i) const {
-    if (i < 0 || i >= static_cast<int>(lines_.size())) return {};
-    return lines_[static_cast<std::size_t>(i)];
-}
-
-void Worksheet::replaceLine(int i, const std::string& text) {
-    if (i < 0) return;
-    if (i < static_cast<int>(lines_.size())) lines_.erase(lines_.begin() + i);
-    if (i > static_cast<int>(lines_.size())) i = static_cast<int>(lines_.size());
-    lines_.insert(lines_.begin() + i, text);
-}
-
 std::string trimUpper(const std::string& s) {
     std::size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
@@ -91,13 +53,20 @@ std::string trimUpper(const std::string& s) {
 // ---------------------------------------------------------------- tutor
 
 IntegerTutor::IntegerTutor(TutorWindow& window, const nb::app::Flags& flags)
-    : window_(window), flags_(flags), checker_(std::make_unique<StepChecker>(table, v, *this)) {}
+    : LessonRecord({&display.NmErrPar, &display.NmErrCop, &display.NmErrSgn, &display.NmErrClc, &display.EsprSvolte,
+                    &display.NmErrTot, &display.saveEnabled},
+                   flags),
+      window_(window), flags_(flags), checker_(std::make_unique<StepChecker>(table, v, *this)) {}
 
 IntegerTutor::~IntegerTutor() = default;
 
 namespace {
 // Rows whose cells the step-row checker handles.
-bool stepRow(char letter) { return letter >= 'B' && letter <= 'H'; }
+bool stepRow(char letter) { return letter >= 'B' && letter <= 'I'; }
+
+// An expression the pupil can finish in the table: every value fits a cell
+// and every step its row, the result coming by row I.
+bool workable(const Row& a) { return checkWorkable(a) == Unworkable::None && workThrough(a).workable; }
 }  // namespace
 
 void IntegerTutor::formCreate() {
@@ -114,56 +83,24 @@ void IntegerTutor::formCreate() {
     display.LabInfo7 = kHintStart;
 }
 
-namespace {
-class Surface : public FeedbackSurface {
-public:
-    Surface(Display& d, TutorWindow& w) : d_(d), w_(w) {}
-    void showFeedbackCaption(const std::string& caption, bool red) override {
-        d_.gridCaption = caption;
-        d_.gridCaptionRed = red;
-    }
-    void processMessages() override { w_.processMessages(); }
-    void blockInput(bool on) override { w_.blockInput(on); }
-    void readAloud(const std::string& sound) override { w_.readAloud(sound); }
-
-private:
-    Display& d_;
-    TutorWindow& w_;
-};
-}  // namespace
-
+// A message stays on the caption after it has been spoken, so that it can be
+// read without sound; the resting title comes back with the next key.
 void IntegerTutor::sayFeedback(const std::string& key) {
-    Surface s(display, window_);
+    WindowFeedback<TutorWindow> s(window_, [this](const std::string& caption, bool red) {
+        if (!red) {
+            display.restingTitleDue = true;
+            return;
+        }
+        display.gridCaption = caption;
+        display.gridCaptionRed = true;
+        display.restingTitleDue = false;
+    });
     SayFeedback(kFeedbackTable, kRestingTitle, s, key);
-}
-
-void IntegerTutor::countError(ErrorKind kind) {
-    switch (kind) {
-        case ErrorKind::Brackets: display.NmErrPar = std::to_string(++ErrBrackets); break;
-        case ErrorKind::Copy: display.NmErrCop = std::to_string(++ErrCopy); break;
-        case ErrorKind::Sign: display.NmErrSgn = std::to_string(++ErrSign); break;
-        case ErrorKind::Calc: display.NmErrClc = std::to_string(++ErrCalc); break;
-    }
-}
-
-void IntegerTutor::showCounters() {
-    display.NmErrPar = std::to_string(ErrBrackets);
-    display.NmErrCop = std::to_string(ErrCopy);
-    display.NmErrSgn = std::to_string(ErrSign);
-    display.NmErrClc = std::to_string(ErrCalc);
 }
 
 void IntegerTutor::setSourceColumn(int n) {
     v.sourceColumn = n;
     display.LabFatto = std::to_string(n);
-}
-
-void IntegerTutor::addCountsToTotals() {
-    TotErrBrackets += ErrBrackets;
-    TotErrCopy += ErrCopy;
-    TotErrSign += ErrSign;
-    TotErrCalc += ErrCalc;
-    ErrBrackets = ErrCopy = ErrSign = ErrCalc = 0;
 }
 
 // ---------------------------------------------------------------- rows
@@ -187,8 +124,25 @@ void IntegerTutor::cellChanged(char letter, int k) {
 
 void IntegerTutor::keyPress(char letter, int k, char32_t& key) {
     if (!row(letter).has(k)) return;
+    // The Backspace that erases a refused digit is the program's own: the
+    // message stays for the pupil's next key.
+    const bool programKey = key == 8 && programBackspaces_ > 0;
+    if (programKey) --programBackspaces_;
+    if (!programKey) showRestingTitle();
     if (letter == 'A') rowAKeyPress(k, key);
     else if (stepRow(letter)) checker_->keyPress(letter, k, key);
+}
+
+void IntegerTutor::showRestingTitle() {
+    if (!display.restingTitleDue) return;
+    display.gridCaption = kRestingTitle;
+    display.gridCaptionRed = false;
+    display.restingTitleDue = false;
+}
+
+void IntegerTutor::sendKey(int virtualKey) {
+    if (virtualKey == 0x08) ++programBackspaces_;
+    window_.sendKeyStroke(virtualKey);
 }
 
 void IntegerTutor::writeRowToWorksheet(char letter) {
@@ -211,23 +165,6 @@ std::optional<std::int32_t> IntegerTutor::sumPartialLine(std::int32_t start) {
 
 // ---------------------------------------------------------------- worksheet of the window
 
-void IntegerTutor::worksheetChanged() {
-    worksheet.modified = true;
-    if (!flags_.TestAllowed) display.saveEnabled = true;
-}
-
-void IntegerTutor::setWorksheetText(const std::string& text) {
-    if (worksheet.text() == text) return;
-    worksheet.setText(text);
-    worksheetChanged();
-}
-
-void IntegerTutor::replaceWorksheetLine(int i, const std::string& text) {
-    const std::string before = worksheet.text();
-    worksheet.replaceLine(i, text);
-    if (worksheet.text() != before) worksheetChanged();
-}
-
 // ---------------------------------------------------------------- key map
 
 void IntegerTutor::setKeyBox(Sym s, const std::string& text) {
@@ -243,74 +180,39 @@ void IntegerTutor::pause() {
     window_.sleep(10);
 }
 
-void IntegerTutor::startTaskCounts() {
-    ErrBrackets = ErrCopy = ErrSign = ErrCalc = 0;
-    ExprErrors = ErrRunningTotal = 0;
-    TotErrBrackets = TotErrCopy = TotErrSign = TotErrCalc = TotErrAll = 0;
-    ExprDone = 0;
-    showCounters();
-    display.EsprSvolte = "0";
-    display.NmErrTot = "0";
-    TaskStartTime = window_.now();
-    TaskEndTime = 0;
-    TaskUnderWay = true;
-}
-
-void IntegerTutor::addExpressionToRunningTotal() {
-    ExprErrors = ErrBrackets + ErrCopy + ErrSign + ErrCalc;
-    ErrRunningTotal += ExprErrors;
-    display.NmErrTot = std::to_string(ErrRunningTotal);
-}
-
-void IntegerTutor::countExpressionDone() { display.EsprSvolte = std::to_string(++ExprDone); }
-
 void IntegerTutor::startNextExpression() {
     clearAll();
     window_.processMessages();
     answer();
 }
 
-void IntegerTutor::appendToTranscript(const std::string& text) {
-    // Each worksheet starts on a line of its own, so that the last line of one
-    // expression (its result) and the heading of the next are never run together.
-    if (!TaskTranscript.empty() && TaskTranscript.back() != '\n') TaskTranscript += "\r\n";
-    TaskTranscript += text;
-}
-
 void IntegerTutor::closeTask() {
-    appendToTranscript(worksheet.text());
-    setWorksheetText(TaskTranscript);
+    showTaskTotals();
     display.Label7 = "Résultat global:";
-    TaskEndTime = window_.now();
-    TaskUnderWay = false;
-    addCountsToTotals();
-    TotErrAll = TotErrBrackets + TotErrCopy + TotErrSign + TotErrCalc;
-    display.NmErrTot = std::to_string(TotErrAll);
-    display.NmErrPar = std::to_string(TotErrBrackets);
-    display.NmErrCop = std::to_string(TotErrCopy);
-    display.NmErrSgn = std::to_string(TotErrSign);
-    display.NmErrClc = std::to_string(TotErrCalc);
+    endTask(window_.now());
 }
 
 void IntegerTutor::clearAll() {
     display.LabInfo7 = kHintStart;
-    setCellText('I', 1, "");
     // From the bottom row up, so that each row's change handlers still see the
     // row above them as it was.
-    for (char l = 'H'; l >= 'A'; --l) {
+    for (char l = 'I'; l >= 'A'; --l) {
         for (int k = 1; k <= row(l).width(); ++k) setCellText(l, k, "");
         clearRow(row(l));
     }
     // Nothing of a row left half typed (open brackets, an accepted number, a
     // re-lay cut short) may carry over into the next expression.
     v.clearSteps();
+    programBackspaces_ = 0;
     addCountsToTotals();
     showCounters();
     if (TaskPos < static_cast<std::int32_t>(TaskText.size())) appendToTranscript(worksheet.text());
     setWorksheetText(kShortHeading);
 }
 
+// A message about the last expression or task goes when a new one is loaded.
 void IntegerTutor::loadLesson() {
+    showRestingTitle();
     display.Label7 = "Réalisations:";
     clearAll();
     display.IndEspr = "0";
@@ -327,6 +229,7 @@ void IntegerTutor::refuseTask(const std::string& key) {
 }
 
 void IntegerTutor::answer() {
+    showRestingTitle();
     display.Label7 = "Réalisations:";
     v.feedbackKey.clear();
     clearAll();
@@ -340,10 +243,14 @@ void IntegerTutor::answer() {
     }
     const auto shown = parseNumber(display.IndEspr);
     const std::int32_t start = shown ? *shown : 0;
-    if (start == 0) startTaskCounts();
+    if (start == 0) startTaskCounts(window_.now());
     const auto len = static_cast<std::int32_t>(TaskText.size());
     if (TaskText.empty() || start >= len) return;
-    TaskPos = start + (start != 0 ? 2 : 0);
+    // The next expression starts after the "=" of the last one and whatever
+    // line ends and blanks follow it; one written on the same line follows at once.
+    TaskPos = start;
+    while (TaskPos < len && static_cast<unsigned char>(TaskText[static_cast<std::size_t>(TaskPos)]) <= ' ')
+        ++TaskPos;
 
     Row& a = row('A');
     ParseResult r = parseExpression(TaskText, TaskPos, a);
@@ -355,7 +262,7 @@ void IntegerTutor::answer() {
                 for (Label& lb : a.cell(r.lastCell + 1).open) lb.text.clear();
                 for (int k = r.lastCell + 1; k <= a.width(); ++k) a.cell(k).visible = false;
             }
-            if (checkWorkable(a) != Unworkable::None) {
+            if (!workable(a)) {
                 // Numbers that do not fit a cell, a division by 0 or a result the pupil
                 // could not type would leave the pupil stuck: the expression is skipped.
                 refuseTask(kKeyIncoherent);
@@ -369,7 +276,14 @@ void IntegerTutor::answer() {
             clearAll();
             window_.processMessages();
             break;
-        case ParseOutcome::TooLong:
+        case ParseOutcome::TooLong: {
+            // Said once: the next "Reponds" goes on after this expression's "=".
+            window_.speakText("Attexpreserrlong ");
+            const auto eq = TaskText.find('=', static_cast<std::size_t>(TaskPos > 0 ? TaskPos - 1 : 0));
+            TaskPos = eq == std::string::npos ? len : static_cast<std::int32_t>(eq) + 1;
+            clearAll();
+            break;
+        }
         case ParseOutcome::EndsEarly:
             window_.speakText("Attexpreserrlong ");
             TaskPos = 0;
@@ -400,16 +314,16 @@ bool IntegerTutor::rowAWorkableWithEquals(int k) {
     Cell& c = row('A').cell(k);
     const std::string before = c.op.text;
     c.op.text = "=";
-    const bool workable = checkWorkable(row('A')) == Unworkable::None;
+    const bool ok = workable(row('A'));
     c.op.text = before;
-    if (!workable) refuseTask(kKeyIncoherent);
-    return workable;
+    if (!ok) refuseTask(kKeyIncoherent);
+    return ok;
 }
 
 void IntegerTutor::endRowA(int k) {
     Row& a = row('A');
     const int n = a.width();
-    if (!TaskUnderWay) startTaskCounts();  // an expression typed directly is a task of its own
+    if (!TaskUnderWay) startTaskCounts(window_.now());  // an expression typed directly is a task of its own
     a.cell(k).op.text = "=";
     pause();
     writeRowAToWorksheet();

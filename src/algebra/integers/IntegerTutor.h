@@ -9,7 +9,7 @@
 // this tutor through StepHost (implemented here) and shares StepValues with it
 // (the window's SourceColumn, RedPairMarked, Relaying, FeedbackKey, key map,
 // open-bracket flags, row texts and partial-result line). The tutor owns the
-// checker and hands it the keys and changes of the number boxes of rows B..H.
+// checker and hands it the keys and changes of the number boxes of rows B..I.
 // Routines the step rows may use besides StepHost: writeRowToWorksheet(row),
 // markRow(row), sumPartialLine(start), addCountsToTotals(), clearAll(), answer().
 #include <array>
@@ -21,6 +21,7 @@
 
 #include "algebra/common/Feedback.h"
 #include "algebra/common/KeyMap.h"
+#include "algebra/common/LessonRecord.h"
 #include "algebra/common/RowAEntry.h"
 #include "algebra/integers/Rows.h"
 #include "algebra/integers/steps/StepHost.h"
@@ -60,26 +61,13 @@ inline constexpr const char* kHintStart = "Écrit, directement, ou charger une t
 inline constexpr const char* kKeyIncoherent = "Attention, long algebraic expression too much ";
 inline constexpr const char* kKeyNoNumber = "Non, charge une tâche avec des nombres positifs ";
 
-// The worksheet (the rich edit RichEspresL): line 0 the heading, line n row n.
-class Worksheet {
-public:
-    const std::vector<std::string>& lines() const { return lines_; }
-    std::string text() const;                 // lines joined by CR LF
-    void setText(const std::string& text);    // split at CR LF (or LF)
-    std::string line(int i) const;            // a line that does not exist reads empty
-    // Line i deleted and the text inserted at i; past the end it is added at the end.
-    void replaceLine(int i, const std::string& text);
-    bool modified = false;
-    int caret = 0;
-
-private:
-    std::vector<std::string> lines_{kLongHeading};
-};
+using Worksheet = nb::alg::Worksheet;  // line 0 the heading, line n row n
 
 // Texts and states of the window's other controls that the logic writes.
 struct Display {
     std::string gridCaption = kDesignTitle;  // GrBEspressioni
     bool gridCaptionRed = false;
+    bool restingTitleDue = false;  // the message shown goes back to the resting title at the next key
     std::string LabInfo7;
     std::string Label7 = "Partial result:";
     std::string NmErrPar = "x", NmErrCop = "x", NmErrSgn = "x", NmErrClc = "x", EsprSvolte = "x", NmErrTot = "x";
@@ -91,7 +79,7 @@ struct Display {
     bool saveEnabled = true;    // BtnSalvaAlg
 };
 
-class IntegerTutor : public StepHost, private RowAEntryHost {
+class IntegerTutor : public StepHost, private RowAEntryHost, public LessonRecord {
 public:
     IntegerTutor(TutorWindow& window, const nb::app::Flags& flags);
     ~IntegerTutor() override;
@@ -104,16 +92,11 @@ public:
 
     // ---- feedback and counters
     void sayFeedback(const std::string& key) override;
-    void countError(ErrorKind kind) override;
-    void showCounters();  // the four counter labels from the four counters
+    void countError(ErrorKind kind) override { count(kind); }
     void setSourceColumn(int n);
-    // The four counters into the task totals, once: the counters become 0 (their
-    // labels keep what they show), so a later "Efface tous" adds nothing again.
-    void addCountsToTotals();
-    // A task starts (answered from its first expression, or an expression
-    // typed directly): its counts start from nothing and its time is taken,
-    // so that neither an earlier task nor what came before a test counts.
-    void startTaskCounts();
+    // The resting title back on the caption, once the message shown has been read
+    // (the pupil's next key, or a new expression or task).
+    void showRestingTitle();
 
     // ---- rows
     Row& row(char letter) { return table.row(letter); }
@@ -128,23 +111,18 @@ public:
     // ---- StepHost
     void readAloud(const std::string& text) override { window_.readAloud(text); }
     void focusCell(char row, int k) override { window_.focusCell(row, k); }
-    void sendKey(int virtualKey) override { window_.sendKeyStroke(virtualKey); }
+    void sendKey(int virtualKey) override;
     void pause() override;  // pending messages, then 10 ms
     std::string worksheetLine(int line) override { return worksheet.line(line); }
     void setWorksheetLine(int line, const std::string& text) override { replaceWorksheetLine(line, text); }
     void showSourceColumn(int column) override { display.LabFatto = std::to_string(column); }
     void hidePicture() override { display.imageVisible = false; }
     void processMessages() override { window_.processMessages(); }
-    void addExpressionToRunningTotal() override;
-    void countExpressionDone() override;
+    void addExpressionToRunningTotal() override { recordExpressionErrors(); }
+    void countExpressionDone() override { recordExpressionDone(); }
     bool taskHasMoreExpressions() override { return TaskPos < static_cast<std::int32_t>(TaskText.size()); }
     void startNextExpression() override;
     void closeTask() override;
-
-    // ---- worksheet
-    void setWorksheetText(const std::string& text);  // runs the worksheet's change rule
-    void replaceWorksheetLine(int i, const std::string& text);
-    void worksheetChanged();                          // RichEspresLChange
 
     // ---- key map boxes (GrA, QuA, ToA, ToC, QuC, GrC, Ugl, OpDiv, OpMol, OpMen, OpPiu)
     void setKeyBox(Sym s, const std::string& text);  // the box's change handler reads all boxes
@@ -162,18 +140,8 @@ public:
     // ---- state (the window's variables)
     Table table;
     StepValues v;  // shared with the step rows (SourceColumn, RedPairMarked, Relaying, FeedbackKey, ...)
-    Worksheet worksheet;
-    Display display;
+    Display display;  // the lesson's task, worksheet and counters are LessonRecord's
     MarkerFlags marker;  // the flags of the last marking (RedPairMarked is v.redPairMarked)
-    std::string TaskText;
-    std::int32_t TaskPos = 0;
-    std::string TaskTranscript;
-    std::int32_t ErrBrackets = 0, ErrCopy = 0, ErrSign = 0, ErrCalc = 0;
-    std::int32_t ExprErrors = 0, ErrRunningTotal = 0;
-    std::int32_t TotErrBrackets = 0, TotErrCopy = 0, TotErrSign = 0, TotErrCalc = 0, TotErrAll = 0;
-    std::int32_t ExprDone = 0;
-    double TaskStartTime = 0, TaskEndTime = 0;  // OLE dates; 0 = not yet
-    bool TaskUnderWay = false;                  // from startTaskCounts to closeTask
 
     OpenFlags& openFlags(char row) { return v.openIn(row); }
     std::string& rowText(char row) { return v.rowTextOf(row); }
@@ -183,11 +151,11 @@ private:
     void endRowA(int k);
     bool rowAWorkableWithEquals(int k);
     void refuseTask(const std::string& key);
-    void appendToTranscript(const std::string& text);
 
     TutorWindow& window_;
     const nb::app::Flags& flags_;
-    std::unique_ptr<StepChecker> checker_;  // the key and change handlers of rows B..H
+    int programBackspaces_ = 0;  // Backspaces the checker queued that have not arrived yet
+    std::unique_ptr<StepChecker> checker_;  // the key and change handlers of rows B..I
     KeyMap keyBoxes_;
 };
 

@@ -20,7 +20,6 @@ bool isSign(char32_t k) { return k == U'-' || k == U'+'; }
 bool signedText(const std::string& t) { return !t.empty() && (t[0] == '-' || t[0] == '+'); }
 bool anyOpener(const Cell& c) { return c.opens(Curly) || c.opens(Square) || c.opens(Round); }
 bool aloneIn(const Cell& c, Kind k) { return c.opens(k) && c.closes(k); }
-bool aloneInABracket(const Cell& c) { return aloneIn(c, Curly) || aloneIn(c, Square) || aloneIn(c, Round); }
 Sym openSym(Kind k) { return k == Curly ? Sym::OpenCurly : k == Square ? Sym::OpenSquare : Sym::OpenRound; }
 Sym closeSym(Kind k) { return k == Curly ? Sym::CloseCurly : k == Square ? Sym::CloseSquare : Sym::CloseRound; }
 const char* openMessage(Kind k) { return k == Curly ? "Open curly " : k == Square ? "Open square " : "Open round "; }
@@ -28,22 +27,8 @@ const char* closeMessage(Kind k) {
     return k == Curly ? "Close curly " : k == Square ? "Close square " : "Close round ";
 }
 
-bool redPairAt(const Row& A, int k) {
-    const Cell& c = A.cell(k);
-    return k < A.width() && c.number.colour == Colour::Red && c.op.colour == Colour::Red &&
-           (c.op.holds('*') || c.op.holds(':')) && A.cell(k + 1).number.colour == Colour::Red;
-}
-// A teal number, or a blue one alone in its bracket and not followed by the
-// run (a run of one number is its copy), goes into the step unchanged.
-bool copiedAt(const Row& A, int k) {
-    const Cell& c = A.cell(k);
-    if (c.number.colour == Colour::Teal) return true;
-    return c.number.colour == Colour::Blue && c.op.colour != Colour::Blue && aloneInABracket(c);
-}
-bool runAt(const Row& A, int k) {
-    const Cell& c = A.cell(k);
-    return c.number.colour == Colour::Blue && (c.op.holds('+') || c.op.holds('-')) && !copiedAt(A, k);
-}
+// The pair worked at column k: the marker marks only pairs that can be worked now.
+bool redPairAt(const Row& A, int k) { return k < A.width() && workedPairAt(A, k); }
 
 std::optional<std::int64_t> pairValue(const Row& A, int k) {
     const auto a = signedValue(A.cell(k).number.text);
@@ -336,17 +321,10 @@ void SignedStepChecker::change(int k) {
         judge(k, v.expectedValue ? std::to_string(*v.expectedValue) : std::string(), false, true);
         return;
     }
-    if (runAt(A, k)) {
-        const Cell& start = A.cell(k);
-        auto bounds = [&](Kind kind) { return start.opens(kind) && !start.closes(kind); };
-        for (int m = k + 1; m <= A.width(); ++m) {
-            const Cell& end = A.cell(m);
-            const bool closes = (bounds(Curly) && end.closes(Curly)) || (bounds(Square) && end.closes(Square)) ||
-                                (bounds(Round) && end.closes(Round)) || (!bounds(Round) && end.op.holds('='));
-            if (!closes) continue;
-            std::fill(v.usedColumn.begin() + (k - 1), v.usedColumn.begin() + m, true);
-            setSourceColumn(m);
-            break;
+    if (runStartsAt(A, k)) {
+        if (const auto end = runEnd(A, k)) {
+            std::fill(v.usedColumn.begin() + (k - 1), v.usedColumn.begin() + *end, true);
+            setSourceColumn(*end);
         }
         if (k == 1) markSumRunExtent(A, v.usedColumn);
         PartialLine& line = v.partial;

@@ -76,28 +76,13 @@ void SignedTutor::formCreate() {
 
 // ---------------------------------------------------------------- feedback
 
-namespace {
 // Both grid titles show the message; at rest each takes its own title.
-class Surface : public FeedbackSurface {
-public:
-    Surface(Display& d, TutorWindow& w) : d_(d), w_(w) {}
-    void showFeedbackCaption(const std::string& caption, bool red) override {
-        d_.signedCaption = red ? caption : kSignedResting;
-        d_.positiveCaption = red ? caption : kPositiveResting;
-        d_.captionsRed = red;
-    }
-    void processMessages() override { w_.processMessages(); }
-    void blockInput(bool on) override { w_.blockInput(on); }
-    void readAloud(const std::string& sound) override { w_.readAloud(sound); }
-
-private:
-    Display& d_;
-    TutorWindow& w_;
-};
-}  // namespace
-
 void SignedTutor::sayFeedback(const std::string& key) {
-    Surface s(display, window_);
+    WindowFeedback<TutorWindow> s(window_, [this](const std::string& caption, bool red) {
+        display.signedCaption = red ? caption : kSignedResting;
+        display.positiveCaption = red ? caption : kPositiveResting;
+        display.captionsRed = red;
+    });
     SayFeedback(kFeedbackTable, kPositiveResting, s, key);
 }
 
@@ -166,7 +151,9 @@ bool SignedTutor::relayStep(char) {
     clearRow(a);
     g.v.feedbackKey.clear();
     g.v.relaying = true;
-    const std::string line = worksheet.line(StepLine - 1);
+    // The step is laid out again from the text just written, not from the
+    // worksheet, which the pupil may have edited meanwhile.
+    const std::string line = g.v.rowTextOf('B');
     for (int k = 1; k <= b.width(); ++k) setCellText('B', k, "");
     clearRow(b);
     hidePicture();

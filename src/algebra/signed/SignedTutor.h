@@ -40,7 +40,7 @@ using integers::Cell;
 using integers::Colour;
 using integers::Row;
 using integers::TutorWindow;
-using integers::Worksheet;
+
 
 enum class Grid { Positive, Signed };
 
