@@ -2,7 +2,6 @@
 // digit counts and a number of tasks typed, pasted or written into its boxes
 // in any order; every list it writes holds tasks of the chosen operation (or
 // its one refusal), and the confirmed list opens in the arithmetic tutor.
-#include <regex>
 #include <string>
 
 #include "app/RandomTasks.h"
@@ -20,13 +19,15 @@ void checkList(const app::TFormRand& w) {
     if (lines.size() == 1 && lines[0] == app::kImpossibleDigits) return;
     FUZZ_CHECK(!lines.empty(), "no task written");
     const char sign = app::operationSign(w.operation());
-    static const std::regex task("([1-9][0-9]*)([-+*/])([1-9][0-9]*)=");
     for (const auto& l : lines) {
-        std::smatch m;
-        FUZZ_CHECK(std::regex_match(l, m, task), "not a task: " + l);
-        FUZZ_CHECK(m[2].str()[0] == sign, "a task of another operation: " + l);
+        // first operand, sign, second operand, "=": numbers without leading zeros
+        const std::size_t s = l.find_first_not_of("0123456789");
+        const bool shape = s != std::string::npos && s > 0 && l[0] != '0' && l.size() > s + 2 && l[s + 1] != '0' &&
+                           l.find_first_not_of("0123456789", s + 1) == l.size() - 1 && l.back() == '=';
+        FUZZ_CHECK(shape, "not a task: " + l);
+        FUZZ_CHECK(l[s] == sign, "a task of another operation: " + l);
         if (sign == '-' || sign == '/')
-            FUZZ_CHECK(std::stoll(m[1].str()) > std::stoll(m[3].str()), "first operand not the greater: " + l);
+            FUZZ_CHECK(std::stoll(l.substr(0, s)) > std::stoll(l.substr(s + 1)), "first operand not the greater: " + l);
     }
 }
 
