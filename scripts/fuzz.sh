@@ -12,10 +12,10 @@
 #
 # A finding is kept under BUILD/findings/TARGET/ with its log. A finding that
 # matches a line of fuzz/pending/KNOWN (a fault another branch is mending) is
-# counted as known and the target goes on; any other finding makes the script
-# exit with status 1. The working corpus lives in BUILD/corpus/TARGET/ and
-# grows from run to run; it starts from fuzz/corpus/TARGET/ and the kept
-# regression inputs.
+# known: the target goes on, and the "known" column counts the distinct known
+# faults met. Any other finding makes the script exit with status 1. The
+# working corpus lives in BUILD/corpus/TARGET/ and grows from run to run; it
+# starts from fuzz/corpus/TARGET/ and the kept regression inputs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=60
@@ -28,7 +28,7 @@ while [ $# -gt 0 ]; do
         -t) seconds=$2; shift 2 ;;
         -j) jobs=$2; shift 2 ;;
         --quick) build="$top/build-fuzz-quick"; opt="-O0"; shift ;;
-        -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) targets+=("$1"); shift ;;
     esac
 done
@@ -49,6 +49,7 @@ for s in llvm-symbolizer llvm-symbolizer-14; do
     if command -v "$s" >/dev/null; then export ASAN_SYMBOLIZER_PATH=$(command -v "$s"); break; fi
 done
 known_file="$top/fuzz/pending/KNOWN"
+export NUMBREL_FUZZ_KNOWN="$known_file"
 results="$build/results"
 mkdir -p "$results"
 
@@ -84,6 +85,7 @@ run_target() {
         rm -f "$artifacts"/crash-* "$artifacts"/timeout-* "$artifacts"/oom-* "$artifacts"/leak-*
         (cd "$artifacts" && "$bin" "$corpus" -max_total_time="$left" -timeout=20 -rss_limit_mb=3072 \
             -print_final_stats=1 -artifact_prefix="$artifacts/" >"$log" 2>&1) || true
+        grep '^fuzz known: ' "$log" >>"$artifacts/known" || true
         runs=$((runs + $(grep -m1 '^stat::number_of_executed_units:' "$log" | awk '{print $2}' || echo 0)))
         local art
         art=$(ls "$artifacts"/crash-* "$artifacts"/timeout-* "$artifacts"/oom-* "$artifacts"/leak-* 2>/dev/null | head -1 || true)
@@ -98,8 +100,7 @@ run_target() {
             done <"$known_file"
         fi
         if [ -n "$owner" ]; then
-            known=$((known + 1))
-            echo "$t: known ($owner): $sig" >&2
+            echo "fuzz known: $sig" >>"$artifacts/known"
         else
             new=$((new + 1))
             cp "$art" "$found/"
@@ -109,6 +110,10 @@ run_target() {
         # A target that finds at once would spin: stop after a burst.
         [ $((new + known)) -lt 50 ] || break
     done
+    if [ -f "$artifacts/known" ]; then
+        known=$(sort -u "$artifacts/known" | tee "$found/known.txt" | wc -l)
+        sed "s/^fuzz known: /$t: known: /" "$found/known.txt" >&2
+    fi
     rm -rf "$artifacts"
     echo "$runs $new $known" >"$results/$t"
 }

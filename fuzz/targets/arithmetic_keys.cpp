@@ -12,5 +12,4 @@ const nb::fuzz::TutorStart kStart{"FormNUM", kEntries, "RispondiTu", kTasks, "01
 FUZZ_TARGET(arithmetic_keys) {
     nb::fuzz::Input in(data, size);
     nb::fuzz::runKeyStream(kStart, in);
-    return 0;
 }

@@ -54,5 +54,4 @@ FUZZ_TARGET(column_tasks) {
     }
     unsigned pause = 100;
     for (char c : memo.substr(0, 64)) pause = nextSpeechPause(pause, c & 1 ? 50 : -50);
-    return 0;
 }

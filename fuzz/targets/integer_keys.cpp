@@ -12,5 +12,4 @@ const nb::fuzz::TutorStart kStart{"Form7", kEntries, "RispondiTuAlg", kTasks, "0
 FUZZ_TARGET(integer_keys) {
     nb::fuzz::Input in(data, size);
     nb::fuzz::runKeyStream(kStart, in);
-    return 0;
 }

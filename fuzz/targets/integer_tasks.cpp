@@ -54,5 +54,4 @@ FUZZ_TARGET(integer_tasks) {
     for (std::size_t i = 0; i < partial.op.size() && i < text.size(); ++i) partial.op[i] = text.substr(i, 3);
     for (std::size_t i = 0; i < partial.se.size() && i < text.size(); ++i) partial.se[i] = text[i] & 1 ? "+" : "-";
     (void)sumPartialLine(partial, 0);
-    return 0;
 }

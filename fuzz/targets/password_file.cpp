@@ -24,5 +24,4 @@ FUZZ_TARGET(password_file) {
     FUZZ_CHECK(stored == lowerAscii(stored), "the password is not lowered");
     if (!stored.empty()) FUZZ_CHECK(passwordMatches(stored, stored), "the password itself does not match");
     FUZZ_CHECK(!passwordMatches("", stored), "an empty answer matches");
-    return 0;
 }

@@ -36,7 +36,7 @@ void checkList(const app::TFormRand& w) {
 FUZZ_TARGET(random_writer) {
     fuzz::Input in(data, size);
     fuzz::ProgramRig rig;
-    if (!rig.run("show FormRand")) return 0;
+    if (!rig.run("show FormRand")) return;
     const app::TFormRand& w = *rig.program->shell.FormRand;
     static const char* const radios[] = {"RadioButtonAdd", "RadioButtonSott", "RadioButtonMolt", "RadioButtonDiv"};
     static const char* const boxes[] = {"Edit5", "Edit6", "Edit3"};
@@ -52,16 +52,15 @@ FUZZ_TARGET(random_writer) {
             case 2: line = "settext " + box + " " + texts[in.pick(std::size(texts))]; break;
             case 3: line = "click " + box; break;
             case 4:
-                if (!rig.run("click FormRand.BitBtn1")) return 0;
+                if (!rig.run("click FormRand.BitBtn1")) return;
                 checkList(w);
                 continue;
             case 5:
-                if (!rig.run("click FormRand.InizioCompito")) return 0;
-                if (!rig.run("click FormNUM.RispondiTu")) return 0;
-                if (!rig.run("show FormRand")) return 0;
+                if (!rig.run("click FormRand.InizioCompito")) return;
+                if (!rig.run("click FormNUM.RispondiTu")) return;
+                if (!rig.run("show FormRand")) return;
                 continue;
         }
-        if (!rig.run(line)) return 0;
+        if (!rig.run(line)) return;
     }
-    return 0;
 }

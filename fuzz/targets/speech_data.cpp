@@ -79,5 +79,4 @@ FUZZ_TARGET(speech_data) {
     }
     FUZZ_CHECK(r.reports.size() <= 1, "damaged data reported more than once: " + name);
     if (started) FUZZ_CHECK(r.reports.size() == atStart, "damaged data reported while speaking: " + name + ": " + r.reports.back());
-    return 0;
 }

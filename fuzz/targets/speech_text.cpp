@@ -68,5 +68,4 @@ FUZZ_TARGET(speech_text) {
     r.collect();
     FUZZ_CHECK(r.reports.empty(), "speaking reported: " + (r.reports.empty() ? std::string() : r.reports.front()));
     FUZZ_CHECK(r.engine->ready(), "the engine stopped after speaking");
-    return 0;
 }

@@ -43,5 +43,4 @@ FUZZ_TARGET(task_files) {
     const std::vector<std::string> again = readTaskFile(path);
     FUZZ_CHECK(again == lines, "saved " + shown(lines) + " reloaded " + shown(again));
     FUZZ_CHECK(splitLines(decodeTaskBytes(encodeTaskLines(lines))) == lines, "round trip in memory");
-    return 0;
 }
