@@ -65,7 +65,7 @@ signature() {
 # Runs one target for its time; writes "runs new known" to results/TARGET.
 run_target() {
     local t=$1 bin="$build/fuzz/fuzz_$1" corpus="$build/corpus/$1" found="$build/findings/$1"
-    local runs=0 new=0 known=0 start now left log artifacts
+    local runs=0 new=0 known=0 restarts=0 start now left log artifacts
     mkdir -p "$corpus" "$found"
     artifacts=$(mktemp -d)
     log="$artifacts/log"
@@ -96,11 +96,11 @@ run_target() {
         if [ -f "$known_file" ]; then
             while IFS=$'\t' read -r kt kpat kowner; do
                 [ -z "$kt" ] || [ "${kt:0:1}" = "#" ] && continue
-                if [ "$kt" = "$t" ] && grep -qF -- "$kpat" "$log"; then owner=$kowner; break; fi
+                if [ "$kt" = "$t" ] && grep -qF -- "$kpat" "$log"; then owner="$kowner: $kpat"; break; fi
             done <"$known_file"
         fi
         if [ -n "$owner" ]; then
-            echo "fuzz known: $sig" >>"$artifacts/known"
+            echo "fuzz known: ${owner#*: } | $sig" >>"$artifacts/known"
         else
             new=$((new + 1))
             cp "$art" "$found/"
@@ -108,11 +108,20 @@ run_target() {
             echo "$t: FINDING $found/$(basename "$art"): $sig" >&2
         fi
         # A target that finds at once would spin: stop after a burst.
-        [ $((new + known)) -lt 50 ] || break
+        restarts=$((restarts + 1))
+        [ "$restarts" -lt 50 ] || break
     done
-    if [ -f "$artifacts/known" ]; then
-        known=$(sort -u "$artifacts/known" | tee "$found/known.txt" | wc -l)
-        sed "s/^fuzz known: /$t: known: /" "$found/known.txt" >&2
+    # Known faults met: one line each, with the first finding that showed it.
+    if [ -f "$artifacts/known" ] && [ -f "$known_file" ]; then
+        : >"$found/known.txt"
+        while IFS=$'\t' read -r kt kpat kowner; do
+            [ "$kt" = "$t" ] || continue
+            local first
+            first=$(grep -m1 -F -- "$kpat" "$artifacts/known" | cut -c1-160 || true)
+            [ -n "$first" ] || continue
+            known=$((known + 1))
+            echo "$t: known ($kowner): ${first#fuzz known: }" | tee -a "$found/known.txt" >&2
+        done <"$known_file"
     fi
     rm -rf "$artifacts"
     echo "$runs $new $known" >"$results/$t"

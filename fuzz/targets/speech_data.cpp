@@ -26,6 +26,25 @@ const fuzz::MiniSpeechData& base() {
     return d;
 }
 
+// The whole data set, written once; each input replaces one file and puts it back.
+const fs::path& folder() {
+    static const fs::path f = [] {
+        const fs::path p = fuzz::tempDir() / "speechdata";
+        base().write(p);
+        return p;
+    }();
+    return f;
+}
+
+struct Replaced {
+    fs::path path;
+    std::string original;
+    Replaced(const std::string& name, const std::string& bytes) : path(folder() / name), original(base().files.at(name)) {
+        fuzz::writeFile(path, bytes);
+    }
+    ~Replaced() { fuzz::writeFile(path, original); }
+};
+
 void readers(const std::string& bytes) {
     using namespace speech;
     const fs::path file = fuzz::tempDir() / "file";
@@ -58,17 +77,17 @@ void readers(const std::string& bytes) {
 
 FUZZ_TARGET(speech_data) {
     fuzz::Input in(data, size);
-    fuzz::MiniSpeechData d = base();
-    std::vector<std::string> names;
-    for (const auto& [name, bytes] : d.files) names.push_back(name);
+    const fuzz::MiniSpeechData& d = base();
+    static const std::vector<std::string> names = [&d] {
+        std::vector<std::string> n;
+        for (const auto& [name, bytes] : d.files) n.push_back(name);
+        return n;
+    }();
     const std::string name = names[in.pick(names.size())];
     const std::string bytes = in.rest();
     readers(bytes);
-    d.files[name] = d.tables.count(name) ? d.encipherTable(bytes) : bytes;
-
-    const fs::path folder = fuzz::tempDir() / "speechdata";
-    d.write(folder);
-    fuzz::EngineRig r(folder, fuzz::tempDir() / "engine");
+    const Replaced replaced(name, d.tables.count(name) ? d.encipherTable(bytes) : bytes);
+    fuzz::EngineRig r(folder(), fuzz::tempDir() / "engine");
     const bool started = r.engine->ready();
     const std::size_t atStart = r.reports.size();
     FUZZ_CHECK(atStart <= 1, "damaged data reported " + std::to_string(atStart) + " times at start-up");
