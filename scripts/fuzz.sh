@@ -39,9 +39,14 @@ fi
 
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S "$top" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DNUMBREL_FUZZ=ON -DNUMBREL_GUI=OFF \
-    -DNUMBREL_TESTS=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$opt -g1" "${launcher[@]}" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}") >/dev/null
+mkdir -p "$build"
+if ! { cmake -S "$top" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DNUMBREL_FUZZ=ON -DNUMBREL_GUI=OFF \
+        -DNUMBREL_TESTS=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$opt -g1" "${launcher[@]}" &&
+       cmake --build "$build" -j"$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}"); } >"$build/build.log" 2>&1; then
+    cat "$build/build.log" >&2
+    echo "fuzz.sh: the build failed" >&2
+    exit 2
+fi
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:symbolize=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
