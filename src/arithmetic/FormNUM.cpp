@@ -36,6 +36,7 @@ public:
     ui::Form* form() override { return &f_; }
     double lessonStartTime() const override { return f_.state.LessonStartTime; }
     int tasksGiven() const override { return f_.state.TasksGiven; }
+    int answersRight() const override { return f_.state.AnswersRight; }
     void setTimingStarted(app::Byte b) override { f_.state.TimingStarted = b; }
     void setTaskTextCopy(const std::string& t) override { f_.state.TaskTextCopy = t; }
 
@@ -504,9 +505,9 @@ void TFormNUM::BtAiutoClick() {
 }
 
 void TFormNUM::BtValutazioneClick() {
-    for (Button* b : {ASCOLTA, RISPONDI, BtStopLez, BtAiuto, RispondiTu}) b->setEnabled(false);
+    // The report shows in a window of its own and the task stays in the
+    // editor: a lesson under way goes on, its buttons as they are.
     if (ctx_.shell) ctx_.shell->showTaskEditor();
-    state.LessonStarted = 0;
     if (ctx_.shell) ctx_.shell->pressEvaluation();
 }
 

@@ -1,9 +1,9 @@
 #include "algebra/integers/TForm7.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include "app/Printing.h"
+#include "app/TaskFile.h"
 #include "speech/Speech.h"
 
 namespace nb::alg::integers {
@@ -92,6 +92,20 @@ TForm7::~TForm7() = default;
 
 void TForm7::setExprDone(int n) { tutor_.ExprDone = n; }
 void TForm7::setTaskPos(int n) { tutor_.TaskPos = n; }
+
+std::optional<nb::app::TaskCounts> TForm7::taskCounts() const {
+    // The task's totals so far and the expression under way.
+    const IntegerTutor& t = tutor_;
+    nb::app::TaskCounts c;
+    c.brackets = t.TotErrBrackets + t.ErrBrackets;
+    c.copy = t.TotErrCopy + t.ErrCopy;
+    c.signs = t.TotErrSign + t.ErrSign;
+    c.calculation = t.TotErrCalc + t.ErrCalc;
+    c.done = t.ExprDone;
+    return c;
+}
+
+double TForm7::now() { return ctx_.clock.now(); }
 
 Edit* TForm7::cellBox(char row, int k) const {
     return dynamic_cast<Edit*>(find(controlName(row, Part::Number, k)));
@@ -500,20 +514,16 @@ void TForm7::save() {
     const auto slash = file.find_last_of('/');
     const auto dot = file.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".txt";
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + file);
-    for (const std::string& line : memoSave_->lines()) out << line << "\r\n";
-    out.close();
-    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + file);
+    std::string bytes;
+    for (const std::string& line : memoSave_->lines()) bytes += line + "\r\n";
+    nb::app::writeFileAtomically(file, bytes);  // a failed save keeps the old worksheet
     tutor_.display.saveEnabled = false;
     tutor_.worksheet.modified = false;
 }
 
 void TForm7::evaluation() {
-    if (ctx_.shell) ctx_.shell->showTaskEditor();
-    for (const char* name : {"CaricaLezAlg", "RispondiTuAlg", "BtnSalvaAlg", "BtnStampaAlg", "BitCancellaAlg",
-                             "BtnGuidaAlg"})
-        get<Button>(name)->setEnabled(false);
+    // The report shows in a window of its own; the task text, the buttons
+    // and the work under way (a test) stay as they are.
     pull();
     application().processMessages();
     if (ctx_.shell) ctx_.shell->pressEvaluation();

@@ -3,6 +3,7 @@
 #include "app/Guides.h"
 #include "app/MainMenu.h"
 #include "app/RandomWriter.h"
+#include "app/ReportWindow.h"
 #include "app/TaskEditor.h"
 #include "app/TestSetup.h"
 #include "speech/Engine.h"
@@ -70,6 +71,7 @@ std::unique_ptr<Program> startProgram(ui::Application& app, speech::Speech& spee
     p->adopt(createPowerTutor(ctx));                            // 12
     p->adopt(createFractionTutor(ctx));                         // 13
     p->adopt(createFractionScratch(ctx));                       // 14
+    adoptShellWindow(*p, sh.ReportForm, ctx);                   // 15: the evaluation report
 
     // The About box shows the program's picture, as the main menu does.
     sh.AboutBox->ProgramIcon->setPicture(sh.Numbrel->Image1->picture());

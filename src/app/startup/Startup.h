@@ -1,6 +1,7 @@
 #pragma once
-// Start-up: the fourteen windows of the program, created once in a fixed
-// order, each running its creation handler before the next is created.
+// Start-up: the windows of the program (the fourteen of the sections and
+// tools, then the evaluation report's), created once in a fixed order, each
+// running its creation handler before the next is created.
 #include <functional>
 #include <memory>
 #include <vector>
