@@ -1,10 +1,11 @@
-// Speech-data files: one file of a small, whole data set replaced by the
-// input (a word list, a table given before enciphering, the key settings, the
-// header template or a sample); the readers take any bytes, and the engine
+// Speech-data files: one file of a small, whole data set removed or replaced
+// by the input (a word list, a table given before enciphering, the key
+// settings, the header template or a sample); the readers take any bytes, and the engine
 // starts on the data and speaks. Damage is reported at most once, and nothing
 // escapes from speaking.
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,14 @@ const fs::path& folder() {
     return f;
 }
 
+// One file of the data replaced, or removed (no bytes given), until the end of the input.
 struct Replaced {
     fs::path path;
     std::string original;
-    Replaced(const std::string& name, const std::string& bytes) : path(folder() / name), original(base().files.at(name)) {
-        fuzz::writeFile(path, bytes);
+    Replaced(const std::string& name, const std::optional<std::string>& bytes)
+        : path(folder() / name), original(base().files.at(name)) {
+        if (bytes) fuzz::writeFile(path, *bytes);
+        else fs::remove(path);
     }
     ~Replaced() { fuzz::writeFile(path, original); }
 };
@@ -84,9 +88,11 @@ FUZZ_TARGET(speech_data) {
         return n;
     }();
     const std::string name = names[in.pick(names.size())];
+    const bool removed = in.byte() == 0;
     const std::string bytes = in.rest();
     readers(bytes);
-    const Replaced replaced(name, d.tables.count(name) ? d.encipherTable(bytes) : bytes);
+    const Replaced replaced(name, removed ? std::nullopt
+                                          : std::optional(d.tables.count(name) ? d.encipherTable(bytes) : bytes));
     fuzz::EngineRig r(folder(), fuzz::tempDir() / "engine");
     const bool started = r.engine->ready();
     const std::size_t atStart = r.reports.size();
