@@ -38,6 +38,26 @@ std::string taskText(const TutorStart& start, Input& in) {
     return s;
 }
 
+// The controls of the list a user can reach now (showing and enabled); all of
+// them when none can.
+std::vector<std::string> reachable(const ProgramRig& rig, const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const auto& n : names)
+        if (const ui::Control* c = rig.app.findControl(n); c && c->showing() && c->enabled()) out.push_back(n);
+    return out.empty() ? names : out;
+}
+
+const ui::Form* tutorForm(const ProgramRig& rig, const std::string& name) {
+    for (const ui::Form* f : rig.app.forms())
+        if (f->name() == name) return f;
+    return nullptr;
+}
+
+std::string pickOf(const ProgramRig& rig, const std::vector<std::string>& names, Input& in) {
+    const auto r = reachable(rig, names);
+    return r[in.pick(r.size())];
+}
+
 }  // namespace
 
 void runKeyStream(const TutorStart& start, Input& in) {
@@ -53,20 +73,23 @@ void runKeyStream(const TutorStart& start, Input& in) {
     for (const auto& b : rig.controlsOf(form, ui::Kind::BitButton)) buttons.push_back(b);
     const auto& keys = fuzzKeys();
     if (cells.empty()) return;
-    std::string cell = cells[in.pick(cells.size())];
+    std::string cell = pickOf(rig, cells, in);
     for (int actions = 0; !in.empty() && actions < 400; ++actions) {
         const std::uint8_t op = in.byte();
         std::string line;
-        if (op < 200) {  // most actions are keys into the current cell
+        if (op < 200) {  // most actions are keys, into the cell that has the focus as a pupil types
+            if (const ui::Form* f = tutorForm(rig, form))
+                if (const ui::Control* a = f->activeControl(); a && a->kind() == ui::Kind::Edit && a->showing())
+                    cell = form + "." + a->name();
             line = "type " + cell + " " + keys[op % keys.size()];
         } else if (op < 220) {
-            cell = cells[in.pick(cells.size())];
+            cell = pickOf(rig, cells, in);
             line = "focus " + cell;
         } else if (op < 236) {
-            cell = cells[in.pick(cells.size())];
+            cell = pickOf(rig, cells, in);
             line = "click " + cell;
         } else if (op < 250 && !buttons.empty()) {
-            line = "click " + buttons[in.pick(buttons.size())];
+            line = "click " + pickOf(rig, buttons, in);
         } else {
             line = "advance " + std::to_string(100 * (1 + in.pick(20)));
         }
