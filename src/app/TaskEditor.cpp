@@ -23,7 +23,7 @@ TMainForm::TMainForm(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "MainFor
     setBounds(0, 0, 881, 468);
 
     MainToolBar = add<ui::ToolBar>("MainToolBar");
-    MainToolBar->setBounds(0, 0, 881, 29);
+    MainToolBar->setBounds(0, 0, 873, 29);
     auto tool = [&](const std::string& name, const std::string& caption, const std::string& hint, int x) {
         auto* b = addCaptioned<ui::Button>(name, MainToolBar, caption, x, 2, caption.size() > 3 ? 80 : 23, 22);
         b->hint = hint;
