@@ -2,7 +2,7 @@
 // returns at once: one expression is worked through every step row key by key,
 // many times over, and each key's handling (key handler, the box taking the
 // key, the change handler, the simulated keys it queues) is timed.
-// Prints one line per tutor ("integer", "signed"): "NAME: median N us, slowest M us": the median of
+// Prints one line per tutor ("integer", "signed", "powers"): "NAME: median N us, slowest M us": the median of
 // every key timed, and the key of the expression that takes longest, by its
 // median over the rounds (so that a moment the shared machine's scheduler
 // takes the processor away is not counted as the tutor's).
@@ -23,6 +23,7 @@
 #include "algebra/integers/steps/WorkThrough.h"
 #include "algebra/signed/ImmediateWindow.h"
 #include "algebra/signed/SignedTutor.h"
+#include "PowerWindow.h"
 #include "app/Context.h"
 
 namespace {
@@ -162,6 +163,43 @@ KeyTimes signedKeys(int rounds) {
     return us;
 }
 
+// The power tutor: tasks with powers and every bracket kind worked key by key,
+// a wrong digit and a wrong exponent included ("^d" is the exponent key d).
+KeyTimes powerKeys(int rounds) {
+    struct Lesson {
+        const char* task;
+        const char* keys;
+        int expressions;  // worked to the end by these keys
+    };
+    const Lesson lessons[] = {
+        {"(-2)^3+4*5=\r\n2^2-1=", "-8+4*5 -8+230 12 4-1 3 ", 2},
+        {"{2^3-[(-3)^2+4]}:5=", "{2^3-[9+4]}:5 {2^3-13}:5 {8-13}:5 {-5}:5 -1 ", 1},
+        {"2*(3+4)^2-[1+1]^2=", "2*(87)^3^2-[1+1]^2 2*49-[1+1]^2 2*49-[2]^2 2*49-4 98-4 94 ", 1},
+    };
+    KeyTimes us;
+    for (int round = 0; round < rounds; ++round) {
+        std::size_t key = 0;
+        for (const Lesson& l : lessons) {
+            nb::alg::powers::testing::PowerFixture f;
+            f.start(l.task);
+            const std::string keys = l.keys;
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                std::string one(1, keys[i]);
+                if (keys[i] == '^' && i + 1 < keys.size()) one += keys[++i];
+                const auto t0 = Clock::now();
+                f.window.type(one);
+                if (us.size() <= key) us.emplace_back();
+                us[key++].push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            }
+            if (f.tutor.ExprDone != l.expressions) {
+                std::fprintf(stderr, "powers: the keys of %s do not work it through\n", l.task);
+                std::exit(1);
+            }
+        }
+    }
+    return us;
+}
+
 struct Case {
     const char* name;
     std::function<KeyTimes(int)> keys;
@@ -176,7 +214,7 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    const Case cases[] = {{"integer", integerKeys}, {"signed", signedKeys}};
+    const Case cases[] = {{"integer", integerKeys}, {"signed", signedKeys}, {"powers", powerKeys}};
     for (const Case& c : cases) {
         const KeyTimes times = c.keys(rounds);
         std::vector<double> all;

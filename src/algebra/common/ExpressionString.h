@@ -15,6 +15,13 @@ public:
     }
     // Appends a box's or label's text when it is not empty.
     void text(std::string_view t) { out_ += t; }
+    // Appends "^" and the exponent when the exponent label is not empty.
+    void exponent(std::string_view e) {
+        if (!e.empty()) {
+            out_ += '^';
+            out_ += e;
+        }
+    }
     const std::string& str() const { return out_; }
 
 private:

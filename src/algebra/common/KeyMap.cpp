@@ -29,4 +29,13 @@ bool KeyMap::isLetter(Sym s, char32_t key) const {
     return k == lower(l) || k == upper(l);
 }
 
+DigitKey decodeDigitKey(const nb::ui::KeyEvent& key, char32_t ch) {
+    if (key.key >= 0x60 && key.key <= 0x69) return {DigitKey::Digit, key.key - 0x60};
+    if (key.digitRow >= 0 && key.digitRow <= 9) return {key.shift ? DigitKey::Exponent : DigitKey::Digit, key.digitRow};
+    if (ch == U'O') return {DigitKey::Exponent, 0};
+    // A character without its key (text written by code): a digit is a digit.
+    if (key.key == 0 && ch >= U'0' && ch <= U'9') return {DigitKey::Digit, static_cast<int>(ch - U'0')};
+    return {};
+}
+
 }  // namespace nb::alg

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "ui/Keys.h"
+
 namespace nb::alg {
 
 enum class Sym { OpenCurly, OpenSquare, OpenRound, CloseRound, CloseSquare, CloseCurly, Equals, Divide, Times, Minus, Plus };
@@ -31,5 +33,21 @@ struct KeyMap {
     // is refused (the box stays empty). Returns true when the key is swallowed.
     static bool refusedInBox(char32_t key) { return key >= U'0' && key <= U'9'; }
 };
+
+// A digit key of the tutors whose numbers carry exponents. The stand-in for
+// the exponent keys: a digit-row key typed with Shift is an exponent digit,
+// and so is a capital "O" (exponent 0); a digit-row key without Shift, or a
+// keypad digit, is a digit of the number. The Shift state comes with each key
+// event; no release of Shift is waited for. Any other key is neither.
+struct DigitKey {
+    enum Role { None, Digit, Exponent };
+    Role role = None;
+    int value = -1;  // 0..9 for a digit or an exponent
+    // The character the box receives for it.
+    char32_t ch() const { return role == None ? 0 : static_cast<char32_t>(U'0' + value); }
+};
+// `key` is the key-down event (virtual key, Shift, digit-row position) and
+// `ch` the character the key types; keypad digits have the virtual keys 0x60..0x69.
+DigitKey decodeDigitKey(const nb::ui::KeyEvent& key, char32_t ch);
 
 }  // namespace nb::alg

@@ -1,0 +1,138 @@
+#include "algebra/common/TutorPanel.h"
+
+#include "algebra/common/TutorWindowGlue.h"
+
+namespace nb::alg {
+
+using namespace nb::ui;
+
+void buildTopLine(Form& f, const char* nameHint) {
+    auto* info = f.add<nb::ui::Label>("LabInfo8");
+    info->setBounds(13, 6, 460, 16);
+    info->setFont(tutorFont("MS Sans Serif", 11, clTeal));
+    auto* mode = f.add<nb::ui::Label>("FAlgModalita");
+    mode->setBounds(481, 6, 110, 16);
+    mode->setFont(tutorFont("MS Sans Serif", 11, clRed));
+    auto* name = f.add<Edit>("FEdNomeAlg");
+    name->setBounds(592, 4, 228, 22);
+    name->setFontColor(clNavy);
+    name->hint = nameHint;
+    name->setText("Élève:");
+}
+
+void buildPartialLine(Form& f, ControlMirror& mirror, integers::PartialLine& line, const char* positionLabel) {
+    auto* ind = f.add<nb::ui::Label>(positionLabel);
+    ind->setBounds(830, 8, 40, 13);
+    for (int k = 1; k <= integers::kMaxWidth; ++k) {
+        const auto i = static_cast<std::size_t>(k - 1);
+        auto* op = f.add<Edit>("Fop" + std::to_string(k));
+        op->setBounds(26 + (k - 1) * 32, 76, 20, 21);
+        op->setVisible(false);
+        mirror.bindText(op, &line.op[i]);
+        if (k < integers::kMaxWidth) {
+            auto* se = f.add<nb::ui::Label>("Fse" + std::to_string(k));
+            se->setVisible(false);
+            mirror.bindText(se, &line.se[i]);
+        }
+    }
+    auto* seUgl = f.add<nb::ui::Label>("FseUgl");
+    seUgl->setCaption("=");
+    seUgl->setVisible(false);
+    auto* ris = f.add<Edit>("FRisOp");
+    ris->setBounds(488, 76, 52, 21);
+    ris->setVisible(false);
+    mirror.bindText(ris, &line.result);
+}
+
+GroupBox* buildKeyMapPanel(Form& f, int top, std::span<const KeyBoxDef> boxes, const KeyMap& letters,
+                           const std::array<const char*, 2>& changeNote,
+                           const std::function<void(Sym, const std::string&)>& changed) {
+    auto* defaults = f.add<GroupBox>("GroupBox2");
+    defaults->setBounds(7, top, 177, 183);
+    defaults->setCaption("Touches de fonction par défaut");
+    // The default keys, row by row as the boxes lie.
+    const KeyMap defaultKeys;
+    std::string keys;
+    int rowTop = boxes.empty() ? 0 : boxes.front().top;
+    for (const KeyBoxDef& k : boxes) {
+        if (k.top != rowTop) keys += "\n";
+        else if (!keys.empty()) keys += "  ";
+        rowTop = k.top;
+        const std::string& letter = defaultKeys.letter(k.sym);
+        keys += (letter == " " ? std::string("espace") : letter) + " " + k.shown;
+    }
+    auto* keysShown = f.add<nb::ui::Label>("LabTasti", defaults);
+    keysShown->setCaption(keys);
+    keysShown->setBounds(8, 18, 160, 80);
+    keysShown->setFont(tutorFont("Courier New", 9, clNavy));
+
+    auto* panel = f.add<GroupBox>("GroupBox3");
+    panel->setBounds(188, top, 300, 183);
+    panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
+    panel->setFont(tutorFont("Small Fonts", 7, clTeal));
+    for (const KeyBoxDef& k : boxes) {
+        const Sym s = k.sym;
+        addKeyBox(f, panel, k.name, k.symbolLabel, k.shown, k.left, k.top, letters.letter(s),
+                  [changed, s](const std::string& text) { changed(s, text); });
+    }
+    const std::pair<const char*, const char*> notes[] = {{"Label8", changeNote[0]},
+                                                          {"Label9", changeNote[1]},
+                                                          {"Label10", "Avec barre d'espace"},
+                                                          {"Label11", "insérez un espace"}};
+    int y = 133;
+    for (auto& [n, caption] : notes) {
+        auto* l = f.add<nb::ui::Label>(n, panel);
+        l->setCaption(caption);
+        l->setBounds(8, y, 120, 12);
+        y += 12;
+    }
+    return panel;
+}
+
+void buildCounters(Form& f, GroupBox* panel, std::span<const CounterDef> counters) {
+    auto* heading = f.add<nb::ui::Label>("Label7", panel);
+    heading->setBounds(134, 16, 150, 13);
+    heading->setFontColor(clTeal);
+    int row = 0;
+    for (const CounterDef& c : counters) {
+        auto* cap = f.add<nb::ui::Label>(std::string("Cap") + c.value, panel);
+        cap->setCaption(c.caption);
+        cap->setBounds(134, 34 + row * 20, 120, 13);
+        cap->setFontColor(c.colour);
+        auto* val = f.add<nb::ui::Label>(c.value, panel);
+        val->setCaption("x");
+        val->setBounds(262, 34 + row * 20, 30, 13);
+        val->setFont(tutorFont("MS Sans Serif", 9, clRed));
+        ++row;
+    }
+    auto* image = f.add<Image>("ImageAlg", panel);
+    image->setBounds(130, 15, 163, 161);
+    image->stretch = true;
+    image->setPicture(coverPicture(163, 161));
+}
+
+void buildButtons(Form& f, std::span<const ButtonDef> buttons, const ButtonDef& unitDef) {
+    for (const ButtonDef& d : buttons) {
+        auto* b = f.add<Button>(d.name, nullptr, nb::ui::Kind::BitButton);
+        b->setCaption(d.caption);
+        b->setBounds(d.left, d.top, 95, 30);
+        b->setFont(tutorFont("MS Sans Serif", 11, d.colour));
+        b->hint = d.hint;
+    }
+    auto* unit = f.add<Button>(unitDef.name, nullptr, nb::ui::Kind::BitButton);
+    unit->setCaption(unitDef.caption);
+    unit->setBounds(unitDef.left, unitDef.top, 95, 52);
+    unit->setFont(tutorFont("MS Sans Serif", 8, unitDef.colour));
+    unit->hint = unitDef.hint;
+}
+
+void buildInstructions(Form& f, const std::vector<std::string>& lines, int left, int top) {
+    auto* instructions = f.add<RichEdit>("RichEdit1");
+    instructions->setBounds(left, top, 130, 178);
+    instructions->setReadOnly(true);
+    instructions->setColor(clMenu);
+    instructions->setFont(tutorFont("Small Fonts", 7, clTeal));
+    instructions->setLines(lines);
+}
+
+}  // namespace nb::alg

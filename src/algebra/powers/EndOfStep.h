@@ -1,0 +1,45 @@
+#pragma once
+// The end-of-step checks of row B: the closing bracket that row A closes after
+// the source column, and the exponents row B must carry over when "=" ends a step.
+#include <string>
+
+#include "algebra/integers/steps/StepHost.h"
+#include "algebra/powers/Rows.h"
+
+namespace nb::alg::powers {
+
+using integers::ErrorKind;
+
+// How a check reports: the key is shown and spoken, and the error counted.
+class CheckReport {
+public:
+    virtual ~CheckReport() = default;
+    virtual void refuse(const std::string& key, ErrorKind kind) = 0;
+};
+
+struct ClosingCheck {
+    bool missing = false;      // a bracket was demanded: the caller drops the key
+    bool squareClosed = false; // "]" written after the source column by this key
+    bool curlyClosed = false;  // "}" written after the source column by this key
+};
+
+// A run's result typed under its first column, source column k (2..12): a
+// "]" or "}" that row A closes after column k and row B has open and not yet
+// closed there is due now. The closing key of this very key event is handed
+// in ('\0' for any other key): "]" writes the square bracket, "}" the curly one
+// (only once no square one is due). Otherwise the due bracket is demanded,
+// the square one first: one refusal per key.
+ClosingCheck CheckClosingBracket(const Row& a, Row& b, OpenFlags openB, int sourceColumn, char closingKey,
+                                 CheckReport& report);
+
+// "=" typed in row B at source column k: the exponents of row-A column k (the
+// number's unless it is the fuchsia power being computed, and those of the
+// brackets closed after it) must stand on row-B cell k, or, where row B holds
+// nothing there and a bracket closes after column k, on the nearest cell to
+// its left. When they do (or row-A cell k is the red right operand and has
+// nothing to copy), "=" is written into the operator label that ends the step
+// and true returned. A wrong copy is one "No, copiasopra " and one copy error
+// per call. Nothing is said when there is nothing to check.
+bool CheckCopiedExponents(const Row& a, Row& b, int sourceColumn, CheckReport& report);
+
+}  // namespace nb::alg::powers

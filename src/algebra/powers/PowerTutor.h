@@ -1,0 +1,146 @@
+#pragma once
+// The power tutor's logic: rows A and B with exponents, the worksheet, the
+// counters and totals, the key map and the lesson flow. It runs without a
+// window: speech, pumping messages, focus and the task editor go through
+// TutorWindow, which the window TFormPt implements and tests fake.
+//
+// A finished step is written into worksheet line StepLine and laid out again
+// into row A, which row B then works on.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "algebra/common/Feedback.h"
+#include "algebra/common/KeyMap.h"
+#include "algebra/integers/IntegerTutor.h"
+#include "algebra/powers/EndOfStep.h"
+#include "algebra/powers/Marker.h"
+#include "algebra/powers/PowerFeedback.h"
+#include "algebra/powers/Rows.h"
+
+namespace nb::app {
+struct Flags;
+}
+
+namespace nb::alg::powers {
+
+using integers::TutorWindow;
+using integers::Worksheet;
+
+inline constexpr const char* kWindowCaption =
+    "Quillora Numbrel -  Expressions algébriques avec nombres positifs, rationnels relatifs et pouvoirs  ";
+inline constexpr const char* kDesignHeading = "Express. N°        pag.";
+inline constexpr const char* kHeading = "Express. N°       pag.       ";
+inline constexpr const char* kHintStart = "Écrit, directement, ou charger une tâche avec \"Charge Leçon\"";
+inline constexpr const char* kHintLoad =
+    "Choisissez une tâche qui contient des expr. algébriques avec des nm. rationnels et ses pouvoirs";
+inline constexpr const char* kHintUse = "Utilisations: touches de fonction, les chiffres, la touche Back-Space";
+
+// Texts and states of the window's controls that the logic writes.
+struct Display {
+    std::string frameCaption = kFrameCaption;  // GrBxNumPosNeg
+    bool frameRed = false;
+    std::string LabInfo8;
+    std::string Label7 = "Partial result:";
+    std::string FNmErrPar = "x", FNmErrCop = "x", FNmErrSgn = "x", FNmErrClc = "x", FEsprSvolte = "x", FNmErrTot = "x";
+    std::string PtIndEspr;
+    std::string FLabFatto = "F";
+    std::string FAlgModalita = "Mode de leçon:";
+    bool imageVisible = true;
+    bool answerEnabled = true;
+    bool saveEnabled = true;
+};
+
+class StepRow;
+
+class PowerTutor : private FeedbackSurface, private CheckReport {
+public:
+    PowerTutor(TutorWindow& window, const nb::app::Flags& flags);
+    ~PowerTutor() override;
+
+    void formCreate();
+
+    Row& row(char letter) { return letter == 'A' ? a_ : b_; }
+
+    // ---- cells: the key (after decoding a digit key) and the box's change
+    void keyPress(char row, int k, char32_t& key, DigitKey digit);
+    void cellChanged(char row, int k);
+    void setCellText(char row, int k, const std::string& text);
+
+    // ---- feedback and counters
+    void sayFeedback(const std::string& key);
+    void countError(ErrorKind kind);
+    void showCounters();
+
+    // ---- worksheet
+    void writeRowToWorksheet(char row);
+    void setWorksheetText(const std::string& text);
+    void worksheetChanged();
+
+    // ---- key map boxes
+    void setKeyBox(Sym s, const std::string& text);
+    const std::string& keyBox(Sym s) const { return keys_.letter(s); }
+    const KeyMap& keys() const { return keys_; }
+
+    // ---- buttons
+    void loadLesson();  // "Charge  Leçon"
+    void answer();      // "Reponds"
+    void clearAll();    // "Efface tous"
+
+    // The step accepted in row B becomes row A.
+    void relayStep();
+    void markRowA();
+
+    std::string taskLibrary = "https://numbrel.example/tasks";
+
+    // ---- state
+    Worksheet worksheet;
+    Display display;
+    MarkerState marker;
+    OpenFlags openA, openB;
+    integers::PartialLine partial;
+    std::string TaskText;
+    std::int32_t TaskPos = 0;
+    std::int32_t StepLine = 0;
+    int SourceColumn = 0;
+    std::string FeedbackKey;
+    bool Relaying = false;
+    std::string TaskTranscript;
+    std::int32_t ErrBrackets = 0, ErrCopy = 0, ErrSign = 0, ErrCalc = 0;
+    std::int32_t ExprErrors = 0, ErrRunningTotal = 0;
+    std::int32_t TotErrBrackets = 0, TotErrCopy = 0, TotErrSign = 0, TotErrCalc = 0, TotErrAll = 0;
+    std::int32_t ExprDone = 0;
+    bool taskEnded = false;
+
+    TutorWindow& window() { return window_; }
+    const nb::app::Flags& flags() const { return flags_; }
+
+    StepRow& steps() { return *steps_; }
+    CheckReport& report() { return *this; }
+
+    // What a finished expression does: counted, then the next one or the totals.
+    void finishExpression();
+    // The refusal of an expression that cannot be worked through.
+    void refuseIncoherent();
+
+private:
+    void rowAKey(int k, char32_t& key, DigitKey digit);
+    void addCountsToTotals();
+
+    // FeedbackSurface
+    void showFeedbackCaption(const std::string& caption, bool red) override;
+    void processMessages() override { window_.processMessages(); }
+    void blockInput(bool on) override { window_.blockInput(on); }
+    void readAloud(const std::string& sound) override { window_.readAloud(sound); }
+    // CheckReport
+    void refuse(const std::string& key, ErrorKind kind) override;
+
+    TutorWindow& window_;
+    const nb::app::Flags& flags_;
+    Row a_, b_;
+    KeyMap keys_;
+    std::unique_ptr<StepRow> steps_;
+};
+
+}  // namespace nb::alg::powers

@@ -1,0 +1,148 @@
+#include "algebra/powers/Rows.h"
+
+#include "algebra/common/ExpressionString.h"
+#include "algebra/signed/SignedRows.h"
+
+namespace nb::alg::powers {
+
+using integers::closeChar;
+using integers::openChar;
+
+namespace {
+constexpr std::array<Kind, 3> kOuterFirst{Curly, Square, Round};
+constexpr std::array<Kind, 3> kInnerFirst{Round, Square, Curly};
+
+bool isOpener(char c) { return c == '{' || c == '[' || c == '('; }
+Kind kindOfOpener(char c) { return c == '{' ? Curly : c == '[' ? Square : Round; }
+bool isOperator(char c) { return c == '+' || c == '-' || c == '*' || c == ':' || c == '='; }
+bool isStop(char c) {
+    return c == ')' || c == ']' || c == '}' || c == '+' || c == '-' || c == '*' || c == '/' || c == ':' || c == '=' ||
+           c == '^';
+}
+}  // namespace
+
+bool Cell::holdsSomething() const {
+    if (!number.empty()) return true;
+    for (const Label& e : exp)
+        if (!e.empty()) return true;
+    return false;
+}
+
+std::string rowToString(const Row& row) {
+    ExpressionStringWriter w;
+    for (const Cell& c : row.cells) {
+        for (Kind k : kOuterFirst) w.bracket(c.open[k].text, openChar(k));
+        w.text(c.number.text);
+        w.exponent(c.exp[ExpNumber].text);
+        for (Kind k : kInnerFirst) {
+            if (!c.closes(k)) continue;
+            w.bracket(c.close[k].text, closeChar(k));
+            w.exponent(c.exp[expOf(k)].text);
+        }
+        w.text(c.op.text);
+    }
+    return w.str();
+}
+
+void layOutStep(Row& row, std::string_view line) {
+    const std::size_t n = line.size();
+    auto at = [&](std::size_t i) { return i < n ? line[i] : '\0'; };
+    std::size_t i = 0;
+    int k = 1;
+    std::string sign;
+    while (i < n && k <= kWidth) {
+        Cell& c = row.cell(k);
+        char ch = line[i];
+        if (isOpener(ch)) {
+            Kind kind = kindOfOpener(ch);
+            c.open[kind].text = std::string(1, ch);
+            ++i;
+            continue;
+        }
+        if ((ch == '-' || ch == '+') && (i == 0 || isOpener(at(i - 1))) && at(i + 1) >= '0' && at(i + 1) <= '9') {
+            sign = std::string(1, ch);
+            ++i;
+            ch = at(i);
+        }
+        if (ch >= '0' && ch <= '9') {
+            std::size_t j = i;
+            while (j < n && !isStop(line[j])) ++j;
+            c.number.text = sign + std::string(line.substr(i, j - i));
+            sign.clear();
+            i = j;
+            if (at(i) == '^' && i + 1 < n) {
+                c.exp[ExpNumber].text = std::string(1, line[i + 1]);
+                i += 2;
+            }
+            for (Kind kind : kInnerFirst) {
+                if (at(i) != closeChar(kind)) continue;
+                const char next = at(i + 1);
+                bool taken = isOperator(next) || next == '^';
+                if (kind == Round) taken = taken || next == ']' || next == '}';
+                if (kind == Square) taken = taken || next == '}';
+                if (!taken) {
+                    ++i;  // passed over
+                    continue;
+                }
+                c.close[kind].text = std::string(1, closeChar(kind));
+                ++i;
+                if (at(i) == '^' && i + 1 < n) {
+                    c.exp[expOf(kind)].text = std::string(1, line[i + 1]);
+                    i += 2;
+                }
+            }
+            ch = at(i);
+        }
+        if (i >= n) break;
+        if (isOperator(ch)) {
+            c.op.text = std::string(1, ch);
+            ++i;
+            if (ch == '=') break;
+            ++k;
+            continue;
+        }
+        ++i;  // passed over
+    }
+    for (Cell& c : row.cells) tidyCell(c);
+}
+
+void clearRow(Row& row) {
+    for (Cell& c : row.cells) {
+        c = Cell{};
+    }
+}
+
+void hideEmptyCells(Row& a, Row& b) {
+    for (int k = 2; k <= kWidth; ++k)
+        if (a.cell(k).number.empty()) a.cell(k).visible = b.cell(k).visible = false;
+}
+
+int fontSizeFor(std::string_view text) { return text.size() < 4 ? 8 : 5; }
+
+void tidyCell(Cell& c) {
+    if (c.number.empty()) c.exp[ExpNumber].text.clear();
+    for (Kind k : kInnerFirst)
+        if (c.close[k].empty()) c.exp[expOf(k)].text.clear();
+    c.fontSize = fontSizeFor(c.number.text);
+}
+
+OpenFlags scanRowBrackets(Row& row) {
+    OpenFlags f;
+    auto set = [&](Kind k, bool v) { (k == Curly ? f.curly : k == Square ? f.square : f.round) = v; };
+    for (Cell& c : row.cells) {
+        for (Kind k : kOuterFirst)
+            if (c.opens(k)) set(k, true);
+        for (Kind k : kInnerFirst)
+            if (c.closes(k)) set(k, false);
+    }
+    for (Cell& c : row.cells)
+        for (Kind k : kOuterFirst) {
+            c.open[k].colour = f[k] ? Colour::Red : Colour::Teal;
+            if (!f[k]) c.close[k].colour = Colour::Teal;
+        }
+    return f;
+}
+
+std::optional<std::int64_t> numberValue(std::string_view text) { return sgn::signedValue(text); }
+
+}  // namespace nb::alg::powers

@@ -1,0 +1,96 @@
+#pragma once
+// Rows and cells of the power tutor.
+//
+// Rows A (the current expression) and B (the next step) have twelve cells.
+// A cell holds, left to right:
+//
+//     open[Curly] open[Square] open[Round]  number^exp[Num]  close[Round]^exp[Rnd]
+//     close[Square]^exp[Sqr]  close[Curly]^exp[Crl]  op
+//
+// The number carries its sign ("-2"); every exponent is one digit. Each part is
+// a label with a text and a font colour: the marker colours row A (teal copy,
+// fuchsia a power, red a pair, blue a run); bracket labels are red while open.
+// Only the number boxes are ever hidden. A finished step is written as an
+// expression string and laid out again into row A: there is no third row.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "algebra/integers/Rows.h"
+
+namespace nb::alg::powers {
+
+using integers::Curly;
+using integers::Kind;
+using integers::OpenFlags;
+using integers::Round;
+using integers::Square;
+
+enum class Colour { Teal, Red, Blue, Fuchsia };
+
+struct Label {
+    std::string text;
+    Colour colour = Colour::Teal;
+    bool holds(char c) const { return text.size() == 1 && text[0] == c; }
+    bool empty() const { return text.empty(); }
+};
+
+// Exponent labels of a cell: the number's, then those of the round, square and
+// curly brackets closed after it.
+enum Exp : int { ExpNumber = 0, ExpRound = 1, ExpSquare = 2, ExpCurly = 3 };
+inline Exp expOf(Kind k) { return k == Round ? ExpRound : k == Square ? ExpSquare : ExpCurly; }
+
+struct Cell {
+    std::array<Label, 3> open;   // by Kind, in front of the number
+    Label number;
+    bool visible = true;
+    int fontSize = 8;            // 8 below four characters, 5 from four on
+    std::array<Label, 4> exp;    // by Exp
+    std::array<Label, 3> close;  // by Kind, after the number
+    Label op;
+
+    bool opens(Kind k) const { return open[k].holds(integers::openChar(k)); }
+    bool closes(Kind k) const { return close[k].holds(integers::closeChar(k)); }
+    // Any of the number and its four exponents is written.
+    bool holdsSomething() const;
+};
+
+inline constexpr int kWidth = 12;
+
+struct Row {
+    char letter = 'A';
+    std::array<Cell, kWidth> cells;
+    Cell& cell(int k) { return cells.at(static_cast<std::size_t>(k - 1)); }
+    const Cell& cell(int k) const { return cells.at(static_cast<std::size_t>(k - 1)); }
+    static bool has(int k) { return k >= 1 && k <= kWidth; }
+};
+
+// The expression string of a row: per cell its openers, the number, "^" and
+// its exponent, each closer with "^" and its exponent, the operator.
+std::string rowToString(const Row& row);
+
+// Lays a step's expression string out into an emptied row: a sign belongs to a
+// number at the start of the line or right after an opener; "^" takes the one
+// character after it as the exponent; a closer counts only where an operator,
+// a later closer or "^" follows; "=" ends the reading, as does the line's end.
+void layOutStep(Row& row, std::string_view line);
+
+// Every text emptied, every colour teal, every number box visible.
+void clearRow(Row& row);
+// Cells 2..12 whose row-A number is empty are hidden in both rows; cell 1 never.
+void hideEmptyCells(Row& a, Row& b);
+int fontSizeFor(std::string_view text);
+// The change rule of a number box: exponents without their base emptied, the font size.
+void tidyCell(Cell& c);
+
+// Which bracket kinds are open at the end of a row, its bracket labels coloured
+// after them: openers red while their kind is open, else teal; closers teal when
+// their kind is not open.
+OpenFlags scanRowBrackets(Row& row);
+
+// A number with its optional sign; nothing for any other text.
+std::optional<std::int64_t> numberValue(std::string_view text);
+
+}  // namespace nb::alg::powers

@@ -1,0 +1,76 @@
+#pragma once
+// The power tutor's window: rows A and B of twelve cells with their exponent
+// labels in the frame GrBxNumPosNeg, the worksheet, the key map, the counters
+// and the buttons. Its controls mirror the tutor's state (PowerTutor); the
+// logic never touches a control.
+#include <array>
+#include <string>
+
+#include "algebra/common/TutorWindowGlue.h"
+#include "algebra/common/ControlMirror.h"
+#include "algebra/powers/PowerTutor.h"
+#include "app/Context.h"
+#include "ui/UI.h"
+
+namespace nb::alg::powers {
+
+class TFormPt : public nb::ui::Form, public nb::app::Tutor, private FormTutorWindow {
+public:
+    explicit TFormPt(nb::app::AppContext& ctx);
+    ~TFormPt() override;
+
+    nb::ui::Form* form() override { return this; }
+    void setExprDone(int n) override { tutor_.ExprDone = n; }
+    // A test starts the task from its beginning: the position label says so too.
+    void setTaskPos(int n) override {
+        handle([&] {
+            tutor_.TaskPos = n;
+            tutor_.display.PtIndEspr = std::to_string(n);
+        });
+    }
+
+    PowerTutor& tutor() { return tutor_; }
+    nb::ui::Edit* cellBox(char row, int k) const;
+
+    template <class F>
+    void handle(F&& f) {
+        pull();
+        f();
+        push();
+    }
+
+private:
+    // TutorWindow: the focus and the simulated keys are this window's.
+    void focusCell(char row, int k) override;
+    void sendKeyStroke(int virtualKey) override;
+
+    struct CellControls {
+        nb::ui::Edit* box = nullptr;
+        std::array<nb::ui::Label*, 3> open{};
+        std::array<nb::ui::Label*, 4> exp{};
+        std::array<nb::ui::Label*, 3> close{};
+        nb::ui::Label* op = nullptr;
+    };
+
+    void build();
+    void buildRows(nb::ui::GroupBox* frame);
+    void buildPanel();
+    void buildButtons();
+    void pull() override;
+    void push() override;
+
+    nb::app::AppContext& ctx_;
+    PowerTutor tutor_;
+    ControlMirror mirror_;
+    std::array<std::array<CellControls, kWidth>, 2> cells_{};
+    integers::PartialLine shownPartial_;
+    std::string worksheetShown_;
+    bool writingWorksheet_ = false;
+    bool pushing_ = false;  // the cells are being written: their change handlers stay quiet
+    nb::ui::KeyEvent lastKeyDown_;
+    nb::ui::GroupBox* frame_ = nullptr;
+    nb::ui::RichEdit* worksheet_ = nullptr;
+    nb::ui::Memo* memoSave_ = nullptr;
+};
+
+}  // namespace nb::alg::powers

@@ -1,0 +1,259 @@
+// The power tutor's lesson flow: loading, the steps of a task worked through
+// key by key, refusals, counters and totals, and row-A entry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "algebra/powers/StepPlan.h"
+#include "PowerWindow.h"
+#include "RowText.h"
+
+namespace nb::alg::powers {
+namespace {
+
+using testing::PowerFixture;
+
+TEST(PowerTutorFlow, WorkedTaskToTheEnd) {
+    PowerFixture f;
+    f.start("(-2)^3+4*5=\r\n2^2-1=");
+    EXPECT_EQ(f.tutor.display.PtIndEspr, "11");
+    EXPECT_EQ(f.window.focus, (std::pair<char, int>{'B', 1}));
+    f.window.type("-8+4*5 ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "-8+4*5=");
+    EXPECT_EQ(test::colours(f.tutor.row('A')), "-8t+t4r*r5r=t");
+    f.window.type("-8+20 ");
+    f.window.type("12 ");
+    // The next expression is laid out.
+    EXPECT_EQ(f.tutor.ExprDone, 1);
+    EXPECT_EQ(f.tutor.worksheet.line(1), "2^2-1=");
+    f.window.type("4-1 ");
+    f.window.type("3 ");
+    EXPECT_EQ(f.tutor.ExprDone, 2);
+    EXPECT_TRUE(f.tutor.taskEnded);
+    EXPECT_EQ(f.window.spoken.back(), "Fin ");
+    EXPECT_EQ(f.tutor.display.FNmErrTot, "0");
+    // Once the task is over, "=" does nothing more.
+    f.window.type("3 ");
+    EXPECT_EQ(f.tutor.ExprDone, 2);
+}
+
+TEST(PowerTutorFlow, BracketLevelsWorkedThrough) {
+    struct Case {
+        const char* task;
+        const char* keys;
+        std::vector<std::string> lines;  // worksheet lines 2.. as the steps are accepted
+    } cases[] = {
+        {"{2^3-[(-3)^2+4]}:5=", "{2^3-[9+4]}:5 {2^3-13}:5 {8-13}:5 {-5}:5 -1 ",
+         {"{2^3-[9+4]}:5=", "{2^3-13}:5=", "{8-13}:5=", "{-5}:5=", "-1"}},
+        {"2*(3+4)^2-[1+1]^2=", "2*(7)^2-[1+1]^2 2*49-[1+1]^2 2*49-[2]^2 2*49-4 98-4 94 ",
+         {"2*(7)^2-[1+1]^2=", "2*49-[1+1]^2=", "2*49-[2]^2=", "2*49-4=", "98-4=", "94"}},
+        {"3-(2*5)=", "3-10 -7 ", {"3-10=", "-7"}},
+        {"1+(2-5)^3=", "1+(-3)^3 1+(-27) -26 ", {"1+(-3)^3=", "1+(-27)=", "-26"}},
+    };
+    for (const Case& c : cases) {
+        PowerFixture f;
+        f.start(c.task);
+        f.window.type(c.keys);
+        EXPECT_EQ(f.tutor.ExprDone, 1) << c.task;
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(f.tutor.worksheet.line(static_cast<int>(i) + 2), c.lines[i]) << c.task;
+        EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, 0) << c.task;
+    }
+}
+
+TEST(PowerTutorFlow, RowBKeepsRowAColumns) {
+    PowerFixture f;
+    f.start("[1-4]*2+1=");
+    // The run's result under its first column; its closer and the operator after its last one.
+    f.window.type("[-3]*");
+    const Row& b = f.tutor.row('B');
+    EXPECT_EQ(b.cell(1).number.text, "-3");
+    EXPECT_TRUE(b.cell(1).opens(Square));
+    EXPECT_TRUE(b.cell(2).closes(Square));
+    EXPECT_EQ(b.cell(2).op.text, "*");
+    EXPECT_EQ(f.window.focus, (std::pair<char, int>{'B', 3}));
+    // Backspace in the next empty cell takes the operator back, then the closer.
+    f.window.type("\b");
+    EXPECT_EQ(f.window.focus, (std::pair<char, int>{'B', 1}));
+    EXPECT_TRUE(b.cell(2).op.empty());
+    f.window.type("\b");
+    EXPECT_FALSE(b.cell(2).closes(Square));
+    f.window.type("]*2+1 ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "[-3]*2+1=");
+}
+
+TEST(PowerTutorFlow, RefusalsAreSaidAndCountedOnce) {
+    PowerFixture f;
+    f.start("2*(3+4)^2=");
+    // (3+4) is worked first; the bracket stays for its power.
+    f.window.type("2*(");
+    f.window.type("8");  // wrong sum: erased
+    EXPECT_EQ(f.tutor.row('B').cell(2).number.text, "");
+    EXPECT_EQ(f.tutor.ErrCalc, 1);
+    f.window.type("7)^3");  // wrong exponent
+    EXPECT_EQ(f.tutor.ErrCopy, 1);
+    f.window.type("^2 ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "2*(7)^2=");
+    f.window.type("2*49 ");
+    f.window.type("98 ");
+    EXPECT_EQ(f.tutor.ExprDone, 1);
+    // Each refusal was said once.
+    EXPECT_EQ(std::count(f.window.spoken.begin(), f.window.spoken.end(), "Non "), 1);
+    EXPECT_EQ(std::count(f.window.spoken.begin(), f.window.spoken.end(), "Noncopiesdessus "), 1);
+    // The totals over the run, each expression once: a further "Efface tous" adds nothing.
+    EXPECT_EQ(f.tutor.TotErrAll, 2);
+    f.tutor.clearAll();
+    f.tutor.clearAll();
+    EXPECT_EQ(f.tutor.TotErrCalc, 1);
+    EXPECT_EQ(f.tutor.TotErrCopy, 1);
+}
+
+TEST(PowerTutorFlow, BracketsAndOperatorsRefused) {
+    PowerFixture f;
+    f.start("[1+2]*3-4=");
+    f.window.type("(");  // no round bracket here
+    EXPECT_EQ(f.tutor.ErrBrackets, 1);
+    f.window.type("3");  // the square bracket is dropped with the run
+    f.window.type("-");  // the operator is "*"
+    EXPECT_EQ(f.tutor.ErrSign, 1);
+    f.window.type("*3-4 ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "3*3-4=");
+    // "=" in an empty cell does nothing.
+    f.window.type(" ");
+    EXPECT_EQ(f.tutor.StepLine, 3);
+    EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrCalc, 1);
+}
+
+TEST(PowerTutorFlow, LoadingRefusals) {
+    for (const char* task : {"12345678+1=", "2^A+1=", "5:(2-2)=", "10^7=", "2^10="}) {
+        PowerFixture f;
+        f.start(std::string(task) + "\r\n1+1=");
+        EXPECT_EQ(f.window.spoken.front(), "Non ") << task;
+        EXPECT_EQ(f.tutor.display.frameCaption, kRestingTitle) << task;
+        // The expression is skipped: the next "Reponds" takes the next one.
+        EXPECT_EQ(f.tutor.worksheet.line(1), "") << task;
+        f.tutor.answer();
+        EXPECT_EQ(f.tutor.worksheet.line(1), "1+1=") << task;
+    }
+    PowerFixture f;
+    f.start("1+2+3+4+5+6+7+8+9+10+11+12+13=");
+    EXPECT_EQ(f.window.spoken.front(), kKeyTooLong);
+    EXPECT_EQ(f.tutor.display.PtIndEspr, "0");
+}
+
+TEST(PowerTutorFlow, OneCellTask) {
+    PowerFixture f;
+    f.start("(3)^2=");
+    for (int k = 2; k <= kWidth; ++k) EXPECT_FALSE(f.tutor.row('B').cell(k).visible) << k;
+    f.window.type("9 ");
+    EXPECT_EQ(f.tutor.ExprDone, 1);
+}
+
+TEST(PowerTutorFlow, LoneNumberIsTheResult) {
+    for (const char* task : {"7=", "(7)=", "[(-7)]="}) {
+        PowerFixture f;
+        f.start(task);
+        f.window.type(task[0] == '[' ? "-7 " : "7 ");
+        EXPECT_EQ(f.tutor.ExprDone, 1) << task;
+    }
+}
+
+TEST(PowerTutorFlow, ZeroToTheZeroIsSaidUndefined) {
+    PowerFixture f;
+    f.start("0^0+1=");
+    f.window.type("1");
+    EXPECT_EQ(f.window.spoken.front(), "Non ");  // "Attenzione, definizione non coerente " is spoken "Non "
+    EXPECT_EQ(f.tutor.row('B').cell(1).number.text, "1");
+    EXPECT_EQ(f.tutor.ErrCalc, 0);
+}
+
+TEST(PowerRowAEntry, TypedExpressionStartsTheLesson) {
+    PowerFixture f;
+    f.window.focus = {'A', 1};
+    f.window.type("d-2c^3q4e5 ");
+    EXPECT_EQ(f.tutor.worksheet.line(1), "(-2)^3+4*5=");
+    EXPECT_EQ(f.window.focus, (std::pair<char, int>{'B', 1}));
+    EXPECT_FALSE(f.tutor.row('A').cell(4).visible);
+    EXPECT_EQ(test::colours(f.tutor.row('A')), "(-2f)^3f+t4t*t5t=t");
+    EXPECT_FALSE(f.tutor.display.imageVisible);
+    f.window.type("-8+4*5 ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "-8+4*5=");
+}
+
+TEST(PowerRowAEntry, KeysOfACell) {
+    PowerFixture f;
+    f.window.focus = {'A', 1};
+    f.window.type("2q");
+    // A sign without an opener in front of cell 2 is refused aloud.
+    f.window.type("-");
+    EXPECT_EQ(f.window.spoken.back(), "Ouvreparenth ");
+    // Outermost first: after "(" a "[" is swallowed.
+    f.window.type("d[");
+    Cell& c = f.tutor.row('A').cell(2);
+    EXPECT_TRUE(c.opens(Round));
+    EXPECT_FALSE(c.opens(Square));
+    EXPECT_EQ(c.open[Round].colour, Colour::Red);
+    f.window.type("-12345");  // four characters at most
+    EXPECT_EQ(c.number.text, "-123");
+    EXPECT_EQ(c.fontSize, 5);
+    f.window.type("c^2");  // the exponent goes to the bracket just closed
+    EXPECT_EQ(c.exp[ExpRound].text, "2");
+    EXPECT_EQ(c.open[Round].colour, Colour::Teal);
+    f.window.type("\b");  // Backspace takes the bracket and its exponent
+    EXPECT_FALSE(c.closes(Round));
+    EXPECT_TRUE(c.exp[ExpRound].empty());
+    // "=" with a bracket open is swallowed.
+    f.window.type(" ");
+    EXPECT_TRUE(c.op.empty());
+    f.window.type("c ");
+    EXPECT_EQ(f.tutor.worksheet.line(1), "2+(-123)=");
+}
+
+TEST(PowerRowAEntry, UnworkableExpressionKeptForCorrection) {
+    PowerFixture f;
+    f.window.focus = {'A', 1};
+    f.window.type("5r0 ");
+    EXPECT_EQ(f.window.spoken.back(), "Non ");
+    EXPECT_TRUE(f.tutor.row('A').cell(2).op.empty());
+    EXPECT_EQ(f.window.focus, (std::pair<char, int>{'A', 2}));
+    f.window.type("\b2 ");
+    EXPECT_EQ(f.tutor.worksheet.line(1), "5:2=");
+}
+
+TEST(PowerStepPlan, WhatTheStepAsksFor) {
+    struct Case {
+        const char* row;
+        const char* step;  // the items' cells as an expression string
+        bool final;
+    } cases[] = {
+        {"(-2)^3+4*5=", "-8+4*5=", false},
+        {"-8+4*5=", "-8+20=", false},
+        {"-8+20=", "12=", true},
+        {"2*(-3)^3=", "2*(-27)=", false},
+        {"2*(3-5)=", "2*(-2)=", false},
+        {"(3+4)^2=", "(7)^2=", false},
+        {"{2^3-[(-3)^2+4]}:5=", "{2^3-[9+4]}:5=", false},  // the group power first
+        {"(2*3*4)=", "(6*4)=", false},
+        {"(2)*(3)=", "6=", true},
+        {"7=", "7=", true},
+        {"[(-7)]=", "-7=", true},
+        {"(2-5)*3=", "(-3)*3=", false},          // a negative sum keeps its bracket
+        {"[(-2)^3]+1=", "[(-8)]+1=", false},     // and a negative power its round one
+        {"{[(1-4)]}*2=", "{[-3]}*2=", false},     // "{" and "[" in front: the sign follows "["
+        {"[(1+2)]*2=", "[3]*2=", false},         // only the innermost bracket goes
+    };
+    for (const Case& c : cases) {
+        Row a = test::rowOf(c.row);
+        markNextOperation(a);
+        auto plan = planStep(a);
+        ASSERT_TRUE(plan) << c.row;
+        Row b;
+        for (const StepItem& it : *plan) b.cell(it.column) = it.want;
+        EXPECT_EQ(rowToString(b), c.step) << c.row;
+        EXPECT_EQ(isFinal(*plan), c.final) << c.row;
+    }
+}
+
+}  // namespace
+}  // namespace nb::alg::powers
