@@ -18,7 +18,8 @@
 
 namespace nb::speech {
 
-// Reading speech data failed (a missing table, enciphered sample or template).
+// Reading speech data failed (a missing or damaged table or template); the
+// message is the file's path.
 class SpeechIoError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -92,6 +93,13 @@ public:
     std::string symbolWord(char symbol);
 
     // ---- building
+    // Whether every word of the text is a word-list entry: a text of sound
+    // keys (and the numbers and letters spoken between them). A word of free
+    // text is never taken for a sound key ("Multiplie" in a sentence is the
+    // verb, not the key spoken "multiplié par").
+    bool isKeyText(const std::string& text) const;
+    // Whether buildUtterance looks words up in the word list (sound keys).
+    void setSoundKeys(bool on) { soundKeys_ = on; }
     long long buildUtterance(const std::string& text);
     void syllabify(const std::string& word);
     long long loadSegments(long long start, int n);
@@ -122,6 +130,9 @@ public:
     WordTable& paco() { return paco_; }
 
     std::filesystem::path samplePath(const Segment& s) const;
+    // The sample files that the loaded lists and tables name but the data
+    // lack (paths), in the order met.
+    std::vector<std::string> checkData() const;
 
     // The segments of the last word laid (entries 1..n as they were).
     const std::vector<Segment>& lastWord() const { return lastWord_; }
@@ -133,7 +144,6 @@ private:
     void status(const std::string& s) { if (hooks_.status) hooks_.status(s); }
     void setSegment(int j, std::string name, int folder);
     void wordGap();
-    std::size_t loadCipheredSample(const std::filesystem::path& path, int code, long long p);
     WordTable& table(int t);
 
     Hooks hooks_;
@@ -162,6 +172,7 @@ private:
     std::vector<std::uint8_t> scratch_;
     std::vector<Segment> lastWord_;
     bool dryRun_ = false;
+    bool soundKeys_ = true;
 };
 
 }  // namespace nb::speech
