@@ -210,8 +210,10 @@ void SpeechCore::layWord(int n) {
         wordGap();
         return;
     }
+    laid_.clear();
     utteranceEnd_ = loadSegments(writePosition_, n);
     wordGap();
+    if (layHook_) layHook_(laid_);
 }
 
 long long SpeechCore::pauseFor(long long p, char c) {
@@ -284,6 +286,10 @@ long long SpeechCore::loadSegments(long long start, int n) {
         const auto* bytes = cachedSample(samplePath(s), s.folder, ioError);
         if (!bytes || bytes->empty()) continue;
         store_.write(p, bytes->data(), bytes->size());
+        if (layHook_)
+            laid_.push_back({s, p, IsEnciphered(s.folder) && bytes->size() > std::size_t(kOverlap)
+                                       ? bytes->size() - std::size_t(kOverlap)
+                                       : bytes->size()});
         p += static_cast<long long>(bytes->size());
         // The next sample of an enciphered folder begins 50 bytes before this
         // one ends and replaces them.

@@ -138,6 +138,14 @@ public:
     const std::vector<Segment>& lastWord() const { return lastWord_; }
     // Lay no sample bytes, only record the words (to inspect the builder).
     void setDryRun(bool on) { dryRun_ = on; }
+    // Each sample laid: where it went and how many of its bytes sound (for
+    // checking the joins); called after each word, its gap laid.
+    struct LaidSample {
+        Segment segment;
+        long long at = 0;
+        std::size_t length = 0;
+    };
+    void setLayHook(std::function<void(const std::vector<LaidSample>&)> h) { layHook_ = std::move(h); }
 
 private:
     void pump() { if (hooks_.pump) hooks_.pump(); }
@@ -173,6 +181,8 @@ private:
     std::vector<Segment> lastWord_;
     bool dryRun_ = false;
     bool soundKeys_ = true;
+    std::function<void(const std::vector<LaidSample>&)> layHook_;
+    std::vector<LaidSample> laid_;
 };
 
 }  // namespace nb::speech

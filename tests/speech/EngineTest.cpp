@@ -335,6 +335,36 @@ TEST(SilentDevice, TakesTheUtterancesRealDurationWhenAsked) {
     EXPECT_FALSE(timed.busy());
 }
 
+// A sound key is taken only where the text is made of keys: "Multiplie" in
+// a sentence is the verb, from its own whole-word recording.
+TEST_F(EngineFixture, FreeTextNeverTakesAWordForASoundKey) {
+    auto e = make();
+    std::vector<std::vector<Segment>> words;
+    e->core().setLayHook([&](const std::vector<SpeechCore::LaidSample>& laid) {
+        words.emplace_back();
+        for (const auto& s : laid) words.back().push_back(s.segment);
+    });
+    struct Case {
+        bool read;
+        const char* text;
+        int folderOfFirstWord;
+    } cases[] = {
+        {false, "multiplie", 5},                  // the key: "multiplié par"
+        {true, "multiplie ", 5},
+        {true, "Non, 21 Nonsansron", 5},          // keys and numbers between them
+        {true, "Multiplie le nombre", 4},         // free text: the verb, whole
+        {false, "Multiplie par maison", 4},
+        {true, "Non, maison", 4},
+    };
+    for (const auto& c : cases) {
+        words.clear();
+        c.read ? e->ReadAloud(c.text) : e->SpeakText(c.text);
+        ASSERT_FALSE(words.empty()) << c.text;
+        ASSERT_FALSE(words[0].empty()) << c.text;
+        EXPECT_EQ(words[0][0].folder, c.folderOfFirstWord) << c.text;
+    }
+}
+
 TEST_F(EngineFixture, AnyFrenchWordIsSpokenFromSyllables) {
     auto e = make();
     e->ReadAloud("maison");
