@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "speech-bench-data.h"
 #include "speech/Engine.h"
 
 extern char** environ;
@@ -77,11 +78,7 @@ int once(const fs::path& data, const fs::path& tmp) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path data = argc > 1 ? fs::path(argv[1]) : fs::path();
-    if (data.empty()) {
-        const char* env = std::getenv("NUMBREL_DATA");
-        data = env && *env ? fs::path(env) : fs::path(NUMBREL_BENCH_DEFAULT_DATA);
-    }
+    const fs::path data = BenchDataFolder(argc, argv);
     if (!fs::exists(data / "parole.db")) {
         std::cerr << "speech-bench: no speech data in " << data << " (scripts/build-speechdata.sh makes it)\n";
         return 1;

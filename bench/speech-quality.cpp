@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "speech/DataBuilder.h"
+#include "speech-bench-data.h"
 #include "speech/Engine.h"
 
 extern char** environ;
@@ -110,11 +111,7 @@ std::vector<std::string> split(const std::string& line, char sep) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path data = argc > 1 ? fs::path(argv[1]) : fs::path();
-    if (data.empty()) {
-        const char* env = std::getenv("NUMBREL_DATA");
-        data = env && *env ? fs::path(env) : fs::path(NUMBREL_BENCH_DEFAULT_DATA);
-    }
+    const fs::path data = BenchDataFolder(argc, argv);
     const fs::path corpus = argc > 2 ? fs::path(argv[2]) : fs::path(NUMBREL_QUALITY_CORPUS);
     std::map<std::string, std::string> said;  // sample path in the data -> IPA
     {

@@ -157,11 +157,6 @@ namespace {
 
 // ---------------------------------------------------------------- synthesis
 
-std::string trimBlanks(const std::string& s) {
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 struct Sample {
     std::string text;      // UTF-8 text, phonemes between [[ ]], or [pause]
@@ -291,8 +286,39 @@ Synthesised synthesise(const std::string& text, const std::string& voice, const 
     const auto said = readAll(ipa);
     for (char c : std::string(said.begin(), said.end()))
         if (c != '\n' && c != '\r') out.ipa += c;
-    out.ipa = trimBlanks(out.ipa);
+    out.ipa = TrimBlanks(out.ipa);
     return out;
+}
+
+// Runs f(i, folder) for i in 0..n-1 on `jobs` threads, each with a temporary
+// folder of its own; the first error stops the rest and is thrown.
+void forEachInParallel(std::size_t n, int jobs, const std::function<void(std::size_t, const fs::path&)>& f) {
+    std::atomic<std::size_t> next{0};
+    std::mutex errMutex;
+    std::string error;
+    auto worker = [&](int id) {
+        const fs::path tmp = fs::temp_directory_path() /
+                             ("numbrel-speechdata-" + std::to_string(::getpid()) + "-" + std::to_string(id));
+        fs::create_directories(tmp);
+        try {
+            for (std::size_t i = next++; i < n; i = next++) {
+                {
+                    std::lock_guard<std::mutex> g(errMutex);
+                    if (!error.empty()) break;
+                }
+                f(i, tmp);
+            }
+        } catch (const std::exception& e) {
+            std::lock_guard<std::mutex> g(errMutex);
+            if (error.empty()) error = e.what();
+        }
+        std::error_code ec;
+        fs::remove_all(tmp, ec);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < jobs; ++t) threads.emplace_back(worker, t);
+    for (auto& t : threads) t.join();
+    if (!error.empty()) throw std::runtime_error(error);
 }
 
 std::string randomHex(std::size_t n) {
@@ -317,7 +343,7 @@ std::vector<PhraseLine> readPhrases(const fs::path& file) {
         if (line.empty() || line[0] == '#') continue;
         const auto tab = line.find('\t');
         if (tab == std::string::npos) continue;
-        PhraseLine p{Utf8ToCp1252(trimBlanks(line.substr(0, tab))), trimBlanks(line.substr(tab + 1))};
+        PhraseLine p{Utf8ToCp1252(TrimBlanks(line.substr(0, tab))), TrimBlanks(line.substr(tab + 1))};
         if (!p.key.empty() && !p.phrase.empty()) out.push_back(std::move(p));
     }
     return out;
@@ -457,7 +483,7 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
             // its reading in a sentence ("as" is [a] after "tu").
             if (const auto tab = line.find('\t'); tab != std::string::npos) {
                 const auto read = ReadWords(Utf8ToCp1252(line.substr(0, tab)), symbols);
-                if (read.size() == 1) pacoWord(read[0], trimBlanks(line.substr(tab + 1)));
+                if (read.size() == 1) pacoWord(read[0], TrimBlanks(line.substr(tab + 1)));
             } else {
                 vocabulary(line);
             }
@@ -572,33 +598,16 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
     if (!listWords.empty()) {
         const std::size_t chunks = std::size_t(jobs) * 4;
         std::vector<std::map<std::string, std::vector<LetterRule>>> traces(chunks);
-        std::atomic<std::size_t> nextChunk{0};
-        std::string traceError;
-        std::mutex m;
-        auto tracer = [&](int id) {
-            const fs::path tmp = fs::temp_directory_path() /
-                                 ("numbrel-speechtrace-" + std::to_string(::getpid()) + "-" + std::to_string(id));
-            fs::create_directories(tmp);
-            for (std::size_t c = nextChunk++; c < chunks; c = nextChunk++) {
-                std::string text;
-                for (std::size_t i = c; i < listWords.size(); i += chunks) text += listWords[i].text + "\n";
-                writeAll(tmp / "w.txt", text.data(), text.size());
-                if (runQuiet({"espeak-ng", "-q", "-X", "-v", opt.voice, "-f", (tmp / "w.txt").string()},
-                             (tmp / "trace.txt").string()) != 0) {
-                    std::lock_guard<std::mutex> g(m);
-                    traceError = "espeak-ng failed on the word list";
-                    break;
-                }
-                const auto bytes = readAll(tmp / "trace.txt");
-                traces[c] = ParseTrace(std::string(bytes.begin(), bytes.end()));
-            }
-            std::error_code ec;
-            fs::remove_all(tmp, ec);
-        };
-        std::vector<std::thread> ts;
-        for (int t = 0; t < jobs; ++t) ts.emplace_back(tracer, t);
-        for (auto& t : ts) t.join();
-        if (!traceError.empty()) throw std::runtime_error(traceError);
+        forEachInParallel(chunks, jobs, [&](std::size_t c, const fs::path& tmp) {
+            std::string text;
+            for (std::size_t i = c; i < listWords.size(); i += chunks) text += listWords[i].text + "\n";
+            writeAll(tmp / "w.txt", text.data(), text.size());
+            if (runQuiet({"espeak-ng", "-q", "-X", "-v", opt.voice, "-f", (tmp / "w.txt").string()},
+                         (tmp / "trace.txt").string()) != 0)
+                throw std::runtime_error("espeak-ng failed on the word list");
+            const auto bytes = readAll(tmp / "trace.txt");
+            traces[c] = ParseTrace(std::string(bytes.begin(), bytes.end()));
+        });
         std::size_t aligned = 0;
         for (std::size_t i = 0; i < listWords.size(); ++i) {
             const auto& trace = traces[i % chunks];
@@ -656,42 +665,19 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
 
     // Synthesis, in parallel.
     log("synthesising " + std::to_string(samples.size()) + " samples");
-    std::atomic<std::size_t> next{0};
     std::vector<std::string> said(samples.size());
-    std::mutex errMutex;
-    std::string error;
-    auto worker = [&](int id) {
-        const fs::path tmp = fs::temp_directory_path() /
-                             ("numbrel-speechdata-" + std::to_string(::getpid()) + "-" + std::to_string(id));
-        fs::create_directories(tmp);
-        try {
-            for (std::size_t i = next++; i < samples.size(); i = next++) {
-                {
-                    std::lock_guard<std::mutex> g(errMutex);
-                    if (!error.empty()) break;
-                }
-                const Sample& s = samples[i];
-                auto made = synthesise(s.text, opt.voice, tmp);
-                said[i] = made.ipa;
-                auto& pcm = made.pcm;
-                if (IsEnciphered(s.folder)) {
-                    // The next sample laid overwrites the last 50 bytes.
-                    pcm.resize(pcm.size() + SpeechCore::kOverlap, SampleStore::kSilence);
-                    EncipherBuffer(keys.folders[s.folder], pcm.data(), pcm.size());
-                }
-                writeAll(out / (FolderOfCode(s.folder) + s.code + ".PCM"), pcm.data(), pcm.size());
-            }
-        } catch (const std::exception& e) {
-            std::lock_guard<std::mutex> g(errMutex);
-            if (error.empty()) error = e.what();
+    forEachInParallel(samples.size(), jobs, [&](std::size_t i, const fs::path& tmp) {
+        const Sample& s = samples[i];
+        auto made = synthesise(s.text, opt.voice, tmp);
+        said[i] = made.ipa;
+        auto& pcm = made.pcm;
+        if (IsEnciphered(s.folder)) {
+            // The next sample laid overwrites the last 50 bytes.
+            pcm.resize(pcm.size() + SpeechCore::kOverlap, SampleStore::kSilence);
+            EncipherBuffer(keys.folders.at(s.folder), pcm.data(), pcm.size());
         }
-        std::error_code ec;
-        fs::remove_all(tmp, ec);
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < jobs; ++t) threads.emplace_back(worker, t);
-    for (auto& t : threads) t.join();
-    if (!error.empty()) throw std::runtime_error(error);
+        writeAll(out / (FolderOfCode(s.folder) + s.code + ".PCM"), pcm.data(), pcm.size());
+    });
     {
         // The record of what each sample says, for checking the data.
         std::string text = "# folder/sample<TAB>phonemes (IPA)<TAB>text synthesised\n";

@@ -10,6 +10,12 @@
 
 namespace nb::speech {
 
+std::string TrimBlanks(const std::string& s) {
+    const auto a = s.find_first_not_of(" \t");
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
 std::vector<std::uint8_t> ShapePiece(const std::vector<std::int16_t>& pcm, int sampleRate) {
     const std::vector<std::uint8_t> silent(1, 0x80);
     if (pcm.empty()) return silent;
@@ -63,12 +69,6 @@ std::vector<std::uint8_t> ShapePiece(const std::vector<std::int16_t>& pcm, int s
 
 namespace {
 
-std::string trim(const std::string& s) {
-    const auto a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
 // espeak-ng's phonemes of a rule without stress marks, and without the
 // consonants it sounds only in liaison (z2, t2, n2, r2, p2).
 std::string cleanPhonemes(const std::string& p) {
@@ -90,7 +90,7 @@ std::string cleanPhonemes(const std::string& p) {
 std::string matchedLetters(std::string rule) {
     if (auto k = rule.find(") "); k != std::string::npos) rule = rule.substr(k + 2);
     if (auto k = rule.find(" ("); k != std::string::npos) rule = rule.substr(0, k);
-    return trim(rule);
+    return TrimBlanks(rule);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ std::map<std::string, std::vector<LetterRule>> ParseTrace(const std::string& tra
             current = nullptr;
             continue;
         }
-        if (trim(line).empty()) {
+        if (TrimBlanks(line).empty()) {
             flush();  // the rule of a group with the highest score is the one chosen
             continue;
         }

@@ -9,6 +9,9 @@
 
 namespace nb::speech {
 
+// The text without its leading and trailing blanks and tabs.
+std::string TrimBlanks(const std::string& s);
+
 // 16-bit samples of one piece made into the engine's 8-bit unsigned samples:
 // brought to a common loudness (the RMS of its voiced part) first, then
 // trimmed of silence, faded in and out over 3 ms, rounded without dither, so
