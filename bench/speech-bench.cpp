@@ -66,9 +66,11 @@ nb::speech::Engine::Options options(const fs::path& data, const fs::path& tmp) {
 }
 
 // The process measured start to WAV: start the engine, read the sentence
-// (its WAV file written), end.
+// (its WAV file written), end. The reader's pauses before each sentence are
+// timing, not work, and espeak-ng's process has none: they are not slept.
 int once(const fs::path& data, const fs::path& tmp) {
     nb::ui::Application app;
+    app.setClock(std::make_unique<nb::ui::ManualClock>());
     nb::speech::Engine engine(app, nullptr, options(data, tmp));
     if (!engine.ready()) return 1;
     engine.ReadAloud(kSentence);
@@ -125,7 +127,7 @@ int main(int argc, char** argv) {
     std::printf("start-up (lists, tables, store): %.2f ms\n", s);
     std::printf("our first request after start-up (samples read, deciphered; WAV written): %.3f ms\n", cold);
     std::printf("our request (reader's passes, utterance, WAV written): %.3f ms\n", o);
-    std::printf("our process, start to WAV: %.2f ms\n", p);
+    std::printf("our process, start to WAV (the reader's pauses not slept): %.2f ms\n", p);
     std::printf("espeak-ng process, start to WAV: %.2f ms\n", e);
     std::printf("start-to-WAV espeak-ng/ours: %.2f\n", e / p);
     std::printf("ratio espeak-ng/ours: %.1f\n", e / o);

@@ -266,13 +266,17 @@ struct Synthesised {
     std::string ipa;
 };
 
-Synthesised synthesise(const std::string& text, const std::string& voice, const fs::path& tmp) {
+// Pieces of words (syllables and finals) are said a little faster than whole
+// words and phrases: said alone, espeak-ng lengthens them as a word's end.
+Synthesised synthesise(const std::string& text, const std::string& voice, const fs::path& tmp, bool piece) {
     constexpr std::size_t kPauseBytes = 2205;  // 50 ms
     if (text == kPause) return {std::vector<std::uint8_t>(kPauseBytes, SampleStore::kSilence), ""};
     if (text == "[[]]") return {std::vector<std::uint8_t>(1, SampleStore::kSilence), ""};  // silent letters
     const fs::path txt = tmp / "t.txt", wav = tmp / "t.wav", raw = tmp / "t.raw", ipa = tmp / "t.ipa";
     writeAll(txt, text.data(), text.size());
-    if (runQuiet({"espeak-ng", "-v", voice, "--ipa", "-f", txt.string(), "-w", wav.string()}, ipa.string()) != 0)
+    if (runQuiet({"espeak-ng", "-v", voice, "-s", piece ? "200" : "175", "--ipa", "-f", txt.string(), "-w",
+                  wav.string()},
+                 ipa.string()) != 0)
         throw std::runtime_error("espeak-ng failed on: " + text);
     // 16-bit at the engine's rate, no dither: the shaping rounds once, at the end.
     if (runQuiet({"sox", "-D", wav.string(), "-t", "raw", "-r", "44100", "-e", "signed-integer", "-b", "16", "-c",
@@ -668,7 +672,7 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
     std::vector<std::string> said(samples.size());
     forEachInParallel(samples.size(), jobs, [&](std::size_t i, const fs::path& tmp) {
         const Sample& s = samples[i];
-        auto made = synthesise(s.text, opt.voice, tmp);
+        auto made = synthesise(s.text, opt.voice, tmp, s.folder == 1 || s.folder == 2);
         said[i] = made.ipa;
         auto& pcm = made.pcm;
         if (IsEnciphered(s.folder)) {

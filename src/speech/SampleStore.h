@@ -51,7 +51,7 @@ public:
 
 private:
     std::array<std::uint8_t, kHeaderSize> header_{};
-    static constexpr std::size_t kFirstSize = 1u << 20;
+    static constexpr std::size_t kFirstSize = 1u << 17;
     std::size_t limit_;
     std::vector<std::uint8_t> data_;
 };

@@ -1,9 +1,11 @@
 #include "speech/SpeechCore.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <set>
+#include <unordered_set>
 
 #include "speech/Blowfish.h"
 #include "speech/TextPasses.h"
@@ -301,15 +303,16 @@ long long SpeechCore::loadSegments(long long start, int n) {
 
 std::vector<std::string> SpeechCore::checkData() const {
     std::vector<std::string> problems;
-    // One listing per folder: a start-up must stay quick.
-    std::map<int, std::set<std::string>> present;
+    // One listing per folder, names only: a start-up must stay quick.
+    std::map<int, std::unordered_set<std::string>> present;
     auto has = [&](int folder, const std::string& name) {
         auto it = present.find(folder);
         if (it == present.end()) {
-            std::set<std::string> names;
-            std::error_code ec;
-            for (fs::directory_iterator d(base_ / FolderOfCode(folder), ec), end; !ec && d != end; d.increment(ec))
-                names.insert(d->path().filename().string());
+            std::unordered_set<std::string> names;
+            if (DIR* d = ::opendir((base_ / FolderOfCode(folder)).c_str())) {
+                while (const dirent* e = ::readdir(d)) names.insert(e->d_name);
+                ::closedir(d);
+            }
             it = present.emplace(folder, std::move(names)).first;
         }
         return it->second.count(name + ".PCM") != 0;

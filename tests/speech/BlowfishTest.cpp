@@ -70,12 +70,14 @@ TEST(Blowfish, TableRoundTripInTheDataFormat) {
         DecipherBuffer(c.keyText, reinterpret_cast<std::uint8_t*>(text.data()), text.size());
         EXPECT_EQ(text, c.plain) << c.keyText;
     }
+    // Long enough to be deciphered in parts.
     std::string table = "\x01=S00001\r\n";
-    for (int i = 0; i < 500; ++i) table += "MOT" + std::to_string(i) + "=S" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 9000; ++i) table += "MOT" + std::to_string(i) + "=S" + std::to_string(i) + "\r\n";
     table += "ZZZZZZZ\r\n";
     std::string data = table;
     EncipherBuffer("ABCDEF", reinterpret_cast<std::uint8_t*>(data.data()), data.size());
     EXPECT_NE(data, table);
+    ASSERT_GT(data.size(), 100000u);
     DecipherBuffer("ABCDEF", reinterpret_cast<std::uint8_t*>(data.data()), data.size());
     EXPECT_EQ(data, table);
     // A key text past the cipher's 448 bits is refused, not cut.
