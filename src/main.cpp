@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<nb::app::Program> program;
     try {
-        program = nb::app::startProgram(app, engine);
+        program = nb::app::startProgramMenuFirst(app, engine);
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Numbrel"), QString::fromStdString(e.what()));
         return EXIT_FAILURE;

@@ -12,6 +12,7 @@
 // The Tutor virtuals below cover only the state that is not held in controls.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ui/Application.h"
@@ -88,6 +89,14 @@ struct TutorRegistry {
     }
 };
 
+// An algebra tutor's errors by kind and expressions done, in the task (or
+// test) under way or last ended: nothing of an earlier task, nothing of
+// what came before a test.
+struct TaskCounts {
+    int brackets = 0, copy = 0, signs = 0, calculation = 0, done = 0;
+    int total() const { return brackets + copy + signs + calculation; }
+};
+
 // What the shell needs of a tutor window beyond its controls. Every member has
 // a neutral default, so a tutor not built yet is a valid Tutor.
 class Tutor {
@@ -104,9 +113,18 @@ public:
     virtual void setExprDone(int) {}
     virtual void setTaskPos(int) {}
 
-    // Arithmetic tutor: what the evaluation report reads and clears.
-    virtual double lessonStartTime() const { return 0; }  // OLE date; 0 = never
+    // What the evaluation report reads. Times are OLE dates, 0 = not yet:
+    // the start of the lesson (arithmetic) or of the task (algebra), and
+    // when an algebra tutor's task ended (the arithmetic tutor's end is
+    // AppContext::LessonEndTime).
+    virtual double lessonStartTime() const { return 0; }
+    virtual double lessonEndTime() const { return 0; }
+    // Algebra tutors: the task's counts; none: the report copies the labels.
+    virtual std::optional<TaskCounts> taskCounts() const { return std::nullopt; }
+    // Arithmetic tutor: tasks laid out, answers judged right (each digit of
+    // a result, or a whole result), and the report's clearing of the timing.
     virtual int tasksGiven() const { return 0; }
+    virtual int answersRight() const { return 0; }
     virtual void setTimingStarted(Byte) {}
     // Arithmetic tutor: the random task writer's confirmation stores the task here.
     virtual void setTaskTextCopy(const std::string&) {}
@@ -167,7 +185,9 @@ public:
     virtual std::string memoText() const { return {}; }
     virtual void showTaskEditor() {}
     virtual void setTaskEditorCaption(const std::string&) {}
-    // Presses the task editor's "Evaluation" (the report of the tutor in use).
+    // Presses the task editor's "Evaluation": the report of the tutor in use,
+    // shown in its own window; the task text and the work under way are left
+    // as they are.
     virtual void pressEvaluation() {}
     virtual nb::ui::Form* taskEditor() { return nullptr; }
     // Other shell windows.

@@ -44,8 +44,10 @@ inline void setChecked(ui::Form* f, const std::string& name, bool on) {
     if (auto* c = as<ui::CheckBox>(f, name)) c->setChecked(on);
 }
 
-// Window placement: the top of the screen, or its bottom edge.
-inline constexpr int kScreenHeight = 1080;
+// Window placement: the top of the screen, or its bottom edge, on the
+// smallest screen the windows are laid out for (1280×1024): a window put at
+// the bottom of a taller one would reach below a 1024-line screen.
+inline constexpr int kScreenHeight = 1024;
 inline void alignTop(ui::Form* f) {
     if (f) f->setBounds(f->left(), 0, f->width(), f->height());
 }

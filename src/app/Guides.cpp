@@ -16,7 +16,8 @@ const char* const kArithmeticGuide =
     "L'enseignant appuie sur \"Modalité Test\", écrit le mot de passe, puis appuie sur \"Commencer le test\": "
     "les boutons qui aident l'élève disparaissent et la tâche commence. Pour terminer, l'enseignant ouvre de "
     "nouveau \"Modalité Test\", écrit le mot de passe et appuie sur \"Fin Test\". La case \"évaluation\" active "
-    "le bouton \"Évaluation\", qui écrit le compte rendu du test dans l'éditeur des tâches.\r\n"
+    "le bouton \"Évaluation\", qui montre le compte rendu du test dans une fenêtre à part, à tout moment: le "
+    "test continue, et la tâche reste dans l'éditeur des tâches.\r\n"
     "\r\n"
     "3. Écrire un fichier de tâches\r\n"
     "Chaque ligne contient deux nombres séparés par un des signes \"+\", \"-\", \"*\", \"/\", suivis du signe "
@@ -37,8 +38,9 @@ const char* const kArithmeticGuide =
     "6. Les boutons de la fenêtre des opérations\r\n"
     "\"Avec la voix\" / \"Sans la voix\" allume ou éteint la voix. \"Efface tous\" vide les grilles. "
     "\"Aide/Error\" montre le résultat attendu et passe à l'opération suivante; chaque aide compte comme une "
-    "faute. \"Évaluation\" écrit le compte rendu: nom de l'élève, date, heures de début et de fin, fautes, "
-    "nombre d'opérations, pourcentage et jugement.\r\n"
+    "faute. \"Évaluation\" montre le compte rendu: nom de l'élève, date, heures de début et de fin, fautes, "
+    "nombre d'opérations, pourcentage des réponses justes (chaque chiffre écrit compte) et jugement. Le "
+    "compte rendu se sauve et s'imprime depuis sa fenêtre.\r\n"
     "\r\n"
     "7. Les opérations mélangées\r\n"
     "La section \"Toutes les opérations\" sert aux calculs qui ne sont pas posés en colonne: la calculatrice "
@@ -56,8 +58,8 @@ const char* const kArithmeticGuide =
     "\r\n"
     "10. Organiser et fermer un test\r\n"
     "Chargez d'abord la tâche, puis ouvrez \"Modalité Test\". Le mot de passe par défaut est \"pluvok\", en "
-    "majuscules ou en minuscules. L'enseignant le change en écrivant le nouveau mot de passe dans le fichier "
-    "\"InsertVerif.txt\" du dossier de configuration du programme (~/.config/numbrel).\r\n";
+    "majuscules ou en minuscules. L'enseignant le change en écrivant le nouveau mot de passe sur la première "
+    "ligne du fichier \"InsertVerif.txt\" du dossier de configuration du programme (~/.config/numbrel).\r\n";
 
 const char* const kAlgebraGuide =
     "GUIDE DES EXPRESSIONS ALGÉBRIQUES\r\n"
@@ -83,8 +85,9 @@ const char* const kAlgebraGuide =
     "5. Le mode test\r\n"
     "L'enseignant appuie sur \"Modalité Test\", écrit le mot de passe et appuie sur \"Commencer le test\"; pour "
     "terminer, il écrit de nouveau le mot de passe et appuie sur \"Fin Test\". Le mot de passe par défaut est "
-    "\"pluvok\", en majuscules ou en minuscules; il se change dans le fichier \"InsertVerif.txt\" du dossier de "
-    "configuration du programme (~/.config/numbrel).\r\n";
+    "\"pluvok\", en majuscules ou en minuscules; il se change sur la première ligne du fichier "
+    "\"InsertVerif.txt\" du dossier de configuration du programme (~/.config/numbrel). \"Évaluation\" montre "
+    "le compte rendu dans une fenêtre à part; le test continue.\r\n";
 
 namespace {
 

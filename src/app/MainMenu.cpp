@@ -6,6 +6,7 @@
 #include "app/Guides.h"
 #include "app/Picture.h"
 #include "app/RandomWriter.h"
+#include "app/TaskEditor.h"
 #include "app/TestSetup.h"
 
 namespace nb::app {
@@ -111,8 +112,15 @@ TNumbrel::TNumbrel(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "Numbrel",
     GuidaAlgebra1 = item(this, help, "GuidaAlgebra1", "Guide: Algebraic Expressions");
 
     onCreate = [this] { FormCreate(); };
-    // Closing the main window ends the program.
-    onClose = [this](ui::CloseAction&) { ctx_.app.terminate(); };
+    // Closing the main window ends the program, once unsaved task text has
+    // been saved or given up as New and Open ask.
+    onClose = [this](ui::CloseAction& a) {
+        if (shell_.MainForm && !shell_.MainForm->mayEndProgram()) {
+            a = ui::CloseAction::None;
+            return;
+        }
+        ctx_.app.terminate();
+    };
     BtAddiction->onClick = [this] { ArithmeticEntry(Operation::Add); };
     BtSubtraction->onClick = [this] { ArithmeticEntry(Operation::Sub); };
     BtMoltiplication->onClick = [this] { ArithmeticEntry(Operation::Mul); };

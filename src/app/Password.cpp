@@ -11,6 +11,10 @@
 namespace nb::app {
 
 const char* const kPasswordFileName = "InsertVerif.txt";
+const char* const kWrongPassword = "Le mot de passe est erroné. Tapez-le de nouveau.";
+const char* const kNoPasswordInFile =
+    "Le fichier InsertVerif.txt ne contient pas de mot de passe : écrivez-le sur sa première ligne.";
+const char* const kPasswordCaption = "Mot de passe";
 
 std::string configFolder(const Settings& s) {
     if (!s.configDir.empty()) return s.configDir;
@@ -46,10 +50,12 @@ std::string storedPassword(const Settings& s) {
         // Name the file, not the folder, in what the teacher is shown.
         throw std::runtime_error("Impossible de lire le fichier " + std::string(kPasswordFileName));
     }
-    // The file's lines, each followed by a line break, as one text.
-    std::string text;
-    for (const auto& line : splitLines(decodeTaskBytes(bytes))) text += line + "\r\n";
-    return trimControls(lowerAscii(text));
+    // The first line only: a second line or the line break never becomes
+    // part of the password.
+    const auto lines = splitLines(decodeTaskBytes(bytes));
+    std::string password = trimControls(lowerAscii(lines.empty() ? std::string() : lines.front()));
+    if (password.empty()) throw std::runtime_error(kNoPasswordInFile);
+    return password;
 }
 
 bool passwordMatches(const std::string& typed, const std::string& stored) {

@@ -10,19 +10,25 @@
 namespace nb::app {
 
 extern const char* const kPasswordFileName;  // "InsertVerif.txt"
+extern const char* const kWrongPassword;     // the typed password is not the stored one
+extern const char* const kNoPasswordInFile;  // the file's first line is empty or blank
+extern const char* const kPasswordCaption;   // caption of those messages
 
 // $XDG_CONFIG_HOME/numbrel, else ~/.config/numbrel; settings.configDir when set.
 std::string configFolder(const Settings& s);
 
-// The password to compare with: the file's whole text (UTF-8 or Windows-1252),
-// A-Z lowered, trimmed of characters 0 to 32; the settings' default when the
-// file does not exist. Throws std::runtime_error when the file exists but
-// cannot be read.
+// The password to compare with: the first line of the file (UTF-8 or
+// Windows-1252), trimmed of characters 0 to 32, A-Z lowered; the settings'
+// default when the file does not exist. Throws std::runtime_error with a
+// French message for the teacher when the file exists but cannot be read, or
+// when its first line holds no password.
 std::string storedPassword(const Settings& s);
 
 // A-Z lowered, nothing else changed.
 std::string lowerAscii(std::string s);
 // typed (lowered, not trimmed) equals stored; an empty stored password never matches.
+// The test set-up asks for the password at every change of the box: the
+// messages below are for the moments the teacher confirms it.
 bool passwordMatches(const std::string& typed, const std::string& stored);
 
 }  // namespace nb::app

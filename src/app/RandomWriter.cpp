@@ -57,7 +57,7 @@ TFormRand::TFormRand(AppContext& ctx, Shell& shell)
     Label8 = label("Label8", "Puis cliquez sur \"Réponds\" ou \"Modality Test\" pour jouer", 10, 310);
     InizioCompito = addCaptioned<ui::Button>("InizioCompito", nullptr, "Confirmation", 340, 300, 120, 25);
     Bevel2 = add<ui::Bevel>("Bevel2");
-    Bevel2->setBounds(0, 0, 449, 297);
+    Bevel2->setBounds(0, 0, 469, 293);
 
     onCreate = [this] { FormCreate(); };
     RadioButtonAdd->onClick = [this] { ChooseOperation(Operation::Add); };

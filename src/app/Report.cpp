@@ -80,13 +80,21 @@ std::string employedTime(double start, double end) {
     return timeText(p);
 }
 
-std::string evaluationTimesText(double start, double end) {
+std::string evaluationTimesText(double start, double end, double now) {
+    if (start <= 0) {
+        const char* none = "--:--:--";
+        return " Date: " + shortDate(now) + "\r" + " Begin times: " + none + "\r" + " Finisced times: " + none +
+               "\r" + " Employed time: " + none + "\r";
+    }
+    if (end < start) end = now;
     return " Date: " + shortDate(start) + "\r" + " Begin times: " + longTime(start) + "\r" +
            " Finisced times: " + longTime(end) + "\r" + " Employed time: " + employedTime(start, end) + "\r";
 }
 
-long long percentRight(long long tasksGiven, long long errors) {
-    return (tasksGiven - errors) * 100 / tasksGiven;  // C++ division truncates towards zero
+long long percentRight(long long answersRight, long long errors) {
+    const long long judged = answersRight + errors;
+    if (judged <= 0) return 100;
+    return answersRight * 100 / judged;  // C++ division truncates towards zero
 }
 
 std::string gradeWord(long long percent) {
@@ -129,7 +137,7 @@ std::vector<std::string> arithmeticReport(const ArithmeticReportInput& in, const
                           "\r" + "   Errors committed: " + in.errorsText);
     if (in.tasksGiven == 0) return {};
 
-    const long long percent = percentRight(in.tasksGiven, errors);
+    const long long percent = percentRight(in.answersRight, errors);
     std::vector<std::string> lines;
     lines.push_back("Mathematic " + unit);
     lines.push_back("Pupil " + in.pupil);
@@ -155,6 +163,16 @@ std::string algebraTitle(TutorKind k, bool positiveGrid) {
         default:
             return {};
     }
+}
+
+AlgebraCounters algebraCounters(const std::string& pupil, const TaskCounts& c) {
+    return {pupil,
+            std::to_string(c.brackets),
+            std::to_string(c.copy),
+            std::to_string(c.signs),
+            std::to_string(c.calculation),
+            std::to_string(c.done),
+            std::to_string(c.total())};
 }
 
 std::vector<std::string> algebraReport(const std::string& title, const AlgebraCounters& c,

@@ -21,11 +21,17 @@ std::string longTime(double d);   // "00:00:00"
 // |end - start| as a time of day, whole days dropped, rounded to the millisecond.
 std::string employedTime(double start, double end);
 
-// The date-and-times text of the report: four parts, each ended by CR.
-std::string evaluationTimesText(double start, double end);
+// The date-and-times text of the report: four parts, each ended by CR. A
+// lesson never started (start 0) shows the date of `now` and no times; a
+// lesson with no end since it started (end 0, or an end of an earlier
+// lesson) is timed up to `now`.
+std::string evaluationTimesText(double start, double end, double now);
 
-// Percentage of tasks done right, truncated towards zero; tasks must be > 0.
-long long percentRight(long long tasksGiven, long long errors);
+// The vote's percentage: the share of the pupil's answers that were right
+// (each digit typed into a result cell, or a whole result checked), truncated
+// towards zero. One corrected digit costs one answer, not a whole task. With
+// no answer judged at all (nothing was wrong either) it is 100.
+long long percentRight(long long answersRight, long long errors);
 // Grade word of a percentage; empty outside 0 .. 100.
 std::string gradeWord(long long percent);
 
@@ -39,6 +45,7 @@ struct ArithmeticReportInput {
     std::string doneText;         // characters of the task text worked through
     std::string lengthText;       // length of the task text
     int tasksGiven = 0;
+    int answersRight = 0;         // answers judged right in the lesson
 };
 // Lines of the arithmetic report. A label holding no integer counts as 0.
 std::vector<std::string> arithmeticReport(const ArithmeticReportInput& in, const std::string& timesText);
@@ -47,6 +54,8 @@ struct AlgebraCounters {
     std::string pupil;
     std::string brackets, copy, signs, calculation, done, total;  // as the labels show them
 };
+// The counters of a tutor that hands its task's counts.
+AlgebraCounters algebraCounters(const std::string& pupil, const TaskCounts& c);
 // Title line of the algebra tutor in use; positiveGrid tells which grid of
 // the signed tutor is shown.
 std::string algebraTitle(TutorKind k, bool positiveGrid);

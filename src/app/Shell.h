@@ -13,6 +13,7 @@ class TGuidaAlg;
 class TGuidaOpMat;
 class TFormRand;
 class TAboutBox;
+class TReportForm;
 
 class Shell : public ShellServices {
 public:
@@ -26,6 +27,7 @@ public:
     TGuidaOpMat* GuidaOpMat = nullptr;
     TFormRand* FormRand = nullptr;
     TAboutBox* AboutBox = nullptr;
+    TReportForm* ReportForm = nullptr;  // the evaluation report
 
     std::string memoText() const override;
     void showTaskEditor() override;

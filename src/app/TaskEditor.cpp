@@ -1,10 +1,9 @@
 #include "app/TaskEditor.h"
 
-#include <filesystem>
-
 #include "app/Controls.h"
 #include "app/Printing.h"
 #include "app/Report.h"
+#include "app/ReportWindow.h"
 #include "app/TaskFile.h"
 
 namespace nb::app {
@@ -18,17 +17,13 @@ ui::MenuItem* item(ui::Form* f, ui::Control* parent, const std::string& name, co
     return m;
 }
 
-std::string withDefaultExt(const std::string& path) {
-    if (std::filesystem::path(path).has_extension()) return path;
-    return path + ".txt";
-}
 }  // namespace
 
 TMainForm::TMainForm(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "MainForm", kCaption), ctx_(ctx), shell_(shell) {
     setBounds(0, 0, 881, 468);
 
     MainToolBar = add<ui::ToolBar>("MainToolBar");
-    MainToolBar->setBounds(0, 0, 881, 29);
+    MainToolBar->setBounds(0, 0, 873, 29);
     auto tool = [&](const std::string& name, const std::string& caption, const std::string& hint, int x) {
         auto* b = addCaptioned<ui::Button>(name, MainToolBar, caption, x, 2, caption.size() > 3 ? 80 : 23, 22);
         b->hint = hint;
@@ -188,7 +183,7 @@ bool TMainForm::saveAs() {
     o.fileName = fileName_;
     auto chosen = ctx_.app.dialogs().saveFile(o);
     if (!chosen || chosen->empty()) return false;
-    const std::string path = withDefaultExt(*chosen);
+    const std::string path = withTxtExtension(*chosen);
     writeTo(path);
     fileName_ = path;
     Memo->modified = false;
@@ -197,13 +192,22 @@ bool TMainForm::saveAs() {
     return true;
 }
 
+bool TMainForm::askToSave() {
+    auto r = ctx_.app.messageBox(kModifiedPrompt, kPromptCaption, ui::MsgButtons::YesNoCancel, ui::MsgIcon::Question);
+    if (r == ui::MsgResult::Cancel) return false;
+    // The text is given up only once it is safe: a save that did not happen
+    // (its dialog cancelled, or the write failed) keeps it.
+    return r != ui::MsgResult::Yes || save();
+}
+
+bool TMainForm::mayEndProgram() {
+    if (!Memo->modified || Memo->text().empty()) return true;
+    return askToSave();
+}
+
 void TMainForm::FileNewClick() {
     if (Memo->modified) {
-        auto r = ctx_.app.messageBox(kModifiedPrompt, kPromptCaption, ui::MsgButtons::YesNoCancel, ui::MsgIcon::Question);
-        if (r == ui::MsgResult::Cancel) return;
-        // The text is cleared only once it is safe: a save that did not
-        // happen (its dialog cancelled) keeps it.
-        if (r == ui::MsgResult::Yes && !save()) return;
+        if (!askToSave()) return;
         Button1->setEnabled(false);
     }
     if (Memo->lineCount() > 0) Memo->clear();
@@ -227,11 +231,7 @@ void TMainForm::openFile() {
 }
 
 void TMainForm::FileOpenClick() {
-    if (Memo->modified) {
-        auto r = ctx_.app.messageBox(kModifiedPrompt, kPromptCaption, ui::MsgButtons::YesNoCancel, ui::MsgIcon::Question);
-        if (r == ui::MsgResult::Cancel) return;
-        if (r == ui::MsgResult::Yes && !save()) return;
-    }
+    if (Memo->modified && !askToSave()) return;
     openFile();
 }
 
@@ -307,43 +307,49 @@ void TMainForm::MemoChange() {
 
 void TMainForm::ValutaLezClick() {
     Tutor* arith = ctx_.arithmetic;
-    if (arith) arith->setTimingStarted(0);
-    Memo->modified = true;
-    const double start = arith ? arith->lessonStartTime() : 0.0;
-    const std::string times = evaluationTimesText(start, ctx_.LessonEndTime);
+    // After a lesson the next "Reponds" takes a new start time; during a
+    // test the report is a look at the work so far, and the test's timing
+    // goes on.
+    if (arith && !ctx_.flags.TestRunning) arith->setTimingStarted(0);
+    const TutorKind k = ctx_.registry.inUse();
+    Tutor* t = ctx_.tutor(k);
+    ui::Form* f = t ? t->form() : nullptr;
+    // The times of the tutor whose report this is.
+    const double start = t ? t->lessonStartTime() : 0.0;
+    const double end = k == TutorKind::Arithmetic ? ctx_.LessonEndTime : (t ? t->lessonEndTime() : 0.0);
+    const std::string times = evaluationTimesText(start, end, ctx_.clock.now());
     Edit2->setText(times);
 
-    const TutorKind k = ctx_.registry.inUse();
     std::vector<std::string> lines;
     if (k == TutorKind::Arithmetic) {
-        ui::Form* f = arith ? arith->form() : nullptr;
-        Memo->clear();
         ArithmeticReportInput in;
         in.flags = ctx_.flags;
         in.pupil = ctl::text(f, "AlunnoNum");
         in.errorsText = ctl::text(f, "NumErr");
         in.doneText = ctl::text(f, "IndPrzComp");
         in.lengthText = ctl::text(f, "LblIndiceCfrTotale");
-        in.tasksGiven = arith ? arith->tasksGiven() : 0;
+        in.tasksGiven = t ? t->tasksGiven() : 0;
+        in.answersRight = t ? t->answersRight() : 0;
         lines = arithmeticReport(in, times);
     } else {
-        Tutor* t = ctx_.tutor(k);
-        ui::Form* f = t ? t->form() : nullptr;
-        Memo->clear();
         const std::string p = k == TutorKind::Integer ? "" : "F";
+        const std::string pupil = ctl::text(f, p + "EdNomeAlg");
         AlgebraCounters c;
-        c.pupil = ctl::text(f, p + "EdNomeAlg");
-        c.brackets = ctl::text(f, p + "NmErrPar");
-        c.copy = ctl::text(f, p + "NmErrCop");
-        c.signs = ctl::text(f, p + "NmErrSgn");
-        c.calculation = ctl::text(f, p + "NmErrClc");
-        c.done = ctl::text(f, p + "EsprSvolte");
-        c.total = ctl::text(f, p + "NmErrTot");
+        if (auto counts = t ? t->taskCounts() : std::nullopt) {
+            c = algebraCounters(pupil, *counts);
+        } else {
+            c.pupil = pupil;
+            c.brackets = ctl::text(f, p + "NmErrPar");
+            c.copy = ctl::text(f, p + "NmErrCop");
+            c.signs = ctl::text(f, p + "NmErrSgn");
+            c.calculation = ctl::text(f, p + "NmErrClc");
+            c.done = ctl::text(f, p + "EsprSvolte");
+            c.total = ctl::text(f, p + "NmErrTot");
+        }
         lines = algebraReport(algebraTitle(k, ctl::visible(f, "GrBxNumPos")), c, times);
     }
-    Memo->setLines(lines);
-    Memo->modified = true;
-    SaveActionUpdate();
+    // The report has a window of its own: the memo keeps the task.
+    if (shell_.ReportForm) shell_.ReportForm->showReport(lines);
 }
 
 void TMainForm::InizioLezClick() {

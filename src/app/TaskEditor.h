@@ -47,6 +47,11 @@ public:
     void ValutaLezClick();
     void InizioLezClick();
 
+    // Before the program ends: true when nothing typed would be lost, or the
+    // teacher chose to save it (and it was saved) or to give it up; false
+    // when the teacher cancelled.
+    bool mayEndProgram();
+
     // The task text replaced as a whole by the program (not a modification).
     void setTaskLines(const std::vector<std::string>& lines);
     const std::string& fileName() const { return fileName_; }
@@ -57,6 +62,9 @@ public:
     static constexpr const char* kPromptCaption = "Sonavel - Message";
 
 private:
+    // The unsaved-changes prompt: Yes saves, No gives the text up, Cancel
+    // stops. True when the command may go on.
+    bool askToSave();
     // Returns true when the text was written.
     bool save();
     bool saveAs();

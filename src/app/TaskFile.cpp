@@ -1,6 +1,12 @@
 #include "app/TaskFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -22,23 +28,6 @@ constexpr char32_t kHigh[32] = {
 char32_t cp1252Char(unsigned char b) {
     if (b >= 0x80 && b < 0xA0 && kHigh[b - 0x80]) return kHigh[b - 0x80];
     return b;
-}
-
-bool cp1252Byte(char32_t c, unsigned char& out) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-        out = static_cast<unsigned char>(c);
-        return true;
-    }
-    for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == c) {
-            out = static_cast<unsigned char>(0x80 + i);
-            return true;
-        }
-    if (c >= 0x80 && c < 0xA0 && !kHigh[c - 0x80]) {
-        out = static_cast<unsigned char>(c);
-        return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -94,30 +83,24 @@ std::string cp1252ToUtf8(const std::string& s) {
     return out;
 }
 
-bool utf8ToCp1252(const std::string& s, std::string& out) {
-    out.clear();
-    for (char32_t c : ui::utf8::decode(s)) {
-        unsigned char b;
-        if (!cp1252Byte(c, b)) return false;
-        out += static_cast<char>(b);
-    }
-    return true;
+namespace {
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 }
 
 std::string decodeTaskBytes(const std::string& bytes) {
-    if (validUtf8(bytes)) {
-        if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
-        return bytes;
+    if (bytes.compare(0, 3, kByteOrderMark) == 0) {
+        // Declared UTF-8; a damaged rest still opens, byte for byte.
+        std::string rest = bytes.substr(3);
+        return validUtf8(rest) ? rest : cp1252ToUtf8(rest);
     }
+    if (validUtf8(bytes)) return bytes;
     return cp1252ToUtf8(bytes);
 }
 
 std::string encodeTaskLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& l : lines) text += l + "\r\n";
-    std::string single;
-    if (utf8ToCp1252(text, single)) return single;
-    return text;
+    std::string bytes = kByteOrderMark;
+    for (const auto& l : lines) bytes += l + "\r\n";
+    return bytes;
 }
 
 std::string readFileBytes(const std::string& path) {
@@ -135,13 +118,119 @@ std::string readFileBytes(const std::string& path) {
 
 std::vector<std::string> readTaskFile(const std::string& path) { return splitLines(decodeTaskBytes(readFileBytes(path))); }
 
+namespace {
+
+std::string saveFailure(const std::string& path, int err) {
+    std::string why;
+    switch (err) {
+        case ENOSPC:
+        case EFBIG:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+            why = "le disque est plein";
+            break;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            why = "l'écriture n'est pas permise dans ce dossier";
+            break;
+        case ENOENT:
+        case ENOTDIR:
+            why = "le dossier n'existe pas";
+            break;
+        default:
+            why = "erreur d'écriture";
+            break;
+    }
+    return "Impossible d'enregistrer le fichier " + path + " (" + why + "). L'ancien fichier n'a pas été modifié.";
+}
+
+// Closes the descriptor and removes the temporary file when the save fails.
+class TempFile {
+public:
+    explicit TempFile(std::string tmpl) : name_(std::move(tmpl)) {
+        fd_ = ::mkstemp(name_.data());
+        if (fd_ < 0) name_.clear();
+    }
+    ~TempFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!name_.empty()) ::unlink(name_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    int fd() const { return fd_; }
+    const std::string& name() const { return name_; }
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+    void keep() { name_.clear(); }  // renamed into place
+
+private:
+    std::string name_;
+    int fd_ = -1;
+};
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+void writeFileAtomically(const std::string& path, const std::string& bytes) {
+    namespace fs = std::filesystem;
+    fs::path target(path);
+    std::error_code ec;
+    // A link is followed: the file it names is replaced, the link stays.
+    if (fs::is_symlink(target, ec)) {
+        fs::path to = fs::read_symlink(target, ec);
+        if (!ec) target = to.is_absolute() ? to : target.parent_path() / to;
+    }
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    TempFile tmp((dir / ("." + target.filename().string() + ".XXXXXX")).string());
+    if (tmp.fd() < 0) throw std::runtime_error(saveFailure(path, errno));
+    // The new file gets the old one's permissions, or those of a new file.
+    struct stat st {};
+    mode_t mode;
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(tmp.fd(), mode);
+    if (!writeAll(tmp.fd(), bytes) || ::fsync(tmp.fd()) != 0) throw std::runtime_error(saveFailure(path, errno));
+    if (!tmp.close()) throw std::runtime_error(saveFailure(path, errno));
+    if (::rename(tmp.name().c_str(), target.c_str()) != 0) throw std::runtime_error(saveFailure(path, errno));
+    tmp.keep();
+    // The rename itself reaches the disk with the folder.
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+std::string withTxtExtension(const std::string& path) {
+    return std::filesystem::path(path).has_extension() ? path : path + ".txt";
+}
+
 void writeTaskFile(const std::string& path, const std::vector<std::string>& lines) {
-    std::string bytes = encodeTaskLines(lines);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + path);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("Erreur d'écriture du fichier " + path);
+    writeFileAtomically(path, encodeTaskLines(lines));
 }
 
 }  // namespace nb::app

@@ -1,7 +1,8 @@
 #pragma once
-// Task files: plain text, one task per line. Read whether they were written
-// as UTF-8 or in the single-byte Windows-1252 code page; written with CR LF
-// after every line.
+// Task files: plain text, one task per line, written in UTF-8 behind a
+// byte-order mark with CR LF after every line, so that what is saved comes
+// back exactly. Files written elsewhere open too: valid UTF-8 as UTF-8,
+// anything else in the single-byte Windows-1252 code page.
 #include <string>
 #include <vector>
 
@@ -11,27 +12,37 @@ namespace nb::app {
 // last line without adding an empty one.
 std::vector<std::string> splitLines(const std::string& text);
 
-// The bytes of a task file as UTF-8: kept when they are valid UTF-8 (a
-// leading byte-order mark is dropped), otherwise read as Windows-1252.
+// The bytes of a task file as UTF-8. A leading byte-order mark says UTF-8 and
+// is dropped (only the first: a U+FEFF of the text behind it is kept); bytes
+// without one are kept when they are valid UTF-8, otherwise read as
+// Windows-1252.
 std::string decodeTaskBytes(const std::string& bytes);
 
-// Lines to the bytes of a task file: each line followed by CR LF. Written in
-// Windows-1252 when every character has a place there, otherwise in UTF-8,
-// so that no character is ever lost.
+// Lines to the bytes of a task file: a byte-order mark, then each line
+// followed by CR LF, in UTF-8.
 std::string encodeTaskLines(const std::vector<std::string>& lines);
+
+// Replaces the file with the bytes, or leaves it as it was: the bytes go to a
+// temporary file in the same folder, are flushed to the disk, and only then
+// is it renamed over the old one. Throws std::runtime_error with a French
+// message when anything fails (disk full, no right to write), after removing
+// the temporary file.
+void writeFileAtomically(const std::string& path, const std::string& bytes);
 
 // The bytes of a whole file; throws std::runtime_error with a French message
 // when it cannot be opened or read.
 std::string readFileBytes(const std::string& path);
+
+// A name chosen in a save dialog without an extension gets ".txt".
+std::string withTxtExtension(const std::string& path);
 
 // Whole-file helpers; they throw std::runtime_error with a French message
 // when the file cannot be read or written.
 std::vector<std::string> readTaskFile(const std::string& path);
 void writeTaskFile(const std::string& path, const std::vector<std::string>& lines);
 
-// Windows-1252 <-> UTF-8 for single strings.
+// Windows-1252 to UTF-8.
 std::string cp1252ToUtf8(const std::string& s);
-bool utf8ToCp1252(const std::string& s, std::string& out);  // false when a character has no place
 bool validUtf8(const std::string& s);
 
 }  // namespace nb::app

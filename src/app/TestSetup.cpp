@@ -1,6 +1,7 @@
 #include "app/TestSetup.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "app/Controls.h"
 #include "app/Password.h"
@@ -85,7 +86,13 @@ TImpostaVerifica::TImpostaVerifica(AppContext& ctx, Shell& shell)
 
     onCreate = [this] { FormCreate(); };
     onActivate = [this] { FormActivate(); };
+    onHide = [this] { fileReported_ = false; };
     Edit1->onChange = [this] { Edit1Change(); };
+    Edit1->onKeyPress = [this](char32_t& key) {
+        if (key != U'\r') return;
+        key = 0;
+        confirmPassword();
+    };
     InizioVer->onClick = [this] { InizioVerClick(); };
     AnnulVer->onClick = [this] { AnnulVerClick(); };
     xValutareNum->onClick = [this] { xValutareNumClick(); };
@@ -117,12 +124,47 @@ void TImpostaVerifica::FormActivate() {
     Label1->setCaption("Write the Password");
     Edit1->setText("");
     Label1->setFontColor(ui::clRed);
+    reportPasswordFile();
+}
+
+namespace {
+// What is wrong with the password file; empty when it gives a password.
+std::string passwordFileProblem(const Settings& s) {
+    try {
+        storedPassword(s);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return {};
+}
+}  // namespace
+
+void TImpostaVerifica::reportPasswordFile() {
+    const std::string problem = passwordFileProblem(ctx_.settings);
+    if (problem.empty() || fileReported_) return;
+    fileReported_ = true;
+    ctx_.app.messageBox(problem, kPasswordCaption, ui::MsgButtons::Ok, ui::MsgIcon::Warning);
+}
+
+void TImpostaVerifica::confirmPassword() {
+    if (ctx_.flags.TestAllowed || !Edit1->visible()) return;
+    const std::string problem = passwordFileProblem(ctx_.settings);
+    ctx_.app.messageBox(problem.empty() ? kWrongPassword : problem, kPasswordCaption, ui::MsgButtons::Ok,
+                        ui::MsgIcon::Warning);
+    Edit1->setText("");
+    Edit1->setFocus();
 }
 
 void TImpostaVerifica::Edit1Change() {
     // Read at every change, so that an edited file counts at once; the
-    // stored password lives only in this call.
-    const bool match = passwordMatches(Edit1->text(), storedPassword(ctx_.settings));
+    // stored password lives only in this call. A file that gives no
+    // password matches nothing; it was reported when the window showed.
+    std::string stored;
+    try {
+        stored = storedPassword(ctx_.settings);
+    } catch (const std::runtime_error&) {
+    }
+    const bool match = passwordMatches(Edit1->text(), stored);
     if (!match) {
         xValutareNum->setEnabled(false);
         InizioVer->setEnabled(false);
@@ -271,6 +313,11 @@ void TImpostaVerifica::xValutareNumClick() {
 }
 
 void TImpostaVerifica::BitBtn1Click() {
+    // A password typed and wrong: the teacher hears so and may try again.
+    if (Edit1->visible() && !Edit1->text().empty() && !ctx_.flags.TestAllowed) {
+        confirmPassword();
+        return;
+    }
     AnnulVer->click();
     close();
 }

@@ -32,6 +32,11 @@ public:
     void BitBtn1Click();
 
 private:
+    // The teacher confirms the typed password (Return, "OK"): a wrong one is
+    // said to be wrong, and the box is emptied for another try.
+    void confirmPassword();
+    // A password file that cannot give a password is reported once a showing.
+    void reportPasswordFile();
     void startArithmeticTest();
     void startAlgebraTest(TutorKind k);
     void endArithmeticTest();
@@ -39,6 +44,7 @@ private:
 
     AppContext& ctx_;
     Shell& shell_;
+    bool fileReported_ = false;  // this showing has reported the password file
 };
 
 }  // namespace nb::app

@@ -163,6 +163,7 @@ void TFormNUM::RISPONDIClick() {
                     Controllo->setFontColor(clNavy);
                     RichProdot->setColor(clAqua);
                 } else if (*t == *e) {
+                    ++state.AnswersRight;
                     Controllo->setText("   correct");
                     state.CalcResultRight = 1;
                     RichProdot->setColor(clAqua);

@@ -189,7 +189,8 @@ bool TFormNUM::holdForAnswer(std::size_t next) {
 void TFormNUM::RispondiTuClick() {
     bool endedLesson = false;
     state.CalcResultRight = 0;
-    if (!state.TimingStarted) {
+    // A lesson (or test) that starts takes its own start time.
+    if (!state.TimingStarted || !state.LessonStarted) {
         state.LessonStartTime = ctx_.clock.now();
         state.TimingStarted = 1;
     }
@@ -207,6 +208,8 @@ void TFormNUM::RispondiTuClick() {
         state.TaskPosition = 0;
         state.TaskTextLength = 0;
         NumErr->setText("0");
+        state.ErrorCount = 0;  // no error of an earlier lesson counts in this one
+        state.AnswersRight = 0;
         RichEdit1->setText("");
         RichProdot->setText("");
         state.LessonStarted = 1;

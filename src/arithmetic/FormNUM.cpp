@@ -36,6 +36,7 @@ public:
     ui::Form* form() override { return &f_; }
     double lessonStartTime() const override { return f_.state.LessonStartTime; }
     int tasksGiven() const override { return f_.state.TasksGiven; }
+    int answersRight() const override { return f_.state.AnswersRight; }
     void setTimingStarted(app::Byte b) override { f_.state.TimingStarted = b; }
     void setTaskTextCopy(const std::string& t) override { f_.state.TaskTextCopy = t; }
 
@@ -86,7 +87,7 @@ app::Tutor& TFormNUM::tutor() { return *tutor_; }
 speech::ArithmeticSettings& TFormNUM::settings() { return *settings_; }
 
 void TFormNUM::build() {
-    OPERAZIONI = addCaptioned<GroupBox>("OPERAZIONI", nullptr, "OPERATIONS", 7, 0, 676, 50);
+    OPERAZIONI = addCaptioned<GroupBox>("OPERAZIONI", nullptr, "OPERATIONS", 7, 0, 676, 44);
     const char* opNames[] = {"BtAddizione", "BtSottrazione", "BtMoltiplicazione", "BtDivisione"};
     const char* opCaptions[] = {"Additions", "Soustractions", "Multiplications", "Divisions"};
     std::array<Button*, 4> ops{};
@@ -100,16 +101,16 @@ void TFormNUM::build() {
     AlunnoNum = add<Edit>("AlunnoNum", OPERAZIONI);
     AlunnoNum->setText("\xC3\x89l\xC3\xA8ve:");
     AlunnoNum->hint = "Write your name";
-    AlunnoNum->setBounds(449, 16, 200, 24);
+    AlunnoNum->setBounds(456, 16, 210, 24);
 
     GrBAddizioni = add<GroupBox>("GrBAddizioni");
-    GrBAddizioni->setBounds(247, 41, 436, 292);
+    GrBAddizioni->setBounds(247, 44, 436, 292);
     GrBSottrazioni = add<GroupBox>("GrBSottrazioni", GrBAddizioni);
     GrBSottrazioni->setBounds(0, 0, 436, 292);
     GrBMoltiplicazioni = add<GroupBox>("GrBMoltiplicazioni");
-    GrBMoltiplicazioni->setBounds(247, 41, 436, 298);
+    GrBMoltiplicazioni->setBounds(247, 44, 436, 292);
     GrBDivisioni = add<GroupBox>("GrBDivisioni");
-    GrBDivisioni->setBounds(247, 41, 436, 362);
+    GrBDivisioni->setBounds(247, 44, 436, 292);
     GrBDivisioni->hide();
     for (GroupBox* g : {GrBAddizioni, GrBSottrazioni, GrBMoltiplicazioni, GrBDivisioni}) {
         g->setText(kInvitation);
@@ -121,16 +122,16 @@ void TFormNUM::build() {
     LabModalita3 = add<Label>("LabModalita3", GrBMoltiplicazioni);
     LabModalita3->setBounds(286, 266, 120, 16);
     LabModalita4 = add<Label>("LabModalita4", GrBDivisioni);
-    LabModalita4->setBounds(286, 330, 120, 16);
+    LabModalita4->setBounds(286, 266, 120, 16);
     auto lockLabel = [&](const char* name, GroupBox* box, const char* text, int y) {
         return addCaptioned<Label>(name, box, text, 20, y, 300, 16);
     };
     Label42 = lockLabel("Label42", GrBMoltiplicazioni, "Mouse n'est pas active", 230);
     Label43 = lockLabel("Label43", GrBMoltiplicazioni, "Appuyez la touche droite du muose pour ", 246);
     Label45 = lockLabel("Label45", GrBMoltiplicazioni, "r\xC3\xA9tablir interrompre le travail", 262);
-    Label40 = lockLabel("Label40", GrBDivisioni, "Mouse n'est pas active", 294);
-    Label41 = lockLabel("Label41", GrBDivisioni, "Appuyez la touche droite du muose pour", 310);
-    Label44 = lockLabel("Label44", GrBDivisioni, "r\xC3\xA9tablir les fonctions et interrompre le travail", 326);
+    Label40 = lockLabel("Label40", GrBDivisioni, "Mouse n'est pas active", 230);
+    Label41 = lockLabel("Label41", GrBDivisioni, "Appuyez la touche droite du muose pour", 246);
+    Label44 = lockLabel("Label44", GrBDivisioni, "r\xC3\xA9tablir les fonctions et interrompre le travail", 262);
 
     buildCalculator();
     buildPlacePanel();
@@ -168,11 +169,11 @@ void TFormNUM::buildGrid(GroupBox* box, bool sub) {
         r3[k - 1]->setReadOnly(k == 1);
         if (sub) {
             Label* l = add<Label>(pl.borrowLabel, box);
-            l->setBounds(375 - 39 * (k - 1), 16, 6, 25);
+            l->setBounds(375 - 39 * (k - 1), 12, 6, 25);
             l->setFont(boldVerdana(18, clTeal));
             borrowLbl[k - 1] = l;
             if (k >= 2) {
-                Button* b = addCaptioned<Button>(pl.borrowButton, box, "Prestito", 328 - 39 * (k - 2), 93, 41, 13);
+                Button* b = addCaptioned<Button>(pl.borrowButton, box, "Prestito", 330 - 39 * (k - 2), 93, 39, 13);
                 Font bf;
                 bf.name = "Arial";
                 bf.size = 8;
@@ -182,7 +183,7 @@ void TFormNUM::buildGrid(GroupBox* box, bool sub) {
             }
         } else if (k >= 2) {
             Label* l = add<Label>(pl.carryLabel, box);
-            l->setBounds(341 - 39 * (k - 2), 16, 6, 25);
+            l->setBounds(341 - 39 * (k - 2), 12, 6, 25);
             l->setFont(boldVerdana(18, clTeal));
             carry[k - 1] = l;
         }
@@ -196,16 +197,16 @@ void TFormNUM::buildGrid(GroupBox* box, bool sub) {
     };
     sign(sub ? "LabMeno" : "LabPiu", sub ? "-" : "+", sub ? 46 : 52);
     sign(sub ? "LabUgualeSt" : "LabUgualeAd", "=", 124);
-    addCaptioned<Label>(sub ? "LabRigaSt" : "LabRigaAd", box, "_________________", 18, 137, 400, 20);
+    addCaptioned<Label>(sub ? "LabRigaSt" : "LabRigaAd", box, "_________________", 18, 168, 400, 12);
 
     // Group dots between the hundreds and the thousands, the thousands and the
     // millions, the millions and the billions, in every row.
     const std::pair<const std::string*, int> rowsY[] = {{&p1, 43}, {&p2, 115}, {&p3, 197}};
-    const int dotX[] = {284, 167, 50};
+    const int dotX[] = {288, 171, 54};  // in the gaps between the cells
     for (const auto& [prefix, y] : rowsY)
         for (int g = 0; g < 3; ++g)
-            addCaptioned<Label>(*prefix + "Punto" + std::to_string(g + 1), box, ".", dotX[g], y + 18, 6, 25)
-                ->setFont(boldVerdana(23, clTeal));
+            addCaptioned<Label>(*prefix + "Punto" + std::to_string(g + 1), box, ".", dotX[g], y + 32, 5, 16)
+                ->setFont(boldVerdana(9, clTeal));
 
     Button* autom =
         addCaptioned<Button>(sub ? "BbAutomSt" : "BbAutomAd", box, "Avancement automatique", 13, 256, 196, 27);
@@ -504,9 +505,9 @@ void TFormNUM::BtAiutoClick() {
 }
 
 void TFormNUM::BtValutazioneClick() {
-    for (Button* b : {ASCOLTA, RISPONDI, BtStopLez, BtAiuto, RispondiTu}) b->setEnabled(false);
+    // The report shows in a window of its own and the task stays in the
+    // editor: a lesson under way goes on, its buttons as they are.
     if (ctx_.shell) ctx_.shell->showTaskEditor();
-    state.LessonStarted = 0;
     if (ctx_.shell) ctx_.shell->pressEvaluation();
 }
 

@@ -60,6 +60,7 @@ struct NumState {
     std::string TaskTextCopy;
     Byte FormNUMShown = 0;
     int ErrorCount = 0;
+    int AnswersRight = 0;  // answers judged right in the lesson, for the report's vote
     // calculator
     Byte CalcAdd = 0, CalcSubtract = 0, CalcMultiply = 0, CalcDivide = 0;
     std::int64_t Operand1Value = 0, Operand2Value = 0, TypedResult = 0;

@@ -130,6 +130,7 @@ void TFormNUM::additionClick(int k) {
 }
 
 void TFormNUM::acceptDigit(Edit& cell, const std::string& readerText, bool sayCarry) {
+    ++state.AnswersRight;
     cell.setColor(clAqua);
     RichEdit1->setText("");
     if (!sayCarry) {

@@ -232,6 +232,13 @@ void Application::timerChanged(Timer& t) {
     if (observer_) observer_->timerChanged(t);
 }
 
+std::optional<double> Application::nextTimerDue() const {
+    std::optional<double> next;
+    for (const Timer* t : timers_)
+        if (t->running() && (!next || t->nextDue < *next)) next = t->nextDue;
+    return next;
+}
+
 void Application::runDueTimers() {
     double now = clock_->nowMs();
     auto due = timers_;

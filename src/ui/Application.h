@@ -107,6 +107,8 @@ public:
     // Sleeps, handling pending messages before and after.
     void sleep(int ms);
     bool idle() const { return queue_.empty(); }
+    // When the next running timer is due (clock milliseconds), if any runs.
+    std::optional<double> nextTimerDue() const;
 
     // ---- input from the user (front end, scenario driver)
     // The whole path of one key: key down, key press (which may discard it),

@@ -231,6 +231,22 @@ void Edit::applyKeyDown(int key) {
     }
 }
 
+namespace {
+std::string crLfLineEnds(const std::string& t) {
+    std::string out;
+    out.reserve(t.size());
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\r' || t[i] == '\n') {
+            out += "\r\n";
+            if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+        } else {
+            out += t[i];
+        }
+    }
+    return out;
+}
+}  // namespace
+
 void Edit::cutToClipboard() {
     if (selLength_ == 0) return;
     app().clipboard().setText(selText());
@@ -246,6 +262,9 @@ void Edit::pasteFromClipboard() {
     std::string t = app().clipboard().text();
     // A one-line box keeps the clipboard's first line only.
     if (kind() == Kind::Edit) t = t.substr(0, t.find_first_of("\r\n"));
+    // A multi-line box ends its lines with CR LF, whatever the text came with
+    // (LF from a Linux editor, CR alone).
+    else t = crLfLineEnds(t);
     setSelText(t);
 }
 

@@ -172,5 +172,56 @@ TEST(MainMenu, HelpAndInfoShowTheirWindowsAndExitEndsTheProgram) {
     EXPECT_TRUE(s.app.terminated());
 }
 
+// Ending the program with unsaved task text asks as New and Open do, by
+// every way out of the main window.
+TEST(MainMenu, EndingWithUnsavedTaskTextAsksFirst) {
+    struct Case {
+        const char* name;
+        bool typed;                               // the teacher typed the task (not saved)
+        std::optional<ui::MsgResult> answer;      // to the unsaved-changes prompt
+        std::optional<std::string> file;          // the save dialog's answer ("@" = in the temp folder)
+        bool ends;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"nothing typed", false, {}, {}, true, false},
+        {"no gives the text up", true, ui::MsgResult::No, {}, true, false},
+        {"cancel stays", true, ui::MsgResult::Cancel, {}, false, false},
+        {"yes saves, then ends", true, ui::MsgResult::Yes, "@saved.txt", true, true},
+        {"yes, save dialog cancelled: stays", true, ui::MsgResult::Yes, {}, false, false},
+        {"yes, save fails: stays", true, ui::MsgResult::Yes, "@missing/saved.txt", false, false},
+    };
+    for (int way = 0; way < 3; ++way) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " / way " + std::to_string(way));
+            Shell_ s;
+            test::TempDir dir;
+            s.menu->show();
+            s.editor->show();
+            if (c.typed) {
+                s.app.typeKey(*s.editor->Memo, ui::strokeForChar('7'));
+                ASSERT_TRUE(s.editor->Memo->modified);
+            } else {
+                s.editor->setTaskLines({"1+2="});  // opened from a file: nothing to lose
+            }
+            if (c.answer) s.dialogs->answerMessage(*c.answer);
+            if (c.answer == ui::MsgResult::Yes)
+                s.dialogs->answerFile(c.file ? std::optional<std::string>((dir.path() / c.file->substr(1)).string())
+                                             : std::nullopt);
+            s.app.dispatch([&] {  // as the event loop runs a handler: a failed save is shown
+                if (way == 0) s.menu->Exit->click();
+                else if (way == 1) s.menu->Exit2->click();
+                else s.menu->close();  // the window's own close box
+            });
+            EXPECT_EQ(s.app.terminated(), c.ends);
+            EXPECT_EQ(s.menu->visible(), !c.ends);
+            EXPECT_EQ(std::filesystem::exists(dir.path() / "saved.txt"), c.saved);
+            EXPECT_EQ(!s.dialogs->shown().empty() && s.dialogs->shown()[0].text == TMainForm::kModifiedPrompt,
+                      c.typed);
+            if (!c.ends) EXPECT_EQ(s.editor->Memo->text(), "7");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nb::app

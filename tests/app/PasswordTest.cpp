@@ -7,28 +7,42 @@ namespace nb::app {
 namespace {
 
 TEST(Password, CasesOfTheFileAndTheTypedText) {
-    struct Case { const char* name; std::optional<std::string> file; std::string typed; bool match; };
+    enum Outcome { Match, NoMatch, NoPassword };
+    struct Case { const char* name; std::optional<std::string> file; std::string typed; Outcome outcome; };
     const Case cases[] = {
-        {"right", "pluvok", "pluvok", true},
-        {"file in capitals", "PLUVOK\r\n", "pluvok", true},
-        {"typed in capitals", "pluvok", "PlUvOk", true},
-        {"file padded and followed by blank lines", "  secret \r\n\r\n\r\n", "secret", true},
-        {"typed with a trailing blank", "secret", "secret ", false},
-        {"wrong", "secret", "secreto", false},
-        {"two lines never match", "ab\r\ncd\r\n", "ab", false},
-        {"empty file", "", "", false},
-        {"blank file", " \r\n \t\r\n", "", false},
-        {"single-byte accents", "\xC9t\xE9", "été", false},  // only A-Z are lowered
-        {"single-byte accents exact", "\xE9t\xE9", "été", true},
-        {"no file: the default", std::nullopt, "PLUVOK", true},
-        {"no file: anything else", std::nullopt, "secret", false},
+        {"right", "pluvok", "pluvok", Match},
+        {"file in capitals", "PLUVOK\r\n", "pluvok", Match},
+        {"typed in capitals", "pluvok", "PlUvOk", Match},
+        {"file padded and followed by blank lines", "  secret \r\n\r\n\r\n", "secret", Match},
+        {"typed with a trailing blank", "secret", "secret ", NoMatch},
+        {"wrong", "secret", "secreto", NoMatch},
+        {"two lines: the first is the password", "ab\r\ncd\r\n", "ab", Match},
+        {"two lines: the second is not", "ab\ncd", "cd", NoMatch},
+        {"two lines: not both", "ab\r\ncd\r\n", "ab\r\ncd", NoMatch},
+        {"empty file", "", "", NoPassword},
+        {"blank file", " \r\n \t\r\n", "", NoPassword},
+        {"blank first line", "\r\nsecret\r\n", "secret", NoPassword},
+        {"single-byte accents", "\xC9t\xE9", "été", NoMatch},  // only A-Z are lowered
+        {"single-byte accents exact", "\xE9t\xE9", "été", Match},
+        {"no file: the default", std::nullopt, "PLUVOK", Match},
+        {"no file: anything else", std::nullopt, "secret", NoMatch},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         test::TempDir dir;
         Settings s;
         s.configDir = dir.path().string();
         if (c.file) dir.file(kPasswordFileName, *c.file);
-        EXPECT_EQ(passwordMatches(c.typed, storedPassword(s)), c.match) << c.name;
+        if (c.outcome == NoPassword) {
+            try {
+                storedPassword(s);
+                ADD_FAILURE() << "no error";
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), kNoPasswordInFile);
+            }
+            continue;
+        }
+        EXPECT_EQ(passwordMatches(c.typed, storedPassword(s)), c.outcome == Match);
     }
 }
 

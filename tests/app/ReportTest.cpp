@@ -14,10 +14,12 @@ TEST(Report, GradeWordsAndTheirBoundaries) {
     for (const auto& c : cases) EXPECT_EQ(gradeWord(c.percent), c.word) << c.percent;
 }
 
-TEST(Report, PercentTruncatesTowardsZero) {
-    struct Case { long long tasks, errors, percent; };
-    const Case cases[] = {{10, 3, 70}, {10, 2, 80}, {3, 1, 66}, {2, 3, -50}, {3, 4, -33}, {7, 0, 100}};
-    for (const auto& c : cases) EXPECT_EQ(percentRight(c.tasks, c.errors), c.percent) << c.tasks << "/" << c.errors;
+// The vote counts answers, not tasks: one corrected digit in a one-task
+// lesson of three digits is three right answers out of four.
+TEST(Report, PercentIsTheShareOfRightAnswers) {
+    struct Case { long long right, errors, percent; };
+    const Case cases[] = {{3, 1, 75}, {7, 3, 70}, {8, 2, 80}, {2, 1, 66}, {0, 3, 0}, {5, 0, 100}, {0, 0, 100}};
+    for (const auto& c : cases) EXPECT_EQ(percentRight(c.right, c.errors), c.percent) << c.right << "/" << c.errors;
 }
 
 TEST(Report, DatesAndTimesOfOleValues) {
@@ -33,15 +35,31 @@ TEST(Report, DatesAndTimesOfOleValues) {
     EXPECT_EQ(employedTime(46000.75, 46000.5), "06:00:00");
     // A difference that rounds up to a whole day is a whole day, dropped.
     EXPECT_EQ(employedTime(46000.5, 46001.5 - 0.0001 / 86400), "00:00:00");
-    // Never finished: the employed time is the start's time of day.
-    EXPECT_EQ(employedTime(46000.5 + 90.0 / 86400, 0), "12:01:30");
-    EXPECT_EQ(evaluationTimesText(0, 0),
-              " Date: 30/12/1899\r Begin times: 00:00:00\r Finisced times: 00:00:00\r Employed time: 00:00:00\r");
 }
 
-ArithmeticReportInput input(int tasks, const std::string& errors, const std::string& done = "10",
+// The report's times are real: a lesson never started shows today's date
+// and no times (never 30/12/1899), a lesson under way is timed up to now,
+// and the end of an earlier lesson is not this lesson's end.
+TEST(Report, TimesTextOfEachStateOfTheLesson) {
+    const double noon = 46000.5, s90 = 90.0 / 86400, s125 = 125.0 / 86400;
+    struct Case { const char* name; double start, end, now; const char* text; };
+    const Case cases[] = {
+        {"never started", 0, 0, noon + 1,
+         " Date: 10/12/2025\r Begin times: --:--:--\r Finisced times: --:--:--\r Employed time: --:--:--\r"},
+        {"ended", noon, noon + s125, noon + 1,
+         " Date: 09/12/2025\r Begin times: 12:00:00\r Finisced times: 12:02:05\r Employed time: 00:02:05\r"},
+        {"under way", noon, 0, noon + s90,
+         " Date: 09/12/2025\r Begin times: 12:00:00\r Finisced times: 12:01:30\r Employed time: 00:01:30\r"},
+        {"an earlier lesson's end", noon, noon - s125, noon + s90,
+         " Date: 09/12/2025\r Begin times: 12:00:00\r Finisced times: 12:01:30\r Employed time: 00:01:30\r"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(evaluationTimesText(c.start, c.end, c.now), c.text) << c.name;
+}
+
+ArithmeticReportInput input(int tasks, const std::string& errors, int right = 0, const std::string& done = "10",
                             const std::string& length = "10") {
     ArithmeticReportInput in;
+    in.answersRight = right;
     in.pupil = "Élève:";
     in.errorsText = errors;
     in.doneText = done;
@@ -52,19 +70,21 @@ ArithmeticReportInput input(int tasks, const std::string& errors, const std::str
 }
 
 TEST(Report, ArithmeticReportOfAFinishedLesson) {
-    const std::string times = evaluationTimesText(0, 0);
-    auto lines = arithmeticReport(input(10, "3"), times);
+    const std::string times = evaluationTimesText(46000.5, 46000.5 + 125.0 / 86400, 46000.6);
+    auto lines = arithmeticReport(input(10, "3", 7), times);
     const std::vector<std::string> want{"Mathematic  Unity didactic developed: \"Additions\" ",
                                         "Pupil Élève:",
-                                        " Date: 30/12/1899",
-                                        " Begin times: 00:00:00",
-                                        " Finisced times: 00:00:00",
-                                        " Employed time: 00:00:00",
+                                        " Date: 09/12/2025",
+                                        " Begin times: 12:00:00",
+                                        " Finisced times: 12:02:05",
+                                        " Employed time: 00:02:05",
                                         "",
                                         " Errors: 3, on total number complete operations developed 10",
                                         " Vote: SUFFICIENT (70%)."};
     EXPECT_EQ(lines, want);
-    EXPECT_EQ(arithmeticReport(input(2, "3"), times).back(), " Vote:  (-50%).");
+    // One task, one digit corrected among three: not "INADEQUATE (0%)".
+    EXPECT_EQ(arithmeticReport(input(1, "1", 3), times).back(), " Vote: GOOD (75%).");
+    EXPECT_EQ(arithmeticReport(input(2, "3", 0), times).back(), " Vote: INADEQUATE (0%).");
 }
 
 TEST(Report, ArithmeticReportUnitLineFollowsTheFlags) {
@@ -89,7 +109,7 @@ TEST(Report, ArithmeticReportUnitLineFollowsTheFlags) {
 }
 
 TEST(Report, ArithmeticReportOfAnUnfinishedOrEmptyLesson) {
-    auto lines = arithmeticReport(input(3, "2", "25", "40"), "");
+    auto lines = arithmeticReport(input(3, "2", 5, "25", "40"), "");
     const std::vector<std::string> want{"The test has not been developed in full: ",
                                         " - Length of the test 40 caracters;",
                                         " - Length of the task developed 25 caracters.",
@@ -119,6 +139,20 @@ TEST(Report, AlgebraReportCopiesTheLabels) {
                                         "Espressioni svolte N°:5",
                                         "TOTALE ERRORI  N°:7"};
     EXPECT_EQ(lines, want);
+}
+
+TEST(Report, AlgebraCountersOfATutorThatHandsItsCounts) {
+    TaskCounts t;
+    t.brackets = 1;
+    t.copy = 0;
+    t.signs = 2;
+    t.calculation = 3;
+    t.done = 4;
+    const AlgebraCounters c = algebraCounters("Anna", t);
+    EXPECT_EQ(c.pupil, "Anna");
+    EXPECT_EQ(c.brackets + c.copy + c.signs + c.calculation, "1023");
+    EXPECT_EQ(c.done, "4");
+    EXPECT_EQ(c.total, "6");
 }
 
 TEST(Report, AlgebraTitleOfEachTutor) {

@@ -27,7 +27,7 @@ std::filesystem::path picturesDir() {
     return root / "src/app/pictures";
 }
 
-TEST(Startup, CreatesTheFourteenWindowsInOrderAndShowsTheMainMenu) {
+TEST(Startup, CreatesTheWindowsInOrderAndShowsTheMainMenu) {
     ui::Application app;
     app.setClock(std::make_unique<ui::ManualClock>());
     test::SilentSpeech speech;
@@ -43,7 +43,7 @@ TEST(Startup, CreatesTheFourteenWindowsInOrderAndShowsTheMainMenu) {
     for (const auto& w : p->windows()) names.push_back(w->name());
     const std::vector<std::string> want{"Numbrel", "FormNUM",   "MainForm", "Form7",  "ImpostaVerifica",
                                         "Form8",   "GuidaAlg",  "GuidaOpMat", "FormRand", "Form1",
-                                        "AboutBox", "FormPt",   "FormPotFr", "FrazFunz"};
+                                        "AboutBox", "FormPt",   "FormPotFr", "FrazFunz", "ReportForm"};
     EXPECT_EQ(names, want);
     EXPECT_TRUE(p->mainWindow()->visible());
     EXPECT_EQ(p->mainWindow()->StartDir, dir.path().string());
@@ -90,7 +90,7 @@ TEST(Startup, MissingPicturesAreReportedAndStartUpGoesOn) {
         p = startProgram(app, speech);
     }
     ASSERT_EQ(dialogs->shown().size(), 1u);
-    EXPECT_EQ(p->windows().size(), 14u);
+    EXPECT_EQ(p->windows().size(), 15u);
     EXPECT_EQ(p->mainWindow()->width(), 485);
 }
 

@@ -72,6 +72,8 @@ Shell_::Shell_() {
     fraction = std::make_unique<StandInTutor>(ctx, TutorKind::Fraction, "FormPotFr");
     addAlgebraControls(*fraction, TutorKind::Fraction);
     ctx.fraction = fraction.get();
+    report = std::make_unique<TReportForm>(ctx);
+    shell.ReportForm = report.get();
 }
 
 Shell_::~Shell_() { ctx.arithmetic = ctx.integer = ctx.signedTutor = ctx.power = ctx.fraction = nullptr; }

@@ -13,6 +13,7 @@
 #include "app/Guides.h"
 #include "app/MainMenu.h"
 #include "app/RandomWriter.h"
+#include "app/ReportWindow.h"
 #include "app/Shell.h"
 #include "app/TaskEditor.h"
 #include "app/TestSetup.h"
@@ -62,13 +63,17 @@ public:
     void setExprDone(int v) override { exprDone = v; }
     void setTaskPos(int v) override { taskPos = v; }
     double lessonStartTime() const override { return startTime; }
+    double lessonEndTime() const override { return endTime; }
+    std::optional<TaskCounts> taskCounts() const override { return counts; }
     int tasksGiven() const override { return given; }
+    int answersRight() const override { return right; }
     void setTimingStarted(Byte b) override { timingStarted = b; }
     void setTaskTextCopy(const std::string& t) override { taskTextCopy = t; }
 
     std::vector<std::string> presses;
-    int exprDone = -1, taskPos = -1, given = 0;
-    double startTime = 0;
+    int exprDone = -1, taskPos = -1, given = 0, right = 0;
+    double startTime = 0, endTime = 0;
+    std::optional<TaskCounts> counts;
     Byte timingStarted = 1;
     std::string taskTextCopy;
 
@@ -99,6 +104,7 @@ struct Shell_ {
     std::unique_ptr<TGuidaOpMat> guideOp;
     std::unique_ptr<TFormRand> rand;
     std::unique_ptr<TAboutBox> about;
+    std::unique_ptr<TReportForm> report;
     StandInTutor* tutor(TutorKind k);
 };
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "FileSizeLimit.h"
 #include "Support.h"
 #include "app/Controls.h"
+#include "app/Report.h"
 #include "app/TaskFile.h"
 
 namespace nb::app {
@@ -84,12 +86,36 @@ TEST(TaskEditor, FileCommandsAndEveryCancelPath) {
         EXPECT_EQ(s.editor->Memo->text(), c.memo);
         EXPECT_EQ(std::filesystem::exists(dir.path() / "saved.txt"), c.saved);
         if (c.saved) {
-            EXPECT_EQ(slurp((dir.path() / "saved.txt").string()), "typed\r\n");
+            EXPECT_EQ(slurp((dir.path() / "saved.txt").string()), "\xEF\xBB\xBF" "typed\r\n");
         }
         if (c.prompt) {
             EXPECT_EQ(s.dialogs->shown()[0].text, TMainForm::kModifiedPrompt);
         }
     }
+}
+
+// A save that fails half-way (the disk fills up) keeps the old file whole,
+// is reported, and leaves the text unsaved.
+TEST(TaskEditor, AFailedSaveKeepsTheOldFileAndTheText) {
+    Shell_ s;
+    TempDir dir;
+    const std::string path = dir.file("task.txt", "1+2=\r\n");
+    s.dialogs->answerFile(path);
+    s.editor->show();
+    s.editor->FileOpen->click();
+    std::string big;
+    for (int i = 0; i < 300; ++i) big += "123456789+987654321=\r\n";
+    typeTask(s, big);
+    {
+        nb::test::FileSizeLimit full(1000);
+        s.app.userClick(*s.editor->SaveButton);
+    }
+    ASSERT_FALSE(s.dialogs->shown().empty());
+    EXPECT_EQ(s.dialogs->shown().back().kind, "message");
+    EXPECT_NE(s.dialogs->shown().back().text.find("disque est plein"), std::string::npos);
+    EXPECT_EQ(slurp(path), "1+2=\r\n");
+    EXPECT_TRUE(s.editor->Memo->modified);
+    EXPECT_EQ(s.editor->Memo->text(), big);
 }
 
 TEST(TaskEditor, AnyKeyMarksTheMemoModified) {
@@ -111,7 +137,7 @@ TEST(TaskEditor, SaveWritesCrLfAndClearsTheMark) {
     s.dialogs->answerFile(path);
     s.editor->FileSave->click();  // no file yet: Save As, with the default extension
     EXPECT_EQ(s.dialogs->shown().back().text, "Save as...");
-    EXPECT_EQ(slurp(path + ".txt"), "12+3=\r\n\xC9l\xE8ve\r\n");
+    EXPECT_EQ(slurp(path + ".txt"), "\xEF\xBB\xBF" "12+3=\r\n\xC3\x89l\xC3\xA8ve\r\n");
     EXPECT_FALSE(s.editor->Memo->modified);
     EXPECT_FALSE(s.editor->Button1->enabled());
     EXPECT_FALSE(s.editor->FileSave->enabled());
@@ -120,7 +146,7 @@ TEST(TaskEditor, SaveWritesCrLfAndClearsTheMark) {
     s.dialogs->clearShown();
     s.editor->FileSave->click();
     EXPECT_TRUE(s.dialogs->shown().empty());
-    EXPECT_EQ(slurp(path + ".txt"), "7*8=\r\n");
+    EXPECT_EQ(slurp(path + ".txt"), "\xEF\xBB\xBF" "7*8=\r\n");
     // "SaveFile " on an unmodified memo does nothing.
     s.editor->Button1->click();
     EXPECT_TRUE(s.dialogs->shown().empty());
@@ -210,10 +236,13 @@ TEST(TaskEditor, DebutLeconTellsTheTutorsInUseAndCloses) {
     }
 }
 
+// The report shows in its own window; the memo keeps the task, unmodified,
+// so that the tutor answering it goes on with the next task.
 TEST(TaskEditor, EvaluationOfTheArithmeticLesson) {
     Shell_ s;
     s.menu->BtAddiction->click();
     s.arith->given = 10;
+    s.arith->right = 8;
     s.arith->startTime = 46000.5;
     s.ctx.LessonEndTime = 46000.5 + 125.0 / 86400;
     ctl::setText(s.arith.get(), "NumErr", "2");
@@ -222,11 +251,32 @@ TEST(TaskEditor, EvaluationOfTheArithmeticLesson) {
     s.ctx.shell->pressEvaluation();
     EXPECT_EQ(s.editor->Edit2->text(),
               " Date: 09/12/2025\r Begin times: 12:00:00\r Finisced times: 12:02:05\r Employed time: 00:02:05\r");
-    EXPECT_EQ(s.editor->Memo->line(0), "Mathematic  Unity didactic developed: \"Additions\" ");
-    EXPECT_EQ(s.editor->Memo->line(1), "Pupil Léa");
-    EXPECT_EQ(s.editor->Memo->lines().back(), " Vote: GOOD (80%).");
+    const auto& report = *s.report->ReportMemo;
+    EXPECT_TRUE(s.report->visible());
+    EXPECT_TRUE(report.readOnly());
+    EXPECT_EQ(report.line(0), "Mathematic  Unity didactic developed: \"Additions\" ");
+    EXPECT_EQ(report.line(1), "Pupil Léa");
+    EXPECT_EQ(report.line(2), " Date: 09/12/2025");
+    EXPECT_EQ(report.lines().back(), " Vote: GOOD (80%).");
     EXPECT_EQ(s.arith->timingStarted, 0);
-    EXPECT_TRUE(s.editor->Memo->modified);
+    EXPECT_EQ(s.editor->Memo->text(), "1+2=");
+    EXPECT_FALSE(s.editor->Memo->modified);
+}
+
+// During a test "Évaluation" is a look at the work so far: the test's
+// timing is left alone and times run up to now.
+TEST(TaskEditor, EvaluationDuringATestLeavesTheTestAlone) {
+    Shell_ s;
+    s.menu->BtAddiction->click();
+    s.ctx.flags.TestRunning = 1;
+    s.arith->startTime = s.ctx.clock.now();
+    s.ctx.LessonEndTime = s.arith->startTime - 1;  // the end of an earlier lesson
+    s.clock->advance(65000);
+    s.editor->setTaskLines({"12+3=", "45+6="});
+    s.ctx.shell->pressEvaluation();
+    EXPECT_EQ(s.arith->timingStarted, 1);
+    EXPECT_NE(s.editor->Edit2->text().find(" Employed time: 00:01:05"), std::string::npos) << s.editor->Edit2->text();
+    EXPECT_EQ(s.editor->Memo->lines(), (std::vector<std::string>{"12+3=", "45+6="}));
 }
 
 TEST(TaskEditor, EvaluationOfTheAlgebraTutorInUse) {
@@ -234,13 +284,60 @@ TEST(TaskEditor, EvaluationOfTheAlgebraTutorInUse) {
     s.menu->RationalNumbPot->click();
     ctl::setText(s.power.get(), "FEdNomeAlg", "Marc");
     ctl::setText(s.power.get(), "FNmErrTot", "4");
+    s.editor->setTaskLines({"(2+3)*4="});
     s.editor->ValutaLez->click();
-    auto lines = s.editor->Memo->lines();
+    auto lines = s.report->ReportMemo->lines();
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines[0], "NOME Marc");
     EXPECT_EQ(lines[7], "Unità didattica svolta: ESPRESS. ALGEBRICHE CON NUM. RAZ. RELATIVI E POTENZE ");
     EXPECT_EQ(lines[8], "Errori parentesi:x");
     EXPECT_EQ(lines[14], "TOTALE ERRORI  N°:4");
+    // No task of that tutor was timed: today's date, no times.
+    EXPECT_EQ(lines[1], " Date: " + shortDate(s.ctx.clock.now()));
+    EXPECT_EQ(lines[2], " Begin times: --:--:--");
+    EXPECT_EQ(s.editor->Memo->text(), "(2+3)*4=");
+}
+
+// A tutor that hands its task's counts and times is reported by them, not
+// by labels that may still hold what came before the task, nor by the
+// arithmetic tutor's times.
+TEST(TaskEditor, EvaluationTakesTheTutorsOwnCountsAndTimes) {
+    Shell_ s;
+    s.menu->PosNumbExt->click();
+    ctl::setText(s.integer.get(), "EdNomeAlg", "Zoé");
+    ctl::setText(s.integer.get(), "NmErrTot", "2");  // an error from before the test
+    TaskCounts c;
+    c.copy = 1;
+    c.done = 1;
+    s.integer->counts = c;
+    s.integer->startTime = 46000.5;
+    s.integer->endTime = 46000.5 + 30.0 / 86400;
+    s.arith->startTime = 45000.25;
+    s.editor->ValutaLez->click();
+    const auto lines = s.report->ReportMemo->lines();
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_EQ(lines[0], "NOME Zoé");
+    EXPECT_EQ(lines[1], " Date: 09/12/2025");
+    EXPECT_EQ(lines[3], " Finisced times: 12:00:30");
+    EXPECT_EQ(lines[9], "Errori copiatura:1");
+    EXPECT_EQ(lines[13], "Espressioni svolte N°:1");
+    EXPECT_EQ(lines[14], "TOTALE ERRORI  N°:1");
+}
+
+// The report window saves the report as a text file (safely) and prints it.
+TEST(TaskEditor, ReportWindowSavesAndPrints) {
+    Shell_ s;
+    TempDir dir;
+    s.report->showReport({"NOME Anna", "TOTALE ERRORI  N°:0"});
+    s.dialogs->answerFile((dir.path() / "anna").string());
+    s.report->BtSaveReport->click();
+    EXPECT_EQ(readTaskFile((dir.path() / "anna.txt").string()),
+              (std::vector<std::string>{"NOME Anna", "TOTALE ERRORI  N°:0"}));
+    s.dialogs->answerPrint(true);
+    s.report->BtPrintReport->click();
+    ASSERT_EQ(s.printer->documents().size(), 1u);
+    s.report->BtCloseReport->click();
+    EXPECT_FALSE(s.report->visible());
 }
 
 }  // namespace
@@ -267,6 +364,51 @@ TEST(TaskEditor, StatusBarShowsTheLongPartOfHints) {
         s.shell.showHint(c.c->hint);
         EXPECT_EQ(s.editor->StatusBar->text(), c.status) << c.c->name();
     }
+}
+
+// Text pasted from an editor that ends lines with LF (or CR alone) comes
+// into the memo with CR LF, by every way of pasting; the tutors then read
+// one task a line.
+TEST(TaskEditor, PastedLineEndsBecomeCrLf) {
+    struct Case { const char* clip; const char* memo; };
+    const Case cases[] = {
+        {"12+3=\n45+6=\n", "7\r\n12+3=\r\n45+6=\r\n"},
+        {"12+3=\r45+6=", "7\r\n12+3=\r\n45+6="},
+        {"12+3=\r\n\n45+6=", "7\r\n12+3=\r\n\r\n45+6="},
+        {"8+1=", "7\r\n8+1="},
+    };
+    enum Way { Button, Menu, Popup, CtrlV };
+    for (Way way : {Button, Menu, Popup, CtrlV}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(way) + ": " + c.clip);
+            test::Shell_ s;
+            s.editor->show();
+            s.editor->Memo->setFocus();
+            s.editor->Memo->setText("7\r\n");
+            s.editor->Memo->setSelection(3, 0);
+            s.app.clipboard().setText(c.clip);
+            switch (way) {
+                case Button: s.editor->PasteButton->click(); break;
+                case Menu: s.editor->EditPaste->click(); break;
+                case Popup: s.editor->PopupPaste->click(); break;
+                case CtrlV: {
+                    ui::KeyStroke k;
+                    k.key = 'V';
+                    k.ch = 0x16;
+                    k.ctrl = true;
+                    s.app.typeKey(*s.editor->Memo, k);
+                    break;
+                }
+            }
+            EXPECT_EQ(s.editor->Memo->text(), c.memo);
+        }
+    }
+    // A one-line box keeps the first line only.
+    test::Shell_ s;
+    s.app.clipboard().setText("12+3=\n45+6=");
+    s.editor->Edit2->setText("");
+    s.editor->Edit2->pasteFromClipboard();
+    EXPECT_EQ(s.editor->Edit2->text(), "12+3=");
 }
 
 }  // namespace

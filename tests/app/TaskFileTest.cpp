@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "FileSizeLimit.h"
 #include "Support.h"
 #include "app/TaskFile.h"
 
@@ -28,27 +31,81 @@ TEST(TaskFile, ReadsUtf8AndWindows1252Alike) {
         {"12+3=", "12+3="},
         {"\xC3\x89l\xC3\xA8ve", "Élève"},         // UTF-8 kept
         {"\xEF\xBB\xBF" "Caf\xC3\xA9", "Café"},   // byte-order mark dropped
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "a", "\xEF\xBB\xBF" "a"},  // only the first: a U+FEFF of the text stays
+        {"\xEF\xBB\xBF\xE9t\xE9", "été"},         // marked UTF-8 but damaged: still opens
         {"\xC9l\xE8ve", "Élève"},                 // single-byte code page
         {"\x80 5", "€ 5"},                        // code page's own upper half
     };
     for (const auto& c : cases) EXPECT_EQ(decodeTaskBytes(c.bytes), c.utf8);
 }
 
-TEST(TaskFile, WritesCrLfInTheSingleByteCodePageWhenItCan) {
-    EXPECT_EQ(encodeTaskLines({"482+367=", "Élève"}), "482+367=\r\n\xC9l\xE8ve\r\n");
-    EXPECT_EQ(encodeTaskLines({}), "");
-    // A character the code page lacks: the whole file in UTF-8, nothing lost.
-    EXPECT_EQ(encodeTaskLines({"√4", "é"}), "\xE2\x88\x9A" "4\r\n\xC3\xA9\r\n");
+TEST(TaskFile, WritesUtf8BehindAByteOrderMarkWithCrLf) {
+    EXPECT_EQ(encodeTaskLines({"482+367=", "Élève"}), "\xEF\xBB\xBF" "482+367=\r\n\xC3\x89l\xC3\xA8ve\r\n");
+    EXPECT_EQ(encodeTaskLines({}), "\xEF\xBB\xBF");
 }
 
-TEST(TaskFile, RoundTripsThroughAFileAndReportsFailures) {
+// Whatever the memo holds comes back unchanged, also texts whose
+// single-byte form would read as UTF-8 and a text that starts with U+FEFF.
+TEST(TaskFile, RoundTripsExactlyThroughAFile) {
+    const Lines cases[] = {
+        {"918/53=", "", "Élève: √2"},
+        {"Ã©", "Ã‰tÃ©"},             // Windows-1252 bytes that are valid UTF-8
+        {"\xEF\xBB\xBF" "12+3=", "a"},  // a leading U+FEFF
+        {"€ 5", "\xC2\x81"},          // code page character, and one the code page lacks
+        {},
+        {""},
+    };
     test::TempDir dir;
     const std::string path = (dir.path() / "task.txt").string();
-    const Lines lines{"918/53=", "", "Élève: √2"};
-    writeTaskFile(path, lines);
-    EXPECT_EQ(readTaskFile(path), lines);
+    for (const auto& lines : cases) {
+        writeTaskFile(path, lines);
+        EXPECT_EQ(readTaskFile(path), lines) << (lines.empty() ? "" : lines[0]);
+    }
+}
+
+TEST(TaskFile, ReadAndWriteFailuresAreReported) {
+    test::TempDir dir;
     EXPECT_THROW(readTaskFile((dir.path() / "missing.txt").string()), std::runtime_error);
-    EXPECT_THROW(writeTaskFile((dir.path() / "no-such-dir" / "x.txt").string(), lines), std::runtime_error);
+    EXPECT_THROW(writeTaskFile((dir.path() / "no-such-dir" / "x.txt").string(), {"1+1="}), std::runtime_error);
+    // Nothing is left behind in the folder.
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// A disk that fills up in the middle of a save: the file-size limit makes
+// the write fail as a full disk does. The old file is kept whole, the
+// failure is reported in French, and no temporary file is left.
+TEST(TaskFile, AFailedSaveLeavesTheOldFileWhole) {
+    test::TempDir dir;
+    const std::string path = dir.file("task.txt", "12+3=\r\n45+6=\r\n");
+    const Lines big(500, "123456789+987654321=");
+
+    std::string message;
+    {
+        nb::test::FileSizeLimit limit(1000);
+        try {
+            writeTaskFile(path, big);
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
+    }
+    EXPECT_NE(message.find("disque est plein"), std::string::npos) << message;
+    EXPECT_EQ(readFileBytes(path), "12+3=\r\n45+6=\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+    // Without the limit the same save replaces the file.
+    writeTaskFile(path, big);
+    EXPECT_EQ(readTaskFile(path), big);
+}
+
+// A save through a link replaces the file it names and keeps the link.
+TEST(TaskFile, SavingThroughALinkKeepsTheLink) {
+    test::TempDir dir;
+    const std::string real = dir.file("real.txt", "old\r\n");
+    const auto link = dir.path() / "link.txt";
+    std::filesystem::create_symlink("real.txt", link);
+    writeTaskFile(link.string(), {"new"});
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readTaskFile(real), Lines{"new"});
 }
 
 }  // namespace

@@ -68,14 +68,61 @@ TEST(TestSetup, EmptyTaskAsksForATaskFirst) {
     EXPECT_EQ(f.s.ctx.flags.TestRunning, 0);
 }
 
-TEST(TestSetup, UnreadablePasswordFileIsReportedAndMatchesNothing) {
+// A password file that gives no password is reported to the teacher once
+// when the window shows (not at every key), and again when a password is
+// confirmed; nothing matches it.
+TEST(TestSetup, PasswordFileWithoutAPasswordIsReported) {
+    struct Case { const char* name; bool directory; const char* content; const char* message; };
+    const Case cases[] = {
+        {"unreadable", true, "", "Impossible de lire le fichier InsertVerif.txt"},
+        {"empty", false, "", kNoPasswordInFile},
+        {"blanks only", false, "  \r\n\t\r\n", kNoPasswordInFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        const auto file = f.dir.path() / kPasswordFileName;
+        std::filesystem::remove(file);
+        if (c.directory) std::filesystem::create_directory(file);  // exists, cannot be read as a file
+        else f.dir.file(kPasswordFileName, c.content);
+        f.unlock();
+        EXPECT_FALSE(f.s.testSetup->InizioVer->enabled());
+        ASSERT_EQ(f.s.dialogs->shown().size(), 1u);
+        EXPECT_EQ(f.s.dialogs->shown()[0].text, c.message);
+        EXPECT_EQ(f.s.dialogs->shown()[0].caption, kPasswordCaption);
+        f.s.app.typeKey(*f.s.testSetup->Edit1, ui::strokeForChar('\r'));
+        ASSERT_EQ(f.s.dialogs->shown().size(), 2u);
+        EXPECT_EQ(f.s.dialogs->shown()[1].text, c.message);
+    }
+}
+
+// A wrong password confirmed with Return or "OK" is said to be wrong, in
+// French; the window stays open with the box emptied, and the right
+// password still opens the test. "OK" with nothing typed only closes.
+TEST(TestSetup, AWrongPasswordIsSaidToBeWrong) {
+    for (bool withOk : {false, true}) {
+        SCOPED_TRACE(withOk ? "OK" : "Return");
+        Fixture f;
+        auto& w = *f.s.testSetup;
+        f.open();
+        f.type("secert");
+        if (withOk) w.BitBtn1->click();
+        else f.s.app.typeKey(*w.Edit1, ui::strokeForChar('\r'));
+        ASSERT_EQ(f.s.dialogs->shown().size(), 1u);
+        EXPECT_EQ(f.s.dialogs->shown()[0].kind, "message");
+        EXPECT_EQ(f.s.dialogs->shown()[0].text, "Le mot de passe est erroné. Tapez-le de nouveau.");
+        EXPECT_TRUE(w.visible());
+        EXPECT_EQ(w.Edit1->text(), "");
+        EXPECT_EQ(f.s.app.focused(), w.Edit1);
+        f.type("secret");
+        EXPECT_TRUE(w.InizioVer->enabled());
+        EXPECT_EQ(f.s.dialogs->shown().size(), 1u);
+    }
     Fixture f;
-    std::filesystem::remove(f.dir.path() / kPasswordFileName);
-    std::filesystem::create_directory(f.dir.path() / kPasswordFileName);  // exists, cannot be read as a file
-    f.unlock();
-    EXPECT_FALSE(f.s.testSetup->InizioVer->enabled());
-    ASSERT_FALSE(f.s.dialogs->shown().empty());
-    EXPECT_EQ(f.s.dialogs->shown().back().text, "Impossible de lire le fichier InsertVerif.txt");
+    f.open();
+    f.s.testSetup->BitBtn1->click();
+    EXPECT_TRUE(f.s.dialogs->shown().empty());
+    EXPECT_FALSE(f.s.testSetup->visible());
 }
 
 TEST(TestSetup, ArithmeticTestStartsAndEndsOnlyWithThePassword) {

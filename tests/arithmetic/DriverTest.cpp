@@ -75,6 +75,50 @@ TEST(Lesson, AdditionsWorkedColumnByColumnUntilTheReport) {
     EXPECT_GT(f.tutor().lessonStartTime(), 0);
 }
 
+// "Évaluation" in the middle of a lesson (the set-up's evaluation switch
+// enables it) is a look at the work so far: the lesson goes on to its end
+// and is not started again from its first task.
+TEST(Lesson, EvaluationHalfWayLeavesTheLessonGoingOn) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Addition);
+    rig.shell.memo = "7+5=\r\n47+85=";
+    f.RispondiTu->click();
+    rig.type("21");
+    EXPECT_EQ(rig.row(f.Ad1), "0000000047");
+    f.BtValutazione->setEnabled(true);
+    f.BtValutazione->click();
+    EXPECT_EQ(rig.shell.evaluations, 1);
+    rig.type("231");
+    EXPECT_EQ(f.state.TasksGiven, 2);
+    EXPECT_EQ(rig.spoken().back(), "Fin ");
+    EXPECT_TRUE(f.RispondiTu->enabled());
+}
+
+// Each lesson (or test) counts its own errors, right answers and time: a
+// lesson stopped half-way with an error leaves nothing in the next one.
+TEST(Lesson, ANewLessonStartsItsCountsAndTimeAfresh) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Addition);
+    rig.shell.memo = "7+5=";
+    f.RispondiTu->click();
+    rig.type("3");  // wrong
+    EXPECT_EQ(f.NumErr->text(), "1");
+    const double firstStart = f.tutor().lessonStartTime();
+    f.BtStopLez->click();  // stopped without its end: the timing is still on
+
+    rig.app.clock().sleepMs(60000);
+    f.RispondiTu->click();
+    EXPECT_GT(f.tutor().lessonStartTime(), firstStart);
+    EXPECT_EQ(f.NumErr->text(), "0");
+    rig.type("4");  // wrong again: the first error of this lesson
+    EXPECT_EQ(f.NumErr->text(), "1");
+    rig.type("21");
+    EXPECT_EQ(f.tutor().answersRight(), 2);
+    EXPECT_EQ(rig.spoken().back(), "Fin ");
+}
+
 struct Refusal {
     const char* name;
     Section section;

@@ -6,6 +6,7 @@
 
 #include "Rig.h"
 #include "app/MainMenu.h"
+#include "app/ReportWindow.h"
 #include "app/TaskEditor.h"
 #include "app/startup/Startup.h"
 
@@ -37,13 +38,17 @@ TEST(EndToEnd, AdditionLessonFromTheMainMenuToTheReport) {
     EXPECT_EQ(speech.requests().back().text, "Fin ");
 
     app.userClick(*tutor.BtValutazione);
-    const auto lines = program->shell.MainForm->Memo->lines();
+    // The report has its own window; the task stays in the editor.
+    EXPECT_EQ(program->shell.MainForm->Memo->text(), "7+5=\r\n47+85=");
+    ASSERT_TRUE(program->shell.ReportForm->visible());
+    const auto lines = program->shell.ReportForm->ReportMemo->lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "Mathematic  Unity didactic developed: \"Additions\" ");
     EXPECT_EQ(lines[1], "Pupil Lina");
     EXPECT_NE(std::find(lines.begin(), lines.end(), " Errors: 1, on total number complete operations developed 2"),
               lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), " Vote: NOT SUFFICIENT (50%)."), lines.end());
+    // Five digits right and one corrected: 5 right answers out of 6.
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " Vote: DISTINCT (83%)."), lines.end());
 }
 
 }  // namespace

@@ -157,11 +157,12 @@ TEST(Window, MouseLockHoldsTheCursorOnTheBoxOnScreen) {
     rig.ctx.flags.DivisionArea = 1;
     rig.app.sleep(25);
     ASSERT_FALSE(screen.cursor.empty());
-    EXPECT_EQ(screen.cursor.back(), std::make_pair(100 + 247 + 436 - 60, 200 + 41 + 362 - 130));
+    const ui::Rect div = f.GrBDivisioni->bounds(), mul = f.GrBMoltiplicazioni->bounds();
+    EXPECT_EQ(screen.cursor.back(), std::make_pair(100 + div.left + div.width - 60, 200 + div.top + div.height - 130));
     rig.ctx.flags.DivisionArea = 0;
     rig.ctx.flags.MultiplicationArea = 1;
     rig.app.sleep(25);
-    EXPECT_EQ(screen.cursor.back(), std::make_pair(100 + 247 + 436 - 40, 200 + 41 + 298 - 100));
+    EXPECT_EQ(screen.cursor.back(), std::make_pair(100 + mul.left + mul.width - 40, 200 + mul.top + mul.height - 100));
     f.Label42->show();
     f.BtStopLez->click();
     const auto held = screen.cursor.size();

@@ -93,6 +93,33 @@ std::string callName(speech::Speech::Call c) {
     return c == speech::Speech::Call::SpeakText ? "SpeakText" : "ReadAloud";
 }
 
+// Why the program would ignore the user's action on a control, or nothing.
+std::string whyIgnored(const ui::Application& app, const ui::Control& c, bool wantsFocus) {
+    if (app.inputBlocked()) return "input blocked";
+    if (!c.showing()) return "hidden";
+    if (!c.enabled()) return "disabled";
+    if (wantsFocus && !c.canFocus()) return "takes no focus";
+    return {};
+}
+
+// Days since 30 Dec 1899 (the clock's wall-clock date) of "YYYY-MM-DD HH:MM:SS".
+double oleDate(const std::string& text) {
+    int y, mo, d, h, mi, sec;
+    char tail;
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &sec, &tail) != 6 || mo < 1 ||
+        mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
+        throw std::runtime_error("date YYYY-MM-DD HH:MM:SS");
+    // Days from the civil date (proleptic Gregorian), counted from 1970-01-01.
+    const int yy = y - (mo <= 2);
+    const int era = (yy >= 0 ? yy : yy - 399) / 400;
+    const int yoe = yy - era * 400;
+    const int doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const long days1970 = long(era) * 146097 + doe - 719468;
+    constexpr long k1899To1970 = 25569;
+    return double(days1970 + k1899To1970) + (h * 3600 + mi * 60 + sec) / 86400.0;
+}
+
 ui::MsgResult msgResult(const std::string& s) {
     if (s == "ok") return ui::MsgResult::Ok;
     if (s == "cancel") return ui::MsgResult::Cancel;
@@ -154,7 +181,7 @@ std::string Driver::quote(const std::string& s) {
 
 std::string Driver::stateOf(const std::string& name, const ui::Control& c) const {
     std::ostringstream s;
-    s << name << ": text=" << quote(c.text()) << " font=" << ui::colorName(c.fontColor())
+    s << name << ": text=" << quote(c.text()) << " font=" << ui::colorName(c.fontColor()) << " size=" << c.font().size
       << " color=" << ui::colorName(c.color()) << " visible=" << (c.visible() ? 1 : 0)
       << " enabled=" << (c.enabled() ? 1 : 0) << " focus=" << (c.focused() ? 1 : 0);
     if (c.kind() == ui::Kind::CheckBox || c.kind() == ui::Kind::RadioButton)
@@ -223,19 +250,35 @@ bool Driver::runLine(const std::string& raw, int number) {
             ui::Control& c = control(trim(rest));
             app_.dispatch([&] { c.click(); });
             drain();
-        } else if (verb == "click") {
-            app_.userClick(control(trim(rest)));
-            drain();
-        } else if (verb == "focus") {
-            app_.userFocus(control(trim(rest)));
+        } else if (verb == "click" || verb == "focus") {
+            ui::Control& c = control(trim(rest));
+            const std::string why = whyIgnored(app_, c, verb == "focus");
+            if (!why.empty()) out_ << "ignored: " << verb << ' ' << trim(rest) << " (" << why << ")\n";
+            if (verb == "click") app_.userClick(c);
+            else app_.userFocus(c);
             drain();
         } else if (verb == "type") {
             auto [name, text] = nameAndText(line, verb);
             ui::Control& c = control(name);
-            for (const ui::KeyStroke& k : parseKeys(text)) {
+            const std::vector<ui::KeyStroke> keys = parseKeys(text);
+            std::size_t ignored = 0;
+            std::string firstWhy;
+            for (const ui::KeyStroke& k : keys) {
+                const std::string why = whyIgnored(app_, c, false);
+                if (!why.empty() && ignored++ == 0) firstWhy = why;
                 app_.typeKey(c, k);
                 drain();
             }
+            if (ignored)
+                out_ << "ignored: type " << name << ": " << ignored << " of " << keys.size() << " keys (" << firstWhy
+                     << ")\n";
+        } else if (verb == "close") {
+            ui::Control& c = control(trim(rest));
+            if (c.kind() != ui::Kind::Form) throw std::runtime_error(trim(rest) + " is not a window");
+            app_.dispatch([&] { static_cast<ui::Form&>(c).close(); });  // as the window's close box does
+            drain();
+        } else if (verb == "date") {
+            clock_->setOle(oleDate(trim(rest)));
         } else if (verb == "settext") {
             auto [name, text] = nameAndText(line, verb);
             ui::Control& c = control(name);
@@ -257,11 +300,21 @@ bool Driver::runLine(const std::string& raw, int number) {
         } else if (verb == "wait") {
             drain();
         } else if (verb == "advance") {
-            int ms = std::stoi(trim(rest));
-            for (int i = 0; i < ms; ++i) {  // a millisecond at a time, so every due timer runs
-                clock_->advance(1);
+            const int ms = std::stoi(trim(rest));
+            if (ms < 0) throw std::runtime_error("advance takes milliseconds, not less than 0");
+            // From one due timer to the next, so every timer runs at its time
+            // and in order, without stepping through the idle milliseconds.
+            const double end = clock_->nowMs() + ms;
+            drain();
+            for (;;) {
+                const std::optional<double> due = app_.nextTimerDue();
+                // A timer still due after the drain ran would never leave the loop.
+                if (!due || *due > end || *due <= clock_->nowMs()) break;
+                clock_->advance(*due - clock_->nowMs());
                 drain();
             }
+            if (end > clock_->nowMs()) clock_->advance(end - clock_->nowMs());
+            drain();
         } else if (verb == "print") {
             std::istringstream names(rest);
             out_ << "-- line " << number << '\n';

@@ -15,6 +15,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QIcon>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -625,4 +627,31 @@ TEST(QtDialogs, DesktopFiltersBecomeQtFilters) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(qtFilter(c.in), c.out) << c.in;
+}
+
+TEST(QtFrontEnd, EditToolPicturesAreTheDesktopsStandardOnes) {
+    for (const bool themed : {true, false}) {
+        Rig r;
+        const QStringList paths = QIcon::themeSearchPaths();
+        // Without any icon theme the pictures are drawn, never another meaning's.
+        if (!themed) QIcon::setThemeSearchPaths({});
+        for (const char* glyph : {"cut", "copy", "paste"}) {
+            auto* b = r.form.add<Button>(std::string("B") + glyph, nullptr, Kind::BitButton);
+            b->glyph = glyph;
+            b->setBounds(0, 0, 23, 22);
+            r.frontEnd.refreshForm(r.form);
+            const QIcon icon = r.mirror<QPushButton>(*b)->icon();
+            ASSERT_FALSE(icon.isNull()) << glyph;
+            if (themed) {
+                const QIcon standard = QIcon::fromTheme(QStringLiteral("edit-") + QLatin1String(glyph));
+                ASSERT_FALSE(standard.isNull()) << "no icon theme holds edit-" << glyph;
+                EXPECT_EQ(icon.pixmap(16, 16).toImage(), standard.pixmap(16, 16).toImage()) << glyph;
+            } else {
+                const QImage shown = icon.pixmap(16, 16).toImage();
+                for (auto sp : {QStyle::SP_DialogDiscardButton, QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogApplyButton})
+                    EXPECT_NE(shown, QApplication::style()->standardIcon(sp).pixmap(16, 16).toImage()) << glyph;
+            }
+        }
+        QIcon::setThemeSearchPaths(paths);
+    }
 }

@@ -243,6 +243,19 @@ void IntegerTutor::pause() {
     window_.sleep(10);
 }
 
+void IntegerTutor::startTaskCounts() {
+    ErrBrackets = ErrCopy = ErrSign = ErrCalc = 0;
+    ExprErrors = ErrRunningTotal = 0;
+    TotErrBrackets = TotErrCopy = TotErrSign = TotErrCalc = TotErrAll = 0;
+    ExprDone = 0;
+    showCounters();
+    display.EsprSvolte = "0";
+    display.NmErrTot = "0";
+    TaskStartTime = window_.now();
+    TaskEndTime = 0;
+    TaskUnderWay = true;
+}
+
 void IntegerTutor::addExpressionToRunningTotal() {
     ExprErrors = ErrBrackets + ErrCopy + ErrSign + ErrCalc;
     ErrRunningTotal += ExprErrors;
@@ -268,6 +281,8 @@ void IntegerTutor::closeTask() {
     appendToTranscript(worksheet.text());
     setWorksheetText(TaskTranscript);
     display.Label7 = "Résultat global:";
+    TaskEndTime = window_.now();
+    TaskUnderWay = false;
     addCountsToTotals();
     TotErrAll = TotErrBrackets + TotErrCopy + TotErrSign + TotErrCalc;
     display.NmErrTot = std::to_string(TotErrAll);
@@ -325,6 +340,7 @@ void IntegerTutor::answer() {
     }
     const auto shown = parseNumber(display.IndEspr);
     const std::int32_t start = shown ? *shown : 0;
+    if (start == 0) startTaskCounts();
     const auto len = static_cast<std::int32_t>(TaskText.size());
     if (TaskText.empty() || start >= len) return;
     TaskPos = start + (start != 0 ? 2 : 0);
@@ -475,6 +491,7 @@ bool IntegerTutor::rowAWorkableWithEquals(int k) {
 void IntegerTutor::endRowA(int k) {
     Row& a = row('A');
     const int n = a.width();
+    if (!TaskUnderWay) startTaskCounts();  // an expression typed directly is a task of its own
     a.cell(k).op.text = "=";
     pause();
     writeRowAToWorksheet();

@@ -46,6 +46,7 @@ public:
     virtual std::string memoText() = 0;              // the task editor's memo, as stored
     virtual void showTaskEditor() = 0;
     virtual void setTaskEditorCaption(const std::string& caption) = 0;
+    virtual double now() { return 0; }  // date and time (OLE date) for the task's times
 };
 
 // The feedback table of this tutor: message key, caption shown, sound key.
@@ -108,6 +109,10 @@ public:
     // The four counters into the task totals, once: the counters become 0 (their
     // labels keep what they show), so a later "Efface tous" adds nothing again.
     void addCountsToTotals();
+    // A task starts (answered from its first expression, or an expression
+    // typed directly): its counts start from nothing and its time is taken,
+    // so that neither an earlier task nor what came before a test counts.
+    void startTaskCounts();
 
     // ---- rows
     Row& row(char letter) { return table.row(letter); }
@@ -166,6 +171,8 @@ public:
     std::int32_t ExprErrors = 0, ErrRunningTotal = 0;
     std::int32_t TotErrBrackets = 0, TotErrCopy = 0, TotErrSign = 0, TotErrCalc = 0, TotErrAll = 0;
     std::int32_t ExprDone = 0;
+    double TaskStartTime = 0, TaskEndTime = 0;  // OLE dates; 0 = not yet
+    bool TaskUnderWay = false;                  // from startTaskCounts to closeTask
 
     OpenFlags& openFlags(char row) { return v.openIn(row); }
     std::string& rowText(char row) { return v.rowTextOf(row); }

@@ -1,9 +1,9 @@
 #include "algebra/integers/TForm7.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include "app/Printing.h"
+#include "app/TaskFile.h"
 #include "speech/Speech.h"
 
 namespace nb::alg::integers {
@@ -12,7 +12,9 @@ using namespace nb::ui;
 
 namespace {
 
-constexpr int kCellLeft[kMaxWidth] = {26, 83, 140, 197, 254, 310, 367, 424, 481, 538, 595, 652, 709, 765};
+// Cells 88 px apart: three brackets on each side of a box wide enough for
+// three digits in the cells' font, and the operator after them, edge to edge.
+constexpr int kCellLeft[kMaxWidth] = {37, 125, 213, 301, 389, 477, 565, 653, 741, 829, 917, 1005, 1093, 1181};
 constexpr int kRowTop[9] = {26, 59, 91, 124, 156, 189, 221, 254, 286};
 
 Color toColor(Colour c) { return c == Colour::Red ? clRed : c == Colour::Blue ? clBlue : clTeal; }
@@ -40,7 +42,7 @@ constexpr KeyBox kKeyBoxes[] = {
     {"GrA", Sym::OpenCurly, "{", 20, 50},   {"QuA", Sym::OpenSquare, "[", 60, 50},
     {"ToA", Sym::OpenRound, "(", 100, 50},  {"GrC", Sym::CloseCurly, "}", 30, 80},
     {"QuC", Sym::CloseSquare, "]", 70, 80}, {"ToC", Sym::CloseRound, ")", 110, 80},
-    {"Ugl", Sym::Equals, "=", 60, 115}};
+    {"Ugl", Sym::Equals, "=", 10, 115}};
 
 // A plain cover in the grid's teal with a lighter frame: it hides the counters
 // until the work on an expression starts.
@@ -93,6 +95,20 @@ TForm7::~TForm7() = default;
 void TForm7::setExprDone(int n) { tutor_.ExprDone = n; }
 void TForm7::setTaskPos(int n) { tutor_.TaskPos = n; }
 
+std::optional<nb::app::TaskCounts> TForm7::taskCounts() const {
+    // The task's totals so far and the expression under way.
+    const IntegerTutor& t = tutor_;
+    nb::app::TaskCounts c;
+    c.brackets = t.TotErrBrackets + t.ErrBrackets;
+    c.copy = t.TotErrCopy + t.ErrCopy;
+    c.signs = t.TotErrSign + t.ErrSign;
+    c.calculation = t.TotErrCalc + t.ErrCalc;
+    c.done = t.ExprDone;
+    return c;
+}
+
+double TForm7::now() { return ctx_.clock.now(); }
+
 Edit* TForm7::cellBox(char row, int k) const {
     return dynamic_cast<Edit*>(find(controlName(row, Part::Number, k)));
 }
@@ -100,17 +116,17 @@ Edit* TForm7::cellBox(char row, int k) const {
 // ---------------------------------------------------------------- building
 
 void TForm7::build() {
-    setBounds(0, 0, 1024, 740);
+    setBounds(0, 0, 1278, 740);
     setFont(makeFont("MS Sans Serif", 8, clWindowText));
 
     auto* bevel = add<Bevel>("Bevel7");
-    bevel->setBounds(7, 0, 608, 20);
+    bevel->setBounds(7, 0, 848, 20);
     auto* info = add<nb::ui::Label>("LabInfo7");
-    info->setBounds(13, 4, 600, 14);
+    info->setBounds(13, 4, 840, 14);
     info->setFontColor(clTeal);
 
     worksheet_ = add<RichEdit>("RichEspresL");
-    worksheet_->setBounds(7, 21, 609, 202);
+    worksheet_->setBounds(7, 21, 1048, 202);
     worksheet_->setFont(makeFont("Verdana", 11, clWindowText));
     worksheet_->setText(kLongHeading);
     worksheet_->onChange = [this] {
@@ -121,25 +137,25 @@ void TForm7::build() {
     };
 
     auto* name = add<Edit>("EdNomeAlg");
-    name->setBounds(618, 0, 201, 24);
+    name->setBounds(1058, 0, 205, 24);
     name->setFontColor(clNavy);
     name->hint = "Write your name";
     name->setText("Élève:");
 
     auto* instructions = add<RichEdit>("RichEdit1");
-    instructions->setBounds(618, 24, 201, 198);
+    instructions->setBounds(1058, 24, 205, 198);
     instructions->setReadOnly(true);
     instructions->setColor(clMenu);
     instructions->setFont(makeFont("MS Sans Serif", 7, clTeal));
     instructions->setLines(std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)));
 
     grid_ = add<GroupBox>("GrBEspressioni");
-    grid_->setBounds(7, 221, 813, 341);
+    grid_->setBounds(7, 225, 1256, 341);
     grid_->setFont(makeFont("Verdana", 8, clTeal));
     grid_->setCaption(kDesignTitle);
 
     auto* mode = add<nb::ui::Label>("EAlgModalita7");
-    mode->setBounds(300, -29, 200, 20);
+    mode->setBounds(860, 0, 195, 20);
     mode->setFont(makeFont("MS Sans Serif", 11, clRed));
 
     memoSave_ = add<Memo>("MemoAAlg");
@@ -164,25 +180,25 @@ void TForm7::buildRows(Control* grid) {
             CellBinding b{&row.cell(k), nullptr, {}, {}, nullptr};
             auto bracket = [&](Part part, int dx) {
                 auto* l = add<nb::ui::Label>(controlName(letter, part, k), grid);
-                l->setBounds(left + dx, top - 7, 6, 29);
-                l->setFont(makeFont("MS Sans Serif", 19, clTeal));
+                l->setBounds(left + dx, top, 6, 26);
+                l->setFont(makeFont("Arial", 13, clTeal));
                 return l;
             };
             if (letter != 'I') {
-                b.open[Curly] = bracket(Part::OpenCurly, -17);
-                b.open[Square] = bracket(Part::OpenSquare, -11);
-                b.open[Round] = bracket(Part::OpenRound, -7);
+                b.open[Curly] = bracket(Part::OpenCurly, -18);
+                b.open[Square] = bracket(Part::OpenSquare, -12);
+                b.open[Round] = bracket(Part::OpenRound, -6);
             }
             b.box = add<Edit>(controlName(letter, Part::Number, k), grid);
-            b.box->setBounds(left, top, 17, 21);
-            b.box->setFont(makeFont("MS Serif", 8, clTeal));
+            b.box->setBounds(left, top, 41, 26);
+            b.box->setFont(makeFont("MS Serif", 16, clTeal));
             b.box->tabStop = true;
             if (letter != 'I') {
-                b.close[Round] = bracket(Part::CloseRound, 15);
-                b.close[Square] = bracket(Part::CloseSquare, 21);
-                b.close[Curly] = bracket(Part::CloseCurly, 26);
+                b.close[Round] = bracket(Part::CloseRound, 41);
+                b.close[Square] = bracket(Part::CloseSquare, 47);
+                b.close[Curly] = bracket(Part::CloseCurly, 53);
                 b.op = add<nb::ui::Label>(controlName(letter, Part::Operator, k), grid);
-                b.op->setBounds(left + 33, top + 3, 4, 13);
+                b.op->setBounds(left + 60, top + 6, 10, 14);
                 b.op->setFont(makeFont("Verdana", 8, clTeal, true));
             }
             Edit* box = b.box;
@@ -220,11 +236,11 @@ void TForm7::buildRows(Control* grid) {
 
     // Counters.
     auto* counters = add<GroupBox>("GroupBox3", grid);
-    counters->setBounds(358, 217, 111, 119);
+    counters->setBounds(549, 217, 172, 119);
     counters->setCaption("Données pour l'évaluation");
     counters->setFontColor(clTeal);
     auto* heading = add<nb::ui::Label>("Label7", counters);
-    heading->setBounds(4, 14, 100, 13);
+    heading->setBounds(4, 14, 160, 13);
     struct Counter {
         const char* caption;
         const char* captionText;
@@ -241,30 +257,30 @@ void TForm7::buildRows(Control* grid) {
     for (const Counter& c : list) {
         auto* cap = add<nb::ui::Label>(c.caption, counters);
         cap->setCaption(c.captionText);
-        cap->setBounds(4, y, 80, 13);
+        cap->setBounds(4, y, 112, 13);
         cap->setFontColor(c.colour);
         auto* val = add<nb::ui::Label>(c.value, counters);
         val->setCaption("x");
-        val->setBounds(88, y, 20, 13);
+        val->setBounds(120, y, 48, 13);
         val->setFontColor(clRed);
         y += 14;
     }
     auto* image = add<Image>("ImageAlg", counters);
-    image->setBounds(0, 0, 111, 119);
+    image->setBounds(0, 0, 172, 119);
     image->stretch = true;
-    image->setPicture(coverPicture(111, 119));
+    image->setPicture(coverPicture(172, 119));
 
     auto* mode = add<nb::ui::Label>("AlgModalita", grid);
     mode->setBounds(7, 319, 200, 13);
     auto* ind = add<nb::ui::Label>("IndEspr", grid);
-    ind->setBounds(500, 300, 40, 13);
+    ind->setBounds(1075, 300, 40, 13);
     auto* fatto = add<nb::ui::Label>("LabFatto", grid);
-    fatto->setBounds(540, 300, 40, 13);
+    fatto->setBounds(1120, 300, 40, 13);
 }
 
 void TForm7::buildKeyMap(Control* grid) {
     auto* box = add<GroupBox>("GroupBox1", grid);
-    box->setBounds(468, 183, 340, 153);
+    box->setBounds(725, 185, 340, 151);
     box->setCaption("Changer les touches de fonction");
     box->setFontColor(clTeal);
     auto* bevel = add<Bevel>("BevelTasti", box);
@@ -287,16 +303,29 @@ void TForm7::buildKeyMap(Control* grid) {
     }
     auto* l1 = add<nb::ui::Label>("LabSpazio1", box);
     l1->setCaption("Avec barre d'espace");
-    l1->setBounds(90, 112, 80, 13);
+    l1->setBounds(42, 112, 128, 13);
     auto* l2 = add<nb::ui::Label>("LabSpazio2", box);
     l2->setCaption("insérez un espace");
-    l2->setBounds(90, 126, 80, 13);
+    l2->setBounds(42, 126, 128, 13);
 
     auto* defaults = add<GroupBox>("GroupBox2", grid);
-    defaults->setBounds(267, 245, 91, 91);
+    defaults->setBounds(373, 250, 172, 86);
     defaults->setCaption("Touches par défaut");
-    auto* keysImage = add<Image>("ImageTast", defaults);
-    keysImage->setBounds(2, 14, 87, 75);
+    // The default keys, row by row as the boxes above lie.
+    const KeyMap defaultKeys;
+    std::string keys;
+    int rowTop = kKeyBoxes[0].top;
+    for (const KeyBox& k : kKeyBoxes) {
+        if (k.top != rowTop) keys += "\n";
+        else if (!keys.empty()) keys += "   ";
+        rowTop = k.top;
+        const std::string& letter = defaultKeys.letter(k.sym);
+        keys += (letter == " " ? std::string("espace") : letter) + " " + k.shown;
+    }
+    auto* keysShown = add<nb::ui::Label>("LabTasti", defaults);
+    keysShown->setCaption(keys);
+    keysShown->setBounds(8, 18, 156, 62);
+    keysShown->setFont(makeFont("Courier New", 9, clNavy));
 }
 
 void TForm7::buildButtons(Control* grid) {
@@ -399,9 +428,6 @@ void TForm7::push() {
         const Cell& c = *b.cell;
         b.box->setText(c.number.text);
         b.box->setFontColor(toColor(c.number.colour));
-        Font f = b.box->font();
-        f.size = c.fontSize;
-        b.box->setFont(f);
         b.box->setVisible(c.visible);
         for (int i = 0; i < 3; ++i) {
             if (b.open[i]) {
@@ -500,20 +526,16 @@ void TForm7::save() {
     const auto slash = file.find_last_of('/');
     const auto dot = file.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".txt";
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + file);
-    for (const std::string& line : memoSave_->lines()) out << line << "\r\n";
-    out.close();
-    if (!out) throw std::runtime_error("Impossible d'écrire le fichier " + file);
+    std::string bytes;
+    for (const std::string& line : memoSave_->lines()) bytes += line + "\r\n";
+    nb::app::writeFileAtomically(file, bytes);  // a failed save keeps the old worksheet
     tutor_.display.saveEnabled = false;
     tutor_.worksheet.modified = false;
 }
 
 void TForm7::evaluation() {
-    if (ctx_.shell) ctx_.shell->showTaskEditor();
-    for (const char* name : {"CaricaLezAlg", "RispondiTuAlg", "BtnSalvaAlg", "BtnStampaAlg", "BitCancellaAlg",
-                             "BtnGuidaAlg"})
-        get<Button>(name)->setEnabled(false);
+    // The report shows in a window of its own; the task text, the buttons
+    // and the work under way (a test) stay as they are.
     pull();
     application().processMessages();
     if (ctx_.shell) ctx_.shell->pressEvaluation();

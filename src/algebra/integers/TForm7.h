@@ -21,6 +21,9 @@ public:
     nb::ui::Form* form() override { return this; }
     void setExprDone(int n) override;
     void setTaskPos(int n) override;
+    double lessonStartTime() const override { return tutor_.TaskStartTime; }
+    double lessonEndTime() const override { return tutor_.TaskEndTime; }
+    std::optional<nb::app::TaskCounts> taskCounts() const override;
 
     IntegerTutor& tutor() { return tutor_; }
 
@@ -48,6 +51,7 @@ private:
     std::string memoText() override;
     void showTaskEditor() override;
     void setTaskEditorCaption(const std::string& caption) override;
+    double now() override;
 
     void build();
     void buildRows(nb::ui::Control* grid);

@@ -1,8 +1,11 @@
 #include "app/startup/Startup.h"
 
+#include <exception>
+
 #include "app/Guides.h"
 #include "app/MainMenu.h"
 #include "app/RandomWriter.h"
+#include "app/ReportWindow.h"
 #include "app/TaskEditor.h"
 #include "app/TestSetup.h"
 #include "speech/Engine.h"
@@ -48,33 +51,67 @@ std::function<int(int)> sharedDraw(AppContext& ctx) {
     return [&ctx](int n) { return static_cast<int>(ctx.random.next(n)); };
 }
 
-std::unique_ptr<Program> startProgram(ui::Application& app, speech::Speech& speech) {
-    auto p = std::make_unique<Program>(app, speech);
-    AppContext& ctx = p->ctx;
-    Shell& sh = p->shell;
+namespace {
+// The main menu, the first window, with the pictures it shows.
+void createMainMenu(Program& p, speech::Speech& speech) {
+    AppContext& ctx = p.ctx;
+    Shell& sh = p.shell;
     // One generator for the whole program: the speech engine's code words
     // draw from the one the random task writer uses.
     if (auto* engine = dynamic_cast<speech::Engine*>(&speech)) engine->setRandom(sharedDraw(ctx));
+    adoptShellWindow(p, sh.Numbrel, ctx, sh);                   // 1
+    // The main menu's introduction shows the program's picture beside its text.
+    sh.Numbrel->Image4->setPicture(sh.Numbrel->Image1->picture());
+    sh.Numbrel->Image4->stretch = true;
+}
 
-    adoptShellWindow(*p, sh.Numbrel, ctx, sh);                  // 1
-    p->adopt(createArithmeticTutor(ctx));                       // 2
-    adoptShellWindow(*p, sh.MainForm, ctx, sh);                 // 3
-    p->adopt(createIntegerTutor(ctx));                          // 4
-    adoptShellWindow(*p, sh.ImpostaVerifica, ctx, sh);          // 5
-    p->adopt(createSignedTutor(ctx));                           // 6
-    adoptShellWindow(*p, sh.GuidaAlg, ctx);                     // 7
-    adoptShellWindow(*p, sh.GuidaOpMat, ctx);                   // 8
-    adoptShellWindow(*p, sh.FormRand, ctx, sh);                 // 9
-    p->adopt(createSpeechHost(ctx));                            // 10
-    adoptShellWindow(*p, sh.AboutBox, ctx);                     // 11
-    p->adopt(createPowerTutor(ctx));                            // 12
-    p->adopt(createFractionTutor(ctx));                         // 13
-    p->adopt(createFractionScratch(ctx));                       // 14
-
+// The other thirteen windows, in their order.
+void createOtherWindows(Program& p) {
+    AppContext& ctx = p.ctx;
+    Shell& sh = p.shell;
+    p.adopt(createArithmeticTutor(ctx));                        // 2
+    adoptShellWindow(p, sh.MainForm, ctx, sh);                  // 3
+    p.adopt(createIntegerTutor(ctx));                           // 4
+    adoptShellWindow(p, sh.ImpostaVerifica, ctx, sh);           // 5
+    p.adopt(createSignedTutor(ctx));                            // 6
+    adoptShellWindow(p, sh.GuidaAlg, ctx);                      // 7
+    adoptShellWindow(p, sh.GuidaOpMat, ctx);                    // 8
+    adoptShellWindow(p, sh.FormRand, ctx, sh);                  // 9
+    p.adopt(createSpeechHost(ctx));                             // 10
+    adoptShellWindow(p, sh.AboutBox, ctx);                      // 11
+    p.adopt(createPowerTutor(ctx));                             // 12
+    p.adopt(createFractionTutor(ctx));                          // 13
+    p.adopt(createFractionScratch(ctx));                        // 14
+    adoptShellWindow(p, sh.ReportForm, ctx);                    // 15: the evaluation report
     // The About box shows the program's picture, as the main menu does.
     sh.AboutBox->ProgramIcon->setPicture(sh.Numbrel->Image1->picture());
     sh.AboutBox->ProgramIcon->stretch = true;
-    sh.Numbrel->show();
+}
+}  // namespace
+
+std::unique_ptr<Program> startProgram(ui::Application& app, speech::Speech& speech) {
+    auto p = std::make_unique<Program>(app, speech);
+    createMainMenu(*p, speech);
+    createOtherWindows(*p);
+    p->shell.Numbrel->show();
+    return p;
+}
+
+std::unique_ptr<Program> startProgramMenuFirst(ui::Application& app, speech::Speech& speech) {
+    auto p = std::make_unique<Program>(app, speech);
+    createMainMenu(*p, speech);
+    p->shell.Numbrel->show();
+    // Nothing reaches the menu until the windows its buttons open exist.
+    app.blockInput(true);
+    app.post([&app, prog = p.get()] {
+        try {
+            createOtherWindows(*prog);
+        } catch (const std::exception& e) {
+            app.messageBox(e.what(), "Numbrel", ui::MsgButtons::Ok, ui::MsgIcon::Error);
+            app.terminate();
+        }
+        app.blockInput(false);
+    });
     return p;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Start-up: the fourteen windows of the program, created once in a fixed
-// order, each running its creation handler before the next is created.
+// Start-up: the windows of the program (the fourteen of the sections and
+// tools, then the evaluation report's), created once in a fixed order, each
+// running its creation handler before the next is created.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -52,5 +53,9 @@ std::function<int(int)> sharedDraw(AppContext& ctx);
 // Creates the windows in order and shows the main menu; the caller then runs
 // the message loop until the application is terminated (main window closed).
 std::unique_ptr<Program> startProgram(ui::Application& app, speech::Speech& speech);
+// The same for the desktop: the main menu shows as soon as it is made, and
+// the other windows are created, in the same order, by the first task of the
+// message loop; input waits until they are.
+std::unique_ptr<Program> startProgramMenuFirst(ui::Application& app, speech::Speech& speech);
 
 }  // namespace nb::app

@@ -23,10 +23,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -68,6 +70,13 @@ private:
     bool& f_;
     bool old_;
 };
+
+// The size of a label that sizes itself to its caption: none across while it
+// has no caption (Qt would keep one character's width, lying over its neighbours).
+QSize autoSized(const QLabel* l) {
+    const QSize hint = l->sizeHint();
+    return {l->text().isEmpty() ? 0 : hint.width(), hint.height()};
+}
 
 bool isMultiLine(Kind k) { return k == Kind::Memo || k == Kind::RichEdit; }
 bool isEdit(Kind k) { return k == Kind::Edit || isMultiLine(k); }
@@ -162,21 +171,51 @@ void setTextRole(QWidget* w, QPalette::ColorRole role, const QColor& c) {
     w->setPalette(p);
 }
 
-// The picture of a bitmap button, by its usual name, from the desktop's icon theme.
-QIcon glyphIcon(const std::string& glyph, QStyle* style) {
+// The editing pictures that no standard pixmap of the style shows, drawn
+// plainly: scissors, two sheets, a clipboard with its sheet.
+QIcon drawnEditIcon(const QString& glyph, const QPalette& palette) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = palette.color(QPalette::ButtonText);
+    p.setPen(QPen(ink, 1));
+    if (glyph == QLatin1String("cut")) {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(15);
+        p.setFont(f);
+        p.drawText(pm.rect(), Qt::AlignCenter, QString(QChar(0x2702)));
+    } else if (glyph == QLatin1String("copy")) {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 1.5, 8, 10));
+        p.drawRect(QRectF(5.5, 4.5, 8, 10));
+    } else {
+        p.setBrush(QColor(0xC8, 0xA0, 0x6E));
+        p.drawRect(QRectF(2.5, 2.5, 11, 12.5));
+        p.setBrush(ink);
+        p.drawRect(QRectF(5.5, 1.5, 5, 2.5));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5.5, 6.5, 7, 7));
+    }
+    return QIcon(pm);
+}
+
+// The picture of a bitmap button, by its standard name, from the desktop's
+// icon theme; else the style's own picture of the same meaning, or a drawn one.
+QIcon glyphIcon(const std::string& glyph, QWidget* w) {
     struct Named {
         const char* glyph;
         const char* theme;
-        QStyle::StandardPixmap fallback;
+        QStyle::StandardPixmap fallback;  // SP_CustomBase: none of the style's pictures means it
     };
     static const Named names[] = {
         {"new", "document-new", QStyle::SP_FileIcon},
         {"open", "document-open", QStyle::SP_DialogOpenButton},
         {"save", "document-save", QStyle::SP_DialogSaveButton},
-        {"print", "document-print", QStyle::SP_FileDialogDetailedView},
-        {"cut", "edit-cut", QStyle::SP_DialogDiscardButton},
-        {"copy", "edit-copy", QStyle::SP_FileDialogNewFolder},
-        {"paste", "edit-paste", QStyle::SP_DialogApplyButton},
+        {"print", "document-print", QStyle::SP_CustomBase},
+        {"cut", "edit-cut", QStyle::SP_CustomBase},
+        {"copy", "edit-copy", QStyle::SP_CustomBase},
+        {"paste", "edit-paste", QStyle::SP_CustomBase},
         {"ok", "dialog-ok", QStyle::SP_DialogOkButton},
         {"cancel", "dialog-cancel", QStyle::SP_DialogCancelButton},
         {"close", "window-close", QStyle::SP_DialogCloseButton},
@@ -184,9 +223,29 @@ QIcon glyphIcon(const std::string& glyph, QStyle* style) {
         {"yes", "dialog-ok", QStyle::SP_DialogYesButton},
         {"no", "dialog-cancel", QStyle::SP_DialogNoButton},
     };
+    // A desktop without a theme of its own (a bare X server) looks in the
+    // common full-colour theme before the style's pictures.
+    static const bool themeSet = [] {
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& dir :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+            if (!paths.contains(dir)) paths.append(dir);
+        QIcon::setThemeSearchPaths(paths);
+        const QString theme = QIcon::themeName();
+        if (theme.isEmpty() || theme == QLatin1String("hicolor")) QIcon::setThemeName(QStringLiteral("Adwaita"));
+        else QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    (void)themeSet;
     const QString g = toQ(glyph).toLower();
-    for (const Named& n : names)
-        if (g == QLatin1String(n.glyph)) return QIcon::fromTheme(QLatin1String(n.theme), style->standardIcon(n.fallback));
+    for (const Named& n : names) {
+        if (g != QLatin1String(n.glyph)) continue;
+        const QIcon themed = QIcon::fromTheme(QLatin1String(n.theme));
+        if (!themed.isNull()) return themed;
+        if (n.fallback != QStyle::SP_CustomBase) return w->style()->standardIcon(n.fallback);
+        if (g == QLatin1String("print")) return {};
+        return drawnEditIcon(g, w->palette());
+    }
     return QIcon::fromTheme(g);
 }
 
@@ -630,7 +689,7 @@ void QtFrontEnd::applyText(Control& c) {
         case Kind::Image: {
             auto* l = static_cast<QLabel*>(w);
             if (c.kind() != Kind::Image && l->text() != t) l->setText(t);
-            if (c.kind() == Kind::Label && static_cast<Label&>(c).autoSize) l->resize(l->sizeHint());
+            if (c.kind() == Kind::Label && static_cast<Label&>(c).autoSize) l->resize(autoSized(l));
             break;
         }
         case Kind::Button:
@@ -731,7 +790,7 @@ void QtFrontEnd::applyBounds(Control& c) {
     }
     if (c.kind() == Kind::Label && static_cast<Label&>(c).autoSize) {
         auto* l = static_cast<QLabel*>(w);
-        const QSize hint = l->sizeHint();
+        const QSize hint = autoSized(l);
         const bool wrap = static_cast<Label&>(c).wordWrap;
         w->setGeometry(r.left, r.top, wrap ? r.width : hint.width(), wrap ? std::max(r.height, hint.height()) : hint.height());
         return;
@@ -813,7 +872,7 @@ void QtFrontEnd::applyExtras(Control& c) {
             auto& b = static_cast<Button&>(c);
             auto* pb = static_cast<QPushButton*>(w);
             pb->setDefault(b.isDefault);
-            if (!b.glyph.empty()) pb->setIcon(glyphIcon(b.glyph, pb->style()));
+            if (!b.glyph.empty()) pb->setIcon(glyphIcon(b.glyph, pb));
             break;
         }
         default: break;

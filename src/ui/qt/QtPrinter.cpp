@@ -48,9 +48,17 @@ std::string pdfPathFor(const std::string& title) {
     return fromQ(path);
 }
 
-QtPrinter::QtPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    printer_->setResolution(kPdfDpi);
-    printer_->setPageSize(QPageSize(QPageSize::A4));
+QtPrinter::QtPrinter() = default;
+
+QPrinter& QtPrinter::device() const {
+    // Made at the first use: setting up print support asks the print system
+    // for its printers, which start-up need not wait for.
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setResolution(kPdfDpi);
+        printer_->setPageSize(QPageSize(QPageSize::A4));
+    }
+    return *printer_;
 }
 
 QtPrinter::~QtPrinter() {
@@ -59,24 +67,24 @@ QtPrinter::~QtPrinter() {
 
 void QtPrinter::beginDoc(const std::string& title) {
     if (printing_) abort();
-    printer_->setDocName(toQ(title));
+    device().setDocName(toQ(title));
     // A file chosen in the print dialog is kept; otherwise, with no printer,
     // each document gets a file of its own.
-    const std::string chosen = fromQ(printer_->outputFileName());
+    const std::string chosen = fromQ(device().outputFileName());
     const bool userFile = !chosen.empty() && chosen != autoPdf_;
     toPdf_ = !forcedFile_.empty() || userFile || QPrinterInfo::availablePrinters().isEmpty();
     if (toPdf_) {
         if (!forcedFile_.empty()) currentPdf_ = forcedFile_;
         else if (userFile) currentPdf_ = chosen;
         else currentPdf_ = autoPdf_ = pdfPathFor(title);
-        printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setResolution(kPdfDpi);
-        printer_->setOutputFileName(toQ(currentPdf_));
-    } else if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty()) {
-        printer_->setOutputFormat(QPrinter::NativeFormat);
+        device().setOutputFormat(QPrinter::PdfFormat);
+        device().setResolution(kPdfDpi);
+        device().setOutputFileName(toQ(currentPdf_));
+    } else if (device().outputFormat() == QPrinter::PdfFormat && device().outputFileName().isEmpty()) {
+        device().setOutputFormat(QPrinter::NativeFormat);
     }
     painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(printer_.get())) {
+    if (!painter_->begin(&device())) {
         painter_.reset();
         throw std::runtime_error("Impossible d'imprimer : l'imprimante ne répond pas.");
     }
@@ -87,7 +95,7 @@ void QtPrinter::beginDoc(const std::string& title) {
 
 void QtPrinter::newPage() {
     if (!printing_) return;
-    printer_->newPage();
+    device().newPage();
     ++page_;
 }
 
@@ -105,7 +113,7 @@ void QtPrinter::endDoc() {
 
 void QtPrinter::abort() {
     if (!printing_) return;
-    printer_->abort();
+    device().abort();
     if (painter_ && painter_->isActive()) painter_->end();
     painter_.reset();
     printing_ = false;
@@ -113,10 +121,10 @@ void QtPrinter::abort() {
     if (toPdf_) QFile::remove(toQ(currentPdf_));
 }
 
-int QtPrinter::pageWidth() const { return printer_->width(); }
-int QtPrinter::pageHeight() const { return printer_->height(); }
-int QtPrinter::dpiX() const { return printer_->logicalDpiX(); }
-int QtPrinter::dpiY() const { return printer_->logicalDpiY(); }
+int QtPrinter::pageWidth() const { return device().width(); }
+int QtPrinter::pageHeight() const { return device().height(); }
+int QtPrinter::dpiX() const { return device().logicalDpiX(); }
+int QtPrinter::dpiY() const { return device().logicalDpiY(); }
 
 void QtPrinter::applyFont() {
     painter_->setFont(toQFont(font));
@@ -127,17 +135,17 @@ void QtPrinter::textOut(int x, int y, const std::string& text) {
     if (!printing_) return;
     applyFont();
     // The position is the top left of the text, as on the desktop's canvas.
-    QFontMetrics fm(painter_->font(), printer_.get());
+    QFontMetrics fm(painter_->font(), &device());
     painter_->drawText(QPoint(x, y + fm.ascent()), toQ(text));
 }
 
 int QtPrinter::textWidth(const std::string& text) {
-    QFontMetrics fm(toQFont(font), printer_.get());
+    QFontMetrics fm(toQFont(font), &device());
     return fm.horizontalAdvance(toQ(text));
 }
 
 int QtPrinter::textHeight(const std::string&) {
-    QFontMetrics fm(toQFont(font), printer_.get());
+    QFontMetrics fm(toQFont(font), &device());
     return fm.height();
 }
 

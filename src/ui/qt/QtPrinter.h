@@ -34,7 +34,7 @@ public:
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
 
-    QPrinter& qprinter() { return *printer_; }
+    QPrinter& qprinter() { return device(); }
     // Forces PDF output to this file (empty: decided at each document).
     void setOutputFile(const std::string& path) { forcedFile_ = path; }
     const std::string& lastPdfFile() const { return lastPdf_; }
@@ -42,7 +42,8 @@ public:
 
 private:
     void applyFont();
-    std::unique_ptr<QPrinter> printer_;
+    QPrinter& device() const;
+    mutable std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     bool printing_ = false;
     bool toPdf_ = false;

@@ -30,8 +30,10 @@ public:
     std::string memoText() override { return memo; }
     void showTaskEditor() override { ++editorShown; }
     void setTaskEditorCaption(const std::string& c) override { editorCaption = c; }
+    double now() override { return clock; }
 
     int pumps = 0, slept = 0, editorShown = 0;
+    double clock = 46000.5;
     bool blocked = false;
     std::vector<std::string> spoken, events;
     std::pair<char, int> focus{'A', 1};

@@ -129,6 +129,60 @@ TEST(Clearing, EndOfTaskThenClearingDoesNotCountTwice) {
     EXPECT_EQ(t.ErrRunningTotal, 1);
 }
 
+// Every count and time belongs to its own task: a task answered from its
+// first expression (a new lesson, a test) starts from nothing, so neither
+// an earlier task nor an error made before a test shows in its totals.
+TEST(Counts, EachTaskHasItsOwnCountsAndTimes) {
+    TutorFixture f;
+    IntegerTutor& t = f.tutor;
+    auto finishExpression = [&](ErrorKind k) {
+        t.countError(k);
+        t.addExpressionToRunningTotal();
+        t.countExpressionDone();
+    };
+    f.window.memo = "2+3=\r\n4*5=";
+    t.display.IndEspr = "0";
+    t.answer();
+    EXPECT_EQ(t.TaskStartTime, 46000.5);
+    finishExpression(ErrorKind::Copy);
+    f.window.clock = 46000.6;
+    t.answer();  // the next expression of the same task: nothing starts again
+    EXPECT_EQ(t.TaskStartTime, 46000.5);
+    finishExpression(ErrorKind::Copy);
+    t.closeTask();
+    EXPECT_EQ(t.display.NmErrTot, "2");
+    EXPECT_EQ(t.TaskEndTime, 46000.6);
+    EXPECT_FALSE(t.TaskUnderWay);
+
+    // The same task again (a test): the first expression starts it afresh.
+    f.window.clock = 46001.5;
+    t.display.IndEspr = "0";
+    t.answer();
+    for (const std::string* l : {&t.display.NmErrCop, &t.display.EsprSvolte, &t.display.NmErrTot}) EXPECT_EQ(*l, "0");
+    EXPECT_EQ(t.TaskStartTime, 46001.5);
+    EXPECT_EQ(t.TaskEndTime, 0);
+    finishExpression(ErrorKind::Calc);
+    EXPECT_EQ(t.display.NmErrTot, "1");
+    EXPECT_EQ(t.display.EsprSvolte, "1");
+    t.answer();
+    finishExpression(ErrorKind::Calc);
+    t.closeTask();
+    EXPECT_EQ(t.display.NmErrTot, "2");
+    EXPECT_EQ(t.display.NmErrCop, "0");
+    EXPECT_EQ(t.display.NmErrClc, "2");
+    EXPECT_EQ(t.ExprDone, 2);
+
+    // An expression typed directly after that is a task of its own.
+    f.window.clock = 46002.5;
+    f.window.memo.clear();
+    t.clearAll();
+    f.window.focus = {'A', 1};
+    f.type("2q3 ");
+    EXPECT_TRUE(t.TaskUnderWay);
+    EXPECT_EQ(t.TaskStartTime, 46002.5);
+    EXPECT_EQ(t.TotErrAll + t.TotErrCalc + t.ExprDone, 0);
+}
+
 TEST(Clearing, EmptiesShowsAndRecoloursEveryRow) {
     TutorFixture f;
     IntegerTutor& t = f.tutor;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "WindowFixture.h"
+#include "app/FileSizeLimit.h"
 
 namespace nb::alg::integers {
 namespace {
@@ -169,6 +170,30 @@ TEST_F(Window, SaveToAPlaceThatCannotBeWrittenReportsAndStaysModified) {
     EXPECT_TRUE(form->get<Button>("BtnSalvaAlg")->enabled());
 }
 
+// A disk that fills up during the save: the worksheet saved before is kept
+// whole, the failure is shown, and the worksheet can be saved again.
+TEST_F(Window, AFailedSaveKeepsTheOldWorksheet) {
+    const auto dir = std::filesystem::temp_directory_path() / "numbrel-int-full";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "feuille.txt";
+    std::ofstream(file, std::ios::binary) << "old worksheet\r\n";
+    std::string many;
+    for (int i = 0; i < 200; ++i) many += "{[(2+3)*4]-5}:3=\r\n";
+    form->handle([&] { form->tutor().setWorksheetText(many); });
+    dialogs->answerFile(file.string());
+    {
+        nb::test::FileSizeLimit full(1000);
+        app.userClick(*form->get<Button>("BtnSalvaAlg"));
+    }
+    ASSERT_FALSE(dialogs->shown().empty());
+    EXPECT_EQ(dialogs->shown().back().kind, "message");
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "old worksheet\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    EXPECT_TRUE(form->tutor().worksheet.modified);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(Window, PrintsEveryLineAndAFooterOnEachPage) {
     std::string many;
     for (int i = 0; i < 120; ++i) many += "2+3=\r\n";
@@ -196,14 +221,34 @@ TEST_F(Window, CancelledPrintPrintsNothing) {
     EXPECT_TRUE(printer->documents().empty());
 }
 
-TEST_F(Window, EvaluationDisablesTheLessonButtonsAndAsksForTheReport) {
+// "Évaluation" asks for the report and leaves the tutor as it is: the
+// lesson buttons keep their state (a lesson or a test goes on), and the task
+// editor is not opened over a test.
+TEST_F(Window, EvaluationAsksForTheReportAndLeavesTheTutorAsItIs) {
+    const std::vector<const char*> buttons{"CaricaLezAlg", "RispondiTuAlg", "BtnSalvaAlg",
+                                           "BtnStampaAlg", "BitCancellaAlg", "BtnGuidaAlg"};
+    form->get<Button>("BtnSalvaAlg")->setEnabled(false);
+    std::vector<bool> before;
+    for (const char* b : buttons) before.push_back(form->get<Button>(b)->enabled());
     press("BtValutazioneAl");
     EXPECT_EQ(shell.evaluations, 1);
-    for (const char* b : {"CaricaLezAlg", "RispondiTuAlg", "BtnSalvaAlg", "BtnStampaAlg", "BitCancellaAlg", "BtnGuidaAlg"})
-        EXPECT_FALSE(form->get<Button>(b)->enabled()) << b;
-    // "Reponds" pressed from code while disabled: its own state stays as the test set-up left it
-    press("RispondiTuAlg");
-    EXPECT_FALSE(form->get<Button>("RispondiTuAlg")->enabled());
+    EXPECT_EQ(shell.editorShown, 0);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(form->get<Button>(buttons[i])->enabled(), before[i]) << buttons[i];
+}
+
+// The report reads the task's own counts and times from the tutor.
+TEST_F(Window, HandsTheTasksCountsAndTimesToTheReport) {
+    answer("2+3=");
+    auto& t = form->tutor();
+    form->handle([&] { t.countError(ErrorKind::Copy); });
+    const auto counts = form->taskCounts();
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(counts->copy, 1);
+    EXPECT_EQ(counts->total(), 1);
+    EXPECT_GT(form->lessonStartTime(), 0);
+    EXPECT_LE(form->lessonStartTime(), ctx.clock.now());
+    EXPECT_EQ(form->lessonEndTime(), 0);
 }
 
 TEST_F(Window, HidingClearsTheMark) {
