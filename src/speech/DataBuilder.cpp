@@ -660,6 +660,11 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
         k << "# Key texts of the enciphered speech data (made by numbrel-speechdata)\n"
           << "tables=" << keys.tables << "\na1=" << keys.folders[4] << "\na2=" << keys.folders[1]
           << "\na3=" << keys.folders[2] << "\n";
+        // How many samples each folder holds: a start-up counts the files
+        // instead of looking each one up.
+        std::map<int, std::size_t> count;
+        for (const auto& sm : samples) ++count[sm.folder];
+        for (const auto& [folder, n] : count) k << "count" << folder << "=" << n << "\n";
         const std::string s = k.str();
         writeAll(keyFile, s.data(), s.size());
     }

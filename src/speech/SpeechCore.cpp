@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <cstdlib>
 #include <iterator>
+#include <string_view>
 #include <unordered_set>
 
 #include "speech/Blowfish.h"
@@ -29,6 +31,7 @@ DataKeys ReadDataKeys(const fs::path& file) {
         else if (name == "a1") k.folders[4] = value;
         else if (name == "a2") k.folders[1] = value;
         else if (name == "a3") k.folders[2] = value;
+        else if (name.rfind("count", 0) == 0) k.samples[std::atoi(name.c_str() + 5)] = std::strtoul(value.c_str(), nullptr, 10);
     }
     return k;
 }
@@ -303,19 +306,37 @@ long long SpeechCore::loadSegments(long long start, int n) {
 
 std::vector<std::string> SpeechCore::checkData() const {
     std::vector<std::string> problems;
-    // One listing per folder, names only: a start-up must stay quick.
+    // One listing per folder, names only: a start-up must stay quick. A
+    // folder holding as many samples as the data were made with is whole,
+    // and its names are not looked up one by one.
     std::map<int, std::unordered_set<std::string>> present;
+    std::map<int, bool> whole;
     auto has = [&](int folder, const std::string& name) {
-        auto it = present.find(folder);
-        if (it == present.end()) {
+        auto w = whole.find(folder);
+        if (w == whole.end()) {
             std::unordered_set<std::string> names;
+            std::size_t count = 0;
+            const auto expected = keys_.samples.find(folder);
+            const bool counting = expected != keys_.samples.end();
             if (DIR* d = ::opendir((base_ / FolderOfCode(folder)).c_str())) {
-                while (const dirent* e = ::readdir(d)) names.insert(e->d_name);
+                while (const dirent* e = ::readdir(d)) {
+                    const std::string_view n = e->d_name;
+                    if (n.size() > 4 && n.substr(n.size() - 4) == ".PCM") ++count;
+                    if (!counting) names.insert(e->d_name);
+                }
                 ::closedir(d);
             }
-            it = present.emplace(folder, std::move(names)).first;
+            const bool complete = counting && count >= expected->second;
+            if (counting && !complete) {  // something is missing: find what
+                if (DIR* d = ::opendir((base_ / FolderOfCode(folder)).c_str())) {
+                    while (const dirent* e = ::readdir(d)) names.insert(e->d_name);
+                    ::closedir(d);
+                }
+            }
+            present.emplace(folder, std::move(names));
+            w = whole.emplace(folder, complete).first;
         }
-        return it->second.count(name + ".PCM") != 0;
+        return w->second || present[folder].count(name + ".PCM") != 0;
     };
     auto check = [&](int folder, const std::string& name) {
         if (name.empty() || name.compare(" ") <= 0 || name.compare("z") >= 0) return;

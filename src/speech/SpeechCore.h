@@ -36,6 +36,7 @@ public:
 struct DataKeys {
     std::string tables;
     std::map<int, std::string> folders;  // folder code -> key text
+    std::map<int, std::size_t> samples;  // folder code -> how many samples it holds
 };
 inline constexpr const char* kDataSettingsFile = "speechdata.ini";
 DataKeys ReadDataKeys(const std::filesystem::path& file);
