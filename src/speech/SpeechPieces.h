@@ -18,7 +18,7 @@ std::string TrimBlanks(const std::string& s);
 // that it starts and ends on silence (0x80) exactly. Nothing voiced gives one
 // silent sample.
 std::vector<std::uint8_t> ShapePiece(const std::vector<std::int16_t>& pcm, int sampleRate = 44100);
-inline constexpr double kPieceLoudnessDb = -20.0;  // RMS of the voiced part, dB of full scale
+inline constexpr double kPieceLoudnessDb = -23.0;  // RMS of the voiced part, dB of full scale: espeak-ng's own level
 inline constexpr double kPieceFadeMs = 3.0;
 
 // One rule of espeak-ng's reading of a word: the letters it matched (UTF-8)

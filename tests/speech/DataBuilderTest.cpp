@@ -107,15 +107,17 @@ TEST(DataBuilder, PiecesAreTheEnginesOwnAndJoinOnSilence) {
             const std::string& code = table->code(k);
             const std::string path = FolderOfCode(folder) + code;
             ASSERT_TRUE(said.count(path)) << path;
-            if (FoldForSyllables(table->word(k)).size() > 2 && table->word(k).find('~') == std::string::npos)
+            if (FoldForSyllables(table->word(k)).size() > 2 && table->word(k).find('~') == std::string::npos) {
                 EXPECT_TRUE(asked.count({folder, code})) << table->word(k) << " is recorded but never asked for";
+            }
             std::ifstream in(data / (path + ".PCM"), std::ios::binary);
             std::vector<std::uint8_t> pcm((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             DecipherBuffer(keys.folders.at(folder), pcm.data(), pcm.size());
             ASSERT_GT(pcm.size(), std::size_t(SpeechCore::kOverlap)) << path;
-            pcm.resize(pcm.size() - SpeechCore::kOverlap);  // the padding the next piece replaces
-            EXPECT_LE(std::abs(int(pcm.front()) - 0x80), 2) << table->word(k);
-            EXPECT_LE(std::abs(int(pcm.back()) - 0x80), 2) << table->word(k);
+            // Without the padding the next piece replaces.
+            const std::size_t sounding = pcm.size() - std::size_t(SpeechCore::kOverlap);
+            EXPECT_LE(std::abs(int(pcm[0]) - 0x80), 2) << table->word(k);
+            EXPECT_LE(std::abs(int(pcm[sounding - 1]) - 0x80), 2) << table->word(k);
         }
     }
     core.loadLists();

@@ -51,7 +51,7 @@ TEST(TextPasses, CharacterPass) {
         // Only a word-final accent is cut off; inside a word the letter stays.
         {"citt\xE0 tr\xE8s", "citta'  tr\xE8s"},
         {"r\xE9sultat parenth\xE8se", "r\xE9sultat parenth\xE8se"},
-        {"\xC9cris V\xE9rifie", "\xC9cris V\xE9rifie"},
+        {"\xC9" "cris V\xE9rifie", "\xC9" "cris V\xE9rifie"},
         {"caf\xE9!", "cafe'. "},
         {"a_b", "a underscore  b"},
         {"'oui' dit", "  oui   dit"},
