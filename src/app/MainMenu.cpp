@@ -173,8 +173,6 @@ void TNumbrel::ArithmeticEntry(Operation op) {
     fl.SectionOpened = 1;
 
     for (const auto& s : kSections) ctl::setVisible(fa, s.gridBox, &s == sec);
-    // The subtraction grid lies inside the addition box.
-    if (op == Operation::Sub) ctl::setVisible(fa, "GrBAddizioni", true);
 
     clearAreas(fl);
     fl.*(sec->area) = 1;

@@ -19,16 +19,16 @@ std::optional<int> intOf(std::string_view t) {
 const std::array<Place, kPlaces>& places() {
     using namespace nb::ui;
     static const std::array<Place, kPlaces> table{{
-        {1, "unit", "unit", "", "RiporStUnit", "", "unta", clBlack},
-        {2, "decn", "decn", "RiporDecine", "RiporStDecine", "PrestDecn", "decn", clRed},
-        {3, "cent", "cent", "RiporCent", "RiporStCent", "PrestCent", "cent", clGreen},
-        {4, "Umill", "Umill", "RiporUmill", "RiporStUmill", "PrestUmill", "Umill", clOlive},
-        {5, "Dmill", "Dmill", "RiporDmill", "RiporStDmill", "PrestDmill", "Dmill", clOlive},
-        {6, "Cmill", "Cmill", "RiporCmill", "RiporStCmill", "PrestCmill", "Cmill", clOlive},
-        {7, "Umiln", "Umiln", "RiporUmiln", "RiporStUmiln", "PrestUmiln", "Umiln", clBlue},
-        {8, "Dmiln", "Dmiln", "RiporDmiln", "RiporStDmiln", "PrestDmiln", "Dmiln", clBlue},
-        {9, "Cmiln", "Cmiln", "RiporCmiln", "RiporStCmiln", "PrestCmiln", "Cmiln", clBlue},
-        {10, "milrd", "Milrd", "RiporMilrd", "RiporStMilrd", "PrestMilrd", "milrd", clMaroon},
+        {1, "unit", "unit", "", "RiporStUnit", "", "unta", clBlack, "", clBlack},
+        {2, "decn", "decn", "RiporDecine", "RiporStDecine", "PrestDecn", "decn", clRed, "MRiporDecine", clRed},
+        {3, "cent", "cent", "RiporCent", "RiporStCent", "PrestCent", "cent", clGreen, "MRiporCent", clGreen},
+        {4, "Umill", "Umill", "RiporUmill", "RiporStUmill", "PrestUmill", "Umill", clOlive, "MRiporUMill", clOlive},
+        {5, "Dmill", "Dmill", "RiporDmill", "RiporStDmill", "PrestDmill", "Dmill", clOlive, "MRiporDmill", clOlive},
+        {6, "Cmill", "Cmill", "RiporCmill", "RiporStCmill", "PrestCmill", "Cmill", clOlive, "MRiporCMill", clOlive},
+        {7, "Umiln", "Umiln", "RiporUmiln", "RiporStUmiln", "PrestUmiln", "Umiln", clBlue, "MRiporUMiln", clNavy},
+        {8, "Dmiln", "Dmiln", "RiporDmiln", "RiporStDmiln", "PrestDmiln", "Dmiln", clBlue, "MRiporDmiln", clNavy},
+        {9, "Cmiln", "Cmiln", "RiporCmiln", "RiporStCmiln", "PrestCmiln", "Cmiln", clBlue, "MRiporCMiln", clNavy},
+        {10, "milrd", "Milrd", "RiporMilrd", "RiporStMilrd", "PrestMilrd", "milrd", clMaroon, "MRiporMilrd", clMaroon},
     }};
     return table;
 }
@@ -153,6 +153,79 @@ SubtractionStep subtractionStep(int k, std::string_view minuend, std::string_vie
 
 int subtractionExpected(int minuend, int subtrahend, std::optional<int> label) {
     return label.value_or(minuend) - subtrahend;
+}
+
+int digitCount(std::int64_t v) {
+    int n = 1;
+    for (v = v < 0 ? -v : v; v >= 10; v /= 10) ++n;
+    return n;
+}
+
+TaskFit taskFit(char op, std::int64_t a, std::int64_t b) {
+    constexpr std::int64_t kMaxInt = 2147483647;
+    switch (op) {
+        case '-':
+            return a < b ? TaskFit::NegativeDifference : TaskFit::Fits;
+        case '*':
+            if (digitCount(a) > kMaxMultiplicandDigits || digitCount(b) > kMaxMultiplierDigits) return TaskFit::TooLarge;
+            return a * b > kMaxInt ? TaskFit::TooLarge : TaskFit::Fits;
+        case '/':
+            if (b == 0 || b > a) return TaskFit::Impossible;
+            if (digitCount(a) > kMaxDividendDigits || digitCount(b) > kMaxDivisorDigits ||
+                digitCount(a / b) > kMaxQuotientDigits)
+                return TaskFit::TooLarge;
+            return TaskFit::Fits;
+        default:
+            return TaskFit::Fits;
+    }
+}
+
+
+int digitAt(std::int64_t v, int place) {
+    for (int i = 0; i < place; ++i) v /= 10;
+    return static_cast<int>(v % 10);
+}
+
+ColumnDigit columnDigit(int value) { return {value % 10, value / 10}; }
+
+ColumnSum productColumnSum(const std::vector<std::string>& texts) {
+    ColumnSum s;
+    for (const std::string& t : texts) {
+        auto d = intOf(t);
+        if (!d || t.size() != 1) continue;
+        s.sum += *d;
+        ++s.digits;
+    }
+    return s;
+}
+
+Raise raiseDigit(int digit, int product) {
+    Raise r;
+    r.loan = product >= 10 ? product / 10 : 1;
+    r.raised = r.loan * 10 + digit;
+    if (r.raised < product) {
+        ++r.loan;
+        r.raised += 10;
+    }
+    return r;
+}
+
+FirstPartial firstPartial(std::int64_t dividend, std::int64_t divisor) {
+    FirstPartial f;
+    if (divisor <= 0 || dividend < divisor) return f;
+    const std::string d = std::to_string(dividend);
+    f.digits = digitCount(divisor);
+    f.value = std::stoll(d.substr(0, static_cast<std::size_t>(f.digits)));
+    if (f.value < divisor) {
+        ++f.digits;
+        f.value = std::stoll(d.substr(0, static_cast<std::size_t>(f.digits)));
+    }
+    return f;
+}
+
+int stepCount(std::int64_t dividend, std::int64_t divisor) {
+    const FirstPartial f = firstPartial(dividend, divisor);
+    return f.digits == 0 ? 0 : digitCount(dividend) - f.digits + 1;
 }
 
 }  // namespace nb::arith

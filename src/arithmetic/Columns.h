@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/Color.h"
 
@@ -22,9 +23,11 @@ struct Place {
     const char* resultSuffix;   // result row
     const char* carryLabel;     // addition carry written over this column
     const char* borrowLabel;    // subtraction borrowed value over this column
-    const char* borrowButton;   // "Prestito" that makes this column lend
+    const char* borrowButton;   // the button that makes this column lend
     const char* placeCell;      // the place-value panel's cell
     ui::Color colour;           // font colour of the place
+    const char* productCarry;   // multiplication grid: carry label over this column
+    ui::Color productColour;    // multiplication grid: font colour of the place
 };
 
 // places()[k-1] is place k.
@@ -96,5 +99,70 @@ SubtractionStep subtractionStep(int k, std::string_view minuend, std::string_vie
 // Expected digit of a difference column: (label value or minuend) - subtrahend.
 // Negative until a needed borrow is made; above 9 it is not judged.
 int subtractionExpected(int minuend, int subtrahend, std::optional<int> label);
+
+// ---- whether a task can be worked in its grid ---------------------------
+
+// A task the grids cannot finish is refused when it is loaded: a difference
+// below zero (no column could ever lend), a product or quotient beyond the
+// grid's rows, a divisor of 0 or above the dividend. The limits count the
+// digits of the values, so leading zeros never add a row or a step.
+enum class TaskFit { Fits, NegativeDifference, TooLarge, Impossible };
+inline constexpr int kMaxMultiplicandDigits = 9, kMaxMultiplierDigits = 6;
+inline constexpr int kMaxDividendDigits = 9, kMaxDivisorDigits = 5, kMaxQuotientDigits = 6;
+TaskFit taskFit(char op, std::int64_t a, std::int64_t b);
+
+// Number of decimal digits of a value (0 has one).
+int digitCount(std::int64_t v);
+// Digit of place `place` (0 = units) of a value.
+int digitAt(std::int64_t v, int place);
+
+// ---- multiplication -----------------------------------------------------
+
+// What a column's value (a product of two digits plus a carry, or the sum of
+// a product column) asks for: its units digit, and the carry its tens give
+// the next column.
+struct ColumnDigit {
+    int expected = 0;
+    int carry = 0;
+};
+ColumnDigit columnDigit(int value);
+// A partial-product column: the multiplicand digit times the multiplier
+// digit plus the carry that came into the column.
+inline ColumnDigit productColumn(int multiplicandDigit, int multiplierDigit, int carryIn) {
+    return columnDigit(multiplicandDigit * multiplierDigit + carryIn);
+}
+
+// A product-row column: the carry caption and the partial-product digits
+// standing in it (empty texts add nothing). `digits` is how many were found:
+// a column with none has nothing to say or judge.
+struct ColumnSum {
+    int sum = 0;
+    int digits = 0;
+};
+ColumnSum productColumnSum(const std::vector<std::string>& texts);
+
+// ---- division -----------------------------------------------------------
+
+// The loan a digit takes so that the product of the column can be taken
+// from it: the smallest number of tens that lifts the digit to at least the
+// product (the product's tens, one more when that is not enough; 1 for a
+// one-digit product), and the raised number it makes.
+struct Raise {
+    int loan = 0;
+    int raised = 0;
+};
+Raise raiseDigit(int digit, int product);
+
+// The first partial dividend: the leading digits of the dividend, as many as
+// the divisor has, one more when they are still smaller than the divisor.
+// `digits` is how many dividend digits it takes; 0 when the dividend is
+// smaller than the divisor (or the divisor is 0).
+struct FirstPartial {
+    std::int64_t value = 0;
+    int digits = 0;
+};
+FirstPartial firstPartial(std::int64_t dividend, std::int64_t divisor);
+// Steps of a long division (one per quotient digit); 0 when it cannot start.
+int stepCount(std::int64_t dividend, std::int64_t divisor);
 
 }  // namespace nb::arith

@@ -80,21 +80,37 @@ bool TFormNUM::layOutTask(std::size_t& p, const std::string& text, bool listenin
     RichEdit1->setText("");
     RichProdot->setText("");
     const TaskScan scan = scanTask(text, p);
+    const auto& f = ctx_.flags;
+    const bool inArea = f.MixedOperations || (scan.op == '+' && f.AdditionArea) ||
+                        (scan.op == '-' && f.SubtractionArea) || (scan.op == '*' && f.MultiplicationArea) ||
+                        (scan.op == '/' && f.DivisionArea);
+
+    // A task its grid could never finish is refused before anything is laid
+    // out. The calculator of "Toutes les opérations" has no rows to fill, so
+    // only a negative difference, which no digit key can type, is refused there.
+    if (inArea && scan.op) {
+        const auto a = operandValue(scan.operand1), b = operandValue(scan.operand2);
+        const TaskFit fit = a && b ? taskFit(scan.op, *a, *b) : TaskFit::Fits;
+        if (fit == TaskFit::NegativeDifference) {
+            refuseTask(kNegativeDifference);
+            return false;
+        }
+        if (!f.MixedOperations && fit != TaskFit::Fits) {
+            refuseTask(fit == TaskFit::TooLarge ? kTooLarge : std::string());
+            return false;
+        }
+    }
 
     if (!operandFits(scan.operand1, true)) return false;
     RichEdit2->setText("");
     RichOperat->setText("");
     RichOperat->setText(scan.operand1);
 
-    const auto& f = ctx_.flags;
     if (scan.op) {
         Button* button = scan.op == '+' ? BtAddizione
                          : scan.op == '-' ? BtSottrazione
                          : scan.op == '*' ? BtMoltiplicazione
                                           : BtDivisione;
-        const bool inArea = f.MixedOperations || (scan.op == '+' && f.AdditionArea) ||
-                            (scan.op == '-' && f.SubtractionArea) || (scan.op == '*' && f.MultiplicationArea) ||
-                            (scan.op == '/' && f.DivisionArea);
         if (!inArea) {
             refuseOperator(scan.op, listening);
             return false;
@@ -194,8 +210,8 @@ void TFormNUM::RispondiTuClick() {
         state.LessonStartTime = ctx_.clock.now();
         state.TimingStarted = 1;
     }
-    if (GrBDivisioni->visible()) GrBDivisioni->setText("Listen attentively and answer");
-    if (GrBMoltiplicazioni->visible()) GrBMoltiplicazioni->setText("Listen attentively and answer");
+    if (GrBDivisioni->visible()) GrBDivisioni->setText(" Reponds");
+    if (GrBMoltiplicazioni->visible()) GrBMoltiplicazioni->setText(" Reponds");
     if (GrBSottrazioni->visible()) GrBSottrazioni->setText(" Reponds");
     if (GrBAddizioni->visible()) GrBAddizioni->setText(" Reponds ");
     if (ctx_.flags.DivisionArea && div_) div_->repondsStarting();
@@ -207,6 +223,7 @@ void TFormNUM::RispondiTuClick() {
         state.TasksGiven = 0;
         state.TaskPosition = 0;
         state.TaskTextLength = 0;
+        state.ErrorCount = 0;  // a new lesson counts its own errors
         NumErr->setText("0");
         state.ErrorCount = 0;  // no error of an earlier lesson counts in this one
         state.AnswersRight = 0;
@@ -238,10 +255,8 @@ void TFormNUM::RispondiTuClick() {
     }
     const std::string text = prepareTaskText(memo);
     state.TaskTextLength = static_cast<int>(text.size());
-    state.ManualAdvance = 0;
-    state.ManualAdvanceSub = 0;
-    BbAutomAd->setText("Automatic Advancement");
-    BbAutomSt->setText("Automatic Advancement");
+    setAdvance(state.ManualAdvance, false);
+    setAdvance(state.ManualAdvanceSub, false);
 
     if (p > text.size()) {
         sayFin();

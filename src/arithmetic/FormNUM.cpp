@@ -12,8 +12,13 @@ using namespace nb::ui;
 
 namespace {
 
+const char* const kAutomaticAdvance = "Avancement automatique";
+const char* const kManualAdvance = "Avancement manuel";
+
 const char* const kInvitation =
     "Ecrire directement, ou appuyez \"\xC3\x89" "cris  Le\xC3\xA7on\", ou \"Charge  Le\xC3\xA7on\"";
+
+}  // namespace
 
 Font boldVerdana(int size, Color c) {
     Font f;
@@ -23,8 +28,6 @@ Font boldVerdana(int size, Color c) {
     f.style.bold = true;
     return f;
 }
-
-}  // namespace
 
 std::string cellDigit(const Edit& cell) { return cell.text().empty() ? std::string("0") : cell.text(); }
 
@@ -73,6 +76,11 @@ TFormNUM::TFormNUM(app::AppContext& ctx)
     setFont(f);
     build();
     wire();
+    // The multiplication and division grids plug into the window's boxes.
+    ownMult_ = makeMultiplicationGrid(*this);
+    ownDiv_ = makeDivisionGrid(*this);
+    setMultiplicationGrid(ownMult_.get());
+    setDivisionGrid(ownDiv_.get());
     ctx_.arithmetic = tutor_.get();
     ctx_.speech.setArithmeticSettings(settings_.get());
     FormCreate();
@@ -105,8 +113,11 @@ void TFormNUM::build() {
 
     GrBAddizioni = add<GroupBox>("GrBAddizioni");
     GrBAddizioni->setBounds(247, 44, 436, 292);
-    GrBSottrazioni = add<GroupBox>("GrBSottrazioni", GrBAddizioni);
-    GrBSottrazioni->setBounds(0, 0, 436, 292);
+    // The subtraction grid stands at the addition grid's place as a box of
+    // its own: one of the two is shown, so no cell of the other lies over it.
+    GrBSottrazioni = add<GroupBox>("GrBSottrazioni");
+    GrBSottrazioni->setBounds(247, 44, 436, 292);
+    GrBSottrazioni->hide();
     GrBMoltiplicazioni = add<GroupBox>("GrBMoltiplicazioni");
     GrBMoltiplicazioni->setBounds(247, 44, 436, 292);
     GrBDivisioni = add<GroupBox>("GrBDivisioni");
@@ -119,10 +130,12 @@ void TFormNUM::build() {
     buildGrid(GrBAddizioni, false);
     buildGrid(GrBSottrazioni, true);
 
+    // The product row fills the foot of the multiplication box: the mode
+    // stands in its free upper left corner.
     LabModalita3 = add<Label>("LabModalita3", GrBMoltiplicazioni);
-    LabModalita3->setBounds(286, 266, 120, 16);
+    LabModalita3->setBounds(3, 17, 120, 16);
     LabModalita4 = add<Label>("LabModalita4", GrBDivisioni);
-    LabModalita4->setBounds(286, 266, 120, 16);
+    LabModalita4->setBounds(300, 266, 120, 16);
     auto lockLabel = [&](const char* name, GroupBox* box, const char* text, int y) {
         return addCaptioned<Label>(name, box, text, 20, y, 300, 16);
     };
@@ -136,6 +149,7 @@ void TFormNUM::build() {
     buildCalculator();
     buildPlacePanel();
     buildButtons();
+
 
     EditOper = add<Edit>("EditOper");
     EditOper->hide();
@@ -173,7 +187,7 @@ void TFormNUM::buildGrid(GroupBox* box, bool sub) {
             l->setFont(boldVerdana(18, clTeal));
             borrowLbl[k - 1] = l;
             if (k >= 2) {
-                Button* b = addCaptioned<Button>(pl.borrowButton, box, "Prestito", 330 - 39 * (k - 2), 93, 39, 13);
+                Button* b = addCaptioned<Button>(pl.borrowButton, box, "Pr\xC3\xAAte", 330 - 39 * (k - 2), 93, 39, 13);
                 Font bf;
                 bf.name = "Arial";
                 bf.size = 8;
@@ -188,9 +202,9 @@ void TFormNUM::buildGrid(GroupBox* box, bool sub) {
             carry[k - 1] = l;
         }
     }
-    r1[0]->hint = sub ? "Scrivi il minuendo" : "Scrivi il primo addendo";
-    r2[0]->hint = sub ? "Scrivi il sottraendo" : "Scrivi il secondo addendo";
-    r3[0]->hint = sub ? "Scrivi la differenza" : "Scrivi la somma";
+    r1[0]->hint = sub ? "\xC3\x89" "cris le nombre plus grand" : "\xC3\x89" "cris le premier terme";
+    r2[0]->hint = sub ? "\xC3\x89" "cris le nombre \xC3\xA0 soustraire" : "\xC3\x89" "cris le second terme";
+    r3[0]->hint = sub ? "\xC3\x89" "cris la diff\xC3\xA9rence" : "\xC3\x89" "cris la somme";
 
     auto sign = [&](const char* name, const char* text, int y) {
         addCaptioned<Label>(name, box, text, 405, y, 20, 40)->setFont(boldVerdana(23, clTeal));
@@ -209,7 +223,7 @@ void TFormNUM::buildGrid(GroupBox* box, bool sub) {
                 ->setFont(boldVerdana(9, clTeal));
 
     Button* autom =
-        addCaptioned<Button>(sub ? "BbAutomSt" : "BbAutomAd", box, "Avancement automatique", 13, 256, 196, 27);
+        addCaptioned<Button>(sub ? "BbAutomSt" : "BbAutomAd", box, kAutomaticAdvance, 13, 256, 196, 27);
     Label* mode = add<Label>(sub ? "LabModalita" : "LabModalita2", box);
     mode->setBounds(286, 260, 120, 16);
     if (sub) {
@@ -383,10 +397,10 @@ void TFormNUM::wire() {
     for (int i = 0; i < 7; ++i) placeCells[i]->onChange = [this] { placeBars(); };
 
     // the two grids: one family of handlers, parameterised by place
-    rowAd1 = {{Ad1.begin(), Ad1.end()}, RichOperat, {}, false};
-    rowAd2 = {{Ad2.begin(), Ad2.end()}, RichDivMol, {}, false};
-    rowSt1 = {{St1.begin(), St1.end()}, RichOperat, {}, true};
-    rowSt2 = {{St2.begin(), St2.end()}, RichDivMol, {}, true};
+    rowAd1 = {{Ad1.begin(), Ad1.end()}, RichOperat, {}, false, {}};
+    rowAd2 = {{Ad2.begin(), Ad2.end()}, RichDivMol, {}, false, {}};
+    rowSt1 = {{St1.begin(), St1.end()}, RichOperat, {}, true, {}};
+    rowSt2 = {{St2.begin(), St2.end()}, RichDivMol, {}, true, {}};
     for (int k = 1; k <= kPlaces; ++k) {
         Edit* a1 = Ad1[k - 1];
         Edit* a2 = Ad2[k - 1];
@@ -427,14 +441,8 @@ void TFormNUM::wire() {
         s3->onChange = [this, k] { subtractionChange(k); };
         s3->onKeyPress = [this, s3](char32_t& c) { resultKeyPress(*s3, c); };
     }
-    BbAutomAd->onClick = [this] {
-        state.ManualAdvance = state.ManualAdvance ? 0 : 1;
-        BbAutomAd->setText(state.ManualAdvance ? "Manual Advancement" : "Automatic Advancement");
-    };
-    BbAutomSt->onClick = [this] {
-        state.ManualAdvanceSub = state.ManualAdvanceSub ? 0 : 1;
-        BbAutomSt->setText(state.ManualAdvanceSub ? "Manual Advancement" : "Automatic Advancement");
-    };
+    BbAutomAd->onClick = [this] { setAdvance(state.ManualAdvance, !state.ManualAdvance); };
+    BbAutomSt->onClick = [this] { setAdvance(state.ManualAdvanceSub, !state.ManualAdvanceSub); };
 }
 
 // ---------------------------------------------------------------- window and settings
@@ -542,6 +550,25 @@ void TFormNUM::LogosLogClick() {
     ctx_.flags.MixedOperations = 0;
 }
 
+void TFormNUM::setAdvance(Byte& which, bool manual) {
+    which = manual ? 1 : 0;
+    BbAutomAd->setText(state.ManualAdvance ? kManualAdvance : kAutomaticAdvance);
+    BbAutomSt->setText(state.ManualAdvanceSub ? kManualAdvance : kAutomaticAdvance);
+}
+
+void TFormNUM::showSectionGrid() {
+    const auto& f = ctx_.flags;
+    if (f.MixedOperations) return;
+    const std::array<std::pair<GroupBox*, Byte>, 4> grids{{{GrBAddizioni, f.AdditionArea},
+                                                           {GrBSottrazioni, f.SubtractionArea},
+                                                           {GrBMoltiplicazioni, f.MultiplicationArea},
+                                                           {GrBDivisioni, f.DivisionArea}}};
+    bool any = false;
+    for (const auto& g : grids) any = any || g.second;
+    if (!any) return;
+    for (const auto& [box, area] : grids) box->setVisible(area != 0);
+}
+
 void TFormNUM::operationButton(int op) {
     struct Row { const char *first, *second, *result, *sign; };
     static const Row rows[] = {
@@ -567,13 +594,22 @@ void TFormNUM::operationButton(int op) {
     for (int i = 0; i < 4; ++i) buttons[i]->setFontColor(i == op ? clRed : clBlue);
     LblIndiceCfrTotale->setText(std::to_string(state.TaskTextLength));
     if (op != 0) IndPrzComp->setText(std::to_string(state.TaskPosition));
+    showSectionGrid();
 }
 
 // ---------------------------------------------------------------- mouse lock
 
 void TFormNUM::startMouseLock() {
     TimerDivMouse->setEnabled(true);
+    for (Label* l : ctx_.flags.DivisionArea ? std::array<Label*, 3>{Label40, Label41, Label44}
+                                            : std::array<Label*, 3>{Label42, Label43, Label45})
+        l->show();
     moveMouseLock();
+}
+
+void TFormNUM::endMouseLock() {
+    TimerDivMouse->setEnabled(false);
+    for (Label* l : {Label40, Label41, Label44, Label42, Label43, Label45}) l->hide();
 }
 
 void TFormNUM::moveMouseLock() {
@@ -641,6 +677,11 @@ void TFormNUM::writeClearMark(Edit& e) {
     else if (e.onChange) e.onChange();
 }
 
+void TFormNUM::emptyOperandRow(OperandRow& row) {
+    row.reversed.clear();
+    for (Edit* e : row.cells) writeClearMark(*e);
+}
+
 void TFormNUM::restartTranscript() {
     editdiv1->setText("");
     state.TranscriptText.clear();
@@ -675,7 +716,7 @@ void TFormNUM::BtCancellaClick() {
     RichProdot->setColor(clWindow);
     RichEdit1->setColor(clWindow);
     state.GridIdle = 1;
-    state.ManualAdvance = 0;
+    setAdvance(state.ManualAdvance, false);
     for (Edit* e : {static_cast<Edit*>(RichOperat), static_cast<Edit*>(RichDivMol), static_cast<Edit*>(RichProdot),
                     static_cast<Edit*>(RichEdit1)})
         writeClearMark(*e);

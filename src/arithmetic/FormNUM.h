@@ -11,6 +11,7 @@
 // "Reponds", the mouse lock) is public below.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ using Byte = std::uint8_t;
 // The message for a number that does not fit its grid or 32 bits.
 inline constexpr const char* kTooLarge = "    Le nombre est trop grand";
 inline constexpr const char* kTooLargeCaption = "              ATTENTION!";
+// A subtraction task whose second number is the larger.
+inline constexpr const char* kNegativeDifference =
+    "    Le premier nombre est plus petit que le second: on ne peut pas soustraire";
 
 // What the multiplication or division grid adds to the window.
 class GridExtension {
@@ -89,6 +93,9 @@ struct OperandRow {
     ui::RichEdit* field = nullptr;
     std::string reversed;
     bool sendsEnd = false;  // subtraction rows: re-open the layout and send End first
+    // The row's own test of the number it would show (the multiplier: the
+    // product must fit); without one, 32 bits are the limit.
+    std::function<bool(std::int64_t)> fits;
 };
 
 class TFormNUM : public ui::Form {
@@ -117,9 +124,18 @@ public:
     void pause(int times = 1);
     // A refused digit: one more error, shown in "N° fautes:".
     void countError();
+    // A wrong digit in a result cell: red, drawn in white so that it stays
+    // legible whatever its place's colour, given to the reader, answered
+    // "Non " and counted.
+    void refuseDigit(ui::Edit& cell, bool toReader = true);
+    // Sets a grid's advance (ManualAdvance or ManualAdvanceSub); both
+    // buttons show the state they are in.
+    void setAdvance(Byte& which, bool manual);
     // Writes a text that counts as a change even when the box is already
     // empty, so the box's change handler always runs; the box ends empty.
     static void writeClearMark(ui::Edit& e);
+    // An operand row emptied: its typed digits forgotten, every cell cleared.
+    static void emptyOperandRow(OperandRow& row);
     // Restarts the transcript before a column speaks.
     void restartTranscript();
     // "Fin ": the end of the lesson's tasks, with its time for the report.
@@ -127,11 +143,23 @@ public:
 
     // Key handlers of the families shared with the other grids.
     void resultKeyPress(ui::Edit& cell, char32_t& key);
+    // A right digit: aqua, given to the reader (readerText), and the carry
+    // phrase spoken when there is one.
+    void acceptDigit(ui::Edit& cell, const std::string& readerText, const std::string& carryPhrase);
+    // While the grid shows a finished operation a typed digit is wiped.
+    bool wipedWhileIdle(ui::Edit& cell, Byte& manualAdvance);
+    // Writes a task-refusal through the lesson's refusal (message box, or the
+    // section's refusal phrase when the message is empty) and stops the lesson.
+    void refuseTask(const std::string& message);
     void operandRowKeyPress(OperandRow& row, char32_t& key);
+    // Colours of an operand cell of place k (1 = units) after a change.
+    void operandCellChange(ui::Edit& cell, int k, bool secondRow, ui::GroupBox* box);
     void redistributeRow(OperandRow& row);
 
-    // Mouse lock of the multiplication and division grids.
+    // Mouse lock of the multiplication and division grids: the timer holds
+    // the cursor and the open grid's notice shows until it ends.
     void startMouseLock();
+    void endMouseLock();
     void moveMouseLock();
     // A mouse button pressed on the multiplication or division box.
     void gridMouseDown(bool divisionBox, bool rightButtonHeld);
@@ -199,6 +227,8 @@ private:
     void ChMostraOperClick();
     void speedButton(int delta);
     void operationButton(int op);  // 0 add, 1 subtract, 2 multiply, 3 divide
+    // In a section only the section's own grid is shown.
+    void showSectionGrid();
     void EditOperChange();
 
     // calculator, reader and place panel
@@ -214,7 +244,6 @@ private:
     // lesson driver steps
     bool layOutTask(std::size_t& p, const std::string& text, bool listening);
     void refuseOperator(char op, bool listening);
-    void refuseTask(const std::string& message);
     bool operandFits(const std::string& text, bool first);
     void startFirstColumn();
     void startPress();
@@ -223,11 +252,9 @@ private:
     bool holdForAnswer(std::size_t next);
 
     // grids
-    void operandCellChange(ui::Edit& cell, int k, bool secondRow, ui::GroupBox* box);
     void colourOperands(const std::array<ui::Edit*, kPlaces>& r1, const std::array<ui::Edit*, kPlaces>& r2, int k,
                         ui::Color c);
-    void acceptDigit(ui::Edit& cell, const std::string& readerText, bool sayCarry);
-    bool wipedWhileIdle(ui::Edit& cell, Byte& manualAdvance);
+
     bool rowHoldsResult(const std::array<ui::Edit*, kPlaces>& row, int sign, std::string& rowText);
 
     app::AppContext& ctx_;
@@ -235,7 +262,15 @@ private:
     std::unique_ptr<SettingsPart> settings_;
     GridExtension* mult_ = nullptr;
     GridExtension* div_ = nullptr;
+    std::unique_ptr<GridExtension> ownMult_, ownDiv_;
 };
+
+// The grids the window plugs in (MultiplicationGrid.cpp, DivisionGrid.cpp).
+std::unique_ptr<GridExtension> makeMultiplicationGrid(TFormNUM& form);
+std::unique_ptr<GridExtension> makeDivisionGrid(TFormNUM& form);
+
+// The grids' cell font: bold Verdana of the given pixel size.
+ui::Font boldVerdana(int size, ui::Color colour);
 
 // Digit text of a one-digit cell; an empty cell counts as 0.
 std::string cellDigit(const ui::Edit& cell);

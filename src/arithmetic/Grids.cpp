@@ -45,9 +45,10 @@ void TFormNUM::operandRowKeyPress(OperandRow& row, char32_t& key) {
     if (key >= U'0' && key <= U'9') {
         row.reversed.insert(row.reversed.begin(), static_cast<char>(key));
         // The number shown is what the row's cells hold; one that does not fit
-        // 32 bits is refused and the digit taken back.
+        // (32 bits, or the row's own test) is refused and the digit taken back.
         std::string shown = row.reversed.substr(0, row.cells.size());
-        if (!operandValue(std::string(shown.rbegin(), shown.rend()))) {
+        const auto v = operandValue(std::string(shown.rbegin(), shown.rend()));
+        if (!v || (row.fits && !row.fits(*v))) {
             row.reversed.erase(0, 1);
             ctx_.app.messageBox(kTooLarge, kTooLargeCaption, MsgButtons::Ok, MsgIcon::Warning);
         }
@@ -129,16 +130,25 @@ void TFormNUM::additionClick(int k) {
     SpeakPhrase(additionPhrase(carried, cellDigit(*Ad1[k - 1]), cellDigit(*Ad2[k - 1])));
 }
 
-void TFormNUM::acceptDigit(Edit& cell, const std::string& readerText, bool sayCarry) {
+void TFormNUM::acceptDigit(Edit& cell, const std::string& readerText, const std::string& carryPhrase) {
     ++state.AnswersRight;
     cell.setColor(clAqua);
     RichEdit1->setText("");
-    if (!sayCarry) {
+    if (carryPhrase.empty()) {
         if (cell.text() == "0") state.ZeroTyped = 1;
         if (cell.text() == "1") state.UnWordShown = 0;
     }
     RichEdit1->setText(readerText);
-    if (sayCarry) SpeakPhrase(" retiens-un ");
+    if (!carryPhrase.empty()) SpeakPhrase(carryPhrase);
+}
+
+void TFormNUM::refuseDigit(Edit& cell, bool toReader) {
+    if (toReader) RichEdit1->setText(cell.text());
+    cell.setColor(clRed);
+    cell.setFontColor(clWhite);
+    SpeakText("Non ");
+    cell.setFocus();
+    countError();
 }
 
 // While the grid shows a finished operation, a digit typed into a result
@@ -147,7 +157,7 @@ bool TFormNUM::wipedWhileIdle(Edit& cell, Byte& manualAdvance) {
     if (!state.GridIdle) return false;
     cell.setText("");
     cell.setColor(clMenu);
-    manualAdvance = 0;
+    setAdvance(manualAdvance, false);
     return true;
 }
 
@@ -161,18 +171,15 @@ void TFormNUM::additionChange(int k) {
     const AdditionDigit d = additionDigit(k, digitOf(*Ad1[k - 1]), digitOf(*Ad2[k - 1]), c);
     if (!d.judged) return;
     if (d.carryOut) carry[k]->setText("1");
+    cell.setFontColor(place(k).colour);
     if (cell.text() != std::to_string(d.expected)) {
         // With a carry the reader is not given the wrong digit.
-        if (!d.carryOut) RichEdit1->setText(cell.text());
-        cell.setColor(clRed);
         if (d.carryOut) ChLeggiNumeri->setFocus();
-        SpeakText("Non ");
-        cell.setFocus();
-        countError();
+        refuseDigit(cell, !d.carryOut);
         return;
     }
     colourOperands(Ad1, Ad2, k, clAqua);
-    acceptDigit(cell, d.carryOut ? std::to_string(d.columnSum) : cell.text(), d.carryOut);
+    acceptDigit(cell, d.carryOut ? std::to_string(d.columnSum) : cell.text(), d.carryOut ? " retiens-un " : "");
     if (k < kPlaces) Ad3[k]->setFocus();
     checkAdditionComplete();
     if (k == kPlaces || state.ManualAdvance || state.SumCompleted) return;
@@ -199,7 +206,7 @@ void TFormNUM::checkAdditionComplete() {
     }
     if (state.LessonMode) {
         state.GridIdle = 1;
-        state.ManualAdvance = 0;
+        setAdvance(state.ManualAdvance, false);
         RichEdit1->setText(state.SumRowText);
         pause(2);
         BtCancella->click();
@@ -208,7 +215,7 @@ void TFormNUM::checkAdditionComplete() {
     }
     if (!state.LessonMode) {
         state.GridIdle = 1;
-        state.ManualAdvance = 1;
+        setAdvance(state.ManualAdvance, true);
         RichEdit1->setText(state.SumRowText);
     }
 }
@@ -283,10 +290,11 @@ void TFormNUM::subtractionChange(int k) {
     if (wipedWhileIdle(cell, state.ManualAdvanceSub)) return;
     if (!cell.text().empty()) {
         const int e = subtractionExpected(digitOf(*St1[k - 1]), digitOf(*St2[k - 1]), labelValue(borrowLbl[k - 1]));
+        cell.setFontColor(place(k).colour);
         if (e <= 9) {
             if (cell.text() == std::to_string(e)) {
                 colourOperands(St1, St2, k, clAqua);
-                acceptDigit(cell, cell.text(), false);
+                acceptDigit(cell, cell.text(), "");
                 if (k < kPlaces) St3[k]->setFocus();
                 checkSubtractionComplete();
                 if (k < kPlaces && !state.ManualAdvanceSub) {
@@ -294,11 +302,7 @@ void TFormNUM::subtractionChange(int k) {
                     St3[k]->click();
                 }
             } else {
-                RichEdit1->setText(cell.text());
-                cell.setColor(clRed);
-                SpeakText("Non ");
-                cell.setFocus();
-                countError();
+                refuseDigit(cell);
             }
         }
     }
@@ -312,7 +316,7 @@ void TFormNUM::checkSubtractionComplete() {
     if (state.GridIdle) return;
     if (!rowHoldsResult(St3, -1, state.DifferenceRowText)) return;
     state.GridIdle = 1;
-    state.ManualAdvanceSub = 1;
+    setAdvance(state.ManualAdvanceSub, true);
     RichEdit1->setText(state.DifferenceRowText);
     pause(2);
 }

@@ -44,7 +44,15 @@ TaskScan scanTask(std::string_view t, std::size_t p) {
         if (isOperator(c) || c == '=') { s.operand2End = c; break; }
         if (!isDropped(c)) s.operand2 += c;
     }
-    // The rest of the line is ignored.
+    // "=" ends the task: whatever follows it, on the same line or the next,
+    // is the next task once the blanks and line ends are skipped.
+    if (s.operand2End == '=') {
+        while (isDropped(at(t, p + 1))) ++p;
+        if (at(t, p + 1) == '\0') p = t.size() + 2;
+        s.next = p;
+        return s;
+    }
+    // After a third operand the rest of the line is ignored.
     if (at(t, p) != '\0' && at(t, p) != '\r' && at(t, p) != '\n') {
         do ++p;
         while (at(t, p) != '\0' && at(t, p) != '\r' && at(t, p) != '\n');

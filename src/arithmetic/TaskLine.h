@@ -1,8 +1,8 @@
 #pragma once
 // Reading arithmetic tasks out of the task text, one line at a time.
 //
-// A task line is "first operand, operator, second operand, =", for example
-// "482+367=". The reader keeps its place in the text as the number of
+// A task is "first operand, operator, second operand, =", for example
+// "482+367="; each "=" ends one, so a line may hold several ("12+3=45+6="). The reader keeps its place in the text as the number of
 // characters consumed, so a lesson can stop and resume between tasks.
 #include <cstddef>
 #include <cstdint>

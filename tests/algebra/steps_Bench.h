@@ -43,6 +43,19 @@ public:
         sheet = {"Express. N°", std::string(expression)};
     }
 
+    // The expression laid out and marked in the row above `row`, as that row's
+    // step leaves it, and the focus in cell 1 of `row`.
+    void under(char row, std::string_view expression) {
+        Row& w = table.row(static_cast<char>(row - 1));
+        clearRow(w);
+        layOutRow(w, expression);
+        hideEmptyCells(w);
+        values.redPairMarked = markNextOperation(w).redPairMarked;
+        values.rowTextOf(w.letter) = std::string(expression);
+        setWorksheetLine(integers::worksheetLine(w.letter), std::string(expression));
+        focus(row, 1);
+    }
+
     Row& row(char r) { return table.row(r); }
     Cell& cell(char r, int k) { return table.row(r).cell(k); }
     int errorsOf(ErrorKind k) const { return errors[static_cast<std::size_t>(k)]; }

@@ -112,6 +112,12 @@ const CaseRow kCases[] = {
     {"1.4 cell 1", "[(2+3+4)]=", 1, T, T, false, "rcc", "sr", {{"Error brackets ", "- r s c cr cs csr"}}},
     {"1.7 cell 1", "(2+3+4)=", 1, T, T, false, "rrc", "r", {{"Error brackets ", "- s sr c cr cs csr"}}},
     {"1.3 cell 3", "1+1+{[2+3+4]}=", 3, B, B, false, "crr", "c", {{"Open curly ", "- r s sr"}}},
+    // A teal cell's group is not worked in the step: every cell keeps all of its brackets.
+    {"1.1 teal", "1+{[(2+3+4)]}=", 2, T, T, false, "ccc", "csr", {{"Error brackets ", "- r s sr c cr cs"}}},
+    {"1.3 teal", "1+{[2+3+4]}=", 2, T, T, false, "ccr", "cs", {{"Error brackets ", "- r s sr c cr csr"}}},
+    {"1.3 teal cell 3", "1+1+{[2+3+4]}=", 3, T, T, false, "ccr", "cs", {{"Error brackets ", "- r s sr c cr csr"}}},
+    {"1.4 teal", "1+[(2+3+4)]=", 2, T, T, false, "rcc", "sr", {{"Error brackets ", "- r s c cr cs csr"}}},
+    {"1.7 teal", "1+(2+3+4)=", 2, T, T, false, "rrc", "r", {{"Error brackets ", "- s sr c cr cs csr"}}},
 };
 
 class BracketCases : public ::testing::TestWithParam<CaseRow> {};
@@ -161,16 +167,21 @@ INSTANTIATE_TEST_SUITE_P(Table, BracketCases, ::testing::ValuesIn(kCases), [](co
 });
 
 // With no bracket above and a round bracket closing after the next column, the
-// first group and the bare case of the second both answer a bracket key.
-TEST(BracketCasesTogether, TwoCasesTwoMessages) {
-    StepBench b("(1+2+3)*4=");
-    Cell& above = b.cell('A', 2);
-    above.number.colour = above.op.colour = Colour::Blue;
-    b.values.redPairMarked = false;
-    b.focus('B', 2);
-    b.press(U'[');
-    EXPECT_EQ(b.said, (std::vector<std::string>{"No, without square ", "No, without square "}));
-    EXPECT_EQ(b.errorsOf(ErrorKind::Brackets), 2);
+// first group and the bare case of the second both apply: a bracket key is
+// still answered and counted once, in every step row.
+TEST(BracketCasesTogether, OneKeyAnsweredOnce) {
+    for (char row : {'B', 'C', 'F', 'G'}) {
+        StepBench b("(1+2+3)*4=");
+        Row& above = b.row(static_cast<char>(row - 1));
+        layOutRow(above, "(1+2+3)*4=");
+        hideEmptyCells(above);
+        above.cell(2).number.colour = above.cell(2).op.colour = Colour::Blue;
+        b.values.redPairMarked = false;
+        b.focus(row, 2);
+        b.press(U'[');
+        EXPECT_EQ(b.said, (std::vector<std::string>{"No, without square "})) << row;
+        EXPECT_EQ(b.errorsOf(ErrorKind::Brackets), 1) << row;
+    }
 }
 
 }  // namespace

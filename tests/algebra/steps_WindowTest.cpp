@@ -30,7 +30,14 @@ TEST_F(StepWindow, FirstStepWithTwoMistakes) {
     EXPECT_EQ(text("Bga0") + text("Bqa0") + text("Bta0"), "{[");
     type("6");    // 2+3 is not 6: refused and erased by the simulated Backspace
     EXPECT_EQ(text("EdB1"), "");
-    type("5e4xw5zr3 ");
+    // the message stays readable after it was spoken, the erasing Backspace
+    // being the program's own, until the pupil's next key
+    EXPECT_EQ(text("GrBEspressioni"), "Non ");
+    EXPECT_EQ(form->find("GrBEspressioni")->fontColor(), nb::ui::clRed);
+    type("5");
+    EXPECT_EQ(text("GrBEspressioni"), kRestingTitle);
+    EXPECT_EQ(form->find("GrBEspressioni")->fontColor(), nb::ui::clTeal);
+    type("e4xw5zr3 ");
     EXPECT_EQ(form->tutor().worksheet.line(2), "{[5*4]-5}:3=");
     EXPECT_EQ(text("NmErrPar"), "1");
     EXPECT_EQ(text("NmErrClc"), "1");
@@ -43,6 +50,20 @@ TEST_F(StepWindow, FirstStepWithTwoMistakes) {
     EXPECT_EQ(form->cellBox('B', 1)->fontColor(), nb::ui::clRed);
     EXPECT_FALSE(form->cellBox('B', 5)->visible());
     EXPECT_EQ(app.focused(), form->cellBox('C', 1));
+}
+
+// The expression worked from row B to row I, the result in row I's one cell.
+TEST_F(StepWindow, RowsBToI) {
+    load("(2*1*1*1*1*1)+[(1+2)+3]=");
+    for (const char* keys : {"d2e1e1e1e1cqsd1q2cq3x ", "d2e1e1e1cqsd1q2cq3x ", "d2e1e1cqsd1q2cq3x ",
+                             "d2e1cqsd1q2cq3x ", "2qsd1q2cq3x ", "2qs3q3x ", "2q6 "})
+        type(keys);
+    ASSERT_EQ(app.focused(), form->cellBox('I', 1));
+    type("a+8 ");
+    EXPECT_EQ(text("EdI1"), "8");
+    EXPECT_EQ(form->tutor().worksheet.line(9), "8");
+    EXPECT_EQ(spoken(), (std::vector<std::string>{"Resultats ", "8", "Fin "}));
+    EXPECT_EQ(text("NmErrTot"), "0");
 }
 
 // The last step of an expression ends it in cell 1 of row B.

@@ -34,7 +34,7 @@ TEST(MainMenu, EachSectionEntrySetsItsFlagsWindowsAndTutorInUse) {
     };
     const Case cases[] = {
         {"BtAddiction", {1, 0, 0, 0, 0, 1, 0, 0, 0}, TutorKind::Arithmetic, "1000", "1000", "BtAddizione"},
-        {"BtSubtraction", {0, 1, 0, 0, 0, 1, 0, 0, 0}, TutorKind::Arithmetic, "1100", "0100", "BtSottrazione"},
+        {"BtSubtraction", {0, 1, 0, 0, 0, 1, 0, 0, 0}, TutorKind::Arithmetic, "0100", "0100", "BtSottrazione"},
         {"BtMoltiplication", {0, 0, 1, 0, 0, 0, 0, 0, 0}, TutorKind::Arithmetic, "0010", "0010", "BtMoltiplicazione"},
         {"BtDivision", {0, 0, 0, 1, 0, 0, 0, 0, 0}, TutorKind::Arithmetic, "0001", "0001", "BtDivisione"},
         {"MathOper", {0, 0, 0, 0, 1, 0, 0, 0, 0}, TutorKind::Arithmetic, "0000", "1111", ""},

@@ -88,7 +88,7 @@ TEST_F(Addition, WrongDigitIsRedCountedAndAnsweredWithNon) {
 
 TEST_F(Addition, ManualAdvancementWaitsForTheClick) {
     f.BbAutomAd->click();
-    EXPECT_EQ(f.BbAutomAd->text(), "Manual Advancement");
+    EXPECT_EQ(f.BbAutomAd->text(), "Avancement manuel");
     rig.operands("47", "85");
     startUnits();
     rig.type("2");
@@ -96,7 +96,7 @@ TEST_F(Addition, ManualAdvancementWaitsForTheClick) {
     rig.app.userClick(*f.Ad3[1]);
     EXPECT_EQ(rig.phrases().back(), "1 plus 4 plus 8 egal ");
     f.BbAutomAd->click();
-    EXPECT_EQ(f.BbAutomAd->text(), "Automatic Advancement");
+    EXPECT_EQ(f.BbAutomAd->text(), "Avancement automatique");
 }
 
 TEST_F(Addition, DirectEntryIntoTheOperandRow) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "arithmetic/Columns.h"
 
 namespace nb::arith {
@@ -128,6 +131,89 @@ TEST(SubtractionColumns, ExpectedDigitUsesTheLabelWhenThere) {
     EXPECT_EQ(subtractionExpected(2, 7, std::nullopt), -5);  // must borrow first: every digit is wrong
     EXPECT_EQ(subtractionExpected(2, 7, 12), 5);
     EXPECT_EQ(subtractionExpected(0, 0, 9), 9);
+}
+
+// ---- multiplication and division rules
+
+TEST(ProductColumn, DigitAndCarryOfAColumn) {
+    struct Case { int a, m, carryIn, expected, carryOut; };
+    const Case cases[] = {
+        {4, 2, 0, 8, 0}, {7, 3, 0, 1, 2}, {4, 3, 2, 4, 1}, {0, 3, 1, 1, 0},
+        {9, 9, 8, 9, 8},  // the largest column: 89
+        {0, 0, 0, 0, 0}, {5, 2, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const ColumnDigit d = productColumn(c.a, c.m, c.carryIn);
+        EXPECT_EQ(d.expected, c.expected) << c.a << "x" << c.m << "+" << c.carryIn;
+        EXPECT_EQ(d.carry, c.carryOut) << c.a << "x" << c.m << "+" << c.carryIn;
+    }
+}
+
+TEST(ProductColumn, SumOfTheDigitsStandingInIt) {
+    struct Case { std::vector<std::string> texts; int sum, digits; };
+    const Case cases[] = {
+        {{"1", "4", "7", "2"}, 14, 4},
+        {{"", "6", "4"}, 10, 2},        // no carry: the partial products alone
+        {{"", "", ""}, 0, 0},           // nothing reaches the column
+        {{"x", "12", "3"}, 3, 1},       // only one-digit texts are digits
+    };
+    for (const Case& c : cases) {
+        const ColumnSum s = productColumnSum(c.texts);
+        EXPECT_EQ(s.sum, c.sum);
+        EXPECT_EQ(s.digits, c.digits);
+    }
+}
+
+TEST(Raise, LoanAndRaisedNumber) {
+    struct Case { int digit, product, loan, raised; };
+    const Case cases[] = {{5, 42, 4, 45}, {5, 27, 3, 35}, {4, 6, 1, 14}, {0, 90, 9, 90}, {3, 56, 6, 63}, {3, 8, 1, 13}};
+    for (const Case& c : cases) {
+        const Raise r = raiseDigit(c.digit, c.product);
+        EXPECT_EQ(r.loan, c.loan) << c.digit << "/" << c.product;
+        EXPECT_EQ(r.raised, c.raised) << c.digit << "/" << c.product;
+        EXPECT_GE(r.raised, c.product);
+    }
+}
+
+TEST(FirstPartial, LeadingDigitsAndSteps) {
+    struct Case { std::int64_t dividend, divisor, partial; int digits, steps; };
+    const Case cases[] = {
+        {84, 4, 8, 1, 2},
+        {125, 25, 125, 3, 1},  // 12 is smaller than 25: one digit more
+        {25, 25, 25, 2, 1},
+        {999999, 9, 9, 1, 6},
+        {9999999, 9, 9, 1, 7},  // seven quotient digits: more than the grid's rows
+        {3, 7, 0, 0, 0},        // cannot start
+        {5, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const FirstPartial f = firstPartial(c.dividend, c.divisor);
+        EXPECT_EQ(f.value, c.partial) << c.dividend << ":" << c.divisor;
+        EXPECT_EQ(f.digits, c.digits) << c.dividend << ":" << c.divisor;
+        EXPECT_EQ(stepCount(c.dividend, c.divisor), c.steps) << c.dividend << ":" << c.divisor;
+    }
+}
+
+TEST(TaskFit, LimitsOfTheGrids) {
+    struct Case { char op; std::int64_t a, b; TaskFit fit; };
+    const Case cases[] = {
+        {'*', 46340, 46340, TaskFit::Fits},
+        {'*', 46341, 46341, TaskFit::TooLarge},  // beyond 2,147,483,647
+        {'*', 300000000, 9, TaskFit::TooLarge},
+        {'*', 123456789, 9, TaskFit::Fits},
+        {'*', 2, 1000000, TaskFit::TooLarge},    // a seven-digit multiplier has no row
+        {'*', 999999999, 2, TaskFit::Fits},
+        {'/', 5, 0, TaskFit::Impossible},
+        {'/', 3, 7, TaskFit::Impossible},
+        {'/', 7, 7, TaskFit::Fits},
+        {'/', 9999999, 9, TaskFit::TooLarge},    // seven quotient digits
+        {'/', 999999, 9, TaskFit::Fits},
+        {'/', 999999999, 123456, TaskFit::TooLarge},  // six-digit divisor
+        {'-', 3, 5, TaskFit::NegativeDifference},
+        {'-', 5, 5, TaskFit::Fits},
+        {'+', 3, 5, TaskFit::Fits},
+    };
+    for (const Case& c : cases) EXPECT_EQ(taskFit(c.op, c.a, c.b), c.fit) << c.a << c.op << c.b;
 }
 
 }  // namespace

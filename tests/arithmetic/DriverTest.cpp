@@ -165,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"EmptySecondOperand", Section::Addition, "12+=", false, {" plus ", "noloadadd "}, ""},
         Refusal{"BeyondThirtyTwoBits", Section::Addition, "2147483648+1=", false, {"Reponds "},
                 "    Le nombre est trop grand"},
-        Refusal{"DivisionByZero", Section::Mixed, "5/0=", false, {" divise ", " egal ", "Non "}, ""}),
+        Refusal{"DivisionByZero", Section::Mixed, "5/0=", false, {" divise ", " egal ", "Non "}, ""},
+        // A difference below zero could never be finished: no column can lend.
+        Refusal{"NegativeDifference", Section::Subtraction, "3-5=", false, {"Reponds "}, kNegativeDifference},
+        Refusal{"NegativeDifferenceListening", Section::Mixed, "30-45=", true, {"Reponds "}, kNegativeDifference}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Short lessons: buttons pressed and keys typed, each step followed by what
@@ -177,6 +180,7 @@ struct Expect {
     std::optional<int> taskPosition{}, tasksGiven{}, lessonMode{};
     std::optional<std::string> errors{};  // "N° fautes:"
     const char* enabled = nullptr;        // a button that must be enabled
+    const char* advance = nullptr;        // caption of the open grid's advance button
 };
 
 struct Step {
@@ -232,6 +236,12 @@ TEST_P(LessonSteps, LeaveTheWindowAsExpected) {
         if (e.enabled) {
             EXPECT_TRUE(f.get<ui::Control>(e.enabled)->enabled()) << e.enabled;
         }
+        if (e.advance) {
+            const bool sub = c.section == Section::Subtraction;
+            EXPECT_EQ((sub ? f.BbAutomSt : f.BbAutomAd)->text(), e.advance);
+            EXPECT_EQ(sub ? f.state.ManualAdvanceSub : f.state.ManualAdvance,
+                      std::string(e.advance) == "Avancement manuel" ? 1 : 0);
+        }
     }
 }
 
@@ -242,6 +252,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"RispondiTu", nullptr, {}},
                     {nullptr, "52", {.row1 = "0000000009", .lastPhrase = "9 moins 9 egal "}},
                     {nullptr, "0", {.lastPhrase = "Fin "}}}},
+        // Each "=" ends a task, also when the next one follows on the same line.
+        LessonCase{"TwoTasksOnOneLine", Section::Addition, "12+3=45+6=",
+                   {{"RispondiTu", nullptr, {.row1 = "0000000012", .taskPosition = 5}},
+                    {nullptr, "51", {.row1 = "0000000045", .tasksGiven = 2}},
+                    {nullptr, "15", {.lastPhrase = "Fin ", .errors = "0"}}}},
+        // After the lesson's last sum the grid waits for the pupil, and its
+        // button says so.
+        LessonCase{"AdvanceButtonShowsTheStateAfterTheLesson", Section::Addition, "7+5=",
+                   {{"RispondiTu", nullptr, {.advance = "Avancement automatique"}},
+                    {nullptr, "21", {.lastPhrase = "Fin ", .advance = "Avancement manuel"}}}},
+        LessonCase{"SubtractionAdvanceButtonAfterTheLesson", Section::Subtraction, "52-27=",
+                   {{"RispondiTu", nullptr, {.advance = "Avancement automatique"}},
+                    {nullptr, "52", {.lastPhrase = "Fin ", .advance = "Avancement automatique"}}}},
         LessonCase{"StopBetweenTasksStartsTheNextLessonFromTheFirstTask", Section::Addition, "12+7=\r\n5+3=",
                    {{"RispondiTu", nullptr, {}},
                     {"BtStopLez", nullptr, {}},

@@ -48,7 +48,7 @@ public:
     void pressEvaluation() override { ++evaluations; }
 };
 
-enum class Section { Addition, Subtraction, Mixed };
+enum class Section { Addition, Subtraction, Mixed, Multiplication, Division };
 
 struct Rig {
     ui::Application app;
@@ -75,15 +75,18 @@ struct Rig {
         fl.SectionOpened = 1;
         fl.AdditionArea = s == Section::Addition;
         fl.SubtractionArea = s == Section::Subtraction;
-        fl.MultiplicationArea = fl.DivisionArea = 0;
+        fl.MultiplicationArea = s == Section::Multiplication;
+        fl.DivisionArea = s == Section::Division;
         fl.MixedOperations = s == Section::Mixed;
-        fl.GridOperationOpen = s != Section::Mixed;
-        f().GrBAddizioni->setVisible(s != Section::Mixed);
+        fl.GridOperationOpen = s == Section::Addition || s == Section::Subtraction;
+        f().GrBAddizioni->setVisible(s == Section::Addition || s == Section::Subtraction);
         f().GrBSottrazioni->setVisible(s == Section::Subtraction);
-        f().GrBMoltiplicazioni->hide();
-        f().GrBDivisioni->hide();
+        f().GrBMoltiplicazioni->setVisible(s == Section::Multiplication);
+        f().GrBDivisioni->setVisible(s == Section::Division);
         if (s == Section::Addition) f().BtAddizione->click();
         if (s == Section::Subtraction) f().BtSottrazione->click();
+        if (s == Section::Multiplication) f().BtMoltiplicazione->click();
+        if (s == Section::Division) f().BtDivisione->click();
         for (ui::Button* b : {f().CarLez, f().ASCOLTA, f().RispondiTu, f().RISPONDI, f().BtStopLez, f().BtImpostaVerif})
             b->setEnabled(true);
         f().BtAiuto->setEnabled(false);
@@ -125,6 +128,18 @@ struct Rig {
         for (const auto& r : speech.requests())
             if (r.text.empty() || r.text[0] != '#') out.push_back(r.text);
         return out;
+    }
+    ui::Edit& cell(const std::string& name) const { return *form->get<ui::Edit>(name); }
+    // Cells named prefix + suffix, joined with "." for an empty one.
+    std::string cells(const std::string& prefix, std::initializer_list<const char*> suffixes) const {
+        std::string s;
+        for (const char* x : suffixes) s += cell(prefix + x).text().empty() ? "." : cell(prefix + x).text();
+        return s;
+    }
+    // Clicks a cell as the pupil does and types into it.
+    void clickCell(const std::string& name) {
+        app.userClick(cell(name));
+        app.processMessages();
     }
     std::string row(const std::array<ui::Edit*, kPlaces>& r) const {
         std::string s;

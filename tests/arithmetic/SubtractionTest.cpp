@@ -89,5 +89,70 @@ TEST_F(Subtraction, SmallerMinuendBorrowsUpToTheBillions) {
     EXPECT_EQ(f.NumErr->text(), "");
 }
 
+// Typed straight into the grid, the subtraction grid speaks and judges
+// subtractions, and the addition grid stays out of sight.
+TEST_F(Subtraction, TypedDirectlyIsWorkedAsASubtraction) {
+    rig.typeInto(*f.St1[0], "305");
+    rig.typeInto(*f.St2[0], "178");
+    EXPECT_EQ(f.RichOperat->text(), "305");
+    EXPECT_EQ(f.RichDivMol->text(), "178");
+    rig.speech.clearRequests();
+    clickColumn(1);
+    EXPECT_EQ(f.borrowLbl[0]->text(), "15");
+    rig.type("7");
+    rig.type("2");
+    rig.type("1");
+    EXPECT_EQ(rig.row(f.St3), ".......127");
+    EXPECT_EQ(rig.phrases(), (Strings{"5 moins 8" + kRefuse, "15 moins 8 egal ", "9 moins 7 egal ", "2 moins 1 egal ", "un "}));
+    EXPECT_EQ(f.NumErr->text(), "");
+    EXPECT_EQ(f.state.GridIdle, 1);
+    EXPECT_EQ(rig.row(f.Ad3), "..........");
+    EXPECT_EQ(f.BbAutomSt->text(), "Avancement manuel");  // the finished grid waits for the pupil
+}
+
+// A wrong digit stays legible on its red cell whatever its place's colour;
+// the right one is drawn in the place's colour again.
+TEST(WrongDigit, StaysLegibleInEveryGrid) {
+    for (Section s : {Section::Addition, Section::Subtraction}) {
+        Rig rig;
+        TFormNUM& f = rig.f();
+        rig.open(s);
+        const bool sub = s == Section::Subtraction;
+        SCOPED_TRACE(sub ? "subtraction" : "addition");
+        rig.operands(sub ? "85" : "47", sub ? "23" : "85");
+        auto& result = sub ? f.St3 : f.Ad3;
+        rig.app.userClick(*result[0]);
+        rig.type("2");
+        rig.type("9");  // wrong in the tens, whose digits are red
+        ASSERT_EQ(result[1]->color(), ui::clRed);
+        EXPECT_NE(result[1]->fontColor(), result[1]->color());
+        EXPECT_EQ(f.NumErr->text(), "1");
+        rig.type(sub ? "6" : "3");
+        EXPECT_EQ(result[1]->color(), ui::clAqua);
+        EXPECT_EQ(result[1]->fontColor(), place(2).colour);
+    }
+}
+
+// In a section only its own grid shows: no cell of another lies in sight.
+TEST(Sections, EachShowsOnlyItsOwnGrid) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    for (Section s : {Section::Subtraction, Section::Addition, Section::Subtraction}) {
+        rig.open(s);
+        const bool sub = s == Section::Subtraction;
+        SCOPED_TRACE(sub ? "subtraction" : "addition");
+        for (int k = 1; k <= kPlaces; ++k) {
+            for (auto* row : {&f.Ad1, &f.Ad2, &f.Ad3}) EXPECT_EQ((*row)[k - 1]->showing(), !sub) << k;
+            for (auto* row : {&f.St1, &f.St2, &f.St3}) EXPECT_EQ((*row)[k - 1]->showing(), sub) << k;
+            if (f.prest[k - 1]) {
+                EXPECT_EQ(f.prest[k - 1]->showing(), sub);
+                EXPECT_EQ(f.prest[k - 1]->text(), "Pr\xC3\xAAte");
+            }
+        }
+        EXPECT_FALSE(f.GrBMoltiplicazioni->showing());
+        EXPECT_FALSE(f.GrBDivisioni->showing());
+    }
+}
+
 }  // namespace
 }  // namespace nb::arith::test

@@ -47,11 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"ThreeOperandsKeepTwo", "12+3+4=\r\n9-1=", 0, "12", '+', "3", '+', 9},
         ScanCase{"NoOperatorKeepsEquals", "12=", 0, "12=", 0, "", 0, 5},
         ScanCase{"LoneLineFeeds", "1+2=\n3+4=", 0, "1", '+', "2", '=', 5},
-        ScanCase{"RestOfLineIgnored", "7-2= ABC\r\n1+1=", 0, "7", '-', "2", '=', 10}),
+        ScanCase{"RestOfLineIsTheNextTask", "7-2= ABC\r\n1+1=", 0, "7", '-', "2", '=', 5},
+        ScanCase{"TwoTasksOnOneLine", "12+3=45+6=", 0, "12", '+', "3", '=', 5},
+        ScanCase{"SecondTaskOfALine", "12+3=45+6=", 5, "45", '+', "6", '=', 12},
+        ScanCase{"RestOfLineIgnoredAfterAThirdOperand", "7-2-1 ABC\r\n1+1=", 0, "7", '-', "2", '-', 11}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TaskScanWalk, VisitsEveryTaskOnce) {
-    const std::string text = prepareTaskText("12+7=\r\n  30-4=\r\n\r\n5+5=\r\n");
+    const std::string text = prepareTaskText("12+7=\r\n  30-4=\r\n\r\n5+5=8*2= \r\n");
     std::vector<std::string> seen;
     std::size_t p = 0;
     while (p < text.size()) {
@@ -60,7 +63,7 @@ TEST(TaskScanWalk, VisitsEveryTaskOnce) {
         ASSERT_GT(s.next, p);
         p = s.next;
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"12+7", "30-4", "5+5"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"12+7", "30-4", "5+5", "8*2"}));
     EXPECT_EQ(p, text.size() + 2);
 }
 

@@ -68,6 +68,7 @@ struct NumberCells {
 const NumberCells kNumberCells[] = {
     {"Form7", "Ed[A-I][0-9]+"},
     {"FormNUM", "(Ad|St)[123].*"},
+    {"FormNUM", "(Mo[1-8]|RSMo9|Dvd|Dvs|Qzn|Dv[1-6]).*"},
 };
 
 bool matches(const char* pattern, const std::string& name) {

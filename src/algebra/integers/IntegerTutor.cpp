@@ -2,6 +2,7 @@
 
 #include "algebra/integers/TaskParser.h"
 #include "algebra/integers/steps/StepChecker.h"
+#include "algebra/integers/steps/WorkThrough.h"
 #include "app/Context.h"
 
 namespace nb::alg::integers {
@@ -97,7 +98,11 @@ IntegerTutor::~IntegerTutor() = default;
 
 namespace {
 // Rows whose cells the step-row checker handles.
-bool stepRow(char letter) { return letter >= 'B' && letter <= 'H'; }
+bool stepRow(char letter) { return letter >= 'B' && letter <= 'I'; }
+
+// An expression the pupil can finish in the table: every value fits a cell
+// and every step its row, the result coming by row I.
+bool workable(const Row& a) { return checkWorkable(a) == Unworkable::None && workThrough(a).workable; }
 }  // namespace
 
 void IntegerTutor::formCreate() {
@@ -118,9 +123,16 @@ namespace {
 class Surface : public FeedbackSurface {
 public:
     Surface(Display& d, TutorWindow& w) : d_(d), w_(w) {}
+    // A message stays on the caption after it has been spoken, so that it can be
+    // read without sound; the resting title comes back with the next key.
     void showFeedbackCaption(const std::string& caption, bool red) override {
+        if (!red) {
+            d_.restingTitleDue = true;
+            return;
+        }
         d_.gridCaption = caption;
-        d_.gridCaptionRed = red;
+        d_.gridCaptionRed = true;
+        d_.restingTitleDue = false;
     }
     void processMessages() override { w_.processMessages(); }
     void blockInput(bool on) override { w_.blockInput(on); }
@@ -187,8 +199,25 @@ void IntegerTutor::cellChanged(char letter, int k) {
 
 void IntegerTutor::keyPress(char letter, int k, char32_t& key) {
     if (!row(letter).has(k)) return;
+    // The Backspace that erases a refused digit is the program's own: the
+    // message stays for the pupil's next key.
+    const bool programKey = key == 8 && programBackspaces_ > 0;
+    if (programKey) --programBackspaces_;
+    if (!programKey) showRestingTitle();
     if (letter == 'A') rowAKeyPress(k, key);
     else if (stepRow(letter)) checker_->keyPress(letter, k, key);
+}
+
+void IntegerTutor::showRestingTitle() {
+    if (!display.restingTitleDue) return;
+    display.gridCaption = kRestingTitle;
+    display.gridCaptionRed = false;
+    display.restingTitleDue = false;
+}
+
+void IntegerTutor::sendKey(int virtualKey) {
+    if (virtualKey == 0x08) ++programBackspaces_;
+    window_.sendKeyStroke(virtualKey);
 }
 
 void IntegerTutor::writeRowToWorksheet(char letter) {
@@ -294,23 +323,25 @@ void IntegerTutor::closeTask() {
 
 void IntegerTutor::clearAll() {
     display.LabInfo7 = kHintStart;
-    setCellText('I', 1, "");
     // From the bottom row up, so that each row's change handlers still see the
     // row above them as it was.
-    for (char l = 'H'; l >= 'A'; --l) {
+    for (char l = 'I'; l >= 'A'; --l) {
         for (int k = 1; k <= row(l).width(); ++k) setCellText(l, k, "");
         clearRow(row(l));
     }
     // Nothing of a row left half typed (open brackets, an accepted number, a
     // re-lay cut short) may carry over into the next expression.
     v.clearSteps();
+    programBackspaces_ = 0;
     addCountsToTotals();
     showCounters();
     if (TaskPos < static_cast<std::int32_t>(TaskText.size())) appendToTranscript(worksheet.text());
     setWorksheetText(kShortHeading);
 }
 
+// A message about the last expression or task goes when a new one is loaded.
 void IntegerTutor::loadLesson() {
+    showRestingTitle();
     display.Label7 = "Réalisations:";
     clearAll();
     display.IndEspr = "0";
@@ -327,6 +358,7 @@ void IntegerTutor::refuseTask(const std::string& key) {
 }
 
 void IntegerTutor::answer() {
+    showRestingTitle();
     display.Label7 = "Réalisations:";
     v.feedbackKey.clear();
     clearAll();
@@ -343,7 +375,11 @@ void IntegerTutor::answer() {
     if (start == 0) startTaskCounts();
     const auto len = static_cast<std::int32_t>(TaskText.size());
     if (TaskText.empty() || start >= len) return;
-    TaskPos = start + (start != 0 ? 2 : 0);
+    // The next expression starts after the "=" of the last one and whatever
+    // line ends and blanks follow it; one written on the same line follows at once.
+    TaskPos = start;
+    while (TaskPos < len && static_cast<unsigned char>(TaskText[static_cast<std::size_t>(TaskPos)]) <= ' ')
+        ++TaskPos;
 
     Row& a = row('A');
     ParseResult r = parseExpression(TaskText, TaskPos, a);
@@ -355,7 +391,7 @@ void IntegerTutor::answer() {
                 for (Label& lb : a.cell(r.lastCell + 1).open) lb.text.clear();
                 for (int k = r.lastCell + 1; k <= a.width(); ++k) a.cell(k).visible = false;
             }
-            if (checkWorkable(a) != Unworkable::None) {
+            if (!workable(a)) {
                 // Numbers that do not fit a cell, a division by 0 or a result the pupil
                 // could not type would leave the pupil stuck: the expression is skipped.
                 refuseTask(kKeyIncoherent);
@@ -369,7 +405,14 @@ void IntegerTutor::answer() {
             clearAll();
             window_.processMessages();
             break;
-        case ParseOutcome::TooLong:
+        case ParseOutcome::TooLong: {
+            // Said once: the next "Reponds" goes on after this expression's "=".
+            window_.speakText("Attexpreserrlong ");
+            const auto eq = TaskText.find('=', static_cast<std::size_t>(TaskPos > 0 ? TaskPos - 1 : 0));
+            TaskPos = eq == std::string::npos ? len : static_cast<std::int32_t>(eq) + 1;
+            clearAll();
+            break;
+        }
         case ParseOutcome::EndsEarly:
             window_.speakText("Attexpreserrlong ");
             TaskPos = 0;
@@ -482,10 +525,10 @@ bool IntegerTutor::rowAWorkableWithEquals(int k) {
     Cell& c = row('A').cell(k);
     const std::string before = c.op.text;
     c.op.text = "=";
-    const bool workable = checkWorkable(row('A')) == Unworkable::None;
+    const bool ok = workable(row('A'));
     c.op.text = before;
-    if (!workable) refuseTask(kKeyIncoherent);
-    return workable;
+    if (!ok) refuseTask(kKeyIncoherent);
+    return ok;
 }
 
 void IntegerTutor::endRowA(int k) {

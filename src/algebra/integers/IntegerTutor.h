@@ -9,7 +9,7 @@
 // this tutor through StepHost (implemented here) and shares StepValues with it
 // (the window's SourceColumn, RedPairMarked, Relaying, FeedbackKey, key map,
 // open-bracket flags, row texts and partial-result line). The tutor owns the
-// checker and hands it the keys and changes of the number boxes of rows B..H.
+// checker and hands it the keys and changes of the number boxes of rows B..I.
 // Routines the step rows may use besides StepHost: writeRowToWorksheet(row),
 // markRow(row), sumPartialLine(start), addCountsToTotals(), clearAll(), answer().
 #include <array>
@@ -79,6 +79,7 @@ private:
 struct Display {
     std::string gridCaption = kDesignTitle;  // GrBEspressioni
     bool gridCaptionRed = false;
+    bool restingTitleDue = false;  // the message shown goes back to the resting title at the next key
     std::string LabInfo7;
     std::string Label7 = "Partial result:";
     std::string NmErrPar = "x", NmErrCop = "x", NmErrSgn = "x", NmErrClc = "x", EsprSvolte = "x", NmErrTot = "x";
@@ -106,6 +107,9 @@ public:
     void countError(ErrorKind kind) override;
     void showCounters();  // the four counter labels from the four counters
     void setSourceColumn(int n);
+    // The resting title back on the caption, once the message shown has been read
+    // (the pupil's next key, or a new expression or task).
+    void showRestingTitle();
     // The four counters into the task totals, once: the counters become 0 (their
     // labels keep what they show), so a later "Efface tous" adds nothing again.
     void addCountsToTotals();
@@ -127,7 +131,7 @@ public:
     // ---- StepHost
     void readAloud(const std::string& text) override { window_.readAloud(text); }
     void focusCell(char row, int k) override { window_.focusCell(row, k); }
-    void sendKey(int virtualKey) override { window_.sendKeyStroke(virtualKey); }
+    void sendKey(int virtualKey) override;
     void pause() override;  // pending messages, then 10 ms
     std::string worksheetLine(int line) override { return worksheet.line(line); }
     void setWorksheetLine(int line, const std::string& text) override { replaceWorksheetLine(line, text); }
@@ -186,7 +190,8 @@ private:
 
     TutorWindow& window_;
     const nb::app::Flags& flags_;
-    std::unique_ptr<StepChecker> checker_;  // the key and change handlers of rows B..H
+    int programBackspaces_ = 0;  // Backspaces the checker queued that have not arrived yet
+    std::unique_ptr<StepChecker> checker_;  // the key and change handlers of rows B..I
     KeyMap keyBoxes_;
 };
 

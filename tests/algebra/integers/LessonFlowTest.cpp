@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FakeTutorWindow.h"
 
 namespace nb::alg::integers {
@@ -48,6 +50,59 @@ TEST(Answer, WalksThroughTheTaskLineByLine) {
     EXPECT_TRUE(f.window.spoken.empty());
 }
 
+// Whatever line ends and blanks follow an "=", the next expression starts after
+// them; one written on the same line follows at once.
+struct NextCase {
+    const char* name;
+    const char* memo;
+    const char* second;
+};
+class NextExpression : public ::testing::TestWithParam<NextCase> {};
+
+TEST_P(NextExpression, StartsAfterTheEqualsAndTheLineEnds) {
+    TutorFixture f;
+    f.window.memo = GetParam().memo;
+    f.tutor.display.IndEspr = "0";
+    f.tutor.answer();
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "12+3=");
+    f.tutor.answer();
+    EXPECT_EQ(rowToString(f.tutor.row('A')), GetParam().second);
+    EXPECT_TRUE(f.window.spoken.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, NextExpression, ::testing::Values(
+    NextCase{"LinuxLineEnd", "12+3=\n45+6=", "45+6="},
+    NextCase{"WindowsLineEnd", "12+3=\r\n45+6=", "45+6="},
+    NextCase{"SameLine", "12+3=45+6=", "45+6="},
+    NextCase{"BlanksAndEmptyLines", "12+3=  \r\n\r\n\t 45+6=", "45+6="}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An expression of fifteen numbers is refused once: the next "Reponds" takes
+// the expression after it, and does not repeat the message.
+TEST(Answer, FifteenNumbersSkippedOnce) {
+    TutorFixture f;
+    f.window.memo = "1+2+3+4+5+6+7+8+9+1+2+3+4+5+6=\r\n2+3=";
+    f.tutor.display.IndEspr = "0";
+    f.tutor.answer();
+    EXPECT_EQ(f.window.spoken, std::vector<std::string>{"Attexpreserrlong "});
+    f.tutor.answer();
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "2+3=");
+    EXPECT_EQ(f.window.spoken.size(), 1u);
+}
+
+// A refusal stays on the caption until the next expression is loaded.
+TEST(Answer, RefusalReadUntilTheNextExpression) {
+    TutorFixture f;
+    f.window.memo = "7:0=\r\n1+1=";
+    f.tutor.display.IndEspr = "0";
+    f.tutor.answer();
+    EXPECT_TRUE(f.tutor.display.gridCaptionRed);
+    f.tutor.answer();
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "1+1=");
+    EXPECT_EQ(f.tutor.display.gridCaption, kRestingTitle);
+    EXPECT_FALSE(f.tutor.display.gridCaptionRed);
+}
+
 struct RefusalCase {
     std::string memo;
     std::string spoken;   // what the pupil hears
@@ -66,13 +121,27 @@ TEST_P(Refusal, ClearsTheTableAndSaysWhy) {
     EXPECT_EQ(f.tutor.display.IndEspr, c.indEspr);
     EXPECT_EQ(rowToString(f.tutor.row('A')), "");
     EXPECT_FALSE(f.window.blocked);
-    // the too-long warning is only spoken; the others come through the feedback
-    EXPECT_EQ(f.tutor.display.gridCaption, c.spoken == "Attexpreserrlong " ? kDesignTitle : kRestingTitle);
+    // the too-long warning is only spoken; the others come through the feedback,
+    // whose red caption stays to be read until the next key
+    if (c.spoken == "Attexpreserrlong ") {
+        EXPECT_EQ(f.tutor.display.gridCaption, kDesignTitle);
+    } else {
+        const auto row = std::find_if(kFeedbackTable.begin(), kFeedbackTable.end(),
+                                      [&](const FeedbackRow& r) { return r.sound == c.spoken; });
+        ASSERT_NE(row, kFeedbackTable.end());
+        EXPECT_EQ(f.tutor.display.gridCaption, row->caption);
+        EXPECT_TRUE(f.tutor.display.gridCaptionRed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, Refusal, ::testing::Values(
     RefusalCase{"-5+3=", "Nonchargenomposit ", "1"},
-    RefusalCase{"1+2+3+4+5+6+7+8+9+1+2+3+4+5+6=", "Attexpreserrlong ", "0"},
+    // fifteen numbers: said once, the next "Reponds" goes on after its "="
+    RefusalCase{"1+2+3+4+5+6+7+8+9+1+2+3+4+5+6=", "Attexpreserrlong ", "30"},
+    RefusalCase{"1+2+3+4+5+6+7+8+9+1+2+3+4+5+6=\r\n1+1=", "Attexpreserrlong ", "30"},
+    // a step that does not fit its row, or a ninth step
+    RefusalCase{"1*1*1*1*1*1*1*1*1*2=", "Attdefpascoher ", "20"},
+    RefusalCase{"1*1*1*1*1*2+1+1+1+1+1+1+1=", "Attdefpascoher ", "26"},
     RefusalCase{"2+3", "Attexpreserrlong ", "0"},
     RefusalCase{"7:0=\r\n1+1=", "Attdefpascoher ", "4"},  // skipped, the next line follows
     RefusalCase{"25*48=", "Attdefpascoher ", "6"},

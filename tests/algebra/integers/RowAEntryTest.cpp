@@ -59,13 +59,17 @@ INSTANTIATE_TEST_SUITE_P(Keys, RowAEntry, ::testing::Values(
     EntryCase{"999e999 ", "999*999", 'A', 2},
     EntryCase{"5r0 ", "5:0", 'A', 2},
     EntryCase{"3w5 ", "3-5", 'A', 2},
-    EntryCase{"3w5\b2 ", "3-2=", 'B', 1}));
+    EntryCase{"3w5\b2 ", "3-2=", 'B', 1},
+    // "=" refused when the steps would not fit the table: nine steps, one past row F
+    EntryCase{repeat("1e", 9) + "2 ", repeat("1*", 9) + "2", 'A', 10},
+    EntryCase{repeat("1e", 5) + "2q" + repeat("1q", 6) + "1 ", repeat("1*", 5) + "2+" + repeat("1+", 6) + "1", 'A', 13},
+    EntryCase{repeat("1e", 8) + "2 ", repeat("1*", 8) + "2=", 'B', 1}));
 
 TEST(RowAEntry, AnUnworkableExpressionIsRefusedAloudAndNotMarked) {
     TutorFixture f;
     f.type("5r0 ");
     EXPECT_EQ(f.window.spoken, std::vector<std::string>{"Attdefpascoher "});
-    EXPECT_EQ(f.tutor.display.gridCaption, kRestingTitle);
+    EXPECT_EQ(f.tutor.display.gridCaption, "Attention, la définition ne est pas cohérente ");
     EXPECT_EQ(f.tutor.worksheet.line(1), "5:");
     EXPECT_EQ(f.tutor.row('A').cell(1).number.colour, Colour::Teal);
     EXPECT_TRUE(f.tutor.row('A').cell(3).visible);

@@ -109,10 +109,15 @@ TEST_F(Window, RefusalIsShownAndSpokenWithInputBlocked) {
     answer("7:0=");
     ASSERT_FALSE(speech.requests().empty());
     EXPECT_EQ(speech.requests().back().text, "Attdefpascoher ");
-    EXPECT_EQ(text("GrBEspressioni"), kRestingTitle);
-    EXPECT_EQ(form->find("GrBEspressioni")->fontColor(), nb::ui::clTeal);
+    // the message stays in red after it has been spoken, to be read without sound
+    EXPECT_EQ(text("GrBEspressioni"), "Attention, la définition ne est pas cohérente ");
+    EXPECT_EQ(form->find("GrBEspressioni")->fontColor(), nb::ui::clRed);
     EXPECT_FALSE(app.inputBlocked());
     EXPECT_EQ(text("EdA1"), "");
+    // ... until the next key
+    typeInto(*form->cellBox('A', 1), "4");
+    EXPECT_EQ(text("GrBEspressioni"), kRestingTitle);
+    EXPECT_EQ(form->find("GrBEspressioni")->fontColor(), nb::ui::clTeal);
 }
 
 TEST_F(Window, KeyMapBoxKeepsTheLastKeyAndRefusesDigits) {

@@ -16,27 +16,33 @@ constexpr ByColour<DigitRow> tealCellWants(std::uint8_t tealState, DigitRow othe
 constexpr Digit A = Digit::Accept, S = Digit::Silent, OC = Digit::OpenCurly, OS = Digit::OpenSquare,
                 OCS = Digit::OpenCurlySquare, EB = Digit::ErrorBrackets;
 
-// Under a teal cell above, whose bracket group is not worked in this step, cell 1
-// copies the innermost bracket too, and then wants it standing.
-constexpr CaseOverride kFirstCellCases[] = {
-    {"1.1", {"1.1", Group::One, c | s | r, {always(Copy), always(Copy), tealCellCopies()},
-             tealCellWants(c | s | r, DigitRow{OCS, OCS, OC, OC, OS, OS, A, S})}},
-    {"1.3", {"1.3", Group::One, c | s, {always(Copy), tealCellCopies(), always(Refuse)},
-             {From::CellAbove, {only(c | s, EB), DigitRow{A, A, A, A, A, A, A, A}, only(c, OC)}}}},
-    {"1.4", {"1.4", Group::One, s | r, {always(Refuse), always(Copy), tealCellCopies()},
-             tealCellWants(s | r, only(s, EB))}},
-    {"1.7", {"1.7", Group::One, r, {always(Refuse), always(Refuse), tealCellCopies()},
-             tealCellWants(r, only(0, EB))}},
-};
+// Under a teal cell above, whose bracket group is not worked in this step, the
+// cell copies every bracket in front of it, the innermost one too, and then
+// wants them standing (the family's table drops the innermost one, and with it
+// a bracket that closes later in the row). Blue and red as in the family.
+constexpr CaseOverride kTeal11 = {"1.1", {"1.1", Group::One, c | s | r, {always(Copy), always(Copy), tealCellCopies()},
+                                          tealCellWants(c | s | r, DigitRow{OCS, OCS, OC, OC, OS, OS, A, S})}};
+constexpr CaseOverride kTeal14 = {"1.4", {"1.4", Group::One, s | r, {always(Refuse), always(Copy), tealCellCopies()},
+                                          tealCellWants(s | r, only(s, EB))}};
+constexpr CaseOverride kTeal17 = {"1.7", {"1.7", Group::One, r, {always(Refuse), always(Refuse), tealCellCopies()},
+                                          tealCellWants(r, only(0, EB))}};
+// Curly and square in front: the teal cell copies both; a blue one keeps the
+// curly bracket: in any state holding it (the family), alone (row B's cells 3
+// and 4), or alone with every other state answered (cell 1).
+constexpr CaseOverride teal13(DigitRow blue, DigitRow red) {
+    return {"1.3", {"1.3", Group::One, c | s, {always(Copy), tealCellCopies(), always(Refuse)},
+                    {From::CellAbove, {only(c | s, EB), red, blue}}}};
+}
+constexpr CaseOverride kTeal13 = teal13(holding(c, OC), holding(c, OC));
+constexpr CaseOverride kFirst13 = teal13(only(c, OC), DigitRow{A, A, A, A, A, A, A, A});
+constexpr CaseOverride kCurlyAlone13 = teal13(DigitRow{OC, OC, OC, OC, A, S, S, S}, DigitRow{OC, OC, OC, OC, A, S, S, S});
 
-// Cells 3 and 4 let a digit through under curly-and-square only with the curly bracket alone.
-constexpr CaseOverride kCurlyAloneCases[] = {
-    {"1.3", {"1.3", Group::One, c | s, {always(Copy), always(Refuse), always(Refuse)},
-             always(DigitRow{OC, OC, OC, OC, A, S, S, S})}},
-};
+constexpr CaseOverride kFirstCellCases[] = {kTeal11, kFirst13, kTeal14, kTeal17};
+constexpr CaseOverride kTealCopyCases[] = {kTeal11, kTeal13, kTeal14, kTeal17};
+constexpr CaseOverride kCurlyAloneCases[] = {kTeal11, kCurlyAlone13, kTeal14, kTeal17};
 
-// What members do otherwise than the family: row, cells, change. A later step
-// row adds its own entries here.
+// What members of a row do otherwise than the family and than what k and the
+// width give: row, cells, change.
 struct Difference {
     char row;
     int fromCell, toCell;
@@ -44,13 +50,21 @@ struct Difference {
 };
 
 constexpr Difference kDifferences[] = {
-    // Row B (14 cells under row A).
-    {'B', 1, 1, [](Member& m) { m.opTo = m.width; m.cases = kFirstCellCases; }},
+    // Row B (14 cells under row A): cells 1 and 13 also write an operator at the last column.
+    {'B', 1, 1, [](Member& m) { m.opTo = m.width; }},
     {'B', 3, 4, [](Member& m) { m.cases = kCurlyAloneCases; }},
-    {'B', 7, 7, [](Member& m) { m.backspaceClearsAllOpeners = true; }},
     {'B', 13, 13, [](Member& m) { m.opTo = m.width; }},
-    {'B', 14, 14, [](Member& m) { m.shape = Shape::ShortLast; m.readBlankAfterCopy = false; }},
 };
+
+// The last cells of the three widest step rows (B14, C13, D13) take no opening bracket.
+constexpr int kWidthWithoutLastOpeners = 13;
+
+Shape shapeOf(int k, int width) {
+    if (width == 1) return Shape::Single;
+    if (k == 1) return Shape::First;
+    if (k < width) return Shape::Full;
+    return width >= kWidthWithoutLastOpeners ? Shape::ShortLast : Shape::Last;
+}
 
 }  // namespace
 
@@ -66,9 +80,13 @@ Member memberFor(char row, int k) {
     m.above = static_cast<char>(row - 1);
     m.k = k;
     m.width = rowWidth(row);
-    m.shape = k == 1 ? Shape::First : Shape::Full;
+    m.shape = shapeOf(k, m.width);
     m.opFrom = k;
     m.opTo = m.width - 1;
+    m.cases = k == 1 ? std::span<const CaseOverride>(kFirstCellCases) : std::span<const CaseOverride>(kTealCopyCases);
+    // Cell 7 of every row that has one (B..F): one Backspace clears every opener.
+    m.backspaceClearsAllOpeners = k == 7;
+    m.readBlankAfterCopy = m.shape == Shape::First || m.shape == Shape::Full;
     for (const Difference& d : kDifferences)
         if (d.row == row && k >= d.fromCell && k <= d.toCell) d.apply(m);
     return m;

@@ -1,9 +1,8 @@
 #pragma once
 // The members of the step-row checker: the handler of cell k of step row X is
 // one routine with (X, the row above, k, the width of X) put in. What a member
-// does differently from the family is an entry of the small table in
-// Members.cpp, never a copy of the handler. A later step row plugs in by adding
-// its entries there.
+// does differently from the family is derived here from k and the width, or is
+// an entry of the small table in Members.cpp, never a copy of the handler.
 #include <span>
 
 #include "algebra/integers/steps/BracketCases.h"
@@ -13,7 +12,9 @@ namespace nb::alg::integers {
 enum class Shape {
     First,      // cell 1: its own closing rule, ends the expression on "=", no cell before it
     Full,       // the whole family
-    ShortLast,  // last cell of rows B, C, D: no opening-bracket cases, no operator keys
+    Last,       // a row's last cell: no operator, no blank step, no blank read after its copy
+    ShortLast,  // the same in rows B, C, D, with no opening-bracket cases either
+    Single,     // row I's one cell, without labels: value check, digit filter, end of the expression
 };
 
 // A bracket case that a member has in another form than the family's table.
@@ -28,7 +29,8 @@ struct Member {
     int k = 1;
     int width = 14;
     Shape shape = Shape::Full;
-    // Source columns at which an operator typed in this cell is written and compared.
+    // Source columns at which an operator typed in this cell is written and compared;
+    // beyond them only "=" is right and an operator is dropped without a word.
     int opFrom = 1, opTo = 13;
     bool backspaceClearsAllOpeners = false;  // one Backspace in the empty cell removes every opener
     bool readBlankAfterCopy = true;          // the copy check ends by reading a blank aloud
@@ -36,9 +38,11 @@ struct Member {
 
     // The bracket case with this member's overrides applied.
     const BracketCase& bracketCase(const BracketCase& family) const;
+    bool takesOpeners() const { return shape == Shape::First || shape == Shape::Full || shape == Shape::Last; }
+    bool takesOperators() const { return shape == Shape::First || shape == Shape::Full; }
 };
 
-// The member for cell k of step row `row` (B..H); k within the row's width.
+// The member for cell k of step row `row` (B..I); k within the row's width.
 Member memberFor(char row, int k);
 
 }  // namespace nb::alg::integers

@@ -23,18 +23,21 @@ std::uint8_t openingState(const Cell& c) {
     return s;
 }
 
-// The marker colours every pair of a chain red (2*3*4: both pairs). Only the
-// first pair of a chain is worked in a step: the next one needs its result as
-// its left number (6:3*2 is 2*2, not 6:6), so a pair whose left number is the
-// right number of the pair before it waits for a later step.
 bool redPairAt(const Row& W, int j) {
     const Label& op = W.cell(j).op;
     return op.colour == Colour::Red && (op.holds('*') || op.holds(':'));
 }
-bool workedPairAt(const Row& W, int j) { return redPairAt(W, j) && !(j > 1 && redPairAt(W, j - 1)); }
 // A bracket of this kind opens in front of the number and closes right after it.
 bool aloneIn(const Cell& c, Kind k) { return c.opens(k) && c.closes(k); }
 bool aloneInABracket(const Cell& c) { return aloneIn(c, Curly) || aloneIn(c, Square) || aloneIn(c, Round); }
+
+}  // namespace
+
+// The marker colours every pair of a chain red (2*3*4: both pairs). Only the
+// first pair of a chain is worked in a step: the next one needs its result as
+// its left number (6:3*2 is 2*2, not 6:6), so a pair whose left number is the
+// right number of the pair before it waits for a later step.
+bool workedPairAt(const Row& W, int j) { return redPairAt(W, j) && !(j > 1 && redPairAt(W, j - 1)); }
 
 // The number of column k goes into the step unchanged: a teal number, a red
 // number of a chain that belongs to no pair worked in this step, or a number
@@ -48,7 +51,32 @@ bool copiedAt(const Row& W, int k) {
     return c == Colour::Red && !workedPairAt(W, k) && !(k > 1 && workedPairAt(W, k - 1));
 }
 
-}  // namespace
+bool runStartsAt(const Row& W, int k) {
+    const Cell& start = W.cell(k);
+    return start.number.colour == Colour::Blue && (start.op.holds('+') || start.op.holds('-')) && !copiedAt(W, k);
+}
+
+// The run that starts in column k ends where the innermost bracket opening in
+// front of the column closes, or, with no round bracket in front of it, at "=".
+// A bracket round the first number alone bounds nothing: (7)+2+3 is one run.
+std::optional<int> runEnd(const Row& W, int k) {
+    const Cell& start = W.cell(k);
+    auto bounds = [&](Kind kind) { return start.opens(kind) && !start.closes(kind); };
+    for (int j = k + 1; j <= W.width(); ++j) {
+        const Cell& end = W.cell(j);
+        if ((bounds(Curly) && end.closes(Curly)) || (bounds(Square) && end.closes(Square)) ||
+            (bounds(Round) && end.closes(Round)) || (!bounds(Round) && end.op.holds('=')))
+            return j;
+    }
+    return std::nullopt;
+}
+
+bool closingDue(const Cell& above, const Cell* next, const Cell& typed, Kind kind) {
+    const bool kept = typed.opens(kind);
+    if (!next) return above.closes(kind) && (!above.opens(kind) || kept);
+    const bool closesAfterPair = next->closes(kind) && !next->opens(kind);
+    return (closesAfterPair && (above.open[kind].empty() || kept)) || (kept && above.closes(kind));
+}
 
 // Everything one keystroke's rules look at.
 struct StepChecker::KeyCtx {
@@ -70,24 +98,34 @@ struct StepChecker::KeyCtx {
 void StepChecker::keyPress(char row, int k, char32_t& key) {
     KeyCtx c{memberFor(row, k), t_.row(row), t_.row(static_cast<char>(row - 1)), key};
 
-    static constexpr Rule kFull[] = {
-        &StepChecker::sourceColumnOfCopy, &StepChecker::openingBrackets, &StepChecker::closingAfterPair,
-        &StepChecker::closingAfterCopy,   &StepChecker::closingAfterRun, &StepChecker::operatorRule,
-        &StepChecker::equalsRule,         &StepChecker::spaceRule,       &StepChecker::keyFilter,
-        &StepChecker::backspaceCleanUp,   &StepChecker::bracketState};
-    static constexpr Rule kFirst[] = {
-        &StepChecker::sourceColumnOfCopy, &StepChecker::openingBrackets,  &StepChecker::closingOfFirstCell,
-        &StepChecker::operatorRule,       &StepChecker::endOfExpression,  &StepChecker::spaceRule,
-        &StepChecker::keyFilter,          &StepChecker::backspaceCleanUp, &StepChecker::bracketState};
-    static constexpr Rule kShortLast[] = {
-        &StepChecker::sourceColumnOfCopy, &StepChecker::closingAfterPair, &StepChecker::closingAfterCopy,
-        &StepChecker::closingAfterRun,    &StepChecker::equalsRule,       &StepChecker::keyFilter,
-        &StepChecker::backspaceCleanUp,   &StepChecker::bracketState};
-
-    const std::span<const Rule> rules = c.m.shape == Shape::First ? std::span<const Rule>(kFirst)
-                                        : c.m.shape == Shape::ShortLast ? std::span<const Rule>(kShortLast)
-                                                                        : std::span<const Rule>(kFull);
-    for (Rule r : rules) (this->*r)(c);
+    // Every rule in the order it runs, with the shapes of cell it runs in.
+    constexpr unsigned First = 1u << static_cast<int>(Shape::First), Full = 1u << static_cast<int>(Shape::Full),
+                       Last = 1u << static_cast<int>(Shape::Last),
+                       ShortLast = 1u << static_cast<int>(Shape::ShortLast),
+                       Single = 1u << static_cast<int>(Shape::Single);
+    constexpr unsigned All = First | Full | Last | ShortLast | Single, Later = Full | Last | ShortLast;
+    struct Step {
+        Rule rule;
+        unsigned shapes;
+    };
+    static constexpr Step kRules[] = {
+        {&StepChecker::sourceColumnOfCopy, All},
+        {&StepChecker::openingBrackets, First | Full | Last},
+        {&StepChecker::closingAfterPair, Later},
+        {&StepChecker::closingAfterCopy, Later},
+        {&StepChecker::closingAfterRun, Later},
+        {&StepChecker::closingOfFirstCell, First},
+        {&StepChecker::operatorRule, First | Full},
+        {&StepChecker::equalsRule, Later},
+        {&StepChecker::endOfExpression, First | Single},
+        {&StepChecker::spaceRule, First | Full},
+        {&StepChecker::keyFilter, All},
+        {&StepChecker::backspaceCleanUp, First | Later},
+        {&StepChecker::bracketState, All},
+    };
+    const unsigned shape = 1u << static_cast<int>(c.m.shape);
+    for (const Step& r : kRules)
+        if (r.shapes & shape) (this->*r.rule)(c);
 }
 
 // A key typed into the empty cell under a number to copy starts the copy.
@@ -109,6 +147,10 @@ void StepChecker::openingBrackets(KeyCtx& c) {
         st.roundClosesNext = next->closes(Round);
     }
 
+    // A key is answered once: when two cases apply (a cell with no opener
+    // above, in a bracket that closes after the next column) the second one
+    // does not refuse the key again.
+    bool refused = false;
     for (const BracketCase& family : familyCases()) {
         const BracketCase& bc = c.m.bracketCase(family);
         if (!caseApplies(bc, st)) continue;
@@ -120,8 +162,9 @@ void StepChecker::openingBrackets(KeyCtx& c) {
             if (act == Act::Copy) {
                 c.cell().open[kind].text = std::string(1, bracket);
                 c.key = 0;
-            } else if (act == Act::Refuse || act == Act::RefuseDrop) {
+            } else if ((act == Act::Refuse || act == Act::RefuseDrop) && !refused) {
                 refuse(std::string(withoutMessage(kind)), ErrorKind::Brackets);
+                refused = true;
                 if (act == Act::RefuseDrop) c.key = 0;
             }
         }
@@ -143,23 +186,21 @@ void StepChecker::openingBrackets(KeyCtx& c) {
 // Round first, then square, then curly. A bracket that held exactly the pair
 // goes with it, unless the step keeps it in front of the result ([(2*3)] gives
 // [6]): then it must be closed after the result too, also when it held the
-// pair's first number alone ((15):3 gives (5)).
+// pair's first number alone ((15):3 gives (5)). A bracket round one number
+// alone is closed only where the step kept it: 3*(1) gives 3, and a copy of
+// (7) without its "(" takes no ")".
 void StepChecker::closingBrackets(KeyCtx& c, bool afterPair) {
-    const Cell* closingCell = afterPair ? c.nextAbove() : &c.above();
-    if (!closingCell) return;
+    if (!(afterPair ? c.nextAbove() : &c.above())) return;
     for (Kind kind : kKindsInnermostFirst) {
-        if (kind == Square && c.key == U')') continue;
-        if (kind == Curly && c.key == U']') continue;
-        bool due = closingCell->closes(kind);
-        if (afterPair) {
-            const bool kept = c.cell().opens(kind);
-            due = (due && (c.above().open[kind].empty() || kept)) || (kept && c.above().closes(kind));
-        }
-        due = due && c.cell().close[kind].empty();
+        const bool due = closingDue(c.above(), afterPair ? c.nextAbove() : nullptr, c.cell(), kind) &&
+                         c.cell().close[kind].empty();
         if (!due) continue;
         if (v_.keys.means(closeSym(kind), c.key)) {
+            // The brackets due after it are typed with the next keys: ")" where
+            // ")" and "}" are due is right, and "}" is not asked for yet.
             c.key = static_cast<char32_t>(closeChar(kind));
             c.cell().close[kind].text = std::string(1, closeChar(kind));
+            return;
         } else {
             refuse(closeMessage(kind), ErrorKind::Brackets);
             c.key = 0;
@@ -196,12 +237,14 @@ bool StepChecker::checkClosingBracket(const Member& m, bool squarePressed, bool 
     Row& X = t_.row(m.row);
     const Row& W = t_.row(m.above);
     const int col = v_.sourceColumn;
-    if (col < 2 || col > std::min(X.width(), W.width())) return false;
+    if (col < 2 || col > W.width()) return false;
+    // A run that ends beyond the row's last column has its brackets after the last cell.
+    Cell& closer = X.cell(std::min(col, X.width()));
     const OpenFlags open = v_.openIn(m.row);
     bool squareWritten = false;
-    if (open.square && W.cell(col).closes(Square) && X.cell(col).close[Square].empty()) {
+    if (open.square && W.cell(col).closes(Square) && closer.close[Square].empty()) {
         if (squarePressed) {
-            X.cell(col).close[Square].text = "]";
+            closer.close[Square].text = "]";
             squareWritten = true;
         } else {
             refuse("Close square ", ErrorKind::Brackets);
@@ -210,9 +253,9 @@ bool StepChecker::checkClosingBracket(const Member& m, bool squarePressed, bool 
     }
     // A "]" just written comes before the "}" of the same column: that one is
     // typed with the next key, so it is not an error yet.
-    if (open.curly && W.cell(col).closes(Curly) && X.cell(col).close[Curly].empty()) {
+    if (open.curly && W.cell(col).closes(Curly) && closer.close[Curly].empty()) {
         if (curlyPressed) {
-            X.cell(col).close[Curly].text = "}";
+            closer.close[Curly].text = "}";
         } else if (!squareWritten) {
             refuse("Close curly ", ErrorKind::Brackets);
             v_.closingBracketMissing = true;
@@ -387,10 +430,12 @@ void StepChecker::writeRowToWorksheet(char row) {
     host_.setWorksheetLine(worksheetLine(row), text);
 }
 
+// The row is laid out again from the text just written, not from the
+// worksheet, which the pupil may have edited meanwhile.
 void StepChecker::loadRowFromWorksheet(char row) {
     v_.feedbackKey.clear();
     v_.relaying = true;
-    const std::string line = host_.worksheetLine(worksheetLine(row));
+    const std::string line = v_.rowTextOf(row);
     layOutRow(t_.row(row), line);
     host_.hidePicture();
     v_.sourceColumn = 1;
@@ -440,26 +485,14 @@ void StepChecker::pairBranch(const Member& m) {
     digitByDigit(m, Branch::Pair);
 }
 
-// The sum of the blue run that starts in this column: it ends where the
-// innermost bracket opening in front of the column closes, or, with no round
-// bracket in front of it, at "=". A bracket round the first number alone
-// bounds nothing: (7)+2+3 is one run.
+// The sum of the blue run that starts in this column (see runEnd).
 void StepChecker::runBranch(const Member& m) {
     const Row& W = t_.row(m.above);
-    const Cell& start = W.cell(m.k);
-    if (start.number.colour != Colour::Blue || !(start.op.holds('+') || start.op.holds('-')) ||
-        copiedAt(W, m.k) || t_.row(m.row).cell(m.k).number.text.empty())
-        return;
-    auto bounds = [&](Kind k) { return start.opens(k) && !start.closes(k); };
+    if (!runStartsAt(W, m.k) || t_.row(m.row).cell(m.k).number.text.empty()) return;
     v_.usedColumn.fill(false);
-    for (int j = m.k + 1; j <= W.width(); ++j) {
-        const Cell& end = W.cell(j);
-        const bool closes = (bounds(Curly) && end.closes(Curly)) || (bounds(Square) && end.closes(Square)) ||
-                            (bounds(Round) && end.closes(Round)) || (!bounds(Round) && end.op.holds('='));
-        if (!closes) continue;
-        std::fill(v_.usedColumn.begin() + (m.k - 1), v_.usedColumn.begin() + j, true);
-        setSourceColumn(j);
-        break;
+    if (const auto end = runEnd(W, m.k)) {
+        std::fill(v_.usedColumn.begin() + (m.k - 1), v_.usedColumn.begin() + *end, true);
+        setSourceColumn(*end);
     }
     PartialLine& line = v_.partial;
     line.clearSigns();

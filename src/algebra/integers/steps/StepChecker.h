@@ -14,11 +14,24 @@
 // The rules run in a fixed order over one context; what differs between cells is
 // taken from memberFor() (Members.cpp), the opening-bracket cases from the
 // decision table (BracketCases.cpp).
+#include <optional>
+
 #include "algebra/integers/Rows.h"
 #include "algebra/integers/steps/Members.h"
 #include "algebra/integers/steps/StepHost.h"
 
 namespace nb::alg::integers {
+
+// What a column of a marked row stands for in the next step; shared by the
+// checker and the loading check, so that both work the same steps.
+bool workedPairAt(const Row& above, int column);  // the first pair of a red chain starts here
+bool copiedAt(const Row& above, int column);      // the number goes into the step unchanged
+bool runStartsAt(const Row& above, int column);   // a blue run of sums starts here
+std::optional<int> runEnd(const Row& above, int column);  // the run's last column
+// Whether a closing bracket of this kind is due after a number typed under
+// `above`: a copy (`next` null) or the result of the pair `above`, `next`.
+// `typed` is the cell typed, whose opening brackets tell what the step kept.
+bool closingDue(const Cell& above, const Cell* next, const Cell& typed, Kind kind);
 
 class StepChecker {
 public:

@@ -1,0 +1,141 @@
+// Time a tutor takes to judge one key, headless, with a speech engine that
+// returns at once: one expression is worked through every step row key by key,
+// many times over, and each key's handling (key handler, the box taking the
+// key, the change handler, the simulated keys it queues) is timed.
+// Prints one line per tutor: "NAME: median N us, slowest M us": the median of
+// every key timed, and the key of the expression that takes longest, by its
+// median over the rounds (so that a moment the shared machine's scheduler
+// takes the processor away is not counted as the tutor's).
+// Goal: median under 100 us and slowest under 1 ms (a thousandth and a
+// hundredth of what a pupil perceives as instant).
+//
+//   keystroke-bench [ROUNDS]   (default 200)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "algebra/integers/IntegerTutor.h"
+#include "algebra/integers/steps/WorkThrough.h"
+#include "app/Context.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace ig = nb::alg::integers;
+
+// The integer tutor's window, with nothing to wait for: speech returns at once,
+// pauses take no time, queued keystrokes are handled when messages are processed.
+class InstantWindow : public ig::TutorWindow {
+public:
+    ig::IntegerTutor* tutor = nullptr;
+    std::string memo;
+    std::pair<char, int> focus{'A', 1};
+    std::deque<int> queued;
+
+    void processMessages() override {
+        while (!queued.empty()) {
+            queued.pop_front();
+            typeKey(8);  // only Backspace is queued to be typed
+        }
+    }
+    void sleep(int) override {}
+    void blockInput(bool) override {}
+    void readAloud(const std::string&) override {}
+    void speakText(const std::string&) override {}
+    void focusCell(char row, int k) override { focus = {row, k}; }
+    void sendKeyStroke(int vk) override {
+        if (vk == 0x08) queued.push_back(vk);
+    }
+    std::string memoText() override { return memo; }
+    void showTaskEditor() override {}
+    void setTaskEditorCaption(const std::string&) override {}
+
+    // A key into the focused box, as the box takes it.
+    void typeKey(char32_t ch) {
+        const auto [r, k] = focus;
+        char32_t key = ch;
+        tutor->keyPress(r, k, key);
+        if (key == 0) return;
+        std::string text = tutor->row(r).cell(k).number.text;
+        if (key == 8) {
+            if (!text.empty()) text.pop_back();
+        } else {
+            text += static_cast<char>(key);
+        }
+        tutor->setCellText(r, k, text);
+    }
+};
+
+// The times of each key of the expression, over `rounds` runs: [key][round].
+using KeyTimes = std::vector<std::vector<double>>;
+
+// Times every key of the integer tutor's expression, over `rounds` runs.
+KeyTimes integerKeys(int rounds) {
+    const std::string expression = "(2*1*1*1*1*1)+[(1+2)+3]=";
+    ig::Row a = ig::makeRow('A');
+    ig::layOutRow(a, expression);
+    const ig::WorkedThrough steps = ig::workThrough(a);
+    if (!steps.workable || steps.steps.size() != 8) {
+        std::fprintf(stderr, "integer: the expression is not worked through rows B to I\n");
+        std::exit(1);
+    }
+    InstantWindow window;
+    nb::app::Flags flags;
+    ig::IntegerTutor tutor(window, flags);
+    window.tutor = &tutor;
+    window.memo = expression;
+    tutor.formCreate();
+
+    KeyTimes us;
+    for (int round = 0; round < rounds; ++round) {
+        tutor.display.IndEspr = "0";
+        tutor.answer();
+        std::size_t key = 0;
+        for (const ig::Step& s : steps.steps) {
+            for (char ch : s.keys) {
+                const auto t0 = Clock::now();
+                window.typeKey(static_cast<unsigned char>(ch));
+                window.processMessages();
+                if (us.size() <= key) us.emplace_back();
+                us[key++].push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            }
+        }
+        if (tutor.ExprDone != round + 1) {
+            std::fprintf(stderr, "integer: the expression did not end in row I\n");
+            std::exit(1);
+        }
+    }
+    return us;
+}
+
+struct Case {
+    const char* name;
+    std::function<KeyTimes(int)> keys;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const Case cases[] = {{"integer", integerKeys}};
+    for (const Case& c : cases) {
+        const KeyTimes times = c.keys(rounds);
+        std::vector<double> all;
+        double slowest = 0;
+        for (const std::vector<double>& key : times) {
+            all.insert(all.end(), key.begin(), key.end());
+            slowest = std::max(slowest, median(key));
+        }
+        std::printf("%s: median %.1f us, slowest %.1f us\n", c.name, median(all), slowest);
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The loading check: an expression is worked through the tutor's own steps
+// before the pupil starts, the way the step-row checker will accept them, so
+// that a task the table cannot finish is refused when it is loaded or typed,
+// not when the pupil is stuck in it.
+//
+// nextStep(above, row) is the step the checker wants in `row` under the marked
+// row above: per column of the row above, the first pair of a red chain worked,
+// a blue run summed, or the number copied; the opening brackets the bracket
+// cases let through, the closing brackets the closing rules ask for, each
+// operator at the column it belongs to. It has no value when the checker could
+// not take that step: a term or an operator past what the row can hold, a
+// divisor 0, a value outside 0..999, brackets the pupil could not type.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "algebra/integers/Rows.h"
+
+namespace nb::alg::integers {
+
+struct Step {
+    std::string keys;  // what the pupil types from cell 1, "=" last
+    std::string line;  // the worksheet line it leaves: the row, or the result alone
+    bool last = false; // the step gives the expression's result
+};
+
+std::optional<Step> nextStep(const Row& above, bool redPairMarked, char row);
+
+struct WorkedThrough {
+    bool workable = false;    // every step fits its row and the result comes by row I
+    std::vector<Step> steps;  // the steps of rows B, C, ... as far as they go
+};
+
+// Works the complete expression of row A (its "=" in place) through rows B to I.
+WorkedThrough workThrough(const Row& rowA);
+
+}  // namespace nb::alg::integers

@@ -1,0 +1,192 @@
+// Whole expressions worked through rows B to I: the loading check's steps typed
+// key by key into the headless step-row checker, and what the check refuses.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <optional>
+#include <random>
+
+#include "algebra/integers/TaskParser.h"
+#include "algebra/integers/steps/WorkThrough.h"
+#include "steps_Bench.h"
+
+namespace nb::alg::integers::test {
+namespace {
+
+Row rowA(std::string_view expression) {
+    Row a = makeRow('A');
+    layOutRow(a, expression);
+    hideEmptyCells(a);
+    return a;
+}
+
+struct WorkRow {
+    const char* name;
+    const char* expression;
+    char lastRow;        // the row that holds the result
+    const char* result;
+};
+
+class WorkThroughTable : public ::testing::TestWithParam<WorkRow> {};
+
+TEST_P(WorkThroughTable, StepsTypedKeyByKeyEndWithTheResult) {
+    const WorkRow& r = GetParam();
+    const WorkedThrough w = workThrough(rowA(r.expression));
+    ASSERT_TRUE(w.workable);
+    ASSERT_EQ(static_cast<int>(w.steps.size()), r.lastRow - 'A');
+    EXPECT_EQ(w.steps.back().line, r.result);
+
+    StepBench b(r.expression);
+    char row = 'B';
+    for (const Step& s : w.steps) {
+        ASSERT_EQ(b.focusRow, row) << s.keys;
+        ASSERT_EQ(b.focusCellK, 1) << s.keys;
+        b.type(s.keys);
+        EXPECT_EQ(b.worksheetLine(integers::worksheetLine(row)), s.line);
+        ASSERT_EQ(b.said.size(), s.last ? 2u : 0u) << "row " << row << " " << s.keys << ": "
+                                                  << (b.said.empty() ? "" : b.said.front());
+        ++row;
+    }
+    EXPECT_EQ(b.totalErrors(), 0);
+    EXPECT_EQ(b.expressionsDone, 1);
+    EXPECT_EQ(b.read.back(), r.result);
+    EXPECT_EQ(b.said, (std::vector<std::string>{"Resultats ", "Fin "}));
+}
+
+const WorkRow kWork[] = {
+    {"CurlySquareRound", "{[(2+3)*4]-5}:3=", 'E', "5"},
+    {"EightRows", "(2*1*1*1*1*1)+[(1+2)+3]=", 'I', "8"},
+    {"FourteenNumbers", "1+1+1+1+1+1+1+1+1+1+1+1+2*3=", 'C', "18"},
+    {"CurlyRound", "{(2*3+1)*4-2}:2=", 'F', "13"},
+    {"EndsInB", "6*7=", 'B', "42"},
+    {"EndsInC", "2*3+4=", 'C', "10"},
+    {"EndsInD", "(1+2)*(3+4)+5=", 'D', "26"},
+    {"EndsInE", "2*3*4*5+1=", 'E', "121"},
+    {"EndsInF", "[(1+2)*3+4]:13+5=", 'F', "6"},
+    {"EndsInG", "{[(8-2)*3-(1+1)]:4}*5+1=", 'G', "21"},
+    {"EndsInH", "1*1*1*1*1*1*1*2=", 'H', "2"},
+    {"EndsInI", "1*1*1*1*1*1*1*1*2=", 'I', "2"},
+    {"RunPastTheLastCell", "2*3+1+1+1+1+1+1+1+1+1+1+1=", 'C', "17"},
+    {"SquareRunThenChain", "1*1*1*1*1*2+[1+1+1+1+(1+1)]=", 'I', "8"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, WorkThroughTable, ::testing::ValuesIn(kWork),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RefuseRow {
+    const char* name;
+    const char* expression;
+    bool workable;
+};
+class LoadingCheck : public ::testing::TestWithParam<RefuseRow> {};
+
+TEST_P(LoadingCheck, RefusesWhatTheTableCannotFinish) {
+    EXPECT_EQ(workThrough(rowA(GetParam().expression)).workable, GetParam().workable);
+}
+
+const RefuseRow kRefuse[] = {
+    {"NineSteps", "1*1*1*1*1*1*1*1*1*2=", false},
+    {"StepPastRowFsLastCell", "1*1*1*1*1*2+1+1+1+1+1+1+1=", false},
+    {"EightSteps", "1*1*1*1*1*1*1*1*2=", true},
+    {"DivisionByZero", "(2-2)+4:(1-1)=", false},
+    {"ValueOver999", "[(500+500)-1]*1=", false},
+    {"NegativeRun", "(2-5)+4=", false},
+    {"SingleNumber", "7=", false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, LoadingCheck, ::testing::ValuesIn(kRefuse),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- generated expressions
+
+// The value of an expression string, brackets of any kind, left to right, whole
+// numbers with the quotient truncated; nothing when it does not read.
+std::optional<long long> valueOf(std::string_view t) {
+    if (!t.empty() && t.back() == '=') t.remove_suffix(1);
+    std::size_t i = 0;
+    bool bad = false;
+    std::function<long long()> sum;
+    auto factor = [&]() -> long long {
+        if (i < t.size() && std::string_view("{[(").find(t[i]) != std::string_view::npos) {
+            ++i;
+            const long long v = sum();
+            if (i < t.size() && std::string_view("}])").find(t[i]) != std::string_view::npos) ++i;
+            else bad = true;
+            return v;
+        }
+        long long v = 0;
+        const std::size_t from = i;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) v = v * 10 + (t[i++] - '0');
+        bad = bad || i == from;
+        return v;
+    };
+    auto product = [&] {
+        long long v = factor();
+        while (i < t.size() && (t[i] == '*' || t[i] == ':')) {
+            const char op = t[i++];
+            const long long w = factor();
+            if (op == ':' && w == 0) bad = true;
+            v = op == '*' ? v * w : w ? v / w : 0;
+        }
+        return v;
+    };
+    sum = [&] {
+        long long v = product();
+        while (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+            const char op = t[i++];
+            const long long w = product();
+            v = op == '+' ? v + w : v - w;
+        }
+        return v;
+    };
+    const long long v = sum();
+    if (bad || i != t.size()) return std::nullopt;
+    return v;
+}
+
+// Random expressions of up to fourteen numbers, brackets nested curly, square,
+// round. Every one the check accepts is typed through the checker without a
+// refusal, and every step keeps the expression's value with its brackets paired.
+TEST(WorkThrough, GeneratedExpressionsTypeWithoutARefusal) {
+    std::mt19937 rng(7);
+    auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    std::function<std::string(int, int&)> gen = [&](int depth, int& numbers) {
+        std::string s;
+        const int terms = 1 + below(4);
+        for (int i = 0; i < terms && numbers < 14; ++i) {
+            if (i) s += "+-*:"[below(4)];
+            if (depth < 3 && numbers < 12 && below(4) == 0) {
+                const int kind = depth + below(3 - depth);
+                s += "{[("[kind] + gen(kind + 1, numbers) + "}])"[kind];
+            } else {
+                s += std::to_string(1 + below(below(2) ? 9 : 30));
+                ++numbers;
+            }
+        }
+        return s;
+    };
+    int typed = 0;
+    for (int n = 0; typed < 300; ++n) {
+        ASSERT_LT(n, 10000);
+        int numbers = 0;
+        const std::string e = gen(0, numbers) + "=";
+        const Row a = rowA(e);
+        if (numbers > 14 || checkWorkable(a) != Unworkable::None) continue;
+        const WorkedThrough w = workThrough(a);
+        if (!w.workable) continue;
+        ++typed;
+        StepBench b(e);
+        char row = 'B';
+        for (const Step& s : w.steps) {
+            ASSERT_EQ(b.focusRow, row) << e;
+            b.type(s.keys);
+            ASSERT_EQ(b.totalErrors(), 0) << e << " row " << row << ": " << s.keys;
+            ASSERT_EQ(b.worksheetLine(integers::worksheetLine(row)), s.line) << e;
+            ASSERT_EQ(valueOf(s.line), valueOf(e)) << e << " row " << row << ": " << s.line;
+            ++row;
+        }
+        EXPECT_EQ(b.expressionsDone, 1) << e;
+    }
+}
+
+}  // namespace
+}  // namespace nb::alg::integers::test
