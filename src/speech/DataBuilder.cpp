@@ -222,10 +222,16 @@ std::string textOfPiece(const std::string& piece) {
     return Cp1252ToUtf8(cp);
 }
 
+// A sample's name: its kind and its number in base 36. Short names keep the
+// enciphered tables short, and every byte of them is deciphered at start-up.
 std::string toCode(char prefix, std::size_t n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%c%05zu", prefix, n);
-    return buf;
+    static const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string code;
+    do {
+        code.insert(code.begin(), digits[n % 36]);
+        n /= 36;
+    } while (n);
+    return prefix + code;
 }
 
 // Runs a tool; its output goes to the file named, or nowhere.
