@@ -2,7 +2,7 @@
 // returns at once: one expression is worked through every step row key by key,
 // many times over, and each key's handling (key handler, the box taking the
 // key, the change handler, the simulated keys it queues) is timed.
-// Prints one line per tutor: "NAME: median N us, slowest M us": the median of
+// Prints one line per tutor ("integer", "signed"): "NAME: median N us, slowest M us": the median of
 // every key timed, and the key of the expression that takes longest, by its
 // median over the rounds (so that a moment the shared machine's scheduler
 // takes the processor away is not counted as the tutor's).
@@ -21,6 +21,8 @@
 
 #include "algebra/integers/IntegerTutor.h"
 #include "algebra/integers/steps/WorkThrough.h"
+#include "algebra/signed/ImmediateWindow.h"
+#include "algebra/signed/SignedTutor.h"
 #include "app/Context.h"
 
 namespace {
@@ -105,9 +107,56 @@ KeyTimes integerKeys(int rounds) {
                 us[key++].push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
             }
         }
-        if (tutor.ExprDone != round + 1) {
+        // Each "Reponds" from the task's start begins a task of its own.
+        if (tutor.ExprDone != 1) {
             std::fprintf(stderr, "integer: the expression did not end in row I\n");
             std::exit(1);
+        }
+    }
+    return us;
+}
+
+// The signed tutor: expressions of both grids worked key by key, wrong keys
+// included (refusals, copies, pairs, runs, a negative result's own bracket).
+// Its window handles the simulated keys at once, as its real window does.
+KeyTimes signedKeys(int rounds) {
+    namespace sg = nb::alg::sgn;
+    struct Lesson {
+        sg::Grid grid;
+        const char* task;
+        const char* keys;
+    };
+    const Lesson lessons[] = {
+        {sg::Grid::Signed, "-2*3+1=", "6d-6q5cq1 -5 "},
+        {sg::Grid::Signed, "(-12)+3*2=", "d-2-12cq6 -6 "},
+        {sg::Grid::Positive, "{[(2+3)*4]-5}:3=", "asd65e4xw5zr3 as20x-5zr3 15r3 5 "},
+        {sg::Grid::Positive, "2*3*4+1=", "56e4q1 24q1 25 "},
+    };
+    nb::app::Flags flags;
+    sg::testing::ImmediateWindow window;
+    sg::SignedTutor tutor(window, flags);
+    window.tutor = &tutor;
+    tutor.formCreate();
+    KeyTimes us;
+    for (int round = 0; round < rounds; ++round) {
+        std::size_t key = 0;
+        for (const Lesson& l : lessons) {
+            tutor.grid = l.grid;
+            window.memo = l.task;
+            tutor.display.FIndEspr = "0";
+            tutor.answer();
+            const int done = tutor.ExprDone;
+            for (const char* p = l.keys; *p; ++p) {
+                const auto t0 = Clock::now();
+                window.key(static_cast<unsigned char>(*p));
+                if (us.size() <= key) us.emplace_back();
+                us[key++].push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            }
+            if (tutor.ExprDone != done + 1) {
+                std::fprintf(stderr, "signed: the expression %s did not end\n", l.task);
+                std::exit(1);
+            }
+            tutor.TaskTranscript.clear();  // one lesson at a time, as a pupil works
         }
     }
     return us;
@@ -127,7 +176,7 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    const Case cases[] = {{"integer", integerKeys}};
+    const Case cases[] = {{"integer", integerKeys}, {"signed", signedKeys}};
     for (const Case& c : cases) {
         const KeyTimes times = c.keys(rounds);
         std::vector<double> all;

@@ -13,3 +13,7 @@ export LSAN_OPTIONS=suppressions="$top/scripts/lsan.supp":print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
+
+# Fuzzing: every harness of fuzz/ for a few seconds, on an unoptimised clang
+# build of its own (the kept regression inputs already ran above, in ctest).
+bash "$top/scripts/fuzz.sh" --quick -t 3

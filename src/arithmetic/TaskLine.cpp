@@ -60,7 +60,7 @@ TaskScan scanTask(std::string_view t, std::size_t p) {
     // Past the line end (CR LF, a lone LF, or the end of the text) and the
     // blanks that follow, to just before the next task.
     if (at(t, p) == '\r' && at(t, p + 1) == '\n') ++p;
-    else if (at(t, p) == '\0') ++p;
+    else if (at(t, p) == '\0') p = t.size() + 2;  // the text ended in either operand
     while (at(t, p + 1) == ' ') ++p;
     s.next = p;
     return s;

@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"BlankLineDroppedInsideFirstOperand", "1+2=\r\n\r\n5-3=", 4 + 2, "5", '-', "3", '=', 14},
         ScanCase{"ThreeOperandsKeepTwo", "12+3+4=\r\n9-1=", 0, "12", '+', "3", '+', 9},
         ScanCase{"NoOperatorKeepsEquals", "12=", 0, "12=", 0, "", 0, 5},
+        ScanCase{"TextEndsInTheFirstOperand", "1", 0, "1", 0, "", 0, 3},
+        ScanCase{"TextEndsInTheSecondOperand", "1+2", 0, "1", '+', "2", 0, 5},
         ScanCase{"LoneLineFeeds", "1+2=\n3+4=", 0, "1", '+', "2", '=', 5},
         ScanCase{"RestOfLineIsTheNextTask", "7-2= ABC\r\n1+1=", 0, "7", '-', "2", '=', 5},
         ScanCase{"TwoTasksOnOneLine", "12+3=45+6=", 0, "12", '+', "3", '=', 5},

@@ -55,6 +55,7 @@ const MeantOverlap kMeantOverlaps[] = {
     {".*", "Bevel.*", ".*", Meant::Frame},               // a bevel frames the controls it surrounds
     {"MainForm", "MainToolBar", "Edit2", Meant::Frame},  // the times box sits on the task editor's tool bar
     {"Form7", "ImageAlg", ".*", Meant::Cover},           // hides the counters until work on an expression starts
+    {"Form8", "ImageAlg", ".*", Meant::Cover},           // the same in the signed tutor
     {"FormNUM", "GrB.*", "GrB.*", Meant::Cover},         // the sections' grids share one place, one shows at a time
     {"FormNUM", "GrBSottrazioni", "Ad.*|Ripor.*|Lab.*Ad|LabPiu|BbAutomAd|LabModalita2", Meant::Cover},
 };
@@ -67,6 +68,7 @@ struct NumberCells {
 };
 const NumberCells kNumberCells[] = {
     {"Form7", "Ed[A-I][0-9]+"},
+    {"Form8", "[FR]Ed[AB][0-9]+"},
     {"FormNUM", "(Ad|St)[123].*"},
     {"FormNUM", "(Mo[1-8]|RSMo9|Dvd|Dvs|Qzn|Dv[1-6]).*"},
 };

@@ -5,6 +5,7 @@
 // key is shown in red as the caption of the tutor's grid box, replaced by the
 // French caption of its table row, its sound key is read aloud with keyboard and
 // mouse blocked, and the resting title comes back in teal.
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,23 @@ public:
     virtual void processMessages() = 0;
     virtual void blockInput(bool on) = 0;
     virtual void readAloud(const std::string& sound) = 0;
+};
+
+// The surface of a tutor's window: the tutor says how its caption shows a
+// message (`show`); messages, input and speech go through the window.
+template <class Window>
+class WindowFeedback : public FeedbackSurface {
+public:
+    using Show = std::function<void(const std::string& caption, bool red)>;
+    WindowFeedback(Window& window, Show show) : window_(window), show_(std::move(show)) {}
+    void showFeedbackCaption(const std::string& caption, bool red) override { show_(caption, red); }
+    void processMessages() override { window_.processMessages(); }
+    void blockInput(bool on) override { window_.blockInput(on); }
+    void readAloud(const std::string& sound) override { window_.readAloud(sound); }
+
+private:
+    Window& window_;
+    Show show_;
 };
 
 // An empty key does nothing at all. Input is released even when reading fails.

@@ -40,45 +40,6 @@ const std::array<FeedbackRow, 26> kFeedbackTable{{
 
 // ---------------------------------------------------------------- worksheet
 
-std::string Worksheet::text() const {
-    std::string t;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (i) t += "\r\n";
-        t += lines_[i];
-    }
-    return t;
-}
-
-void Worksheet::setText(const std::string& text) {
-    lines_.clear();
-    std::string cur;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines_.push_back(cur);
-            cur.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            cur += c;
-        }
-    }
-    // A text that ends with a line break has an empty last line: the pupil who
-    // presses Return at the end of the worksheet keeps the new line.
-    if (!text.empty()) lines_.push_back(cur);
-}
-
-std::string Worksheet::line(int i) const {
-    if (i < 0 || i >= static_cast<int>(lines_.size())) return {};
-    return lines_[static_cast<std::size_t>(i)];
-}
-
-void Worksheet::replaceLine(int i, const std::string& text) {
-    if (i < 0) return;
-    if (i < static_cast<int>(lines_.size())) lines_.erase(lines_.begin() + i);
-    if (i > static_cast<int>(lines_.size())) i = static_cast<int>(lines_.size());
-    lines_.insert(lines_.begin() + i, text);
-}
-
 std::string trimUpper(const std::string& s) {
     std::size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
@@ -92,7 +53,10 @@ std::string trimUpper(const std::string& s) {
 // ---------------------------------------------------------------- tutor
 
 IntegerTutor::IntegerTutor(TutorWindow& window, const nb::app::Flags& flags)
-    : window_(window), flags_(flags), checker_(std::make_unique<StepChecker>(table, v, *this)) {}
+    : LessonRecord({&display.NmErrPar, &display.NmErrCop, &display.NmErrSgn, &display.NmErrClc, &display.EsprSvolte,
+                    &display.NmErrTot, &display.saveEnabled},
+                   flags),
+      window_(window), flags_(flags), checker_(std::make_unique<StepChecker>(table, v, *this)) {}
 
 IntegerTutor::~IntegerTutor() = default;
 
@@ -119,63 +83,24 @@ void IntegerTutor::formCreate() {
     display.LabInfo7 = kHintStart;
 }
 
-namespace {
-class Surface : public FeedbackSurface {
-public:
-    Surface(Display& d, TutorWindow& w) : d_(d), w_(w) {}
-    // A message stays on the caption after it has been spoken, so that it can be
-    // read without sound; the resting title comes back with the next key.
-    void showFeedbackCaption(const std::string& caption, bool red) override {
+// A message stays on the caption after it has been spoken, so that it can be
+// read without sound; the resting title comes back with the next key.
+void IntegerTutor::sayFeedback(const std::string& key) {
+    WindowFeedback<TutorWindow> s(window_, [this](const std::string& caption, bool red) {
         if (!red) {
-            d_.restingTitleDue = true;
+            display.restingTitleDue = true;
             return;
         }
-        d_.gridCaption = caption;
-        d_.gridCaptionRed = true;
-        d_.restingTitleDue = false;
-    }
-    void processMessages() override { w_.processMessages(); }
-    void blockInput(bool on) override { w_.blockInput(on); }
-    void readAloud(const std::string& sound) override { w_.readAloud(sound); }
-
-private:
-    Display& d_;
-    TutorWindow& w_;
-};
-}  // namespace
-
-void IntegerTutor::sayFeedback(const std::string& key) {
-    Surface s(display, window_);
+        display.gridCaption = caption;
+        display.gridCaptionRed = true;
+        display.restingTitleDue = false;
+    });
     SayFeedback(kFeedbackTable, kRestingTitle, s, key);
-}
-
-void IntegerTutor::countError(ErrorKind kind) {
-    switch (kind) {
-        case ErrorKind::Brackets: display.NmErrPar = std::to_string(++ErrBrackets); break;
-        case ErrorKind::Copy: display.NmErrCop = std::to_string(++ErrCopy); break;
-        case ErrorKind::Sign: display.NmErrSgn = std::to_string(++ErrSign); break;
-        case ErrorKind::Calc: display.NmErrClc = std::to_string(++ErrCalc); break;
-    }
-}
-
-void IntegerTutor::showCounters() {
-    display.NmErrPar = std::to_string(ErrBrackets);
-    display.NmErrCop = std::to_string(ErrCopy);
-    display.NmErrSgn = std::to_string(ErrSign);
-    display.NmErrClc = std::to_string(ErrCalc);
 }
 
 void IntegerTutor::setSourceColumn(int n) {
     v.sourceColumn = n;
     display.LabFatto = std::to_string(n);
-}
-
-void IntegerTutor::addCountsToTotals() {
-    TotErrBrackets += ErrBrackets;
-    TotErrCopy += ErrCopy;
-    TotErrSign += ErrSign;
-    TotErrCalc += ErrCalc;
-    ErrBrackets = ErrCopy = ErrSign = ErrCalc = 0;
 }
 
 // ---------------------------------------------------------------- rows
@@ -240,23 +165,6 @@ std::optional<std::int32_t> IntegerTutor::sumPartialLine(std::int32_t start) {
 
 // ---------------------------------------------------------------- worksheet of the window
 
-void IntegerTutor::worksheetChanged() {
-    worksheet.modified = true;
-    if (!flags_.TestAllowed) display.saveEnabled = true;
-}
-
-void IntegerTutor::setWorksheetText(const std::string& text) {
-    if (worksheet.text() == text) return;
-    worksheet.setText(text);
-    worksheetChanged();
-}
-
-void IntegerTutor::replaceWorksheetLine(int i, const std::string& text) {
-    const std::string before = worksheet.text();
-    worksheet.replaceLine(i, text);
-    if (worksheet.text() != before) worksheetChanged();
-}
-
 // ---------------------------------------------------------------- key map
 
 void IntegerTutor::setKeyBox(Sym s, const std::string& text) {
@@ -272,53 +180,16 @@ void IntegerTutor::pause() {
     window_.sleep(10);
 }
 
-void IntegerTutor::startTaskCounts() {
-    ErrBrackets = ErrCopy = ErrSign = ErrCalc = 0;
-    ExprErrors = ErrRunningTotal = 0;
-    TotErrBrackets = TotErrCopy = TotErrSign = TotErrCalc = TotErrAll = 0;
-    ExprDone = 0;
-    showCounters();
-    display.EsprSvolte = "0";
-    display.NmErrTot = "0";
-    TaskStartTime = window_.now();
-    TaskEndTime = 0;
-    TaskUnderWay = true;
-}
-
-void IntegerTutor::addExpressionToRunningTotal() {
-    ExprErrors = ErrBrackets + ErrCopy + ErrSign + ErrCalc;
-    ErrRunningTotal += ExprErrors;
-    display.NmErrTot = std::to_string(ErrRunningTotal);
-}
-
-void IntegerTutor::countExpressionDone() { display.EsprSvolte = std::to_string(++ExprDone); }
-
 void IntegerTutor::startNextExpression() {
     clearAll();
     window_.processMessages();
     answer();
 }
 
-void IntegerTutor::appendToTranscript(const std::string& text) {
-    // Each worksheet starts on a line of its own, so that the last line of one
-    // expression (its result) and the heading of the next are never run together.
-    if (!TaskTranscript.empty() && TaskTranscript.back() != '\n') TaskTranscript += "\r\n";
-    TaskTranscript += text;
-}
-
 void IntegerTutor::closeTask() {
-    appendToTranscript(worksheet.text());
-    setWorksheetText(TaskTranscript);
+    showTaskTotals();
     display.Label7 = "Résultat global:";
-    TaskEndTime = window_.now();
-    TaskUnderWay = false;
-    addCountsToTotals();
-    TotErrAll = TotErrBrackets + TotErrCopy + TotErrSign + TotErrCalc;
-    display.NmErrTot = std::to_string(TotErrAll);
-    display.NmErrPar = std::to_string(TotErrBrackets);
-    display.NmErrCop = std::to_string(TotErrCopy);
-    display.NmErrSgn = std::to_string(TotErrSign);
-    display.NmErrClc = std::to_string(TotErrCalc);
+    endTask(window_.now());
 }
 
 void IntegerTutor::clearAll() {
@@ -372,7 +243,7 @@ void IntegerTutor::answer() {
     }
     const auto shown = parseNumber(display.IndEspr);
     const std::int32_t start = shown ? *shown : 0;
-    if (start == 0) startTaskCounts();
+    if (start == 0) startTaskCounts(window_.now());
     const auto len = static_cast<std::int32_t>(TaskText.size());
     if (TaskText.empty() || start >= len) return;
     // The next expression starts after the "=" of the last one and whatever
@@ -432,89 +303,7 @@ void IntegerTutor::answer() {
 // ---------------------------------------------------------------- row A entry
 
 void IntegerTutor::rowAKeyPress(int k, char32_t& key) {
-    Row& a = row('A');
-    const int n = a.width();
-    Cell& c = a.cell(k);
-    OpenFlags& open = openFlags('A');
-    constexpr char32_t kBack = 8;
-    const bool first = k == 1, last = k == n;
-
-    if (first) display.imageVisible = false;
-
-    // Opening brackets, only in front of an empty box; the first cell takes them in any order.
-    if (c.number.empty()) {
-        if (v.keys.means(Sym::OpenCurly, key) && (first || !open.any())) {
-            key = U'{';
-            c.open[Curly].text = "{";
-        }
-        if (v.keys.means(Sym::OpenSquare, key) && (first || (!open.square && !open.round))) {
-            key = U'[';
-            c.open[Square].text = "[";
-        }
-        if (v.keys.means(Sym::OpenRound, key) && (first || !open.round)) {
-            key = U'(';
-            c.open[Round].text = "(";
-        }
-    } else {
-        // After the number: closing brackets, innermost first, then the operator or "=".
-        if (v.keys.means(Sym::CloseRound, key) && open.round) {
-            key = U')';
-            c.close[Round].text = ")";
-        }
-        if (v.keys.means(Sym::CloseSquare, key) && open.square && !open.round) {
-            key = U']';
-            c.close[Square].text = "]";
-        }
-        if (v.keys.means(Sym::CloseCurly, key) && open.curly && !open.square && !open.round) {
-            key = U'}';
-            c.close[Curly].text = "}";
-        }
-        if (!last) {
-            if (v.keys.isLetter(Sym::Divide, key)) key = U':';
-            else if (v.keys.isLetter(Sym::Times, key)) key = U'*';
-            else if (v.keys.isLetter(Sym::Minus, key)) key = U'-';
-            else if (v.keys.isLetter(Sym::Plus, key)) key = U'+';
-            if (key == U'/') key = U':';
-            if (key == U'+' || key == U'-' || key == U'*' || key == U':') {
-                c.op.text = std::string(1, static_cast<char>(key));
-                writeRowAToWorksheet();
-                for (int j = k + 1; j <= n; ++j) a.cell(j).visible = true;
-                if (first) pause();
-                window_.focusCell('A', k + 1);
-            }
-        }
-        if (v.keys.isLetter(Sym::Equals, key)) key = U'=';
-        const bool ends = key == U'=' && !open.any();
-        if (ends && first) {
-            c.op.text = "=";
-        } else if (ends && rowAWorkableWithEquals(k)) {
-            endRowA(k);
-        } else if (!first && !last) {
-            for (int j = k + 1; j <= n; ++j) a.cell(j).visible = true;
-        }
-    }
-
-    // A space in a cell with its number and operator moves on.
-    if (key == U' ' && !last && !c.number.empty() && !c.op.empty()) window_.focusCell('A', k + 1);
-
-    // Only digits and Backspace reach the box, at most three digits typed.
-    const int len = static_cast<int>(c.number.text.size());
-    if (key >= U'0' && key <= U'9') {
-        c.number.colour = Colour::Teal;
-        c.fontSize = len < 2 ? 8 : 5;
-        if (len == 3) key = 0;
-    } else if (key == kBack) {
-        c.number.colour = Colour::Teal;
-        c.fontSize = 8;
-    } else {
-        key = 0;
-    }
-
-    // In the seventh cell one Backspace removes every opening bracket at once.
-    if (key == kBack && backspaceCleanUp(a, k, k == 7)) window_.focusCell('A', k - 1);
-
-    open = scanOpenBrackets(a, k);
-    colourBracketLabels(a, open, k);
+    rowAEntryKey(row('A'), openFlags('A'), v.keys, k, key, *this);
 }
 
 bool IntegerTutor::rowAWorkableWithEquals(int k) {
@@ -534,7 +323,7 @@ bool IntegerTutor::rowAWorkableWithEquals(int k) {
 void IntegerTutor::endRowA(int k) {
     Row& a = row('A');
     const int n = a.width();
-    if (!TaskUnderWay) startTaskCounts();  // an expression typed directly is a task of its own
+    if (!TaskUnderWay) startTaskCounts(window_.now());  // an expression typed directly is a task of its own
     a.cell(k).op.text = "=";
     pause();
     writeRowAToWorksheet();

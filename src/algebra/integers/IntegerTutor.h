@@ -21,6 +21,8 @@
 
 #include "algebra/common/Feedback.h"
 #include "algebra/common/KeyMap.h"
+#include "algebra/common/LessonRecord.h"
+#include "algebra/common/RowAEntry.h"
 #include "algebra/integers/Rows.h"
 #include "algebra/integers/steps/StepHost.h"
 
@@ -59,21 +61,7 @@ inline constexpr const char* kHintStart = "Écrit, directement, ou charger une t
 inline constexpr const char* kKeyIncoherent = "Attention, long algebraic expression too much ";
 inline constexpr const char* kKeyNoNumber = "Non, charge une tâche avec des nombres positifs ";
 
-// The worksheet (the rich edit RichEspresL): line 0 the heading, line n row n.
-class Worksheet {
-public:
-    const std::vector<std::string>& lines() const { return lines_; }
-    std::string text() const;                 // lines joined by CR LF
-    void setText(const std::string& text);    // split at CR LF (or LF)
-    std::string line(int i) const;            // a line that does not exist reads empty
-    // Line i deleted and the text inserted at i; past the end it is added at the end.
-    void replaceLine(int i, const std::string& text);
-    bool modified = false;
-    int caret = 0;
-
-private:
-    std::vector<std::string> lines_{kLongHeading};
-};
+using Worksheet = nb::alg::Worksheet;  // line 0 the heading, line n row n
 
 // Texts and states of the window's other controls that the logic writes.
 struct Display {
@@ -91,7 +79,7 @@ struct Display {
     bool saveEnabled = true;    // BtnSalvaAlg
 };
 
-class IntegerTutor : public StepHost {
+class IntegerTutor : public StepHost, private RowAEntryHost, public LessonRecord {
 public:
     IntegerTutor(TutorWindow& window, const nb::app::Flags& flags);
     ~IntegerTutor() override;
@@ -104,19 +92,11 @@ public:
 
     // ---- feedback and counters
     void sayFeedback(const std::string& key) override;
-    void countError(ErrorKind kind) override;
-    void showCounters();  // the four counter labels from the four counters
+    void countError(ErrorKind kind) override { count(kind); }
     void setSourceColumn(int n);
     // The resting title back on the caption, once the message shown has been read
     // (the pupil's next key, or a new expression or task).
     void showRestingTitle();
-    // The four counters into the task totals, once: the counters become 0 (their
-    // labels keep what they show), so a later "Efface tous" adds nothing again.
-    void addCountsToTotals();
-    // A task starts (answered from its first expression, or an expression
-    // typed directly): its counts start from nothing and its time is taken,
-    // so that neither an earlier task nor what came before a test counts.
-    void startTaskCounts();
 
     // ---- rows
     Row& row(char letter) { return table.row(letter); }
@@ -138,16 +118,11 @@ public:
     void showSourceColumn(int column) override { display.LabFatto = std::to_string(column); }
     void hidePicture() override { display.imageVisible = false; }
     void processMessages() override { window_.processMessages(); }
-    void addExpressionToRunningTotal() override;
-    void countExpressionDone() override;
+    void addExpressionToRunningTotal() override { recordExpressionErrors(); }
+    void countExpressionDone() override { recordExpressionDone(); }
     bool taskHasMoreExpressions() override { return TaskPos < static_cast<std::int32_t>(TaskText.size()); }
     void startNextExpression() override;
     void closeTask() override;
-
-    // ---- worksheet
-    void setWorksheetText(const std::string& text);  // runs the worksheet's change rule
-    void replaceWorksheetLine(int i, const std::string& text);
-    void worksheetChanged();                          // RichEspresLChange
 
     // ---- key map boxes (GrA, QuA, ToA, ToC, QuC, GrC, Ugl, OpDiv, OpMol, OpMen, OpPiu)
     void setKeyBox(Sym s, const std::string& text);  // the box's change handler reads all boxes
@@ -165,18 +140,8 @@ public:
     // ---- state (the window's variables)
     Table table;
     StepValues v;  // shared with the step rows (SourceColumn, RedPairMarked, Relaying, FeedbackKey, ...)
-    Worksheet worksheet;
-    Display display;
+    Display display;  // the lesson's task, worksheet and counters are LessonRecord's
     MarkerFlags marker;  // the flags of the last marking (RedPairMarked is v.redPairMarked)
-    std::string TaskText;
-    std::int32_t TaskPos = 0;
-    std::string TaskTranscript;
-    std::int32_t ErrBrackets = 0, ErrCopy = 0, ErrSign = 0, ErrCalc = 0;
-    std::int32_t ExprErrors = 0, ErrRunningTotal = 0;
-    std::int32_t TotErrBrackets = 0, TotErrCopy = 0, TotErrSign = 0, TotErrCalc = 0, TotErrAll = 0;
-    std::int32_t ExprDone = 0;
-    double TaskStartTime = 0, TaskEndTime = 0;  // OLE dates; 0 = not yet
-    bool TaskUnderWay = false;                  // from startTaskCounts to closeTask
 
     OpenFlags& openFlags(char row) { return v.openIn(row); }
     std::string& rowText(char row) { return v.rowTextOf(row); }
@@ -186,7 +151,6 @@ private:
     void endRowA(int k);
     bool rowAWorkableWithEquals(int k);
     void refuseTask(const std::string& key);
-    void appendToTranscript(const std::string& text);
 
     TutorWindow& window_;
     const nb::app::Flags& flags_;

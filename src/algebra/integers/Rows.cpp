@@ -104,7 +104,7 @@ bool groupPass(Row& row, Kind kind, Colour paint, bool pairsOnly, bool& redPair,
 
 }  // namespace
 
-void layOutRow(Row& row, std::string_view line) {
+void layOutRow(Row& row, std::string_view line, bool signs) {
     clearTexts(row);
     const int n = row.width();
     int k = 1;
@@ -113,7 +113,8 @@ void layOutRow(Row& row, std::string_view line) {
         char c = line[i++];
         Cell& cell = row.cell(k);
         if (int o = openKind(c); o >= 0) cell.open[o].text = std::string(1, c);
-        if (isDigit(c)) {
+        const bool sign = signs && (c == '-' || c == '+') && cell.number.empty() && i < line.size() && isDigit(line[i]);
+        if (isDigit(c) || sign) {
             std::size_t end = i;
             while (end < line.size() && !endsNumber(line[end])) ++end;
             cell.number.text = std::string(line.substr(i - 1, end - (i - 1)));
@@ -236,9 +237,14 @@ std::optional<std::int32_t> sumPartialLine(PartialLine& line, std::int32_t start
     for (std::size_t j = 0; j < line.se.size(); ++j) {
         const bool plus = line.se[j] == "+", minus = line.se[j] == "-";
         if (!plus && !minus) continue;
-        auto operand = parseNumber(line.op[j + 1]);
+        // An operand may carry its sign: the signed tutor's runs add (-3).
+        std::string_view text = line.op[j + 1];
+        const bool negative = !text.empty() && text[0] == '-';
+        if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+        auto operand = parseNumber(text);
         if (!operand) return std::nullopt;
-        value += plus ? *operand : -static_cast<std::int64_t>(*operand);
+        const std::int64_t signedOperand = negative ? -std::int64_t{*operand} : std::int64_t{*operand};
+        value += plus ? signedOperand : -signedOperand;
         if (value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min())
             return std::nullopt;
     }

@@ -107,7 +107,9 @@ std::string rowToString(const Row& row);
 // first of ")]}+-*:=" or the end; "=" ends the layout; an operator moves to the
 // next column; the layout stops after the operator of the row's last cell.
 // Characters that are not digits, brackets or operators are passed over.
-void layOutRow(Row& row, std::string_view line);
+// With `signs`, a "-" or "+" met where a cell has no number yet and followed by
+// a digit is the number's sign ((-6)+1=, -5=).
+void layOutRow(Row& row, std::string_view line, bool signs = false);
 
 struct MarkerFlags {
     bool redPairMarked = false;
@@ -160,7 +162,7 @@ struct PartialLine {
     void clearSigns() { se.fill({}); }
 };
 // Adds to start, for j = 1..13, op(j+1) when se j is "+" and subtracts it when
-// "-"; writes the sum into result and returns it. When an operand that is read is
+// "-" (an operand may carry its own sign, "-3"); writes the sum into result and returns it. When an operand that is read is
 // not a whole number, or the sum leaves the 32-bit range, the result is left
 // unchanged and nothing is returned.
 std::optional<std::int32_t> sumPartialLine(PartialLine& line, std::int32_t start);

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "algebra/common/ControlMirror.h"
+#include "algebra/common/TutorWindowGlue.h"
 #include "algebra/integers/IntegerTutor.h"
 #include "app/Context.h"
 #include "ui/UI.h"
 
 namespace nb::alg::integers {
 
-class TForm7 : public nb::ui::Form, public nb::app::Tutor, private TutorWindow {
+class TForm7 : public nb::ui::Form, public nb::app::Tutor, private FormTutorWindow {
 public:
     explicit TForm7(nb::app::AppContext& ctx);
     ~TForm7() override;
@@ -40,18 +42,9 @@ public:
     }
 
 private:
-    // TutorWindow
-    void processMessages() override;
-    void sleep(int ms) override;
-    void blockInput(bool on) override;
-    void readAloud(const std::string& text) override;
-    void speakText(const std::string& text) override;
+    // TutorWindow: the focus and the simulated keys; the rest is FormTutorWindow's.
     void focusCell(char row, int k) override;
     void sendKeyStroke(int virtualKey) override;
-    std::string memoText() override;
-    void showTaskEditor() override;
-    void setTaskEditorCaption(const std::string& caption) override;
-    double now() override;
 
     void build();
     void buildRows(nb::ui::Control* grid);
@@ -59,39 +52,12 @@ private:
     void buildButtons(nb::ui::Control* grid);
     void bindDisplay();
 
-    void pull();
-    void push();
-
-    void print();
-    void save();
-    void evaluation();
-
-    struct TextBinding {
-        nb::ui::Control* c;
-        std::string* model;
-        std::string last;
-    };
-    struct FlagBinding {
-        nb::ui::Control* c;
-        bool* model;
-        bool enabled;  // the control's enabled state, else its visibility
-        bool last;
-    };
-    struct CellBinding {
-        Cell* cell;
-        nb::ui::Edit* box;
-        std::array<nb::ui::Label*, 3> open;
-        std::array<nb::ui::Label*, 3> close;
-        nb::ui::Label* op;
-    };
+    void pull() override;
+    void push() override;
 
     nb::app::AppContext& ctx_;
     IntegerTutor tutor_;
-    std::vector<TextBinding> texts_;
-    std::vector<FlagBinding> flags_;
-    std::vector<CellBinding> cells_;
-    std::string worksheetLast_;
-    bool mirroring_ = false;
+    ControlMirror mirror_;
 
     nb::ui::GroupBox* grid_ = nullptr;
     nb::ui::RichEdit* worksheet_ = nullptr;

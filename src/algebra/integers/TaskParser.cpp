@@ -1,5 +1,6 @@
 #include "algebra/integers/TaskParser.h"
 
+#include <optional>
 #include <vector>
 
 namespace nb::alg::integers {
@@ -11,13 +12,17 @@ bool isOp(char c) { return c == '+' || c == '-' || c == '*' || c == ':' || c == 
 bool endsNumber(char c) { return closeKindOf(c) >= 0 || isOp(c) || c == '/'; }
 }  // namespace
 
-ParseResult parseExpression(std::string_view text, int pos, Row& row) {
+ParseResult parseExpression(std::string_view text, int pos, Row& row, bool signedNumbers) {
     ParseResult r;
     const int len = static_cast<int>(text.size());
     auto at = [&](int p) { return text[static_cast<std::size_t>(p - 1)]; };
+    if (signedNumbers)
+        while (pos < len && static_cast<unsigned char>(at(pos + 1)) <= ' ') ++pos;
+    auto isDigitAt = [&](int p) { return p >= 1 && p <= len && at(p) >= '0' && at(p) <= '9'; };
     for (int k = 1; k <= row.width(); ++k) {
         Cell& cell = row.cell(k);
         char op = 0;
+        bool afterOpener = false;
         while (!op) {
             if (pos >= len) {
                 r.outcome = ParseOutcome::EndsEarly;
@@ -27,9 +32,15 @@ ParseResult parseExpression(std::string_view text, int pos, Row& row) {
             char c = at(++pos);
             if (int o = openKindOf(c); o >= 0) {
                 cell.open[o].text = std::string(1, c);
+                afterOpener = true;
                 continue;
             }
-            if (c >= '0' && c <= '9') {
+            const bool sign = signedNumbers && (c == '-' || c == '+') && cell.number.text.empty() &&
+                              (afterOpener || (k == 1 && cell.open[Curly].empty() && cell.open[Square].empty() &&
+                                               cell.open[Round].empty())) &&
+                              isDigitAt(pos + 1);
+            afterOpener = false;
+            if ((c >= '0' && c <= '9') || sign) {
                 std::string number(1, c);
                 while (pos < len && !endsNumber(at(pos + 1))) number += at(++pos);
                 cell.number.text = number;
@@ -74,7 +85,7 @@ struct Token {
 
 class Evaluator {
 public:
-    explicit Evaluator(std::vector<Token> t) : t_(std::move(t)) {}
+    Evaluator(std::vector<Token> t, CellLimits limits) : t_(std::move(t)), limits_(limits) {}
     Unworkable run() {
         std::int64_t v = expression();
         if (fault_ != Unworkable::None) return fault_;
@@ -90,7 +101,7 @@ private:
         if (fault_ == Unworkable::None) fault_ = u;
     }
     void fits(std::int64_t v) {
-        if (v < 0 || v > 999) fail(Unworkable::ResultDoesNotFit);
+        if (v < limits_.min || v > limits_.max) fail(Unworkable::ResultDoesNotFit);
     }
     std::int64_t factor() {
         if (!more()) {
@@ -137,22 +148,43 @@ private:
     }
 
     std::vector<Token> t_;
+    CellLimits limits_;
     std::size_t i_ = 0;
     Unworkable fault_ = Unworkable::None;
 };
 
 }  // namespace
 
-Unworkable checkWorkable(const Row& row) {
+namespace {
+// A cell's number, with its sign where the row is signed: a sign in cell 1, or
+// right behind an opening bracket of the cell.
+std::optional<std::int64_t> cellValue(const Cell& c, bool first, const CellLimits& limits) {
+    std::string_view t = c.number.text;
+    bool negative = false;
+    if (limits.signedNumbers && !t.empty() && (t[0] == '-' || t[0] == '+')) {
+        const bool opened = c.opens(Curly) || c.opens(Square) || c.opens(Round);
+        if (!first && !opened) return std::nullopt;
+        negative = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    auto n = parseNumber(t);
+    if (!n) return std::nullopt;
+    return negative ? -std::int64_t{*n} : std::int64_t{*n};
+}
+}  // namespace
+
+Unworkable checkWorkable(const Row& row, CellLimits limits) {
     std::vector<Token> tokens;
     bool ended = false;
+    bool first = true;
     for (const Cell& c : row.cells) {
         if (ended) break;
         for (Kind k : {Curly, Square, Round})
             if (c.opens(k)) tokens.push_back({Token::Open, k});
         if (c.number.text.empty() && c.op.text.empty()) break;
-        if (c.number.text.size() > 3 && parseNumber(c.number.text)) return Unworkable::NumberTooLarge;
-        auto n = parseNumber(c.number.text);
+        auto n = cellValue(c, first, limits);
+        first = false;
+        if (n && static_cast<int>(c.number.text.size()) > limits.maxChars) return Unworkable::NumberTooLarge;
         if (!n) return Unworkable::NotANumber;
         tokens.push_back({Token::Number, 0, *n});
         for (Kind k : kKindsInnermostFirst)
@@ -160,7 +192,7 @@ Unworkable checkWorkable(const Row& row) {
         if (c.op.holds('=')) ended = true;
         else if (!c.op.empty()) tokens.push_back({Token::Op, 0, 0, c.op.text[0]});
     }
-    return Evaluator(std::move(tokens)).run();
+    return Evaluator(std::move(tokens), limits).run();
 }
 
 }  // namespace nb::alg::integers

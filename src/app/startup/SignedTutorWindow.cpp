@@ -1,11 +1,11 @@
-// The signed tutor's window (TForm8). Replace this file's body when the real window is built.
-#include "app/startup/PlaceholderTutor.h"
+// The signed tutor's window (TForm8).
+#include "algebra/signed/TForm8.h"
 #include "app/startup/Startup.h"
 
 namespace nb::app {
 
 std::unique_ptr<ui::Form> createSignedTutor(AppContext& ctx) {
-    auto f = std::make_unique<PlaceholderTutor>(ctx, TutorKind::Signed, "Form8", "Form for algebraic expressions with positive numbers");
+    auto f = std::make_unique<alg::sgn::TForm8>(ctx);
     ctx.signedTutor = f.get();
     return f;
 }

@@ -79,6 +79,8 @@ bool caseApplies(const BracketCase& bc, const CaseSituation& st) {
     switch (bc.group) {
         case Group::One: return st.cellEmpty && quietAbove && st.above == bc.above && !st.innermostClosesNext;
         case Group::OneBare: return st.cellEmpty && quietAbove && st.above == 0;
+        case Group::OneBareUnlessRoundCloses:
+            return st.cellEmpty && quietAbove && st.above == 0 && !st.roundClosesNext;
         case Group::Two: return st.above == bc.above && st.innermostClosesNext;
         case Group::TwoBare: return st.above == 0 && st.roundClosesNext;
         case Group::Three:

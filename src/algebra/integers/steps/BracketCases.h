@@ -87,6 +87,7 @@ constexpr ByColour<DigitRow> always(const DigitRow& r) { return {From::Nothing, 
 enum class Group : std::uint8_t {
     One,      // empty cell, no red pair, operator above teal or blue; innermost not closing after the next column
     OneBare,  // the same guard, no opening bracket above, no closing label looked at
+    OneBareUnlessRoundCloses,  // OneBare, but not where a ")" follows the next column above
     Two,      // innermost closes after the next column, any colours
     TwoBare,  // no opening bracket above and a round bracket closes after the next column, any colours
     Three,    // operator above red or a red pair marked; innermost not closing after the next column

@@ -96,7 +96,7 @@ struct StepChecker::KeyCtx {
 // ---------------------------------------------------------------- key handler
 
 void StepChecker::keyPress(char row, int k, char32_t& key) {
-    KeyCtx c{memberFor(row, k), t_.row(row), t_.row(static_cast<char>(row - 1)), key};
+    KeyCtx c{family_.member(row, k), t_.row(row), t_.row(static_cast<char>(row - 1)), key};
 
     // Every rule in the order it runs, with the shapes of cell it runs in.
     constexpr unsigned First = 1u << static_cast<int>(Shape::First), Full = 1u << static_cast<int>(Shape::Full),
@@ -134,49 +134,59 @@ void StepChecker::sourceColumnOfCopy(KeyCtx& c) {
 }
 
 void StepChecker::openingBrackets(KeyCtx& c) {
-    const Cell& above = c.above();
+    const CaseSituation st = caseSituation(c.W, c.m.k, !c.hasNumber(), v_.redPairMarked);
+    applyBracketCases(family_.cases(), c.m, st, c.cell(), c.key, host_, v_);
+}
+
+CaseSituation caseSituation(const Row& W, int k, bool cellEmpty, bool redPairMarked) {
+    const Cell& above = W.cell(k);
     CaseSituation st;
-    st.cellEmpty = !c.hasNumber();
-    st.redPairMarked = v_.redPairMarked;
+    st.cellEmpty = cellEmpty;
+    st.redPairMarked = redPairMarked;
     st.cellAbove = above.number.colour;
     st.opAbove = above.op.colour;
     st.above = openingState(above);
     const Kind innermost = (st.above & kRoundBit) ? Round : (st.above & kSquareBit) ? Square : Curly;
-    if (const Cell* next = c.nextAbove()) {
-        st.innermostClosesNext = st.above != 0 && next->closes(innermost);
-        st.roundClosesNext = next->closes(Round);
+    if (W.has(k + 1)) {
+        const Cell& next = W.cell(k + 1);
+        st.innermostClosesNext = st.above != 0 && next.closes(innermost);
+        st.roundClosesNext = next.closes(Round);
     }
+    return st;
+}
 
+void applyBracketCases(std::span<const BracketCase> cases, const Member& m, const CaseSituation& st, Cell& cell,
+                       char32_t& key, StepHost& host, StepValues& v) {
     // A key is answered once: when two cases apply (a cell with no opener
     // above, in a bracket that closes after the next column) the second one
     // does not refuse the key again.
     bool refused = false;
-    for (const BracketCase& family : familyCases()) {
-        const BracketCase& bc = c.m.bracketCase(family);
+    for (const BracketCase& family : cases) {
+        const BracketCase& bc = m.bracketCase(family);
         if (!caseApplies(bc, st)) continue;
         for (Kind kind : {Curly, Square, Round}) {
-            if (!v_.keys.means(openSym(kind), c.key)) continue;
+            if (!v.keys.means(openSym(kind), key)) continue;
             Act act = bc.keys[kind].at(st.cellAbove, st.opAbove);
             const char bracket = openChar(kind);
-            if (act == Act::CharOnly) act = c.key == static_cast<char32_t>(bracket) ? Act::Copy : Act::Refuse;
+            if (act == Act::CharOnly) act = key == static_cast<char32_t>(bracket) ? Act::Copy : Act::Refuse;
             if (act == Act::Copy) {
-                c.cell().open[kind].text = std::string(1, bracket);
-                c.key = 0;
+                cell.open[kind].text = std::string(1, bracket);
+                key = 0;
             } else if ((act == Act::Refuse || act == Act::RefuseDrop) && !refused) {
-                refuse(std::string(withoutMessage(kind)), ErrorKind::Brackets);
+                refuseKey(host, v, std::string(withoutMessage(kind)), ErrorKind::Brackets);
                 refused = true;
-                if (act == Act::RefuseDrop) c.key = 0;
+                if (act == Act::RefuseDrop) key = 0;
             }
         }
         if (bc.signsAsDigits) {
-            if (v_.keys.means(Sym::Minus, c.key)) c.key = U'-';
-            if (v_.keys.means(Sym::Plus, c.key)) c.key = U'+';
+            if (v.keys.means(Sym::Minus, key)) key = U'-';
+            if (v.keys.means(Sym::Plus, key)) key = U'+';
         }
-        if (isDigit(c.key) || (bc.signsAsDigits && (c.key == U'-' || c.key == U'+'))) {
-            const Digit d = bc.digit.at(st.cellAbove, st.opAbove)[openingState(c.cell())];
+        if (isDigit(key) || (bc.signsAsDigits && (key == U'-' || key == U'+'))) {
+            const Digit d = bc.digit.at(st.cellAbove, st.opAbove)[openingState(cell)];
             if (d == Digit::Accept) continue;
-            if (d != Digit::Silent) refuse(std::string(digitMessage(d)), ErrorKind::Brackets);
-            c.key = 0;
+            if (d != Digit::Silent) refuseKey(host, v, std::string(digitMessage(d)), ErrorKind::Brackets);
+            key = 0;
         }
     }
 }
@@ -287,27 +297,32 @@ void StepChecker::closingOfFirstCell(KeyCtx& c) {
 // The operator goes after the source column, which after a pair or a run is
 // further right than the cell, so that the step keeps the columns of the row above.
 void StepChecker::operatorRule(KeyCtx& c) {
-    if (v_.keys.means(Sym::Divide, c.key)) c.key = U':';
-    if (v_.keys.means(Sym::Times, c.key)) c.key = U'*';
-    if (v_.keys.means(Sym::Minus, c.key)) c.key = U'-';
-    if (v_.keys.means(Sym::Plus, c.key)) c.key = U'+';
-    if (c.key == U'/') c.key = U':';
-    const bool op = c.key == U'+' || c.key == U'-' || c.key == U'*' || c.key == U':';
-    if (!op || !c.hasNumber() || !v_.resultAccepted) return;
-    const int col = v_.sourceColumn;
-    if (col >= c.m.opFrom && col <= c.m.opTo) {
-        Label& label = c.X.cell(col).op;
-        label.text = std::string(1, static_cast<char>(c.key));
-        if (label.text == c.W.cell(col).op.text) {
-            host_.focusCell(c.m.row, std::min(col + 1, c.m.width));
+    if (typeOperator(host_, v_, c.X, c.W, c.m.opFrom, c.m.opTo, c.key, c.hasNumber())) writeRowToWorksheet(c.m.row);
+}
+
+bool typeOperator(StepHost& host, StepValues& v, Row& X, const Row& W, int opFrom, int opTo, char32_t& key,
+                  bool hasNumber) {
+    if (v.keys.means(Sym::Divide, key)) key = U':';
+    if (v.keys.means(Sym::Times, key)) key = U'*';
+    if (v.keys.means(Sym::Minus, key)) key = U'-';
+    if (v.keys.means(Sym::Plus, key)) key = U'+';
+    if (key == U'/') key = U':';
+    const bool op = key == U'+' || key == U'-' || key == U'*' || key == U':';
+    if (!op || !hasNumber || !v.resultAccepted) return false;
+    const int col = v.sourceColumn;
+    if (col >= opFrom && col <= opTo) {
+        Label& label = X.cell(col).op;
+        label.text = std::string(1, static_cast<char>(key));
+        if (label.text == W.cell(col).op.text) {
+            host.focusCell(X.letter, std::min(col + 1, X.width()));
         } else {
-            v_.feedbackKey = "Non ";
-            host_.sayFeedback(v_.feedbackKey);
+            v.feedbackKey = "Non ";
+            host.sayFeedback(v.feedbackKey);
             label.text.clear();
-            host_.countError(ErrorKind::Sign);
+            host.countError(ErrorKind::Sign);
         }
     }
-    writeRowToWorksheet(c.m.row);
+    return true;
 }
 
 // "=" closes the step when the number is accepted, no bracket is open in the
@@ -319,14 +334,16 @@ void StepChecker::equalsRule(KeyCtx& c) {
 }
 
 bool StepChecker::copyEqualsFromAbove(const Member& m) {
-    Row& X = t_.row(m.row);
-    const Row& W = t_.row(m.above);
-    const int col = v_.sourceColumn;
-    v_.rowComplete = false;
+    return integers::copyEqualsFromAbove(v_, t_.row(m.row), t_.row(m.above));
+}
+
+bool copyEqualsFromAbove(StepValues& v, Row& X, const Row& W) {
+    const int col = v.sourceColumn;
+    v.rowComplete = false;
     if (col < 1 || col > W.width() || !W.cell(col).op.holds('=')) return false;
     if (col < W.width() && W.cell(col + 1).visible) return false;
     X.cell(std::min(col, X.width())).op.text = "=";
-    v_.rowComplete = true;
+    v.rowComplete = true;
     return true;
 }
 
@@ -336,6 +353,7 @@ void StepChecker::completeRow(const Member& m) {
     Row& X = t_.row(m.row);
     host_.pause();
     writeRowToWorksheet(m.row);
+    if (host_.relayStep(m.row)) return;
     host_.pause();
     loadRowFromWorksheet(m.row);
     host_.pause();
@@ -355,32 +373,39 @@ void StepChecker::completeRow(const Member& m) {
 void StepChecker::endOfExpression(KeyCtx& c) {
     if (v_.keys.means(Sym::Equals, c.key)) c.key = U'=';
     if (c.key != U'=' || !c.hasNumber() || v_.openIn(c.m.row).any() || !v_.resultAccepted) return;
-    const Row& W = c.W;
+    endExpression(host_, v_, c.m.row, c.W, c.cell().number.text);
+}
+
+bool endExpression(StepHost& host, StepValues& v, char row, const Row& W, const std::string& result) {
     bool lastCellBlue = false;
     for (int j = 2; j <= W.width(); ++j)
         if (W.cell(j).visible) lastCellBlue = W.cell(j).number.colour == Colour::Blue;
     const Colour first = W.cell(1).number.colour;
     const bool onePair = first == Colour::Red && !(W.has(3) && W.cell(3).visible);
     const bool oneRun = first == Colour::Blue && lastCellBlue;
-    if (!onePair && !oneRun) return;
+    if (!onePair && !oneRun) return false;
 
-    const std::string result = c.cell().number.text;
-    v_.rowTextOf(c.m.row) = result;
-    host_.setWorksheetLine(worksheetLine(c.m.row), result);
-    host_.addExpressionToRunningTotal();
-    v_.feedbackKey = "Resultats ";
-    host_.sayFeedback(v_.feedbackKey);
-    host_.readAloud(result);
-    host_.countExpressionDone();
-    v_.feedbackKey.clear();
-    host_.processMessages();
-    if (host_.taskHasMoreExpressions()) {
-        host_.startNextExpression();
-    } else {
-        host_.closeTask();
-        v_.feedbackKey = "Fin ";
-        host_.sayFeedback(v_.feedbackKey);
+    v.rowTextOf(row) = result;
+    host.setWorksheetLine(host.stepLineOf(row), result);
+    host.addExpressionToRunningTotal();
+    v.feedbackKey = "Resultats ";
+    host.sayFeedback(v.feedbackKey);
+    if (!result.empty() && result[0] == '-') {
+        v.feedbackKey = "moins ";
+        host.sayFeedback(v.feedbackKey);
     }
+    host.readAloud(result);
+    host.countExpressionDone();
+    v.feedbackKey.clear();
+    host.processMessages();
+    if (host.taskHasMoreExpressions()) {
+        host.startNextExpression();
+    } else {
+        host.closeTask();
+        v.feedbackKey = "Fin ";
+        host.sayFeedback(v.feedbackKey);
+    }
+    return true;
 }
 
 // A blank that does not stand for "=" moves on once the cell has its operator.
@@ -427,7 +452,7 @@ void StepChecker::scanBrackets(char row) {
 void StepChecker::writeRowToWorksheet(char row) {
     std::string& text = v_.rowTextOf(row);
     text = rowToString(t_.row(row));
-    host_.setWorksheetLine(worksheetLine(row), text);
+    host_.setWorksheetLine(host_.stepLineOf(row), text);
 }
 
 // The row is laid out again from the text just written, not from the
@@ -444,7 +469,7 @@ void StepChecker::loadRowFromWorksheet(char row) {
 // ---------------------------------------------------------------- value check
 
 void StepChecker::change(char row, int k) {
-    const Member m = memberFor(row, k);
+    const Member m = family_.member(row, k);
     Cell& cell = t_.row(row).cell(k);
     cell.fontSize = fontSizeFor(cell.number.text);
     if (v_.relaying) return;
@@ -456,10 +481,12 @@ void StepChecker::change(char row, int k) {
     copyBranch(m);
 }
 
-void StepChecker::refuse(const std::string& key, ErrorKind kind) {
-    v_.feedbackKey = key;
-    host_.sayFeedback(key);
-    host_.countError(kind);
+void StepChecker::refuse(const std::string& key, ErrorKind kind) { refuseKey(host_, v_, key, kind); }
+
+void refuseKey(StepHost& host, StepValues& v, const std::string& key, ErrorKind kind) {
+    v.feedbackKey = key;
+    host.sayFeedback(key);
+    host.countError(kind);
 }
 
 void StepChecker::setSourceColumn(int column) {

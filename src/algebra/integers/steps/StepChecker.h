@@ -15,6 +15,8 @@
 // taken from memberFor() (Members.cpp), the opening-bracket cases from the
 // decision table (BracketCases.cpp).
 #include <optional>
+#include <span>
+#include <string>
 
 #include "algebra/integers/Rows.h"
 #include "algebra/integers/steps/Members.h"
@@ -22,6 +24,40 @@
 
 namespace nb::alg::integers {
 
+// "=" after the result typed in cell 1 of step row `row` under `above`: when the
+// row above was one last operation (a single pair, or one run over the whole
+// expression), the result becomes the expression's last worksheet line and is
+// spoken ("Resultats ", "moins " for a negative one, the number), and the next
+// expression is laid out or the task ends ("Fin "). Returns whether it ended.
+bool endExpression(StepHost& host, StepValues& values, char row, const Row& above, const std::string& result);
+
+// An operator key (or its letter, or "/") typed after the accepted number of
+// step row X: written after the source column when that column lies within
+// opFrom..opTo, and compared there with the row above: the focus moves past the
+// operation, or "Non " takes it away again (a sign error). Returns whether the
+// key was an operator that counted (the row is then to be written again).
+bool typeOperator(StepHost& host, StepValues& values, Row& X, const Row& W, int opFrom, int opTo, char32_t& key,
+                  bool hasNumber);
+// "=" copied into step row X after the source column when the row above ends
+// there: row A's "=" right after that column and no visible cell after it.
+bool copyEqualsFromAbove(StepValues& values, Row& X, const Row& W);
+
+// A refusal: the message shown and spoken, one error of its kind counted.
+void refuseKey(StepHost& host, StepValues& values, const std::string& key, ErrorKind kind);
+// What row W says about cell k of the step row below it (BracketCases.h).
+CaseSituation caseSituation(const Row& W, int k, bool cellEmpty, bool redPairMarked);
+// The opening-bracket cases of a member: every case whose conditions hold acts
+// on the key in table order, copying a bracket into the cell, refusing it, or
+// judging a digit by the brackets typed so far.
+void applyBracketCases(std::span<const BracketCase> cases, const Member& m, const CaseSituation& st, Cell& cell,
+                       char32_t& key, StepHost& host, StepValues& values);
+
+// The data a tutor's step rows are checked by: its members and its bracket
+// cases. The integer tutor's rows are the default.
+struct StepFamily {
+    Member (*member)(char row, int k) = memberFor;
+    std::span<const BracketCase> (*cases)() = familyCases;
+};
 // What a column of a marked row stands for in the next step; shared by the
 // checker and the loading check, so that both work the same steps.
 bool workedPairAt(const Row& above, int column);  // the first pair of a red chain starts here
@@ -35,7 +71,8 @@ bool closingDue(const Cell& above, const Cell* next, const Cell& typed, Kind kin
 
 class StepChecker {
 public:
-    StepChecker(Table& table, StepValues& values, StepHost& host) : t_(table), v_(values), host_(host) {}
+    StepChecker(Table& table, StepValues& values, StepHost& host, StepFamily family = {})
+        : t_(table), v_(values), host_(host), family_(family) {}
 
     void keyPress(char row, int k, char32_t& key);
     void change(char row, int k);
@@ -82,6 +119,7 @@ private:
     Table& t_;
     StepValues& v_;
     StepHost& host_;
+    StepFamily family_;
 };
 
 }  // namespace nb::alg::integers

@@ -36,6 +36,13 @@ public:
     virtual void setWorksheetLine(int line, const std::string& text) = 0;
     virtual void showSourceColumn(int column) = 0;  // the label that shows SourceColumn
     virtual void hidePicture() = 0;
+    // The worksheet line that a step row writes: by default the row's own line;
+    // a tutor that re-lays every step into row A writes the line of the step in work.
+    virtual int stepLineOf(char row) { return integers::worksheetLine(row); }
+    // A finished step, just written to the worksheet. A tutor that re-lays the
+    // step into row A does so here and returns true; by default the step stays
+    // where it is and the next row takes the pupil on.
+    virtual bool relayStep(char row) { return false; }
 
     // The end of an expression, in the window's lesson flow.
     virtual void processMessages() = 0;

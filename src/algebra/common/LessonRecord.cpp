@@ -1,0 +1,99 @@
+#include "algebra/common/LessonRecord.h"
+
+#include "app/Context.h"
+
+namespace nb::alg {
+
+using integers::ErrorKind;
+
+void LessonRecord::count(ErrorKind kind) {
+    switch (kind) {
+        case ErrorKind::Brackets: *labels_.brackets = std::to_string(++ErrBrackets); break;
+        case ErrorKind::Copy: *labels_.copy = std::to_string(++ErrCopy); break;
+        case ErrorKind::Sign: *labels_.sign = std::to_string(++ErrSign); break;
+        case ErrorKind::Calc: *labels_.calc = std::to_string(++ErrCalc); break;
+    }
+}
+
+void LessonRecord::showCounters() {
+    *labels_.brackets = std::to_string(ErrBrackets);
+    *labels_.copy = std::to_string(ErrCopy);
+    *labels_.sign = std::to_string(ErrSign);
+    *labels_.calc = std::to_string(ErrCalc);
+}
+
+void LessonRecord::addCountsToTotals() {
+    TotErrBrackets += ErrBrackets;
+    TotErrCopy += ErrCopy;
+    TotErrSign += ErrSign;
+    TotErrCalc += ErrCalc;
+    ErrBrackets = ErrCopy = ErrSign = ErrCalc = 0;
+}
+
+void LessonRecord::recordExpressionErrors() {
+    ExprErrors = ErrBrackets + ErrCopy + ErrSign + ErrCalc;
+    ErrRunningTotal += ExprErrors;
+    *labels_.total = std::to_string(ErrRunningTotal);
+}
+
+void LessonRecord::recordExpressionDone() { *labels_.done = std::to_string(++ExprDone); }
+
+void LessonRecord::showTaskTotals() {
+    appendToTranscript(worksheet.text());
+    setWorksheetText(TaskTranscript);
+    addCountsToTotals();
+    TotErrAll = TotErrBrackets + TotErrCopy + TotErrSign + TotErrCalc;
+    *labels_.total = std::to_string(TotErrAll);
+    *labels_.brackets = std::to_string(TotErrBrackets);
+    *labels_.copy = std::to_string(TotErrCopy);
+    *labels_.sign = std::to_string(TotErrSign);
+    *labels_.calc = std::to_string(TotErrCalc);
+}
+
+void LessonRecord::startTaskCounts(double now) {
+    ErrBrackets = ErrCopy = ErrSign = ErrCalc = 0;
+    ExprErrors = ErrRunningTotal = 0;
+    TotErrBrackets = TotErrCopy = TotErrSign = TotErrCalc = TotErrAll = 0;
+    ExprDone = 0;
+    showCounters();
+    *labels_.done = "0";
+    *labels_.total = "0";
+    TaskStartTime = now;
+    TaskEndTime = 0;
+    TaskUnderWay = true;
+}
+
+void LessonRecord::endTask(double now) {
+    TaskEndTime = now;
+    TaskUnderWay = false;
+}
+
+LessonRecord::Counts LessonRecord::taskCounts() const {
+    return {TotErrBrackets + ErrBrackets, TotErrCopy + ErrCopy, TotErrSign + ErrSign, TotErrCalc + ErrCalc, ExprDone};
+}
+
+void LessonRecord::worksheetChanged() {
+    worksheet.modified = true;
+    if (!flags_.TestAllowed) *labels_.saveEnabled = true;
+}
+
+void LessonRecord::setWorksheetText(const std::string& text) {
+    if (worksheet.text() == text) return;
+    worksheet.setText(text);
+    worksheetChanged();
+}
+
+void LessonRecord::replaceWorksheetLine(int i, const std::string& text) {
+    const std::string before = worksheet.text();
+    worksheet.replaceLine(i, text);
+    if (worksheet.text() != before) worksheetChanged();
+}
+
+void LessonRecord::appendToTranscript(const std::string& text) {
+    // So the last line of one expression (its result) and the heading of the
+    // next are never run together.
+    if (!TaskTranscript.empty() && TaskTranscript.back() != '\n') TaskTranscript += "\r\n";
+    TaskTranscript += text;
+}
+
+}  // namespace nb::alg

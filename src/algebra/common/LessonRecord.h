@@ -1,0 +1,78 @@
+#pragma once
+// What an algebra tutor keeps of a lesson: the task text and the position of
+// the next expression, the worksheet and the transcript of the finished ones,
+// the error counters of the expression, the running and the task totals, and
+// the labels of the window that show them.
+#include <cstdint>
+#include <string>
+
+#include "algebra/common/Worksheet.h"
+#include "algebra/integers/steps/StepHost.h"
+
+namespace nb::app {
+struct Flags;
+}
+
+namespace nb::alg {
+
+// The window's texts that show the counters, and its "Sauver" state.
+struct LessonLabels {
+    std::string* brackets;
+    std::string* copy;
+    std::string* sign;
+    std::string* calc;
+    std::string* done;   // expressions done
+    std::string* total;  // errors: the running total, at the end the task's
+    bool* saveEnabled;
+};
+
+class LessonRecord {
+public:
+    LessonRecord(LessonLabels labels, const app::Flags& flags) : labels_(labels), flags_(flags) {}
+
+    // ---- counters
+    void count(integers::ErrorKind kind);  // one more error of the expression, shown at once
+    void showCounters();                   // the four labels from the four counters
+    // The four counters into the task totals, once: they become 0 (their labels
+    // keep what they show), so a later "Efface tous" adds nothing again.
+    void addCountsToTotals();
+    // The finished expression's errors into the running total, shown.
+    void recordExpressionErrors();
+    void recordExpressionDone();
+    // The end of the task: the transcript on the worksheet, the totals shown.
+    void showTaskTotals();
+    // A task starts (answered from its first expression, or an expression
+    // typed directly): its counts start from nothing and its time is taken,
+    // so that neither an earlier task nor what came before a test counts.
+    void startTaskCounts(double now);
+    void endTask(double now);
+    // The task's totals so far and the expression under way, for the report.
+    struct Counts {
+        int brackets, copy, signs, calculation, done;
+    };
+    Counts taskCounts() const;
+
+    // ---- worksheet and transcript
+    void worksheetChanged();  // the modified mark, and "Sauver" unless a test forbids it
+    void setWorksheetText(const std::string& text);
+    void replaceWorksheetLine(int i, const std::string& text);
+    // Each worksheet starts a line of its own in the transcript.
+    void appendToTranscript(const std::string& text);
+
+    Worksheet worksheet;
+    std::string TaskText;
+    std::int32_t TaskPos = 0;
+    std::string TaskTranscript;
+    std::int32_t ErrBrackets = 0, ErrCopy = 0, ErrSign = 0, ErrCalc = 0;
+    std::int32_t ExprErrors = 0, ErrRunningTotal = 0;
+    std::int32_t TotErrBrackets = 0, TotErrCopy = 0, TotErrSign = 0, TotErrCalc = 0, TotErrAll = 0;
+    std::int32_t ExprDone = 0;
+    double TaskStartTime = 0, TaskEndTime = 0;  // OLE dates; 0 = not yet
+    bool TaskUnderWay = false;                  // from startTaskCounts to endTask
+
+private:
+    LessonLabels labels_;
+    const app::Flags& flags_;
+};
+
+}  // namespace nb::alg

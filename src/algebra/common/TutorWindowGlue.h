@@ -1,0 +1,96 @@
+#pragma once
+// What an algebra tutor's window does for its logic, the same in every tutor:
+// pending messages, sleeping, blocking input, speech, the task editor, and the
+// worksheet's printing, saving and the evaluation button. The window mirrors
+// the tutor's state into its controls (push) and back (pull) around each of
+// them; it keeps the focus and the simulated keys, which differ per tutor.
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "algebra/common/KeyMap.h"
+#include "algebra/integers/IntegerTutor.h"
+#include "app/Context.h"
+#include "ui/UI.h"
+
+namespace nb::alg {
+
+ui::Font tutorFont(const char* name, int size, ui::Color color, bool bold = false);
+// A plain cover in the grid's teal with a lighter frame: it hides the counters
+// until the work on an expression starts.
+ui::Picture coverPicture(int w, int h);
+
+// A box of the key map: its name, the symbol it stands for, the symbol shown
+// beside it, and its place (laid out like the left-hand keys they stand for).
+struct KeyBoxPlace {
+    const char* name;
+    Sym sym;
+    const char* shown;
+    int left, top;
+};
+// The default keys, row by row as the boxes lie ("q +   w -   e x   r :" ...),
+// for the box that shows them.
+std::string defaultKeysText(std::span<const KeyBoxPlace> boxes);
+
+// One box of the key map with its red symbol label beside it. Every key typed
+// into the box empties it first and a digit is refused, so the box holds the
+// last letter typed; `changed` gets the box's text after every change.
+void addKeyBox(ui::Form& form, ui::Control* parent, const std::string& name, const std::string& symbolName,
+               const char* shown, int left, int top, const std::string& letter,
+               std::function<void(const std::string&)> changed);
+
+class FormTutorWindow : public integers::TutorWindow {
+public:
+    FormTutorWindow(ui::Form& form, app::AppContext& ctx) : form_(form), ctx_(ctx) {}
+
+protected:
+    virtual void pull() = 0;
+    virtual void push() = 0;
+
+    void processMessages() override;
+    void sleep(int ms) override;
+    void blockInput(bool on) override;
+    void readAloud(const std::string& text) override;
+    void speakText(const std::string& text) override;
+    std::string memoText() override;
+    void showTaskEditor() override;
+    void setTaskEditorCaption(const std::string& caption) override;
+    double now() override;  // the program's clock, for the task's times
+
+    // "Imprimer": the worksheet's lines after the print dialog.
+    void printWorksheet(const std::vector<std::string>& lines, const ui::Font& font);
+    // "Sauver": the lines through the hidden carrier memo into a text file the
+    // save dialog names (".txt" added when it has no extension), written whole
+    // or not at all (a failed save keeps the old file). Returns whether a file
+    // was written; throws when it cannot be.
+    bool saveWorksheet(ui::Memo& carrier, const std::vector<std::string>& lines);
+    // "Évaluation": the report of the task, in a window of its own; the task
+    // text, the buttons and the work under way (a test) stay as they are.
+    void pressEvaluation();
+
+    // The end of the window's creation: "Évaluation" disabled until a test
+    // allows it, and the window marks its tutor as the one in use while shown.
+    void finishCreation(const std::string& prefix, app::TutorKind kind);
+
+    // The tutor's part of its buttons.
+    struct LessonHooks {
+        std::function<void()> loadLesson, answer, clearAll;
+        std::function<void()> saved;                       // the worksheet was written to a file
+        std::function<void(const std::string&)> showInfo;  // the hint line
+        const Worksheet* worksheet = nullptr;
+        ui::Memo* carrier = nullptr;              // the hidden memo a save goes through
+        const ui::Control* worksheetBox = nullptr;  // its font prints
+    };
+    // Binds the buttons named with the window's prefix: "Charge  Leçon",
+    // "Reponds", "Efface tous", "Sauver", "Imprimer", "Modalité Test",
+    // "Évaluation", "Guide" and "Unité Didactique"; each runs as a handler of
+    // the window (pull, the work, push).
+    void wireLessonButtons(const std::string& prefix, LessonHooks hooks);
+
+private:
+    ui::Form& form_;
+    app::AppContext& ctx_;
+};
+
+}  // namespace nb::alg

@@ -1,0 +1,44 @@
+#include "algebra/common/Worksheet.h"
+
+namespace nb::alg {
+
+std::string Worksheet::text() const {
+    std::string t;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (i) t += "\r\n";
+        t += lines_[i];
+    }
+    return t;
+}
+
+void Worksheet::setText(const std::string& text) {
+    lines_.clear();
+    std::string cur;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines_.push_back(cur);
+            cur.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            cur += c;
+        }
+    }
+    // A text that ends with a line break has an empty last line: the pupil who
+    // presses Return at the end of the worksheet keeps the new line.
+    if (!text.empty()) lines_.push_back(cur);
+}
+
+std::string Worksheet::line(int i) const {
+    if (i < 0 || i >= static_cast<int>(lines_.size())) return {};
+    return lines_[static_cast<std::size_t>(i)];
+}
+
+void Worksheet::replaceLine(int i, const std::string& text) {
+    if (i < 0) return;
+    if (i < static_cast<int>(lines_.size())) lines_.erase(lines_.begin() + i);
+    if (i > static_cast<int>(lines_.size())) i = static_cast<int>(lines_.size());
+    lines_.insert(lines_.begin() + i, text);
+}
+
+}  // namespace nb::alg

@@ -1,0 +1,26 @@
+#pragma once
+// The worksheet of an algebra tutor (its rich edit): line 0 the heading, then
+// the expression and its steps, one a line.
+#include <string>
+#include <vector>
+
+namespace nb::alg {
+
+inline constexpr const char* kWorksheetHeading = "Express. N°       pag.       ";
+
+class Worksheet {
+public:
+    const std::vector<std::string>& lines() const { return lines_; }
+    std::string text() const;                 // lines joined by CR LF
+    void setText(const std::string& text);    // split at CR LF (or LF)
+    std::string line(int i) const;            // a line that does not exist reads empty
+    // Line i deleted and the text inserted at i; past the end it is added at the end.
+    void replaceLine(int i, const std::string& text);
+    bool modified = false;
+    int caret = 0;
+
+private:
+    std::vector<std::string> lines_{kWorksheetHeading};
+};
+
+}  // namespace nb::alg

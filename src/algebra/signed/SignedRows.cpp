@@ -1,0 +1,158 @@
+#include "algebra/signed/SignedRows.h"
+
+#include <array>
+
+namespace nb::alg::sgn {
+
+using namespace integers;
+
+std::optional<std::int64_t> signedValue(std::string_view t) {
+    bool negative = false;
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
+        negative = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    auto n = parseNumber(t);
+    if (!n) return std::nullopt;
+    return negative ? -std::int64_t{*n} : std::int64_t{*n};
+}
+
+namespace {
+
+bool pairOperator(const Label& op) { return op.holds('*') || op.holds(':'); }
+
+struct Marker {
+    Row& row;
+    int n;
+    bool red = false;
+    std::array<bool, 3> has{};
+
+    Label& op(int k) { return row.cell(k).op; }
+    bool redOp(int k) { return k >= 1 && k <= n && op(k).colour == Colour::Red; }
+
+    // A pair at cell k may turn red: it shares no number with a red pair, and in
+    // a chain only between two "*".
+    bool mayColour(int k) {
+        if (redOp(k - 1) || redOp(k + 1)) return false;
+        if (k > 1 && pairOperator(op(k - 1))) return op(k).holds('*') && op(k - 1).holds('*');
+        return true;
+    }
+    void colourPair(int k) {
+        if (!mayColour(k)) return;
+        row.cell(k).number.colour = op(k).colour = row.cell(k + 1).number.colour = Colour::Red;
+        red = true;
+    }
+
+    void redScan(Kind kind) {
+        bool in = false;
+        for (int k = 1; k <= n; ++k) {
+            Cell& c = row.cell(k);
+            if (!c.opens(kind) && !in) continue;
+            in = true;
+            if (k < n && pairOperator(c.op) && !row.cell(k + 1).opens(kind) && !c.closes(kind)) colourPair(k);
+            if (c.closes(kind)) {
+                c.op.colour = Colour::Teal;
+                in = false;
+            }
+            if (in) has[kind] = true;
+        }
+    }
+
+    void blueScan(Kind kind) {
+        bool in = false;
+        for (int k = 1; k <= n; ++k) {
+            Cell& c = row.cell(k);
+            if (!(c.opens(kind) && !c.closes(kind)) && !in) continue;
+            in = true;
+            c.number.colour = c.op.colour = Colour::Blue;
+            if (c.closes(kind)) {
+                c.op.colour = Colour::Teal;
+                in = false;
+            }
+            if (in) has[kind] = true;
+        }
+    }
+
+    // A bracket that holds more than the number: it opens, or closes, without
+    // closing, or opening, at the same cell.
+    static bool closesAGroup(const Cell& c) {
+        for (Kind k : {Curly, Square, Round})
+            if (c.closes(k) && !c.opens(k)) return true;
+        return false;
+    }
+    static bool opensAGroup(const Cell& c) {
+        for (Kind k : {Curly, Square, Round})
+            if (c.opens(k) && !c.closes(k)) return true;
+        return false;
+    }
+
+    void singleNumberPairs(Kind kind) {
+        for (int k = 1; k < n; ++k) {
+            const Cell& left = row.cell(k);
+            const Cell& right = row.cell(k + 1);
+            if (!(right.opens(kind) && right.closes(kind))) continue;
+            bool framed = left.opens(kind) == left.closes(kind);
+            for (Kind other : {Curly, Square, Round})
+                if (other != kind && left.opens(other) && left.closes(other)) framed = true;
+            if (!framed || !pairOperator(left.op)) continue;
+            if (closesAGroup(left) || opensAGroup(right)) continue;
+            colourPair(k);
+        }
+    }
+
+    void outsidePairs() {
+        for (int k = 1; k < n; ++k)
+            if (pairOperator(op(k))) colourPair(k);
+    }
+};
+
+}  // namespace
+
+bool markSignedOperation(Row& row) {
+    Marker m{row, row.width()};
+    m.redScan(Round);
+    m.singleNumberPairs(Square);
+    m.singleNumberPairs(Curly);
+    for (Kind kind : kKindsInnermostFirst) {
+        if (kind != Round) m.redScan(kind);
+        if (!m.red) m.blueScan(kind);
+        if (m.has[kind]) return m.red;
+    }
+    m.outsidePairs();
+    if (!m.red)
+        for (Cell& c : row.cells) c.number.colour = c.op.colour = Colour::Blue;
+    return m.red;
+}
+
+void markSumRunExtent(const Row& row, std::array<bool, kMaxWidth>& used) {
+    const int n = row.width();
+    auto blue = [&](int j) { return row.cell(j).number.colour == Colour::Blue; };
+    used[0] = true;
+    bool allBlue = blue(1);
+    for (int j = 2; j <= n; ++j) {
+        if (row.cell(j - 1).op.colour != Colour::Blue) {
+            if (j == 2) used[1] = false;
+            return;
+        }
+        allBlue = allBlue && blue(j);
+        used[static_cast<std::size_t>(j - 1)] = allBlue && row.cell(j).visible;
+    }
+}
+
+bool detectLastOperation(const Row& row) {
+    const int n = row.width();
+    auto numberIs = [&](int j, Colour c) { return row.cell(j).number.colour == c; };
+    auto opIs = [&](int j, Colour c) { return row.cell(j).op.colour == c; };
+    auto endsAt = [&](int m) { return row.cell(m).op.holds('=') && (m == n || !row.cell(m + 1).visible); };
+    if (n >= 2 && numberIs(1, Colour::Red) && opIs(1, Colour::Red) && numberIs(2, Colour::Red) && endsAt(2))
+        return true;
+    for (int m = 2; m <= n; ++m) {
+        bool run = true;
+        for (int j = 1; j <= m && run; ++j) run = numberIs(j, Colour::Blue) && (j == m || opIs(j, Colour::Blue));
+        if (!run) break;
+        if (endsAt(m)) return true;
+    }
+    return false;
+}
+
+}  // namespace nb::alg::sgn

@@ -1,0 +1,45 @@
+#pragma once
+// The signed grid's step row: row B of 12 cells under row A, numbers with a
+// sign. One checker for every cell; cell 1 ends the expression, cell 12 takes
+// no operator.
+//
+// keyPress(k, key) runs, in this order: the head (what the cell must hold: a
+// copy, the pair's result, the run's sum, and whether it is negative), the
+// opening-bracket rules (the shared bracket cases, with a negative result
+// keeping or taking its own bracket), the closing brackets due after an
+// accepted number, the operator, "=" (the end of a step, or in cell 1 of the
+// expression), the space, digits and signs, Backspace and the bracket scan.
+// change(k) is the value check, one character at a time.
+#include <optional>
+
+#include "algebra/integers/steps/StepChecker.h"
+#include "algebra/signed/SignedRows.h"
+
+namespace nb::alg::sgn {
+
+class SignedStepChecker {
+public:
+    SignedStepChecker(GridState& grid, integers::StepHost& host) : g_(grid), host_(host) {}
+
+    void keyPress(int k, char32_t& key);
+    void change(int k);
+
+private:
+    struct Ctx;
+    void head(Ctx& c);
+    void openingBrackets(Ctx& c);
+    void closingBrackets(Ctx& c);
+    void operatorKey(Ctx& c);
+    void equalsKey(Ctx& c);
+    void digitsAndSigns(Ctx& c);
+    void refuse(const std::string& key, integers::ErrorKind kind);
+    void writeRowB();
+    void setSourceColumn(int column);
+    // The value check: the cell against the text it must become.
+    void judge(int k, const std::string& expected, bool copy, bool pair);
+
+    GridState& g_;
+    integers::StepHost& host_;
+};
+
+}  // namespace nb::alg::sgn

@@ -1,0 +1,154 @@
+#pragma once
+// The signed tutor's logic: two independent expression grids, of which the
+// window shows one, sharing one worksheet, one partial-result line, one key
+// map, one set of counters and one lesson flow.
+//
+// The positive grid is the integer tutor's row model (rows A and B of 14
+// cells) with the shared step checker on this tutor's data (PositiveSteps).
+// The signed grid has rows A and B of 12 cells whose numbers carry a sign; its
+// marker and step row are SignedRows and SignedSteps. In both grids a finished
+// step is written into worksheet line StepLine and laid out again into row A,
+// which row B then works on: the grids have two rows only.
+//
+// As in the integer tutor, all logic runs without a window; TutorWindow is the
+// window (TForm8) or a test's fake. SendKeyStroke is immediate here: the key
+// and the change it makes are handled before sendKey returns.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "algebra/common/Feedback.h"
+#include "algebra/common/KeyMap.h"
+#include "algebra/common/LessonRecord.h"
+#include "algebra/common/RowAEntry.h"
+#include "algebra/integers/IntegerTutor.h"
+#include "algebra/integers/TaskParser.h"
+#include "algebra/integers/Rows.h"
+#include "algebra/integers/steps/StepChecker.h"
+#include "algebra/integers/steps/StepHost.h"
+#include "algebra/signed/SignedRows.h"
+
+namespace nb::app {
+struct Flags;
+}
+
+namespace nb::alg::sgn {
+
+using integers::Cell;
+using integers::Colour;
+using integers::Row;
+using integers::TutorWindow;
+
+
+enum class Grid { Positive, Signed };
+
+class SignedStepChecker;
+
+extern const std::array<FeedbackRow, 29> kFeedbackTable;
+inline constexpr const char* kPositiveTitle = "Expressions algébriques avec nombres positifs ";
+inline constexpr const char* kSignedTitle = " Expressions algébriques avec des nombres rationnels relatifs ";
+inline constexpr const char* kPositiveResting = "Expressions algébriques avec les nombres positifs";
+inline constexpr const char* kSignedResting = "Expressions algébriques avec des nombres rationnels relatifs ";
+inline constexpr const char* kDesignHeading = "Express. N°        pag.";
+inline constexpr const char* kClearedHeading = "Espress. N°       pag.       ";
+inline constexpr const char* kTaskHeading = "Express. N°       pag.       ";
+inline constexpr const char* kKeyNoNumber = "Non, charge une tâche avec des nombres positifs ";
+inline constexpr const char* kKeyIncoherent = "Attention, long algebraic expression too much ";
+
+// Texts and states of the window's controls that the logic writes.
+struct Display {
+    std::string positiveCaption = kPositiveTitle;  // GrBxNumPos
+    std::string signedCaption = kSignedTitle;      // GrBxNumPosNeg
+    bool captionsRed = false;
+    std::string LabInfo8;
+    std::string Label7 = "Partial result:";
+    std::string FNmErrPar = "x", FNmErrCop = "x", FNmErrSgn = "x", FNmErrClc = "x", FEsprSvolte = "x", FNmErrTot = "x";
+    std::string FIndEspr;
+    std::string FLabFatto = "F";
+    std::string FAlgModalita = "Modes de leçon";
+    bool imageVisible = true;
+    bool answerEnabled = true;
+    bool saveEnabled = true;
+};
+
+class SignedTutor : public integers::StepHost, private RowAEntryHost, public LessonRecord {
+public:
+    SignedTutor(TutorWindow& window, const nb::app::Flags& flags);
+    ~SignedTutor() override;
+
+    void formCreate();
+
+    // ---- the grid in use (the window shows its group box)
+    Grid grid = Grid::Positive;
+    bool positive() const { return grid == Grid::Positive; }
+    GridState& state(Grid g) { return g == Grid::Positive ? pos_ : neg_; }
+    GridState& current() { return state(grid); }
+    Row& row(char letter) { return current().table.row(letter); }
+    integers::StepValues& values() { return current().v; }
+
+    // ---- cells
+    void keyPress(char row, int k, char32_t& key);
+    void cellChanged(char row, int k);
+    void setCellText(char row, int k, const std::string& text) override;
+
+    // ---- feedback and counters
+    void sayFeedback(const std::string& key) override;
+    void countError(integers::ErrorKind kind) override { count(kind); }
+
+    // ---- StepHost
+    void readAloud(const std::string& text) override { window_.readAloud(text); }
+    void focusCell(char row, int k) override { window_.focusCell(row, k); }
+    void sendKey(int virtualKey) override { window_.sendKeyStroke(virtualKey); }
+    void pause() override;
+    std::string worksheetLine(int line) override { return worksheet.line(line); }
+    void setWorksheetLine(int line, const std::string& text) override;
+    void showSourceColumn(int column) override { display.FLabFatto = std::to_string(column); }
+    void hidePicture() override { display.imageVisible = false; }
+    void processMessages() override { window_.processMessages(); }
+    void addExpressionToRunningTotal() override { recordExpressionErrors(); }
+    void countExpressionDone() override { recordExpressionDone(); }
+    bool taskHasMoreExpressions() override { return TaskPos < static_cast<std::int32_t>(TaskText.size()); }
+    void startNextExpression() override;
+    void closeTask() override;
+    int stepLineOf(char) override { return StepLine; }
+    bool relayStep(char row) override;
+
+    // ---- rows
+    void writeRowAToWorksheet() override;
+    void markRowA();
+
+    // ---- key map
+    void setKeyBox(Sym s, const std::string& text);
+    const std::string& keyBox(Sym s) const { return keyBoxes_.letter(s); }
+
+    // ---- buttons
+    void loadLesson();  // "Charge  Leçon"
+    void answer();      // "Reponds"
+    void clearAll();    // "Efface tous"
+
+    std::string taskLibrary = "https://numbrel.example/tasks";
+
+    // ---- state (the lesson's is LessonRecord's)
+    Display display;
+    std::int32_t StepLine = 0;
+    // The last expression of the task is done: "=" in cell 1 does nothing more
+    // until "Efface tous".
+    bool taskEnded = false;
+
+private:
+    bool rowAWorkableWithEquals(int k) override;
+    void endRowA(int k) override;
+    void refuse(const std::string& key);
+    integers::CellLimits limits() const;
+
+    TutorWindow& window_;
+    const nb::app::Flags& flags_;
+    GridState pos_, neg_;
+    std::unique_ptr<integers::StepChecker> posChecker_;
+    std::unique_ptr<SignedStepChecker> negChecker_;
+    KeyMap keyBoxes_;
+};
+
+}  // namespace nb::alg::sgn

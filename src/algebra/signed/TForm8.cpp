@@ -1,0 +1,364 @@
+#include "algebra/signed/TForm8.h"
+
+#include "speech/Speech.h"
+
+namespace nb::alg::sgn {
+
+using namespace nb::ui;
+using integers::Kind;
+using integers::Part;
+
+namespace {
+
+const char* const kInstructions[] = {
+    " Pour continuer de suivre les", " instructions écrites dans la", " barre supérieure. Appuyez sur",
+    " les touches de fonction,",     " comme illustré, en utilisant",  " trois doigts de sa main",
+    " gauche, le pouce sur la barre", " espace. Avec votre presse",    " d'autre part le nombre et la",
+    " touche d'effacement arrière.", " Le réglage des touches de",     " fonction peuvent être modi-",
+    " fiés par panneau de vos",      " besoins. Au cours de la",       " conduite n'est pas utiliser ",
+    "le mouse."};
+
+// Laid out like the left-hand keys they stand for; their symbol labels are
+// Label46 to Label56 in this order.
+constexpr KeyBoxPlace kKeyBoxes[] = {
+    {"FOpPiu", Sym::Plus, "+", 10, 20},      {"FOpMen", Sym::Minus, "-", 50, 20},
+    {"FOpMol", Sym::Times, "x", 90, 20},     {"FOpDiv", Sym::Divide, ":", 130, 20},
+    {"FGrA", Sym::OpenCurly, "{", 20, 50},   {"FQuA", Sym::OpenSquare, "[", 60, 50},
+    {"FToA", Sym::OpenRound, "(", 100, 50},  {"FGrC", Sym::CloseCurly, "}", 30, 80},
+    {"FQuC", Sym::CloseSquare, "]", 70, 80}, {"FToC", Sym::CloseRound, ")", 110, 80},
+    {"FUgl", Sym::Equals, "=", 10, 115}};
+
+// Cell geometry of a grid: the boxes are wide enough for the numbers they take
+// (three digits, or a sign and three digits) in the cells' font, with three
+// brackets on each side and the operator after them.
+struct CellPlace {
+    int pitch, box;
+};
+constexpr CellPlace kPositiveCells{88, 41};
+constexpr CellPlace kSignedCells{100, 52};
+constexpr int kFirstCell = 37;
+constexpr int kRowTop[2] = {20, 54};
+
+const char* prefixOf(Grid g) { return g == Grid::Positive ? "F" : "R"; }
+
+// The window's name of a part of cell k: prefix, then the row's own names
+// ("Bga1", "EdB2", "Bs7").
+std::string partName(Grid g, char letter, Part part, int k) {
+    if (part == Part::Operator) return prefixOf(g) + std::string(1, letter) + "s" + std::to_string(k);
+    return prefixOf(g) + integers::controlName(letter, part, k);
+}
+
+}  // namespace
+
+TForm8::TForm8(nb::app::AppContext& ctx)
+    : Form(ctx.app, "Form8", "Quillora Numbrel -  Expressions algébriques avec des nombres positifs et rationnels relatifs "),
+      Tutor(nb::app::TutorKind::Signed),
+      FormTutorWindow(*this, ctx),
+      ctx_(ctx),
+      tutor_(*this, ctx.flags) {
+    build();
+    ctx_.speech.SpeechPause = 10;
+    handle([&] { tutor_.formCreate(); });
+    finishCreation("F", nb::app::TutorKind::Signed);
+}
+
+TForm8::~TForm8() = default;
+
+void TForm8::setExprDone(int n) { tutor_.ExprDone = n; }
+void TForm8::setTaskPos(int n) { tutor_.TaskPos = n; }
+
+std::optional<nb::app::TaskCounts> TForm8::taskCounts() const {
+    const LessonRecord::Counts c = tutor_.taskCounts();
+    nb::app::TaskCounts t;
+    t.brackets = c.brackets;
+    t.copy = c.copy;
+    t.signs = c.signs;
+    t.calculation = c.calculation;
+    t.done = c.done;
+    return t;
+}
+
+Edit* TForm8::cellBox(Grid g, char row, int k) const {
+    return dynamic_cast<Edit*>(find(partName(g, row, Part::Number, k)));
+}
+
+// ---------------------------------------------------------------- building
+
+void TForm8::build() {
+    setBounds(0, 0, 1278, 740);
+    setFont(tutorFont("MS Sans Serif", 8, clWindowText));
+
+    auto* info = add<nb::ui::Label>("LabInfo8");
+    info->setBounds(13, 4, 700, 18);
+    info->setFont(tutorFont("MS Sans Serif", 11, clTeal));
+    auto* mode = add<nb::ui::Label>("FAlgModalita");
+    mode->setBounds(720, 4, 300, 18);
+    mode->setFont(tutorFont("MS Sans Serif", 11, clRed));
+    auto* name = add<Edit>("FEdNomeAlg");
+    name->setBounds(1030, 2, 233, 22);
+    name->setFontColor(clNavy);
+    name->hint = "Write your name";
+    name->setText("Élève:");
+
+    // Never seen by the pupil: the task position and the partial-result line.
+    auto* ind = add<nb::ui::Label>("FIndEspr");
+    ind->setVisible(false);
+    for (int k = 1; k <= integers::kMaxWidth; ++k) {
+        const auto i = static_cast<std::size_t>(k - 1);
+        auto* op = add<Edit>("Fop" + std::to_string(k));
+        op->setVisible(false);
+        mirror_.bindText(op, &shownPartial_.op[i]);
+        if (k < integers::kMaxWidth) {
+            auto* sign = add<nb::ui::Label>("Fse" + std::to_string(k));
+            sign->setVisible(false);
+            mirror_.bindText(sign, &shownPartial_.se[i]);
+        }
+    }
+    auto* equals = add<nb::ui::Label>("FseUgl");
+    equals->setCaption("=");
+    equals->setVisible(false);
+    auto* ris = add<Edit>("FRisOp");
+    ris->setVisible(false);
+    mirror_.bindText(ris, &shownPartial_.result);
+
+    worksheet_ = add<RichEdit>("FRichEspresL");
+    worksheet_->setBounds(7, 26, 1256, 260);
+    worksheet_->setFont(tutorFont("Verdana", 12, clWindowText));
+    worksheet_->setText(tutor_.worksheet.text());
+    worksheet_->onChange = [this] {
+        if (mirror_.writing()) return;
+        handle([&] { tutor_.worksheetChanged(); });
+    };
+
+    positiveBox_ = add<GroupBox>("GrBxNumPos");
+    signedBox_ = add<GroupBox>("GrBxNumPosNeg");
+    for (GroupBox* box : {positiveBox_, signedBox_}) {
+        box->setBounds(7, 290, 1256, 90);
+        box->setFont(tutorFont("Verdana", 11, clTeal));
+    }
+    signedBox_->setVisible(false);
+    buildGrid(Grid::Positive, positiveBox_);
+    buildGrid(Grid::Signed, signedBox_);
+
+    memoSave_ = add<Memo>("MemoAAlg2");
+    memoSave_->setBounds(384, 150, 100, 40);
+    memoSave_->setVisible(false);
+    auto* fatto = add<nb::ui::Label>("FLabFatto");
+    fatto->setVisible(false);
+
+    buildPanel();
+    buildButtons();
+
+    Display& d = tutor_.display;
+    const std::pair<const char*, std::string*> texts[] = {
+        {"GrBxNumPos", &d.positiveCaption}, {"GrBxNumPosNeg", &d.signedCaption}, {"LabInfo8", &d.LabInfo8},
+        {"Label7", &d.Label7},              {"FNmErrPar", &d.FNmErrPar},         {"FNmErrCop", &d.FNmErrCop},
+        {"FNmErrSgn", &d.FNmErrSgn},        {"FNmErrClc", &d.FNmErrClc},         {"FEsprSvolte", &d.FEsprSvolte},
+        {"FNmErrTot", &d.FNmErrTot},        {"FIndEspr", &d.FIndEspr},           {"FLabFatto", &d.FLabFatto},
+        {"FAlgModalita", &d.FAlgModalita}};
+    for (auto& [control, model] : texts) mirror_.bindText(find(control), model);
+    mirror_.bindFlag(find("ImageAlg"), &d.imageVisible, false);
+    mirror_.bindFlag(find("FRispondiTuAlg"), &d.answerEnabled, true);
+    mirror_.bindFlag(find("FBtnSalvaAlg"), &d.saveEnabled, true);
+    mirror_.bindWorksheet(worksheet_, &tutor_.worksheet);
+    push();
+}
+
+void TForm8::buildGrid(Grid g, GroupBox* box) {
+    const bool positive = g == Grid::Positive;
+    GridState& state = tutor_.state(g);
+    const CellPlace place = positive ? kPositiveCells : kSignedCells;
+    for (char letter : {'A', 'B'}) {
+        const int top = kRowTop[letter - 'A'];
+        auto* rowLabel = add<nb::ui::Label>(std::string(prefixOf(g)) + "Lettre" + letter, box);
+        rowLabel->setCaption(std::string(1, letter));
+        rowLabel->setBounds(4, top + 4, 10, 16);
+        rowLabel->setFontColor(clTeal);
+        Row& row = state.table.row(letter);
+        for (int k = 1; k <= row.width(); ++k) {
+            const int left = kFirstCell + (k - 1) * place.pitch;
+            ControlMirror::CellControls cc;
+            auto bracket = [&](Part part, int dx) {
+                auto* l = add<nb::ui::Label>(partName(g, letter, part, k), box);
+                l->setBounds(left + dx, top, 6, 26);
+                l->setFont(tutorFont("Arial", 13, clTeal));
+                return l;
+            };
+            cc.open[Kind::Curly] = bracket(Part::OpenCurly, -18);
+            cc.open[Kind::Square] = bracket(Part::OpenSquare, -12);
+            cc.open[Kind::Round] = bracket(Part::OpenRound, -6);
+            cc.box = add<Edit>(partName(g, letter, Part::Number, k), box);
+            cc.box->setBounds(left, top, place.box, 26);
+            cc.box->setFont(tutorFont("MS Serif", 16, clTeal));
+            cc.box->tabStop = true;
+            cc.close[Kind::Round] = bracket(Part::CloseRound, place.box);
+            cc.close[Kind::Square] = bracket(Part::CloseSquare, place.box + 6);
+            cc.close[Kind::Curly] = bracket(Part::CloseCurly, place.box + 12);
+            cc.op = add<nb::ui::Label>(partName(g, letter, Part::Operator, k), box);
+            cc.op->setBounds(left + place.box + 19, top + 6, 10, 14);
+            cc.op->setFont(tutorFont("Verdana", 8, clTeal, true));
+            Edit* edit = cc.box;
+            edit->onKeyPress = [this, letter, k](char32_t& key) { handle([&] { tutor_.keyPress(letter, k, key); }); };
+            edit->onChange = [this, g, letter, k, edit] {
+                if (mirror_.writing()) return;
+                handle([&] {
+                    tutor_.state(g).table.row(letter).cell(k).number.text = edit->text();
+                    tutor_.cellChanged(letter, k);
+                });
+            };
+            mirror_.bindCell(&row.cell(k), cc);
+        }
+    }
+}
+
+void TForm8::buildPanel() {
+    constexpr int top = 386;
+    auto* defaults = add<GroupBox>("GroupBox2");
+    defaults->setBounds(7, top, 177, 183);
+    defaults->setCaption("Touches de fonction par défaut ");
+    // The default keys, row by row as the boxes of the key map lie.
+    auto* keysShown = add<nb::ui::Label>("LabTasti", defaults);
+    keysShown->setCaption(defaultKeysText(kKeyBoxes));
+    keysShown->setBounds(8, 20, 162, 80);
+    keysShown->setFont(tutorFont("Courier New", 9, clNavy));
+
+    auto* panel = add<GroupBox>("GroupBox3");
+    panel->setBounds(190, top, 380, 183);
+    panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
+    panel->setFontColor(clTeal);
+    int symbol = 46;
+    for (const KeyBoxPlace& k : kKeyBoxes) {
+        const Sym s = k.sym;
+        addKeyBox(*this, panel, k.name, "Label" + std::to_string(symbol++), k.shown, k.left, k.top, tutor_.keyBox(s),
+                  [this, s](const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
+    }
+    struct Note {
+        const char* name;
+        const char* caption;
+        int left, top;
+    };
+    const Note notes[] = {{"Label10", "Avec barre d'espace", 42, 112},
+                          {"Label11", "insérez un espace", 42, 126},
+                          {"Label8", "To modify to insert", 8, 146},
+                          {"Label9", "a letter to choice", 8, 160}};
+    for (const Note& n : notes) {
+        auto* l = add<nb::ui::Label>(n.name, panel);
+        l->setCaption(n.caption);
+        l->setBounds(n.left, n.top, 128, 13);
+    }
+
+    auto* heading = add<nb::ui::Label>("Label7", panel);
+    heading->setBounds(180, 16, 190, 14);
+    heading->setFontColor(clTeal);
+    struct Counter {
+        const char* caption;
+        const char* value;
+        Color colour;
+    };
+    const Counter list[] = {{"N° Errors brackets:", "FNmErrPar", clTeal},  {"N° Err.copy number:", "FNmErrCop", clTeal},
+                            {"N° Err.operator-sign:", "FNmErrSgn", clTeal}, {"N° Err. calculation:", "FNmErrClc", clTeal},
+                            {"N° TotalExp.maked:", "FEsprSvolte", clNavy},  {"N° Total errors:", "FNmErrTot", clNavy}};
+    int row = 0;
+    for (const Counter& c : list) {
+        auto* cap = add<nb::ui::Label>(std::string("Cap") + c.value, panel);
+        cap->setCaption(c.caption);
+        cap->setBounds(180, 36 + row * 22, 136, 14);
+        cap->setFontColor(c.colour);
+        auto* val = add<nb::ui::Label>(c.value, panel);
+        val->setCaption("x");
+        val->setBounds(320, 36 + row * 22, 50, 14);
+        val->setFont(tutorFont("MS Sans Serif", 9, clRed));
+        ++row;
+    }
+    auto* image = add<Image>("ImageAlg", panel);
+    image->setBounds(176, 14, 198, 164);
+    image->stretch = true;
+    image->setPicture(coverPicture(198, 164));
+
+    auto* instructions = add<RichEdit>("RichEdit1");
+    instructions->setBounds(576, top, 190, 183);
+    instructions->setReadOnly(true);
+    instructions->setColor(clMenu);
+    instructions->setFont(tutorFont("Small Fonts", 7, clTeal));
+    instructions->setLines(std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)));
+}
+
+void TForm8::buildButtons() {
+    struct ButtonDef {
+        const char* name;
+        const char* caption;
+        Color colour;
+        const char* hint;
+        int left, top;
+    };
+    const ButtonDef defs[] = {
+        {"FCaricaLezAlg", "Charge  Leçon", clBlue, "To load an assignment from file.txt", 774, 390},
+        {"FRispondiTuAlg", "Reponds", clBlue, "To begin the development", 774, 425},
+        {"FBitCancellaAlg", "Efface tous", clBlue, "To cancel all the expressions", 774, 460},
+        {"FBtnSalvaAlg", "Sauver", clBlue, "To save the developed expressions", 774, 495},
+        {"FBtnStampaAlg", "Imprimer", clBlue, "To stamp the developed expressions", 774, 530},
+        {"FBtImpostaVerAl", "Modalité Test", clMaroon, "To assign tasks and verifications through pwrd", 904, 390},
+        {"FBtValutazioneAl", "Évaluation", clMaroon, "To see and to save the results", 904, 425},
+        {"FBtnGuidaAlg", "Guide", clNavy, "", 904, 460}};
+    for (const ButtonDef& d : defs) {
+        auto* b = add<Button>(d.name, nullptr, nb::ui::Kind::BitButton);
+        b->setCaption(d.caption);
+        b->setBounds(d.left, d.top, 124, 30);
+        b->setFont(tutorFont("MS Sans Serif", 11, d.colour));
+        b->hint = d.hint;
+    }
+    auto* unit = add<Button>("FUDidAlg", nullptr, nb::ui::Kind::BitButton);
+    unit->setCaption("Unité Didactique");
+    unit->setBounds(904, 495, 124, 65);
+    unit->setFont(tutorFont("MS Sans Serif", 8, clRed));
+
+    wireLessonButtons("F", {[this] { tutor_.loadLesson(); },
+                             [this] { tutor_.answer(); },
+                             [this] { tutor_.clearAll(); },
+                             [this] {
+                                 tutor_.display.saveEnabled = false;
+                                 tutor_.worksheet.modified = false;
+                             },
+                             [this](const std::string& text) { tutor_.display.LabInfo8 = text; },
+                             &tutor_.worksheet,
+                             memoSave_,
+                             worksheet_});
+}
+
+// ---------------------------------------------------------------- mirroring
+
+void TForm8::pull() {
+    // The main menu chooses the grid by showing its group box.
+    tutor_.grid = positiveBox_->visible() || !signedBox_->visible() ? Grid::Positive : Grid::Signed;
+    mirror_.pull();
+}
+
+void TForm8::push() {
+    shownPartial_ = tutor_.values().partial;
+    mirror_.push();
+    const Color caption = tutor_.display.captionsRed ? clRed : clTeal;
+    positiveBox_->setFontColor(caption);
+    signedBox_->setFontColor(caption);
+}
+
+// ---------------------------------------------------------------- TutorWindow
+
+void TForm8::focusCell(char row, int k) {
+    push();
+    if (Edit* box = cellBox(tutor_.grid, row, k)) box->setFocus();
+}
+
+// The key reaches the focused cell, its key and change handlers included,
+// before this returns.
+void TForm8::sendKeyStroke(int virtualKey) {
+    KeyStroke s;
+    s.key = virtualKey;
+    if (virtualKey == vk::Back) s.ch = U'\b';
+    processMessages();
+    push();
+    application().sendKeyStroke(s, Delivery::Immediate);
+    pull();
+    processMessages();
+}
+
+}  // namespace nb::alg::sgn

@@ -1,0 +1,375 @@
+#include "algebra/signed/SignedTutor.h"
+
+#include <gtest/gtest.h>
+
+#include "algebra/signed/PositiveSteps.h"
+#include "algebra/signed/ImmediateWindow.h"
+#include "app/Context.h"
+
+namespace nb::alg::sgn {
+namespace {
+
+using namespace integers;
+
+using testing::ImmediateWindow;
+
+struct Fixture : ::testing::Test {
+    ImmediateWindow window;
+    nb::app::Flags flags;
+    SignedTutor tutor{window, flags};
+    void SetUp() override {
+        window.tutor = &tutor;
+        tutor.formCreate();
+    }
+    void start(Grid g, const std::string& task) {
+        tutor.grid = g;
+        window.memo = task;
+        tutor.display.FIndEspr = "0";
+        tutor.answer();
+        window.spoken.clear();
+    }
+    void type(const std::string& keys) {
+        for (char c : keys) window.key(static_cast<unsigned char>(c));
+    }
+    std::string said() {
+        std::string s;
+        for (auto& t : window.spoken) s += "[" + t + "]";
+        window.spoken.clear();
+        return s;
+    }
+};
+
+// A wrong digit after an accepted number is refused and erased at once; the
+// erasing Backspace runs the check again, so the number stands accepted again
+// with the source column after the pair.
+TEST_F(Fixture, AWrongDigitIsErasedAndTheNumberAcceptedAgain) {
+    for (Grid g : {Grid::Positive, Grid::Signed}) {
+        start(g, "2*3+1=");
+        type("6");
+        EXPECT_TRUE(tutor.values().resultAccepted);
+        EXPECT_EQ(tutor.values().sourceColumn, 2);
+        type("5");
+        EXPECT_EQ(tutor.row('B').cell(1).number.text, "6");
+        EXPECT_TRUE(tutor.values().resultAccepted);
+        EXPECT_EQ(tutor.values().sourceColumn, 2);
+        EXPECT_EQ(tutor.ErrCalc, 1);
+        EXPECT_EQ(said(), "[Non ]");
+        // The operator goes after the pair, the copy and "=" close the step.
+        type("q1 ");
+        EXPECT_EQ(tutor.worksheet.line(2), "6+1=");
+        EXPECT_EQ(tutor.StepLine, 3);
+        EXPECT_EQ(rowToString(tutor.row('A')), "6+1=");
+        EXPECT_EQ(tutor.row('B').cell(1).number.text, "");
+        EXPECT_EQ(window.focus, std::make_pair('B', 1));
+        tutor.clearAll();
+    }
+}
+
+TEST_F(Fixture, ACopyIsCheckedCharacterByCharacter) {
+    start(Grid::Signed, "(-12)+3*2=");
+    // Cell 1 is a teal copy of (-12): its bracket is copied without a word.
+    type("d-2");
+    EXPECT_EQ(tutor.row('B').cell(1).number.text, "-");
+    EXPECT_EQ(tutor.ErrCopy, 1);
+    EXPECT_EQ(said(), "[Noncopiesdessus ][ ]");  // a copy's check ends on a blank
+    type("12");
+    EXPECT_TRUE(tutor.values().resultAccepted);
+    said();
+    // After the copy its bracket must be closed before anything else.
+    type("5");
+    EXPECT_EQ(tutor.row('B').cell(1).number.text, "-12");
+    EXPECT_EQ(said(), "[Fermerronde ]");
+    type("c");
+    EXPECT_EQ(rowToString(tutor.row('B')), "(-12)");
+}
+
+// "=" closes a step only after an accepted number: in an empty cell, or
+// after a wrong one, nothing is written and the step line stays.
+TEST_F(Fixture, EqualsNeedsAnAcceptedNumber) {
+    for (Grid g : {Grid::Positive, Grid::Signed}) {
+        start(g, "2+3=");
+        const std::string sheet = tutor.worksheet.text();
+        const int done = tutor.ExprDone;
+        type(" ");
+        EXPECT_EQ(tutor.worksheet.text(), sheet);
+        EXPECT_EQ(tutor.StepLine, 2);
+        EXPECT_EQ(tutor.ExprDone, done);
+        type("4 ");  // refused, erased
+        EXPECT_EQ(tutor.ExprDone, done);
+        type("5 ");
+        EXPECT_EQ(tutor.ExprDone, done + 1);
+        EXPECT_EQ(tutor.worksheet.lines().back(), "5");
+        // The task is over: "=" again counts nothing until "Efface tous".
+        type(" ");
+        EXPECT_EQ(tutor.ExprDone, done + 1);
+        tutor.clearAll();
+        EXPECT_FALSE(tutor.taskEnded);
+    }
+}
+
+// "Efface tous" adds the counters to the task totals once: a second press adds
+// nothing and keeps no bare heading in the transcript.
+TEST_F(Fixture, ClearingTwiceAddsNothingTheSecondTime) {
+    start(Grid::Positive, "2*3+1=\r\n4+4=");
+    type("5");  // wrong
+    type("d");  // "(" refused under a bare red cell
+    EXPECT_EQ(tutor.ErrCalc, 1);
+    const int brackets = tutor.ErrBrackets;
+    tutor.clearAll();
+    EXPECT_EQ(tutor.TotErrCalc, 1);
+    EXPECT_EQ(tutor.TotErrBrackets, brackets);
+    EXPECT_EQ(tutor.display.FNmErrClc, "0");
+    const std::string transcript = tutor.TaskTranscript;
+    EXPECT_NE(transcript.find("2*3+1="), std::string::npos);
+    tutor.clearAll();
+    EXPECT_EQ(tutor.TotErrCalc, 1);
+    EXPECT_EQ(tutor.TaskTranscript, transcript);
+    EXPECT_EQ(tutor.worksheet.text(), kClearedHeading);
+}
+
+// Each task has its own counts and times, for the evaluation report.
+TEST_F(Fixture, EachTaskHasItsOwnCountsAndTimes) {
+    window.clock = 100;
+    start(Grid::Signed, "2*3=");
+    type("7");  // refused
+    type("6 ");
+    EXPECT_EQ(tutor.TaskStartTime, 100);
+    EXPECT_EQ(tutor.TaskEndTime, 100);
+    EXPECT_EQ(tutor.taskCounts().calculation, 1);
+    EXPECT_EQ(tutor.taskCounts().done, 1);
+    window.clock = 200;
+    start(Grid::Positive, "2+2=");
+    EXPECT_EQ(tutor.TaskStartTime, 200);
+    EXPECT_EQ(tutor.TaskEndTime, 0);
+    EXPECT_EQ(tutor.taskCounts().calculation, 0);
+    EXPECT_EQ(tutor.taskCounts().done, 0);
+    EXPECT_EQ(tutor.display.FNmErrTot, "0");
+}
+
+TEST_F(Fixture, ASignedResultTakesItsOwnBracket) {
+    start(Grid::Signed, "-2*3+1=");
+    type("-");
+    EXPECT_EQ(said(), "[Ouvreparenth ]");
+    type("d-6");
+    EXPECT_EQ(rowToString(tutor.row('B')), "(-6");
+    // One key, one refusal: the sign rule does not speak after the head.
+    type("+");
+    EXPECT_EQ(said(), "[Fermerronde ]");
+    type("cq1 ");
+    EXPECT_EQ(tutor.worksheet.line(2), "(-6)+1=");
+    said();
+    // "+" cannot begin the negative sum; the final result needs no bracket.
+    type("+");
+    EXPECT_EQ(said(), "[Non ]");
+    type("-5 ");
+    EXPECT_EQ(said(), "[Resultats ][moins ][-5][Fin ]");
+    EXPECT_EQ(tutor.display.Label7, "Résultat global:");
+}
+
+// Under a teal cell that holds curly and square, a key before the brackets is
+// told the one that is missing, curly first.
+TEST_F(Fixture, TealCurlyAndSquareArePromptedFirst) {
+    start(Grid::Signed, "{[5*2+(1+1)]}:3=");
+    type("5");
+    EXPECT_EQ(said(), "[Ouvreaccolade ]");
+    type("a5");
+    EXPECT_EQ(said(), "[Ouvrecrochet ]");
+    type("s5");
+    EXPECT_EQ(rowToString(tutor.row('B')), "{[5");
+    EXPECT_EQ(tutor.ErrBrackets, 2);
+}
+
+// The second expression of a task starts right after the line end, "\r\n"
+// or "\n" alone, in either grid.
+TEST_F(Fixture, TheNextExpressionStartsAfterTheLineEnd) {
+    for (Grid g : {Grid::Positive, Grid::Signed})
+        for (const char* task : {"2+3=\r\n14+1=", "2+3=\n14+1="}) {
+            start(g, task);
+            type("5 ");
+            EXPECT_EQ(rowToString(tutor.row('A')), "14+1=") << task;
+            tutor.clearAll();
+            tutor.TaskText.clear();
+        }
+}
+
+TEST_F(Fixture, LoadingRefusesWhatCannotBeWorked) {
+    struct Case {
+        Grid grid;
+        const char* task;
+        const char* said;
+    };
+    const Case cases[] = {
+        {Grid::Positive, "-3+4=", "[Nonchargenomposit ]"},
+        {Grid::Positive, "8:(2-2)=", "[Attdefpascoher ]"},
+        {Grid::Positive, "1000+1=", "[Attdefpascoher ]"},
+        {Grid::Positive, "2-3=", "[Attdefpascoher ]"},
+        {Grid::Signed, "3*-2=", "[Attdefpascoher ]"},
+        {Grid::Signed, "500*30=", "[Attdefpascoher ]"},
+        {Grid::Signed, "2-3+", "[Attexpreserrlong ]"},
+        {Grid::Signed, "2-3=", ""},
+    };
+    for (const Case& c : cases) {
+        tutor.grid = c.grid;
+        window.memo = c.task;
+        tutor.display.FIndEspr = "0";
+        window.spoken.clear();
+        tutor.answer();
+        std::string refusals;
+        for (const std::string& t : window.spoken)
+            if (t != " ") refusals += "[" + t + "]";
+        EXPECT_EQ(refusals, c.said) << c.task;
+    }
+}
+
+TEST_F(Fixture, RowAEntryTakesASignOnlyAtTheStartOfANumber) {
+    tutor.grid = Grid::Signed;
+    type("-");
+    type("-3e");
+    EXPECT_EQ(tutor.row('A').cell(1).number.text, "-3");
+    EXPECT_EQ(window.focus, std::make_pair('A', 2));
+    type("-");
+    EXPECT_EQ(said(), "[Ouvreparenth ]");
+    type("d-2");
+    type("=");  // a bracket is open
+    EXPECT_EQ(tutor.row('A').cell(2).op.text, "");
+    type("c ");
+    EXPECT_EQ(rowToString(tutor.row('A')), "-3*(-2)=");
+    EXPECT_EQ(tutor.StepLine, 2);
+    EXPECT_EQ(window.focus, std::make_pair('B', 1));
+    EXPECT_EQ(tutor.row('A').cell(1).number.colour, Colour::Red);
+}
+
+// The positive grid's bracket cases: under a teal cell that holds curly and
+// square, the square bracket is copied too and a digit wants both; a refused
+// bracket never reaches the cell.
+TEST(PositiveCases, DifferFromTheIntegerFamilyAsData) {
+    const auto cases = positiveCases();
+    const auto family = familyCases();
+    ASSERT_EQ(cases.size(), family.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const BracketCase& bc = cases[i];
+        for (const auto& key : bc.keys)
+            for (Act a : key.v) EXPECT_NE(a, Act::Refuse) << bc.id;
+        if (bc.id == "1.3") {
+            EXPECT_EQ(bc.keys[Square].at(Colour::Teal, Colour::Teal), Act::Copy);
+            EXPECT_EQ(bc.keys[Square].at(Colour::Blue, Colour::Blue), Act::RefuseDrop);
+            const DigitRow teal = bc.digit.at(Colour::Teal, Colour::Teal);
+            EXPECT_EQ(teal[kCurlyBit | kSquareBit], Digit::Accept);
+            EXPECT_EQ(teal[kCurlyBit], Digit::ErrorBrackets);
+            EXPECT_EQ(bc.digit.at(Colour::Blue, Colour::Blue)[kCurlyBit], Digit::Accept);
+        }
+        if (bc.id == "1.8") {
+            EXPECT_EQ(bc.group, Group::OneBareUnlessRoundCloses);
+        }
+        if (bc.id == "3.2") {
+            EXPECT_FALSE(bc.signsAsDigits);
+        }
+    }
+    CaseSituation st;
+    st.roundClosesNext = true;
+    EXPECT_FALSE(caseApplies(cases[7], st));
+    st.roundClosesNext = false;
+    EXPECT_TRUE(caseApplies(cases[7], st));
+}
+
+// The positive grid marks row A as the integer tutor does; a few rows of its
+// table, laid in by "Reponds": red numbers, blue numbers, red pair flag.
+TEST_F(Fixture, PositiveGridMarksTheNextOperation) {
+    struct Case {
+        const char* task;
+        const char* red;   // cells whose numbers are red
+        const char* blue;  // cells whose numbers are blue
+        bool pair;
+    };
+    const Case cases[] = {{"2+3*4=", "23", "", true},         {"2*3*4=", "123", "", true},
+                          {"2+3-4=", "", "123", false},        {"(2+3)*4=", "", "12", false},
+                          {"(2+3)*(4*5)=", "34", "", true},    {"{2+[3*4]}:2=", "23", "", true},
+                          {"(5)+[2*3]=", "23", "1", true},     {"(2)*3=", "12", "", true},
+                          {"[(2+3)*4-1]:5=", "", "12", false}, {"{2*[3]+1}=", "12", "", true}};
+    for (const Case& c : cases) {
+        start(Grid::Positive, c.task);
+        std::string red, blue;
+        const Row& a = tutor.row('A');
+        for (int k = 1; k <= a.width() && !a.cell(k).number.empty(); ++k) {
+            if (a.cell(k).number.colour == Colour::Red) red += static_cast<char>('0' + k);
+            if (a.cell(k).number.colour == Colour::Blue) blue += static_cast<char>('0' + k);
+        }
+        EXPECT_EQ(red, c.red) << c.task;
+        EXPECT_EQ(blue, c.blue) << c.task;
+        EXPECT_EQ(tutor.values().redPairMarked, c.pair) << c.task;
+    }
+}
+
+// The positive grid's case 1.3 through the shared engine: under a teal cell
+// that holds curly and square both are copied and a digit wants both; under a
+// blue one the square bracket is refused once and never reaches the cell, and
+// the curly alone lets the digit through.
+TEST(PositiveCases, CurlyAndSquareUnderATealOrABlueCell) {
+    struct Host : StepHost {
+        std::vector<std::string> said;
+        void sayFeedback(const std::string& key) override { said.push_back(key); }
+        void readAloud(const std::string&) override {}
+        void countError(ErrorKind) override {}
+        void focusCell(char, int) override {}
+        void sendKey(int) override {}
+        void setCellText(char, int, const std::string&) override {}
+        void pause() override {}
+        std::string worksheetLine(int) override { return {}; }
+        void setWorksheetLine(int, const std::string&) override {}
+        void showSourceColumn(int) override {}
+        void hidePicture() override {}
+        void processMessages() override {}
+        void addExpressionToRunningTotal() override {}
+        void countExpressionDone() override {}
+        bool taskHasMoreExpressions() override { return false; }
+        void startNextExpression() override {}
+        void closeTask() override {}
+    } host;
+    StepValues v;
+    for (Colour above : {Colour::Teal, Colour::Blue}) {
+        Row a = makeRow('A');
+        layOutRow(a, "{[5+(1+1)]}=");
+        a.cell(1).number.colour = a.cell(1).op.colour = above;
+        Cell typed;
+        const CaseSituation st = caseSituation(a, 1, true, false);
+        const Member m = positiveMember('B', 1);
+        host.said.clear();
+        for (char32_t key : {U'a', U's', U'5'}) {
+            char32_t k = key;
+            applyBracketCases(positiveCases(), m, st, typed, k, host, v);
+            // The digit goes through: under teal after both brackets, under blue
+            // after the curly one alone.
+            EXPECT_EQ(k, key == U'5' ? U'5' : U'\0');
+        }
+        EXPECT_EQ(typed.open[Curly].text, "{");
+        EXPECT_EQ(typed.open[Square].text, above == Colour::Teal ? "[" : "");
+        EXPECT_EQ(host.said.size(), above == Colour::Teal ? 0u : 1u);
+    }
+}
+
+TEST_F(Fixture, PositiveGridRefusesABracketOnceAndDropsIt) {
+    start(Grid::Positive, "(2+3)*4+1=");
+    type("d");
+    EXPECT_EQ(said(), "[Nonsansron ]");
+    EXPECT_EQ(tutor.ErrBrackets, 1);
+    EXPECT_EQ(tutor.row('B').cell(1).open[Round].text, "");
+    type("5e4q1 ");
+    EXPECT_EQ(tutor.worksheet.line(2), "5*4+1=");
+    EXPECT_EQ(rowToString(tutor.row('A')), "5*4+1=");
+}
+
+TEST_F(Fixture, FeedbackShowsOnBothTitlesAndRestsOnEach) {
+    tutor.sayFeedback("No, copy above ");
+    EXPECT_EQ(window.spoken.back(), "Noncopiesdessus ");
+    EXPECT_EQ(tutor.display.positiveCaption, kPositiveResting);
+    EXPECT_EQ(tutor.display.signedCaption, kSignedResting);
+    for (const char* key : {"No, Open curly ", " opensquare ", "No, without curly andround "}) {
+        tutor.sayFeedback(key);
+        EXPECT_NE(window.spoken.back(), key) << key;
+    }
+    tutor.sayFeedback("Resultats ");
+    EXPECT_EQ(window.spoken.back(), "Resultats ");
+}
+
+}  // namespace
+}  // namespace nb::alg::sgn
