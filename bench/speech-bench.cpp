@@ -1,8 +1,13 @@
-// Speed of the speech engine on the full speech data:
-//   - start-up (lists loaded, tables deciphered, store ready);
-//   - building the utterance of a ten-word French sentence;
-//   - espeak-ng writing the same sentence to a WAV file, for comparison.
-// Prints each median; the last line is "ratio espeak-ng/ours: N".
+// Speed of the speech engine on the full speech data, like against like:
+//   - our whole request (the reader's passes, the utterance built, the WAV
+//     file written) against espeak-ng's whole process writing the same
+//     sentence to a WAV file;
+//   - our cold first request after start-up (samples read and deciphered);
+//   - our whole process, start to WAV (this program run again as a process
+//     that starts the engine, reads the sentence to its WAV file and ends),
+//     against espeak-ng's, in paired runs.
+// Prints each median; "start-to-WAV espeak-ng/ours: N" compares the whole
+// processes, and the last line, "ratio espeak-ng/ours: N", the whole request.
 //
 //   speech-bench [DATA_FOLDER]   (default: $NUMBREL_DATA, else speechdata beside the build)
 #include <spawn.h>
@@ -19,8 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "speech-bench-data.h"
 #include "speech/Engine.h"
-#include "speech/TextPasses.h"
 
 extern char** environ;
 
@@ -53,29 +58,44 @@ int run(const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+nb::speech::Engine::Options options(const fs::path& data, const fs::path& tmp) {
+    nb::speech::Engine::Options opt;
+    opt.dataFolder = data;
+    opt.writeFolder = tmp;
+    return opt;
+}
+
+// The process measured start to WAV: start the engine, read the sentence
+// (its WAV file written), end. The reader's pauses before each sentence are
+// timing, not work, and espeak-ng's process has none: they are not slept.
+int once(const fs::path& data, const fs::path& tmp) {
+    nb::ui::Application app;
+    app.setClock(std::make_unique<nb::ui::ManualClock>());
+    nb::speech::Engine engine(app, nullptr, options(data, tmp));
+    if (!engine.ready()) return 1;
+    engine.ReadAloud(kSentence);
+    return fs::file_size(engine.wavPath()) > 44 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path data = argc > 1 ? fs::path(argv[1]) : fs::path();
-    if (data.empty()) {
-        const char* env = std::getenv("NUMBREL_DATA");
-        data = env && *env ? fs::path(env) : fs::path(NUMBREL_BENCH_DEFAULT_DATA);
-    }
+    const fs::path data = BenchDataFolder(argc, argv);
     if (!fs::exists(data / "parole.db")) {
         std::cerr << "speech-bench: no speech data in " << data << " (scripts/build-speechdata.sh makes it)\n";
         return 1;
     }
     const fs::path tmp = fs::temp_directory_path() / ("speech-bench-" + std::to_string(::getpid()));
+    if (argc > 3 && std::string(argv[2]) == "--once") return once(data, argv[3]);
     fs::create_directories(tmp);
 
     nb::ui::Application app;
     app.setClock(std::make_unique<nb::ui::ManualClock>());
-    nb::speech::Engine::Options opt;
-    opt.dataFolder = data;
-    opt.writeFolder = tmp;
+    const auto opt = options(data, tmp);
 
     std::vector<double> startup;
     std::unique_ptr<nb::speech::Engine> engine;
+    double cold = 0;
     for (int i = 0; i < 7; ++i) {
         engine.reset();
         startup.push_back(timeMs([&] { engine = std::make_unique<nb::speech::Engine>(app, nullptr, opt); }));
@@ -83,34 +103,33 @@ int main(int argc, char** argv) {
             std::cerr << "speech-bench: the engine did not start on " << data << "\n";
             return 1;
         }
+        cold = timeMs([&] { engine->ReadAloud(kSentence); });  // the first request after start-up
     }
-
-    // The reader's passes and the utterance builder, as ReadAloud runs them.
-    auto build = [&] {
-        std::string working = nb::speech::CharacterPass(kSentence);
-        const auto sentences = nb::speech::WordPass(working, [&](char c) { return engine->core().symbolWord(c); });
-        for (const auto& s : sentences) {
-            const std::string t = nb::speech::SpacePunctuation(s);
-            if (!t.empty()) engine->core().buildUtterance(nb::speech::UpperAscii(t));
-        }
-    };
-    const double first = timeMs(build);  // samples read and deciphered
     std::vector<double> ours;
-    for (int i = 0; i < 41; ++i) ours.push_back(timeMs(build));
+    for (int i = 0; i < 41; ++i) ours.push_back(timeMs([&] { engine->ReadAloud(kSentence); }));
 
-    std::vector<double> espeak;
+    // Whole processes, paired: ours and espeak-ng's, one after the other.
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::string wav = (tmp / "espeak.wav").string();
-    for (int i = 0; i < 7; ++i)
+    std::vector<double> espeak, ourProcess;
+    for (int i = 0; i < 21; ++i) {
         espeak.push_back(timeMs([&] {
             if (run({"espeak-ng", "-v", "fr", "-w", wav, kSentence}) != 0) std::cerr << "espeak-ng failed\n";
         }));
+        ourProcess.push_back(timeMs([&] {
+            if (run({self, data.string(), "--once", tmp.string()}) != 0) std::cerr << "our process failed\n";
+        }));
+    }
+    engine.reset();
     fs::remove_all(tmp);
 
-    const double s = median(startup), o = median(ours), e = median(espeak);
+    const double s = median(startup), o = median(ours), e = median(espeak), p = median(ourProcess);
     std::printf("start-up (lists, tables, store): %.2f ms\n", s);
-    std::printf("utterance of a ten-word sentence, first time (samples read, deciphered): %.3f ms\n", first);
-    std::printf("utterance of a ten-word sentence: %.3f ms\n", o);
-    std::printf("espeak-ng to a WAV file: %.2f ms\n", e);
+    std::printf("our first request after start-up (samples read, deciphered; WAV written): %.3f ms\n", cold);
+    std::printf("our request (reader's passes, utterance, WAV written): %.3f ms\n", o);
+    std::printf("our process, start to WAV (the reader's pauses not slept): %.2f ms\n", p);
+    std::printf("espeak-ng process, start to WAV: %.2f ms\n", e);
+    std::printf("start-to-WAV espeak-ng/ours: %.2f\n", e / p);
     std::printf("ratio espeak-ng/ours: %.1f\n", e / o);
     return 0;
 }

@@ -8,7 +8,13 @@ build=${1:-"$top/build"}
 data=${NUMBREL_DATA:-"$build/speechdata"}
 tool="$build/tools/numbrel-speechdata"
 stamp="$data/speechdata.ini"
-if [ "${2:-}" != "--force" ] && [ -f "$stamp" ] && [ -f "$data/parole.db" ] && [ "$data/parole.db" -nt "$top/tools/speechdata/phrases.txt" ]; then
+# Made again when a source list changed or the data lack the record of their
+# samples (data made by an older builder).
+fresh=1
+for f in "$top"/tools/speechdata/*.txt; do
+  [ "$data/parole.db" -nt "$f" ] || fresh=0
+done
+if [ "${2:-}" != "--force" ] && [ -f "$stamp" ] && [ -f "$data/parole.db" ] && [ -f "$data/pieces.txt" ] && [ "$fresh" = 1 ]; then
   exit 0
 fi
 if [ ! -x "$tool" ]; then

@@ -22,6 +22,7 @@
 #include "speech/NumberWords.h"
 #include "speech/SampleStore.h"
 #include "speech/SpeechCore.h"
+#include "speech/SpeechPieces.h"
 #include "speech/TextPasses.h"
 #include "speech/WordLists.h"
 
@@ -156,6 +157,7 @@ namespace {
 
 // ---------------------------------------------------------------- synthesis
 
+
 struct Sample {
     std::string text;      // UTF-8 text, phonemes between [[ ]], or [pause]
     int folder = 5;        // folder code
@@ -220,19 +222,26 @@ std::string textOfPiece(const std::string& piece) {
     return Cp1252ToUtf8(cp);
 }
 
+// A sample's name: its kind and its number in base 36. Short names keep the
+// enciphered tables short, and every byte of them is deciphered at start-up.
 std::string toCode(char prefix, std::size_t n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%c%05zu", prefix, n);
-    return buf;
+    static const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string code;
+    do {
+        code.insert(code.begin(), digits[n % 36]);
+        n /= 36;
+    } while (n);
+    return prefix + code;
 }
 
-int runQuiet(const std::vector<std::string>& args) {
+// Runs a tool; its output goes to the file named, or nowhere.
+int runQuiet(const std::vector<std::string>& args, const std::string& stdoutFile = "/dev/null") {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
@@ -256,22 +265,70 @@ void writeAll(const fs::path& p, const void* data, std::size_t n) {
     if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
-// 8-bit unsigned mono samples at 44,100 Hz of a text.
-std::vector<std::uint8_t> synthesise(const std::string& text, const std::string& voice, const fs::path& tmp) {
+// A sample: 8-bit unsigned mono at 44,100 Hz, and the phonemes espeak-ng
+// gave for it (IPA), the builder's record of what each piece says.
+struct Synthesised {
+    std::vector<std::uint8_t> pcm;
+    std::string ipa;
+};
+
+// Pieces of words (syllables and finals) are said a little faster than whole
+// words and phrases: said alone, espeak-ng lengthens them as a word's end.
+Synthesised synthesise(const std::string& text, const std::string& voice, const fs::path& tmp, bool piece) {
     constexpr std::size_t kPauseBytes = 2205;  // 50 ms
-    if (text == kPause) return std::vector<std::uint8_t>(kPauseBytes, SampleStore::kSilence);
-    const fs::path txt = tmp / "t.txt", wav = tmp / "t.wav", raw = tmp / "t.raw";
+    if (text == kPause) return {std::vector<std::uint8_t>(kPauseBytes, SampleStore::kSilence), ""};
+    if (text == "[[]]") return {std::vector<std::uint8_t>(1, SampleStore::kSilence), ""};  // silent letters
+    const fs::path txt = tmp / "t.txt", wav = tmp / "t.wav", raw = tmp / "t.raw", ipa = tmp / "t.ipa";
     writeAll(txt, text.data(), text.size());
-    if (runQuiet({"espeak-ng", "-v", voice, "-b", "1", "-f", txt.string(), "-w", wav.string()}) != 0)
+    if (runQuiet({"espeak-ng", "-v", voice, "-s", piece ? "200" : "175", "--ipa", "-f", txt.string(), "-w",
+                  wav.string()},
+                 ipa.string()) != 0)
         throw std::runtime_error("espeak-ng failed on: " + text);
-    if (runQuiet({"sox", wav.string(), "-t", "raw", "-r", "44100", "-e", "unsigned-integer", "-b", "8", "-c", "1",
-                  raw.string(), "silence", "1", "0.005", "0.5%", "reverse", "silence", "1", "0.005", "0.5%",
-                  "reverse", "gain", "-n", "-1"}) != 0)
+    // 16-bit at the engine's rate, no dither: the shaping rounds once, at the end.
+    if (runQuiet({"sox", "-D", wav.string(), "-t", "raw", "-r", "44100", "-e", "signed-integer", "-b", "16", "-c",
+                  "1", raw.string()}) != 0)
         throw std::runtime_error("sox failed on: " + text);
-    auto pcm = readAll(raw);
-    // Never an empty sample: the engine takes an empty file as broken data.
-    if (pcm.size() < kPauseBytes) pcm.resize(kPauseBytes, SampleStore::kSilence);
-    return pcm;
+    const auto bytes = readAll(raw);
+    std::vector<std::int16_t> pcm(bytes.size() / 2);
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = std::int16_t(std::uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+    Synthesised out{ShapePiece(pcm), ""};
+    const auto said = readAll(ipa);
+    for (char c : std::string(said.begin(), said.end()))
+        if (c != '\n' && c != '\r') out.ipa += c;
+    out.ipa = TrimBlanks(out.ipa);
+    return out;
+}
+
+// Runs f(i, folder) for i in 0..n-1 on `jobs` threads, each with a temporary
+// folder of its own; the first error stops the rest and is thrown.
+void forEachInParallel(std::size_t n, int jobs, const std::function<void(std::size_t, const fs::path&)>& f) {
+    std::atomic<std::size_t> next{0};
+    std::mutex errMutex;
+    std::string error;
+    auto worker = [&](int id) {
+        const fs::path tmp = fs::temp_directory_path() /
+                             ("numbrel-speechdata-" + std::to_string(::getpid()) + "-" + std::to_string(id));
+        fs::create_directories(tmp);
+        try {
+            for (std::size_t i = next++; i < n; i = next++) {
+                {
+                    std::lock_guard<std::mutex> g(errMutex);
+                    if (!error.empty()) break;
+                }
+                f(i, tmp);
+            }
+        } catch (const std::exception& e) {
+            std::lock_guard<std::mutex> g(errMutex);
+            if (error.empty()) error = e.what();
+        }
+        std::error_code ec;
+        fs::remove_all(tmp, ec);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < jobs; ++t) threads.emplace_back(worker, t);
+    for (auto& t : threads) t.join();
+    if (!error.empty()) throw std::runtime_error(error);
 }
 
 std::string randomHex(std::size_t n) {
@@ -280,12 +337,6 @@ std::string randomHex(std::size_t n) {
     std::string s;
     for (std::size_t i = 0; i < n; ++i) s += hex[rd() % 16];
     return s;
-}
-
-std::string trimBlanks(const std::string& s) {
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
 struct PhraseLine {
@@ -302,7 +353,7 @@ std::vector<PhraseLine> readPhrases(const fs::path& file) {
         if (line.empty() || line[0] == '#') continue;
         const auto tab = line.find('\t');
         if (tab == std::string::npos) continue;
-        PhraseLine p{Utf8ToCp1252(trimBlanks(line.substr(0, tab))), trimBlanks(line.substr(tab + 1))};
+        PhraseLine p{Utf8ToCp1252(TrimBlanks(line.substr(0, tab))), TrimBlanks(line.substr(tab + 1))};
         if (!p.key.empty() && !p.phrase.empty()) out.push_back(std::move(p));
     }
     return out;
@@ -340,6 +391,7 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
     const fs::path out = opt.outFolder;
     fs::create_directories(out);
     BuildReport report;
+    const int jobs = opt.jobs > 0 ? opt.jobs : std::max(1u, std::thread::hardware_concurrency());
 
     // Symbols first: the reader's words depend on them.
     std::vector<PhraseLine> symbolLines;
@@ -386,16 +438,34 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
     for (const auto& f : files)
         for (const auto& p : readPhrases(f)) registerKey(p);
 
-    // Number words as this engine writes them.
+    // Whole words with a recording of their own, in the whole-word table:
+    // free text finds them there, never among the sound keys.
+    auto pacoWord = [&](const std::string& word, const std::string& text) {
+        if (word.empty() || !CapitalLetterNumber(word[0]) || word.compare(0, 7, "ZZZZZZZ") == 0 || word.size() >= 90)
+            return;
+        if (!paco.count(word)) paco[word] = sampleFor(4, text, 'K');
+    };
+    auto sayOf = [](const std::string& engineWord) {  // the engine's letters, said as French
+        std::string lower;
+        for (char c : engineWord) lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        return Cp1252ToUtf8(lower);
+    };
+
+    // Number words as the reader lays them ("vingt-et-un" is one word).
     std::vector<long long> numbers;
     for (long long n = 1; n <= 100; ++n) numbers.push_back(n);
     for (long long n : {200LL, 1000LL, 2000LL, 80000LL, 200000LL, 1000000LL, 2000000LL, 1000000000LL, 2000000000LL})
         numbers.push_back(n);
     for (long long n : numbers) {
-        const auto tokens = splitNumberWords(FrenchNumberWords(n));
+        const auto tokens = splitNumberWords(SpokenNumberWords(n));
         const auto read = ReadWords(std::to_string(n), symbols);
-        if (tokens.size() == read.size())
-            for (std::size_t i = 0; i < tokens.size(); ++i) registerWord(read[i], tokens[i]);
+        if (tokens.size() != read.size()) continue;
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            std::string said = tokens[i];
+            for (std::size_t k; (k = said.find("-et-")) != std::string::npos;) said.replace(k, 4, " et ");
+            registerWord(read[i], said);
+            pacoWord(read[i], said);
+        }
     }
 
     // Symbols: in the symbol list and as words of their own.
@@ -405,26 +475,67 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
         registerWord(s.key, s.phrase);
     }
 
-    // Syllables and finals of the word list, as the engine meets the words.
+    // The tutors' vocabulary as whole words: every word of every phrase, and
+    // the words of the vocabulary list (operation names, common short words).
+    auto vocabulary = [&](const std::string& utf8) {
+        for (const auto& w : ReadWords(Utf8ToCp1252(utf8), symbols))
+            if (w.size() >= 2 && w.back() != '\'') pacoWord(w, sayOf(w));
+    };
+    const fs::path vocabularyFile =
+        opt.vocabularyFile.empty() ? opt.sourceFolder / "vocabulary.txt" : opt.vocabularyFile;
+    if (fs::exists(vocabularyFile)) {
+        std::ifstream in(vocabularyFile, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.empty() || line[0] == '#') continue;
+            // "word<TAB>what to say": a word whose reading alone differs from
+            // its reading in a sentence ("as" is [a] after "tu").
+            if (const auto tab = line.find('\t'); tab != std::string::npos) {
+                const auto read = ReadWords(Utf8ToCp1252(line.substr(0, tab)), symbols);
+                if (read.size() == 1) pacoWord(read[0], TrimBlanks(line.substr(tab + 1)));
+            } else {
+                vocabulary(line);
+            }
+        }
+    }
+
+    for (const auto& f : files)
+        for (const auto& p : readPhrases(f))
+            if (p.phrase != kPause) vocabulary(p.phrase);
+
+    // The words of the word list that the engine cuts into pieces, as it
+    // meets them.
+    struct ListWord {
+        std::string text;    // UTF-8, lower case: what espeak-ng reads
+        std::string cp;      // the same in code page 1252
+        std::string engine;  // the word handed to the syllabifier
+        std::string folded;  // its letters as the syllabifier cuts them
+    };
+    std::vector<ListWord> listWords;
     std::map<std::string, std::size_t> midCount, finalCount;
     if (!opt.wordList.empty()) {
         std::ifstream in(opt.wordList, std::ios::binary);
         if (!in) throw std::runtime_error("cannot read " + opt.wordList.string());
         std::string line;
+        std::set<std::string> seen;
         while (std::getline(in, line)) {
             std::string lower;
             for (char c : line) lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-            for (const auto& w : ReadWords(Utf8ToCp1252(lower), symbols)) {
-                const std::string folded = FoldForSyllables(TrimLeading(FoldFinalAccent(w)));
-                bool ok = true;
-                for (char c : folded)
-                    if (!(CapitalLetterNumber(c) || c == '\'')) ok = false;
-                if (!ok || folded.empty() || folded[0] == '\'') continue;
-                const auto syl = FrenchSyllables(folded);
-                for (std::size_t i = 0; i + 1 < syl.size(); ++i)
-                    if (CapitalLetterNumber(syl[i][0])) ++midCount[syl[i]];
-                if (CapitalLetterNumber(syl.back()[0]) && syl.back().size() <= 30) ++finalCount[syl.back()];
-            }
+            const std::string cp = Utf8ToCp1252(lower);
+            const auto read = ReadWords(cp, symbols);
+            if (read.size() != 1 || paco.count(read[0]) || words.count(read[0])) continue;
+            const std::string engine = TrimLeading(FoldFinalAccent(read[0]));
+            const std::string folded = FoldForSyllables(engine);
+            bool ok = folded.size() >= 2 && folded[0] != '\'';
+            for (char c : folded) ok = ok && (CapitalLetterNumber(c) || c == '\'');
+            for (char c : cp) ok = ok && !(c == '\'' || c == '-' || c == ' ');
+            if (!ok || !seen.insert(cp).second) continue;
+            const auto syl = FrenchSyllables(folded);
+            for (std::size_t i = 0; i + 1 < syl.size(); ++i)
+                if (CapitalLetterNumber(syl[i][0])) ++midCount[syl[i]];
+            if (CapitalLetterNumber(syl.back()[0]) && syl.back().size() <= 30) ++finalCount[syl.back()];
+            listWords.push_back({lower, cp, engine, folded});
         }
     }
     auto top = [](const std::map<std::string, std::size_t>& counts, std::size_t n) {
@@ -435,24 +546,103 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
         for (std::size_t i = 0; i < v.size() && i < n; ++i) out.push_back(v[i].second);
         return out;
     };
-    std::set<std::string> syllableSet, finalSet;
+    // Letters alone always: any word can be cut.
+    std::set<std::string> baseSyllables, baseFinals;
     for (char c = 'A'; c <= 'Z'; ++c) {
-        syllableSet.insert(std::string(1, c));
-        syllableSet.insert(std::string(1, c) + "'");
+        baseSyllables.insert(std::string(1, c));
+        baseSyllables.insert(std::string(1, c) + "'");
+        baseFinals.insert(std::string(1, c));
     }
+    std::set<std::string> syllableSet = baseSyllables, finalSet = baseFinals;
     for (const auto& s : top(midCount, opt.maxSyllables))
         if (s.compare(0, 7, "ZZZZZZZ") != 0) syllableSet.insert(s);
     for (const auto& s : top(finalCount, opt.maxFinals))
         if (s.compare(0, 7, "ZZZZZZZ") != 0) finalSet.insert(s);
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        bool has = false;
-        for (const auto& f : finalSet) has = has || f[0] == c;
-        if (!has) finalSet.insert(std::string(1, c));
+
+    // The engine's own cut of every word with an inventory: the pieces it
+    // asks for, in order (1: syllable table, 2: finals table).
+    using Piece = std::pair<int, std::string>;
+    auto cutAll = [&](const std::set<std::string>& syl, const std::set<std::string>& fin) {
+        SpeechCore core(1024);
+        core.setDryRun(true);
+        std::map<std::string, Piece> pieceOf;
+        auto load = [&](WordTable& table, const std::set<std::string>& set, int code, char prefix) {
+            std::vector<std::pair<std::string, std::string>> e;
+            for (const auto& t : set) {
+                e.push_back({t, toCode(prefix, e.size() + 1)});
+                pieceOf[e.back().second] = {code, t};
+            }
+            table.loadText(tableText(e, toCode(prefix, 0)));
+        };
+        load(core.syllables(), syl, 1, 'S');
+        load(core.finals(), fin, 2, 'F');
+        std::vector<std::vector<Piece>> cuts(listWords.size());
+        for (std::size_t i = 0; i < listWords.size(); ++i) {
+            core.syllabify(listWords[i].engine);
+            for (const auto& seg : core.lastWord()) {
+                auto it = pieceOf.find(seg.name);
+                if (it == pieceOf.end()) {
+                    cuts[i].clear();  // a symbol or an empty entry: not a word of pieces
+                    break;
+                }
+                cuts[i].push_back(it->second);
+            }
+        }
+        return cuts;
+    };
+    // Only the pieces the engine asks for are kept, and the words cut again
+    // with them, so that every piece recorded is one the engine lays.
+    auto cuts = cutAll(syllableSet, finalSet);
+    syllableSet = baseSyllables;
+    finalSet = baseFinals;
+    for (const auto& c : cuts)
+        for (const auto& [table, text] : c) (table == 1 ? syllableSet : finalSet).insert(text);
+    cuts = cutAll(syllableSet, finalSet);
+    log("cut " + std::to_string(listWords.size()) + " words into " + std::to_string(syllableSet.size()) +
+        " syllables and " + std::to_string(finalSet.size()) + " finals");
+
+    // espeak-ng's reading of each whole word, letter by letter, gives each
+    // piece its phonemes where the word has it; a piece takes its most
+    // frequent pronunciation.
+    std::map<Piece, std::map<std::string, std::size_t>> votes;
+    if (!listWords.empty()) {
+        const std::size_t chunks = std::size_t(jobs) * 4;
+        std::vector<std::map<std::string, std::vector<LetterRule>>> traces(chunks);
+        forEachInParallel(chunks, jobs, [&](std::size_t c, const fs::path& tmp) {
+            std::string text;
+            for (std::size_t i = c; i < listWords.size(); i += chunks) text += listWords[i].text + "\n";
+            writeAll(tmp / "w.txt", text.data(), text.size());
+            if (runQuiet({"espeak-ng", "-q", "-X", "-v", opt.voice, "-f", (tmp / "w.txt").string()},
+                         (tmp / "trace.txt").string()) != 0)
+                throw std::runtime_error("espeak-ng failed on the word list");
+            const auto bytes = readAll(tmp / "trace.txt");
+            traces[c] = ParseTrace(std::string(bytes.begin(), bytes.end()));
+        });
+        std::size_t aligned = 0;
+        for (std::size_t i = 0; i < listWords.size(); ++i) {
+            const auto& trace = traces[i % chunks];
+            auto it = trace.find(listWords[i].text);
+            if (it == trace.end() || cuts[i].empty()) continue;
+            std::vector<std::string> texts;
+            for (const auto& p : cuts[i]) texts.push_back(p.second);
+            const auto ph = PiecePhonemes(listWords[i].cp, listWords[i].folded, texts, it->second);
+            if (ph.empty()) continue;
+            ++aligned;
+            for (std::size_t k = 0; k < ph.size(); ++k) ++votes[cuts[i][k]][ph[k]];
+        }
+        log("pronounced the pieces of " + std::to_string(aligned) + " words");
     }
+    auto pieceText = [&](const Piece& p) {
+        auto it = votes.find(p);
+        if (it == votes.end()) return textOfPiece(p.second);  // no word read it: its spelling
+        const auto best = std::max_element(it->second.begin(), it->second.end(),
+                                           [](auto& a, auto& b) { return a.second < b.second; });
+        return "[[" + best->first + "]]";
+    };
 
     std::vector<std::pair<std::string, std::string>> syllableEntries, finalEntries, pacoEntries;
-    for (const auto& s : syllableSet) syllableEntries.push_back({s, sampleFor(1, textOfPiece(s), 'S')});
-    for (const auto& s : finalSet) finalEntries.push_back({s, sampleFor(2, textOfPiece(s), 'F')});
+    for (const auto& s : syllableSet) syllableEntries.push_back({s, sampleFor(1, pieceText({1, s}), 'S')});
+    for (const auto& s : finalSet) finalEntries.push_back({s, sampleFor(2, pieceText({2, s}), 'F')});
     for (const auto& [w, c] : paco) pacoEntries.push_back({w, c});
     for (char c = 'A'; c <= 'Z'; ++c) {
         bool has = false;
@@ -476,6 +666,11 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
         k << "# Key texts of the enciphered speech data (made by numbrel-speechdata)\n"
           << "tables=" << keys.tables << "\na1=" << keys.folders[4] << "\na2=" << keys.folders[1]
           << "\na3=" << keys.folders[2] << "\n";
+        // How many samples each folder holds: a start-up counts the files
+        // instead of looking each one up.
+        std::map<int, std::size_t> count;
+        for (const auto& sm : samples) ++count[sm.folder];
+        for (const auto& [folder, n] : count) k << "count" << folder << "=" << n << "\n";
         const std::string s = k.str();
         writeAll(keyFile, s.data(), s.size());
     }
@@ -485,40 +680,26 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
 
     // Synthesis, in parallel.
     log("synthesising " + std::to_string(samples.size()) + " samples");
-    const int jobs = opt.jobs > 0 ? opt.jobs : std::max(1u, std::thread::hardware_concurrency());
-    std::atomic<std::size_t> next{0};
-    std::mutex errMutex;
-    std::string error;
-    auto worker = [&](int id) {
-        const fs::path tmp = fs::temp_directory_path() /
-                             ("numbrel-speechdata-" + std::to_string(::getpid()) + "-" + std::to_string(id));
-        fs::create_directories(tmp);
-        try {
-            for (std::size_t i = next++; i < samples.size(); i = next++) {
-                {
-                    std::lock_guard<std::mutex> g(errMutex);
-                    if (!error.empty()) break;
-                }
-                const Sample& s = samples[i];
-                auto pcm = synthesise(s.text, opt.voice, tmp);
-                if (IsEnciphered(s.folder)) {
-                    // The next sample laid overwrites the last 50 bytes.
-                    pcm.resize(pcm.size() + SpeechCore::kOverlap, SampleStore::kSilence);
-                    EncipherBuffer(keys.folders[s.folder], pcm.data(), pcm.size());
-                }
-                writeAll(out / (FolderOfCode(s.folder) + s.code + ".PCM"), pcm.data(), pcm.size());
-            }
-        } catch (const std::exception& e) {
-            std::lock_guard<std::mutex> g(errMutex);
-            if (error.empty()) error = e.what();
+    std::vector<std::string> said(samples.size());
+    forEachInParallel(samples.size(), jobs, [&](std::size_t i, const fs::path& tmp) {
+        const Sample& s = samples[i];
+        auto made = synthesise(s.text, opt.voice, tmp, s.folder == 1 || s.folder == 2);
+        said[i] = made.ipa;
+        auto& pcm = made.pcm;
+        if (IsEnciphered(s.folder)) {
+            // The next sample laid overwrites the last 50 bytes.
+            pcm.resize(pcm.size() + SpeechCore::kOverlap, SampleStore::kSilence);
+            EncipherBuffer(keys.folders.at(s.folder), pcm.data(), pcm.size());
         }
-        std::error_code ec;
-        fs::remove_all(tmp, ec);
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < jobs; ++t) threads.emplace_back(worker, t);
-    for (auto& t : threads) t.join();
-    if (!error.empty()) throw std::runtime_error(error);
+        writeAll(out / (FolderOfCode(s.folder) + s.code + ".PCM"), pcm.data(), pcm.size());
+    });
+    {
+        // The record of what each sample says, for checking the data.
+        std::string text = "# folder/sample<TAB>phonemes (IPA)<TAB>text synthesised\n";
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            text += FolderOfCode(samples[i].folder) + samples[i].code + "\t" + said[i] + "\t" + samples[i].text + "\n";
+        writeAll(out / kPieceRecordFile, text.data(), text.size());
+    }
     // Symbols are also spoken from the word list's folder.
     for (const auto& s : samples)
         if (s.folder == 5 || s.folder == 15) ++report.samples;

@@ -21,12 +21,18 @@ struct BuildOptions {
     // Phrase files used instead of every *.txt phrase list of the source
     // folder other than symbols.txt (tests use a small one).
     std::vector<std::filesystem::path> phraseFiles;
+    // Words recorded whole (vocabulary.txt of the source folder when empty).
+    std::filesystem::path vocabularyFile;
     std::size_t maxSyllables = 2500;
     std::size_t maxFinals = 2500;
     int jobs = 0;  // 0: one per processor
     std::string voice = "fr";
     std::function<void(const std::string&)> log;
 };
+
+// The builder's record of every sample: its path in the data folder, the
+// phonemes it says (IPA) and the text it was synthesised from.
+inline constexpr const char* kPieceRecordFile = "pieces.txt";
 
 struct BuildReport {
     std::size_t words = 0, symbols = 0, syllables = 0, finals = 0, paco = 0, samples = 0;

@@ -23,17 +23,15 @@ fs::path ResolveDataFolder(const fs::path& setting) {
     return ProgramFolder() / "speechdata";
 }
 
-bool FolderWritable(const fs::path& folder) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return false;
-    return ::access(folder.c_str(), W_OK) == 0;
-}
-
-fs::path UserCacheFolder() {
-    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x && fs::path(x).is_absolute())
-        return fs::path(x) / "numbrel";
-    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".cache" / "numbrel";
+namespace {
+fs::path userFolder(const char* variable, const char* underHome) {
+    if (const char* x = std::getenv(variable); x && *x && fs::path(x).is_absolute()) return fs::path(x) / "numbrel";
+    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / underHome / "numbrel";
     return fs::temp_directory_path() / "numbrel";
 }
+}  // namespace
+
+fs::path UserCacheFolder() { return userFolder("XDG_CACHE_HOME", ".cache"); }
+fs::path UserConfigFolder() { return userFolder("XDG_CONFIG_HOME", ".config"); }
 
 }  // namespace nb::speech

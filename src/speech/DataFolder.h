@@ -9,10 +9,10 @@ std::filesystem::path ProgramFolder();
 // The speech data folder: the setting when given, else $NUMBREL_DATA, else
 // "speechdata" beside the program.
 std::filesystem::path ResolveDataFolder(const std::filesystem::path& setting = {});
-// Whether files can be created in the folder.
-bool FolderWritable(const std::filesystem::path& folder);
-// The user's folder for the engine's own files when the data folder cannot
-// be written: $XDG_CACHE_HOME/numbrel, else ~/.cache/numbrel.
+// The user's folders for the engine's own files (the data are only read):
+// $XDG_CACHE_HOME/numbrel, else ~/.cache/numbrel; $XDG_CONFIG_HOME/numbrel,
+// else ~/.config/numbrel.
 std::filesystem::path UserCacheFolder();
+std::filesystem::path UserConfigFolder();
 
 }  // namespace nb::speech

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <unistd.h>
 
 #include "speech/Cp1252.h"
 #include "speech/DataFolder.h"
@@ -67,6 +68,9 @@ Engine::Engine(ui::Application& app, std::unique_ptr<AudioOutput> output, Option
 
 Engine::~Engine() {
     if (output_) output_->stop();
+    // The WAV file is this process's own: nothing else reads it afterwards.
+    std::error_code ec;
+    if (!wavPath_.empty()) fs::remove(wavPath_, ec);
 }
 
 void Engine::setStatus(ui::Label* l, const std::string& cpText) { l->setText(Cp1252ToUtf8(cpText)); }
@@ -95,11 +99,20 @@ void Engine::principale() {
         engineStartup();
     } catch (const SpeechFatalError& e) {
         fatal(e.what());
-    } catch (const std::exception& e) {
+    } catch (const SpeechIoError& e) {
         // The engine stays silent; the user sees why.
         ready_ = false;
-        app_.messageBox(e.what(), "Erreur", ui::MsgButtons::Ok, ui::MsgIcon::Error);
+        reportDamage("Les donn\xE9" "es de la voix sont ab\xEEm\xE9" "es : le fichier " + std::string(e.what()) +
+                     " ne peut pas \xEAtre lu. Le programme reste muet.");
+    } catch (const std::exception& e) {
+        ready_ = false;
+        reportDamage("La voix ne peut pas d\xE9marrer : " + std::string(e.what()) + ". Le programme reste muet.");
     }
+}
+
+void Engine::reportDamage(const std::string& cpText) {
+    damage_ = Cp1252ToUtf8(cpText);
+    app_.messageBox(damage_, "Numbrel", ui::MsgButtons::Ok, ui::MsgIcon::Warning);
 }
 
 void Engine::writeEngineConfig() {
@@ -107,10 +120,14 @@ void Engine::writeEngineConfig() {
     dataFolder_ = ResolveDataFolder(options_.dataFolder);
     core_.setBaseFolder(dataFolder_);
     core_.setSampleFolder(dataFolder_);
-    writeFolder_ = options_.writeFolder;
-    if (writeFolder_.empty()) writeFolder_ = FolderWritable(dataFolder_) ? dataFolder_ : UserCacheFolder();
+    // The installed data are only read; two running copies never share a WAV.
+    const fs::path configFolder = options_.writeFolder.empty() ? UserConfigFolder() : options_.writeFolder;
+    const fs::path cacheFolder = options_.writeFolder.empty() ? UserCacheFolder() : options_.writeFolder;
+    configPath_ = configFolder / kConfigFile;
+    wavPath_ = cacheFolder / (std::string(kWavFile) + "-" + std::to_string(::getpid()) + ".wav");
     std::error_code ec;
-    fs::create_directories(writeFolder_, ec);
+    fs::create_directories(configFolder, ec);
+    fs::create_directories(cacheFolder, ec);
     std::ofstream out(configPath(), std::ios::binary | std::ios::trunc);
     const std::string folder = folderText(dataFolder_);
     const std::string lines[10] = {folder, "0", "0", "0", "0", "0", "0", folder, "0", "0"};
@@ -156,6 +173,11 @@ void Engine::engineStartup() {
     app_.processMessages();
     form_->hide();
     ready_ = true;
+    // Missing samples are skipped when spoken; the user hears of them once.
+    if (const auto missing = core_.checkData(); !missing.empty())
+        reportDamage("Les donn\xE9" "es de la voix sont incompl\xE8tes : " + std::to_string(missing.size()) +
+                     " fichier(s) de voix manquent (" + missing.front() +
+                     "). Les mots qui en ont besoin seront dits en partie.");
 }
 
 // ---------------------------------------------------------------- playing
@@ -185,6 +207,7 @@ void Engine::playUtterance(long long doubledLength) {
     if (n > cap) n = cap;
     if (n < 0) n = 0;
     core_.loadWavHeader(std::uint32_t(n));
+    const std::uint8_t* data = core_.store().dataFor(std::size_t(n));
 
     const fs::path wav = wavPath();
     {
@@ -195,7 +218,7 @@ void Engine::playUtterance(long long doubledLength) {
         app_.processMessages();
         if (out) {
             out.write(reinterpret_cast<const char*>(core_.store().header().data()), SampleStore::kHeaderSize);
-            out.write(reinterpret_cast<const char*>(core_.store().data()), std::streamsize(n));
+            out.write(reinterpret_cast<const char*>(data), std::streamsize(n));
             app_.processMessages();
             out.close();
             // A file that could not be written is reported; the utterance is
@@ -211,7 +234,7 @@ void Engine::playUtterance(long long doubledLength) {
     fmt.channels = core_.store().channels() ? core_.store().channels() : 1;
     fmt.bitsPerSample = core_.store().bitsPerSample() ? core_.store().bitsPerSample() : 8;
     std::span<const std::uint8_t> pcm;
-    if (end > 1) pcm = std::span<const std::uint8_t>(core_.store().data() + 1, std::size_t(end - 1));
+    if (end > 1) pcm = std::span<const std::uint8_t>(data + 1, std::size_t(end - 1));
     playing_ = true;
     output_->play(fmt, pcm, [this](PlayEnd how, std::size_t played) { stacco(how, played); });
     waitForPlayEnd();
@@ -275,6 +298,7 @@ void Engine::speakNow(std::string_view utf8) {
         long long n = 0;
         {
             Counter building(building_);
+            core_.setSoundKeys(core_.isKeyText(t));
             n = core_.buildUtterance(t);
         }
         playUtterance(2 * n);
@@ -289,6 +313,10 @@ void Engine::readNow(std::string_view utf8) {
     std::string working = CharacterPass(Utf8ToCp1252(utf8));
     output_->stop();
     const auto sentences = WordPass(working, [this](char c) { return core_.symbolWord(c); });
+    // Sound keys only where the whole text is made of them.
+    std::string all;
+    for (const auto& s : sentences) all += UpperAscii(SpacePunctuation(s)) + " ";
+    const bool keys = core_.isKeyText(all);
     int digit = 0;
     for (const auto& s : sentences) {
         if (!ready_) return;
@@ -300,13 +328,16 @@ void Engine::readNow(std::string_view utf8) {
         if (u == " CARRIED OVER ONE " || u == "CARRIED OVER ONE " || u == "CARRIED OVER ONE" || u == " CARRIED OVER ONE")
             u = "CARRIEDOVERONE ";
         app_.sleep(SpeechPause / 2);
+        bool codeWord = false;
         if ((settings && !settings->voiceOn()) || u == " ") {
             digit = CodeWordDigit(longTimeText(app_.clock().oleNow()), digit);
             u = CodeWord(digit, [this] { return random_(24); });
+            codeWord = true;
         }
         guarded([&] {
             {
                 Counter building(building_);
+                core_.setSoundKeys(keys || codeWord);
                 core_.buildUtterance(u);
             }
             playUtterance(core_.utteranceEnd() + core_.writePosition());

@@ -28,11 +28,14 @@ public:
 class Engine : public Speech {
 public:
     static constexpr const char* kConfigFile = "default.txt";
-    static constexpr const char* kWavFile = "Buffer11025x16.wav";
+    static constexpr const char* kWavFile = "Buffer11025x16";  // + "-" + process id + ".wav"
 
     struct Options {
         std::filesystem::path dataFolder;   // empty: $NUMBREL_DATA, else beside the program
-        std::filesystem::path writeFolder;  // empty: the data folder when writable, else the user's cache
+        // The engine's own files; the data folder is only read. Empty: the
+        // configuration file in the user's configuration folder, the WAV file
+        // in the user's cache folder.
+        std::filesystem::path writeFolder;
         std::size_t storeSize = SampleStore::kDataSize;
         // Speech data too broken to go on: shown to the user, then the
         // program ends (exit status 1) unless this replaces it.
@@ -52,9 +55,10 @@ public:
     SpeechCore& core() { return core_; }
     AudioOutput& output() { return *output_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
-    const std::filesystem::path& writeFolder() const { return writeFolder_; }
-    std::filesystem::path wavPath() const { return writeFolder_ / kWavFile; }
-    std::filesystem::path configPath() const { return writeFolder_ / kConfigFile; }
+    std::filesystem::path wavPath() const { return wavPath_; }
+    std::filesystem::path configPath() const { return configPath_; }
+    // The damage found in the speech data at start-up, as reported (French).
+    const std::string& damageReport() const { return damage_; }
     bool playing() const { return playing_; }
 
     // Random source of the code words (0..n-1); the program's own generator
@@ -76,6 +80,7 @@ private:
     void playUtterance(long long doubledLength);
     void waitForPlayEnd();
     void fatal(const std::string& message);
+    void reportDamage(const std::string& cpText);
     void setStatus(ui::Label* l, const std::string& cpText);
     template <class F>
     void guarded(F&& f);
@@ -88,7 +93,8 @@ private:
     Options options_;
     std::unique_ptr<TForm1> form_;
     SpeechCore core_;
-    std::filesystem::path programFolder_, dataFolder_, writeFolder_;
+    std::filesystem::path programFolder_, dataFolder_, wavPath_, configPath_;
+    std::string damage_;
     bool ready_ = false;
     bool playing_ = false;
     int building_ = 0;

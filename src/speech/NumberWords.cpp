@@ -11,7 +11,7 @@ const std::array<const char*, 20> kUnits = {"",     "un",       "deux",     "tro
                                             "quinze", "seize",  "dix-sept", "dix-huit", "dix-neuf"};
 const std::array<const char*, 7> kTens = {"", "", "vingt", "trente", "quarante", "cinquante", "soixante"};
 const std::array<const char*, 10> kSeventies = {
-    "soixante-dix",   "soixante-et-onze", "soixante-douze",   "soixante-treize",  "soixante-quatorze",
+    "soixante-dix",   "soixante et onze", "soixante-douze",   "soixante-treize",  "soixante-quatorze",
     "soixante-quinze", "soixante-seize",  "soixante-dix-sept", "soixante-dix-huit", "soixante-dix-neuf"};
 const std::array<const char*, 10> kNineties = {
     "quatre-vingt-dix",   "quatre-vingt-onze",  "quatre-vingt-douze",    "quatre-vingt-treize",
@@ -40,7 +40,7 @@ std::string words(long long n, bool beforeMille) {
         const long long q = n / 100, r = n % 100;
         const std::string mult = q == 1 ? std::string() : words(q, false);
         if (r == 0) return mult + (q > 1 && !beforeMille ? " cents " : " cent ") + vt;
-        return mult + " cent " + words(r, false);
+        return mult + " cent " + words(r, beforeMille);
     }
     if (n >= 90) return kNineties[n - 90];
     if (n >= 80) {
@@ -62,6 +62,12 @@ std::string words(long long n, bool beforeMille) {
 std::string FrenchNumberWords(long long n) {
     if (n < 1) return {};
     return words(n, false);
+}
+
+std::string SpokenNumberWords(long long n) {
+    std::string s = FrenchNumberWords(n);
+    for (std::size_t k; (k = s.find(" et ")) != std::string::npos;) s.replace(k, 4, "-et-");
+    return s;
 }
 
 std::string OrdinalWord(long long v) {

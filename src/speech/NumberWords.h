@@ -12,6 +12,10 @@ constexpr char kVT = '\v';
 // Words of n >= 1 in standard French; empty for n < 1.
 std::string FrenchNumberWords(long long n);
 
+// The words as the reader lays them: "vingt et un" ... "soixante et onze"
+// become "vingt-et-un" ... "soixante-et-onze", one recorded word each.
+std::string SpokenNumberWords(long long n);
+
 // The engine's ordinal word of a value read before a degree sign; empty when
 // the value has none. Blanks before and after, as the reader appends it.
 std::string OrdinalWord(long long value);

@@ -12,18 +12,29 @@ void put32(std::uint8_t* p, std::uint32_t v) {
 }
 }  // namespace
 
-SampleStore::SampleStore(std::size_t dataSize) : data_(dataSize, kSilence) {}
+SampleStore::SampleStore(std::size_t dataSize) : limit_(dataSize) {}
+
+void SampleStore::ensure(std::size_t n) {
+    n = std::min(n, limit_);
+    if (n <= data_.size()) return;
+    // Grown by doubling, so an utterance of any length costs a few moves.
+    std::size_t size = std::max(data_.size(), std::min(kFirstSize, limit_));
+    while (size < n) size = std::min(limit_, size * 2);
+    data_.resize(size, kSilence);
+}
 
 void SampleStore::silence(long long from, long long to) {
     if (from < 0) from = 0;
+    // Room not yet reserved is silent already.
     if (to >= static_cast<long long>(data_.size())) to = static_cast<long long>(data_.size()) - 1;
     if (to < from) return;
     std::memset(data_.data() + from, kSilence, std::size_t(to - from + 1));
 }
 
 std::size_t SampleStore::write(long long p, const std::uint8_t* bytes, std::size_t n) {
-    if (p < 0 || p >= static_cast<long long>(data_.size())) return 0;
-    const std::size_t k = std::min(n, data_.size() - std::size_t(p));
+    if (p < 0 || p >= static_cast<long long>(limit_)) return 0;
+    const std::size_t k = std::min(n, limit_ - std::size_t(p));
+    ensure(std::size_t(p) + k);
     std::memcpy(data_.data() + p, bytes, k);
     return k;
 }

@@ -2,7 +2,9 @@
 // The store in which each utterance is assembled: a 44-byte WAV header image
 // followed by the data area. Positions are byte offsets into the data area.
 // Every write is clipped to the store, so an utterance that would run past
-// its end is cut there.
+// its end is cut there. The data area is reserved as utterances need it, up
+// to its size: a start-up never pays for room it does not use, and the part
+// not yet reserved reads as silence.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,16 +22,25 @@ public:
 
     explicit SampleStore(std::size_t dataSize = kDataSize);
 
-    std::size_t capacity() const { return data_.size(); }
+    // The size of the data area: the upper limit of an utterance.
+    std::size_t capacity() const { return limit_; }
+    // The part reserved so far.
+    std::size_t reserved() const { return data_.size(); }
+    // Reserves positions 0..n-1 (at most the capacity).
+    void ensure(std::size_t n);
     std::array<std::uint8_t, kHeaderSize>& header() { return header_; }
     const std::array<std::uint8_t, kHeaderSize>& header() const { return header_; }
-    const std::uint8_t* data() const { return data_.data(); }
 
     // Sets the silence value positions from..to (inclusive), clipped.
     void silence(long long from, long long to);
     // Copies n bytes to position p, clipped; returns the bytes copied.
     std::size_t write(long long p, const std::uint8_t* bytes, std::size_t n);
     std::uint8_t at(std::size_t p) const { return p < data_.size() ? data_[p] : kSilence; }
+    // Positions 0..n-1 to be read (reserved first).
+    const std::uint8_t* dataFor(std::size_t n) {
+        ensure(n);
+        return data_.data();
+    }
 
     // Header image from the first 43 bytes of a template; false when it
     // cannot be read. The four size and rate fields are then set.
@@ -40,6 +51,8 @@ public:
 
 private:
     std::array<std::uint8_t, kHeaderSize> header_{};
+    static constexpr std::size_t kFirstSize = 1u << 17;
+    std::size_t limit_;
     std::vector<std::uint8_t> data_;
 };
 

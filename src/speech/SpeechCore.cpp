@@ -1,8 +1,13 @@
 #include "speech/SpeechCore.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <fstream>
+#include <cstdlib>
 #include <iterator>
+#include <string_view>
+#include <unordered_set>
 
 #include "speech/Blowfish.h"
 #include "speech/TextPasses.h"
@@ -26,6 +31,7 @@ DataKeys ReadDataKeys(const fs::path& file) {
         else if (name == "a1") k.folders[4] = value;
         else if (name == "a2") k.folders[1] = value;
         else if (name == "a3") k.folders[2] = value;
+        else if (name.rfind("count", 0) == 0) k.samples[std::atoi(name.c_str() + 5)] = std::strtoul(value.c_str(), nullptr, 10);
     }
     return k;
 }
@@ -64,7 +70,8 @@ void SpeechCore::loadLists() {
     auto load = [&](WordList& list, const std::string& name, ListMode mode) {
         const LoadResult r = LoadWordList(list, base_ / name, mode);
         if (r == LoadResult::Missing)
-            throw SpeechFatalError("NON POSSO APRIRE IL FILE " + (base_ / name).string());
+            throw SpeechFatalError("Impossible d'ouvrir le fichier " + (base_ / name).string() +
+                                   " des donn\xE9" "es de la voix.");
         if (r == LoadResult::UserListFull)
             status("Non si possono inserire pi\xF9 di 250 parole nel file utente.db");
         pump();
@@ -84,10 +91,17 @@ void SpeechCore::loadWordTables() {
     for (auto [name, table] : tables) {
         const fs::path path = samples_ / name;
         std::ifstream in(path, std::ios::binary);
-        if (!in) throw SpeechIoError("cannot read " + path.string());
+        if (!in) throw SpeechIoError(path.string());
         std::vector<char> buf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) throw SpeechIoError("cannot read " + path.string());
-        DecipherBuffer(keys_.tables, reinterpret_cast<std::uint8_t*>(buf.data()), buf.size());
+        if (in.bad()) throw SpeechIoError(path.string());
+        try {
+            DecipherBuffer(keys_.tables, reinterpret_cast<std::uint8_t*>(buf.data()), buf.size());
+        } catch (const CipherError&) {
+            throw SpeechIoError(path.string());
+        }
+        // A table deciphered with the wrong key, or cut short, lacks its end mark.
+        if (std::string_view(buf.data(), buf.size()).find("ZZZZZZZ") == std::string_view::npos)
+            throw SpeechIoError(path.string());
         table->loadText(std::string_view(buf.data(), buf.size()), hooks_.pump);
         pump();
     }
@@ -97,7 +111,7 @@ void SpeechCore::loadWavHeader(std::uint32_t dataSize) {
     const fs::path path = samples_ / "head4_16.wav";
     if (!store_.loadHeaderTemplate(path)) {
         status("Errore nel caricamento del file head4_16.wav");
-        throw SpeechIoError("cannot read " + path.string());
+        throw SpeechIoError(path.string());
     }
     store_.setHeaderFields(dataSize, sampleRate_);
 }
@@ -201,8 +215,10 @@ void SpeechCore::layWord(int n) {
         wordGap();
         return;
     }
+    laid_.clear();
     utteranceEnd_ = loadSegments(writePosition_, n);
     wordGap();
+    if (layHook_) layHook_(laid_);
 }
 
 long long SpeechCore::pauseFor(long long p, char c) {
@@ -241,7 +257,12 @@ const std::vector<std::uint8_t>* SpeechCore::cachedSample(const fs::path& path, 
     }
     if (IsEnciphered(folder)) {
         auto k = keys_.folders.find(folder);
-        DecipherBuffer(k == keys_.folders.end() ? std::string() : k->second, bytes.data(), bytes.size());
+        try {
+            DecipherBuffer(k == keys_.folders.end() ? std::string() : k->second, bytes.data(), bytes.size());
+        } catch (const CipherError&) {
+            ioError = true;
+            return nullptr;
+        }
     }
     if (bytes.empty()) {
         scratch_.clear();
@@ -255,14 +276,6 @@ const std::vector<std::uint8_t>* SpeechCore::cachedSample(const fs::path& path, 
     return &cache_.emplace(key, std::move(bytes)).first->second;
 }
 
-std::size_t SpeechCore::loadCipheredSample(const fs::path& path, int code, long long p) {
-    bool ioError = false;
-    const auto* bytes = cachedSample(path, code, ioError);
-    if (ioError) throw SpeechIoError("cannot read " + path.string());
-    store_.write(p, bytes->data(), bytes->size());
-    return bytes->size();
-}
-
 long long SpeechCore::loadSegments(long long start, int n) {
     long long p = start;
     const int last = std::min(n, kSegments);
@@ -271,30 +284,72 @@ long long SpeechCore::loadSegments(long long start, int n) {
         const Segment& s = segments_[std::size_t(i)];
         if (s.name.empty()) return start;
         if (s.name.compare(" ") <= 0 || s.name.compare("z") >= 0) continue;
-        const fs::path path = samplePath(s);
-        if (IsEnciphered(s.folder)) {
-            const std::size_t len = loadCipheredSample(path, s.folder, p);
-            p += static_cast<long long>(len) - kOverlap;
-            if (p < start) p = start;
-            continue;
-        }
+        // A sample that cannot be read (missing, unreadable or empty) is
+        // skipped and the rest of the utterance is spoken: damaged data are
+        // reported once, at start-up.
         bool ioError = false;
-        const auto* bytes = cachedSample(path, s.folder, ioError);
-        if (ioError) return p;
-        if (bytes->empty()) {
-            std::error_code ec;
-            const auto size = fs::file_size(path, ec);
-            const std::string msg = "Problema!!! non sono riuscito a leggere il campione " + path.string() + "\r\n";
-            status(msg);
-            const std::string full = msg + "lughezza file=" + std::to_string(ec ? 0 : size);
-            status(full);
-            throw SpeechFatalError(full);
-        }
+        const auto* bytes = cachedSample(samplePath(s), s.folder, ioError);
+        if (!bytes || bytes->empty()) continue;
         store_.write(p, bytes->data(), bytes->size());
+        if (layHook_)
+            laid_.push_back({s, p, IsEnciphered(s.folder) && bytes->size() > std::size_t(kOverlap)
+                                       ? bytes->size() - std::size_t(kOverlap)
+                                       : bytes->size()});
         p += static_cast<long long>(bytes->size());
+        // The next sample of an enciphered folder begins 50 bytes before this
+        // one ends and replaces them.
+        if (IsEnciphered(s.folder)) p = std::max(start, p - kOverlap);
     }
     for (int i = 1; i <= 10; ++i) segments_[std::size_t(i)] = {};
     return p;
+}
+
+std::vector<std::string> SpeechCore::checkData() const {
+    std::vector<std::string> problems;
+    // One listing per folder, names only: a start-up must stay quick. A
+    // folder holding as many samples as the data were made with is whole,
+    // and its names are not looked up one by one.
+    std::map<int, std::unordered_set<std::string>> present;
+    std::map<int, bool> whole;
+    auto has = [&](int folder, const std::string& name) {
+        auto w = whole.find(folder);
+        if (w == whole.end()) {
+            std::unordered_set<std::string> names;
+            std::size_t count = 0;
+            const auto expected = keys_.samples.find(folder);
+            const bool counting = expected != keys_.samples.end();
+            if (DIR* d = ::opendir((base_ / FolderOfCode(folder)).c_str())) {
+                while (const dirent* e = ::readdir(d)) {
+                    const std::string_view n = e->d_name;
+                    if (n.size() > 4 && n.substr(n.size() - 4) == ".PCM") ++count;
+                    if (!counting) names.insert(e->d_name);
+                }
+                ::closedir(d);
+            }
+            const bool complete = counting && count >= expected->second;
+            if (counting && !complete) {  // something is missing: find what
+                if (DIR* d = ::opendir((base_ / FolderOfCode(folder)).c_str())) {
+                    while (const dirent* e = ::readdir(d)) names.insert(e->d_name);
+                    ::closedir(d);
+                }
+            }
+            present.emplace(folder, std::move(names));
+            w = whole.emplace(folder, complete).first;
+        }
+        return w->second || present[folder].count(name + ".PCM") != 0;
+    };
+    auto check = [&](int folder, const std::string& name) {
+        if (name.empty() || name.compare(" ") <= 0 || name.compare("z") >= 0) return;
+        if (!has(folder, name)) problems.push_back((base_ / (FolderOfCode(folder) + name + ".PCM")).string());
+    };
+    word_.forEach([&](const std::string&, const WordList::Entry& e) { check(5, e.code); });
+    for (int n = 1; n <= 8; ++n)
+        special_[std::size_t(n)].forEach([&](const std::string&, const WordList::Entry& e) { check(5 + n, e.code); });
+    symbol_.forEach([&](const std::string&, const WordList::Entry& e) { check(15, e.code); });
+    const std::pair<const WordTable*, int> tables[] = {{&syllables_, 1}, {&finals_, 2}, {&paco_, 4}};
+    for (auto [t, folder] : tables)
+        for (std::size_t k = 2; k <= t->size(); ++k) check(folder, t->code(k));
+    return problems;
 }
 
 long long SpeechCore::buildUtterance(const std::string& text) {
@@ -336,7 +391,7 @@ long long SpeechCore::buildUtterance(const std::string& text) {
             i = sw.d + 1;
         }
         w = TrimLeading(w);
-        if (findListWord(w, word_, &code)) {
+        if (soundKeys_ && findListWord(w, word_, &code)) {
             setSegment(1, code, 5);
             layWord(1);
         } else if (findPaco(w)) {
@@ -347,6 +402,22 @@ long long SpeechCore::buildUtterance(const std::string& text) {
         if (sw.end) break;
     }
     return writePosition_;
+}
+
+bool SpeechCore::isKeyText(const std::string& text) const {
+    const std::string scan = TrimLeading(text) + std::string(1, '\0');
+    bool any = false;
+    for (std::size_t i = 0;;) {
+        const ScanWord sw = NextScanWord(scan, i);
+        const std::string w = TrimLeading(PunctuationWord(sw.word));
+        if (!w.empty() && w.compare(" ") > 0) {
+            if (!word_.find(w)) return false;
+            any = true;
+        }
+        i = sw.d + 1;
+        if (sw.end) break;
+    }
+    return any;
 }
 
 void SpeechCore::syllabify(const std::string& word) {

@@ -18,7 +18,8 @@
 
 namespace nb::speech {
 
-// Reading speech data failed (a missing table, enciphered sample or template).
+// Reading speech data failed (a missing or damaged table or template); the
+// message is the file's path.
 class SpeechIoError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -35,6 +36,7 @@ public:
 struct DataKeys {
     std::string tables;
     std::map<int, std::string> folders;  // folder code -> key text
+    std::map<int, std::size_t> samples;  // folder code -> how many samples it holds
 };
 inline constexpr const char* kDataSettingsFile = "speechdata.ini";
 DataKeys ReadDataKeys(const std::filesystem::path& file);
@@ -92,6 +94,13 @@ public:
     std::string symbolWord(char symbol);
 
     // ---- building
+    // Whether every word of the text is a word-list entry: a text of sound
+    // keys (and the numbers and letters spoken between them). A word of free
+    // text is never taken for a sound key ("Multiplie" in a sentence is the
+    // verb, not the key spoken "multiplié par").
+    bool isKeyText(const std::string& text) const;
+    // Whether buildUtterance looks words up in the word list (sound keys).
+    void setSoundKeys(bool on) { soundKeys_ = on; }
     long long buildUtterance(const std::string& text);
     void syllabify(const std::string& word);
     long long loadSegments(long long start, int n);
@@ -122,18 +131,28 @@ public:
     WordTable& paco() { return paco_; }
 
     std::filesystem::path samplePath(const Segment& s) const;
+    // The sample files that the loaded lists and tables name but the data
+    // lack (paths), in the order met.
+    std::vector<std::string> checkData() const;
 
     // The segments of the last word laid (entries 1..n as they were).
     const std::vector<Segment>& lastWord() const { return lastWord_; }
     // Lay no sample bytes, only record the words (to inspect the builder).
     void setDryRun(bool on) { dryRun_ = on; }
+    // Each sample laid: where it went and how many of its bytes sound (for
+    // checking the joins); called after each word, its gap laid.
+    struct LaidSample {
+        Segment segment;
+        long long at = 0;
+        std::size_t length = 0;
+    };
+    void setLayHook(std::function<void(const std::vector<LaidSample>&)> h) { layHook_ = std::move(h); }
 
 private:
     void pump() { if (hooks_.pump) hooks_.pump(); }
     void status(const std::string& s) { if (hooks_.status) hooks_.status(s); }
     void setSegment(int j, std::string name, int folder);
     void wordGap();
-    std::size_t loadCipheredSample(const std::filesystem::path& path, int code, long long p);
     WordTable& table(int t);
 
     Hooks hooks_;
@@ -162,6 +181,9 @@ private:
     std::vector<std::uint8_t> scratch_;
     std::vector<Segment> lastWord_;
     bool dryRun_ = false;
+    bool soundKeys_ = true;
+    std::function<void(const std::vector<LaidSample>&)> layHook_;
+    std::vector<LaidSample> laid_;
 };
 
 }  // namespace nb::speech

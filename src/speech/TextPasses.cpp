@@ -21,6 +21,12 @@ bool hasCapital(const std::string& s) {
     return false;
 }
 bool isOpenQuote(char c) { return c == '\'' || ub(c) == 145; }
+// A letter of a word: a..z, A..Z and the accented letters of code page 1252.
+bool isWordLetter(char c) {
+    const u8 b = ub(c);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (b >= 0xC0 && b != 0xD7 && b != 0xF7) || b == 0x8C ||
+           b == 0x9C;
+}
 }  // namespace
 
 std::string TrimLeading(std::string_view text) {
@@ -226,6 +232,13 @@ std::string CharacterPass(std::string_view text) {
             case 204: case 236: case 237:
             case 210: case 211: case 242: case 243:
             case 217: case 218: case 249: case 250: {
+                // Only a word-final accent (città) is spelled as the vowel and
+                // an apostrophe; inside a word ("très", "résultat") the letter
+                // stays, so the word is looked up and cut whole.
+                if (isWordLetter(next)) {
+                    out += c;
+                    break;
+                }
                 char base = 'a';
                 if (b == 200 || b == 201 || b == 232 || b == 233) base = 'e';
                 else if (b == 204 || b == 236 || b == 237) base = 'i';
@@ -251,7 +264,7 @@ std::string DigitGroupWords(const std::string& digits) {
     if (digits.size() <= 12) {
         long long v = 0;
         for (char d : digits) v = v * 10 + (d - '0');
-        return FrenchNumberWords(v);
+        return SpokenNumberWords(v);
     }
     // Beyond what the number words hold: digit by digit.
     std::string s;

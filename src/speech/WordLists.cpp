@@ -61,26 +61,32 @@ int CapitalLetterNumber(char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 1 : 0;
 
 std::vector<std::string> WordTable::SplitLines(std::string_view text) {
     std::vector<std::string> lines;
-    std::string cur;
     const std::size_t limit = std::min(text.size(), kScanLimit);
+    lines.reserve(limit / 12);
+    constexpr std::string_view kEnd = "ZZZZZZZ";
+    std::size_t i = 0;
     bool ended = false;
-    auto store = [&] {
-        if (cur.size() > kLineMax) cur.resize(kLineMax);
-        lines.push_back(cur);
-        ended = cur == "ZZZZZZZ";
-        cur.clear();
-    };
-    for (std::size_t i = 0; i < limit && !ended; ++i) {
-        const char c = text[i];
-        if (c == '\r') {
-            store();
-            ++i;  // the byte after it is skipped unexamined
-            continue;
+    // A line ends at a carriage return (the byte after it is skipped
+    // unexamined) or as soon as it reads the end mark.
+    while (i < limit && !ended) {
+        std::size_t j = i;
+        while (j < limit && text[j] != '\r' && !(j - i + 1 == kEnd.size() && text.substr(i, kEnd.size()) == kEnd)) ++j;
+        if (j < limit && text[j] != '\r') {
+            lines.emplace_back(kEnd);  // the end mark, read whole
+            ended = true;
+            break;
         }
-        cur += c;
-        if (cur == "ZZZZZZZ") store();
+        std::string_view line = text.substr(i, j - i);
+        if (j >= limit) {
+            // The text ran out inside a line.
+            if (!line.empty() || limit == kScanLimit) lines.emplace_back(line.substr(0, kLineMax));
+            return lines;
+        }
+        lines.emplace_back(line.substr(0, kLineMax));
+        ended = line == kEnd;
+        i = j + 2;
     }
-    if (!ended && (!cur.empty() || limit == kScanLimit)) store();
+    if (!ended && limit == kScanLimit) lines.emplace_back();  // a text cut at the limit ends in a line
     return lines;
 }
 

@@ -29,6 +29,10 @@ public:
     const Entry* find(std::string_view word) const;
     std::size_t size() const { return entries_.size(); }
     void clear() { entries_.clear(); }
+    template <class F>
+    void forEach(F&& f) const {
+        for (const auto& [w, e] : entries_) f(w, e);
+    }
 
 private:
     std::unordered_map<std::string, Entry> entries_;

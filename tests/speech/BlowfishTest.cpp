@@ -1,10 +1,8 @@
 #include "speech/Blowfish.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <nettle/blowfish.h>
 
-#include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,7 +15,18 @@ std::vector<std::uint8_t> hex(const std::string& h) {
     return v;
 }
 
-// Published known-answer vectors of the block cipher (64-bit keys).
+std::string hexOf(const std::string& bytes) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string s;
+    for (unsigned char c : bytes) {
+        s += digits[c >> 4];
+        s += digits[c & 15];
+    }
+    return s;
+}
+
+// Published known-answer vectors of the block cipher (64-bit keys), through
+// the library the speech data rely on.
 TEST(Blowfish, KnownAnswerVectors) {
     struct Case {
         const char *key, *plain, *cipher;
@@ -30,118 +39,49 @@ TEST(Blowfish, KnownAnswerVectors) {
         {"FEDCBA9876543210", "0123456789ABCDEF", "0ACEAB0FC6A0A28D"},
     };
     for (const auto& c : cases) {
-        Blowfish bf;
+        blowfish_ctx ctx;
         const auto key = hex(c.key);
-        bf.SetKey(key.data(), 64);
+        blowfish_set_key(&ctx, key.size(), key.data());
         std::uint8_t out[8], back[8];
-        bf.EncryptBlock(hex(c.plain).data(), out);
+        blowfish_encrypt(&ctx, 8, out, hex(c.plain).data());
         EXPECT_EQ(std::vector<std::uint8_t>(out, out + 8), hex(c.cipher)) << c.key;
-        bf.DecryptBlock(out, back);
+        blowfish_decrypt(&ctx, 8, back, out);
         EXPECT_EQ(std::vector<std::uint8_t>(back, back + 8), hex(c.plain)) << c.key;
     }
 }
 
-// nettle's Blowfish, loaded at run time, as an independent oracle.
-struct Nettle {
-    void* lib = dlopen("libnettle.so.8", RTLD_NOW);
-    using SetKey = int (*)(void*, std::size_t, const std::uint8_t*);
-    using Crypt = void (*)(const void*, std::size_t, std::uint8_t*, const std::uint8_t*);
-    using Cfb8 = void (*)(const void*, Crypt, std::size_t, std::uint8_t*, std::size_t, std::uint8_t*, const std::uint8_t*);
-    SetKey setKey = lib ? reinterpret_cast<SetKey>(dlsym(lib, "nettle_blowfish_set_key")) : nullptr;
-    Crypt encrypt = lib ? reinterpret_cast<Crypt>(dlsym(lib, "nettle_blowfish_encrypt")) : nullptr;
-    Cfb8 cfb8 = lib ? reinterpret_cast<Cfb8>(dlsym(lib, "nettle_cfb8_encrypt")) : nullptr;
-    alignas(16) std::uint8_t ctx[8192];
-    bool ok() const { return setKey && encrypt && cfb8; }
-};
-
-TEST(Blowfish, AgreesWithNettleInBlocksAndEightBitFeedback) {
-    Nettle n;
-    if (!n.ok()) GTEST_SKIP() << "nettle not available";
-    std::mt19937 rng(7);
-    for (std::size_t keyLen : {8u, 16u, 23u, 55u, 56u}) {
-        std::vector<std::uint8_t> key(keyLen), data(300);
-        for (auto& b : key) b = std::uint8_t(rng());
-        for (auto& b : data) b = std::uint8_t(rng());
-        ASSERT_TRUE(n.setKey(n.ctx, keyLen, key.data()));
-        Blowfish bf;
-        bf.SetKey(key.data(), int(keyLen * 8));
-
-        std::uint8_t ours[8], theirs[8];
-        bf.EncryptBlock(data.data(), ours);
-        n.encrypt(n.ctx, 8, theirs, data.data());
-        EXPECT_EQ(0, std::memcmp(ours, theirs, 8)) << keyLen;
-
-        std::vector<std::uint8_t> a(data.size()), b(data.size());
-        Blowfish::Block iv = bf.iv();
-        std::uint8_t src[8];
-        std::memcpy(src, iv.data(), 8);
-        n.cfb8(n.ctx, n.encrypt, 8, src, data.size(), b.data(), data.data());
-        bf.EncryptStream8(data.data(), a.data(), data.size());
-        EXPECT_EQ(a, b) << keyLen;
+// A table line enciphered as the speech data have always been (the bytes
+// come from data made before the cipher came from the library), deciphered
+// back; the round trip holds for a table of any length.
+TEST(Blowfish, TableRoundTripInTheDataFormat) {
+    struct Case {
+        const char* keyText;
+        std::string plain;
+        const char* cipherHex;
+    } cases[] = {
+        {"0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF012345", "ABCDEFGHIJKLMNOPQRSTUVWXYZ=a2\r\n",
+         "755F3F737E2BA99F09B6CC5B4ADB5477E5391CA27DED5D2865F8ADDBC746C2"},
+        {"5A3C", std::string(20, '\x80'), "6436F47EFC4C67CC9A8F456E35ABBF5926925D58"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.plain;
+        EncipherBuffer(c.keyText, reinterpret_cast<std::uint8_t*>(text.data()), text.size());
+        EXPECT_EQ(hexOf(text), c.cipherHex) << c.keyText;
+        DecipherBuffer(c.keyText, reinterpret_cast<std::uint8_t*>(text.data()), text.size());
+        EXPECT_EQ(text, c.plain) << c.keyText;
     }
-}
-
-TEST(Blowfish, EightBitFeedbackInOneCallEqualsTwoCallsAndRoundTrips) {
-    const auto key = KeyBytes("0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF012345");  // 55 bytes: 440 bits
-    std::vector<std::uint8_t> plain(1001);
-    for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = std::uint8_t(i * 31 + 7);
-
-    Blowfish enc;
-    enc.SetKey(key.data(), int(key.size() * 8));
-    std::uint8_t ks[8];
-    enc.EncryptBlock(enc.iv().data(), ks);
-    std::vector<std::uint8_t> cipher(plain.size());
-    enc.EncryptStream8(plain.data(), cipher.data(), plain.size());
-    EXPECT_EQ(cipher[0], plain[0] ^ ks[0]);
-
-    Blowfish one, two;
-    one.SetKey(key.data(), int(key.size() * 8));
-    two.SetKey(key.data(), int(key.size() * 8));
-    std::vector<std::uint8_t> whole(cipher), parts(cipher);
-    one.DecryptStream8(whole.data(), whole.data(), whole.size());
-    two.DecryptStream8(parts.data(), parts.data(), 333);
-    two.DecryptStream8(parts.data() + 333, parts.data() + 333, parts.size() - 333);
-    EXPECT_EQ(whole, parts);
-    EXPECT_EQ(whole, plain);
-}
-
-TEST(Blowfish, KeySizesAndStates) {
-    const std::vector<std::uint8_t> key(57, 0x5A);
-    Blowfish bf;
-    EXPECT_NO_THROW(bf.SetKey(key.data(), 448));
-    try {
-        bf.SetKey(key.data(), 456);
-        FAIL() << "456 bits accepted";
-    } catch (const CipherError& e) {
-        EXPECT_STREQ(e.what(), "Blowfish: Invalid key size - 456");
-    }
-    EXPECT_THROW(bf.SetKey(key.data(), 12), CipherError);
-
-    Blowfish fresh;
-    std::uint8_t b[8] = {};
-    EXPECT_THROW(fresh.EncryptBlock(b, b), CipherError);
-    EXPECT_THROW(fresh.DecryptStream8(b, b, 8), CipherError);
-
-    // Nothing deciphered leaves the register at the IV.
-    Blowfish empty;
-    empty.SetKey(key.data(), 64);
-    empty.DecryptStream8(nullptr, nullptr, 0);
-    EXPECT_EQ(empty.chain(), empty.iv());
-    empty.Wipe();
-    EXPECT_FALSE(empty.initialised());
-}
-
-TEST(Blowfish, ChainedModeRoundTripsWithPartialBlock) {
-    const std::vector<std::uint8_t> key = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    std::vector<std::uint8_t> plain(21), c(21), back(21);
-    for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = std::uint8_t(i);
-    Blowfish e, d;
-    e.SetKey(key.data(), 72);
-    d.SetKey(key.data(), 72);
-    e.EncryptChained(plain.data(), c.data(), c.size());
-    d.DecryptChained(c.data(), back.data(), back.size());
-    EXPECT_EQ(back, plain);
-    EXPECT_NE(c, plain);
+    // Long enough to be deciphered in parts.
+    std::string table = "\x01=S00001\r\n";
+    for (int i = 0; i < 9000; ++i) table += "MOT" + std::to_string(i) + "=S" + std::to_string(i) + "\r\n";
+    table += "ZZZZZZZ\r\n";
+    std::string data = table;
+    EncipherBuffer("ABCDEF", reinterpret_cast<std::uint8_t*>(data.data()), data.size());
+    EXPECT_NE(data, table);
+    ASSERT_GT(data.size(), 100000u);
+    DecipherBuffer("ABCDEF", reinterpret_cast<std::uint8_t*>(data.data()), data.size());
+    EXPECT_EQ(data, table);
+    // A key text past the cipher's 448 bits is refused, not cut.
+    EXPECT_THROW(DecipherBuffer(std::string(56, 'K'), reinterpret_cast<std::uint8_t*>(data.data()), 1), CipherError);
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
+
+#include "speech/Blowfish.h"
+#include "speech/TextPasses.h"
 
 #include "SpeechTestData.h"
 #include "speech/SpeechCore.h"
@@ -22,7 +27,8 @@ TEST(DataBuilder, WordsAsTheEngineLooksThemUp) {
         {"Nonsansron ", V{"NONSANSRON"}, V{"NONSANSRON"}},
         {"plus-retiens", V{"PLUS-RETIENS"}, V{"PLUSRETIENS"}},
         {"divis\xE9", V{"DIVIS\xE9"}, V{"DIVISE'"}},
-        {"R\xE9sultats ", V{"R\xE9SULTATS"}, V{"RE'", "SULTATS"}},
+        {"R\xE9sultats ", V{"R\xE9SULTATS"}, V{"R\xE9SULTATS"}},
+        {"71", V{"71"}, V{"SOIXANTEETONZE"}},
         {"No, copy above ", V{"NO", "COPY", "ABOVE"}, V{"NO", "COPY", "ABOVE"}},
         {"", V{"LLL"}, V{}},
         {"97", V{"97"}, V{"QUATREVINGTDIXSEPT"}},
@@ -70,6 +76,52 @@ TEST(DataBuilder, SmallSetIsComplete) {
     EXPECT_TRUE(core.findPaco("NONSANSCROCOUVRRONDE"));
     for (std::size_t k = 1; k <= core.syllables().size(); ++k)
         EXPECT_TRUE(fs::exists(data / "a2" / (core.syllables().code(k) + ".PCM"))) << core.syllables().word(k);
+}
+
+// The pieces are the ones the engine asks for: every syllable and final of
+// more than one letter serves some word of the word list as the engine cuts
+// it; each piece starts and ends on silence; the record says what each says.
+TEST(DataBuilder, PiecesAreTheEnginesOwnAndJoinOnSilence) {
+    const fs::path data = test::SmallSpeechData();
+    SpeechCore core(1000);
+    core.setBaseFolder(data);
+    core.setSampleFolder(data);
+    const DataKeys keys = ReadDataKeys(data / kDataSettingsFile);
+    core.setKeys(keys);
+    core.loadWordTables();
+    core.setDryRun(true);
+    std::set<std::pair<int, std::string>> asked;
+    for (const char* w : {"BONJOUR", "MAISON", "PARTIR", "NATION", "\xE9L\xE9PHANT", "TABLE"}) {
+        core.syllabify(TrimLeading(FoldFinalAccent(w)));
+        for (const auto& s : core.lastWord()) asked.insert({s.folder, s.name});
+    }
+    std::ifstream record(data / kPieceRecordFile);
+    std::map<std::string, std::string> said;
+    std::string line;
+    while (std::getline(record, line))
+        if (auto tab = line.find('\t'); tab != std::string::npos && line[0] != '#')
+            said[line.substr(0, tab)] = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+    const std::pair<WordTable*, int> tables[] = {{&core.syllables(), 1}, {&core.finals(), 2}};
+    for (auto [table, folder] : tables) {
+        for (std::size_t k = 2; k <= table->size(); ++k) {
+            const std::string& code = table->code(k);
+            const std::string path = FolderOfCode(folder) + code;
+            ASSERT_TRUE(said.count(path)) << path;
+            if (FoldForSyllables(table->word(k)).size() > 2 && table->word(k).find('~') == std::string::npos) {
+                EXPECT_TRUE(asked.count({folder, code})) << table->word(k) << " is recorded but never asked for";
+            }
+            std::ifstream in(data / (path + ".PCM"), std::ios::binary);
+            std::vector<std::uint8_t> pcm((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            DecipherBuffer(keys.folders.at(folder), pcm.data(), pcm.size());
+            ASSERT_GT(pcm.size(), std::size_t(SpeechCore::kOverlap)) << path;
+            // Without the padding the next piece replaces.
+            const std::size_t sounding = pcm.size() - std::size_t(SpeechCore::kOverlap);
+            EXPECT_LE(std::abs(int(pcm[0]) - 0x80), 2) << table->word(k);
+            EXPECT_LE(std::abs(int(pcm[sounding - 1]) - 0x80), 2) << table->word(k);
+        }
+    }
+    core.loadLists();
+    EXPECT_NE(said.at("parlun/" + core.wordList().find("NON")->code).find("\xC9\x94\xCC\x83"), std::string::npos);  // [nɔ̃]
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "SpeechTestData.h"
 #include "speech/Cp1252.h"
@@ -231,7 +232,8 @@ TEST_F(EngineFixture, BrokenDataIsShownAndEndsTheProgram) {
     auto e = make(copy);
     EXPECT_FALSE(e->ready());
     ASSERT_EQ(fatals.size(), 1u);
-    EXPECT_EQ(fatals[0], "NON POSSO APRIRE IL FILE " + (copy / "speciali.db").string());
+    EXPECT_EQ(fatals[0], "Impossible d'ouvrir le fichier " + (copy / "speciali.db").string() +
+                             " des donn\xC3\xA9" "es de la voix.");
     EXPECT_EQ(e->window().Edit1->text(), fatals[0]);
     // Speaking after a failed start-up is silent and harmless.
     e->SpeakText("Non");
@@ -239,25 +241,128 @@ TEST_F(EngineFixture, BrokenDataIsShownAndEndsTheProgram) {
     EXPECT_EQ(silent->plays(), 0);
     EXPECT_FALSE(app.inputBlocked());
     fs::remove_all(copy);
+}
 
-    // An empty plain sample: its path and length are shown in the status
-    // label as well.
-    const fs::path empty = test::CopyOfSmallData("emptysample");
-    std::string code;
+// Samples that are missing or empty, in an enciphered folder or a plain one:
+// the rest is spoken, and the damage is told once, in French, at start-up.
+TEST_F(EngineFixture, MissingSamplesAreSkippedAndReportedOnceAtStartUp) {
+    const fs::path copy = test::CopyOfSmallData("missing");
+    std::string nonCode;
+    std::vector<Segment> maison;
     {
-        auto ok = make(empty);
-        code = ok->core().wordList().find("NON")->code;
+        auto ok = make(copy);
+        EXPECT_EQ(ok->damageReport(), "");
+        nonCode = ok->core().wordList().find("NON")->code;
+        ok->core().setDryRun(true);
+        ok->core().buildUtterance("MAISON");
+        maison = ok->core().lastWord();
     }
-    std::ofstream(empty / "parlun" / (code + ".PCM"), std::ios::trunc);
-    auto e2 = make(empty);
-    ASSERT_TRUE(e2->ready());
-    e2->SpeakText("Non");
-    ASSERT_EQ(fatals.size(), 2u);
-    const std::string expected = "Problema!!! non sono riuscito a leggere il campione " +
-                                 (empty / "parlun" / (code + ".PCM")).string() + "\r\nlughezza file=0";
-    EXPECT_EQ(fatals[1], expected);
-    EXPECT_EQ(e2->window().Label1->text(), expected);
-    fs::remove_all(empty);
+    ASSERT_GE(maison.size(), 2u);
+    ASSERT_TRUE(IsEnciphered(maison[0].folder));
+    const fs::path gone = copy / (FolderOfCode(maison[0].folder) + maison[0].name + ".PCM");
+    fs::remove(gone);
+    std::ofstream(copy / "parlun" / (nonCode + ".PCM"), std::ios::trunc);  // empty
+
+    auto* dialogs = static_cast<ui::ScriptedDialogs*>(&app.dialogs());
+    dialogs->clearShown();
+    auto e = make(copy);
+    ASSERT_TRUE(e->ready());
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_NE(dialogs->shown()[0].text.find("Les donn\xC3\xA9" "es de la voix sont incompl\xC3\xA8tes : 1 fichier"),
+              std::string::npos)
+        << dialogs->shown()[0].text;
+    EXPECT_NE(dialogs->shown()[0].text.find(gone.string()), std::string::npos);
+    EXPECT_EQ(e->damageReport(), dialogs->shown()[0].text);
+
+    e->ReadAloud("Non maison");
+    e->SpeakText("Non");
+    EXPECT_EQ(silent->plays(), 2);
+    EXPECT_TRUE(fatals.empty());
+    EXPECT_EQ(dialogs->shown().size(), 1u);  // nothing more while speaking
+    // The word lost its first syllable only; the rest was laid.
+    e->core().buildUtterance("MAISON");
+    EXPECT_GT(e->core().utteranceEnd(), SpeechCore::kStart + 11 + 100);
+    fs::remove_all(copy);
+}
+
+// The installed data are only read; each running copy writes its own WAV.
+TEST_F(EngineFixture, TheDataFolderIsOnlyReadAndTheWavIsPerProcess) {
+    const fs::path copy = test::CopyOfSmallData("readonly");
+    const auto before = fs::last_write_time(copy);
+    const fs::path home = writeDir / "home";
+    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    fs::path wav;
+    {
+        auto out = std::make_unique<SilentOutput>();
+        Engine::Options o;
+        o.dataFolder = copy;
+        o.onFatal = [this](const std::string& m) { fatals.push_back(m); };
+        Engine e(app, std::move(out), o);
+        ASSERT_TRUE(e.ready());
+        e.SpeakText("Non");
+        wav = e.wavPath();
+        EXPECT_EQ(e.configPath(), home / "config" / "numbrel" / "default.txt");
+        EXPECT_EQ(wav, home / "cache" / "numbrel" / ("Buffer11025x16-" + std::to_string(::getpid()) + ".wav"));
+        EXPECT_TRUE(fs::exists(e.configPath()));
+        EXPECT_TRUE(fs::exists(wav));
+    }
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("XDG_CACHE_HOME");
+    EXPECT_FALSE(fs::exists(wav));  // removed with its engine
+    EXPECT_FALSE(fs::exists(copy / "default.txt"));
+    EXPECT_EQ(fs::last_write_time(copy), before);
+    fs::remove_all(copy);
+}
+
+TEST(SilentDevice, TakesTheUtterancesRealDurationWhenAsked) {
+    AudioFormat f;  // 44,100 one-byte samples a second
+    EXPECT_EQ(SilentOutput::Duration(f, 44100).count(), 1000000);
+    std::vector<std::uint8_t> pcm(4410, 0x80);  // 100 ms
+    int ends = 0;
+    SilentOutput atOnce;
+    atOnce.play(f, pcm, [&](PlayEnd, std::size_t) { ++ends; });
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(atOnce.busy());
+    SilentOutput timed(SilentOutput::RealDuration);
+    const auto start = std::chrono::steady_clock::now();
+    timed.play(f, pcm, [&](PlayEnd, std::size_t) { ++ends; });
+    EXPECT_TRUE(timed.busy());
+    while (timed.busy()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    timed.play(f, pcm, nullptr);
+    timed.stop();
+    EXPECT_FALSE(timed.busy());
+}
+
+// A sound key is taken only where the text is made of keys: "Multiplie" in
+// a sentence is the verb, from its own whole-word recording.
+TEST_F(EngineFixture, FreeTextNeverTakesAWordForASoundKey) {
+    auto e = make();
+    std::vector<std::vector<Segment>> words;
+    e->core().setLayHook([&](const std::vector<SpeechCore::LaidSample>& laid) {
+        words.emplace_back();
+        for (const auto& s : laid) words.back().push_back(s.segment);
+    });
+    struct Case {
+        bool read;
+        const char* text;
+        int folderOfFirstWord;
+    } cases[] = {
+        {false, "multiplie", 5},                  // the key: "multiplié par"
+        {true, "multiplie ", 5},
+        {true, "Non, 21 Nonsansron", 5},          // keys and numbers between them
+        {true, "Multiplie le nombre", 4},         // free text: the verb, whole
+        {false, "Multiplie par maison", 4},
+        {true, "Non, maison", 4},
+    };
+    for (const auto& c : cases) {
+        words.clear();
+        c.read ? e->ReadAloud(c.text) : e->SpeakText(c.text);
+        ASSERT_FALSE(words.empty()) << c.text;
+        ASSERT_FALSE(words[0].empty()) << c.text;
+        EXPECT_EQ(words[0][0].folder, c.folderOfFirstWord) << c.text;
+    }
 }
 
 TEST_F(EngineFixture, AnyFrenchWordIsSpokenFromSyllables) {

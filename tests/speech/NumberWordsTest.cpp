@@ -17,7 +17,8 @@ TEST(NumberWords, StandardFrenchWithTheReadersPieces) {
         {17, "dix-sept"},
         {21, "vingt et un"},
         {61, "soixante et un"},
-        {71, "soixante-et-onze"},
+        {71, "soixante et onze"},
+        {171, " cent soixante et onze"},
         {77, "soixante-dix-sept"},
         {80, "quatre-vingts"},
         {81, "quatre-vingt-un"},
@@ -32,6 +33,9 @@ TEST(NumberWords, StandardFrenchWithTheReadersPieces) {
         {1100, " mille \v cent \v"},
         {2000, "deux mille \v"},
         {80000, "quatre-vingt mille \v"},
+        {180000, " cent quatre-vingt mille \v"},
+        {280000, "deux cent quatre-vingt mille \v"},
+        {80000000, "quatre-vingts millions \v"},
         {200000, "deux cent \v mille \v"},
         {21000, "vingt et un mille \v"},
         {1000000, "un million \v"},
@@ -42,6 +46,13 @@ TEST(NumberWords, StandardFrenchWithTheReadersPieces) {
         {3000000007, "trois milliards \vsept"},
     };
     for (const auto& c : cases) EXPECT_EQ(FrenchNumberWords(c.n), c.words) << c.n;
+}
+
+TEST(NumberWords, TheReaderLaysEtUnAndEtOnzeAsOneWord) {
+    EXPECT_EQ(SpokenNumberWords(21), "vingt-et-un");
+    EXPECT_EQ(SpokenNumberWords(71), "soixante-et-onze");
+    EXPECT_EQ(SpokenNumberWords(31000), "trente-et-un mille \v");
+    EXPECT_EQ(SpokenNumberWords(22), "vingt-deux");
 }
 
 TEST(NumberWords, BelowOneLeavesTheCallersText) {

@@ -23,6 +23,7 @@ inline std::filesystem::path SourceDir() {
 inline void WriteTestPhrases(const std::filesystem::path& file) {
     std::ofstream out(file);
     out << "Nonsansron\tnon, sans ronde\n"
+           "multiplie\tmultipli\xC3\xA9 par\n"
            "plus-retiens\tplus la retenue\n"
            "Non\tnon\n"
            "Nonsanscrocouvrronde\tnon, sans crochet, ouvre ronde\n"
@@ -57,6 +58,8 @@ inline std::filesystem::path SmallSpeechData() {
             o.outFolder = tmp / "data";
             o.wordList = tmp / "words.txt";
             o.phraseFiles = {tmp / "phrases.txt", o.sourceFolder / "letters.txt"};
+            std::ofstream(tmp / "vocabulary.txt") << "multiplie par\nas\t[[a]]\n";
+            o.vocabularyFile = tmp / "vocabulary.txt";
             BuildSpeechData(o);
             fs::rename(tmp / "data", data);
             fs::remove_all(tmp);

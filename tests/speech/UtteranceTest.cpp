@@ -61,9 +61,11 @@ TEST_F(Core, EncipheredSamplesOverlapByFifty) {
     EXPECT_EQ(core.store().at(2005), 0x11);
     EXPECT_EQ(core.store().at(2006), 0x22);
     EXPECT_EQ(core.store().at(4005), 0x22);
-    // A missing enciphered sample is an error of the speaking operation.
+    // A missing enciphered sample is skipped; the rest is laid.
     core.segment(1) = {"NONE", 1};
-    EXPECT_THROW(core.loadSegments(56, 1), SpeechIoError);
+    core.segment(2) = {"SB", 1};
+    EXPECT_EQ(core.loadSegments(56, 2), 56 + 2000 - 50);
+    EXPECT_EQ(core.store().at(56), 0x22);
 }
 
 TEST_F(Core, SegmentEntriesSkippedAbandonedOrCut) {
@@ -78,15 +80,14 @@ TEST_F(Core, SegmentEntriesSkippedAbandonedOrCut) {
     core.segment(1) = {"P1", 5};
     core.segment(2) = {"", 5};
     EXPECT_EQ(core.loadSegments(56, 2), 56);
-    // A plain sample that cannot be read ends the word there.
+    // A plain sample that is missing or empty is skipped; the rest is laid.
+    dir.sample(5, "EMPTY", {});
     core.segment(1) = {"P1", 5};
     core.segment(2) = {"MISSING", 5};
-    core.segment(3) = {"P2", 5};
-    EXPECT_EQ(core.loadSegments(56, 3), 156);
-    // An empty plain sample is broken data.
-    dir.sample(5, "EMPTY", {});
-    core.segment(1) = {"EMPTY", 5};
-    EXPECT_THROW(core.loadSegments(56, 1), SpeechFatalError);
+    core.segment(3) = {"EMPTY", 5};
+    core.segment(4) = {"P2", 5};
+    EXPECT_EQ(core.loadSegments(56, 4), 256);
+    EXPECT_EQ(core.store().at(156), 2);
 }
 
 TEST_F(Core, PausesAndGaps) {
@@ -113,6 +114,28 @@ TEST_F(Core, AnUtterancePastTheEndOfTheStoreIsCut) {
     EXPECT_GT(end, 3000);
     EXPECT_EQ(small.store().capacity(), 3000u);
     EXPECT_EQ(small.store().at(2999), 9);
+}
+
+TEST(SampleStoreGrowth, ReservesAsUtterancesNeedUpToItsSize) {
+    SampleStore store(5u << 20);
+    EXPECT_EQ(store.reserved(), 0u);  // a start-up touches nothing
+    store.silence(44, 39999999);
+    EXPECT_EQ(store.reserved(), 0u);
+    const std::vector<std::uint8_t> bytes(100, 7);
+    store.write(10, bytes.data(), bytes.size());
+    const std::size_t first = store.reserved();
+    EXPECT_GE(first, 110u);
+    EXPECT_LT(first, store.capacity());
+    // Past the first size: the store grows and keeps what was laid.
+    EXPECT_EQ(store.write(static_cast<long long>(first) + 5, bytes.data(), bytes.size()), 100u);
+    EXPECT_GT(store.reserved(), first + 100);
+    EXPECT_EQ(store.at(10), 7);
+    EXPECT_EQ(store.at(first + 104), 7);
+    EXPECT_EQ(store.at(first), SampleStore::kSilence);
+    // Never past its size: the end of a long utterance is cut.
+    EXPECT_EQ(store.write(static_cast<long long>(5u << 20) - 40, bytes.data(), bytes.size()), 40u);
+    EXPECT_EQ(store.reserved(), store.capacity());
+    EXPECT_EQ(store.dataFor(std::size_t(1) << 30)[(5u << 20) - 1], 7);
 }
 
 // A table text in the engine's form: an unsearched first line, every letter

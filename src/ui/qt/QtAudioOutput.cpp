@@ -95,9 +95,12 @@ bool QtAudioOutput::busy() const {
 
 std::unique_ptr<nb::speech::AudioOutput> makeAudioOutput() {
     const char* mode = std::getenv("NUMBREL_AUDIO");
-    if (mode && std::strcmp(mode, "silent") == 0) return std::make_unique<nb::speech::SilentOutput>();
+    // Silent, each utterance still takes its time: what is shown while it is
+    // spoken stays as long as with sound.
+    using nb::speech::SilentOutput;
+    if (mode && std::strcmp(mode, "silent") == 0) return std::make_unique<SilentOutput>(SilentOutput::RealDuration);
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return std::make_unique<nb::speech::SilentOutput>();
+    if (device.isNull()) return std::make_unique<SilentOutput>(SilentOutput::RealDuration);
     return std::make_unique<QtAudioOutput>(device);
 }
 
