@@ -11,7 +11,7 @@
 #               in half the time, for short runs such as the test command's
 #
 # A finding is kept under BUILD/findings/TARGET/ with its log. A finding that
-# matches a line of fuzz/pending/KNOWN (a fault another branch is mending) is
+# matches a line of fuzz/pending/KNOWN (a fault not mended yet) is
 # known: the target goes on, and the "known" column counts the distinct known
 # faults met. Any other finding makes the script exit with status 1. The
 # working corpus lives in BUILD/corpus/TARGET/ and grows from run to run; it

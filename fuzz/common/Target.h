@@ -16,8 +16,8 @@ TargetFn findTarget(const std::string& name);
 
 // A property that does not hold: prints the reason and aborts, which both
 // libFuzzer and the replay program report as a finding. When the file named
-// by $NUMBREL_FUZZ_KNOWN (fuzz/pending/KNOWN: the faults other branches are
-// mending; scripts/fuzz.sh sets it) has a line whose text the reason holds,
+// by $NUMBREL_FUZZ_KNOWN (fuzz/pending/KNOWN: the faults not mended yet;
+// scripts/fuzz.sh sets it) has a line whose text the reason holds,
 // the input is dropped instead, once said on stderr as "fuzz known: ...", so
 // that fuzzing goes on past a fault already routed.
 [[noreturn]] void fail(const std::string& what);
