@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     frontEnd.installServices();
 
     nb::speech::Engine::Options options;
+    options.startLater = true;  // the menu first; input stays blocked until the rest is made
     options.onFatal = [](const std::string& message) {
         QMessageBox::critical(nullptr, QStringLiteral("Numbrel"), QString::fromStdString(message));
         std::exit(EXIT_FAILURE);

@@ -63,7 +63,11 @@ Engine::Engine(ui::Application& app, std::unique_ptr<AudioOutput> output, Option
     hooks.status = [this](const std::string& s) { setStatus(form_->Label1, s); };
     hooks.status2 = [this](const std::string& s) { setStatus(form_->Label4, s); };
     core_.setHooks(std::move(hooks));
-    principale();
+    if (options_.startLater)
+        app_.post([this, alive = std::weak_ptr<int>(alive_)] {
+            if (!alive.expired()) principale();
+        });
+    else principale();
 }
 
 Engine::~Engine() {

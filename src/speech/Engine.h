@@ -37,6 +37,10 @@ public:
         // in the user's cache folder.
         std::filesystem::path writeFolder;
         std::size_t storeSize = SampleStore::kDataSize;
+        // Read the speech data in the first pass of the event loop rather
+        // than in the constructor, so the program's first window shows
+        // sooner. Until then the engine is not ready and says nothing.
+        bool startLater = false;
         // Speech data too broken to go on: shown to the user, then the
         // program ends (exit status 1) unless this replaces it.
         std::function<void(const std::string&)> onFatal;
@@ -96,6 +100,7 @@ private:
     std::filesystem::path programFolder_, dataFolder_, wavPath_, configPath_;
     std::string damage_;
     bool ready_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // a later start never runs on a gone engine
     bool playing_ = false;
     int building_ = 0;
     int depth_ = 0;

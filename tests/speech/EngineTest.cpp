@@ -108,6 +108,26 @@ TEST_F(EngineFixture, StartsUpAndWritesItsConfiguration) {
     EXPECT_NE(e->core().wordList().find("NONSANSRON"), nullptr);
 }
 
+TEST_F(EngineFixture, AStartLeftForTheEventLoopWaitsForItAndNeverOutlivesTheEngine) {
+    Engine::Options o = options(test::SmallSpeechData());
+    o.startLater = true;
+    auto out = std::make_unique<SilentOutput>();
+    silent = out.get();
+    auto e = std::make_unique<Engine>(app, std::move(out), o);
+    EXPECT_FALSE(e->ready());
+    e->SpeakText("Nonsansron");  // not ready: nothing is said
+    EXPECT_EQ(silent->plays(), 0);
+    app.processMessages();
+    ASSERT_TRUE(e->ready());
+    e->SpeakText("Nonsansron");
+    EXPECT_EQ(silent->plays(), 1);
+    // An engine gone before the loop ran: its start is dropped.
+    auto gone = std::make_unique<Engine>(app, std::make_unique<SilentOutput>(), o);
+    gone.reset();
+    app.processMessages();
+    EXPECT_TRUE(fatals.empty());
+}
+
 TEST_F(EngineFixture, SpeaksAListedKeyAndWritesItsWav) {
     auto e = make();
     e->setLogging(true);
