@@ -9,31 +9,6 @@ namespace nb::alg::integers {
 
 namespace {
 
-std::uint8_t openingState(const Cell& c) {
-    std::uint8_t s = 0;
-    for (Kind k : {Curly, Square, Round})
-        if (c.opens(k)) s |= bitOf(k);
-    return s;
-}
-
-// What the opening-bracket rule sees in front of cell k, as the checker builds it.
-CaseSituation situationAt(const Row& W, int k, bool redPairMarked, bool cellEmpty) {
-    const Cell& above = W.cell(k);
-    CaseSituation st;
-    st.cellEmpty = cellEmpty;
-    st.redPairMarked = redPairMarked;
-    st.cellAbove = above.number.colour;
-    st.opAbove = above.op.colour;
-    st.above = openingState(above);
-    const Kind innermost = (st.above & kRoundBit) ? Round : (st.above & kSquareBit) ? Square : Curly;
-    if (W.has(k + 1)) {
-        const Cell& next = W.cell(k + 1);
-        st.innermostClosesNext = st.above != 0 && next.closes(innermost);
-        st.roundClosesNext = next.closes(Round);
-    }
-    return st;
-}
-
 // The brackets the pupil can type in front of the cell without a refusal: the
 // first case that answers the key writes it.
 std::uint8_t typableOpeners(const Member& m, const CaseSituation& st) {
@@ -63,8 +38,8 @@ bool digitsAccepted(const Member& m, const CaseSituation& st, std::uint8_t state
 // pupil can type, the one with most brackets among those every case accepts.
 std::optional<std::uint8_t> openersFor(const Member& m, const Row& W, bool redPairMarked) {
     if (!m.takesOpeners()) return std::uint8_t{0};
-    const CaseSituation first = situationAt(W, m.k, redPairMarked, true);
-    const CaseSituation later = situationAt(W, m.k, redPairMarked, false);
+    const CaseSituation first = caseSituation(W, m.k, true, redPairMarked);
+    const CaseSituation later = caseSituation(W, m.k, false, redPairMarked);
     const std::uint8_t typable = typableOpeners(m, first);
     std::optional<std::uint8_t> best;
     for (std::uint8_t s = 0; s < 8; ++s) {
