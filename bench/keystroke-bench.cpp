@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "algebra/integers/IntegerTutor.h"
-#include "algebra/integers/steps/WorkThrough.h"
+#include "algebra/common/steps/WorkThrough.h"
 #include "algebra/signed/ImmediateWindow.h"
 #include "algebra/signed/SignedTutor.h"
 #include "PowerWindow.h"
@@ -80,9 +80,9 @@ using KeyTimes = std::vector<std::vector<double>>;
 // Times every key of the integer tutor's expression, over `rounds` runs.
 KeyTimes integerKeys(int rounds) {
     const std::string expression = "(2*1*1*1*1*1)+[(1+2)+3]=";
-    ig::Row a = ig::makeRow('A');
-    ig::layOutRow(a, expression);
-    const ig::WorkedThrough steps = ig::workThrough(a);
+    nb::alg::Row a = nb::alg::makeRow('A');
+    nb::alg::layOutRow(a, expression);
+    const nb::alg::WorkedThrough steps = nb::alg::workThrough(a);
     if (!steps.workable || steps.steps.size() != 8) {
         std::fprintf(stderr, "integer: the expression is not worked through rows B to I\n");
         std::exit(1);
@@ -99,7 +99,7 @@ KeyTimes integerKeys(int rounds) {
         tutor.display.IndEspr = "0";
         tutor.answer();
         std::size_t key = 0;
-        for (const ig::Step& s : steps.steps) {
+        for (const nb::alg::Step& s : steps.steps) {
             for (char ch : s.keys) {
                 const auto t0 = Clock::now();
                 window.typeKey(static_cast<unsigned char>(ch));

@@ -3,12 +3,12 @@
 // again from its expression string.
 #include <string>
 
-#include "algebra/integers/Rows.h"
-#include "algebra/integers/TaskParser.h"
+#include "algebra/common/Rows.h"
+#include "algebra/common/TaskParser.h"
 #include "common/Input.h"
 #include "common/Target.h"
 
-using namespace nb::alg::integers;
+using namespace nb::alg;
 
 FUZZ_TARGET(integer_tasks) {
     nb::fuzz::Input in(data, size);

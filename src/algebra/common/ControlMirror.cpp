@@ -2,8 +2,8 @@
 
 namespace nb::alg {
 
-ui::Color toColor(integers::Colour c) {
-    return c == integers::Colour::Red ? ui::clRed : c == integers::Colour::Blue ? ui::clBlue : ui::clTeal;
+ui::Color toColor(alg::Colour c) {
+    return c == alg::Colour::Red ? ui::clRed : c == alg::Colour::Blue ? ui::clBlue : ui::clTeal;
 }
 
 void ControlMirror::bindText(ui::Control* c, std::string* model) {
@@ -13,7 +13,7 @@ void ControlMirror::bindText(ui::Control* c, std::string* model) {
 
 void ControlMirror::bindFlag(ui::Control* c, bool* model, bool enabled) { flags_.push_back({c, model, enabled, *model}); }
 
-void ControlMirror::bindCell(integers::Cell* cell, const CellControls& controls) { cells_.push_back({cell, controls}); }
+void ControlMirror::bindCell(alg::Cell* cell, const CellControls& controls) { cells_.push_back({cell, controls}); }
 
 void ControlMirror::bindWorksheet(ui::RichEdit* box, Worksheet* worksheet) {
     worksheetBox_ = box;
@@ -48,13 +48,13 @@ void ControlMirror::push() {
         else f.c->setVisible(*f.model);
         f.shown = *f.model;
     }
-    auto label = [](ui::Label* l, const integers::Label& m) {
+    auto label = [](ui::Label* l, const alg::Label& m) {
         if (!l) return;
         l->setText(m.text);
         l->setFontColor(toColor(m.colour));
     };
     for (CellBinding& b : cells_) {
-        const integers::Cell& c = *b.cell;
+        const alg::Cell& c = *b.cell;
         b.c.box->setText(c.number.text);
         // The box keeps its own font size: the model's smaller size for long
         // numbers would make them unreadable in boxes wide enough for them.

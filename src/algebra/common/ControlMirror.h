@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "algebra/common/Worksheet.h"
-#include "algebra/integers/Rows.h"
+#include "algebra/common/Rows.h"
 #include "ui/UI.h"
 
 namespace nb::alg {
@@ -26,7 +26,7 @@ public:
         std::array<ui::Label*, 3> close{};
         ui::Label* op = nullptr;
     };
-    void bindCell(integers::Cell* cell, const CellControls& controls);
+    void bindCell(alg::Cell* cell, const CellControls& controls);
     // The worksheet: its lines and the caret the program puts back.
     void bindWorksheet(ui::RichEdit* box, Worksheet* worksheet);
 
@@ -48,7 +48,7 @@ private:
         bool shown;
     };
     struct CellBinding {
-        integers::Cell* cell;
+        alg::Cell* cell;
         CellControls c;
     };
     std::vector<Text> texts_;
@@ -61,6 +61,6 @@ private:
 };
 
 // The toolkit colour of a marker colour.
-ui::Color toColor(integers::Colour c);
+ui::Color toColor(alg::Colour c);
 
 }  // namespace nb::alg

@@ -4,7 +4,7 @@
 
 namespace nb::alg {
 
-using integers::ErrorKind;
+using alg::ErrorKind;
 
 void LessonRecord::count(ErrorKind kind) {
     switch (kind) {

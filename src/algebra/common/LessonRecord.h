@@ -7,7 +7,7 @@
 #include <string>
 
 #include "algebra/common/Worksheet.h"
-#include "algebra/integers/steps/StepHost.h"
+#include "algebra/common/steps/StepHost.h"
 
 namespace nb::app {
 struct Flags;
@@ -31,7 +31,7 @@ public:
     LessonRecord(LessonLabels labels, const app::Flags& flags) : labels_(labels), flags_(flags) {}
 
     // ---- counters
-    void count(integers::ErrorKind kind);  // one more error of the expression, shown at once
+    void count(alg::ErrorKind kind);  // one more error of the expression, shown at once
     void showCounters();                   // the four labels from the four counters
     // The four counters into the task totals, once: they become 0 (their labels
     // keep what they show), so a later "Efface tous" adds nothing again.

@@ -2,7 +2,6 @@
 
 namespace nb::alg {
 
-using namespace integers;
 
 namespace {
 constexpr char32_t kBack = 8;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "algebra/common/KeyMap.h"
-#include "algebra/integers/Rows.h"
+#include "algebra/common/Rows.h"
 
 namespace nb::alg {
 
@@ -39,7 +39,7 @@ struct RowAEntryOptions {
 // The key handler of cell k of row A: may replace the key by its symbol or drop
 // it (key := 0); a digit, a sign or Backspace that is left reaches the box.
 // `open` holds the brackets open in row A as the last key left them.
-void rowAEntryKey(integers::Row& a, integers::OpenFlags& open, const KeyMap& keys, int k, char32_t& key,
+void rowAEntryKey(alg::Row& a, alg::OpenFlags& open, const KeyMap& keys, int k, char32_t& key,
                   RowAEntryHost& host, RowAEntryOptions options = {});
 
 // The text holds a number: its first character is a digit, or its second is

@@ -20,16 +20,16 @@ void buildTopLine(Form& f, const char* nameHint) {
     name->setText("Élève:");
 }
 
-void buildPartialLine(Form& f, ControlMirror& mirror, integers::PartialLine& line, const char* positionLabel) {
+void buildPartialLine(Form& f, ControlMirror& mirror, alg::PartialLine& line, const char* positionLabel) {
     auto* ind = f.add<nb::ui::Label>(positionLabel);
     ind->setBounds(830, 8, 40, 13);
-    for (int k = 1; k <= integers::kMaxWidth; ++k) {
+    for (int k = 1; k <= alg::kMaxWidth; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
         auto* op = f.add<Edit>("Fop" + std::to_string(k));
         op->setBounds(26 + (k - 1) * 32, 76, 20, 21);
         op->setVisible(false);
         mirror.bindText(op, &line.op[i]);
-        if (k < integers::kMaxWidth) {
+        if (k < alg::kMaxWidth) {
             auto* se = f.add<nb::ui::Label>("Fse" + std::to_string(k));
             se->setVisible(false);
             mirror.bindText(se, &line.se[i]);

@@ -11,7 +11,7 @@
 
 #include "algebra/common/KeyMap.h"
 #include "algebra/common/ControlMirror.h"
-#include "algebra/integers/Rows.h"
+#include "algebra/common/Rows.h"
 #include "ui/UI.h"
 
 namespace nb::alg {
@@ -21,7 +21,7 @@ namespace nb::alg {
 void buildTopLine(ui::Form& f, const char* nameHint);
 // The hidden partial-result line "Fop1".."Fop14", "Fse1".."Fse13", "FseUgl",
 // "FRisOp", bound to the line of the state, and the task position label.
-void buildPartialLine(ui::Form& f, ControlMirror& mirror, integers::PartialLine& line, const char* positionLabel);
+void buildPartialLine(ui::Form& f, ControlMirror& mirror, alg::PartialLine& line, const char* positionLabel);
 
 struct KeyBoxDef {
     const char* name;         // the one-letter box ("FGrA")

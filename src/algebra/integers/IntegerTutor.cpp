@@ -1,8 +1,8 @@
 #include "algebra/integers/IntegerTutor.h"
 
-#include "algebra/integers/TaskParser.h"
-#include "algebra/integers/steps/StepChecker.h"
-#include "algebra/integers/steps/WorkThrough.h"
+#include "algebra/common/TaskParser.h"
+#include "algebra/common/steps/StepChecker.h"
+#include "algebra/common/steps/WorkThrough.h"
 #include "app/Context.h"
 
 namespace nb::alg::integers {
@@ -148,7 +148,7 @@ void IntegerTutor::sendKey(int virtualKey) {
 void IntegerTutor::writeRowToWorksheet(char letter) {
     Row& r = row(letter);
     rowText(letter) = rowToString(r);
-    replaceWorksheetLine(integers::worksheetLine(letter), rowText(letter));
+    replaceWorksheetLine(alg::worksheetLine(letter), rowText(letter));
     worksheet.caret = 0;
 }
 
@@ -160,7 +160,7 @@ MarkerFlags IntegerTutor::markRow(char letter) {
 }
 
 std::optional<std::int32_t> IntegerTutor::sumPartialLine(std::int32_t start) {
-    return integers::sumPartialLine(v.partial, start);
+    return alg::sumPartialLine(v.partial, start);
 }
 
 // ---------------------------------------------------------------- worksheet of the window

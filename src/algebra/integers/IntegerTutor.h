@@ -23,16 +23,18 @@
 #include "algebra/common/KeyMap.h"
 #include "algebra/common/LessonRecord.h"
 #include "algebra/common/RowAEntry.h"
-#include "algebra/integers/Rows.h"
-#include "algebra/integers/steps/StepHost.h"
+#include "algebra/common/Rows.h"
+#include "algebra/common/steps/StepHost.h"
 
 namespace nb::app {
 struct Flags;
 }
 
-namespace nb::alg::integers {
-
+namespace nb::alg {
 class StepChecker;
+}
+
+namespace nb::alg::integers {
 
 // What the logic asks of its window.
 class TutorWindow {

@@ -3,12 +3,12 @@
 // the source column, and the exponents row B must carry over when "=" ends a step.
 #include <string>
 
-#include "algebra/integers/steps/StepHost.h"
+#include "algebra/common/steps/StepHost.h"
 #include "algebra/powers/Rows.h"
 
 namespace nb::alg::powers {
 
-using integers::ErrorKind;
+using alg::ErrorKind;
 
 // How a check reports: the key is shown and spoken, and the error counted.
 class CheckReport {

@@ -341,7 +341,7 @@ void PowerTutor::answer() {
         display.LabInfo8 = kHintUse;
         if (!flags_.TestRunning) display.FAlgModalita = "Modes de leçon";
     }
-    const auto shown = integers::parseNumber(display.PtIndEspr);
+    const auto shown = alg::parseNumber(display.PtIndEspr);
     const std::int32_t start = shown ? *shown : 0;
     const auto len = static_cast<std::int32_t>(TaskText.size());
     if (TaskText.empty() || start >= len) return;

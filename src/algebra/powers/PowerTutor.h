@@ -99,7 +99,7 @@ public:
     Display display;
     MarkerState marker;
     OpenFlags openA, openB;
-    integers::PartialLine partial;
+    alg::PartialLine partial;
     std::string TaskText;
     std::int32_t TaskPos = 0;
     std::int32_t StepLine = 0;

@@ -5,8 +5,8 @@
 
 namespace nb::alg::powers {
 
-using integers::closeChar;
-using integers::openChar;
+using alg::closeChar;
+using alg::openChar;
 
 namespace {
 constexpr std::array<Kind, 3> kOuterFirst{Curly, Square, Round};

@@ -18,15 +18,15 @@
 #include <string>
 #include <string_view>
 
-#include "algebra/integers/Rows.h"
+#include "algebra/common/Rows.h"
 
 namespace nb::alg::powers {
 
-using integers::Curly;
-using integers::Kind;
-using integers::OpenFlags;
-using integers::Round;
-using integers::Square;
+using alg::Curly;
+using alg::Kind;
+using alg::OpenFlags;
+using alg::Round;
+using alg::Square;
 
 enum class Colour { Teal, Red, Blue, Fuchsia };
 
@@ -51,8 +51,8 @@ struct Cell {
     std::array<Label, 3> close;  // by Kind, after the number
     Label op;
 
-    bool opens(Kind k) const { return open[k].holds(integers::openChar(k)); }
-    bool closes(Kind k) const { return close[k].holds(integers::closeChar(k)); }
+    bool opens(Kind k) const { return open[k].holds(alg::openChar(k)); }
+    bool closes(Kind k) const { return close[k].holds(alg::closeChar(k)); }
     // Any of the number and its four exponents is written.
     bool holdsSomething() const;
 };

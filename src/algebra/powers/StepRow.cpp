@@ -117,7 +117,7 @@ void StepRow::key(int k, char32_t& key, DigitKey digit) {
                 refuse(key, openMessage(w.opens(Curly) && !c.opens(Curly), w.opens(Square) && !c.opens(Square), false),
                        ErrorKind::Brackets);
             else {
-                c.open[kind].text = std::string(1, integers::openChar(kind));
+                c.open[kind].text = std::string(1, alg::openChar(kind));
                 key = 0;
             }
         }
@@ -166,7 +166,7 @@ void StepRow::key(int k, char32_t& key, DigitKey digit) {
         const Sym s = kind == Round ? Sym::CloseRound : kind == Square ? Sym::CloseSquare : Sym::CloseCurly;
         if (!keys.means(s, key)) continue;
         if (next.what == Next::Closer && next.kind == kind) {
-            const char closer = integers::closeChar(kind);
+            const char closer = alg::closeChar(kind);
             // A square or curly bracket that row A closes after a run's last
             // column is closed there by the closing-bracket check.
             if (kind != Round && it->lastColumn > it->column)

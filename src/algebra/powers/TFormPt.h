@@ -63,7 +63,7 @@ private:
     PowerTutor tutor_;
     ControlMirror mirror_;
     std::array<std::array<CellControls, kWidth>, 2> cells_{};
-    integers::PartialLine shownPartial_;
+    alg::PartialLine shownPartial_;
     std::string worksheetShown_;
     bool writingWorksheet_ = false;
     bool pushing_ = false;  // the cells are being written: their change handlers stay quiet

@@ -5,7 +5,6 @@
 
 namespace nb::alg::sgn {
 
-using namespace integers;
 
 Member positiveMember(char row, int k) {
     Member m;

@@ -5,15 +5,15 @@
 // gives the signed grid's bracket cases.
 #include <span>
 
-#include "algebra/integers/steps/StepChecker.h"
+#include "algebra/common/steps/StepChecker.h"
 
 namespace nb::alg::sgn {
 
-integers::Member positiveMember(char row, int k);
-std::span<const integers::BracketCase> positiveCases();
+alg::Member positiveMember(char row, int k);
+std::span<const alg::BracketCase> positiveCases();
 // The signed grid's opening-bracket cases, run, enclosed and pair rules on the
 // same table; what a negative result changes is the checker's.
-std::span<const integers::BracketCase> signedCases();
-inline integers::StepFamily positiveFamily() { return {positiveMember, positiveCases}; }
+std::span<const alg::BracketCase> signedCases();
+inline alg::StepFamily positiveFamily() { return {positiveMember, positiveCases}; }
 
 }  // namespace nb::alg::sgn

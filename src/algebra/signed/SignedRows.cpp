@@ -4,7 +4,6 @@
 
 namespace nb::alg::sgn {
 
-using namespace integers;
 
 std::optional<std::int64_t> signedValue(std::string_view t) {
     bool negative = false;

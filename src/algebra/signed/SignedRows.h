@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "algebra/integers/Rows.h"
-#include "algebra/integers/steps/StepHost.h"
+#include "algebra/common/Rows.h"
+#include "algebra/common/steps/StepHost.h"
 
 namespace nb::alg::sgn {
 
@@ -15,11 +15,11 @@ inline constexpr int kSignedWidth = 12;
 
 // One grid: its rows A and B and the step state its checker shares with the tutor.
 struct GridState {
-    integers::Table table;  // rows A and B are used
-    integers::StepValues v;
+    alg::Table table;  // rows A and B are used
+    alg::StepValues v;
     bool finalStep = false;  // the signed grid's cell 1 types the final result
-    integers::Row& a() { return table.row('A'); }
-    integers::Row& b() { return table.row('B'); }
+    alg::Row& a() { return table.row('A'); }
+    alg::Row& b() { return table.row('B'); }
 };
 
 // A cell's text as a signed number: an optional "-" or "+" and digits; else nothing.
@@ -38,15 +38,15 @@ std::optional<std::int64_t> signedValue(std::string_view text);
 // the round sum first. Of a chain of pairs only those are red that share no
 // number with a red pair, and a later pair only between two "*" (16:4:2:2 is
 // worked from the left; 2*3*4*5 gives 6*20).
-bool markSignedOperation(integers::Row& row);
+bool markSignedOperation(alg::Row& row);
 
 // Which columns of row A the blue run that begins at cell 1 covers: column 1
 // always, then each visible column whose numbers from 1 on are blue, up to the
 // first operator that is not blue.
-void markSumRunExtent(const integers::Row& row, std::array<bool, integers::kMaxWidth>& used);
+void markSumRunExtent(const alg::Row& row, std::array<bool, alg::kMaxWidth>& used);
 
 // The operation marked in row A starts at cell 1 and reaches the "=" that ends
 // the expression: a single red pair of two cells, or a blue run from cell 1.
-bool detectLastOperation(const integers::Row& row);
+bool detectLastOperation(const alg::Row& row);
 
 }  // namespace nb::alg::sgn

@@ -8,7 +8,6 @@
 
 namespace nb::alg::sgn {
 
-using namespace integers;
 
 namespace {
 

@@ -12,14 +12,14 @@
 // change(k) is the value check, one character at a time.
 #include <optional>
 
-#include "algebra/integers/steps/StepChecker.h"
+#include "algebra/common/steps/StepChecker.h"
 #include "algebra/signed/SignedRows.h"
 
 namespace nb::alg::sgn {
 
 class SignedStepChecker {
 public:
-    SignedStepChecker(GridState& grid, integers::StepHost& host) : g_(grid), host_(host) {}
+    SignedStepChecker(GridState& grid, alg::StepHost& host) : g_(grid), host_(host) {}
 
     void keyPress(int k, char32_t& key);
     void change(int k);
@@ -32,14 +32,14 @@ private:
     void operatorKey(Ctx& c);
     void equalsKey(Ctx& c);
     void digitsAndSigns(Ctx& c);
-    void refuse(const std::string& key, integers::ErrorKind kind);
+    void refuse(const std::string& key, alg::ErrorKind kind);
     void writeRowB();
     void setSourceColumn(int column);
     // The value check: the cell against the text it must become.
     void judge(int k, const std::string& expected, bool copy, bool pair);
 
     GridState& g_;
-    integers::StepHost& host_;
+    alg::StepHost& host_;
 };
 
 }  // namespace nb::alg::sgn

@@ -1,6 +1,6 @@
 #include "algebra/signed/SignedTutor.h"
 
-#include "algebra/integers/TaskParser.h"
+#include "algebra/common/TaskParser.h"
 #include "algebra/signed/PositiveSteps.h"
 #include "algebra/signed/SignedRows.h"
 #include "algebra/signed/SignedSteps.h"

@@ -24,10 +24,10 @@
 #include "algebra/common/LessonRecord.h"
 #include "algebra/common/RowAEntry.h"
 #include "algebra/integers/IntegerTutor.h"
-#include "algebra/integers/TaskParser.h"
-#include "algebra/integers/Rows.h"
-#include "algebra/integers/steps/StepChecker.h"
-#include "algebra/integers/steps/StepHost.h"
+#include "algebra/common/TaskParser.h"
+#include "algebra/common/Rows.h"
+#include "algebra/common/steps/StepChecker.h"
+#include "algebra/common/steps/StepHost.h"
 #include "algebra/signed/SignedRows.h"
 
 namespace nb::app {
@@ -36,9 +36,9 @@ struct Flags;
 
 namespace nb::alg::sgn {
 
-using integers::Cell;
-using integers::Colour;
-using integers::Row;
+using alg::Cell;
+using alg::Colour;
+using alg::Row;
 using integers::TutorWindow;
 
 
@@ -73,7 +73,7 @@ struct Display {
     bool saveEnabled = true;
 };
 
-class SignedTutor : public integers::StepHost, private RowAEntryHost, public LessonRecord {
+class SignedTutor : public alg::StepHost, private RowAEntryHost, public LessonRecord {
 public:
     SignedTutor(TutorWindow& window, const nb::app::Flags& flags);
     ~SignedTutor() override;
@@ -86,7 +86,7 @@ public:
     GridState& state(Grid g) { return g == Grid::Positive ? pos_ : neg_; }
     GridState& current() { return state(grid); }
     Row& row(char letter) { return current().table.row(letter); }
-    integers::StepValues& values() { return current().v; }
+    alg::StepValues& values() { return current().v; }
 
     // ---- cells
     void keyPress(char row, int k, char32_t& key);
@@ -95,7 +95,7 @@ public:
 
     // ---- feedback and counters
     void sayFeedback(const std::string& key) override;
-    void countError(integers::ErrorKind kind) override { count(kind); }
+    void countError(alg::ErrorKind kind) override { count(kind); }
 
     // ---- StepHost
     void readAloud(const std::string& text) override { window_.readAloud(text); }
@@ -141,12 +141,12 @@ private:
     bool rowAWorkableWithEquals(int k) override;
     void endRowA(int k) override;
     void refuse(const std::string& key);
-    integers::CellLimits limits() const;
+    alg::CellLimits limits() const;
 
     TutorWindow& window_;
     const nb::app::Flags& flags_;
     GridState pos_, neg_;
-    std::unique_ptr<integers::StepChecker> posChecker_;
+    std::unique_ptr<alg::StepChecker> posChecker_;
     std::unique_ptr<SignedStepChecker> negChecker_;
     KeyMap keyBoxes_;
 };

@@ -5,8 +5,8 @@
 namespace nb::alg::sgn {
 
 using namespace nb::ui;
-using integers::Kind;
-using integers::Part;
+using alg::Kind;
+using alg::Part;
 
 namespace {
 
@@ -45,7 +45,7 @@ const char* prefixOf(Grid g) { return g == Grid::Positive ? "F" : "R"; }
 // ("Bga1", "EdB2", "Bs7").
 std::string partName(Grid g, char letter, Part part, int k) {
     if (part == Part::Operator) return prefixOf(g) + std::string(1, letter) + "s" + std::to_string(k);
-    return prefixOf(g) + integers::controlName(letter, part, k);
+    return prefixOf(g) + alg::controlName(letter, part, k);
 }
 
 }  // namespace
@@ -103,12 +103,12 @@ void TForm8::build() {
     // Never seen by the pupil: the task position and the partial-result line.
     auto* ind = add<nb::ui::Label>("FIndEspr");
     ind->setVisible(false);
-    for (int k = 1; k <= integers::kMaxWidth; ++k) {
+    for (int k = 1; k <= alg::kMaxWidth; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
         auto* op = add<Edit>("Fop" + std::to_string(k));
         op->setVisible(false);
         mirror_.bindText(op, &shownPartial_.op[i]);
-        if (k < integers::kMaxWidth) {
+        if (k < alg::kMaxWidth) {
             auto* sign = add<nb::ui::Label>("Fse" + std::to_string(k));
             sign->setVisible(false);
             mirror_.bindText(sign, &shownPartial_.se[i]);

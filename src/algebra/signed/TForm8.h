@@ -54,7 +54,7 @@ private:
     nb::app::AppContext& ctx_;
     SignedTutor tutor_;
     ControlMirror mirror_;
-    integers::PartialLine shownPartial_;  // the partial-result line of the grid in use
+    alg::PartialLine shownPartial_;  // the partial-result line of the grid in use
     nb::ui::GroupBox* positiveBox_ = nullptr;
     nb::ui::GroupBox* signedBox_ = nullptr;
     nb::ui::RichEdit* worksheet_ = nullptr;

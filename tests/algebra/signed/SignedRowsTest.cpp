@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "algebra/integers/TaskParser.h"
+#include "algebra/common/TaskParser.h"
 
 namespace nb::alg::sgn {
 namespace {
 
-using namespace integers;
 
 Row signedRow() {
     Row r;

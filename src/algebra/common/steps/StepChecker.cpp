@@ -1,9 +1,9 @@
-#include "algebra/integers/steps/StepChecker.h"
+#include "algebra/common/steps/StepChecker.h"
 
 #include <algorithm>
 #include <span>
 
-namespace nb::alg::integers {
+namespace nb::alg {
 
 namespace {
 
@@ -334,7 +334,7 @@ void StepChecker::equalsRule(KeyCtx& c) {
 }
 
 bool StepChecker::copyEqualsFromAbove(const Member& m) {
-    return integers::copyEqualsFromAbove(v_, t_.row(m.row), t_.row(m.above));
+    return alg::copyEqualsFromAbove(v_, t_.row(m.row), t_.row(m.above));
 }
 
 bool copyEqualsFromAbove(StepValues& v, Row& X, const Row& W) {
@@ -434,7 +434,7 @@ void StepChecker::keyFilter(KeyCtx& c) {
 // Backspace takes back what follows the cell; in an empty cell it removes one
 // opening bracket, innermost first, then the operator before the cell.
 void StepChecker::backspaceCleanUp(KeyCtx& c) {
-    if (c.backspace() && integers::backspaceCleanUp(c.X, c.m.k, c.m.backspaceClearsAllOpeners))
+    if (c.backspace() && alg::backspaceCleanUp(c.X, c.m.k, c.m.backspaceClearsAllOpeners))
         host_.focusCell(c.m.row, c.m.k - 1);
 }
 
@@ -625,4 +625,4 @@ void StepChecker::digitByDigit(const Member& m, Branch b) {
     }
 }
 
-}  // namespace nb::alg::integers
+}  // namespace nb::alg

@@ -1,6 +1,6 @@
-#include "algebra/integers/steps/BracketCases.h"
+#include "algebra/common/steps/BracketCases.h"
 
-namespace nb::alg::integers {
+namespace nb::alg {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::string_view digitMessage(Digit d) {
     return "";
 }
 
-}  // namespace nb::alg::integers
+}  // namespace nb::alg

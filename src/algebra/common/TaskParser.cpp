@@ -1,9 +1,9 @@
-#include "algebra/integers/TaskParser.h"
+#include "algebra/common/TaskParser.h"
 
 #include <optional>
 #include <vector>
 
-namespace nb::alg::integers {
+namespace nb::alg {
 
 namespace {
 int openKindOf(char c) { return c == '{' ? Curly : c == '[' ? Square : c == '(' ? Round : -1; }
@@ -195,4 +195,4 @@ Unworkable checkWorkable(const Row& row, CellLimits limits) {
     return Evaluator(std::move(tokens), limits).run();
 }
 
-}  // namespace nb::alg::integers
+}  // namespace nb::alg

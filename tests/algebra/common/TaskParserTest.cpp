@@ -1,4 +1,4 @@
-#include "algebra/integers/TaskParser.h"
+#include "algebra/common/TaskParser.h"
 
 #include <gtest/gtest.h>
 

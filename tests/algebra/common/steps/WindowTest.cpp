@@ -3,7 +3,7 @@
 // simulated keystroke.
 #include <gtest/gtest.h>
 
-#include "integers/WindowFixture.h"
+#include "algebra/integers/WindowFixture.h"
 
 namespace nb::alg::integers {
 namespace {

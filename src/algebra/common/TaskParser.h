@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "algebra/integers/Rows.h"
+#include "algebra/common/Rows.h"
 
-namespace nb::alg::integers {
+namespace nb::alg {
 
 enum class ParseOutcome {
     Complete,   // the expression ended with "="
@@ -49,4 +49,4 @@ struct CellLimits {
 };
 Unworkable checkWorkable(const Row& row, CellLimits limits = {});
 
-}  // namespace nb::alg::integers
+}  // namespace nb::alg

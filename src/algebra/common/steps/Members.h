@@ -5,9 +5,9 @@
 // an entry of the small table in Members.cpp, never a copy of the handler.
 #include <span>
 
-#include "algebra/integers/steps/BracketCases.h"
+#include "algebra/common/steps/BracketCases.h"
 
-namespace nb::alg::integers {
+namespace nb::alg {
 
 enum class Shape {
     First,      // cell 1: its own closing rule, ends the expression on "=", no cell before it
@@ -45,4 +45,4 @@ struct Member {
 // The member for cell k of step row `row` (B..I); k within the row's width.
 Member memberFor(char row, int k);
 
-}  // namespace nb::alg::integers
+}  // namespace nb::alg

@@ -1,11 +1,11 @@
-#include "algebra/integers/steps/WorkThrough.h"
+#include "algebra/common/steps/WorkThrough.h"
 
 #include <bit>
 
-#include "algebra/integers/steps/Members.h"
-#include "algebra/integers/steps/StepChecker.h"
+#include "algebra/common/steps/Members.h"
+#include "algebra/common/steps/StepChecker.h"
 
-namespace nb::alg::integers {
+namespace nb::alg {
 
 namespace {
 
@@ -174,4 +174,4 @@ WorkedThrough workThrough(const Row& rowA) {
     return out;  // a ninth step would have no row
 }
 
-}  // namespace nb::alg::integers
+}  // namespace nb::alg

@@ -38,7 +38,7 @@
 #include <string_view>
 #include <vector>
 
-namespace nb::alg::integers {
+namespace nb::alg {
 
 enum class Colour { Teal, Red, Blue };
 
@@ -171,4 +171,4 @@ std::optional<std::int32_t> sumPartialLine(PartialLine& line, std::int32_t start
 // the 32-bit range; otherwise nothing. Used wherever a typed text is read as a number.
 std::optional<std::int32_t> parseNumber(std::string_view text);
 
-}  // namespace nb::alg::integers
+}  // namespace nb::alg

@@ -7,9 +7,9 @@
 #include <optional>
 #include <random>
 
-#include "algebra/integers/TaskParser.h"
-#include "algebra/integers/steps/WorkThrough.h"
-#include "steps_Bench.h"
+#include "algebra/common/TaskParser.h"
+#include "algebra/common/steps/WorkThrough.h"
+#include "algebra/common/steps/Bench.h"
 
 namespace nb::alg::integers::test {
 namespace {
@@ -43,7 +43,7 @@ TEST_P(WorkThroughTable, StepsTypedKeyByKeyEndWithTheResult) {
         ASSERT_EQ(b.focusRow, row) << s.keys;
         ASSERT_EQ(b.focusCellK, 1) << s.keys;
         b.type(s.keys);
-        EXPECT_EQ(b.worksheetLine(integers::worksheetLine(row)), s.line);
+        EXPECT_EQ(b.worksheetLine(alg::worksheetLine(row)), s.line);
         ASSERT_EQ(b.said.size(), s.last ? 2u : 0u) << "row " << row << " " << s.keys << ": "
                                                   << (b.said.empty() ? "" : b.said.front());
         ++row;
@@ -180,7 +180,7 @@ TEST(WorkThrough, GeneratedExpressionsTypeWithoutARefusal) {
             ASSERT_EQ(b.focusRow, row) << e;
             b.type(s.keys);
             ASSERT_EQ(b.totalErrors(), 0) << e << " row " << row << ": " << s.keys;
-            ASSERT_EQ(b.worksheetLine(integers::worksheetLine(row)), s.line) << e;
+            ASSERT_EQ(b.worksheetLine(alg::worksheetLine(row)), s.line) << e;
             ASSERT_EQ(valueOf(s.line), valueOf(e)) << e << " row " << row << ": " << s.line;
             ++row;
         }

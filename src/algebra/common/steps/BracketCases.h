@@ -17,9 +17,9 @@
 #include <span>
 #include <string_view>
 
-#include "algebra/integers/Rows.h"
+#include "algebra/common/Rows.h"
 
-namespace nb::alg::integers {
+namespace nb::alg {
 
 inline constexpr std::uint8_t kRoundBit = 1, kSquareBit = 2, kCurlyBit = 4;
 inline constexpr std::uint8_t bitOf(Kind k) { return k == Curly ? kCurlyBit : k == Square ? kSquareBit : kRoundBit; }
@@ -118,4 +118,4 @@ struct CaseSituation {
 
 bool caseApplies(const BracketCase& c, const CaseSituation& s);
 
-}  // namespace nb::alg::integers
+}  // namespace nb::alg

@@ -2,7 +2,7 @@
 // and marked as the window marks it.
 #include <gtest/gtest.h>
 
-#include "steps_Bench.h"
+#include "algebra/common/steps/Bench.h"
 
 namespace nb::alg::integers::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "algebra/integers/steps/Members.h"
-#include "integers/FakeTutorWindow.h"
-#include "steps_Bench.h"
+#include "algebra/common/steps/Members.h"
+#include "algebra/integers/FakeTutorWindow.h"
+#include "algebra/common/steps/Bench.h"
 
 namespace nb::alg::integers::test {
 namespace {
@@ -110,7 +110,7 @@ TEST_P(Faults, TypedUnderTheRowAbove) {
     StepBench b("1=");
     b.under(t.row, t.above);
     b.type(t.keys);
-    EXPECT_EQ(b.worksheetLine(integers::worksheetLine(t.row)), t.line);
+    EXPECT_EQ(b.worksheetLine(alg::worksheetLine(t.row)), t.line);
     EXPECT_EQ(b.focusRow == t.row + 1, t.completes);
     EXPECT_EQ(joined(b.said), t.said);
     EXPECT_EQ(b.totalErrors(), static_cast<int>(b.said.size()));
@@ -205,7 +205,7 @@ TEST_P(RowText, WrittenAndLaidOutAgain) {
         }
     }
     b.checker.writeRowToWorksheet(r.row);
-    EXPECT_EQ(b.worksheetLine(integers::worksheetLine(r.row)), r.line);
+    EXPECT_EQ(b.worksheetLine(alg::worksheetLine(r.row)), r.line);
     b.checker.loadRowFromWorksheet(r.row);
     hideEmptyCells(x);
     EXPECT_EQ(rowToString(x), r.line);

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "algebra/common/KeyMap.h"
-#include "algebra/integers/Rows.h"
+#include "algebra/common/Rows.h"
 
-namespace nb::alg::integers {
+namespace nb::alg {
 
 enum class ErrorKind { Brackets, Copy, Sign, Calc };
 
@@ -38,7 +38,7 @@ public:
     virtual void hidePicture() = 0;
     // The worksheet line that a step row writes: by default the row's own line;
     // a tutor that re-lays every step into row A writes the line of the step in work.
-    virtual int stepLineOf(char row) { return integers::worksheetLine(row); }
+    virtual int stepLineOf(char row) { return alg::worksheetLine(row); }
     // A finished step, just written to the worksheet. A tutor that re-lays the
     // step into row A does so here and returns true; by default the step stays
     // where it is and the next row takes the pupil on.
@@ -88,4 +88,4 @@ struct StepValues {
     std::string& rowTextOf(char row) { return rowText.at(static_cast<std::size_t>(row - 'A')); }
 };
 
-}  // namespace nb::alg::integers
+}  // namespace nb::alg

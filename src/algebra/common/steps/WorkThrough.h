@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "algebra/integers/Rows.h"
+#include "algebra/common/Rows.h"
 
-namespace nb::alg::integers {
+namespace nb::alg {
 
 struct Step {
     std::string keys;  // what the pupil types from cell 1, "=" last
@@ -35,4 +35,4 @@ struct WorkedThrough {
 // Works the complete expression of row A (its "=" in place) through rows B to I.
 WorkedThrough workThrough(const Row& rowA);
 
-}  // namespace nb::alg::integers
+}  // namespace nb::alg

@@ -1,6 +1,6 @@
-#include "algebra/integers/steps/Members.h"
+#include "algebra/common/steps/Members.h"
 
-namespace nb::alg::integers {
+namespace nb::alg {
 
 namespace {
 
@@ -92,4 +92,4 @@ Member memberFor(char row, int k) {
     return m;
 }
 
-}  // namespace nb::alg::integers
+}  // namespace nb::alg

@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "steps_Bench.h"
+#include "algebra/common/steps/Bench.h"
 
 namespace nb::alg::integers::test {
 namespace {

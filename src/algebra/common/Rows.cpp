@@ -1,4 +1,4 @@
-#include "algebra/integers/Rows.h"
+#include "algebra/common/Rows.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 
 #include "algebra/common/ExpressionString.h"
 
-namespace nb::alg::integers {
+namespace nb::alg {
 
 char openChar(Kind k) { return k == Curly ? '{' : k == Square ? '[' : '('; }
 char closeChar(Kind k) { return k == Curly ? '}' : k == Square ? ']' : ')'; }
@@ -252,4 +252,4 @@ std::optional<std::int32_t> sumPartialLine(PartialLine& line, std::int32_t start
     return static_cast<std::int32_t>(value);
 }
 
-}  // namespace nb::alg::integers
+}  // namespace nb::alg

@@ -18,11 +18,11 @@
 #include <span>
 #include <string>
 
-#include "algebra/integers/Rows.h"
-#include "algebra/integers/steps/Members.h"
-#include "algebra/integers/steps/StepHost.h"
+#include "algebra/common/Rows.h"
+#include "algebra/common/steps/Members.h"
+#include "algebra/common/steps/StepHost.h"
 
-namespace nb::alg::integers {
+namespace nb::alg {
 
 // "=" after the result typed in cell 1 of step row `row` under `above`: when the
 // row above was one last operation (a single pair, or one run over the whole
@@ -122,4 +122,4 @@ private:
     StepFamily family_;
 };
 
-}  // namespace nb::alg::integers
+}  // namespace nb::alg

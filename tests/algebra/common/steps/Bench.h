@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "algebra/integers/Rows.h"
-#include "algebra/integers/steps/StepChecker.h"
+#include "algebra/common/Rows.h"
+#include "algebra/common/steps/StepChecker.h"
 
 namespace nb::alg::integers::test {
 
@@ -52,7 +52,7 @@ public:
         hideEmptyCells(w);
         values.redPairMarked = markNextOperation(w).redPairMarked;
         values.rowTextOf(w.letter) = std::string(expression);
-        setWorksheetLine(integers::worksheetLine(w.letter), std::string(expression));
+        setWorksheetLine(alg::worksheetLine(w.letter), std::string(expression));
         focus(row, 1);
     }
 

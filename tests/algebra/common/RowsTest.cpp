@@ -1,4 +1,4 @@
-#include "algebra/integers/Rows.h"
+#include "algebra/common/Rows.h"
 
 #include <gtest/gtest.h>
 
