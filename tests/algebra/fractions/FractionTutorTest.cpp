@@ -65,6 +65,19 @@ TEST(FractionRowA, AnOpenedDenominatorLeftEmptyIsUndoneByTheOperator) {
     EXPECT_EQ(f.window.focus.k, 2);
 }
 
+// "=" of an expression that cannot be worked through is refused aloud and
+// the row stays, to be corrected.
+TEST(FractionRowA, EqualsRefusesAnIncoherentExpression) {
+    FractionFixture f;
+    f.tutor.clearAll();
+    f.window.type("1 0q1 2 ");
+    const Row& a = f.tutor.board.a;
+    EXPECT_EQ(a.cell(2).op.text, "");
+    EXPECT_EQ(f.tutor.FeedbackKey, kKeyIncoherent);
+    EXPECT_EQ(f.window.focus.row, 'A');
+    EXPECT_EQ(f.tutor.worksheet.line(1), "1/0+");
+}
+
 struct SevenCase {
     const char* name;
     bool den;
@@ -172,8 +185,12 @@ TEST_P(FractionTaskSkip, TheLineIsSkipped) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, FractionTaskSkip,
     ::testing::Values(SkipCase{"NoFraction", "3+4=\r\n1/2+1/3=", kKeyNoFractions},
-                      SkipCase{"ThirteenTerms", "1/2+1+1+1+1+1+1+1+1+1+1+1+1=\r\n1/2+1/3=", kSpokenTooLong}),
-
+                      SkipCase{"ThirteenTerms", "1/2+1+1+1+1+1+1+1+1+1+1+1+1=\r\n1/2+1/3=", kSpokenTooLong},
+                      SkipCase{"ZeroDenominator", "1/2+1/0=\r\n1/2+1/3=", kKeyIncoherent},
+                      SkipCase{"DivisionByZero", "1/2:0/3=\r\n1/2+1/3=", kKeyIncoherent},
+                      SkipCase{"ZeroToTheZero", "(0/2)^0+1/3=\r\n1/2+1/3=", kKeyIncoherent},
+                      SkipCase{"Letters", "1/2+A/3=\r\n1/2+1/3=", kKeyIncoherent},
+                      SkipCase{"ValueTooLong", "9999999/2*9/1=\r\n1/2+1/3=", kKeyIncoherent}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(FractionTask, ATextEndingInsideAnExpressionEndsTheTask) {
