@@ -214,6 +214,39 @@ TEST(FractionTask, OneTermHidesTheCellsAfterIt) {
     EXPECT_TRUE(hidden(f.tutor.board.b, 2));
 }
 
+TEST(FractionTask, ChargeLeconOpensTheEditorOnTheFractionTasks) {
+    FractionFixture f;
+    f.flags.SectionFracPow = 1;
+    f.tutor.display.answerEnabled = false;
+    f.tutor.loadLesson();
+    EXPECT_EQ(f.window.editorShown, 1);
+    EXPECT_EQ(f.tutor.display.PtIndEspr, "0");
+    EXPECT_TRUE(f.tutor.display.answerEnabled);
+    EXPECT_EQ(f.tutor.display.LabInfo8, kHintLoad);
+    const std::string tail = "/A_EsprAlgebriche/EsprNumRelPotFraz/";
+    ASSERT_GE(f.window.editorCaption.size(), tail.size());
+    EXPECT_EQ(f.window.editorCaption.substr(f.window.editorCaption.size() - tail.size()), tail);
+}
+
+// Every accepted step takes a worksheet line of its own, however many there are.
+TEST(FractionLesson, StepsGoOnPastTwelveWorksheetLines) {
+    FractionFixture f;
+    f.start("1/2+1/3=");
+    for (int step = 1; step <= 14; ++step) {
+        Row& b = f.tutor.board.b;
+        b.cell(1).number.text = std::to_string(step);
+        b.cell(1).den.text = "7";
+        b.cell(1).denVisible = b.cell(1).barVisible = true;
+        b.cell(1).op.text = "=";
+        f.tutor.relayStep();
+    }
+    EXPECT_EQ(f.tutor.worksheet.lines().size(), 16u);
+    EXPECT_EQ(f.tutor.worksheet.line(15), "14/7=");
+    EXPECT_EQ(f.tutor.board.a.cell(1).number.text, "14");
+    EXPECT_EQ(f.tutor.board.a.cell(1).den.text, "7");
+    EXPECT_EQ(f.tutor.StepLine, 16);
+}
+
 // ---------------------------------------------------------------- totals and the end of a task
 
 TEST(FractionLesson, EffaceTousAddsTheCountersIntoTheTotalsOnce) {
