@@ -19,24 +19,28 @@ bool loneSign(const std::string& t) { return t == "-" || t == "+"; }
 bool hasNumber(const std::string& t) { return !t.empty() && !loneSign(t); }
 
 // What the row-B cell still lacks after its openers. `b` is the cell of the
-// item's column (openers, number and its exponent), `end` the one of its last
-// column (closers, their exponents and the operator): row B keeps row A's
-// columns. A closer comes before its exponent, the inner before the outer.
+// item's column (openers, number and its exponent), `at(kind)` the cell that
+// takes a closer of that kind with its exponent: row B keeps row A's columns,
+// so a run's square and curly closers stand after its last column, where row
+// A closes them, and its round one, like every closer of a pair, after the
+// result. A closer comes before its exponent, the inner before the outer.
 struct Next {
     Due what = Due::Done;
     Exp exp = ExpNumber;
     Kind kind = Round;
 };
-Next nextAfterOpeners(const Cell& b, const Cell& end, const Cell& w) {
+template <class At>
+Next nextAfterOpeners(const Cell& b, At at, const Cell& opCell, const Cell& w) {
     if (b.number.text != w.number.text) return {Due::Number};
     if (!w.exp[ExpNumber].empty() && b.exp[ExpNumber].empty()) return {Due::Exponent, ExpNumber};
     for (Kind k : kInnerFirst) {
         if (!w.closes(k)) continue;
+        const Cell& end = at(k);
         if (!end.closes(k)) return {Due::Closer, ExpNumber, k};
         const Exp e = expOf(k);
         if (!w.exp[e].empty() && end.exp[e].empty()) return {Due::Exponent, e, k};
     }
-    if (end.op.empty()) return {Due::Operator};
+    if (opCell.op.empty()) return {Due::Operator};
     return {};
 }
 
@@ -57,6 +61,14 @@ struct StepRow::Ctx {
     Cell& cell() { return b.cell(m.k); }
     const Cell& above() const { return a.cell(m.k); }
     Cell& end() { return b.cell(item ? item->lastColumn : m.k); }
+    // The cell whose labels take a closer of this kind and its exponent.
+    Cell& closerCell(Kind kind) {
+        if (!item || !item->computed) return end();
+        return kind == Round || above().number.colour == Colour::Red ? cell() : end();
+    }
+    Next findNext() {
+        return nextAfterOpeners(cell(), [this](Kind kind) -> const Cell& { return closerCell(kind); }, end(), want());
+    }
     const Cell& want() const { return item->want; }
     bool exponentKey() const { return digit.role == DigitKey::Exponent; }
     bool backspace() const { return key == U'\b'; }
@@ -141,15 +153,15 @@ void StepRow::entry(Ctx& c) {
     }
     t_.SourceColumn = c.item->lastColumn;
     t_.display.FLabFatto = std::to_string(c.item->lastColumn);
-    c.next = nextAfterOpeners(c.cell(), c.end(), c.want());
+    c.next = c.findNext();
 }
 
 // A digit of the number once a closer stands after it: exponents after a
 // closer are typed as exponents.
 void StepRow::digitAfterCloser(Ctx& c) {
     if (!c.item || !isDigit(c.key) || c.exponentKey()) return;
-    const Cell& end = c.end();
-    if (end.closes(Round) || end.closes(Square) || end.closes(Curly)) refuse(c, kKeyCopy, ErrorKind::Copy);
+    for (Kind kind : kInnerFirst)
+        if (c.closerCell(kind).closes(kind)) return refuse(c, kKeyCopy, ErrorKind::Copy);
 }
 
 // 0 to the power 0 is said to be undefined when the pupil starts the cell;
@@ -219,7 +231,7 @@ void StepRow::openingBrackets(Ctx& c) {
             cell.open[kind].text = std::string(1, openChar(kind));
             c.key = 0;
         }
-        c.next = nextAfterOpeners(cell, c.end(), c.want());
+        c.next = c.findNext();
         return;
     }
     const bool starts = (isDigit(c.key) && !c.exponentKey()) || (c.m.signStartsOpenerCheck && isSign(c.key));
@@ -287,7 +299,7 @@ void StepRow::writeCloser(Ctx& c, Kind kind) {
             return;
         }
     }
-    c.end().close[kind].text = std::string(1, closer);
+    c.closerCell(kind).close[kind].text = std::string(1, closer);
     const std::string& exponent = c.want().exp[ExpRound].text;
     if (kind == Round && !exponent.empty() && !c.m.rightEdge) {
         groupExponentPending_ = true;
@@ -298,7 +310,7 @@ void StepRow::writeCloser(Ctx& c, Kind kind) {
 }
 
 void StepRow::writeExponent(Ctx& c, Exp e, const std::string& digit) {
-    (e == ExpNumber ? c.cell() : c.end()).exp[e].text = digit;
+    (e == ExpNumber ? c.cell() : c.closerCell(c.next.kind)).exp[e].text = digit;
     if (e == ExpRound) {
         groupExponentPending_ = false;
         roundExponentToCopy_.clear();  // copied: it waits no more
@@ -329,8 +341,10 @@ void StepRow::operators(Ctx& c) {
     for (const BlockRow& r : blockRows()) {
         if (r.block != block || !blockRowApplies(r, c.a, c.m.k, s)) continue;
         bool ok = true;
-        if (r.is == ExpIs::Teal) ok = end.exp[r.exp].text == at.exp[r.exp].text;
-        if (r.is == ExpIs::Fuchsia) ok = end.exp[r.exp].empty();
+        const Kind kind = r.exp == ExpRound ? Round : r.exp == ExpSquare ? Square : Curly;
+        const Label& typed = c.closerCell(kind).exp[r.exp];
+        if (r.is == ExpIs::Teal) ok = typed.text == at.exp[r.exp].text;
+        if (r.is == ExpIs::Fuchsia) ok = typed.empty();
         if (!ok) {
             right = false;
             backToK = backToK || r.backToK;
@@ -443,9 +457,10 @@ void StepRow::backspace(Ctx& c) {
     auto done = [&] { c.key = 0; };
     if (!end.op.empty()) return end.op.text.clear(), done();
     for (Kind kind : kOuterFirst) {
-        if (!end.exp[expOf(kind)].empty()) return end.exp[expOf(kind)].text.clear(), done();
-        if (end.closes(kind)) {
-            end.close[kind].text.clear();
+        Cell& at = c.item ? c.closerCell(kind) : end;
+        if (!at.exp[expOf(kind)].empty()) return at.exp[expOf(kind)].text.clear(), done();
+        if (at.closes(kind)) {
+            at.close[kind].text.clear();
             if (kind == Round) groupExponentPending_ = false;
             return done();
         }
