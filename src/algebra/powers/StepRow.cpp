@@ -191,11 +191,17 @@ void StepRow::keyMapping(Ctx& c) {
     if (c.key == U'/') c.key = U':';
 }
 
-// A power whose brackets all go with it (the cell alone in them, none with an
-// exponent): every bracket key is answered, but not counted.
+// A power on the number of a cell alone in all three brackets, none with an
+// exponent, and not negative: the brackets all go with it, and every bracket
+// key is answered, but not counted.
 void StepRow::bracketedPower(Ctx& c) {
     if (!c.item || c.above().number.colour != Colour::Fuchsia || c.key == 0) return;
-    if (openerBits(c.above()) == 0 || openerBits(c.want()) != 0) return;
+    const Cell& above = c.above();
+    const bool all = openerBits(above) == (kCurlyBit | kSquareBit | kRoundBit) && above.closes(Round) &&
+                     above.closes(Square) && above.closes(Curly);
+    const bool plain = above.exp[ExpNumber].colour == Colour::Fuchsia && !above.exp[ExpNumber].empty() &&
+                       above.exp[ExpRound].empty() && above.exp[ExpSquare].empty() && above.exp[ExpCurly].empty();
+    if (!all || !plain || c.negativeResult()) return;
     bool bracket = false;
     for (Kind k : kOuterFirst)
         bracket = bracket || c.key == static_cast<char32_t>(openChar(k)) ||
