@@ -384,13 +384,17 @@ TEST(PowerStepMends, ExponentsSevenToNine) {
     EXPECT_EQ(errors(f.tutor), 0);
 }
 
-// Cell 12: the exponent still to be copied holds back "=", never Backspace.
-TEST(PowerStepMends, LastCellBackspaceNotBlocked) {
+// Cell 12: the exponent still to be copied holds back "=", never Backspace;
+// the square bracket is closed before the curly one, so neither waits on the other.
+TEST(PowerStepMends, LastCellNeitherBlocksNorDeadlocks) {
     PowerFixture f;
-    f.start("(1+1)+" + repeat("1+", 9) + "[4]^2=");
+    f.start("(1+1)+" + repeat("1+", 9) + "{[4]^2}=");
     f.window.type("2+" + repeat("1+", 9));
     EXPECT_EQ(f.window.focus, B(12));
-    f.window.type("[4]");
+    f.window.type("{[4");
+    f.window.type("}");  // the square one first
+    EXPECT_EQ(said(f, "Fermercroc "), 1);
+    f.window.type("]");
     f.window.type(" ");  // the exponent first
     EXPECT_EQ(f.tutor.ErrCopy, 1);
     f.window.type("\b");  // takes the "]" back
@@ -400,8 +404,21 @@ TEST(PowerStepMends, LastCellBackspaceNotBlocked) {
     EXPECT_EQ(said(f, " "), 9);  // no blank is read after cell 12's copy
     f.window.type("4");
     EXPECT_EQ(said(f, " "), 9);
-    f.window.type("]^2 ");
-    EXPECT_EQ(f.tutor.worksheet.line(2), "2+" + repeat("1+", 9) + "[4]^2=");
+    f.window.type("]^2} ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "2+" + repeat("1+", 9) + "{[4]^2}=");
+    EXPECT_EQ(errors(f.tutor), 2);
+}
+
+// A lone number in all three brackets, worked in a pair: the group goes, its
+// bracket keys are refused, and its digits are taken as any result's.
+TEST(PowerStepMends, DissolvedGroup) {
+    PowerFixture f;
+    f.start("1+{[(3)]}*2=");
+    f.window.type("1+");
+    f.window.type("{");
+    EXPECT_EQ(said(f, "Nonsansacc "), 1);
+    f.window.type("6 ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "1+6=");
     EXPECT_EQ(errors(f.tutor), 1);
 }
 
