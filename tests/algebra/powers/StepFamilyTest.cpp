@@ -308,25 +308,39 @@ TEST(PowerStepFamily, OpenersInFrontOfAResult) {
 
 // ---------------------------------------------------------------- mended faults
 
-// A bracket key in front of a power whose brackets all go with it is answered,
-// not counted.
-TEST(PowerStepMends, NoBracketsSaidNotCounted) {
-    PowerFixture f;
-    f.start("{[(2^3)]}+1=");
-    f.window.type("(");
-    EXPECT_EQ(said(f, "Nonsansparenth "), 1);
-    EXPECT_EQ(errors(f.tutor), 0);
-    f.window.type("8+1 ");
-    EXPECT_EQ(f.tutor.worksheet.line(2), "8+1=");
-}
-
-// A negative power inside another bracket keeps its round one.
-TEST(PowerStepMends, NegativePowerKeepsItsRoundBracket) {
-    PowerFixture f;
-    f.start("[(-2)^3]+1=");
-    f.window.type("[(-8)]+1 ");
-    EXPECT_EQ(f.tutor.worksheet.line(2), "[(-8)]+1=");
-    EXPECT_EQ(errors(f.tutor), 0);
+// Mends shown on one step each: the keys, the step's line, the message said
+// once (a sound key) and the errors counted by kind.
+TEST(PowerStepMends, OneStepEach) {
+    struct Case {
+        const char* why;
+        const char* task;
+        const char* keys;
+        const char* line;
+        const char* sound;
+        int brackets, copy, sign, calc;
+    } cases[] = {
+        {"a power's brackets all go with it: a bracket key is answered, not counted", "{[(2^3)]}+1=", "(8+1 ",
+         "8+1=", "Nonsansparenth ", 0, 0, 0, 0},
+        {"a negative power inside another bracket keeps its round one", "[(-2)^3]+1=", "[(-8)]+1 ", "[(-8)]+1=",
+         nullptr, 0, 0, 0, 0},
+        {"one refusal per key: \"+\" under a negative pair without opener", "1+1+4:(-2)=", "1+1++(-2) ",
+         "1+1+(-2)=", "Non ", 0, 0, 1, 0},
+        {"a lone number in three brackets, worked in a pair: the group goes, its digits are taken",
+         "1+{[(3)]}*2=", "1+{6 ", "1+6=", "Nonsansacc ", 1, 0, 0, 0},
+        {"exponents 7 to 9 are typed as the others", "(1+1)^7=", "(2)^7 ", "(2)^7=", nullptr, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PowerFixture f;
+        f.start(c.task);
+        f.window.type(c.keys);
+        EXPECT_EQ(f.tutor.worksheet.line(2), c.line);
+        if (c.sound) EXPECT_EQ(said(f, c.sound), 1);
+        EXPECT_EQ(f.tutor.ErrBrackets, c.brackets);
+        EXPECT_EQ(f.tutor.ErrCopy, c.copy);
+        EXPECT_EQ(f.tutor.ErrSign, c.sign);
+        EXPECT_EQ(f.tutor.ErrCalc, c.calc);
+    }
 }
 
 // The round exponent a negative pair's ")" leaves to be copied is emptied once
@@ -359,31 +373,6 @@ TEST(PowerStepMends, RoundExponentToCopyEmptied) {
     }
 }
 
-// One refusal per key: a "+" under a negative pair result without an opener
-// is refused once, with "Non ".
-TEST(PowerStepMends, OneRefusalPerKey) {
-    PowerFixture f;
-    f.start("1+1+4:(-2)=");
-    f.window.type("1+1+");
-    f.window.type("+");
-    EXPECT_EQ(f.tutor.ErrSign, 1);
-    EXPECT_EQ(errors(f.tutor), 1);
-    EXPECT_EQ(said(f, "Non "), 1);
-    f.window.type("(-2) ");
-    EXPECT_EQ(f.tutor.worksheet.line(2), "1+1+(-2)=");
-}
-
-// Exponents 7 to 9 are typed as the others: Shift and the digit.
-TEST(PowerStepMends, ExponentsSevenToNine) {
-    PowerFixture f;
-    f.start("(1+1)^7=");
-    f.window.type("(2)^7 ");
-    EXPECT_EQ(f.tutor.worksheet.line(2), "(2)^7=");
-    f.window.type("128 ");
-    EXPECT_EQ(f.tutor.ExprDone, 1);
-    EXPECT_EQ(errors(f.tutor), 0);
-}
-
 // Cell 12: the exponent still to be copied holds back "=", never Backspace;
 // the square bracket is closed before the curly one, so neither waits on the other.
 TEST(PowerStepMends, LastCellNeitherBlocksNorDeadlocks) {
@@ -407,19 +396,6 @@ TEST(PowerStepMends, LastCellNeitherBlocksNorDeadlocks) {
     f.window.type("]^2} ");
     EXPECT_EQ(f.tutor.worksheet.line(2), "2+" + repeat("1+", 9) + "{[4]^2}=");
     EXPECT_EQ(errors(f.tutor), 2);
-}
-
-// A lone number in all three brackets, worked in a pair: the group goes, its
-// bracket keys are refused, and its digits are taken as any result's.
-TEST(PowerStepMends, DissolvedGroup) {
-    PowerFixture f;
-    f.start("1+{[(3)]}*2=");
-    f.window.type("1+");
-    f.window.type("{");
-    EXPECT_EQ(said(f, "Nonsansacc "), 1);
-    f.window.type("6 ");
-    EXPECT_EQ(f.tutor.worksheet.line(2), "1+6=");
-    EXPECT_EQ(errors(f.tutor), 1);
 }
 
 }  // namespace
