@@ -1,5 +1,7 @@
 #include "algebra/powers/StepRow.h"
 
+#include <algorithm>
+
 #include "algebra/powers/Power.h"
 #include "algebra/powers/PowerTutor.h"
 
@@ -538,22 +540,27 @@ void StepRow::change(int k) {
         return;
     }
 
-    // A result: its expected value. Cell 1 reads a run's extent from the marking.
+    // A result: its expected value. A run is summed on the partial-result
+    // line over the columns it covers: cell 1 reads them from the marking,
+    // the others take them from the cell to the run's last column.
     std::optional<std::int64_t> E = numberValue(it->want.number.text);
     const Colour colour = a.cell(k).number.colour;
     const bool run = colour == Colour::Blue;
-    if (m.leftEdge && run) {
+    if (run) {
         used_.fill(false);
-        MarkSumRunExtent(a, used_);
-        E = numberValue(a.cell(1).number.text);
-        for (int j = 2; j <= m.reach && E; ++j) {
-            if (!used_[static_cast<std::size_t>(j - 1)]) continue;
-            const auto v = numberValue(a.cell(j).number.text);
-            const Label& op = a.cell(j - 1).op;
-            if (!v) E.reset();
-            else if (op.holds('+')) E = checkedSum(*E, *v);
-            else if (op.holds('-')) E = checkedSum(*E, -*v);
+        if (m.leftEdge) MarkSumRunExtent(a, used_);
+        else
+            for (int j = k; j <= std::min(it->lastColumn, m.reach); ++j) used_[static_cast<std::size_t>(j - 1)] = true;
+        alg::PartialLine& line = t_.partial;
+        line.clearSigns();
+        for (int j = 1; j <= kWidth; ++j) {
+            const bool in = used_[static_cast<std::size_t>(j - 1)];
+            line.op[static_cast<std::size_t>(j - 1)] = in ? a.cell(j).number.text : "0";
+            if (in && j < kWidth) line.se[static_cast<std::size_t>(j - 1)] = a.cell(j).op.text;
         }
+        const auto first = numberValue(a.cell(k).number.text);
+        const auto sum = first ? alg::sumPartialLine(line, static_cast<std::int32_t>(*first)) : std::nullopt;
+        E = sum ? std::optional<std::int64_t>(*sum) : std::nullopt;
     }
     if (!E) {
         calcRefusal(false);  // nothing can be accepted where no value can be worked out

@@ -206,6 +206,15 @@ TEST(PowerStepFamily, ValueWorkedExample) {
     EXPECT_EQ(f.tutor.SourceColumn, 3);
     f.window.type("3");
     EXPECT_TRUE(f.tutor.steps().resultAccepted());
+    // The run on the partial-result line, in row A's columns.
+    const alg::PartialLine& line = f.tutor.partial;
+    EXPECT_EQ(line.op[0], "0");
+    EXPECT_EQ(line.op[1], "1");
+    EXPECT_EQ(line.se[1], "+");
+    EXPECT_EQ(line.op[2], "2");
+    EXPECT_EQ(line.se[2], "=");
+    EXPECT_EQ(line.op[3], "0");
+    EXPECT_EQ(line.result, "3");
     f.window.type(" ");
     EXPECT_EQ(f.tutor.worksheet.line(2), "6:3=");
 }
