@@ -22,7 +22,7 @@ struct Difference {
 constexpr Difference kDifferences[] = {
     {1, 1, [](StepMember& m) { m.leftEdge = true; }},
     {2, 2, [](StepMember& m) {
-         m.signStartsOpenerCheck = true;
+         m.signCheckedUnder = 0xFF;
          m.pendingAtRunResult = true;
      }},
     {12, 12, [](StepMember& m) {

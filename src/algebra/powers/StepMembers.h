@@ -3,6 +3,8 @@
 // value checker of row-B cell k are one routine each, with what cell k does
 // otherwise than the others put in as the data below (derived from k, or an
 // entry of the small difference table in StepMembers.cpp), never as a copy.
+#include <cstdint>
+
 namespace nb::alg::powers {
 
 struct StepMember {
@@ -17,10 +19,15 @@ struct StepMember {
     // Cell 12: no pair, run or operator starts here; "=" closes the step with
     // its own copy checks; no blank is read after a copy.
     bool rightEdge = false;
-    // A sign as well as a digit starts the check of the openers the result
-    // keeps (cell 2); in the other cells a sign passes and the first digit
-    // is checked.
-    bool signStartsOpenerCheck = false;
+    // The configurations (row A's openers in front of the cell, as a bit set:
+    // curly 4, square 2, round 1) in which a sign as well as a digit starts
+    // the check of the openers the result keeps: every one in cell 2; in the
+    // others only "{" with "(" under a red pair, and elsewhere the sign
+    // passes and the first digit is checked.
+    std::uint8_t signCheckedUnder = 1u << (4 | 1);
+    bool signStartsOpenerCheck(std::uint8_t openersAbove, bool redPair) const {
+        return (signCheckedUnder == 0xFF || redPair) && (signCheckedUnder >> openersAbove & 1u);
+    }
     // The value checker marks a run's group exponent pending as soon as the
     // run's result is accepted (cell 2); the others leave it to the ")" key.
     bool pendingAtRunResult = false;

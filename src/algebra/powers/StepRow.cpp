@@ -242,7 +242,9 @@ void StepRow::openingBrackets(Ctx& c) {
         c.next = c.findNext();
         return;
     }
-    const bool starts = (isDigit(c.key) && !c.exponentKey()) || (c.m.signStartsOpenerCheck && isSign(c.key));
+    const bool redPair = c.above().number.colour == Colour::Red;
+    const bool starts = (isDigit(c.key) && !c.exponentKey()) ||
+                        (isSign(c.key) && c.m.signStartsOpenerCheck(openerBits(c.above()), redPair));
     if (!starts || hasNumber(c.typed())) return;
     if (const std::uint8_t missing = wanted & ~typed) refuse(c, missingOpenersMessage(missing), ErrorKind::Brackets);
 }

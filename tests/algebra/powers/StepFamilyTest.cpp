@@ -145,6 +145,31 @@ TEST(PowerStepFamily, OneSituationInEveryMember) {
     }
 }
 
+// Which keys start the check of the openers in front of a red pair's
+// negative result: in cell 2 a sign too; in the other cells a sign only under
+// "{" with "(", elsewhere it passes to the sign rules.
+TEST(PowerStepFamily, WhichKeysStartTheOpenerCheck) {
+    struct Case {
+        const char* task;
+        const char* before;
+        const char* sound;  // said for "-" typed with no opener
+    } cases[] = {
+        {"1+[(-2*3)+1]=", "1+", "Ouvrecrocronde "},    // cell 2: the check names the openers
+        {"1+1+[(-2*3)+1]=", "1+1+", "Ouvreparenth "},  // cell 3: the sign rules answer
+        {"1+1+{(-2*3)+1}=", "1+1+", "Ouvreaccronde "}, // cell 3 under "{" with "(": the check
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.task);
+        PowerFixture f;
+        f.start(c.task);
+        f.window.type(c.before);
+        f.window.type("-");
+        EXPECT_EQ(said(f, c.sound), 1);
+        EXPECT_EQ(f.tutor.ErrBrackets, 1);
+        EXPECT_EQ(errors(f.tutor), 1);
+    }
+}
+
 // ---------------------------------------------------------------- worked examples
 
 // "Reponds" lays each expression of the task out in turn.
