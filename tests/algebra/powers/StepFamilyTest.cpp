@@ -377,6 +377,22 @@ TEST(PowerStepMends, OneStepEach) {
     }
 }
 
+// A task worked in more than eleven steps: every step has its worksheet line.
+TEST(PowerStepMends, NoLineLimit) {
+    PowerFixture f;
+    f.start("4096" + repeat(":2", 10) + ":2^1=");
+    f.window.type("4096" + repeat(":2", 11) + " ");
+    int value = 4096;
+    for (int left = 11; left >= 1; --left) {
+        value /= 2;
+        f.window.type(std::to_string(value) + repeat(":2", left - 1) + " ");
+    }
+    EXPECT_EQ(f.tutor.ExprDone, 1);
+    EXPECT_EQ(errors(f.tutor), 0);
+    EXPECT_EQ(f.tutor.worksheet.line(12), "4:2=");
+    EXPECT_EQ(f.tutor.worksheet.line(13), "2");
+}
+
 // The round exponent a negative pair's ")" leaves to be copied is emptied once
 // copied, at every marking and at "Efface tous", so it never judges a later key.
 TEST(PowerStepMends, RoundExponentToCopyEmptied) {
