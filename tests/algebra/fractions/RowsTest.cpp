@@ -98,6 +98,10 @@ TEST(FractionRows, ClearLoadAndHide) {
     EXPECT_TRUE(board.a.cell(1).visible && board.b.cell(1).visible);
     EXPECT_FALSE(board.a.cell(2).visible || board.b.cell(2).visible);
     for (const Cell& c : board.b.cells) EXPECT_FALSE(c.denVisible || c.barVisible);
+    // An empty line leaves row A empty.
+    ClearRowA(board.a);
+    LoadStepIntoRowA(board, "");
+    EXPECT_EQ(rowAToString(board.a), "");
 }
 
 TEST(FractionRows, WorksheetLinesHaveNoCap) {
@@ -182,6 +186,7 @@ TEST(FractionWorkThrough, RefusalsAndAcceptances) {
         {"1234*5678=", true},         // product 7006652: seven characters
         {"12345*6789=", false},       // product 83810205
         {"99^4=", false},             // 96059601
+        {"(5/1000)^3=", false},       // 125/1000000000 as typed, before its reduction to 1/8000000
         {"9999999+1=", false},        // the sum has eight characters
         {"-999999-1=", false},
     };
