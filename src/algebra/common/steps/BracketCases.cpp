@@ -85,6 +85,8 @@ bool caseApplies(const BracketCase& bc, const CaseSituation& st) {
         case Group::TwoBare: return st.above == 0 && st.roundClosesNext;
         case Group::Three:
             return (st.opAbove == Colour::Red || st.redPairMarked) && st.above == bc.above && !st.innermostClosesNext;
+        case Group::BareRed: return st.above == 0 && st.cellAbove == Colour::Red;
+        case Group::Alone: return st.above == bc.above;
     }
     return false;
 }

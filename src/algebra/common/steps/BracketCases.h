@@ -91,6 +91,8 @@ enum class Group : std::uint8_t {
     Two,      // innermost closes after the next column, any colours
     TwoBare,  // no opening bracket above and a round bracket closes after the next column, any colours
     Three,    // operator above red or a red pair marked; innermost not closing after the next column
+    BareRed,  // no opening bracket above and the cell above red, anything typed
+    Alone,    // exactly these opening brackets above, anything typed, any colours
 };
 
 struct BracketCase {
