@@ -83,7 +83,8 @@ void SignedStepChecker::keyPress(int k, char32_t& key) {
     if (c.key == U' ' && !c.empty() && !c.cell().op.empty() && !c.m.last) host_.focusCell('B', k + 1);
     digitsAndSigns(c);
     if (c.key == kBackspace && backspaceCleanUp(c.B, k, c.m.backspaceClearsAllOpeners)) host_.focusCell('B', k - 1);
-    const OpenFlags open = scanOpenBrackets(c.B, c.B.width(), /*openingOfLastCell=*/false);
+    // Cell 12 may open its own round bracket: the scan counts it.
+    const OpenFlags open = scanOpenBrackets(c.B, c.B.width(), /*openingOfLastCell=*/true);
     colourBracketLabels(c.B, open, c.B.width());
     g_.v.openIn('B') = open;
 }
