@@ -7,6 +7,9 @@
 namespace nb::alg::sgn {
 namespace {
 
+// Parameter names that stay the same from one run to the next.
+constexpr auto kByIndex = [](const auto& info) { return std::to_string(info.index); };
+
 
 Row signedRow() {
     Row r;
@@ -72,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SignedMarker, ::testing::Values(
     MarkerCase{"16:4:2:2=", "RR RT TT TT", true},
     // A single number in brackets next to a bracket that holds more: the sum first.
     MarkerCase{"(1+2)*[-4]=", "BB BT TT", false},
-    MarkerCase{"[1+2]*{-4}=", "BB BT TT", false}));
+    MarkerCase{"[1+2]*{-4}=", "BB BT TT", false}), kByIndex);
 
 TEST(SignedLayout, ReadsASignOnlyWhereANumberBegins) {
     Row row = signedRow();
@@ -159,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Parser, SignedParse, ::testing::Values(
     ParseCase{"12345+1=", ParseOutcome::Complete, "12345+1=", Unworkable::NumberTooLarge},
     ParseCase{"-500*3=", ParseOutcome::Complete, "-500*3=", Unworkable::ResultDoesNotFit},
     ParseCase{"999*99=", ParseOutcome::Complete, "999*99=", Unworkable::ResultDoesNotFit},
-    ParseCase{"99*99=", ParseOutcome::Complete, "99*99=", Unworkable::None}));
+    ParseCase{"99*99=", ParseOutcome::Complete, "99*99=", Unworkable::None}), kByIndex);
 
 TEST(PositiveParse, RefusesASignedFirstNumber) {
     Row row = makeRow('A');
