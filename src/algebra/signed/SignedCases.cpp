@@ -10,14 +10,7 @@ namespace {
 
 constexpr char32_t kBackspace = 8;
 
-constexpr Digit A = Digit::Accept, S = Digit::Silent, EB = Digit::ErrorBrackets;
-constexpr Digit OC = Digit::OpenCurly, OS = Digit::OpenSquare, OR = Digit::OpenRound;
-constexpr Digit OCS = Digit::OpenCurlySquare, OCR = Digit::OpenCurlyRound, OSR = Digit::OpenSquareRound;
-constexpr Digit NC = Digit::NoCurly, NS = Digit::NoSquare, NR = Digit::NoRound;
-constexpr Digit NCS = Digit::NoCurlySquare, NCR = Digit::NoCurlyRound, NSR = Digit::NoSquareRound;
-constexpr Digit NRoC = Digit::NoRoundOpenCurly, NRoS = Digit::NoRoundOpenSquare;
-constexpr Digit NCoS = Digit::NoCurlyOpenSquare, NCoR = Digit::NoCurlyOpenRound;
-constexpr Digit NSoC = Digit::NoSquareOpenCurly, NSoR = Digit::NoSquareOpenRound;
+using namespace digit_names;
 
 constexpr std::uint8_t c = kCurlyBit, s = kSquareBit, r = kRoundBit;
 
@@ -243,9 +236,18 @@ const char* closeMessage(Kind kd) {
 }
 // A closer typed where its bracket has no place: named by the key.
 void refuseStray(C& x) {
-    if (is(x, Round)) deny(x, "No, without round ");
-    else if (is(x, Square)) deny(x, "No, without square ");
-    else if (is(x, Curly)) deny(x, "No, without curly ");
+    for (Kind kd : kKindsInnermostFirst)
+        if (is(x, kd)) {
+            deny(x, withoutMessage(kd).data());
+            return;
+        }
+}
+// A negative result's own bracket that row A does not close after the pair:
+// no bracket of its kind has a place after the number, opening or closing.
+void noPlaceAfter(C& x, Kind kd) {
+    if (!(bo(x, kd, x.k) && !ac(x, kd, x.k + 1) && !bc(x, kd, x.k + 1))) return;
+    if (isOpener(x, kd)) deny(x, withoutMessage(kd).data());
+    refuseStray(x);
 }
 bool roundAlone(const C& x, int j) { return ao(x, Round, j) && ac(x, Round, j); }
 bool squareAlone(const C& x, int j) { return ao(x, Square, j) && ac(x, Square, j); }
@@ -259,6 +261,20 @@ void ownCloser(C& x, Kind kd) {
     if (!(ao(x, kd, k) && ac(x, kd, k) && !ao(x, kd, k + 1) && !bc(x, kd, k + 1) && x.negative)) return;
     if (is(x, kd) && bo(x, kd, k)) take(x, kd, k);
     else if (!x.roundClosedNow && bo(x, kd, k) && !bc(x, kd, k)) refuseNow(x, closeMessage(kd));
+}
+
+// The result alone in its own bracket inside an outer one that closes after
+// the pair: the outer closer follows it. Once row B has closed a square own
+// bracket, another key is told the curly one.
+void outerAfterOwn(C& x, Kind own, Kind outer, bool refuseOnceOwnClosed) {
+    const int k = x.k;
+    map(x, outer);
+    if (!(ao(x, own, k) && ac(x, own, k) && !ao(x, own, k + 1) && !bc(x, own, k + 1) && ac(x, outer, k + 1) &&
+          x.negative))
+        return;
+    if (is(x, outer)) take(x, outer, k);
+    else if (refuseOnceOwnClosed && !x.roundClosedNow && bo(x, own, k) && bc(x, own, k))
+        refuseNow(x, closeMessage(outer));
 }
 
 // A bracket row A opens before the pair and closes after its second number.
@@ -286,32 +302,9 @@ constexpr CloseRule kCloseRules[] = {
     {"R1", CloseRule::AfterPair, [](C& x) { ownCloser(x, Round); }},
     {"R2", CloseRule::AfterPair, [](C& x) { ownCloser(x, Square); }},
     {"R3", CloseRule::AfterPair, [](C& x) { ownCloser(x, Curly); }},
-    {"R4", CloseRule::AfterPair,
-     [](C& x) {
-         map(x, Curly);
-         const int k = x.k;
-         if (roundAlone(x, k) && !ao(x, Round, k + 1) && !bc(x, Round, k + 1) && ac(x, Curly, k + 1) &&
-             x.negative && is(x, Curly))
-             take(x, Curly, k);
-     }},
-    {"R5", CloseRule::AfterPair,
-     [](C& x) {
-         map(x, Curly);
-         const int k = x.k;
-         if (!(squareAlone(x, k) && !ao(x, Square, k + 1) && !bc(x, Square, k + 1) && ac(x, Curly, k + 1) &&
-               x.negative))
-             return;
-         if (is(x, Curly)) take(x, Curly, k);
-         else if (!x.roundClosedNow && bo(x, Square, k) && bc(x, Square, k)) refuseNow(x, "Close curly ");
-     }},
-    {"R6", CloseRule::AfterPair,
-     [](C& x) {
-         map(x, Square);
-         const int k = x.k;
-         if (roundAlone(x, k) && !ao(x, Round, k + 1) && !bc(x, Round, k + 1) && ac(x, Square, k + 1) &&
-             x.negative && is(x, Square))
-             take(x, Square, k);
-     }},
+    {"R4", CloseRule::AfterPair, [](C& x) { outerAfterOwn(x, Round, Curly, false); }},
+    {"R5", CloseRule::AfterPair, [](C& x) { outerAfterOwn(x, Square, Curly, true); }},
+    {"R6", CloseRule::AfterPair, [](C& x) { outerAfterOwn(x, Round, Square, false); }},
     // The second number alone in round brackets.
     {"R7", CloseRule::AfterPair,
      [](C& x) {
@@ -439,12 +432,7 @@ constexpr CloseRule kCloseRules[] = {
          if (bo(x, Curly, x.k) && ac(x, Curly, x.k + 1) && !bc(x, Curly, x.k + 1) && !bc(x, Curly, x.k))
              deny(x, "Close curly ");
      }},
-    {"R20", CloseRule::AfterNegativePair,
-     [](C& x) {
-         if (!(bo(x, Curly, x.k) && !ac(x, Curly, x.k + 1) && !bc(x, Curly, x.k + 1))) return;
-         if (isOpener(x, Curly)) deny(x, "No, without curly ");
-         refuseStray(x);
-     }},
+    {"R20", CloseRule::AfterNegativePair, [](C& x) { noPlaceAfter(x, Curly); }},
     {"R21", CloseRule::AfterNegativePair,
      [](C& x) {
          const int k = x.k;
@@ -461,12 +449,7 @@ constexpr CloseRule kCloseRules[] = {
              !ac(x, Round, k) && !ao(x, Round, k) && !bc(x, Square, k + 1) && !bc(x, Square, k))
              deny(x, "Close square ");
      }},
-    {"R23", CloseRule::AfterNegativePair,
-     [](C& x) {
-         if (!(bo(x, Square, x.k) && !ac(x, Square, x.k + 1) && !bc(x, Square, x.k + 1))) return;
-         if (isOpener(x, Square)) deny(x, "No, without square ");
-         refuseStray(x);
-     }},
+    {"R23", CloseRule::AfterNegativePair, [](C& x) { noPlaceAfter(x, Square); }},
     {"R24", CloseRule::AfterNegativePair,
      [](C& x) {
          if (bo(x, Round, x.k) && !bc(x, Round, x.k) && curlyAlone(x, x.k + 1) && is(x, Round)) take(x, Round, x.k);
@@ -490,12 +473,7 @@ constexpr CloseRule kCloseRules[] = {
              !x.roundClosedNow)
              deny(x, "Close round ");
      }},
-    {"R28", CloseRule::AfterNegativePair,
-     [](C& x) {
-         if (!(bo(x, Round, x.k) && !ac(x, Round, x.k + 1) && !bc(x, Round, x.k + 1))) return;
-         if (isOpener(x, Round)) deny(x, "No, without round ");
-         refuseStray(x);
-     }},
+    {"R28", CloseRule::AfterNegativePair, [](C& x) { noPlaceAfter(x, Round); }},
     // A result that is not negative, in two brackets round the pair: the outer
     // one is written after the pair's second column; another key is told so
     // and goes on.
