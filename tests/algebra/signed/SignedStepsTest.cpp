@@ -311,6 +311,21 @@ TEST(SignedMembers, OneSituationAtSeveralCells) {
     }
 }
 
+// Under a teal number in curly and square brackets the brackets come first,
+// in every cell that can have them, the last but one too.
+TEST(SignedMembers, TealCurlyAndSquareArePromptedInEveryCell) {
+    for (int k : {2, 11}) {
+        Grid grid;
+        std::string text;
+        for (int j = 1; j < k; ++j) text += "1+";
+        text += "{[5]+6}=";
+        grid.rowA(text);
+        grid.type(k, "5a5s5");
+        EXPECT_EQ(grid.heard(), "[No, Open curly ][ opensquare ]") << k;
+        EXPECT_EQ(grid.rowB(), "{[5") << k;
+    }
+}
+
 // Cell 1 at the final step takes a negative result without brackets; cell 12
 // writes no operator and copies a number alone in its bracket.
 TEST(SignedMembers, FirstAndLastCells) {
@@ -332,6 +347,12 @@ TEST(SignedMembers, FirstAndLastCells) {
     EXPECT_EQ(last.rowB(), "(-5)");
     last.type(12, "e");
     EXPECT_EQ(last.rowB(), "(-5)");
+    // Backspace in the empty cell 12 takes its round bracket away too.
+    Grid back;
+    back.rowA("1+2+3+4+5+6+7+8+9+1+2+(-5)=");
+    back.type(12, "d");
+    back.type(12, "\b");
+    EXPECT_EQ(back.rowB(), "");
 }
 
 }  // namespace
