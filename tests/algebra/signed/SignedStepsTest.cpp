@@ -271,6 +271,21 @@ TEST(SignedClosingRules, ANegativeSumClosesItsRoundBracket) {
     EXPECT_EQ(grid.rowB(), "(-8)");
 }
 
+// A signed number in its own round bracket inside a run's bracket is one of
+// the run's numbers: the run ends at the outer bracket, which goes with it.
+TEST(SignedClosingRules, ARunEndsAtItsOuterBracket) {
+    Grid grid;
+    grid.rowA("(1+(-2)+3)*2=");
+    markSignedOperation(grid.g.a());
+    grid.type(1, "2");
+    EXPECT_TRUE(grid.g.v.resultAccepted);
+    EXPECT_EQ(grid.g.v.sourceColumn, 3);
+    grid.type(1, "e");
+    EXPECT_EQ(grid.heard(), "");
+    EXPECT_EQ(grid.rowB(), "2*");
+    EXPECT_EQ(grid.focus, 4);
+}
+
 // In {[a*b]} the result that is not negative loses the square bracket and
 // keeps the curly one, written after the pair: nothing is said while the
 // number is typed, and only then a key other than "}".

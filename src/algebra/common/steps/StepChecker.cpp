@@ -64,8 +64,9 @@ std::optional<int> runEnd(const Row& W, int k) {
     auto bounds = [&](Kind kind) { return start.opens(kind) && !start.closes(kind); };
     for (int j = k + 1; j <= W.width(); ++j) {
         const Cell& end = W.cell(j);
-        if ((bounds(Curly) && end.closes(Curly)) || (bounds(Square) && end.closes(Square)) ||
-            (bounds(Round) && end.closes(Round)) || (!bounds(Round) && end.op.holds('=')))
+        // ... nor does one round a later number alone ((1+(-2)+3) ends at 3).
+        auto closes = [&](Kind kind) { return bounds(kind) && end.closes(kind) && !end.opens(kind); };
+        if (closes(Curly) || closes(Square) || closes(Round) || (!bounds(Round) && end.op.holds('=')))
             return j;
     }
     return std::nullopt;
