@@ -5,9 +5,6 @@
 namespace nb::alg::integers {
 namespace {
 
-// Parameter names that stay the same from one run to the next.
-constexpr auto kByIndex = [](const auto& info) { return std::to_string(info.index); };
-
 using testing::TutorFixture;
 
 std::string repeat(const std::string& s, int n) {
@@ -66,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, RowAEntry, ::testing::Values(
     // "=" refused when the steps would not fit the table: nine steps, one past row F
     EntryCase{repeat("1e", 9) + "2 ", repeat("1*", 9) + "2", 'A', 10},
     EntryCase{repeat("1e", 5) + "2q" + repeat("1q", 6) + "1 ", repeat("1*", 5) + "2+" + repeat("1+", 6) + "1", 'A', 13},
-    EntryCase{repeat("1e", 8) + "2 ", repeat("1*", 8) + "2=", 'B', 1}), kByIndex);
+    EntryCase{repeat("1e", 8) + "2 ", repeat("1*", 8) + "2=", 'B', 1}));
 
 TEST(RowAEntry, AnUnworkableExpressionIsRefusedAloudAndNotMarked) {
     TutorFixture f;

@@ -7,9 +7,6 @@
 namespace nb::alg::sgn {
 namespace {
 
-// Parameter names that stay the same from one run to the next.
-constexpr auto kByIndex = [](const auto& info) { return std::to_string(info.index); };
-
 
 Row signedRow() {
     Row r;
@@ -78,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SignedMarker, ::testing::Values(
     MarkerCase{"[1+2]*{-4}=", "BB BT TT", false},
     // A signed number in round brackets inside a round group is one number of it.
     MarkerCase{"(1+(-2)*3)=", "TT RR RT", true},
-    MarkerCase{"(1+(-2)+3)*2=", "BB BB BT TT", false}), kByIndex);
+    MarkerCase{"(1+(-2)+3)*2=", "BB BB BT TT", false}));
 
 TEST(SignedLayout, ReadsASignOnlyWhereANumberBegins) {
     Row row = signedRow();
@@ -165,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Parser, SignedParse, ::testing::Values(
     ParseCase{"12345+1=", ParseOutcome::Complete, "12345+1=", Unworkable::NumberTooLarge},
     ParseCase{"-500*3=", ParseOutcome::Complete, "-500*3=", Unworkable::ResultDoesNotFit},
     ParseCase{"999*99=", ParseOutcome::Complete, "999*99=", Unworkable::ResultDoesNotFit},
-    ParseCase{"99*99=", ParseOutcome::Complete, "99*99=", Unworkable::None}), kByIndex);
+    ParseCase{"99*99=", ParseOutcome::Complete, "99*99=", Unworkable::None}));
 
 TEST(PositiveParse, RefusesASignedFirstNumber) {
     Row row = makeRow('A');

@@ -10,9 +10,6 @@
 namespace nb::alg::sgn {
 namespace {
 
-// Parameter names that stay the same from one run to the next.
-constexpr auto kByIndex = [](const auto& info) { return std::to_string(info.index); };
-
 // The step row alone: row A laid out and coloured by hand, keys typed into
 // row B as its boxes take them; simulated keys are handled at once, nested.
 struct Grid : StepHost {
@@ -162,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedOpeningTables, ::testing::Values(
                  "[Open curly and round ][No, without square ]", "{(-"},
     BracketCase5{"pair [ judges no sign", "1+2+3+4+[-5*6+1]=", R, R, true, "-", "[Open brackets ]", ""},
     BracketCase5{"pair {: another bracket, as character or letter", "1+2+3+4+{5*6+1}=", R, R, true, "(d3a3",
-                 "[No, without round ][No, without round ][Open curly ]", "{3"}), kByIndex);
+                 "[No, without round ][No, without round ][Open curly ]", "{3"}));
 // clang-format on
 
 // The value check, one character at a time, under the immediate Backspace.
@@ -210,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedValueCheck, ::testing::Values(
     ValueCase{"copy of 7: 77", "1+2+3+4+7=", false, "77", "[No, copy above ]", "7", true, 0, 1},
     ValueCase{"copy of 12 typed 13", "1+2+3+4+12=", false, "13", "[No, copy above ]", "1", false, 0, 1},
     ValueCase{"copy of (-7): -8", "1+2+3+4+(-7)=", false, "(-8", "[No, copy above ]", "-", false, 0, 1},
-    ValueCase{"copy of 12: 123", "1+2+3+4+12=", false, "123", "[Non ]", "12", true, 0, 1}), kByIndex);
+    ValueCase{"copy of 12: 123", "1+2+3+4+12=", false, "123", "[Non ]", "12", true, 0, 1}));
 // clang-format on
 
 // A text of five characters set into a pair cell: each erase runs the check
