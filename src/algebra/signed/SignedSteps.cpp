@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "algebra/common/RowAEntry.h"
-#include "algebra/common/ValueCheck.h"
-#include "algebra/signed/PositiveSteps.h"
 #include "algebra/signed/SignedCases.h"
 
 namespace nb::alg::sgn {
