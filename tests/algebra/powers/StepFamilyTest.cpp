@@ -362,6 +362,10 @@ TEST(PowerStepMends, OneStepEach) {
         {"a lone number in three brackets, worked in a pair: the group goes, its digits are taken",
          "1+{[(3)]}*2=", "1+{6 ", "1+6=", "Nonsansacc ", 1, 0, 0, 0},
         {"exponents 7 to 9 are typed as the others", "(1+1)^7=", "(2)^7 ", "(2)^7=", nullptr, 0, 0, 0, 0},
+        {"\"-\" in front of a power that is not negative", "2^2+1=", "-4+1 ", "4+1=", "Non ", 0, 0, 0, 1},
+        {"a digit after a closer: exponents are typed as exponents", "(1+1)^2+1=", "(2)5^2+1 ", "(2)^2+1=",
+         "Noncopiesdessus ", 0, 1, 0, 0},
+        {"an opener after the number", "1+2*3=", "1+6( ", "1+6=", "parentherreur ", 1, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
