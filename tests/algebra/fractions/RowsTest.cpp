@@ -177,8 +177,17 @@ TEST(FractionWorkThrough, RefusalsAndAcceptances) {
         // What the grammar does not know.
         {"1/2+x=", false},
         {"2^a+1=", false},
+        {"1 /2+1=", false},
         {"1/2+1/3", false},
         {"(1/2+1/3=", false},
+        // What the rows cannot show: a sign without its number, a bracket
+        // inside one of its own kind or of an inner kind, a thirteenth term.
+        {"-(1+2)=", false},
+        {"((1+2)*3)=", false},
+        {"([1+2]*3)=", false},
+        {"{(1+2)*3}=", true},
+        {"1+1+1+1+1+1+1+1+1+1+1+1=", true},
+        {"1+1+1+1+1+1+1+1+1+1+1+1+1=", false},
         // Values no box can hold.
         {"12345678+1=", false},
         {"1/1000+1/999=", true},
