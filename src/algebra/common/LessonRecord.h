@@ -70,6 +70,9 @@ public:
     double TaskStartTime = 0, TaskEndTime = 0;  // OLE dates; 0 = not yet
     bool TaskUnderWay = false;                  // from startTaskCounts to endTask
 
+protected:
+    const LessonLabels& counterLabels() const { return labels_; }
+
 private:
     LessonLabels labels_;
     const app::Flags& flags_;

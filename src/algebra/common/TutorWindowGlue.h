@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "algebra/common/KeyMap.h"
-#include "algebra/integers/IntegerTutor.h"
+#include "algebra/common/LessonFlow.h"
+#include "algebra/common/Worksheet.h"
 #include "app/Context.h"
 #include "ui/UI.h"
 
@@ -40,7 +41,7 @@ void addKeyBox(ui::Form& form, ui::Control* parent, const std::string& name, con
                const char* shown, int left, int top, const std::string& letter,
                std::function<void(const std::string&)> changed);
 
-class FormTutorWindow : public integers::TutorWindow {
+class FormTutorWindow : public TutorWindow {
 public:
     FormTutorWindow(ui::Form& form, app::AppContext& ctx) : form_(form), ctx_(ctx) {}
 

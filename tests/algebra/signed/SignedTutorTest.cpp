@@ -9,8 +9,6 @@
 namespace nb::alg::sgn {
 namespace {
 
-using namespace integers;
-
 using testing::ImmediateWindow;
 
 struct Fixture : ::testing::Test {
