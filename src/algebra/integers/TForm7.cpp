@@ -1,6 +1,5 @@
 #include "algebra/integers/TForm7.h"
 
-#include "speech/Speech.h"
 
 namespace nb::alg::integers {
 
@@ -36,35 +35,15 @@ constexpr KeyBox kKeyBoxes[] = {
 }  // namespace
 
 TForm7::TForm7(nb::app::AppContext& ctx)
-    : Form(ctx.app, "Form7",
-           "Quillora Numbrel - Table pour les expressions algébriques avec des nombres entiers positifs (extended)"),
-      Tutor(nb::app::TutorKind::Integer),
-      FormTutorWindow(*this, ctx),
-      ctx_(ctx),
-      tutor_(*this, ctx.flags) {
+    : TutorForm(ctx, {"Form7",
+                      "Quillora Numbrel - Table pour les expressions algébriques avec des nombres entiers positifs "
+                      "(extended)",
+                      nb::app::TutorKind::Integer, ""}) {
     build();
-    // Creation: the speech pause starts here, the counters at zero, the key map read.
-    ctx_.speech.SpeechPause = 10;
-    handle([&] { tutor_.formCreate(); });
-    finishCreation("", nb::app::TutorKind::Integer);
+    created();
 }
 
 TForm7::~TForm7() = default;
-
-void TForm7::setExprDone(int n) { tutor_.ExprDone = n; }
-void TForm7::setTaskPos(int n) { tutor_.TaskPos = n; }
-
-std::optional<nb::app::TaskCounts> TForm7::taskCounts() const {
-    // The task's totals so far and the expression under way.
-    const IntegerTutor& t = tutor_;
-    nb::app::TaskCounts c;
-    c.brackets = t.TotErrBrackets + t.ErrBrackets;
-    c.copy = t.TotErrCopy + t.ErrCopy;
-    c.signs = t.TotErrSign + t.ErrSign;
-    c.calculation = t.TotErrCalc + t.ErrCalc;
-    c.done = t.ExprDone;
-    return c;
-}
 
 Edit* TForm7::cellBox(char row, int k) const {
     return dynamic_cast<Edit*>(find(controlName(row, Part::Number, k)));
@@ -86,12 +65,7 @@ void TForm7::build() {
     worksheet_->setBounds(7, 21, 1048, 202);
     worksheet_->setFont(tutorFont("Verdana", 11, clWindowText));
     worksheet_->setText(kLongHeading);
-    worksheet_->onChange = [this] {
-        if (mirror_.writing()) return;
-        handle([&] {
-            tutor_.worksheetChanged();
-        });
-    };
+    watchWorksheet();
 
     auto* name = add<Edit>("EdNomeAlg");
     name->setBounds(1058, 0, 205, 24);
@@ -293,17 +267,7 @@ void TForm7::buildButtons(Control* grid) {
         y += 15;
     }
     (void)grid;
-    wireLessonButtons("", {[this] { tutor_.loadLesson(); },
-                             [this] { tutor_.answer(); },
-                             [this] { tutor_.clearAll(); },
-                             [this] {
-                                 tutor_.display.saveEnabled = false;
-                                 tutor_.worksheet.modified = false;
-                             },
-                             [this](const std::string& text) { tutor_.display.LabInfo7 = text; },
-                             &tutor_.worksheet,
-                             memoSave_,
-                             worksheet_});
+    wireLessonButtons("", lessonHooks(tutor_.display.LabInfo7));
 }
 
 void TForm7::bindDisplay() {
@@ -314,9 +278,7 @@ void TForm7::bindDisplay() {
         {"NmErrClc", &d.NmErrClc},          {"EsprSvolte", &d.EsprSvolte}, {"NmErrTot", &d.NmErrTot},
         {"IndEspr", &d.IndEspr},            {"LabFatto", &d.LabFatto},   {"EAlgModalita7", &d.EAlgModalita7}};
     for (auto& [name, model] : texts) mirror_.bindText(find(name), model);
-    mirror_.bindFlag(find("ImageAlg"), &d.imageVisible, false);
-    mirror_.bindFlag(find("RispondiTuAlg"), &d.answerEnabled, true);
-    mirror_.bindFlag(find("BtnSalvaAlg"), &d.saveEnabled, true);
+    bindLessonFlags();
     mirror_.bindWorksheet(worksheet_, &tutor_.worksheet);
     push();
 }
@@ -328,20 +290,6 @@ void TForm7::pull() { mirror_.pull(); }
 void TForm7::push() {
     mirror_.push();
     grid_->setFontColor(tutor_.display.gridCaptionRed ? clRed : clTeal);
-}
-
-// ---------------------------------------------------------------- TutorWindow
-
-void TForm7::focusCell(char row, int k) {
-    push();
-    if (Edit* box = cellBox(row, k)) box->setFocus();
-}
-
-void TForm7::sendKeyStroke(int virtualKey) {
-    KeyStroke s;
-    s.key = virtualKey;
-    if (virtualKey == vk::Back) s.ch = U'\b';
-    application().sendKeyStroke(s, Delivery::Queued);
 }
 
 }  // namespace nb::alg::integers

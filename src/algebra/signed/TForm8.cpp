@@ -1,6 +1,5 @@
 #include "algebra/signed/TForm8.h"
 
-#include "speech/Speech.h"
 
 namespace nb::alg::sgn {
 
@@ -51,36 +50,20 @@ std::string partName(Grid g, char letter, Part part, int k) {
 }  // namespace
 
 TForm8::TForm8(nb::app::AppContext& ctx)
-    : Form(ctx.app, "Form8", "Quillora Numbrel -  Expressions algébriques avec des nombres positifs et rationnels relatifs "),
-      Tutor(nb::app::TutorKind::Signed),
-      FormTutorWindow(*this, ctx),
-      ctx_(ctx),
-      tutor_(*this, ctx.flags) {
+    : TutorForm(ctx, {"Form8",
+                      "Quillora Numbrel -  Expressions algébriques avec des nombres positifs et rationnels relatifs ",
+                      nb::app::TutorKind::Signed, "F"}) {
     build();
-    ctx_.speech.SpeechPause = 10;
-    handle([&] { tutor_.formCreate(); });
-    finishCreation("F", nb::app::TutorKind::Signed);
+    created();
 }
 
 TForm8::~TForm8() = default;
 
-void TForm8::setExprDone(int n) { tutor_.ExprDone = n; }
-void TForm8::setTaskPos(int n) { tutor_.TaskPos = n; }
-
-std::optional<nb::app::TaskCounts> TForm8::taskCounts() const {
-    const LessonRecord::Counts c = tutor_.taskCounts();
-    nb::app::TaskCounts t;
-    t.brackets = c.brackets;
-    t.copy = c.copy;
-    t.signs = c.signs;
-    t.calculation = c.calculation;
-    t.done = c.done;
-    return t;
-}
-
 Edit* TForm8::cellBox(Grid g, char row, int k) const {
     return dynamic_cast<Edit*>(find(partName(g, row, Part::Number, k)));
 }
+
+Edit* TForm8::cellBox(char row, int k) const { return cellBox(tutor_.grid, row, k); }
 
 // ---------------------------------------------------------------- building
 
@@ -125,10 +108,7 @@ void TForm8::build() {
     worksheet_->setBounds(7, 26, 1256, 260);
     worksheet_->setFont(tutorFont("Verdana", 12, clWindowText));
     worksheet_->setText(tutor_.worksheet.text());
-    worksheet_->onChange = [this] {
-        if (mirror_.writing()) return;
-        handle([&] { tutor_.worksheetChanged(); });
-    };
+    watchWorksheet();
 
     positiveBox_ = add<GroupBox>("GrBxNumPos");
     signedBox_ = add<GroupBox>("GrBxNumPosNeg");
@@ -157,9 +137,7 @@ void TForm8::build() {
         {"FNmErrTot", &d.FNmErrTot},        {"FIndEspr", &d.FIndEspr},           {"FLabFatto", &d.FLabFatto},
         {"FAlgModalita", &d.FAlgModalita}};
     for (auto& [control, model] : texts) mirror_.bindText(find(control), model);
-    mirror_.bindFlag(find("ImageAlg"), &d.imageVisible, false);
-    mirror_.bindFlag(find("FRispondiTuAlg"), &d.answerEnabled, true);
-    mirror_.bindFlag(find("FBtnSalvaAlg"), &d.saveEnabled, true);
+    bindLessonFlags();
     mirror_.bindWorksheet(worksheet_, &tutor_.worksheet);
     push();
 }
@@ -312,17 +290,7 @@ void TForm8::buildButtons() {
     unit->setBounds(904, 495, 124, 65);
     unit->setFont(tutorFont("MS Sans Serif", 8, clRed));
 
-    wireLessonButtons("F", {[this] { tutor_.loadLesson(); },
-                             [this] { tutor_.answer(); },
-                             [this] { tutor_.clearAll(); },
-                             [this] {
-                                 tutor_.display.saveEnabled = false;
-                                 tutor_.worksheet.modified = false;
-                             },
-                             [this](const std::string& text) { tutor_.display.LabInfo8 = text; },
-                             &tutor_.worksheet,
-                             memoSave_,
-                             worksheet_});
+    wireLessonButtons("F", lessonHooks(tutor_.display.LabInfo8));
 }
 
 // ---------------------------------------------------------------- mirroring
@@ -343,21 +311,11 @@ void TForm8::push() {
 
 // ---------------------------------------------------------------- TutorWindow
 
-void TForm8::focusCell(char row, int k) {
-    push();
-    if (Edit* box = cellBox(tutor_.grid, row, k)) box->setFocus();
-}
-
 // The key reaches the focused cell, its key and change handlers included,
-// before this returns.
+// before this returns; what is pending runs before and after it.
 void TForm8::sendKeyStroke(int virtualKey) {
-    KeyStroke s;
-    s.key = virtualKey;
-    if (virtualKey == vk::Back) s.ch = U'\b';
     processMessages();
-    push();
-    application().sendKeyStroke(s, Delivery::Immediate);
-    pull();
+    sendNow(virtualKey);
     processMessages();
 }
 
