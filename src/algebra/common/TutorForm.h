@@ -126,6 +126,21 @@ protected:
         return h;
     }
 
+    // The number box of a cell takes its keys and changes to the tutor, and
+    // the cell's controls mirror the cell.
+    void wireCell(const ControlMirror::CellControls& cc, Cell& cell, char letter, int k) {
+        ui::Edit* box = cc.box;
+        box->onKeyPress = [this, letter, k](char32_t& key) { handle([&] { tutor_.keyPress(letter, k, key); }); };
+        box->onChange = [this, &cell, letter, k, box] {
+            if (mirror_.writing()) return;
+            handle([&] {
+                cell.number.text = box->text();
+                tutor_.cellChanged(letter, k);
+            });
+        };
+        mirror_.bindCell(&cell, cc);
+    }
+
     void focusCell(char row, int k) override {
         push();
         if (ui::Edit* box = cellBox(row, k)) box->setFocus();

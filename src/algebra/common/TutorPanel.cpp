@@ -6,6 +6,35 @@ namespace nb::alg {
 
 using namespace nb::ui;
 
+ControlMirror::CellControls buildCell(Form& f, Control* parent, const std::function<std::string(Part)>& name,
+                                      int left, int top, int boxWidth, bool brackets) {
+    ControlMirror::CellControls cc;
+    auto bracket = [&](Part part, int dx) {
+        auto* l = f.add<nb::ui::Label>(name(part), parent);
+        l->setBounds(left + dx, top, 6, 26);
+        l->setFont(tutorFont("Arial", 13, clTeal));
+        return l;
+    };
+    if (brackets) {
+        cc.open[Curly] = bracket(Part::OpenCurly, -18);
+        cc.open[Square] = bracket(Part::OpenSquare, -12);
+        cc.open[Round] = bracket(Part::OpenRound, -6);
+    }
+    cc.box = f.add<Edit>(name(Part::Number), parent);
+    cc.box->setBounds(left, top, boxWidth, 26);
+    cc.box->setFont(tutorFont("MS Serif", 16, clTeal));
+    cc.box->tabStop = true;
+    if (brackets) {
+        cc.close[Round] = bracket(Part::CloseRound, boxWidth);
+        cc.close[Square] = bracket(Part::CloseSquare, boxWidth + 6);
+        cc.close[Curly] = bracket(Part::CloseCurly, boxWidth + 12);
+        cc.op = f.add<nb::ui::Label>(name(Part::Operator), parent);
+        cc.op->setBounds(left + boxWidth + 19, top + 6, 10, 14);
+        cc.op->setFont(tutorFont("Verdana", 8, clTeal, true));
+    }
+    return cc;
+}
+
 void buildTopLine(Form& f, const char* nameHint) {
     auto* info = f.add<nb::ui::Label>("LabInfo8");
     info->setBounds(13, 6, 460, 16);
@@ -50,19 +79,9 @@ GroupBox* buildKeyMapPanel(Form& f, int top, std::span<const KeyBoxDef> boxes, c
     auto* defaults = f.add<GroupBox>("GroupBox2");
     defaults->setBounds(7, top, 177, 183);
     defaults->setCaption("Touches de fonction par défaut");
-    // The default keys, row by row as the boxes lie.
-    const KeyMap defaultKeys;
-    std::string keys;
-    int rowTop = boxes.empty() ? 0 : boxes.front().top;
-    for (const KeyBoxDef& k : boxes) {
-        if (k.top != rowTop) keys += "\n";
-        else if (!keys.empty()) keys += "  ";
-        rowTop = k.top;
-        const std::string& letter = defaultKeys.letter(k.sym);
-        keys += (letter == " " ? std::string("espace") : letter) + " " + k.shown;
-    }
     auto* keysShown = f.add<nb::ui::Label>("LabTasti", defaults);
-    keysShown->setCaption(keys);
+    // The default keys, row by row as the boxes lie.
+    keysShown->setCaption(defaultKeysText(boxes, "  "));
     keysShown->setBounds(8, 18, 160, 80);
     keysShown->setFont(tutorFont("Courier New", 9, clNavy));
 

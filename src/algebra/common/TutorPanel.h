@@ -16,6 +16,12 @@
 
 namespace nb::alg {
 
+// The controls of one cell of a row at (left, top): the opening brackets
+// left of the number box, the closing ones right of it and the operator after
+// them, each named by `name`; without `brackets`, the number box alone.
+ControlMirror::CellControls buildCell(ui::Form& f, ui::Control* parent, const std::function<std::string(Part)>& name,
+                                      int left, int top, int boxWidth, bool brackets = true);
+
 // The hint line "LabInfo8", the mode label "FAlgModalita" and the pupil's name
 // "FEdNomeAlg" (with its hint).
 void buildTopLine(ui::Form& f, const char* nameHint);

@@ -30,9 +30,25 @@ struct KeyBoxPlace {
     const char* shown;
     int left, top;
 };
-// The default keys, row by row as the boxes lie ("q +   w -   e x   r :" ...),
-// for the box that shows them.
-std::string defaultKeysText(std::span<const KeyBoxPlace> boxes);
+// The default keys, row by row as the boxes lie ("q +   w -   e x   r :" ...,
+// `gap` between two keys of a row), for the box that shows them. A box has
+// `sym`, `shown` and `top`.
+template <class Boxes>
+std::string defaultKeysText(const Boxes& boxes, const char* gap = "   ") {
+    const KeyMap defaultKeys;
+    std::string keys;
+    bool first = true;
+    int rowTop = 0;
+    for (const auto& k : boxes) {
+        if (!first && k.top != rowTop) keys += "\n";
+        else if (!first) keys += gap;
+        first = false;
+        rowTop = k.top;
+        const std::string& letter = defaultKeys.letter(k.sym);
+        keys += (letter == " " ? std::string("espace") : letter) + " " + k.shown;
+    }
+    return keys;
+}
 
 // One box of the key map with its red symbol label beside it. Every key typed
 // into the box empties it first and a digit is refused, so the box holds the

@@ -1,5 +1,6 @@
 #include "algebra/integers/TForm7.h"
 
+#include "algebra/common/TutorPanel.h"
 
 namespace nb::alg::integers {
 
@@ -108,42 +109,10 @@ void TForm7::buildRows(Control* grid) {
         Row& row = tutor_.row(letter);
         for (int k = 1; k <= row.width(); ++k) {
             const int left = kCellLeft[k - 1], top = kRowTop[letter - 'A'];
-            ControlMirror::CellControls b;
-            auto bracket = [&](Part part, int dx) {
-                auto* l = add<nb::ui::Label>(controlName(letter, part, k), grid);
-                l->setBounds(left + dx, top, 6, 26);
-                l->setFont(tutorFont("Arial", 13, clTeal));
-                return l;
-            };
-            if (letter != 'I') {
-                b.open[Curly] = bracket(Part::OpenCurly, -18);
-                b.open[Square] = bracket(Part::OpenSquare, -12);
-                b.open[Round] = bracket(Part::OpenRound, -6);
-            }
-            b.box = add<Edit>(controlName(letter, Part::Number, k), grid);
-            b.box->setBounds(left, top, 41, 26);
-            b.box->setFont(tutorFont("MS Serif", 16, clTeal));
-            b.box->tabStop = true;
-            if (letter != 'I') {
-                b.close[Round] = bracket(Part::CloseRound, 41);
-                b.close[Square] = bracket(Part::CloseSquare, 47);
-                b.close[Curly] = bracket(Part::CloseCurly, 53);
-                b.op = add<nb::ui::Label>(controlName(letter, Part::Operator, k), grid);
-                b.op->setBounds(left + 60, top + 6, 10, 14);
-                b.op->setFont(tutorFont("Verdana", 8, clTeal, true));
-            }
-            Edit* box = b.box;
-            box->onKeyPress = [this, letter, k](char32_t& key) {
-                handle([&] { tutor_.keyPress(letter, k, key); });
-            };
-            box->onChange = [this, letter, k, box] {
-                if (mirror_.writing()) return;
-                handle([&] {
-                    tutor_.row(letter).cell(k).number.text = box->text();
-                    tutor_.cellChanged(letter, k);
-                });
-            };
-            mirror_.bindCell(&row.cell(k), b);
+            // Row I holds the result alone.
+            const auto b = buildCell(
+                *this, grid, [&](Part part) { return controlName(letter, part, k); }, left, top, 41, letter != 'I');
+            wireCell(b, row.cell(k), letter, k);
         }
     }
 

@@ -1,5 +1,7 @@
 #include "algebra/signed/TForm8.h"
 
+#include "algebra/common/TutorPanel.h"
+
 
 namespace nb::alg::sgn {
 
@@ -155,36 +157,9 @@ void TForm8::buildGrid(Grid g, GroupBox* box) {
         Row& row = state.table.row(letter);
         for (int k = 1; k <= row.width(); ++k) {
             const int left = kFirstCell + (k - 1) * place.pitch;
-            ControlMirror::CellControls cc;
-            auto bracket = [&](Part part, int dx) {
-                auto* l = add<nb::ui::Label>(partName(g, letter, part, k), box);
-                l->setBounds(left + dx, top, 6, 26);
-                l->setFont(tutorFont("Arial", 13, clTeal));
-                return l;
-            };
-            cc.open[Kind::Curly] = bracket(Part::OpenCurly, -18);
-            cc.open[Kind::Square] = bracket(Part::OpenSquare, -12);
-            cc.open[Kind::Round] = bracket(Part::OpenRound, -6);
-            cc.box = add<Edit>(partName(g, letter, Part::Number, k), box);
-            cc.box->setBounds(left, top, place.box, 26);
-            cc.box->setFont(tutorFont("MS Serif", 16, clTeal));
-            cc.box->tabStop = true;
-            cc.close[Kind::Round] = bracket(Part::CloseRound, place.box);
-            cc.close[Kind::Square] = bracket(Part::CloseSquare, place.box + 6);
-            cc.close[Kind::Curly] = bracket(Part::CloseCurly, place.box + 12);
-            cc.op = add<nb::ui::Label>(partName(g, letter, Part::Operator, k), box);
-            cc.op->setBounds(left + place.box + 19, top + 6, 10, 14);
-            cc.op->setFont(tutorFont("Verdana", 8, clTeal, true));
-            Edit* edit = cc.box;
-            edit->onKeyPress = [this, letter, k](char32_t& key) { handle([&] { tutor_.keyPress(letter, k, key); }); };
-            edit->onChange = [this, g, letter, k, edit] {
-                if (mirror_.writing()) return;
-                handle([&] {
-                    tutor_.state(g).table.row(letter).cell(k).number.text = edit->text();
-                    tutor_.cellChanged(letter, k);
-                });
-            };
-            mirror_.bindCell(&row.cell(k), cc);
+            const auto cc = buildCell(
+                *this, box, [&](Part part) { return partName(g, letter, part, k); }, left, top, place.box);
+            wireCell(cc, row.cell(k), letter, k);
         }
     }
 }
