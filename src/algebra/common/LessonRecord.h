@@ -42,8 +42,9 @@ public:
     // The end of the task: the transcript on the worksheet, the totals shown.
     void showTaskTotals();
     // A task starts (answered from its first expression, or an expression
-    // typed directly): its counts start from nothing and its time is taken,
-    // so that neither an earlier task nor what came before a test counts.
+    // typed directly): its counts and its transcript start from nothing and
+    // its time is taken, so that neither an earlier task nor what came before
+    // a test counts.
     void startTaskCounts(double now);
     void endTask(double now);
     // The task's totals so far and the expression under way, for the report.
