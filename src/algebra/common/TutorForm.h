@@ -101,6 +101,18 @@ protected:
         };
     }
 
+    // The key-map boxes of kKeyBoxPlaces in `parent`, named with the window's
+    // prefix, each with its symbol label named by symbolName(box, index).
+    template <class SymbolName>
+    void addKeyMapBoxes(ui::Control* parent, SymbolName symbolName) {
+        int i = 0;
+        for (const KeyBoxPlace& k : kKeyBoxPlaces) {
+            const Sym s = k.sym;
+            addKeyBox(*this, parent, prefix_ + k.name, symbolName(k, i++), k.shown, k.left, k.top, tutor_.keyBox(s),
+                      [this, s](const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
+        }
+    }
+
     // The picture over the counters, "Reponds" and "Sauver" follow the display.
     void bindLessonFlags() {
         auto& d = tutor_.display;

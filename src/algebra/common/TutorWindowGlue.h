@@ -30,6 +30,16 @@ struct KeyBoxPlace {
     const char* shown;
     int left, top;
 };
+// The key-map boxes of the integer and the signed window, laid out like the
+// left-hand keys they stand for; a window's box names add its prefix.
+inline constexpr KeyBoxPlace kKeyBoxPlaces[] = {
+    {"OpPiu", Sym::Plus, "+", 10, 20},      {"OpMen", Sym::Minus, "-", 50, 20},
+    {"OpMol", Sym::Times, "x", 90, 20},     {"OpDiv", Sym::Divide, ":", 130, 20},
+    {"GrA", Sym::OpenCurly, "{", 20, 50},   {"QuA", Sym::OpenSquare, "[", 60, 50},
+    {"ToA", Sym::OpenRound, "(", 100, 50},  {"GrC", Sym::CloseCurly, "}", 30, 80},
+    {"QuC", Sym::CloseSquare, "]", 70, 80}, {"ToC", Sym::CloseRound, ")", 110, 80},
+    {"Ugl", Sym::Equals, "=", 10, 115}};
+
 // The default keys, row by row as the boxes lie ("q +   w -   e x   r :" ...,
 // `gap` between two keys of a row), for the box that shows them. A box has
 // `sym`, `shown` and `top`.

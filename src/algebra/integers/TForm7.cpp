@@ -23,16 +23,6 @@ const char* const kInstructions[] = {
     "de fonction peuvent être modifiés par ", "fenêtre en bas à gauche. Au cours de",
     "la conduite n'est pas utiliser le mouse."};
 
-using KeyBox = KeyBoxPlace;
-// Laid out like the left-hand keys they stand for.
-constexpr KeyBox kKeyBoxes[] = {
-    {"OpPiu", Sym::Plus, "+", 10, 20},      {"OpMen", Sym::Minus, "-", 50, 20},
-    {"OpMol", Sym::Times, "x", 90, 20},     {"OpDiv", Sym::Divide, ":", 130, 20},
-    {"GrA", Sym::OpenCurly, "{", 20, 50},   {"QuA", Sym::OpenSquare, "[", 60, 50},
-    {"ToA", Sym::OpenRound, "(", 100, 50},  {"GrC", Sym::CloseCurly, "}", 30, 80},
-    {"QuC", Sym::CloseSquare, "]", 70, 80}, {"ToC", Sym::CloseRound, ")", 110, 80},
-    {"Ugl", Sym::Equals, "=", 10, 115}};
-
 }  // namespace
 
 TForm7::TForm7(nb::app::AppContext& ctx)
@@ -186,11 +176,7 @@ void TForm7::buildKeyMap(Control* grid) {
     auto* bevel = add<Bevel>("BevelTasti", box);
     bevel->setBounds(4, 14, 170, 135);
     bevel->hint = "Personalizza i tasti funzione della keyboard";
-    for (const KeyBox& k : kKeyBoxes) {
-        const Sym s = k.sym;
-        addKeyBox(*this, box, k.name, std::string("Simb") + k.name, k.shown, k.left, k.top, tutor_.keyBox(s),
-                  [this, s](const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
-    }
+    addKeyMapBoxes(box, [](const KeyBoxPlace& k, int) { return std::string("Simb") + k.name; });
     auto* l1 = add<nb::ui::Label>("LabSpazio1", box);
     l1->setCaption("Avec barre d'espace");
     l1->setBounds(42, 112, 128, 13);
@@ -203,7 +189,7 @@ void TForm7::buildKeyMap(Control* grid) {
     defaults->setCaption("Touches par défaut");
     // The default keys, row by row as the boxes above lie.
     auto* keysShown = add<nb::ui::Label>("LabTasti", defaults);
-    keysShown->setCaption(defaultKeysText(kKeyBoxes));
+    keysShown->setCaption(defaultKeysText(kKeyBoxPlaces));
     keysShown->setBounds(8, 18, 156, 62);
     keysShown->setFont(tutorFont("Courier New", 9, clNavy));
 }

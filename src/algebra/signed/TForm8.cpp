@@ -19,16 +19,6 @@ const char* const kInstructions[] = {
     " fiés par panneau de vos",      " besoins. Au cours de la",       " conduite n'est pas utiliser ",
     "le mouse."};
 
-// Laid out like the left-hand keys they stand for; their symbol labels are
-// Label46 to Label56 in this order.
-constexpr KeyBoxPlace kKeyBoxes[] = {
-    {"FOpPiu", Sym::Plus, "+", 10, 20},      {"FOpMen", Sym::Minus, "-", 50, 20},
-    {"FOpMol", Sym::Times, "x", 90, 20},     {"FOpDiv", Sym::Divide, ":", 130, 20},
-    {"FGrA", Sym::OpenCurly, "{", 20, 50},   {"FQuA", Sym::OpenSquare, "[", 60, 50},
-    {"FToA", Sym::OpenRound, "(", 100, 50},  {"FGrC", Sym::CloseCurly, "}", 30, 80},
-    {"FQuC", Sym::CloseSquare, "]", 70, 80}, {"FToC", Sym::CloseRound, ")", 110, 80},
-    {"FUgl", Sym::Equals, "=", 10, 115}};
-
 // Cell geometry of a grid: the boxes are wide enough for the numbers they take
 // (three digits, or a sign and three digits) in the cells' font, with three
 // brackets on each side and the operator after them.
@@ -171,7 +161,7 @@ void TForm8::buildPanel() {
     defaults->setCaption("Touches de fonction par défaut ");
     // The default keys, row by row as the boxes of the key map lie.
     auto* keysShown = add<nb::ui::Label>("LabTasti", defaults);
-    keysShown->setCaption(defaultKeysText(kKeyBoxes));
+    keysShown->setCaption(defaultKeysText(kKeyBoxPlaces));
     keysShown->setBounds(8, 20, 162, 80);
     keysShown->setFont(tutorFont("Courier New", 9, clNavy));
 
@@ -179,12 +169,8 @@ void TForm8::buildPanel() {
     panel->setBounds(190, top, 380, 183);
     panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
     panel->setFontColor(clTeal);
-    int symbol = 46;
-    for (const KeyBoxPlace& k : kKeyBoxes) {
-        const Sym s = k.sym;
-        addKeyBox(*this, panel, k.name, "Label" + std::to_string(symbol++), k.shown, k.left, k.top, tutor_.keyBox(s),
-                  [this, s](const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
-    }
+    // Their symbol labels are Label46 to Label56 in the boxes' order.
+    addKeyMapBoxes(panel, [](const KeyBoxPlace&, int i) { return "Label" + std::to_string(46 + i); });
     struct Note {
         const char* name;
         const char* caption;
