@@ -108,39 +108,40 @@ GroupBox* buildKeyMapPanel(Form& f, int top, std::span<const KeyBoxDef> boxes, c
     return panel;
 }
 
-void buildCounters(Form& f, GroupBox* panel, std::span<const CounterDef> counters) {
+void buildCounters(Form& f, GroupBox* panel, std::span<const CounterDef> counters, const CounterPlaces& at) {
     auto* heading = f.add<nb::ui::Label>("Label7", panel);
-    heading->setBounds(134, 16, 150, 13);
+    heading->setBounds(at.heading.left, at.heading.top, at.heading.width, at.heading.height);
     heading->setFontColor(clTeal);
     int row = 0;
     for (const CounterDef& c : counters) {
+        const int dy = row * at.pitch;
         auto* cap = f.add<nb::ui::Label>(std::string("Cap") + c.value, panel);
         cap->setCaption(c.caption);
-        cap->setBounds(134, 34 + row * 20, 120, 13);
+        cap->setBounds(at.caption.left, at.caption.top + dy, at.caption.width, at.caption.height);
         cap->setFontColor(c.colour);
         auto* val = f.add<nb::ui::Label>(c.value, panel);
         val->setCaption("x");
-        val->setBounds(262, 34 + row * 20, 30, 13);
+        val->setBounds(at.value.left, at.value.top + dy, at.value.width, at.value.height);
         val->setFont(tutorFont("MS Sans Serif", 9, clRed));
         ++row;
     }
     auto* image = f.add<Image>("ImageAlg", panel);
-    image->setBounds(130, 15, 163, 161);
+    image->setBounds(at.cover.left, at.cover.top, at.cover.width, at.cover.height);
     image->stretch = true;
-    image->setPicture(coverPicture(163, 161));
+    image->setPicture(coverPicture(at.cover.width, at.cover.height));
 }
 
-void buildButtons(Form& f, std::span<const ButtonDef> buttons, const ButtonDef& unitDef) {
+void buildButtons(Form& f, std::span<const ButtonDef> buttons, const ButtonDef& unitDef, int width, int unitHeight) {
     for (const ButtonDef& d : buttons) {
         auto* b = f.add<Button>(d.name, nullptr, nb::ui::Kind::BitButton);
         b->setCaption(d.caption);
-        b->setBounds(d.left, d.top, 95, 30);
+        b->setBounds(d.left, d.top, width, 30);
         b->setFont(tutorFont("MS Sans Serif", 11, d.colour));
         b->hint = d.hint;
     }
     auto* unit = f.add<Button>(unitDef.name, nullptr, nb::ui::Kind::BitButton);
     unit->setCaption(unitDef.caption);
-    unit->setBounds(unitDef.left, unitDef.top, 95, 52);
+    unit->setBounds(unitDef.left, unitDef.top, width, unitHeight);
     unit->setFont(tutorFont("MS Sans Serif", 8, unitDef.colour));
     unit->hint = unitDef.hint;
 }

@@ -186,33 +186,12 @@ void TForm8::buildPanel() {
         l->setBounds(n.left, n.top, 128, 13);
     }
 
-    auto* heading = add<nb::ui::Label>("Label7", panel);
-    heading->setBounds(180, 16, 190, 14);
-    heading->setFontColor(clTeal);
-    struct Counter {
-        const char* caption;
-        const char* value;
-        Color colour;
-    };
-    const Counter list[] = {{"N° Errors brackets:", "FNmErrPar", clTeal},  {"N° Err.copy number:", "FNmErrCop", clTeal},
-                            {"N° Err.operator-sign:", "FNmErrSgn", clTeal}, {"N° Err. calculation:", "FNmErrClc", clTeal},
-                            {"N° TotalExp.maked:", "FEsprSvolte", clNavy},  {"N° Total errors:", "FNmErrTot", clNavy}};
-    int row = 0;
-    for (const Counter& c : list) {
-        auto* cap = add<nb::ui::Label>(std::string("Cap") + c.value, panel);
-        cap->setCaption(c.caption);
-        cap->setBounds(180, 36 + row * 22, 136, 14);
-        cap->setFontColor(c.colour);
-        auto* val = add<nb::ui::Label>(c.value, panel);
-        val->setCaption("x");
-        val->setBounds(320, 36 + row * 22, 50, 14);
-        val->setFont(tutorFont("MS Sans Serif", 9, clRed));
-        ++row;
-    }
-    auto* image = add<Image>("ImageAlg", panel);
-    image->setBounds(176, 14, 198, 164);
-    image->stretch = true;
-    image->setPicture(coverPicture(198, 164));
+    static constexpr CounterDef kCounters[] = {
+        {"N° Errors brackets:", "FNmErrPar", clTeal},    {"N° Err.copy number:", "FNmErrCop", clTeal},
+        {"N° Err.operator-sign:", "FNmErrSgn", clTeal},  {"N° Err. calculation:", "FNmErrClc", clTeal},
+        {"N° TotalExp.maked:", "FEsprSvolte", clNavy},   {"N° Total errors:", "FNmErrTot", clNavy}};
+    buildCounters(*this, panel, kCounters,
+                  {{180, 16, 190, 14}, {180, 36, 136, 14}, {320, 36, 50, 14}, 22, {176, 14, 198, 164}});
 
     auto* instructions = add<RichEdit>("RichEdit1");
     instructions->setBounds(576, top, 190, 183);
@@ -223,14 +202,7 @@ void TForm8::buildPanel() {
 }
 
 void TForm8::buildButtons() {
-    struct ButtonDef {
-        const char* name;
-        const char* caption;
-        Color colour;
-        const char* hint;
-        int left, top;
-    };
-    const ButtonDef defs[] = {
+    const ButtonDef buttons[] = {
         {"FCaricaLezAlg", "Charge  Leçon", clBlue, "To load an assignment from file.txt", 774, 390},
         {"FRispondiTuAlg", "Reponds", clBlue, "To begin the development", 774, 425},
         {"FBitCancellaAlg", "Efface tous", clBlue, "To cancel all the expressions", 774, 460},
@@ -239,17 +211,7 @@ void TForm8::buildButtons() {
         {"FBtImpostaVerAl", "Modalité Test", clMaroon, "To assign tasks and verifications through pwrd", 904, 390},
         {"FBtValutazioneAl", "Évaluation", clMaroon, "To see and to save the results", 904, 425},
         {"FBtnGuidaAlg", "Guide", clNavy, "", 904, 460}};
-    for (const ButtonDef& d : defs) {
-        auto* b = add<Button>(d.name, nullptr, nb::ui::Kind::BitButton);
-        b->setCaption(d.caption);
-        b->setBounds(d.left, d.top, 124, 30);
-        b->setFont(tutorFont("MS Sans Serif", 11, d.colour));
-        b->hint = d.hint;
-    }
-    auto* unit = add<Button>("FUDidAlg", nullptr, nb::ui::Kind::BitButton);
-    unit->setCaption("Unité Didactique");
-    unit->setBounds(904, 495, 124, 65);
-    unit->setFont(tutorFont("MS Sans Serif", 8, clRed));
+    nb::alg::buildButtons(*this, buttons, {"FUDidAlg", "Unité Didactique", clRed, "", 904, 495}, 124, 65);
 
     wireLessonButtons("F", lessonHooks(tutor_.display.LabInfo8));
 }
