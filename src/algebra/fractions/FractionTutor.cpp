@@ -482,7 +482,7 @@ void FractionTutor::answer() {
     display.imageVisible = false;
     TaskPos = 0;
     const std::string memo = window_.memoText();
-    TaskText = integers::trimUpper(memo);
+    TaskText = trimUpper(memo);
     if (!memo.empty()) {
         display.LabInfo8 = kHintUse;
         if (!flags_.TestRunning) display.FAlgModalita = "Modalità lezione";

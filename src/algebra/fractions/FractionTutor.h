@@ -23,7 +23,7 @@
 #include "algebra/fractions/ResultBoxHandlers.h"
 #include "algebra/fractions/Rows.h"
 #include "algebra/fractions/StepCells.h"
-#include "algebra/integers/IntegerTutor.h"
+#include "algebra/common/LessonFlow.h"
 #include "algebra/powers/EndOfStep.h"
 
 namespace nb::app {
@@ -46,7 +46,7 @@ inline constexpr const char* kKeyOpenBrackets = "Apriparentesi ";
 // Spoken as free text when a task line is too long or has no "=".
 inline constexpr const char* kSpokenTooLong = "Attenzione, espressione algebrica errata o troppo lunga ";
 
-using integers::TutorWindow;
+using alg::TutorWindow;
 
 // Besides the algebra tutors' window services, the focus goes to any box of
 // the window: a numerator, a denominator or a result box. The window hands

@@ -1,7 +1,6 @@
 #include "algebra/fractions/TFormPotFr.h"
 
 #include "algebra/common/TutorPanel.h"
-#include "speech/Speech.h"
 
 namespace nb::alg::fractions {
 
@@ -102,30 +101,13 @@ bool sameFocus(const Focus& x, const Focus& y) {
 }  // namespace
 
 TFormPotFr::TFormPotFr(nb::app::AppContext& ctx)
-    : Form(ctx.app, "FormPotFr", kWindowCaption),
-      Tutor(nb::app::TutorKind::Fraction),
-      FormTutorWindow(*this, ctx),
-      ctx_(ctx),
-      tutor_(*this, ctx.flags) {
+    : TutorForm(ctx, {"FormPotFr", kWindowCaption, nb::app::TutorKind::Fraction, "F"}) {
     tutor_.setFocusTarget(*this);
     build();
-    ctx_.speech.SpeechPause = 10;
-    handle([&] { tutor_.formCreate(); });
-    finishCreation("F", nb::app::TutorKind::Fraction);
+    created();
 }
 
 TFormPotFr::~TFormPotFr() = default;
-
-std::optional<nb::app::TaskCounts> TFormPotFr::taskCounts() const {
-    const LessonRecord::Counts c = tutor_.taskCounts();
-    nb::app::TaskCounts t;
-    t.brackets = c.brackets;
-    t.copy = c.copy;
-    t.signs = c.signs;
-    t.calculation = c.calculation;
-    t.done = c.done;
-    return t;
-}
 
 Edit* TFormPotFr::cellBox(char row, int k, bool den) const {
     if (!Row::has(k)) return nullptr;
@@ -152,10 +134,7 @@ void TFormPotFr::build() {
     worksheet_->setBounds(7, 30, 1260, kFrameTop - 34);
     worksheet_->setFont(tutorFont("Verdana", 12, clWindowText));
     worksheet_->setText(tutor_.worksheet.text());
-    worksheet_->onChange = [this] {
-        if (mirror_.writing()) return;
-        handle([&] { tutor_.worksheetChanged(); });
-    };
+    watchWorksheet();
 
     frame_ = add<GroupBox>("GrBxNumPosNeg");
     frame_->setBounds(7, kFrameTop, 1260, kFrameHeight);
@@ -179,9 +158,7 @@ void TFormPotFr::build() {
         {"FNmErrClc", &d.FNmErrClc},        {"FEsprSvolte", &d.FEsprSvolte}, {"FNmErrTot", &d.FNmErrTot},
         {"PtIndEspr", &d.PtIndEspr},        {"FLabFatto", &d.FLabFatto},     {"FAlgModalita", &d.FAlgModalita}};
     for (auto& [control, model] : texts) mirror_.bindText(find(control), model);
-    mirror_.bindFlag(find("ImageAlg"), &d.imageVisible, false);
-    mirror_.bindFlag(find("FRispondiTuAlg"), &d.answerEnabled, true);
-    mirror_.bindFlag(find("FBtnSalvaAlg"), &d.saveEnabled, true);
+    bindLessonFlags();
     mirror_.bindWorksheet(worksheet_, &tutor_.worksheet);
     push();
 }
@@ -326,21 +303,11 @@ void TFormPotFr::buildButtons() {
         {"FBtnGuidaAlg", "Guide", clNavy, "", 727, kPanelTop + 78}};
     nb::alg::buildButtons(*this, kButtons, {"FUDidAlg", "Unité Didactique", clRed, "", 727, kPanelTop + 111});
 
-    LessonHooks hooks;
+    LessonHooks hooks = lessonHooks(tutor_.display.LabInfo8);
     hooks.loadLesson = [this] {
         tutor_.loadLesson();
-        ctx_.TaskText = integers::trimUpper(memoText());
+        ctx_.TaskText = trimUpper(memoText());
     };
-    hooks.answer = [this] { tutor_.answer(); };
-    hooks.clearAll = [this] { tutor_.clearAll(); };
-    hooks.saved = [this] {
-        tutor_.display.saveEnabled = false;
-        tutor_.worksheet.modified = false;
-    };
-    hooks.showInfo = [this](const std::string& t) { tutor_.display.LabInfo8 = t; };
-    hooks.worksheet = &tutor_.worksheet;
-    hooks.carrier = memoSave_;
-    hooks.worksheetBox = worksheet_;
     wireLessonButtons("F", hooks);
 }
 
@@ -467,17 +434,6 @@ void TFormPotFr::applyFocus(const Focus& f) {
     push();
     focused_ = f;
     if (Edit* e = focusBox(f)) e->setFocus();
-}
-
-// The key reaches the focused box, its key and change handlers included,
-// before this returns.
-void TFormPotFr::sendKeyStroke(int virtualKey) {
-    KeyStroke s;
-    s.key = virtualKey;
-    if (virtualKey == vk::Back) s.ch = U'\b';
-    push();
-    application().sendKeyStroke(s, Delivery::Immediate);
-    pull();
 }
 
 }  // namespace nb::alg::fractions

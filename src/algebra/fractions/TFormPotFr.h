@@ -8,21 +8,18 @@
 #include <array>
 #include <string>
 
-#include "algebra/common/ControlMirror.h"
-#include "algebra/common/TutorWindowGlue.h"
+#include "algebra/common/TutorForm.h"
 #include "algebra/fractions/FractionTutor.h"
 #include "app/Context.h"
 #include "ui/UI.h"
 
 namespace nb::alg::fractions {
 
-class TFormPotFr : public nb::ui::Form, public nb::app::Tutor, private FormTutorWindow, private FocusTarget {
+class TFormPotFr : public TutorForm<FractionTutor>, private FocusTarget {
 public:
     explicit TFormPotFr(nb::app::AppContext& ctx);
     ~TFormPotFr() override;
 
-    nb::ui::Form* form() override { return this; }
-    void setExprDone(int n) override { tutor_.ExprDone = n; }
     // A test starts the task from its beginning: the position label says so too.
     void setTaskPos(int n) override {
         handle([&] {
@@ -30,25 +27,17 @@ public:
             tutor_.display.PtIndEspr = std::to_string(n);
         });
     }
-    double lessonStartTime() const override { return tutor_.TaskStartTime; }
-    double lessonEndTime() const override { return tutor_.TaskEndTime; }
-    std::optional<nb::app::TaskCounts> taskCounts() const override;
 
-    FractionTutor& tutor() { return tutor_; }
-    nb::ui::Edit* cellBox(char row, int k, bool den = false) const;
-
-    template <class F>
-    void handle(F&& f) {
-        pull();
-        f();
-        push();
-    }
+    nb::ui::Edit* cellBox(char row, int k) const override { return cellBox(row, k, false); }
+    // The numerator box of cell k, or its denominator box.
+    nb::ui::Edit* cellBox(char row, int k, bool den) const;
 
 private:
-    // TutorWindow and FocusTarget: the focus and the simulated keys are this window's.
+    // TutorWindow and FocusTarget: any box takes the focus, and the simulated
+    // keys are immediate.
     void focusCell(char row, int k) override { applyFocus(Focus{Focus::RowCell, row, k, false}); }
     void applyFocus(const Focus& f) override;
-    void sendKeyStroke(int virtualKey) override;
+    void sendKeyStroke(int virtualKey) override { sendNow(virtualKey); }
 
     struct CellControls {
         nb::ui::Edit* box = nullptr;
@@ -72,9 +61,6 @@ private:
     nb::ui::Edit* focusBox(const Focus& f) const;
     char32_t plainDigit(char32_t key);
 
-    nb::app::AppContext& ctx_;
-    FractionTutor tutor_;
-    ControlMirror mirror_;
     std::array<std::array<CellControls, kWidth>, 2> cells_{};
     nb::ui::Edit* resultNum_ = nullptr;
     nb::ui::Edit* resultDen_ = nullptr;
@@ -84,8 +70,6 @@ private:
     Focus focused_;         // the focus as last given to a box
     nb::ui::KeyEvent lastKeyDown_;
     nb::ui::GroupBox* frame_ = nullptr;
-    nb::ui::RichEdit* worksheet_ = nullptr;
-    nb::ui::Memo* memoSave_ = nullptr;
 };
 
 }  // namespace nb::alg::fractions
