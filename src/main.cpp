@@ -14,7 +14,7 @@
 #include "app/startup/Startup.h"
 #include "speech/Engine.h"
 #include "ui/UI.h"
-#include "ui/qt/QtAudioOutput.h"
+#include "ui/qt/AudioModule.h"
 #include "ui/qt/QtFrontEnd.h"
 
 int main(int argc, char** argv) {
