@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
-#include <QTimer>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,10 +27,6 @@ void DeviceAudioOutput::open() {
     if (!device_) device_ = std::make_unique<SilentOutput>(SilentOutput::RealDuration);
 }
 
-void DeviceAudioOutput::openSoon() {
-    QTimer::singleShot(0, &alive_, [this] { open(); });
-}
-
 void DeviceAudioOutput::play(const nb::speech::AudioFormat& format, std::span<const std::uint8_t> pcm,
                              EndHandler onEnd) {
     open();
@@ -49,9 +44,7 @@ std::unique_ptr<nb::speech::AudioOutput> makeAudioOutput() {
     // Silent, each utterance still takes its time: what is shown while it is
     // spoken stays as long as with sound.
     if (mode && std::strcmp(mode, "silent") == 0) return std::make_unique<SilentOutput>(SilentOutput::RealDuration);
-    auto out = std::make_unique<DeviceAudioOutput>();
-    out->openSoon();  // so that the first utterance does not wait for it
-    return out;
+    return std::make_unique<DeviceAudioOutput>();
 }
 
 }  // namespace nb::ui::qt

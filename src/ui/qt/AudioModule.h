@@ -1,10 +1,10 @@
 #pragma once
 // The speech engine's sound device for the program. The player on Qt
 // Multimedia lives in a module of its own (ui/qt/audio), loaded from beside
-// the program when sound is first needed or, at the latest, once the event
-// loop runs: Qt Multimedia and the sound server's libraries cost the first
-// window a good part of its start-up and are not needed before a click.
-#include <QObject>
+// the program when sound is first needed or when the start-up opens it after
+// the first window: Qt Multimedia and the sound server's libraries cost the
+// first window a good part of its start-up and are not needed before a click.
+#include <QString>
 #include <memory>
 
 #include "speech/AudioOutput.h"
@@ -23,8 +23,6 @@ public:
     // Loads the module and opens the device now, if not done yet. Without
     // the module or a device, plays take their time in silence.
     void open();
-    // Opens it once the event loop runs (after the first window is up).
-    void openSoon();
     bool opened() const { return device_ != nullptr; }
     // Whether a real device plays (false: silent stand-in, or not open yet).
     bool audible() const { return audible_; }
@@ -33,11 +31,10 @@ private:
     QString folder_;
     std::unique_ptr<nb::speech::AudioOutput> device_;
     bool audible_ = false;
-    QObject alive_;  // ends the pending open when the output goes first
 };
 
-// The sound device, opened in the event loop, or a silent one when
-// NUMBREL_AUDIO is "silent" (tests, CI).
+// The sound device (not yet open), or a silent one when NUMBREL_AUDIO is
+// "silent" (tests, CI).
 std::unique_ptr<nb::speech::AudioOutput> makeAudioOutput();
 
 }  // namespace nb::ui::qt
