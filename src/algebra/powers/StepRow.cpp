@@ -215,38 +215,63 @@ void StepRow::bracketedPower(Ctx& c) {
     c.ended = true;
 }
 
-// The openers the step keeps in front of the number, outermost first. A
-// digit (in cell 2 a sign too) while some are missing names them.
+// The openers in front of the number, as the opener cases say: an opener key
+// is written when its case accepts it, and a digit (in cell 2 a sign too)
+// is checked while openers the step keeps are still missing.
 void StepRow::openingBrackets(Ctx& c) {
     if (!c.item || c.key == 0) return;
     Cell& cell = c.cell();
+    const Cell& above = c.above();
     const std::uint8_t wanted = openerBits(c.want());
     const std::uint8_t typed = openerBits(cell);
+    OpenerSituation s;
+    s.setting = openerSetting(c);
+    s.missing = wanted & ~typed;
+    for (std::uint8_t bits = openerBits(above); bits; bits &= bits - 1) ++s.openersAbove;
+    s.numberPower = !above.exp[ExpNumber].empty() && above.exp[ExpNumber].colour == Colour::Fuchsia;
     for (Kind kind : kOuterFirst) {
         if (c.key != static_cast<char32_t>(openChar(kind))) continue;
-        std::uint8_t missingOuter = 0;
+        s.pressed = kind;
         for (Kind o : kOuterFirst) {
             if (o == kind) break;
-            if (c.want().opens(o) && !cell.opens(o)) missingOuter |= bitOf(o);
+            if (c.want().opens(o) && !cell.opens(o)) s.missingOuter |= bitOf(o);
         }
-        if (hasNumber(c.typed()))
-            refuse(c, "Parentesi errate ", ErrorKind::Brackets);
-        else if (!c.want().opens(kind))
-            refuse(c, unwantedOpenerMessage(kind, missingOuter), ErrorKind::Brackets);
-        else if (missingOuter)
-            refuse(c, missingOpenersMessage(missingOuter), ErrorKind::Brackets);
-        else {
+        s.key = hasNumber(c.typed())     ? OpenerKey::AfterNumber
+                : c.want().opens(kind)   ? OpenerKey::Kept
+                : above.opens(kind)      ? OpenerKey::Dropped
+                                         : OpenerKey::Absent;
+        const OpenerCase& rule = openerCase(s);
+        if (rule.outcome == Outcome::Write) {
             cell.open[kind].text = std::string(1, openChar(kind));
             c.key = 0;
+        } else {
+            refuse(c, openerMessage(rule, s), ErrorKind::Brackets);
         }
         c.next = c.findNext();
         return;
     }
-    const bool redPair = c.above().number.colour == Colour::Red;
+    const bool redPair = above.number.colour == Colour::Red;
     const bool starts = (isDigit(c.key) && !c.exponentKey()) ||
-                        (isSign(c.key) && c.m.signStartsOpenerCheck(openerBits(c.above()), redPair));
-    if (!starts || hasNumber(c.typed())) return;
-    if (const std::uint8_t missing = wanted & ~typed) refuse(c, missingOpenersMessage(missing), ErrorKind::Brackets);
+                        (isSign(c.key) && c.m.signStartsOpenerCheck(openerBits(above), redPair));
+    if (!starts || hasNumber(c.typed()) || s.missing == 0) return;
+    s.key = OpenerKey::Number;
+    s.minusBeforeNegative = c.key == U'-' && c.negativeResult();
+    refuse(c, openerMessage(openerCase(s), s), ErrorKind::Brackets);
+}
+
+// Which opener cases a cell's keys are judged by: a power's, a red pair's
+// inside a bracket that holds more than the pair, or the plain ones.
+Setting StepRow::openerSetting(Ctx& c) const {
+    const Cell& above = c.above();
+    if (above.number.colour == Colour::Fuchsia) return Setting::Power;
+    if (above.op.colour != Colour::Red || openerBits(above) == 0) return Setting::Plain;
+    for (Kind inner : kInnerFirst)
+        if (above.opens(inner)) {
+            const int next = c.m.k + 1;
+            const bool fills = Row::has(next) && c.a.cell(next).closes(inner);
+            return fills ? Setting::Plain : Setting::RedPair;
+        }
+    return Setting::Plain;
 }
 
 // Keys after the number: the closers and exponents due, as the closing table says.
@@ -258,6 +283,7 @@ void StepRow::afterNumber(Ctx& c) {
     for (Kind k : kInnerFirst)
         if (c.key == static_cast<char32_t>(closeChar(k))) isCloser = true, closer = k;
     if (c.exponentKey()) cls = KeyClass::Exponent;
+    else if (isCloser && dropsCloser(c, closer)) cls = KeyClass::DroppedCloser;
     else if (isCloser) cls = KeyClass::Closer;
     else if (isOperator(c.key)) cls = KeyClass::Operator;
     else if (c.key == U'=') cls = KeyClass::Equals;
@@ -286,6 +312,7 @@ void StepRow::afterNumber(Ctx& c) {
             std::string_view message = rule.message;
             ErrorKind kind = rule.kind;
             if (message == kCloseDue) message = closeMessage(next.kind);
+            if (message == kWithoutPressed) message = unwantedOpenerMessage(closer, 0);
             if (message == kResultDue) {
                 message = c.item->computed ? "Non " : kKeyCopy;
                 kind = c.item->computed ? ErrorKind::Calc : ErrorKind::Copy;
@@ -294,6 +321,13 @@ void StepRow::afterNumber(Ctx& c) {
             return;
         }
     }
+}
+
+// Row A closes a bracket of this kind right after the operation's cells, and
+// the step drops it with the operation.
+bool StepRow::dropsCloser(Ctx& c, Kind kind) const {
+    if (c.want().closes(kind)) return false;
+    return c.above().closes(kind) || c.a.cell(c.item->lastColumn).closes(kind);
 }
 
 // A closer is written after the item's last column. A square or curly bracket

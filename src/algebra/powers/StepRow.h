@@ -60,6 +60,8 @@ private:
     void keyMapping(Ctx& c);
     void bracketedPower(Ctx& c);
     void openingBrackets(Ctx& c);
+    Setting openerSetting(Ctx& c) const;
+    bool dropsCloser(Ctx& c, Kind kind) const;
     void afterNumber(Ctx& c);
     void operators(Ctx& c);
     void equals(Ctx& c);
