@@ -229,6 +229,7 @@ void StepRow::openingBrackets(Ctx& c) {
     s.missing = wanted & ~typed;
     for (std::uint8_t bits = openerBits(above); bits; bits &= bits - 1) ++s.openersAbove;
     s.numberPower = !above.exp[ExpNumber].empty() && above.exp[ExpNumber].colour == Colour::Fuchsia;
+    s.roundClosesNamed = c.m.namesRoundClosingHere && above.closes(Round);
     for (Kind kind : kOuterFirst) {
         if (c.key != static_cast<char32_t>(openChar(kind))) continue;
         s.pressed = kind;
@@ -263,7 +264,12 @@ void StepRow::openingBrackets(Ctx& c) {
 // inside a bracket that holds more than the pair, or the plain ones.
 Setting StepRow::openerSetting(Ctx& c) const {
     const Cell& above = c.above();
-    if (above.number.colour == Colour::Fuchsia) return Setting::Power;
+    if (above.number.colour == Colour::Fuchsia) {
+        constexpr std::uint8_t all = kCurlyBit | kSquareBit | kRoundBit;
+        bool closesAll = true;
+        for (Kind kind : kInnerFirst) closesAll = closesAll && above.closes(kind);
+        return openerBits(above) == all && closesAll ? Setting::PowerGroup : Setting::Power;
+    }
     if (above.op.colour != Colour::Red || openerBits(above) == 0) return Setting::Plain;
     for (Kind inner : kInnerFirst)
         if (above.opens(inner)) {

@@ -49,12 +49,12 @@ constexpr Unwanted kUnwanted[] = {
 
 constexpr Outcome W = Outcome::Write, X = Outcome::Refuse, P = Outcome::Pass;
 
-constexpr Setting AnyS = Setting::Any, Pw = Setting::Power, Pl = Setting::Plain, RP = Setting::RedPair;
+constexpr Setting AnyS = Setting::Any, Pw = Setting::Power, PG = Setting::PowerGroup, Pl = Setting::Plain, RP = Setting::RedPair;
 constexpr OpenerKey After = OpenerKey::AfterNumber, Kept = OpenerKey::Kept, Drop = OpenerKey::Dropped,
                     Abs = OpenerKey::Absent, Num = OpenerKey::Number;
 constexpr OuterAre AnyO = OuterAre::Any, Miss = OuterAre::Missing;
 constexpr Shape AnyN = Shape::Any, One = Shape::One, Two = Shape::Two, Three = Shape::Three;
-constexpr Extra NoX = Extra::None, RoundNum = Extra::RoundUnderNumberPower, MinusNeg = Extra::MinusBeforeNegative;
+constexpr Extra NoX = Extra::None, RoundNum = Extra::RoundNamed, MinusNeg = Extra::MinusBeforeNegative;
 constexpr Says Nothing = Says::Nothing, Without = Says::Without, WithoutOuter = Says::WithoutOpenOuter,
                OpenFirst = Says::OpenOutermost, OpenAll = Says::OpenMissing, Wrong = Says::WrongBrackets,
                SaysNon = Says::Non;
@@ -63,10 +63,18 @@ constexpr Says Nothing = Says::Nothing, Without = Says::Without, WithoutOuter = 
 constexpr OpenerCase kOpeners[] = {
     //  setting key    outer shape  extra     outcome says
     {AnyS, After, AnyO, AnyN, NoX, X, Wrong},  // an opener after the number begun
+    // In front of a power on a number alone in three brackets that keep an
+    // exponent: the outermost missing one is named, for a digit too.
+    {PG, Kept, Miss, AnyN, NoX, X, OpenFirst},
+    {PG, Kept, AnyO, AnyN, NoX, W, Nothing},
+    {PG, Drop, Miss, AnyN, NoX, X, OpenFirst},
+    {PG, Drop, AnyO, AnyN, NoX, X, Without},
+    {PG, Abs, AnyO, AnyN, NoX, X, Without},
+    {PG, Num, AnyO, AnyN, NoX, X, OpenFirst},
     // In front of a power: of three openers the outer ones go first; of two
     // the inner one may come first, the number then waits for both. A lone
     // opener the power takes with it is a wrong bracket, except "(" round a
-    // power on the number alone. A number key: "Parentesi errate ", but "-"
+    // power on the number alone (and in cell 1 every "(" closing after it). A number key: "Parentesi errate ", but "-"
     // in front of a negative power under its lone opener: "Non ".
     {Pw, Kept, Miss, Three, NoX, X, OpenFirst},
     {Pw, Kept, AnyO, AnyN, NoX, W, Nothing},
@@ -101,7 +109,7 @@ bool shapeIs(Shape shape, int openers) {
 bool extraHolds(Extra e, const OpenerSituation& s) {
     switch (e) {
         case Extra::None: return true;
-        case Extra::RoundUnderNumberPower: return s.pressed == Round && s.numberPower;
+        case Extra::RoundNamed: return s.pressed == Round && (s.numberPower || s.roundClosesNamed);
         case Extra::MinusBeforeNegative: return s.minusBeforeNegative;
     }
     return false;
@@ -217,7 +225,7 @@ std::string_view openerMessage(const OpenerCase& c, const OpenerSituation& s) {
         case Says::Nothing: return "";
         case Says::Without: return unwantedOpenerMessage(s.pressed, 0);
         case Says::WithoutOpenOuter: return unwantedOpenerMessage(s.pressed, s.missingOuter);
-        case Says::OpenOutermost: return missingOpenersMessage(outermost(s.missingOuter));
+        case Says::OpenOutermost: return missingOpenersMessage(outermost(s.key == OpenerKey::Number ? s.missing : s.missingOuter));
         case Says::OpenMissing: return missingOpenersMessage(s.missing);
         case Says::WrongBrackets: return "Parentesi errate ";
         case Says::Non: return "Non ";

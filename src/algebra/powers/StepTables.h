@@ -45,6 +45,7 @@ inline constexpr std::string_view kNoBrackets = "No, senza parentesi ";
 enum class Setting : std::uint8_t {
     Any,
     Power,      // a power computed now
+    PowerGroup, // ... on a number alone in all three brackets, one of which carries an exponent
     Plain,      // a copy, a run, or a pair or run of two filling its innermost bracket
     RedPair,    // a red pair inside a wider bracket: the openers go in any order
 };
@@ -59,7 +60,8 @@ enum class OuterAre : std::uint8_t { Any, Missing };  // the kept openers outsid
 enum class Shape : std::uint8_t { Any, One, Two, Three };  // row A's openers in front of the cell
 enum class Extra : std::uint8_t {
     None,
-    RoundUnderNumberPower,  // the key is "(" and the power is the number's own
+    RoundNamed,             // the key is "(" and the power is the number's own, or
+                            // the member names a round bracket closing right after the cell
     MinusBeforeNegative,    // the key is "-" and the power is negative
 };
 // What the refusal says.
@@ -67,7 +69,7 @@ enum class Says : std::uint8_t {
     Nothing,           // no refusal (Write and Pass)
     Without,           // "No, senza<kind> "
     WithoutOpenOuter,  // the same, naming the outer kept openers still missing
-    OpenOutermost,     // "Apri<the outermost kept opener missing> "
+    OpenOutermost,     // "Apri<the outermost kept opener missing> " (outside the pressed one)
     OpenMissing,       // "Apri<every kept opener missing> "
     WrongBrackets,     // "Parentesi errate "
     Non,               // "Non "
@@ -91,6 +93,7 @@ struct OpenerSituation {
     std::uint8_t missing = 0;       // every kept opener row B lacks
     int openersAbove = 0;           // how many row A has in front of the cell
     bool numberPower = false;       // the power is the number's own exponent
+    bool roundClosesNamed = false;  // row A closes "(" right after the cell, and the member names it
     bool minusBeforeNegative = false;
 };
 // The case that acts (every situation has one).

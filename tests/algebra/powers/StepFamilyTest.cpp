@@ -306,6 +306,9 @@ TEST(PowerStepTables, EveryMessageHasAFeedbackRow) {
                 OpenerSituation s;
                 s.pressed = k;
                 s.missing = s.missingOuter = m;
+                s.key = OpenerKey::Number;
+                messages.emplace_back(openerMessage(c, s));
+                s.key = c.key;
                 messages.emplace_back(openerMessage(c, s));
             }
     }
@@ -370,6 +373,13 @@ TEST(PowerStepTables, OpenerAndCloserCases) {
          0, 0},
         {"a lone bracket a power takes with it: a wrong bracket", "1+[2^2]*3=", "1+[", "parentherreur ", "", 1, 0, 0},
         {"... but \"(\" round a power on the number: not wanted", "1+(2^2)*3=", "1+(", "Nonsansron ", "", 1, 0, 0},
+        {"a power alone in three brackets, one with an exponent: the outermost missing is named",
+         "1+{[(2^2)]}^3*2=", "1+[", "Ouvreaccolade ", "", 1, 0, 0},
+        {"... for a digit too", "1+{[(2^2)]}^3*2=", "1+4", "Ouvreaccolade ", "", 1, 0, 0},
+        {"... and a bracket that goes is not wanted", "1+{[(2^2)]}^3*2=", "1+{[", "Nonsanscroc ", "{", 1, 0, 0},
+        {"a lone \"(\" round a power on the bracket: a wrong bracket", "1+(2)^3=", "1+(", "parentherreur ", "", 1, 0,
+         0},
+        {"... but in cell 1 it is not wanted", "(2)^3+1=", "(", "Nonsansron ", "", 1, 0, 0},
         {"\"-\" before a negative power's lone opener", "1+(-2)^3=", "1+-", "Non ", "", 1, 0, 0},
         {"a red pair in a wider bracket: the openers in any order", "1+{[2*3+1]-1}=", "1+[", nullptr, "[", 0, 0, 0},
         {"... the number names the ones missing", "1+{[2*3+1]-1}=", "1+[6", "Ouvreaccolade ", "[", 1, 0, 0},
