@@ -103,6 +103,17 @@ void StepRow::refuse(Ctx& c, std::string_view message, ErrorKind kind) {
     t_.report().refuse(std::string(message), kind);
 }
 
+// A refusal counts; an answer that is only said drops the key uncounted.
+void StepRow::answer(Ctx& c, Outcome outcome, std::string_view message, ErrorKind kind) {
+    if (outcome == Outcome::Refuse) return refuse(c, message, kind);
+    if (outcome != Outcome::Say) return;
+    c.key = 0;
+    if (c.refused) return;
+    c.refused = true;
+    t_.FeedbackKey = std::string(message);
+    t_.sayFeedback(t_.FeedbackKey);
+}
+
 void StepRow::focusAfter(int k) {
     if (!plan_) return;
     for (const StepItem& n : *plan_)
@@ -230,6 +241,7 @@ void StepRow::openingBrackets(Ctx& c) {
     for (std::uint8_t bits = openerBits(above); bits; bits &= bits - 1) ++s.openersAbove;
     s.numberPower = !above.exp[ExpNumber].empty() && above.exp[ExpNumber].colour == Colour::Fuchsia;
     s.roundClosesNamed = c.m.namesRoundClosingHere && above.closes(Round);
+    s.computed = c.item->computed;
     for (Kind kind : kOuterFirst) {
         if (c.key != static_cast<char32_t>(openChar(kind))) continue;
         s.pressed = kind;
@@ -246,18 +258,21 @@ void StepRow::openingBrackets(Ctx& c) {
             cell.open[kind].text = std::string(1, openChar(kind));
             c.key = 0;
         } else {
-            refuse(c, openerMessage(rule, s), ErrorKind::Brackets);
+            answer(c, rule.outcome, openerMessage(rule, s), ErrorKind::Brackets);
         }
         c.next = c.findNext();
         return;
     }
     const bool redPair = above.number.colour == Colour::Red;
+    // Before a negative power's round pair "-" is checked in every cell.
     const bool starts = (isDigit(c.key) && !c.exponentKey()) ||
-                        (isSign(c.key) && c.m.signStartsOpenerCheck(openerBits(above), redPair));
+                        (isSign(c.key) && c.m.signStartsOpenerCheck(openerBits(above), redPair)) ||
+                        (c.key == U'-' && s.setting == Setting::NegativePowerGroup);
     if (!starts || hasNumber(c.typed()) || s.missing == 0) return;
     s.key = OpenerKey::Number;
     s.minusBeforeNegative = c.key == U'-' && c.negativeResult();
-    refuse(c, openerMessage(openerCase(s), s), ErrorKind::Brackets);
+    const OpenerCase& rule = openerCase(s);
+    answer(c, rule.outcome, openerMessage(rule, s), ErrorKind::Brackets);
 }
 
 // Which opener cases a cell's keys are judged by: a power's, a red pair's
@@ -266,9 +281,14 @@ Setting StepRow::openerSetting(Ctx& c) const {
     const Cell& above = c.above();
     if (above.number.colour == Colour::Fuchsia) {
         constexpr std::uint8_t all = kCurlyBit | kSquareBit | kRoundBit;
-        bool closesAll = true;
-        for (Kind kind : kInnerFirst) closesAll = closesAll && above.closes(kind);
-        return openerBits(above) == all && closesAll ? Setting::PowerGroup : Setting::Power;
+        bool closesAll = true, bracketExponent = false;
+        for (Kind kind : kInnerFirst) {
+            closesAll = closesAll && above.closes(kind);
+            bracketExponent = bracketExponent || !above.exp[expOf(kind)].empty();
+        }
+        if (openerBits(above) != all || !closesAll) return Setting::Power;
+        if (!bracketExponent && c.negativeResult() && c.want().opens(Round)) return Setting::NegativePowerGroup;
+        return Setting::PowerGroup;
     }
     if (above.op.colour != Colour::Red || openerBits(above) == 0) return Setting::Plain;
     for (Kind inner : kInnerFirst)
@@ -306,7 +326,10 @@ void StepRow::afterNumber(Ctx& c) {
     const bool dueKind = cls == KeyClass::Closer    ? next.what == Due::Closer && next.kind == closer
                          : cls == KeyClass::Exponent ? dueDigit == std::string(1, static_cast<char>('0' + c.digit.value))
                                                      : false;
-    const ClosingRule& rule = closingRule(next.what, cls, dueKind);
+    const Due due = next.what == Due::Closer && next.kind == Round && openerSetting(c) == Setting::NegativePowerGroup
+                        ? Due::RoundAroundPower
+                        : next.what;
+    const ClosingRule& rule = closingRule(due, cls, dueKind);
     switch (rule.outcome) {
         case Outcome::Pass: return;
         case Outcome::Write:
@@ -314,6 +337,7 @@ void StepRow::afterNumber(Ctx& c) {
             else writeExponent(c, next.exp, dueDigit);
             c.key = 0;
             return;
+        case Outcome::Say: return answer(c, Outcome::Say, rule.message, rule.kind);
         case Outcome::Refuse: {
             std::string_view message = rule.message;
             ErrorKind kind = rule.kind;

@@ -49,19 +49,33 @@ constexpr Unwanted kUnwanted[] = {
 
 constexpr Outcome W = Outcome::Write, X = Outcome::Refuse, P = Outcome::Pass;
 
-constexpr Setting AnyS = Setting::Any, Pw = Setting::Power, PG = Setting::PowerGroup, Pl = Setting::Plain, RP = Setting::RedPair;
+constexpr Setting AnyS = Setting::Any, Pw = Setting::Power, PG = Setting::PowerGroup,
+                  NPG = Setting::NegativePowerGroup, Pl = Setting::Plain, RP = Setting::RedPair;
 constexpr OpenerKey After = OpenerKey::AfterNumber, Kept = OpenerKey::Kept, Drop = OpenerKey::Dropped,
                     Abs = OpenerKey::Absent, Num = OpenerKey::Number;
-constexpr OuterAre AnyO = OuterAre::Any, Miss = OuterAre::Missing;
+constexpr OuterAre AnyO = OuterAre::Any, Miss = OuterAre::Missing, SomeMiss = OuterAre::AnyMissing;
+constexpr Outcome Say = Outcome::Say;
 constexpr Shape AnyN = Shape::Any, One = Shape::One, Two = Shape::Two, Three = Shape::Three;
+constexpr Extra Result = Extra::Computed;
 constexpr Extra NoX = Extra::None, RoundNum = Extra::RoundNamed, MinusNeg = Extra::MinusBeforeNegative;
 constexpr Says Nothing = Says::Nothing, Without = Says::Without, WithoutOuter = Says::WithoutOpenOuter,
                OpenFirst = Says::OpenOutermost, OpenAll = Says::OpenMissing, Wrong = Says::WrongBrackets,
-               SaysNon = Says::Non;
+               SaysNon = Says::Non, NoClose = Says::NoCloseRound;
 
 // The opener cases, tried in order. Every refusal counts a bracket error.
 constexpr OpenerCase kOpeners[] = {
     //  setting key    outer shape  extra     outcome says
+    // A negative power alone in three brackets without exponents: the round
+    // pair round its value is asked for, said but not counted; a digit goes
+    // on to the value checker; after the value only ")" is taken.
+    {NPG, After, AnyO, AnyN, NoX, Say, NoClose},
+    {NPG, Kept, AnyO, AnyN, NoX, W, Nothing},
+    {NPG, Drop, SomeMiss, AnyN, NoX, Say, OpenAll},
+    {NPG, Abs, SomeMiss, AnyN, NoX, Say, OpenAll},
+    {NPG, Drop, AnyO, AnyN, NoX, X, Without},
+    {NPG, Abs, AnyO, AnyN, NoX, X, Without},
+    {NPG, Num, AnyO, AnyN, MinusNeg, Say, OpenAll},
+    {NPG, Num, AnyO, AnyN, NoX, P, Nothing},
     {AnyS, After, AnyO, AnyN, NoX, X, Wrong},  // an opener after the number begun
     // In front of a power on a number alone in three brackets that keep an
     // exponent: the outermost missing one is named, for a digit too.
@@ -87,13 +101,13 @@ constexpr OpenerCase kOpeners[] = {
     // In front of a copy, a run, or a pair or run of two filling its bracket:
     // outer ones first, a dropped one too is answered by the outer one missing.
     // A number key: "Parentesi errate ", but where row A's lone opener is kept
-    // (a negative result, an exponent on its closer) it is named.
+    // round a result (a negative one, an exponent on its closer) it is named.
     {Pl, Kept, Miss, AnyN, NoX, X, OpenFirst},
     {Pl, Kept, AnyO, AnyN, NoX, W, Nothing},
     {Pl, Drop, Miss, AnyN, NoX, X, OpenFirst},
     {Pl, Drop, AnyO, AnyN, NoX, X, Without},
     {Pl, Abs, AnyO, AnyN, NoX, X, Without},
-    {Pl, Num, AnyO, One, NoX, X, OpenAll},
+    {Pl, Num, AnyO, One, Result, X, OpenAll},
     {Pl, Num, AnyO, AnyN, NoX, X, Wrong},
     // In front of a red pair inside a wider bracket: the kept openers go in
     // any order, and the number names every one still missing.
@@ -111,6 +125,7 @@ bool extraHolds(Extra e, const OpenerSituation& s) {
         case Extra::None: return true;
         case Extra::RoundNamed: return s.pressed == Round && (s.numberPower || s.roundClosesNamed);
         case Extra::MinusBeforeNegative: return s.minusBeforeNegative;
+        case Extra::Computed: return s.computed;
     }
     return false;
 }
@@ -153,6 +168,13 @@ constexpr ClosingRule kClosing[] = {
     {Due::Operator, KeyClass::Exponent, false, X, kCopy, Cp},
     {Due::Operator, KeyClass::Operator, false, P, "", Br},
     {Due::Operator, KeyClass::Equals, false, P, "", Br},
+    // The round pair a negative power keeps: its ")" only, other keys said, not counted.
+    {Due::RoundAroundPower, KeyClass::Closer, true, W, "", Br},
+    {Due::RoundAroundPower, KeyClass::Closer, false, Say, kNoCloseRound, Br},
+    {Due::RoundAroundPower, KeyClass::DroppedCloser, false, Say, kNoCloseRound, Br},
+    {Due::RoundAroundPower, KeyClass::Operator, false, Say, kNoCloseRound, Br},
+    {Due::RoundAroundPower, KeyClass::Exponent, false, X, kCopy, Cp},
+    {Due::RoundAroundPower, KeyClass::Equals, false, P, "", Br},
     // The cell is complete.
     {Due::Done, KeyClass::Closer, false, X, kWrong, Br},
     {Due::Done, KeyClass::Exponent, false, X, kCopy, Cp},
@@ -214,7 +236,8 @@ std::span<const OpenerCase> openerCases() { return kOpeners; }
 const OpenerCase& openerCase(const OpenerSituation& s) {
     for (const OpenerCase& c : kOpeners)
         if ((c.setting == Setting::Any || c.setting == s.setting) && c.key == s.key &&
-            (c.outer == OuterAre::Any || s.missingOuter != 0) && shapeIs(c.shape, s.openersAbove) &&
+            (c.outer == OuterAre::Any || (c.outer == OuterAre::Missing ? s.missingOuter : s.missing) != 0) &&
+            shapeIs(c.shape, s.openersAbove) &&
             extraHolds(c.extra, s))
             return c;
     return kOpeners[0];
@@ -229,6 +252,7 @@ std::string_view openerMessage(const OpenerCase& c, const OpenerSituation& s) {
         case Says::OpenMissing: return missingOpenersMessage(s.missing);
         case Says::WrongBrackets: return "Parentesi errate ";
         case Says::Non: return "Non ";
+        case Says::NoCloseRound: return kNoCloseRound;
     }
     return "";
 }

@@ -17,6 +17,7 @@ using alg::ErrorKind;
 enum class Outcome : std::uint8_t {
     Write,      // the bracket, closer or exponent due is written into its label
     Refuse,     // the message is said and counted, the key dropped
+    Say,        // the message is said, not counted, the key dropped
     Pass,       // the key goes on to the later sections
 };
 
@@ -35,6 +36,7 @@ std::string_view unwantedOpenerMessage(Kind pressed, std::uint8_t missingOuter);
 // Any bracket key in front of a power whose brackets all go with it (the cell
 // alone in its brackets, no exponent on them): said, not counted.
 inline constexpr std::string_view kNoBrackets = "No, senza parentesi ";
+inline constexpr std::string_view kNoCloseRound = "No, chiuditonda ";
 
 // The opener cases. What an opening-bracket key or the first key of the
 // number does in front of the number depends on what the cell begins (its
@@ -46,6 +48,7 @@ enum class Setting : std::uint8_t {
     Any,
     Power,      // a power computed now
     PowerGroup, // ... on a number alone in all three brackets, one of which carries an exponent
+    NegativePowerGroup,  // ... none of which does, the power negative: one round pair stays round it
     Plain,      // a copy, a run, or a pair or run of two filling its innermost bracket
     RedPair,    // a red pair inside a wider bracket: the openers go in any order
 };
@@ -56,13 +59,15 @@ enum class OpenerKey : std::uint8_t {
     Absent,       // an opener row A lacks
     Number,       // a key that starts the number while kept openers are missing
 };
-enum class OuterAre : std::uint8_t { Any, Missing };  // the kept openers outside the pressed one
+// The kept openers outside the pressed one are missing, or any kept one is.
+enum class OuterAre : std::uint8_t { Any, Missing, AnyMissing };
 enum class Shape : std::uint8_t { Any, One, Two, Three };  // row A's openers in front of the cell
 enum class Extra : std::uint8_t {
     None,
     RoundNamed,             // the key is "(" and the power is the number's own, or
                             // the member names a round bracket closing right after the cell
     MinusBeforeNegative,    // the key is "-" and the power is negative
+    Computed,               // the cell begins a result (a power, pair or run), not a copy
 };
 // What the refusal says.
 enum class Says : std::uint8_t {
@@ -73,6 +78,7 @@ enum class Says : std::uint8_t {
     OpenMissing,       // "Apri<every kept opener missing> "
     WrongBrackets,     // "Parentesi errate "
     Non,               // "Non "
+    NoCloseRound,      // "No, chiuditonda "
 };
 struct OpenerCase {
     Setting setting;
@@ -95,6 +101,7 @@ struct OpenerSituation {
     bool numberPower = false;       // the power is the number's own exponent
     bool roundClosesNamed = false;  // row A closes "(" right after the cell, and the member names it
     bool minusBeforeNegative = false;
+    bool computed = false;
 };
 // The case that acts (every situation has one).
 const OpenerCase& openerCase(const OpenerSituation& s);
@@ -104,7 +111,9 @@ std::string_view openerMessage(const OpenerCase& c, const OpenerSituation& s);
 // ---------------------------------------------------------------- after the number
 
 // What the row-B cell lacks next after its openers (see StepRow).
-enum class Due : std::uint8_t { Number, Exponent, Closer, Operator, Done };
+// RoundAroundPower: the ")" of the round pair a negative power keeps where
+// all its brackets go (only digits and ")" are taken before it).
+enum class Due : std::uint8_t { Number, Exponent, Closer, Operator, Done, RoundAroundPower };
 // The key, as the earlier sections left it.
 // A DroppedCloser is a closer row A has after the operation that the step
 // drops with it (a bracket round a power or a result that goes).

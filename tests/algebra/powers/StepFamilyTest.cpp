@@ -319,7 +319,7 @@ TEST(PowerStepTables, EveryMessageHasAFeedbackRow) {
         EXPECT_TRUE(found) << m;
     }
     // Every situation after the number has a rule for every key.
-    for (Due d : {Due::Number, Due::Exponent, Due::Closer, Due::Operator, Due::Done})
+    for (Due d : {Due::Number, Due::Exponent, Due::Closer, Due::Operator, Due::Done, Due::RoundAroundPower})
         for (KeyClass k : {KeyClass::Closer, KeyClass::Exponent, KeyClass::Operator, KeyClass::Equals}) {
             const ClosingRule& r = closingRule(d, k, false);
             EXPECT_TRUE(r.due == d && r.key == k);
@@ -380,6 +380,11 @@ TEST(PowerStepTables, OpenerAndCloserCases) {
         {"a lone \"(\" round a power on the bracket: a wrong bracket", "1+(2)^3=", "1+(", "parentherreur ", "", 1, 0,
          0},
         {"... but in cell 1 it is not wanted", "(2)^3+1=", "(", "Nonsansron ", "", 1, 0, 0},
+        {"a negative power alone in three bare brackets: \"(\" is asked for, not counted", "1+{[(-2^3)]}*2=",
+         "1+{", "Ouvreronde ", "", 0, 0, 0},
+        {"... \"-\" too, in any cell", "1+1+{[(-2^3)]}*2=", "1+1+-", "Ouvreronde ", "", 0, 0, 0},
+        {"... after the value only \")\" is taken", "1+{[(-2^3)]}*2=", "1+(-8+", "Nonfermeronde ", "(", 0, 0, 0},
+        {"... and then nothing is missing", "1+{[(-2^3)]}*2=", "1+(-8)*2", nullptr, "(", 0, 0, 0},
         {"\"-\" before a negative power's lone opener", "1+(-2)^3=", "1+-", "Non ", "", 1, 0, 0},
         {"a red pair in a wider bracket: the openers in any order", "1+{[2*3+1]-1}=", "1+[", nullptr, "[", 0, 0, 0},
         {"... the number names the ones missing", "1+{[2*3+1]-1}=", "1+[6", "Ouvreaccolade ", "[", 1, 0, 0},
@@ -387,6 +392,8 @@ TEST(PowerStepTables, OpenerAndCloserCases) {
          0},
         {"... and a digit before both", "2+{[1+2]*3+1}*2+5^2=", "2+1", "parentherreur ", "", 1, 0, 0},
         {"an opener row A lacks", "1+[2+3]*2=", "1+{", "Nonsansacc ", "", 1, 0, 0},
+        {"a run's lone opener kept for its negative sum is named", "1+(2-5)*2=", "1+-", "Ouvreronde ", "", 1, 0, 0},
+        {"a copy's lone opener is not: a wrong bracket", "1+(2-5)*2^2=", "1+2", "parentherreur ", "", 1, 0, 0},
         {"a closer that goes with the run", "1+(2+3)*2=", "1+5)", "Nonsansron ", "", 1, 0, 0},
     };
     for (const Case& c : cases) {
