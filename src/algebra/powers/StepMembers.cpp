@@ -20,7 +20,10 @@ struct Difference {
 };
 
 constexpr Difference kDifferences[] = {
-    {1, 1, [](StepMember& m) { m.leftEdge = true; }},
+    {1, 1, [](StepMember& m) {
+         m.leftEdge = true;
+         m.namesRoundClosingHere = true;
+     }},
     {2, 2, [](StepMember& m) {
          m.signCheckedUnder = 0xFF;
          m.pendingAtRunResult = true;

@@ -35,6 +35,10 @@ struct StepMember {
     // while the source column lies outside them is dropped without a word.
     int opFrom = 2, opTo = 11;
     bool readBlankAfterCopy = true;
+    // Cell 1: a round opener that a power takes with it and that closes right
+    // after the cell is named as not wanted ("No, senzatonda "), not as a
+    // wrong bracket.
+    bool namesRoundClosingHere = false;
 
     bool takesOperators() const { return opFrom <= opTo; }
 };

@@ -103,6 +103,17 @@ void StepRow::refuse(Ctx& c, std::string_view message, ErrorKind kind) {
     t_.report().refuse(std::string(message), kind);
 }
 
+// A refusal counts; an answer that is only said drops the key uncounted.
+void StepRow::answer(Ctx& c, Outcome outcome, std::string_view message, ErrorKind kind) {
+    if (outcome == Outcome::Refuse) return refuse(c, message, kind);
+    if (outcome != Outcome::Say) return;
+    c.key = 0;
+    if (c.refused) return;
+    c.refused = true;
+    t_.FeedbackKey = std::string(message);
+    t_.sayFeedback(t_.FeedbackKey);
+}
+
 void StepRow::focusAfter(int k) {
     if (!plan_) return;
     for (const StepItem& n : *plan_)
@@ -215,38 +226,78 @@ void StepRow::bracketedPower(Ctx& c) {
     c.ended = true;
 }
 
-// The openers the step keeps in front of the number, outermost first. A
-// digit (in cell 2 a sign too) while some are missing names them.
+// The openers in front of the number, as the opener cases say: an opener key
+// is written when its case accepts it, and a digit (in cell 2 a sign too)
+// is checked while openers the step keeps are still missing.
 void StepRow::openingBrackets(Ctx& c) {
     if (!c.item || c.key == 0) return;
     Cell& cell = c.cell();
+    const Cell& above = c.above();
     const std::uint8_t wanted = openerBits(c.want());
     const std::uint8_t typed = openerBits(cell);
+    OpenerSituation s;
+    s.setting = openerSetting(c);
+    s.missing = wanted & ~typed;
+    for (std::uint8_t bits = openerBits(above); bits; bits &= bits - 1) ++s.openersAbove;
+    s.numberPower = !above.exp[ExpNumber].empty() && above.exp[ExpNumber].colour == Colour::Fuchsia;
+    s.roundClosesNamed = c.m.namesRoundClosingHere && above.closes(Round);
+    s.computed = c.item->computed;
     for (Kind kind : kOuterFirst) {
         if (c.key != static_cast<char32_t>(openChar(kind))) continue;
-        std::uint8_t missingOuter = 0;
+        s.pressed = kind;
         for (Kind o : kOuterFirst) {
             if (o == kind) break;
-            if (c.want().opens(o) && !cell.opens(o)) missingOuter |= bitOf(o);
+            if (c.want().opens(o) && !cell.opens(o)) s.missingOuter |= bitOf(o);
         }
-        if (hasNumber(c.typed()))
-            refuse(c, "Parentesi errate ", ErrorKind::Brackets);
-        else if (!c.want().opens(kind))
-            refuse(c, unwantedOpenerMessage(kind, missingOuter), ErrorKind::Brackets);
-        else if (missingOuter)
-            refuse(c, missingOpenersMessage(missingOuter), ErrorKind::Brackets);
-        else {
+        s.key = hasNumber(c.typed())     ? OpenerKey::AfterNumber
+                : c.want().opens(kind)   ? OpenerKey::Kept
+                : above.opens(kind)      ? OpenerKey::Dropped
+                                         : OpenerKey::Absent;
+        const OpenerCase& rule = openerCase(s);
+        if (rule.outcome == Outcome::Write) {
             cell.open[kind].text = std::string(1, openChar(kind));
             c.key = 0;
+        } else {
+            answer(c, rule.outcome, openerMessage(rule, s), ErrorKind::Brackets);
         }
         c.next = c.findNext();
         return;
     }
-    const bool redPair = c.above().number.colour == Colour::Red;
+    const bool redPair = above.number.colour == Colour::Red;
+    // Before a negative power's round pair "-" is checked in every cell.
     const bool starts = (isDigit(c.key) && !c.exponentKey()) ||
-                        (isSign(c.key) && c.m.signStartsOpenerCheck(openerBits(c.above()), redPair));
-    if (!starts || hasNumber(c.typed())) return;
-    if (const std::uint8_t missing = wanted & ~typed) refuse(c, missingOpenersMessage(missing), ErrorKind::Brackets);
+                        (isSign(c.key) && c.m.signStartsOpenerCheck(openerBits(above), redPair)) ||
+                        (c.key == U'-' && s.setting == Setting::NegativePowerGroup);
+    if (!starts || hasNumber(c.typed()) || s.missing == 0) return;
+    s.key = OpenerKey::Number;
+    s.minusBeforeNegative = c.key == U'-' && c.negativeResult();
+    const OpenerCase& rule = openerCase(s);
+    answer(c, rule.outcome, openerMessage(rule, s), ErrorKind::Brackets);
+}
+
+// Which opener cases a cell's keys are judged by: a power's, a red pair's
+// inside a bracket that holds more than the pair, or the plain ones.
+Setting StepRow::openerSetting(Ctx& c) const {
+    const Cell& above = c.above();
+    if (above.number.colour == Colour::Fuchsia) {
+        constexpr std::uint8_t all = kCurlyBit | kSquareBit | kRoundBit;
+        bool closesAll = true, bracketExponent = false;
+        for (Kind kind : kInnerFirst) {
+            closesAll = closesAll && above.closes(kind);
+            bracketExponent = bracketExponent || !above.exp[expOf(kind)].empty();
+        }
+        if (openerBits(above) != all || !closesAll) return Setting::Power;
+        if (!bracketExponent && c.negativeResult() && c.want().opens(Round)) return Setting::NegativePowerGroup;
+        return Setting::PowerGroup;
+    }
+    if (above.op.colour != Colour::Red || openerBits(above) == 0) return Setting::Plain;
+    for (Kind inner : kInnerFirst)
+        if (above.opens(inner)) {
+            const int next = c.m.k + 1;
+            const bool fills = Row::has(next) && c.a.cell(next).closes(inner);
+            return fills ? Setting::Plain : Setting::RedPair;
+        }
+    return Setting::Plain;
 }
 
 // Keys after the number: the closers and exponents due, as the closing table says.
@@ -258,6 +309,7 @@ void StepRow::afterNumber(Ctx& c) {
     for (Kind k : kInnerFirst)
         if (c.key == static_cast<char32_t>(closeChar(k))) isCloser = true, closer = k;
     if (c.exponentKey()) cls = KeyClass::Exponent;
+    else if (isCloser && dropsCloser(c, closer)) cls = KeyClass::DroppedCloser;
     else if (isCloser) cls = KeyClass::Closer;
     else if (isOperator(c.key)) cls = KeyClass::Operator;
     else if (c.key == U'=') cls = KeyClass::Equals;
@@ -274,7 +326,10 @@ void StepRow::afterNumber(Ctx& c) {
     const bool dueKind = cls == KeyClass::Closer    ? next.what == Due::Closer && next.kind == closer
                          : cls == KeyClass::Exponent ? dueDigit == std::string(1, static_cast<char>('0' + c.digit.value))
                                                      : false;
-    const ClosingRule& rule = closingRule(next.what, cls, dueKind);
+    const Due due = next.what == Due::Closer && next.kind == Round && openerSetting(c) == Setting::NegativePowerGroup
+                        ? Due::RoundAroundPower
+                        : next.what;
+    const ClosingRule& rule = closingRule(due, cls, dueKind);
     switch (rule.outcome) {
         case Outcome::Pass: return;
         case Outcome::Write:
@@ -282,10 +337,12 @@ void StepRow::afterNumber(Ctx& c) {
             else writeExponent(c, next.exp, dueDigit);
             c.key = 0;
             return;
+        case Outcome::Say: return answer(c, Outcome::Say, rule.message, rule.kind);
         case Outcome::Refuse: {
             std::string_view message = rule.message;
             ErrorKind kind = rule.kind;
             if (message == kCloseDue) message = closeMessage(next.kind);
+            if (message == kWithoutPressed) message = unwantedOpenerMessage(closer, 0);
             if (message == kResultDue) {
                 message = c.item->computed ? "Non " : kKeyCopy;
                 kind = c.item->computed ? ErrorKind::Calc : ErrorKind::Copy;
@@ -294,6 +351,13 @@ void StepRow::afterNumber(Ctx& c) {
             return;
         }
     }
+}
+
+// Row A closes a bracket of this kind right after the operation's cells, and
+// the step drops it with the operation.
+bool StepRow::dropsCloser(Ctx& c, Kind kind) const {
+    if (c.want().closes(kind)) return false;
+    return c.above().closes(kind) || c.a.cell(c.item->lastColumn).closes(kind);
 }
 
 // A closer is written after the item's last column. A square or curly bracket

@@ -60,6 +60,8 @@ private:
     void keyMapping(Ctx& c);
     void bracketedPower(Ctx& c);
     void openingBrackets(Ctx& c);
+    Setting openerSetting(Ctx& c) const;
+    bool dropsCloser(Ctx& c, Kind kind) const;
     void afterNumber(Ctx& c);
     void operators(Ctx& c);
     void equals(Ctx& c);
@@ -71,6 +73,7 @@ private:
     // Shared pieces.
     const StepItem* itemAt(int k);
     void refuse(Ctx& c, std::string_view message, ErrorKind kind);
+    void answer(Ctx& c, Outcome outcome, std::string_view message, ErrorKind kind);
     void writeCloser(Ctx& c, Kind kind);
     void writeExponent(Ctx& c, Exp e, const std::string& digit);
     void finalResult(Ctx& c);

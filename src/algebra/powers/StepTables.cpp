@@ -48,6 +48,92 @@ constexpr Unwanted kUnwanted[] = {
 };
 
 constexpr Outcome W = Outcome::Write, X = Outcome::Refuse, P = Outcome::Pass;
+
+constexpr Setting AnyS = Setting::Any, Pw = Setting::Power, PG = Setting::PowerGroup,
+                  NPG = Setting::NegativePowerGroup, Pl = Setting::Plain, RP = Setting::RedPair;
+constexpr OpenerKey After = OpenerKey::AfterNumber, Kept = OpenerKey::Kept, Drop = OpenerKey::Dropped,
+                    Abs = OpenerKey::Absent, Num = OpenerKey::Number;
+constexpr OuterAre AnyO = OuterAre::Any, Miss = OuterAre::Missing, SomeMiss = OuterAre::AnyMissing;
+constexpr Outcome Say = Outcome::Say;
+constexpr Shape AnyN = Shape::Any, One = Shape::One, Two = Shape::Two, Three = Shape::Three;
+constexpr Extra Result = Extra::Computed;
+constexpr Extra NoX = Extra::None, RoundNum = Extra::RoundNamed, MinusNeg = Extra::MinusBeforeNegative;
+constexpr Says Nothing = Says::Nothing, Without = Says::Without, WithoutOuter = Says::WithoutOpenOuter,
+               OpenFirst = Says::OpenOutermost, OpenAll = Says::OpenMissing, Wrong = Says::WrongBrackets,
+               SaysNon = Says::Non, NoClose = Says::NoCloseRound;
+
+// The opener cases, tried in order. Every refusal counts a bracket error.
+constexpr OpenerCase kOpeners[] = {
+    //  setting key    outer shape  extra     outcome says
+    // A negative power alone in three brackets without exponents: the round
+    // pair round its value is asked for, said but not counted; a digit goes
+    // on to the value checker; after the value only ")" is taken.
+    {NPG, After, AnyO, AnyN, NoX, Say, NoClose},
+    {NPG, Kept, AnyO, AnyN, NoX, W, Nothing},
+    {NPG, Drop, SomeMiss, AnyN, NoX, Say, OpenAll},
+    {NPG, Abs, SomeMiss, AnyN, NoX, Say, OpenAll},
+    {NPG, Drop, AnyO, AnyN, NoX, X, Without},
+    {NPG, Abs, AnyO, AnyN, NoX, X, Without},
+    {NPG, Num, AnyO, AnyN, MinusNeg, Say, OpenAll},
+    {NPG, Num, AnyO, AnyN, NoX, P, Nothing},
+    {AnyS, After, AnyO, AnyN, NoX, X, Wrong},  // an opener after the number begun
+    // In front of a power on a number alone in three brackets that keep an
+    // exponent: the outermost missing one is named, for a digit too.
+    {PG, Kept, Miss, AnyN, NoX, X, OpenFirst},
+    {PG, Kept, AnyO, AnyN, NoX, W, Nothing},
+    {PG, Drop, Miss, AnyN, NoX, X, OpenFirst},
+    {PG, Drop, AnyO, AnyN, NoX, X, Without},
+    {PG, Abs, AnyO, AnyN, NoX, X, Without},
+    {PG, Num, AnyO, AnyN, NoX, X, OpenFirst},
+    // In front of a power: of three openers the outer ones go first; of two
+    // the inner one may come first, the number then waits for both. A lone
+    // opener the power takes with it is a wrong bracket, except "(" round a
+    // power on the number alone (and in cell 1 every "(" closing after it). A number key: "Parentesi errate ", but "-"
+    // in front of a negative power under its lone opener: "Non ".
+    {Pw, Kept, Miss, Three, NoX, X, OpenFirst},
+    {Pw, Kept, AnyO, AnyN, NoX, W, Nothing},
+    {Pw, Drop, AnyO, One, RoundNum, X, Without},
+    {Pw, Drop, AnyO, One, NoX, X, Wrong},
+    {Pw, Drop, AnyO, AnyN, NoX, X, Without},
+    {Pw, Abs, AnyO, AnyN, NoX, X, Without},
+    {Pw, Num, AnyO, One, MinusNeg, X, SaysNon},
+    {Pw, Num, AnyO, AnyN, NoX, X, Wrong},
+    // In front of a copy, a run, or a pair or run of two filling its bracket:
+    // outer ones first, a dropped one too is answered by the outer one missing.
+    // A number key: "Parentesi errate ", but where row A's lone opener is kept
+    // round a result (a negative one, an exponent on its closer) it is named.
+    {Pl, Kept, Miss, AnyN, NoX, X, OpenFirst},
+    {Pl, Kept, AnyO, AnyN, NoX, W, Nothing},
+    {Pl, Drop, Miss, AnyN, NoX, X, OpenFirst},
+    {Pl, Drop, AnyO, AnyN, NoX, X, Without},
+    {Pl, Abs, AnyO, AnyN, NoX, X, Without},
+    {Pl, Num, AnyO, One, Result, X, OpenAll},
+    {Pl, Num, AnyO, AnyN, NoX, X, Wrong},
+    // In front of a red pair inside a wider bracket: the kept openers go in
+    // any order, and the number names every one still missing.
+    {RP, Kept, AnyO, AnyN, NoX, W, Nothing},
+    {RP, Drop, AnyO, AnyN, NoX, X, WithoutOuter},
+    {RP, Abs, AnyO, AnyN, NoX, X, WithoutOuter},
+    {RP, Num, AnyO, AnyN, NoX, X, OpenAll},
+};
+
+bool shapeIs(Shape shape, int openers) {
+    return shape == Shape::Any || static_cast<int>(shape) == openers;
+}
+bool extraHolds(Extra e, const OpenerSituation& s) {
+    switch (e) {
+        case Extra::None: return true;
+        case Extra::RoundNamed: return s.pressed == Round && (s.numberPower || s.roundClosesNamed);
+        case Extra::MinusBeforeNegative: return s.minusBeforeNegative;
+        case Extra::Computed: return s.computed;
+    }
+    return false;
+}
+std::uint8_t outermost(std::uint8_t bits) {
+    for (std::uint8_t b : {kCurlyBit, kSquareBit, kRoundBit})
+        if (bits & b) return b;
+    return 0;
+}
 constexpr ErrorKind Br = ErrorKind::Brackets, Cp = ErrorKind::Copy, Cl = ErrorKind::Calc;
 constexpr std::string_view kCopy = "No, copiasopra ", kWrong = "Parentesi errate ";
 
@@ -55,6 +141,13 @@ constexpr std::string_view kCopy = "No, copiasopra ", kWrong = "Parentesi errate
 constexpr ClosingRule kClosing[] = {
     // The number is not complete yet: a result's value is wrong, a copy's copy.
     {Due::Number, KeyClass::Closer, false, X, kResultDue, Cl},
+    {Due::Number, KeyClass::DroppedCloser, false, X, kResultDue, Cl},
+    // Once it is, a closer that goes with the operation is named as not wanted,
+    // whatever else is due.
+    {Due::Exponent, KeyClass::DroppedCloser, false, X, kWithoutPressed, Br},
+    {Due::Closer, KeyClass::DroppedCloser, false, X, kWithoutPressed, Br},
+    {Due::Operator, KeyClass::DroppedCloser, false, X, kWithoutPressed, Br},
+    {Due::Done, KeyClass::DroppedCloser, false, X, kWithoutPressed, Br},
     {Due::Number, KeyClass::Exponent, false, X, kCopy, Cp},
     {Due::Number, KeyClass::Operator, false, P, "", Cl},  // a sign goes on to the sign rules
     {Due::Number, KeyClass::Equals, false, P, "", Cl},
@@ -75,6 +168,13 @@ constexpr ClosingRule kClosing[] = {
     {Due::Operator, KeyClass::Exponent, false, X, kCopy, Cp},
     {Due::Operator, KeyClass::Operator, false, P, "", Br},
     {Due::Operator, KeyClass::Equals, false, P, "", Br},
+    // The round pair a negative power keeps: its ")" only, other keys said, not counted.
+    {Due::RoundAroundPower, KeyClass::Closer, true, W, "", Br},
+    {Due::RoundAroundPower, KeyClass::Closer, false, Say, kNoCloseRound, Br},
+    {Due::RoundAroundPower, KeyClass::DroppedCloser, false, Say, kNoCloseRound, Br},
+    {Due::RoundAroundPower, KeyClass::Operator, false, Say, kNoCloseRound, Br},
+    {Due::RoundAroundPower, KeyClass::Exponent, false, X, kCopy, Cp},
+    {Due::RoundAroundPower, KeyClass::Equals, false, P, "", Br},
     // The cell is complete.
     {Due::Done, KeyClass::Closer, false, X, kWrong, Br},
     {Due::Done, KeyClass::Exponent, false, X, kCopy, Cp},
@@ -128,6 +228,32 @@ std::string_view unwantedOpenerMessage(Kind pressed, std::uint8_t missingOuter) 
         if (u.pressed == pressed && u.missingOuter == missingOuter) return u.message;
     for (const Unwanted& u : kUnwanted)
         if (u.pressed == pressed && u.missingOuter == 0) return u.message;
+    return "";
+}
+
+std::span<const OpenerCase> openerCases() { return kOpeners; }
+
+const OpenerCase& openerCase(const OpenerSituation& s) {
+    for (const OpenerCase& c : kOpeners)
+        if ((c.setting == Setting::Any || c.setting == s.setting) && c.key == s.key &&
+            (c.outer == OuterAre::Any || (c.outer == OuterAre::Missing ? s.missingOuter : s.missing) != 0) &&
+            shapeIs(c.shape, s.openersAbove) &&
+            extraHolds(c.extra, s))
+            return c;
+    return kOpeners[0];
+}
+
+std::string_view openerMessage(const OpenerCase& c, const OpenerSituation& s) {
+    switch (c.says) {
+        case Says::Nothing: return "";
+        case Says::Without: return unwantedOpenerMessage(s.pressed, 0);
+        case Says::WithoutOpenOuter: return unwantedOpenerMessage(s.pressed, s.missingOuter);
+        case Says::OpenOutermost: return missingOpenersMessage(outermost(s.key == OpenerKey::Number ? s.missing : s.missingOuter));
+        case Says::OpenMissing: return missingOpenersMessage(s.missing);
+        case Says::WrongBrackets: return "Parentesi errate ";
+        case Says::Non: return "Non ";
+        case Says::NoCloseRound: return kNoCloseRound;
+    }
     return "";
 }
 

@@ -14,6 +14,13 @@ namespace nb::alg::powers {
 
 using alg::ErrorKind;
 
+enum class Outcome : std::uint8_t {
+    Write,      // the bracket, closer or exponent due is written into its label
+    Refuse,     // the message is said and counted, the key dropped
+    Say,        // the message is said, not counted, the key dropped
+    Pass,       // the key goes on to the later sections
+};
+
 // ---------------------------------------------------------------- openers
 
 inline constexpr std::uint8_t kRoundBit = 1, kSquareBit = 2, kCurlyBit = 4;
@@ -29,22 +36,93 @@ std::string_view unwantedOpenerMessage(Kind pressed, std::uint8_t missingOuter);
 // Any bracket key in front of a power whose brackets all go with it (the cell
 // alone in its brackets, no exponent on them): said, not counted.
 inline constexpr std::string_view kNoBrackets = "No, senza parentesi ";
+inline constexpr std::string_view kNoCloseRound = "No, chiuditonda ";
+
+// The opener cases. What an opening-bracket key or the first key of the
+// number does in front of the number depends on what the cell begins (its
+// setting), on how the key stands to the step (an opener the step keeps, one
+// row A has but the step drops, one row A lacks, a key of the number), on the
+// kept openers outside the pressed one that row B still lacks, and on how many
+// openers row A has in front of the cell. The first row that matches acts.
+enum class Setting : std::uint8_t {
+    Any,
+    Power,      // a power computed now
+    PowerGroup, // ... on a number alone in all three brackets, one of which carries an exponent
+    NegativePowerGroup,  // ... none of which does, the power negative: one round pair stays round it
+    Plain,      // a copy, a run, or a pair or run of two filling its innermost bracket
+    RedPair,    // a red pair inside a wider bracket: the openers go in any order
+};
+enum class OpenerKey : std::uint8_t {
+    AfterNumber,  // an opener once the number is begun
+    Kept,         // an opener the step keeps
+    Dropped,      // an opener row A has in front of the cell that the step drops
+    Absent,       // an opener row A lacks
+    Number,       // a key that starts the number while kept openers are missing
+};
+// The kept openers outside the pressed one are missing, or any kept one is.
+enum class OuterAre : std::uint8_t { Any, Missing, AnyMissing };
+enum class Shape : std::uint8_t { Any, One, Two, Three };  // row A's openers in front of the cell
+enum class Extra : std::uint8_t {
+    None,
+    RoundNamed,             // the key is "(" and the power is the number's own, or
+                            // the member names a round bracket closing right after the cell
+    MinusBeforeNegative,    // the key is "-" and the power is negative
+    Computed,               // the cell begins a result (a power, pair or run), not a copy
+};
+// What the refusal says.
+enum class Says : std::uint8_t {
+    Nothing,           // no refusal (Write and Pass)
+    Without,           // "No, senza<kind> "
+    WithoutOpenOuter,  // the same, naming the outer kept openers still missing
+    OpenOutermost,     // "Apri<the outermost kept opener missing> " (outside the pressed one)
+    OpenMissing,       // "Apri<every kept opener missing> "
+    WrongBrackets,     // "Parentesi errate "
+    Non,               // "Non "
+    NoCloseRound,      // "No, chiuditonda "
+};
+struct OpenerCase {
+    Setting setting;
+    OpenerKey key;
+    OuterAre outer;
+    Shape shape;
+    Extra extra;
+    Outcome outcome;
+    Says says;
+};
+std::span<const OpenerCase> openerCases();
+
+struct OpenerSituation {
+    Setting setting = Setting::Plain;
+    OpenerKey key = OpenerKey::Number;
+    Kind pressed = Round;           // the opener key (not for Number)
+    std::uint8_t missingOuter = 0;  // kept openers outside the pressed one that row B lacks
+    std::uint8_t missing = 0;       // every kept opener row B lacks
+    int openersAbove = 0;           // how many row A has in front of the cell
+    bool numberPower = false;       // the power is the number's own exponent
+    bool roundClosesNamed = false;  // row A closes "(" right after the cell, and the member names it
+    bool minusBeforeNegative = false;
+    bool computed = false;
+};
+// The case that acts (every situation has one).
+const OpenerCase& openerCase(const OpenerSituation& s);
+// The message of a refusing case in a situation.
+std::string_view openerMessage(const OpenerCase& c, const OpenerSituation& s);
 
 // ---------------------------------------------------------------- after the number
 
 // What the row-B cell lacks next after its openers (see StepRow).
-enum class Due : std::uint8_t { Number, Exponent, Closer, Operator, Done };
+// RoundAroundPower: the ")" of the round pair a negative power keeps where
+// all its brackets go (only digits and ")" are taken before it).
+enum class Due : std::uint8_t { Number, Exponent, Closer, Operator, Done, RoundAroundPower };
 // The key, as the earlier sections left it.
-enum class KeyClass : std::uint8_t { Closer, Exponent, Operator, Equals };
+// A DroppedCloser is a closer row A has after the operation that the step
+// drops with it (a bracket round a power or a result that goes).
+enum class KeyClass : std::uint8_t { Closer, Exponent, Operator, Equals, DroppedCloser };
 
-enum class Outcome : std::uint8_t {
-    Write,      // the closer or the exponent due is written into its label
-    Refuse,     // the message is said and counted, the key dropped
-    Pass,       // the key goes on to the later sections
-};
 // Messages that depend on the situation rather than on the row.
 inline constexpr std::string_view kCloseDue = "<close due>";   // "Chiuditonda " ... of the closer due
 inline constexpr std::string_view kResultDue = "<result due>"; // "Non " for a result, "No, copiasopra " for a copy
+inline constexpr std::string_view kWithoutPressed = "<without>";  // "No, senzatonda " ... of the closer typed
 
 struct ClosingRule {
     Due due;

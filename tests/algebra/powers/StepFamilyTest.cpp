@@ -154,9 +154,9 @@ TEST(PowerStepFamily, WhichKeysStartTheOpenerCheck) {
         const char* before;
         const char* sound;  // said for "-" typed with no opener
     } cases[] = {
-        {"1+[(-2*3)+1]=", "1+", "Ouvrecrocronde "},    // cell 2: the check names the openers
+        {"1+[(-2*3)+1]=", "1+", "parentherreur "},     // cell 2: the opener check answers
         {"1+1+[(-2*3)+1]=", "1+1+", "Ouvreparenth "},  // cell 3: the sign rules answer
-        {"1+1+{(-2*3)+1}=", "1+1+", "Ouvreaccronde "}, // cell 3 under "{" with "(": the check
+        {"1+1+{(-2*3)+1}=", "1+1+", "parentherreur "}, // cell 3 under "{" with "(": the check
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.task);
@@ -295,8 +295,23 @@ TEST(PowerStepTables, EveryMessageHasAFeedbackRow) {
         for (std::uint8_t outer = 0; outer < 8; ++outer) messages.emplace_back(unwantedOpenerMessage(k, outer));
     }
     for (const ClosingRule& r : closingRules())
-        if (r.outcome == Outcome::Refuse && r.message != kCloseDue && r.message != kResultDue)
+        if (r.outcome == Outcome::Refuse && r.message != kCloseDue && r.message != kResultDue &&
+            r.message != kWithoutPressed)
             messages.emplace_back(r.message);
+    // Every refusing opener case in every arrangement of missing openers.
+    for (const OpenerCase& c : openerCases()) {
+        if (c.outcome != Outcome::Refuse) continue;
+        for (Kind k : {Round, Square, Curly})
+            for (std::uint8_t m = 1; m < 8; ++m) {
+                OpenerSituation s;
+                s.pressed = k;
+                s.missing = s.missingOuter = m;
+                s.key = OpenerKey::Number;
+                messages.emplace_back(openerMessage(c, s));
+                s.key = c.key;
+                messages.emplace_back(openerMessage(c, s));
+            }
+    }
     for (const std::string& m : messages) {
         EXPECT_FALSE(m.empty());
         const bool found = std::any_of(kFeedbackTable.begin(), kFeedbackTable.end(),
@@ -304,7 +319,7 @@ TEST(PowerStepTables, EveryMessageHasAFeedbackRow) {
         EXPECT_TRUE(found) << m;
     }
     // Every situation after the number has a rule for every key.
-    for (Due d : {Due::Number, Due::Exponent, Due::Closer, Due::Operator, Due::Done})
+    for (Due d : {Due::Number, Due::Exponent, Due::Closer, Due::Operator, Due::Done, Due::RoundAroundPower})
         for (KeyClass k : {KeyClass::Closer, KeyClass::Exponent, KeyClass::Operator, KeyClass::Equals}) {
             const ClosingRule& r = closingRule(d, k, false);
             EXPECT_TRUE(r.due == d && r.key == k);
@@ -321,23 +336,82 @@ TEST(PowerStepTables, OpenerMessages) {
     EXPECT_EQ(blockFor(4, 9), Block::R);
 }
 
-// The openers in front of a result, on a worked task: a wrong one is refused,
-// an inner one before the outer one names the outer one, a digit before them
-// names what is missing.
+// The openers in front of a result, on a worked task: a digit before them is
+// a wrong bracket; a dropped one, and an inner one, typed before the outer
+// one name the outer one.
 TEST(PowerStepFamily, OpenersInFrontOfAResult) {
     PowerFixture f;
     f.start("1+{[(2-5)]*2}:3=");  // the round bracket goes with the run: {[-3]*2}
     f.window.type("1+");
     f.window.type("3");
-    EXPECT_EQ(said(f, "Ouvreacccroc "), 1);
+    EXPECT_EQ(said(f, "parentherreur "), 1);
     f.window.type("(");
-    EXPECT_EQ(said(f, "Nonsansrondouvracc "), 1);
-    f.window.type("[");
     EXPECT_EQ(said(f, "Ouvreaccolade "), 1);
+    f.window.type("[");
+    EXPECT_EQ(said(f, "Ouvreaccolade "), 2);
     EXPECT_EQ(f.tutor.ErrBrackets, 3);
     f.window.type("{[-3]*2}:3 ");
     EXPECT_EQ(f.tutor.worksheet.line(2), "1+{[-3]*2}:3=");
     EXPECT_EQ(errors(f.tutor), 3);
+}
+
+// The opener cases and the dropped closer, one arrangement each: the keys, the
+// sound said for the last of them, the labels in front of the cell, and the
+// errors by kind. Keys end in the cell that follows the copies.
+TEST(PowerStepTables, OpenerAndCloserCases) {
+    struct Case {
+        const char* why;
+        const char* task;
+        const char* keys;
+        const char* sound;  // said once
+        const char* openers;  // row B's openers in front of cell 2, outermost first
+        int brackets, sign, calc;
+    } cases[] = {
+        {"a power under two openers: the inner one may come first", "1+[(2^2)^3+1]=", "1+(", nullptr, "(", 0, 0, 0},
+        {"... the number then waits for the outer one", "1+[(2^2)^3+1]=", "1+(4", "parentherreur ", "(", 1, 0, 0},
+        {"a power under three openers: the outer ones first", "1+{[(2^2)^3+1]-1}=", "1+{(", "Ouvrecrochet ", "{", 1,
+         0, 0},
+        {"a lone bracket a power takes with it: a wrong bracket", "1+[2^2]*3=", "1+[", "parentherreur ", "", 1, 0, 0},
+        {"... but \"(\" round a power on the number: not wanted", "1+(2^2)*3=", "1+(", "Nonsansron ", "", 1, 0, 0},
+        {"a power alone in three brackets, one with an exponent: the outermost missing is named",
+         "1+{[(2^2)]}^3*2=", "1+[", "Ouvreaccolade ", "", 1, 0, 0},
+        {"... for a digit too", "1+{[(2^2)]}^3*2=", "1+4", "Ouvreaccolade ", "", 1, 0, 0},
+        {"... and a bracket that goes is not wanted", "1+{[(2^2)]}^3*2=", "1+{[", "Nonsanscroc ", "{", 1, 0, 0},
+        {"a lone \"(\" round a power on the bracket: a wrong bracket", "1+(2)^3=", "1+(", "parentherreur ", "", 1, 0,
+         0},
+        {"... but in cell 1 it is not wanted", "(2)^3+1=", "(", "Nonsansron ", "", 1, 0, 0},
+        {"a negative power alone in three bare brackets: \"(\" is asked for, not counted", "1+{[(-2^3)]}*2=",
+         "1+{", "Ouvreronde ", "", 0, 0, 0},
+        {"... \"-\" too, in any cell", "1+1+{[(-2^3)]}*2=", "1+1+-", "Ouvreronde ", "", 0, 0, 0},
+        {"... after the value only \")\" is taken", "1+{[(-2^3)]}*2=", "1+(-8+", "Nonfermeronde ", "(", 0, 0, 0},
+        {"... and then nothing is missing", "1+{[(-2^3)]}*2=", "1+(-8)*2", nullptr, "(", 0, 0, 0},
+        {"\"-\" before a negative power's lone opener", "1+(-2)^3=", "1+-", "Non ", "", 1, 0, 0},
+        {"a red pair in a wider bracket: the openers in any order", "1+{[2*3+1]-1}=", "1+[", nullptr, "[", 0, 0, 0},
+        {"... the number names the ones missing", "1+{[2*3+1]-1}=", "1+[6", "Ouvreaccolade ", "[", 1, 0, 0},
+        {"a copy's inner opener before the outer one", "2+{[1+2]*3+1}*2+5^2=", "2+[", "Ouvreaccolade ", "", 1, 0,
+         0},
+        {"... and a digit before both", "2+{[1+2]*3+1}*2+5^2=", "2+1", "parentherreur ", "", 1, 0, 0},
+        {"an opener row A lacks", "1+[2+3]*2=", "1+{", "Nonsansacc ", "", 1, 0, 0},
+        {"a run's lone opener kept for its negative sum is named", "1+(2-5)*2=", "1+-", "Ouvreronde ", "", 1, 0, 0},
+        {"a copy's lone opener is not: a wrong bracket", "1+(2-5)*2^2=", "1+2", "parentherreur ", "", 1, 0, 0},
+        {"a closer that goes with the run", "1+(2+3)*2=", "1+5)", "Nonsansron ", "", 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PowerFixture f;
+        f.start(c.task);
+        f.window.type(c.keys);
+        if (c.sound) EXPECT_EQ(said(f, c.sound), 1);
+        const Cell& b = f.tutor.row('B').cell(2);
+        std::string openers;
+        for (Kind k : {Curly, Square, Round})
+            if (b.opens(k)) openers += alg::openChar(k);
+        EXPECT_EQ(openers, c.openers);
+        EXPECT_EQ(f.tutor.ErrBrackets, c.brackets);
+        EXPECT_EQ(f.tutor.ErrSign, c.sign);
+        EXPECT_EQ(f.tutor.ErrCalc, c.calc);
+        EXPECT_EQ(f.tutor.ErrCopy, 0);
+    }
 }
 
 // ---------------------------------------------------------------- mended faults
