@@ -28,14 +28,19 @@ bool Cell::holdsSomething() const {
     return false;
 }
 
-std::string rowToString(const Row& row) {
+namespace {
+std::string writeRow(const Row& row, const FractionWriting* fractions) {
     ExpressionStringWriter w;
     for (const Cell& c : row.cells) {
         for (Kind k : kOuterFirst) w.bracket(c.open[k].text, openChar(k));
-        w.text(c.number.text);
+        if (!fractions || !fractions->skipHiddenNumbers || c.visible) w.text(c.number.text);
         w.exponent(c.exp[ExpNumber].text);
+        if (fractions && c.barVisible && !(fractions->dropDenominatorOne && c.den.text == "1")) {
+            w.text("/");
+            w.text(c.den.text);
+        }
         for (Kind k : kInnerFirst) {
-            if (!c.closes(k)) continue;
+            if (!fractions && !c.closes(k)) continue;
             w.bracket(c.close[k].text, closeChar(k));
             w.exponent(c.exp[expOf(k)].text);
         }
@@ -43,8 +48,12 @@ std::string rowToString(const Row& row) {
     }
     return w.str();
 }
+}  // namespace
 
-void layOutStep(Row& row, std::string_view line) {
+std::string rowToString(const Row& row) { return writeRow(row, nullptr); }
+std::string rowToString(const Row& row, const FractionWriting& rules) { return writeRow(row, &rules); }
+
+void layOutStep(Row& row, std::string_view line, bool fractions) {
     const std::size_t n = line.size();
     auto at = [&](std::size_t i) { return i < n ? line[i] : '\0'; };
     std::size_t i = 0;
@@ -73,6 +82,13 @@ void layOutStep(Row& row, std::string_view line) {
             if (at(i) == '^' && i + 1 < n) {
                 c.exp[ExpNumber].text = std::string(1, line[i + 1]);
                 i += 2;
+            }
+            if (fractions && at(i) == '/') {
+                std::size_t j = ++i;
+                while (j < n && line[j] >= '0' && line[j] <= '9') ++j;
+                c.den.text = std::string(line.substr(i, j - i));
+                c.barVisible = c.denVisible = true;
+                i = j;
             }
             for (Kind kind : kInnerFirst) {
                 if (at(i) != closeChar(kind)) continue;

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "algebra/common/Rows.h"
+#include "ui/Color.h"
 
 namespace nb::alg::powers {
 
@@ -28,7 +29,41 @@ using alg::OpenFlags;
 using alg::Round;
 using alg::Square;
 
-enum class Colour { Teal, Red, Blue, Fuchsia };
+// Font colours of the rows. The power tutor uses the first four; the fraction
+// tutor adds navy (a run brought to its common denominator), maroon (a pair
+// whose result goes into the result boxes) and olive (a pair being
+// cross-simplified, and a row-B box's font while it is).
+enum class Colour { Teal, Red, Blue, Fuchsia, Navy, Maroon, Olive };
+
+// Background of a number or denominator box (fraction tutor): the window's
+// own, aqua (a numerator taken into a sum, a result still to simplify), the
+// hint colour (a cell waiting for a result), lime (the cross-simplification
+// slot being worked), yellow (a maroon pair's cells and its right result).
+enum class Background { Window, Aqua, Hint, Lime, Yellow };
+
+// The toolkit colour of a font colour and of a background.
+inline nb::ui::Color uiColour(Colour c) {
+    switch (c) {
+        case Colour::Red: return nb::ui::clRed;
+        case Colour::Blue: return nb::ui::clBlue;
+        case Colour::Fuchsia: return nb::ui::clFuchsia;
+        case Colour::Navy: return nb::ui::clNavy;
+        case Colour::Maroon: return nb::ui::clMaroon;
+        case Colour::Olive: return nb::ui::clOlive;
+        case Colour::Teal: break;
+    }
+    return nb::ui::clTeal;
+}
+inline nb::ui::Color uiBackground(Background b) {
+    switch (b) {
+        case Background::Aqua: return nb::ui::clAqua;
+        case Background::Hint: return nb::ui::clInfoBk;
+        case Background::Lime: return nb::ui::clLime;
+        case Background::Yellow: return nb::ui::clYellow;
+        case Background::Window: break;
+    }
+    return nb::ui::clWindow;
+}
 
 struct Label {
     std::string text;
@@ -51,6 +86,17 @@ struct Cell {
     std::array<Label, 3> close;  // by Kind, after the number
     Label op;
 
+    // The fraction tutor's cell is a fraction when its bar and denominator box
+    // show: the number box is then the numerator and the number's exponent
+    // raises the whole fraction. The power tutor leaves these alone.
+    Label den;                   // denominator digits, no sign
+    bool denVisible = false;
+    bool barVisible = false;     // the fraction bar "___"
+    Background numberBg = Background::Window;
+    Background denBg = Background::Window;
+    int denShift = 0;            // pixels a check moved the denominator box sideways
+    bool isFraction() const { return barVisible && denVisible; }
+
     bool opens(Kind k) const { return open[k].holds(alg::openChar(k)); }
     bool closes(Kind k) const { return close[k].holds(alg::closeChar(k)); }
     // Any of the number and its four exponents is written.
@@ -71,11 +117,22 @@ struct Row {
 // its exponent, each closer with "^" and its exponent, the operator.
 std::string rowToString(const Row& row);
 
+// How the fraction tutor writes a row: "/" and the denominator after the
+// number's exponent while the bar shows; row B leaves out hidden numbers and a
+// denominator "1"; each closer's exponent is written even without its closer.
+struct FractionWriting {
+    bool skipHiddenNumbers = false;
+    bool dropDenominatorOne = false;
+};
+std::string rowToString(const Row& row, const FractionWriting& rules);
+
 // Lays a step's expression string out into an emptied row: a sign belongs to a
 // number at the start of the line or right after an opener; "^" takes the one
 // character after it as the exponent; a closer counts only where an operator,
 // a later closer or "^" follows; "=" ends the reading, as does the line's end.
-void layOutStep(Row& row, std::string_view line);
+// With `fractions`, "/" after the number (and its exponent) makes the cell a
+// fraction (bar and denominator shown) whose denominator is the digits after it.
+void layOutStep(Row& row, std::string_view line, bool fractions = false);
 
 // Every text emptied, every colour teal, every number box visible.
 void clearRow(Row& row);

@@ -37,15 +37,7 @@ constexpr int kFirstCellLeft = 30;
 // Tops of the number boxes of rows A and B in the frame; exponents stand above.
 constexpr int kRowTop[2] = {34, 92};
 
-Color toColor(Colour c) {
-    switch (c) {
-        case Colour::Red: return clRed;
-        case Colour::Blue: return clBlue;
-        case Colour::Fuchsia: return clFuchsia;
-        case Colour::Teal: break;
-    }
-    return clTeal;
-}
+Color toColor(Colour c) { return uiColour(c); }
 
 // Control names: row A "REdA3", "RAta2", "RAtc3", "APtN3", "RAs3"; row B "REdB3", "RBta2", "BPtN3", "RBs3".
 std::string rowName(char row) { return std::string("R") + row; }

@@ -19,18 +19,23 @@ inline char ink(Colour c) {
         case Colour::Red: return 'r';
         case Colour::Blue: return 'b';
         case Colour::Fuchsia: return 'f';
+        case Colour::Navy: return 'n';
+        case Colour::Maroon: return 'm';
+        case Colour::Olive: return 'o';
     }
     return '?';
 }
 
 // The row's expression string with each number, written exponent and
-// operator followed by its colour letter: "(2r*r3r)+t4t=t".
+// operator followed by its colour letter: "(2r*r3r)+t4t=t"; a fraction's
+// denominator likewise ("1b/2b+b1b/3b=t").
 inline std::string colours(const Row& r) {
     std::string s;
     for (const Cell& c : r.cells) {
         for (Kind k : {Curly, Square, Round}) s += c.open[k].text;
         if (!c.number.empty()) s += c.number.text + ink(c.number.colour);
         if (!c.exp[ExpNumber].empty()) s += "^" + c.exp[ExpNumber].text + ink(c.exp[ExpNumber].colour);
+        if (c.barVisible) s += "/" + c.den.text + ink(c.den.colour);  // fraction rows only
         for (Kind k : {Round, Square, Curly}) {
             if (!c.closes(k)) continue;
             s += c.close[k].text;
