@@ -48,7 +48,7 @@ TEST(RunningChecks, ValueAgainstExpectedInteger) {
         SCOPED_TRACE(std::string(c.typed) + " for " + std::to_string(c.expected));
         const CheckOutcome o = checkRunningValue(c.typed, c.expected, c.variant);
         EXPECT_EQ(o.refused() ? o.refusal->key : "", c.refusal);
-        if (o.refused()) EXPECT_EQ(o.refusal->kind, ErrKind::Calc);
+        if (o.refused()) EXPECT_EQ(o.refusal->kind, ErrorKind::Calc);
         EXPECT_EQ(o.withdraw, c.withdraw);
         EXPECT_EQ(o.accept, c.accept);
         EXPECT_EQ(o.replaceBy.value_or(""), c.replaceBy);
@@ -61,12 +61,12 @@ TEST(RunningChecks, TextCopyAndOperands) {
     EXPECT_TRUE(checkRunningText("12", "12").accept);
     EXPECT_EQ(checkRunningText("13", "12").refusal->key, "No ");
     EXPECT_EQ(checkRunningText("52", "5").refusal->key, "No ");
-    EXPECT_EQ(checkRunningText("123", "12").refusal->kind, ErrKind::Calc);
+    EXPECT_EQ(checkRunningText("123", "12").refusal->kind, ErrorKind::Calc);
 
     // Copy of "25": a wrong digit is "No, copiasopra ", an extra one "No ", both copy errors.
     EXPECT_EQ(checkRunningCopy("3", "25").refusal->key, "No, copiasopra ");
     EXPECT_EQ(checkRunningCopy("253", "25").refusal->key, "No ");
-    EXPECT_EQ(checkRunningCopy("253", "25").refusal->kind, ErrKind::Copy);
+    EXPECT_EQ(checkRunningCopy("253", "25").refusal->kind, ErrorKind::Copy);
     EXPECT_TRUE(checkRunningCopy("25", "25").accept);
     EXPECT_EQ(checkRunningCopy("55", "5").refusal->key, "No, copiasopra ");
     EXPECT_FALSE(checkRunningCopy("12345678", "12345678").accept);  // never accepted past seven

@@ -20,8 +20,8 @@ std::optional<std::int64_t> textValue(std::string_view text) {
 
 namespace {
 
-Refusal calc(std::string key = "No ") { return {std::move(key), ErrKind::Calc}; }
-Refusal copy(std::string key) { return {std::move(key), ErrKind::Copy}; }
+Refusal calc(std::string key = "No ") { return {std::move(key), ErrorKind::Calc}; }
+Refusal copy(std::string key) { return {std::move(key), ErrorKind::Copy}; }
 
 bool equalsValue(std::string_view b, std::int64_t e) {
     const auto v = textValue(b);

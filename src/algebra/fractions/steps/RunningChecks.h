@@ -13,13 +13,15 @@
 #include <string>
 #include <string_view>
 
+#include "algebra/common/steps/StepHost.h"
+
 namespace nb::alg::fractions {
 
-enum class ErrKind { Brackets, Copy, Sign, Calc };
+using alg::ErrorKind;
 
 struct Refusal {
     std::string key;  // the feedback key ("No ", "No, copiasopra ", ...)
-    ErrKind kind = ErrKind::Calc;
+    ErrorKind kind = ErrorKind::Calc;
 };
 
 struct CheckOutcome {

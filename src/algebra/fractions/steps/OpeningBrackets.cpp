@@ -1,0 +1,234 @@
+#include "algebra/fractions/steps/OpeningBrackets.h"
+
+namespace nb::alg::fractions {
+
+std::uint8_t openerBits(const Cell& c) {
+    return static_cast<std::uint8_t>((c.opens(Curly) ? kCurlyBit : 0) | (c.opens(Square) ? kSquareBit : 0) |
+                                     (c.opens(Round) ? kRoundBit : 0));
+}
+std::uint8_t closerBits(const Cell& c) {
+    return static_cast<std::uint8_t>((c.closes(Curly) ? kCurlyBit : 0) | (c.closes(Square) ? kSquareBit : 0) |
+                                     (c.closes(Round) ? kRoundBit : 0));
+}
+
+namespace {
+
+// Atoms of a situation.
+enum : std::uint32_t {
+    BC = 1u << 0, BS = 1u << 1, BR = 1u << 2,                // row B holds "{", "[", "("
+    BAll = 1u << 3, BCS = 1u << 4, BCR = 1u << 5, BSR = 1u << 6,  // row B holds all of these
+    BAny = 1u << 7, BCorS = 1u << 8,
+    Copied = 1u << 9, TealOp = 1u << 10, BlueOp = 1u << 11,
+    Neg = 1u << 12, RGP = 1u << 13, SGP = 1u << 14, CGP = 1u << 15,
+    NegRGP = 1u << 16, NegSGP = 1u << 17, NegCGP = 1u << 18,
+    SumFrac = 1u << 19,
+    RoundAfterK = 1u << 20, SquareAfterK = 1u << 21,
+    SameC = 1u << 22, SameS = 1u << 23, SameR = 1u << 24,  // row B's opener as row A's
+};
+
+std::uint32_t atoms(const OpeningSituation& s) {
+    const std::uint8_t b = s.frontB;
+    auto has = [&](std::uint8_t bits) { return (b & bits) == bits; };
+    std::uint32_t a = 0;
+    if (has(kCurlyBit)) a |= BC;
+    if (has(kSquareBit)) a |= BS;
+    if (has(kRoundBit)) a |= BR;
+    if (has(kCurlyBit | kSquareBit | kRoundBit)) a |= BAll;
+    if (has(kCurlyBit | kSquareBit)) a |= BCS;
+    if (has(kCurlyBit | kRoundBit)) a |= BCR;
+    if (has(kSquareBit | kRoundBit)) a |= BSR;
+    if (b) a |= BAny;
+    if (b & (kCurlyBit | kSquareBit)) a |= BCorS;
+    if (s.copied) a |= Copied;
+    if (s.tealOp) a |= TealOp;
+    if (s.blueOp) a |= BlueOp;
+    if (s.resultNegative) a |= Neg;
+    if (s.groupPower.round) a |= RGP;
+    if (s.groupPower.square) a |= SGP;
+    if (s.groupPower.curly) a |= CGP;
+    if (s.resultNegative || s.groupPower.round) a |= NegRGP;
+    if (s.resultNegative || s.groupPower.square) a |= NegSGP;
+    if (s.resultNegative || s.groupPower.curly) a |= NegCGP;
+    if (s.sumHasFraction) a |= SumFrac;
+    if (s.closesAfterK & kRoundBit) a |= RoundAfterK;
+    if (s.closesAfterK & kSquareBit) a |= SquareAfterK;
+    for (auto [bit, atom] : {std::pair{kCurlyBit, SameC}, {kSquareBit, SameS}, {kRoundBit, SameR}})
+        if ((s.frontA & bit) == (b & bit)) a |= atom;
+    return a;
+}
+
+using K = KeyClass;
+constexpr std::optional<Kind> kNone = std::nullopt;
+constexpr std::string_view PE = "Parentesi errate ";
+constexpr std::string_view AG = "Apri graffa ", AQ = "Apriquadra ", AT = "Apritonda ";
+constexpr std::string_view NT = "No, senzatonda ", NQ = "No, senzaquadra ", NG = "No, senza graffa ";
+
+constexpr OpeningRule write(K key, std::uint32_t need, std::uint32_t avoid, Kind kind, bool swallow) {
+    return {key, need, avoid, kind, swallow, {}, 0};
+}
+constexpr OpeningRule refuse(K key, std::uint32_t need, std::uint32_t avoid, std::string_view m, int empty = 0) {
+    return {key, need, avoid, kNone, true, m, empty};
+}
+
+// "{", "[", "(" in front of the cell, no ")" after cell k + 1.
+constexpr OpeningRule kBlock1[] = {
+    write(K::Curly, 0, 0, Curly, false),
+    write(K::Round, BC | BS | TealOp, 0, Round, true),
+    write(K::Square, BC, BS, Square, true),
+    refuse(K::Round, TealOp, BC | BS, AG, 2),
+    refuse(K::Square, TealOp, BC | BS, AG, 2),
+    refuse(K::Round, BC | TealOp, BS, AQ, 2),
+    refuse(K::Square, BlueOp, BAny, AG, 1),
+    refuse(K::Round, BlueOp, BAny, AG, 1),
+    refuse(K::Round, BC | BlueOp, BS | BR, AQ, 1),
+    refuse(K::Round, BCS | BlueOp, BR | RoundAfterK | RGP, NT, 1),
+    write(K::Round, BCS | BlueOp | RGP, BR | RoundAfterK, Round, true),
+    refuse(K::Round, BCS | BlueOp, BR | Neg | RGP, NT, 1),
+    refuse(K::Digit, RGP, BAll | Copied | RoundAfterK, PE),
+    refuse(K::Digit, 0, BCS | RGP | Neg | Copied, PE),
+    refuse(K::Digit, TealOp, BAll, PE),
+};
+// "{", "(", no ")" after cell k + 1.
+constexpr OpeningRule kBlock2[] = {
+    write(K::Curly, 0, 0, Curly, false),
+    refuse(K::Square, 0, 0, NQ),
+    write(K::Round, BC | TealOp, 0, Round, true),
+    refuse(K::Round, TealOp, BC, AG, 2),
+    refuse(K::Round, BlueOp | NegRGP, BC | BR, AG, 1),
+    write(K::Round, BC | BlueOp | NegRGP, BR | RoundAfterK, Round, true),
+    refuse(K::Round, BC | BlueOp, BR | Neg | RGP, NT, 1),
+    refuse(K::Digit, NegRGP, BCR | Copied | RoundAfterK, PE),
+    refuse(K::Digit, 0, BC | RGP | Neg | Copied, PE),
+    refuse(K::Digit, TealOp, BCR, PE),
+};
+// "{", "[", no "]" after cell k + 1.
+constexpr OpeningRule kBlock3[] = {
+    write(K::Curly, 0, 0, Curly, false),
+    refuse(K::Round, 0, 0, NT),
+    write(K::Square, BC | TealOp, 0, Square, true),
+    refuse(K::Square, TealOp, BC, AG, 2),
+    refuse(K::Square, BlueOp | NegSGP, BC | BS, AG, 1),
+    write(K::Square, BC | BlueOp | SGP, BS | RoundAfterK | SquareAfterK, Square, true),
+    refuse(K::Square, BC | BlueOp, BS | SGP, NQ),
+    refuse(K::Digit, SGP, BCS | Copied | SquareAfterK, PE),
+    refuse(K::Digit, 0, BC | SGP | Neg | Copied, PE),
+    refuse(K::Digit, TealOp, BCS, PE),
+};
+// "[", "(", no ")" after cell k + 1.
+constexpr OpeningRule kBlock4[] = {
+    write(K::Square, 0, 0, Square, true),
+    refuse(K::Curly, 0, 0, NG),
+    write(K::Round, BS | TealOp, 0, Round, true),
+    refuse(K::Round, TealOp, BS, AQ, 2),
+    refuse(K::Round, BlueOp | NegRGP, BS | BR, AQ, 1),
+    write(K::Round, BS | BlueOp | NegRGP, BR | RoundAfterK, Round, true),
+    refuse(K::Round, BS | BlueOp, BR | Neg | RGP, NT, 1),
+    refuse(K::Digit, NegRGP, BSR | Copied | RoundAfterK, PE),
+    refuse(K::Digit, 0, BS | RGP | Neg | Copied, PE),
+    refuse(K::Digit, TealOp, BSR, PE),
+};
+// "{" alone, no "}" after cell k + 1.
+constexpr OpeningRule kBlock5[] = {
+    write(K::Curly, Copied, 0, Curly, false),
+    refuse(K::Curly, 0, Neg | Copied | CGP, NG),
+    write(K::Curly, TealOp, 0, Curly, false),
+    write(K::Curly, BlueOp | NegCGP, 0, Curly, false),
+    refuse(K::AnyButBackspace, NegCGP, BC, AG, 1),
+    refuse(K::Square, 0, 0, NQ),
+    refuse(K::Round, 0, 0, NT),
+    refuse(K::Digit, BC, Neg | Copied | CGP, PE),
+    refuse(K::Digit, Copied, SameC, PE),
+};
+// "[" alone, no "]" after cell k + 1.
+constexpr OpeningRule kBlock6[] = {
+    refuse(K::Curly, 0, 0, NG),
+    refuse(K::Square, 0, Neg | Copied | SGP, NQ),
+    write(K::Square, TealOp, Neg, Square, false),
+    write(K::Square, BlueOp | NegSGP, 0, Square, false),
+    refuse(K::AnyButBackspace, NegSGP, BS, AQ, 1),
+    refuse(K::Round, 0, 0, NT),
+    refuse(K::Digit, BCorS, Neg | Copied | SGP, PE),
+    refuse(K::Digit, Copied, SameS, PE),
+};
+// "(" alone, no ")" after cell k + 1. A run with a fraction term leaves "(" to the layout.
+constexpr OpeningRule kBlock7[] = {
+    refuse(K::Curly, 0, 0, NG),
+    refuse(K::Square, 0, 0, NQ),
+    refuse(K::Round, 0, Neg | Copied | RGP | SumFrac, NT),
+    write(K::Round, TealOp, Neg, Round, false),
+    write(K::Round, BlueOp | NegRGP, 0, Round, false),
+    refuse(K::AnyButBackspace, NegRGP, BR, AT, 1),
+    refuse(K::Digit, BAny, Neg | Copied | RGP, PE),
+    refuse(K::Digit, Copied, SameR, PE),
+};
+// No bracket in front of the cell, no pair marked.
+constexpr OpeningRule kBlock8[] = {
+    refuse(K::Curly, 0, 0, NG),
+    refuse(K::Square, 0, 0, NQ),
+    refuse(K::Round, 0, 0, NT),
+    refuse(K::Digit, BAny, 0, PE),
+};
+
+constexpr std::uint8_t C = kCurlyBit, S = kSquareBit, R = kRoundBit;
+constexpr OpeningBlock kBlocks[] = {
+    {"1", C | S | R, R, kBlock1}, {"2", C | R, R, kBlock2}, {"3", C | S, S, kBlock3}, {"4", S | R, R, kBlock4},
+    {"5", C, C, kBlock5},         {"6", S, S, kBlock6},     {"7", R, R, kBlock7},     {"8", 0, 0, kBlock8},
+};
+
+bool matches(KeyClass kc, char32_t key) {
+    switch (kc) {
+        case K::Curly: return key == U'{';
+        case K::Square: return key == U'[';
+        case K::Round: return key == U'(';
+        case K::Digit: return (key >= U'0' && key <= U'9') || key == U'-';
+        case K::AnyButBackspace: return key != 0 && key != 8;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::span<const OpeningBlock> openingBlocks() { return kBlocks; }
+
+OpeningDecision decideOpening(const OpeningSituation& s0, char32_t key, bool) {
+    OpeningDecision d;
+    const OpeningBlock* block = nullptr;
+    for (const OpeningBlock& b : kBlocks) {
+        if (b.front != s0.frontA) continue;
+        if (b.notAfterNext ? (s0.closesAfterNext & b.notAfterNext) == 0 : !s0.redPairMarked) block = &b;
+        break;
+    }
+    if (!block) return d;
+    OpeningSituation s = s0;
+    for (const OpeningRule& r : block->rules) {
+        if (!matches(r.key, key)) continue;
+        const std::uint32_t a = atoms(s);
+        if ((a & r.need) != r.need || (a & r.avoid) != 0) continue;
+        if (r.write) {
+            d.write = r.write;
+            s.frontB = static_cast<std::uint8_t>(s.frontB | (*r.write == Curly   ? kCurlyBit
+                                                             : *r.write == Square ? kSquareBit
+                                                                                  : kRoundBit));
+            if (r.swallow) {
+                d.swallow = true;
+                return d;
+            }
+            continue;
+        }
+        d.message = r.message;
+        d.swallow = true;
+        d.emptyCell = r.emptyCell;
+        return d;
+    }
+    return d;
+}
+
+bool resultStartReady(std::uint8_t frontA, std::uint8_t frontB, bool negative) {
+    // Row A's innermost opener is the operation's own group.
+    const std::uint8_t innermost = frontA & kRoundBit ? kRoundBit : frontA & kSquareBit ? kSquareBit : frontA & kCurlyBit;
+    const std::uint8_t kept = static_cast<std::uint8_t>(frontA & ~innermost);
+    if (!negative) return frontB == kept || frontB == frontA;
+    return frontB == static_cast<std::uint8_t>(kept | kRoundBit) || frontB == static_cast<std::uint8_t>(frontA | kRoundBit);
+}
+
+}  // namespace nb::alg::fractions

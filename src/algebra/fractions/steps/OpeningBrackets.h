@@ -1,0 +1,81 @@
+#pragma once
+// Opening brackets in front of a row-B cell, as decision tables.
+//
+// The brackets that row A opens in front of cell k (its front set) select a
+// block of rules; a block also needs a bracket of that kind not to close
+// after cell k + 1 (or, for the bare cell, no multiply/divide pair marked).
+// A rule names the key it judges, the atoms of the situation it needs and
+// those it must not find, and what it does: write the opener into row B (the
+// key goes on, or is swallowed), or refuse the key with a message as a
+// bracket error (some refusals also empty cell k or cell k + 1). The rules of
+// a block run in order on the key as the earlier ones left it; a refused key
+// is judged by no later rule, so one key draws one message.
+//
+// The design behind the tables: the brackets that go on past the operation
+// stay and are typed first, outermost first; the bracket of the operation's
+// own group goes away with it unless its group carries an exponent or the
+// result is negative; a copied cell keeps every bracket.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "algebra/fractions/Rows.h"
+
+namespace nb::alg::fractions {
+
+inline constexpr std::uint8_t kRoundBit = 1, kSquareBit = 2, kCurlyBit = 4;
+std::uint8_t openerBits(const Cell& c);  // the openers a cell holds
+std::uint8_t closerBits(const Cell& c);  // the closers after it
+
+// The situation a key of cell k is judged in.
+struct OpeningSituation {
+    std::uint8_t frontA = 0;          // row A's openers in front of cell k
+    std::uint8_t frontB = 0;          // row B's, as typed so far
+    std::uint8_t closesAfterK = 0;    // row A's closers after cell k
+    std::uint8_t closesAfterNext = 0; // ... after cell k + 1
+    bool copied = false;              // row A's cell k is teal
+    bool tealOp = false, blueOp = false;
+    bool resultNegative = false;
+    struct { bool round = false, square = false, curly = false; } groupPower;
+    bool sumHasFraction = false;
+    bool redPairMarked = false;
+};
+
+struct OpeningDecision {
+    std::optional<Kind> write;   // the opener written into row B
+    bool swallow = false;        // the key is taken
+    std::string_view message;    // a refusal (a bracket error)
+    int emptyCell = 0;           // 1: cell k emptied, 2: cell k + 1 emptied
+};
+
+// The opening-bracket rules in front of a copied cell or a run. `key` is the
+// key with its bracket letters already turned into "{", "[", "(".
+OpeningDecision decideOpening(const OpeningSituation& s, char32_t key, bool exponentKey);
+
+// The rows of the block tables, for tests and the record.
+enum class KeyClass : std::uint8_t { Curly, Square, Round, Digit, AnyButBackspace };
+struct OpeningRule {
+    KeyClass key;
+    std::uint32_t need, avoid;  // atoms (OpeningBrackets.cpp)
+    std::optional<Kind> write;
+    bool swallow;
+    std::string_view message;
+    int emptyCell;
+};
+struct OpeningBlock {
+    std::string_view id;
+    std::uint8_t front;        // row A's front set
+    std::uint8_t notAfterNext; // this closer must not follow cell k + 1 (0: no pair may be marked)
+    std::span<const OpeningRule> rules;
+};
+std::span<const OpeningBlock> openingBlocks();
+
+// The result of a product or sum with fractions may be laid out: the openers
+// row B must keep in front of the result stand. Row A's openers are kept
+// outermost first; the innermost is dropped unless the result is negative
+// (then only a round bracket holds it, inside the kept ones).
+bool resultStartReady(std::uint8_t frontA, std::uint8_t frontB, bool negative);
+
+
+}  // namespace nb::alg::fractions
