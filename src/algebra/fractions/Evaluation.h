@@ -107,9 +107,11 @@ void ReduceCrossSlot2(Board& board, std::int64_t num, std::int64_t den);
 // ---- cross-simplification
 
 enum class CrossPart { Den1, Num1, Den2, Num2 };
-// One typed text of a cross slot compared with its expected value: sets
-// SimplifyMismatch and the part's match flag; returns whether it matches so far.
-bool CheckSimplified(Board& board, CrossPart part, std::string_view typed);
+// One typed text of a cross slot compared with its expected value: a text
+// that is no beginning of it is refused once ("No ", a calculation error) and
+// sets SimplifyMismatch; the whole value sets the part's match flag
+// (SimplifiedDenOk or SimplifiedNumOk). Returns whether it is right so far.
+bool CheckSimplified(Board& board, CrossPart part, std::string_view typed, CheckReport& report);
 // Every olive pair of row A back to red, its boxes back to white.
 void EndCrossSimplification(Board& board);
 

@@ -8,7 +8,7 @@ MarkerState MarkNextOperation(Board& board) {
     f.BlueFraction.fill(false);
     f.ExponentCopied = f.PowerNegative = f.GroupExponentPending = false;
     f.RoundExponentToCopy.clear();
-    MarkerState s = powers::markNextOperation(board.a);
+    MarkerState s = powers::markNextOperation(board.a, true);
     // The denominators follow their numbers.
     for (int k = 1; k <= kWidth; ++k) {
         Cell& c = board.a.cell(k);

@@ -99,9 +99,13 @@ struct ResultBoxes {
     Label num, den;  // texts as typed
     bool numVisible = false, denVisible = false;
     Background numBg = Background::Window, denBg = Background::Window;
-    Label caption{"risultato...", Colour::Red};  // LbRisOpr
+    std::string caption = "risultato...";  // LbRisOpr
+    nb::ui::Color captionColour = nb::ui::clRed;
     bool captionVisible = false;
-    int captionCell = 0;  // the row-B cell the label stands beside (0: its home place)
+    // The row-B cell the boxes (`cell`) and the label (`captionCell`) stand
+    // beside, 25 and 1 pixels left of its number box; 0: their home place.
+    int cell = 0;
+    int captionCell = 0;
 };
 
 // Where the keyboard focus goes: a number or denominator box of a row, or a result box.
@@ -125,6 +129,7 @@ struct Flags {
 
     // Blue run (sum).
     CellFlags SumFractionTerm{};
+    int SumLastCell = 0;  // the run's last cell as FlagSumTerms found it (13: past cell 12)
     bool SumHasFraction = false, SumHasDenominator = false, SumNegative = false;
     // Red pair (product).
     CellFlags RedFraction{};

@@ -37,19 +37,32 @@ namespace {
 // A row-B cell holds something for a scan: the first cell a square scan
 // tests counts only by its square or curly exponent or its number, the first a
 // curly scan tests only by its curly exponent or its number.
+bool numberHeld(const Cell& c) { return c.visible && !c.number.empty(); }
+bool holdsSomething(const Cell& c) {
+    if (numberHeld(c)) return true;
+    for (const Label& e : c.exp)
+        if (!e.empty()) return true;
+    return false;
+}
+
 bool holdsFor(const Cell& c, Kind scan, bool first) {
-    if (!first || scan == Round) return c.holdsSomething();
-    if (!c.number.empty() || !c.exp[ExpCurly].empty()) return true;
+    if (!first || scan == Round) return holdsSomething(c);
+    if (numberHeld(c) || !c.exp[ExpCurly].empty()) return true;
     return scan == Square && !c.exp[ExpSquare].empty();
 }
 
 }  // namespace
 
 bool CheckCopiedExponents(const Row& a, Row& b, int k, CheckReport& report) {
-    if (k < 1 || k > kWidth) return false;
+    return checkCopiedExponents(a, b, k, report, CopyRules{}) == CopyOutcome::Accepted;
+}
+
+CopyOutcome checkCopiedExponents(const Row& a, Row& b, int k, CheckReport& report, const CopyRules& rules) {
+    using enum CopyOutcome;
+    if (k < 1 || k > kWidth) return Ended;
     const Cell& A = a.cell(k);
-    if (!A.op.holds('=')) return false;
-    if (k < kWidth && a.cell(k + 1).visible) return false;
+    if (!A.op.holds('=')) return Ended;
+    if (k < kWidth && a.cell(k + 1).visible) return Ended;
 
     std::array<std::string, 4> copy;
     if (!A.exp[ExpNumber].empty() && A.exp[ExpNumber].colour == Colour::Teal) copy[ExpNumber] = A.exp[ExpNumber].text;
@@ -57,13 +70,13 @@ bool CheckCopiedExponents(const Row& a, Row& b, int k, CheckReport& report) {
     const bool nothingToCopy = copy[0].empty() && copy[1].empty() && copy[2].empty() && copy[3].empty();
     auto accept = [&](int j) {
         b.cell(j).op.text = "=";
-        return true;
+        return Accepted;
     };
     auto copyError = [&] { report.refuse(kKeyCopy, ErrorKind::Copy); };
 
     bool flagged = false;
     Cell& B = b.cell(k);
-    if (B.holdsSomething()) {
+    if (holdsSomething(B)) {
         bool same = true;
         for (int e = 0; e < 4; ++e)
             if (A.exp[e].colour != Colour::Fuchsia && B.exp[e].text != copy[e]) same = false;
@@ -71,8 +84,9 @@ bool CheckCopiedExponents(const Row& a, Row& b, int k, CheckReport& report) {
         copyError();
         flagged = true;
     }
+    if (flagged && !rules.gateAfterRefusal) return Refused;
     if (k >= 2 && A.number.colour == Colour::Red && nothingToCopy) return accept(k);
-    if (flagged) return false;
+    if (flagged) return Refused;
 
     struct Scan {
         Kind kind;
@@ -87,17 +101,18 @@ bool CheckCopiedExponents(const Row& a, Row& b, int k, CheckReport& report) {
         if (!s.on) continue;
         for (int j = k - 1; j >= 1; --j) {
             const Cell& c = b.cell(j);
+            if (j >= 2 && !c.visible) continue;
             if (!holdsFor(c, s.kind, j == k - 1)) continue;
             bool same = true;
             for (int e = 0; e < 4; ++e)
                 if (c.exp[e].text != copy[e]) same = false;
             if (same) return accept(s.kind == Round ? j : k);
             copyError();
-            if (j > 1) return false;
+            if (j > 1) return Refused;
             break;
         }
     }
-    return false;
+    return Ended;
 }
 
 }  // namespace nb::alg::powers

@@ -42,4 +42,17 @@ ClosingCheck CheckClosingBracket(const Row& a, Row& b, OpenFlags openB, int sour
 // per call. Nothing is said when there is nothing to check.
 bool CheckCopiedExponents(const Row& a, Row& b, int sourceColumn, CheckReport& report);
 
+// How a call of the check ended: accepted ("=" written), refused (said and
+// counted, the step goes on), or ended without an answer.
+enum class CopyOutcome { Accepted, Refused, Ended };
+struct CopyRules {
+    // The red-pair gate (row-A cell k red, nothing to copy) may accept a step
+    // whose own column was just refused. The fraction tutor refuses only.
+    bool gateAfterRefusal = true;
+};
+// The check itself, for both tutors. Row-B cells 2.. that are hidden are
+// passed over (a summed run's merged cells keep their texts while hidden),
+// and a hidden number does not count as held.
+CopyOutcome checkCopiedExponents(const Row& a, Row& b, int sourceColumn, CheckReport& report, const CopyRules& rules);
+
 }  // namespace nb::alg::powers

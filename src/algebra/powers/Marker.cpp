@@ -8,6 +8,7 @@ namespace {
 
 struct Marker {
     Row& a;
+    bool equalsStaysTeal = false;
     MarkerState s;
     bool inRound = false, inSquare = false, inCurly = false;
     bool roundRunPower = false, squareRunPower = false, curlyRunPower = false;
@@ -249,9 +250,13 @@ struct Marker {
         if (!has[ExpNumber] && has[ExpRound]) colourAll(ExpRound);
         if (has[ExpNumber]) colourAll(ExpNumber);
         if (has[0] || has[1] || has[2] || has[3]) return;
-        if (!c(1).number.empty() && !c(2).number.empty()) c(1).number.colour = c(1).op.colour = Colour::Blue;
+        auto paint = [&](int k) {
+            c(k).number.colour = Colour::Blue;
+            if (!(equalsStaysTeal && c(k).op.holds('='))) c(k).op.colour = Colour::Blue;
+        };
+        if (!c(1).number.empty() && !c(2).number.empty()) paint(1);
         for (int k = 2; k < kWidth; ++k)
-            if (!c(k).number.empty()) c(k).number.colour = c(k).op.colour = Colour::Blue;
+            if (!c(k).number.empty()) paint(k);
         if (!c(kWidth).number.empty()) c(kWidth).number.colour = Colour::Blue;
     }
 
@@ -318,8 +323,8 @@ struct Marker {
 
 }  // namespace
 
-MarkerState markNextOperation(Row& a) {
-    Marker m{a, {}};
+MarkerState markNextOperation(Row& a, bool equalsStaysTeal) {
+    Marker m{a, equalsStaysTeal, {}};
     m.run();
     return m.s;
 }

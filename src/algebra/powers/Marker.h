@@ -22,6 +22,10 @@ struct MarkerState {
 // number is the right number of a pair worked now, or that follows a ":" of
 // its chain, goes back to teal and is copied; a later pair of a chain is
 // worked at once only between two "*" (2*3*4*5 gives 6*20, 2*12:4*3 gives 24:4*3).
-MarkerState markNextOperation(Row& a);
+//
+// The fraction tutor runs the same passes; `equalsStaysTeal` keeps the "=" that
+// ends the row out of a run outside all brackets (its runs end at the first
+// operator that is not blue), and its denominators follow their numbers.
+MarkerState markNextOperation(Row& a, bool equalsStaysTeal = false);
 
 }  // namespace nb::alg::powers

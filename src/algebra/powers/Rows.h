@@ -91,7 +91,8 @@ struct Cell {
     // raises the whole fraction. The power tutor leaves these alone.
     Label den;                   // denominator digits, no sign
     bool denVisible = false;
-    bool barVisible = false;     // the fraction bar "___"
+    bool barVisible = false;     // the fraction bar
+    std::string barCaption = "___";  // widened while a common denominator spans a run
     Background numberBg = Background::Window;
     Background denBg = Background::Window;
     int denShift = 0;            // pixels a check moved the denominator box sideways
