@@ -199,7 +199,15 @@ TEST(StepFamily, DenominatorOfAProductAndOfADivision) {
     EXPECT_TRUE(d.board.focus.den);
     d.type("5");
     EXPECT_EQ(d.count(ErrorKind::Copy), 1);
-    EXPECT_EQ(d.board.b.cell(2).den.text, "5");
+    // 4 and 6 share 2: the product 3/4 * -6/5 goes up into row A, in red, to be
+    // simplified crosswise first.
+    EXPECT_EQ(d.board.a.cell(1).op.text, "*");
+    EXPECT_EQ(d.board.a.cell(2).number.text, "-6");
+    EXPECT_EQ(d.board.a.cell(2).den.text, "5");
+    EXPECT_EQ(d.board.a.cell(2).number.colour, Colour::Red);
+    EXPECT_EQ(d.board.result.caption, "Appuyez sur espace pour simplifier");
+    EXPECT_EQ(d.board.b.cell(2).number.text, "");
+    EXPECT_EQ(d.board.focus.k, 1);
 }
 
 // The reduced denominator of a result cell: "13" against 15 is one "No ".

@@ -26,15 +26,6 @@ ExpLabel expLabel(const Label& l) { return {l.text, markOf(l)}; }
 
 const Label kNoOperator{};
 
-// The step evaluation's checks report through the host.
-class HostReport : public CheckReport {
-public:
-    explicit HostReport(StepHost& h) : h_(h) {}
-    void refuse(const std::string& key, ErrorKind kind) override { h_.refuse(key, kind); }
-
-private:
-    StepHost& h_;
-};
 
 }  // namespace
 
@@ -63,9 +54,9 @@ void StepFamily::say(char32_t& key, const std::string& msg) {
     key = 0;
 }
 
-void StepFamily::hint(int k, const std::string& caption, Colour colour) {
-    b_.result.caption.text = caption;
-    b_.result.caption.colour = colour;
+void StepFamily::hint(int k, const std::string& caption, nb::ui::Color colour) {
+    b_.result.caption = caption;
+    b_.result.captionColour = colour;
     b_.result.captionCell = k;
     b_.result.captionVisible = true;
 }
@@ -81,6 +72,14 @@ std::optional<std::int64_t> StepFamily::partialSum() {
         }
     const auto sum = sumPartialLine(p, static_cast<std::int32_t>(start));
     return sum ? std::optional<std::int64_t>(*sum) : std::nullopt;
+}
+
+// The red pair from cell k has a fraction operand. A whole number of the pair
+// counts as a fraction over 1 in the expected product, but a pair of whole
+// numbers is typed as one number, not laid out as a fraction.
+bool StepFamily::productOfFractions(int k) const {
+    if (!Row::has(k + 1) || !b_.flags.ProductHasDenominator) return false;
+    return b_.a.cell(k).isFraction() || b_.a.cell(k + 1).isFraction();
 }
 
 // ================================================================ key checker
@@ -151,12 +150,12 @@ void StepFamily::entryChecks(Ctx& c) {
     }
     // The first key of a fraction result: a blank, or an opening bracket.
     const bool sumStart = a.number.colour == Colour::Blue && f.SumHasFraction;
-    const bool productStart = a.number.colour == Colour::Red && f.ProductHasDenominator && c.m.hasRight();
+    const bool productStart = a.number.colour == Colour::Red && productOfFractions(k);
     if (b.number.text.empty() && (sumStart || productStart)) {
         translate(c.key, {Sym::OpenRound, Sym::OpenSquare, Sym::OpenCurly});
         if (c.key != kSpace && c.key != U'(' && c.key != U'[' && c.key != U'{' && c.key != kBackspace) {
             hint(k, c.m.first() && sumStart ? " Press-espace, ou ouvre parenthèse " : "Press-espace, ou ouvre parenthèse ",
-                 Colour::Red);
+                 nb::ui::clRed);
             c.key = 0;
             c.ended = true;
             return;
@@ -368,7 +367,7 @@ void StepFamily::signAndCross(Ctx& c) {
                 if (f.SumHasDenominator) f.ResultNegative = f.SumNegative;
             }
             if (a.number.colour == Colour::Red && a.op.colour == Colour::Red && n.number.colour == Colour::Red) {
-                if (!f.ProductHasDenominator) {
+                if (!productOfFractions(k)) {
                     // A divisor 0 has no quotient: nothing is expected, nothing fails.
                     const auto x = textValue(a.number.text), y = textValue(n.number.text);
                     std::optional<std::int64_t> r;
@@ -418,7 +417,7 @@ bool StepFamily::crossStart(int k, char32_t& key) {
         B(k + 1).visible = false;
         focusDen(k + 1);
     }
-    hint(k, " Simplifier", Colour::Olive);
+    hint(k, " Simplifier", nb::ui::clOlive);
     return true;
 }
 
@@ -462,7 +461,7 @@ void StepFamily::productStart(Ctx& c) {
     Cell& a = A(k);
     Cell& b = B(k);
     const Flags& f = b_.flags;
-    if (!c.m.hasRight() || !f.ProductHasDenominator || f.ResultIrreducible || a.number.colour != Colour::Red ||
+    if (!productOfFractions(k) || f.ResultIrreducible || a.number.colour != Colour::Red ||
         b.numberBg != Background::Window || c.key == kBackspace)
         return;
     if (!resultOpeners(c)) return;
@@ -475,12 +474,12 @@ void StepFamily::productStart(Ctx& c) {
     if (a.op.holds(':')) {
         B(k + 1).barVisible = B(k + 1).denVisible = true;
         focusNum(k);
-        hint(k, "Copies dessus", Colour::Red);
+        hint(k, "Copies dessus", nb::ui::clRed);
     } else {
         B(k + 1).visible = false;
         B(k + 1).denVisible = B(k + 1).barVisible = false;
         focusDen(k);
-        hint(k, " Résultats", Colour::Red);
+        hint(k, " Résultats", nb::ui::clRed);
     }
     c.key = 0;
     c.ended = true;
@@ -514,7 +513,7 @@ bool StepFamily::resultOpeners(Ctx& c) {
     if (resultStartReady(frontA, frontB, negative)) {
         if (!negative && c.key == 0) {
             hint(k, c.m.first() ? " Résultat positif, appuyez espace " : "Résultat positif, appuyez espace",
-                 Colour::Red);
+                 nb::ui::clRed);
             c.ended = true;
             return false;
         }
@@ -527,7 +526,7 @@ bool StepFamily::resultOpeners(Ctx& c) {
         return true;
     }
     if (c.key == 0 || c.key == kSpace) {
-        hint(k, c.m.first() ? " Résultat négatif, ouvre ronde " : "Résultat négatif, ouvre ronde", Colour::Red);
+        hint(k, c.m.first() ? " Résultat négatif, ouvre ronde " : "Résultat négatif, ouvre ronde", nb::ui::clRed);
         c.key = 0;
         c.ended = true;
     }
@@ -555,7 +554,7 @@ void StepFamily::layOutSumBar(int k) {
         }
     }
     b_.result.captionVisible = false;
-    b_.result.caption.text.clear();
+    b_.result.caption.clear();
 }
 
 // Closing brackets after an accepted number: a bracket row B opened in front
@@ -666,8 +665,7 @@ void StepFamily::equalsKey(Ctx& c) {
             c.key = 0;
         } else if (!st_.expressionEnded) {
             st_.lastEqualsKey = "=";
-            HostReport report(host_);
-            st_.rowComplete = CheckCopiedExponents(b_, host_.sourceColumn(), report);
+            st_.rowComplete = CheckCopiedExponents(b_, host_.sourceColumn(), report_);
             if (st_.rowComplete) {
                 host_.writeRowB(host_.stepLine());
                 ++host_.stepLine();

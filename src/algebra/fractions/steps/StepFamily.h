@@ -25,6 +25,7 @@
 #include "algebra/fractions/Rows.h"
 #include "algebra/fractions/steps/Members.h"
 #include "algebra/fractions/steps/RunningChecks.h"
+#include "algebra/powers/EndOfStep.h"
 
 namespace nb::alg::fractions {
 
@@ -84,7 +85,8 @@ struct StepState {
 
 class StepFamily {
 public:
-    StepFamily(Board& board, StepState& state, StepHost& host) : b_(board), st_(state), host_(host) {}
+    StepFamily(Board& board, StepState& state, StepHost& host)
+        : b_(board), st_(state), host_(host), report_(host) {}
 
     void numeratorKey(int k, char32_t& key, bool exponentKey);
     void numeratorChanged(int k);
@@ -140,7 +142,7 @@ private:
     void translate(char32_t& key, std::initializer_list<Sym> syms) const;
     void refuse(char32_t& key, const std::string& msg, ErrorKind kind);
     void say(char32_t& key, const std::string& msg);
-    void hint(int k, const std::string& caption, Colour colour);
+    void hint(int k, const std::string& caption, nb::ui::Color colour);
     void focusNum(int k) { host_.focus(Focus{Focus::RowCell, 'B', k, false}); }
     void focusDen(int k) { host_.focus(Focus{Focus::RowCell, 'B', k, true}); }
     void setSource(int c) { host_.sourceColumn() = c; }
@@ -154,13 +156,25 @@ private:
     void findRunEnd(int k);
     void fillPartialLine();
     std::optional<std::int64_t> partialSum();
+    bool productOfFractions(int k) const;
     bool crossStart(int k, char32_t& key);
     void layOutSumBar(int k);
     bool resultOpeners(Ctx& c);
 
+    // The step evaluation's checks report through the host.
+    class Report : public powers::CheckReport {
+    public:
+        explicit Report(StepHost& h) : h_(h) {}
+        void refuse(const std::string& key, ErrorKind kind) override { h_.refuse(key, kind); }
+
+    private:
+        StepHost& h_;
+    };
+
     Board& b_;
     StepState& st_;
     StepHost& host_;
+    Report report_;
     int depth_ = 0;  // nested change handlers (a simulated Backspace runs one inside another)
 };
 

@@ -161,7 +161,7 @@ void StepFamily::numeratorChanged(int k) {
 
 void StepFamily::dividendCopy(int k) {
     const OperandOutcome o = checkOperandCopy(B(k).number.text, A(k).number.text, OperandUse::DividendCopy);
-    hint(k, o.caption, Colour::Red);
+    hint(k, o.caption, nb::ui::clRed);
     if (o.refusal) refuseTyped(k, false, *o.refusal);
     else if (o.complete) focusDen(k);
 }
@@ -176,7 +176,7 @@ void StepFamily::divisorInversion(int k) {
     if (!negative && !dividendCopied) return;
     const std::string want = negative ? "-" + a.den.text : a.den.text;
     const OperandOutcome o = checkOperandCopy(B(k).number.text, want, OperandUse::DivisorInversion);
-    hint(k, o.caption, Colour::Red);
+    hint(k, o.caption, nb::ui::clRed);
     if (o.refusal) refuseTyped(k, false, *o.refusal);
     else if (o.complete) focusDen(k);
 }
@@ -199,9 +199,8 @@ void StepFamily::maroonProduct(int k) {
         f.ResultAwaitsSum = false;
         r.numBg = r.denBg = Background::Yellow;
         r.numVisible = r.denVisible = true;
-        hint(k, " Simplifier", Colour::Red);
-        r.caption.colour = Colour::Teal;  // shown in yellow by the window
-        B(k).numberBg = B(k).denBg = Background::Hint;
+        hint(k, " Simplifier", nb::ui::clRed);
+                B(k).numberBg = B(k).denBg = Background::Hint;
         B(k).den.text.clear();
         setNumber(k, "");
         focusDen(k);
@@ -312,7 +311,7 @@ void StepFamily::navyConversion(int k) {
     f.ResultAccepted = true;
     f.UsedColumn[idx(k)] = true;
     setSource(k);
-    hint(k, " Résultats", Colour::Teal);
+    hint(k, " Résultats", nb::ui::clAqua);
     // The run's last term: the sum of the converted numerators opens.
     if (a.op.colour != Colour::Navy && memberFor(k).hasLeft()) SumConvertedTerms(b_);
 }
@@ -358,7 +357,7 @@ void StepFamily::crossNumerator(int k) {
     if (!slot1 && !slot2) return;
     if (b.number.text.empty()) f.SimplifiedNumOk = false;
     if (st_.crossSlot1Active && !f.SimplifiedNumOk && !b.number.text.empty())
-        CheckSimplified(b_, slot1 ? CrossPart::Num1 : CrossPart::Num2, b.number.text);
+        CheckSimplified(b_, slot1 ? CrossPart::Num1 : CrossPart::Num2, b.number.text, report_);
     if (f.SimplifyMismatch) {
         f.SimplifyMismatch = false;
         eraseLast(k, false);
@@ -390,7 +389,7 @@ void StepFamily::crossNumerator(int k) {
     }
     st_.crossDone = true;
     EndCrossSimplification(b_);
-    hint(left, "Press-espace, ou parenthèse", A(left).number.colour);
+    hint(left, "Press-espace, ou parenthèse", A(left).number.colour == Colour::Olive ? nb::ui::clOlive : nb::ui::clRed);
     focusNum(left);
 }
 
@@ -422,10 +421,10 @@ void StepFamily::denominatorChanged(int k) {
         b.numberBg != Background::Hint && a.op.holds(':') && !B(k).den.text.empty()) {
         const OperandOutcome o = checkOperandCopy(B(k).den.text, a.den.text, OperandUse::DividendCopy);
         if (o.refusal) {
-            hint(k, "Copies dessus", Colour::Red);
+            hint(k, "Copies dessus", nb::ui::clRed);
             refuseTyped(k, true, *o.refusal);
         } else if (o.complete) {
-            hint(k, "Change signe", Colour::Red);
+            hint(k, "Change signe", nb::ui::clRed);
         }
     }
     // 3: the divisor's numerator, under the inverted divisor.
@@ -436,7 +435,7 @@ void StepFamily::denominatorChanged(int k) {
         const bool negative = !a.number.text.empty() && a.number.text[0] == '-';
         const std::string want = negative ? a.number.text.substr(1) : a.number.text;
         const OperandOutcome o = checkOperandCopy(B(k).den.text, want, OperandUse::DivisorInversion);
-        hint(k, o.caption, Colour::Red);
+        hint(k, o.caption, nb::ui::clRed);
         if (o.refusal) {
             refuseTyped(k, true, *o.refusal);
         } else if (B(k).den.text == want && B(k).number.text == (negative ? "-" + a.den.text : a.den.text)) {
@@ -493,13 +492,13 @@ void StepFamily::denominatorChanged(int k) {
         if (right || left) {
             if (B(k).den.text.empty()) f.SimplifiedDenOk = false;
             if (st_.crossSlot1Active && !f.SimplifiedDenOk && !B(k).den.text.empty())
-                CheckSimplified(b_, right ? CrossPart::Den2 : CrossPart::Den1, B(k).den.text);
+                CheckSimplified(b_, right ? CrossPart::Den2 : CrossPart::Den1, B(k).den.text, report_);
             if (f.SimplifyMismatch) {
                 f.SimplifyMismatch = false;
                 eraseLast(k, true);
             } else if (f.SimplifiedDenOk) {
                 const int next = right ? k - 1 : k + 1;
-                hint(next, " Simplifier", Colour::Olive);
+                hint(next, " Simplifier", nb::ui::clOlive);
                 focusNum(next);
             }
         }
@@ -532,7 +531,7 @@ void StepFamily::invertedPairComplete(int k) {
             B(j).den.text.clear();
             B(j).denVisible = B(j).barVisible = false;
         }
-        hint(l, "Appuyez sur espace pour simplifier", Colour::Red);
+        hint(l, "Appuyez sur espace pour simplifier", nb::ui::clRed);
         focusNum(l);
         return;
     }
@@ -544,7 +543,7 @@ void StepFamily::invertedPairComplete(int k) {
     for (int j : {l, k}) B(j).numberBg = B(j).denBg = Background::Yellow;
     ResultBoxes& r = b_.result;
     r.numVisible = r.denVisible = true;
-    hint(l, " Résultats", Colour::Red);
+    hint(l, " Résultats", nb::ui::clRed);
     r.num.text.clear();
     r.den.text.clear();
     const auto pn = n2 && n1 ? powers::checkedProduct(*n2, *n1) : std::nullopt;
@@ -567,14 +566,14 @@ void StepFamily::denominatorKey(int k, char32_t& key) {
             translate(key, {Sym::Times});
             if (b.den.text == a.den.text && b.number.text == a.number.text && key == U'*') {
                 b.op.text = "*";
-                hint(k + 1, "Inverser les opérandes", Colour::Red);
+                hint(k + 1, "Inverser les opérandes", nb::ui::clRed);
                 focusNum(k + 1);
             } else if (b.den.text == a.den.text) {
                 host_.refuse("No, cambia segno ", ErrorKind::Sign);
-                hint(k, "Change signe", Colour::Red);
+                hint(k, "Change signe", nb::ui::clRed);
             } else {
                 host_.refuse("No, copiasopra ", ErrorKind::Copy);
-                hint(k, "Copies dessus", Colour::Red);
+                hint(k, "Copies dessus", nb::ui::clRed);
             }
         }
         key = 0;
