@@ -70,9 +70,4 @@ std::string WriteRowAToWorksheet(Worksheet& sheet, const Row& a) {
     return s;
 }
 
-Workability checkWorkable(std::string_view) {
-    // Not yet built: every expression passes.
-    return {};
-}
-
 }  // namespace nb::alg::fractions

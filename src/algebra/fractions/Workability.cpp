@@ -1,0 +1,229 @@
+// The work-through of a whole expression before a lesson starts on it: every
+// step the tutor will ask for is worked out exactly, and the expression is
+// refused when a step is impossible or asks for a value that no box can hold.
+#include <string>
+#include <vector>
+
+#include "algebra/fractions/Feedback.h"
+#include "algebra/fractions/Rows.h"
+
+namespace nb::alg::fractions {
+
+namespace {
+
+class WorkThrough {
+public:
+    explicit WorkThrough(std::string_view line) : s_(line) {}
+
+    Workability run() {
+        auto v = sum();
+        if (ok_ && v) {
+            skipBlanks();
+            if (at() != '=') fail("the expression does not end with \"=\"");
+        }
+        if (ok_ && !v) fail("no value");
+        Workability w;
+        w.ok = ok_;
+        if (!ok_) {
+            w.key = kKeyIncoherent;
+            w.why = why_;
+        }
+        return w;
+    }
+
+private:
+    std::string_view s_;
+    std::size_t i_ = 0;
+    bool ok_ = true;
+    std::string why_;
+
+    char at() const { return i_ < s_.size() ? s_[i_] : '\0'; }
+    void skipBlanks() {
+        while (at() == ' ') ++i_;
+    }
+    char next() {
+        skipBlanks();
+        return at();
+    }
+    std::optional<Rational> fail(std::string why) {
+        if (ok_) why_ = std::move(why);
+        ok_ = false;
+        return std::nullopt;
+    }
+    // A value the pupil types: it must fit a box.
+    bool typed(std::int64_t v, const char* what) {
+        if (fitsBox(v)) return true;
+        fail(std::string(what) + " " + toText(v) + " is longer than seven characters");
+        return false;
+    }
+    bool typed(const Rational& r, const char* what) { return typed(r.num, what) && typed(r.den, what); }
+
+    static char closerOf(char open) { return open == '(' ? ')' : open == '[' ? ']' : '}'; }
+
+    // A run of "+" and "-" at one bracket level: its terms are brought to their
+    // least common denominator, expanded, and their numerators summed.
+    std::optional<Rational> sum() {
+        std::vector<Rational> terms;
+        std::vector<char> ops;
+        auto first = product(true);
+        if (!first) return std::nullopt;
+        terms.push_back(*first);
+        while (next() == '+' || next() == '-') {
+            ops.push_back(at());
+            ++i_;
+            auto t = product(false);
+            if (!t) return std::nullopt;
+            terms.push_back(*t);
+        }
+        if (terms.size() == 1) return terms[0];
+        std::int64_t common = 1;
+        bool fractions = false;
+        for (const Rational& t : terms) {
+            if (t.den == 1) continue;
+            fractions = true;
+            auto m = lcm(common, t.den);
+            if (!m) return fail("the common denominator overflows");
+            common = *m;
+        }
+        if (fractions && !typed(common, "the common denominator")) return std::nullopt;
+        std::int64_t total = 0;
+        for (std::size_t j = 0; j < terms.size(); ++j) {
+            auto e = checkedMul(terms[j].num, common / terms[j].den);
+            if (!e) return fail("an expanded numerator overflows");
+            if (fractions && !typed(*e, "an expanded numerator")) return std::nullopt;
+            auto t = j == 0 ? std::optional<std::int64_t>(*e) : ops[j - 1] == '+' ? checkedAdd(total, *e) : checkedSub(total, *e);
+            if (!t) return fail("a sum overflows");
+            total = *t;
+        }
+        if (!typed(total, "a sum")) return std::nullopt;
+        return reducedResult(Rational{total, common});
+    }
+
+    // A result is typed as it comes and then in lowest terms.
+    std::optional<Rational> reducedResult(const Rational& r) {
+        auto red = r.reduced();
+        if (!red) return fail("a result overflows");
+        if (!typed(*red, "a reduced result")) return std::nullopt;
+        return red;
+    }
+
+    // A chain of "*" and ":" worked one pair at a time from the left; a
+    // division multiplies by the inverted second fraction.
+    std::optional<Rational> product(bool first) {
+        auto acc = power(first);
+        if (!acc) return std::nullopt;
+        while (next() == '*' || next() == ':') {
+            const char op = at();
+            ++i_;
+            auto f = power(false);
+            if (!f) return std::nullopt;
+            Rational right = *f;
+            if (op == ':') {
+                if (right.num == 0) return fail("a division by 0");
+                right = Rational{right.den, right.num};
+            }
+            auto n = checkedMul(acc->num, right.num), d = checkedMul(acc->den, right.den);
+            if (!n || !d) return fail("a product overflows");
+            Rational raw{*n, *d};
+            if (raw.den < 0) raw = Rational{-raw.num, -raw.den};
+            if (!typed(raw, "a product")) return std::nullopt;
+            acc = reducedResult(raw);
+            if (!acc) return std::nullopt;
+        }
+        return acc;
+    }
+
+    std::optional<Rational> raise(const Rational& base, int exponent) {
+        if (exponent == 0 && base.num == 0) return fail("0^0");
+        auto p = fractions::power(base, exponent);
+        if (!p) return fail("a power overflows");
+        if (!typed(*p, "a power")) return std::nullopt;
+        return p;
+    }
+
+    std::optional<int> exponent() {
+        if (at() != '^') return -1;
+        ++i_;
+        const char e = at();
+        if (e < '0' || e > '9') {
+            fail("an exponent that is no digit");
+            return std::nullopt;
+        }
+        ++i_;
+        return e - '0';
+    }
+
+    std::optional<std::int64_t> digits(const char* what) {
+        const std::size_t from = i_;
+        while (at() >= '0' && at() <= '9') ++i_;
+        if (i_ == from) {
+            fail(std::string("a missing ") + what);
+            return std::nullopt;
+        }
+        auto v = valueOf(s_.substr(from, i_ - from));
+        if (!v || !fitsBox(*v)) {
+            fail(std::string("a ") + what + " longer than seven characters");
+            return std::nullopt;
+        }
+        return v;
+    }
+
+    // A number, a fraction or a bracket group, with its sign where a sign may
+    // stand (the start of the line or after an opener) and its exponent.
+    std::optional<Rational> power(bool first) {
+        char c = next();
+        bool minus = false;
+        if ((c == '-' || c == '+') && first) {
+            minus = c == '-';
+            ++i_;
+            c = at();
+        }
+        if (c == '(' || c == '[' || c == '{') {
+            ++i_;
+            auto inner = sum();
+            if (!inner) return std::nullopt;
+            if (next() != closerOf(c)) return fail(std::string("a bracket \"") + c + "\" that does not close");
+            ++i_;
+            auto e = exponent();
+            if (!e) return std::nullopt;
+            Rational r = *inner;
+            if (*e >= 0) {
+                auto p = raise(r, *e);
+                if (!p) return std::nullopt;
+                r = *p;
+            }
+            if (minus) r.num = -r.num;
+            return r;
+        }
+        if (c < '0' || c > '9') {
+            if (c == '\0') return fail("an expression that ends too early");
+            return fail(std::string("the character \"") + c + "\"");
+        }
+        auto num = digits("number");
+        if (!num) return std::nullopt;
+        if (minus) *num = -*num;
+        auto e = exponent();
+        if (!e) return std::nullopt;
+        std::int64_t den = 1;
+        if (at() == '/') {
+            ++i_;
+            auto d = digits("denominator");
+            if (!d) return std::nullopt;
+            if (*d == 0) return fail("a zero denominator");
+            den = *d;
+        }
+        Rational r{*num, den};
+        if (*e >= 0) {
+            auto p = raise(r, *e);
+            if (!p) return std::nullopt;
+            r = *p;
+        }
+        return r;
+    }
+};
+
+}  // namespace
+
+Workability checkWorkable(std::string_view line) { return WorkThrough(line).run(); }
+
+}  // namespace nb::alg::fractions
