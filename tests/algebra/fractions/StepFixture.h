@@ -40,6 +40,9 @@ struct StepFixture : StepHost {
     int& stepLine() override { return line; }
     void writeRowB(int l) override { sheet[l] = rowBToString(board.b); }
     void relayStep() override {
+        writeRowB(line);
+        ++line;
+        source = 1;
         LoadStepIntoRowA(board, sheet[line - 1]);
         MarkNextOperation(board);
         HideEmptyCells(board.a, board.b);

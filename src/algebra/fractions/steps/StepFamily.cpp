@@ -666,12 +666,8 @@ void StepFamily::equalsKey(Ctx& c) {
         } else if (!st_.expressionEnded) {
             st_.lastEqualsKey = "=";
             st_.rowComplete = CheckCopiedExponents(b_, host_.sourceColumn(), report_);
-            if (st_.rowComplete) {
-                host_.writeRowB(host_.stepLine());
-                ++host_.stepLine();
-                host_.sourceColumn() = 1;
-                host_.relayStep();
-            }
+            // The step is written as the next worksheet line and laid out as row A.
+            if (st_.rowComplete) host_.relayStep();
         }
     }
     if (c.key == kSpace && !B(k).number.text.empty() && !B(k).op.text.empty() && c.m.hasRight()) focusNum(k + 1);

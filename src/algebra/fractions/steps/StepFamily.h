@@ -45,7 +45,9 @@ public:
     virtual int& stepLine() = 0;
     // Row B written as worksheet line `line`.
     virtual void writeRowB(int line) = 0;
-    // The line just written becomes row A: marked, empty cells hidden, focus in cell 1.
+    // The finished step: row B written as worksheet line stepLine(), which
+    // then grows, and laid out as row A: marked, empty cells hidden, source
+    // column 1, the cells' state dropped, focus in cell 1.
     virtual void relayStep() = 0;
     // The final result `line` replaces the worksheet line of the step.
     virtual void writeFinalLine(const std::string& line) = 0;
