@@ -404,9 +404,11 @@ bool StepFamily::crossStart(int k, char32_t& key) {
         l->colour = Colour::Olive;
     key = 0;
     st_.crossSlot1Active = true;
+    // The slot's two boxes turn lime: a denominator of one cell, the
+    // numerator of the other. (The numerator box above a lime denominator
+    // stays shown, empty: the window shows a denominator only under its number.)
     if (f.CrossReducible1) {
         B(k).denBg = B(k + 1).numberBg = Background::Lime;
-        B(k).visible = false;
         B(k).denVisible = true;
         B(k + 1).visible = true;
         focusDen(k);
@@ -414,7 +416,6 @@ bool StepFamily::crossStart(int k, char32_t& key) {
         B(k + 1).denBg = B(k).numberBg = Background::Lime;
         B(k).visible = true;
         B(k + 1).denVisible = true;
-        B(k + 1).visible = false;
         focusDen(k + 1);
     }
     hint(k, " Simplifier", nb::ui::clOlive);
