@@ -16,14 +16,34 @@ public:
         // A digit-row key with Shift (or "O") is an exponent digit; a keypad
         // digit a digit of the number, whatever character it typed.
         if (digit.role != DigitKey::None) key = digit.ch();
+        const Focus before = t_.board.focus;
         family_.numeratorKey(k, key, digit.role == DigitKey::Exponent);
+        followFocus(before);
     }
-    void numeratorChanged(int k) override { family_.numeratorChanged(k); }
-    void denominatorChanged(int k) override { family_.denominatorChanged(k); }
-    void denominatorKey(int k, char32_t& key) override { family_.denominatorKey(k, key); }
+    void numeratorChanged(int k) override {
+        const Focus before = t_.board.focus;
+        family_.numeratorChanged(k);
+        followFocus(before);
+    }
+    void denominatorChanged(int k) override {
+        const Focus before = t_.board.focus;
+        family_.denominatorChanged(k);
+        followFocus(before);
+    }
+    void denominatorKey(int k, char32_t& key) override {
+        const Focus before = t_.board.focus;
+        family_.denominatorKey(k, key);
+        followFocus(before);
+    }
     void reset() override { state_.clear(); }
 
 private:
+    // A move of the focus that the step evaluation made on the board.
+    void followFocus(const Focus& before) {
+        const Focus& f = t_.board.focus;
+        if (f.where != before.where || f.row != before.row || f.k != before.k || f.den != before.den) t_.focus(f);
+    }
+
     // StepHost
     void refuse(const std::string& key, ErrorKind kind) override { t_.refuse(key, kind); }
     void say(const std::string& key) override {
