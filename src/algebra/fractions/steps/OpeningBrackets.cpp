@@ -1,5 +1,7 @@
 #include "algebra/fractions/steps/OpeningBrackets.h"
 
+#include <array>
+
 namespace nb::alg::fractions {
 
 std::uint8_t openerBits(const Cell& c) {
@@ -88,19 +90,32 @@ constexpr OpeningRule kBlock1[] = {
     refuse(K::Digit, 0, BCS | RGP | Neg | Copied, PE),
     refuse(K::Digit, TealOp, BAll, PE),
 };
-// "{", "(", no ")" after cell k + 1.
-constexpr OpeningRule kBlock2[] = {
-    write(K::Curly, 0, 0, Curly, false),
-    refuse(K::Square, 0, 0, NQ),
-    write(K::Round, BC | TealOp, 0, Round, true),
-    refuse(K::Round, TealOp, BC, AG, 2),
-    refuse(K::Round, BlueOp | NegRGP, BC | BR, AG, 1),
-    write(K::Round, BC | BlueOp | NegRGP, BR | RoundAfterK, Round, true),
-    refuse(K::Round, BC | BlueOp, BR | Neg | RGP, NT, 1),
-    refuse(K::Digit, NegRGP, BCR | Copied | RoundAfterK, PE),
-    refuse(K::Digit, 0, BC | RGP | Neg | Copied, PE),
-    refuse(K::Digit, TealOp, BCR, PE),
+// An outer bracket and "(" in front of the cell, no ")" after cell k + 1:
+// "{(" and "[(" differ only in the outer bracket (a typed "[" is also taken
+// at once, where "{" goes on to the later sections).
+struct Outer {
+    K key, other;
+    Kind kind;
+    bool swallow;
+    std::uint32_t has, hasWithRound;
+    std::string_view open, refuseOther;
 };
+constexpr std::array<OpeningRule, 10> outerAndRound(const Outer& o) {
+    return {{
+        write(o.key, 0, 0, o.kind, o.swallow),
+        refuse(o.other, 0, 0, o.refuseOther),
+        write(K::Round, o.has | TealOp, 0, Round, true),
+        refuse(K::Round, TealOp, o.has, o.open, 2),
+        refuse(K::Round, BlueOp | NegRGP, o.has | BR, o.open, 1),
+        write(K::Round, o.has | BlueOp | NegRGP, BR | RoundAfterK, Round, true),
+        refuse(K::Round, o.has | BlueOp, BR | Neg | RGP, NT, 1),
+        refuse(K::Digit, NegRGP, o.hasWithRound | Copied | RoundAfterK, PE),
+        refuse(K::Digit, 0, o.has | RGP | Neg | Copied, PE),
+        refuse(K::Digit, TealOp, o.hasWithRound, PE),
+    }};
+}
+constexpr auto kBlock2 = outerAndRound({K::Curly, K::Square, Curly, false, BC, BCR, AG, NQ});
+constexpr auto kBlock4 = outerAndRound({K::Square, K::Curly, Square, true, BS, BSR, AQ, NG});
 // "{", "[", no "]" after cell k + 1.
 constexpr OpeningRule kBlock3[] = {
     write(K::Curly, 0, 0, Curly, false),
@@ -113,19 +128,6 @@ constexpr OpeningRule kBlock3[] = {
     refuse(K::Digit, SGP, BCS | Copied | SquareAfterK, PE),
     refuse(K::Digit, 0, BC | SGP | Neg | Copied, PE),
     refuse(K::Digit, TealOp, BCS, PE),
-};
-// "[", "(", no ")" after cell k + 1.
-constexpr OpeningRule kBlock4[] = {
-    write(K::Square, 0, 0, Square, true),
-    refuse(K::Curly, 0, 0, NG),
-    write(K::Round, BS | TealOp, 0, Round, true),
-    refuse(K::Round, TealOp, BS, AQ, 2),
-    refuse(K::Round, BlueOp | NegRGP, BS | BR, AQ, 1),
-    write(K::Round, BS | BlueOp | NegRGP, BR | RoundAfterK, Round, true),
-    refuse(K::Round, BS | BlueOp, BR | Neg | RGP, NT, 1),
-    refuse(K::Digit, NegRGP, BSR | Copied | RoundAfterK, PE),
-    refuse(K::Digit, 0, BS | RGP | Neg | Copied, PE),
-    refuse(K::Digit, TealOp, BSR, PE),
 };
 // "{" alone, no "}" after cell k + 1.
 constexpr OpeningRule kBlock5[] = {

@@ -1,0 +1,78 @@
+// Opening brackets in front of a copied cell or a run: the decision table.
+#include <gtest/gtest.h>
+
+#include "algebra/fractions/steps/OpeningBrackets.h"
+
+namespace nb::alg::fractions {
+namespace {
+
+constexpr std::uint8_t C = kCurlyBit, S = kSquareBit, R = kRoundBit;
+
+OpeningSituation copyUnder(std::uint8_t frontA, std::uint8_t frontB) {
+    OpeningSituation s;
+    s.frontA = frontA;
+    s.frontB = frontB;
+    s.copied = true;
+    s.tealOp = true;
+    return s;
+}
+OpeningSituation runUnder(std::uint8_t frontA, std::uint8_t frontB, bool negative = false) {
+    OpeningSituation s;
+    s.frontA = frontA;
+    s.frontB = frontB;
+    s.blueOp = true;
+    s.resultNegative = negative;
+    return s;
+}
+
+TEST(OpeningBrackets, Table) {
+    struct Case {
+        const char* name;
+        OpeningSituation s;
+        char32_t key;
+        std::optional<Kind> write;
+        bool swallow;
+        const char* message;
+        int emptyCell;
+    };
+    OpeningSituation runWithFraction = runUnder(R, 0);
+    runWithFraction.sumHasFraction = true;
+    OpeningSituation pairElsewhere = runUnder(0, 0);
+    pairElsewhere.redPairMarked = true;
+    const Case cases[] = {
+        // A copy under "{[(": outermost first, each refusal empties the next cell.
+        {"copy: ( first", copyUnder(C | S | R, 0), U'(', std::nullopt, true, "Apri graffa ", 2},
+        {"copy: ( after {", copyUnder(C | S | R, C), U'(', std::nullopt, true, "Apriquadra ", 2},
+        {"copy: ( after {[", copyUnder(C | S | R, C | S), U'(', Round, true, "", 0},
+        {"copy: { goes on", copyUnder(C | S | R, 0), U'{', Curly, false, "", 0},
+        {"copy: digit before all three", copyUnder(C | S | R, C | S), U'3', std::nullopt, true, "Parentesi errate ", 0},
+        {"copy: digit after all three", copyUnder(C | S | R, C | S | R), U'3', std::nullopt, false, "", 0},
+        // A run under "{[(" whose round group has no exponent: "(" goes with the run.
+        {"run: ( after {[", runUnder(C | S | R, C | S), U'(', std::nullopt, true, "No, senzatonda ", 1},
+        {"run: digit after {[", runUnder(C | S | R, C | S), U'3', std::nullopt, false, "", 0},
+        // "{(" and "[(" are one rule list with the outer bracket swapped.
+        {"run {(: negative, ( after {", runUnder(C | R, C, true), U'(', Round, true, "", 0},
+        {"run [(: negative, ( after [", runUnder(S | R, S, true), U'(', Round, true, "", 0},
+        {"run [(: { refused", runUnder(S | R, 0), U'{', std::nullopt, true, "No, senza graffa ", 0},
+        {"run {(: [ refused", runUnder(C | R, 0), U'[', std::nullopt, true, "No, senzaquadra ", 0},
+        // "{" alone before a negative run: anything but "{" asks for it and empties the cell.
+        {"run {: negative, digit", runUnder(C, 0, true), U'5', std::nullopt, true, "Apri graffa ", 1},
+        {"run {: negative, {", runUnder(C, 0, true), U'{', Curly, false, "", 0},
+        // "(" alone before a run with a fraction term: left to the fraction's layout.
+        {"run (: fraction term", runWithFraction, U'(', std::nullopt, false, "", 0},
+        // No bracket in front: brackets are refused; nothing is judged while a pair is marked.
+        {"bare: (", runUnder(0, 0), U'(', std::nullopt, true, "No, senzatonda ", 0},
+        {"bare, pair marked", pairElsewhere, U'(', std::nullopt, false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OpeningDecision d = decideOpening(c.s, c.key, false);
+        EXPECT_EQ(d.write, c.write);
+        EXPECT_EQ(d.swallow, c.swallow);
+        EXPECT_EQ(d.message, c.message);
+        EXPECT_EQ(d.emptyCell, c.emptyCell);
+    }
+}
+
+}  // namespace
+}  // namespace nb::alg::fractions
