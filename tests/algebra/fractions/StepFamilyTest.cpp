@@ -268,3 +268,34 @@ TEST(StepFamily, WrongCurlyExponentKeepsTheCopy) {
 
 }  // namespace
 }  // namespace nb::alg::fractions::test
+
+namespace nb::alg::fractions::test {
+namespace {
+
+// A negative power in lone round brackets keeps its bracket: "-" first is
+// refused, "(" is written, and then the digits of the value pass, in cell 12
+// as in every other cell.
+TEST(StepFamily, NegativePowerInLoneRoundBrackets) {
+    for (int k : {1, 12}) {
+        SCOPED_TRACE("cell " + std::to_string(k));
+        std::string expr;
+        for (int j = 1; j <= 12; ++j) expr += (j > 1 ? "+" : "") + std::string(j == k ? "(-2)^3" : "1");
+        StepFixture t;
+        t.load(expr + "=");
+        ASSERT_EQ(t.board.a.cell(k).number.colour, Colour::Fuchsia);
+        if (k > 1) t.board.b.cell(k - 1).op.text = "+";
+        t.focusNum(k);
+        t.type("-");
+        EXPECT_EQ(t.said, std::vector<std::string>{"No, "});
+        EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+        t.type("d-8c");  // the key map's "(" and ")"
+        const Cell& b = t.board.b.cell(k);
+        EXPECT_EQ(b.open[Round].text, "(");
+        EXPECT_EQ(b.number.text, "-8");
+        EXPECT_EQ(b.close[Round].text, ")");
+        EXPECT_EQ(t.said.size(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace nb::alg::fractions::test

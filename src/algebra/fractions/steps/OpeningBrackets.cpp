@@ -16,7 +16,7 @@ std::uint8_t closerBits(const Cell& c) {
 namespace {
 
 // Atoms of a situation.
-enum : std::uint32_t {
+enum : std::uint64_t {
     BC = 1u << 0, BS = 1u << 1, BR = 1u << 2,                // row B holds "{", "[", "("
     BAll = 1u << 3, BCS = 1u << 4, BCR = 1u << 5, BSR = 1u << 6,  // row B holds all of these
     BAny = 1u << 7, BCorS = 1u << 8,
@@ -26,12 +26,18 @@ enum : std::uint32_t {
     SumFrac = 1u << 19,
     RoundAfterK = 1u << 20, SquareAfterK = 1u << 21,
     SameC = 1u << 22, SameS = 1u << 23, SameR = 1u << 24,  // row B's opener as row A's
+    CurlyAfterK = 1u << 25,
+    // A power's exponents: N the number's own exponent is computed here.
+    N = 1ull << 26, NSet = 1ull << 27, TSet = 1ull << 28, TFuch = 1ull << 29, QSet = 1ull << 30,
+    QFuch = 1ull << 31, GSet = 1ull << 32, GFuch = 1ull << 33, PNeg = 1ull << 34,
+    PosOrN = 1ull << 35,  // the power is positive, or the number carries it
+    NextSquareB = 1ull << 36,
 };
 
-std::uint32_t atoms(const OpeningSituation& s) {
+std::uint64_t atoms(const OpeningSituation& s) {
     const std::uint8_t b = s.frontB;
     auto has = [&](std::uint8_t bits) { return (b & bits) == bits; };
-    std::uint32_t a = 0;
+    std::uint64_t a = 0;
     if (has(kCurlyBit)) a |= BC;
     if (has(kSquareBit)) a |= BS;
     if (has(kRoundBit)) a |= BR;
@@ -54,6 +60,18 @@ std::uint32_t atoms(const OpeningSituation& s) {
     if (s.sumHasFraction) a |= SumFrac;
     if (s.closesAfterK & kRoundBit) a |= RoundAfterK;
     if (s.closesAfterK & kSquareBit) a |= SquareAfterK;
+    if (s.closesAfterK & kCurlyBit) a |= CurlyAfterK;
+    if (s.number.set && s.number.fuchsia) a |= N;
+    if (s.number.set) a |= NSet;
+    if (s.round.set) a |= TSet;
+    if (s.round.set && s.round.fuchsia) a |= TFuch;
+    if (s.square.set) a |= QSet;
+    if (s.square.set && s.square.fuchsia) a |= QFuch;
+    if (s.curly.set) a |= GSet;
+    if (s.curly.set && s.curly.fuchsia) a |= GFuch;
+    if (s.powerNegative) a |= PNeg;
+    if (!s.powerNegative || s.number.fuchsia) a |= PosOrN;
+    if (s.nextSquareB) a |= NextSquareB;
     for (auto [bit, atom] : {std::pair{kCurlyBit, SameC}, {kSquareBit, SameS}, {kRoundBit, SameR}})
         if ((s.frontA & bit) == (b & bit)) a |= atom;
     return a;
@@ -65,10 +83,13 @@ constexpr std::string_view PE = "Parentesi errate ";
 constexpr std::string_view AG = "Apri graffa ", AQ = "Apriquadra ", AT = "Apritonda ";
 constexpr std::string_view NT = "No, senzatonda ", NQ = "No, senzaquadra ", NG = "No, senza graffa ";
 
-constexpr OpeningRule write(K key, std::uint32_t need, std::uint32_t avoid, Kind kind, bool swallow) {
+constexpr OpeningRule write(K key, std::uint64_t need, std::uint64_t avoid, Kind kind, bool swallow) {
     return {key, need, avoid, kind, swallow, {}, 0};
 }
-constexpr OpeningRule refuse(K key, std::uint32_t need, std::uint32_t avoid, std::string_view m, int empty = 0) {
+constexpr OpeningRule writeSkip(K key, std::uint64_t need, std::uint64_t avoid, Kind kind) {
+    return {key, need, avoid, kind, false, {}, 0, true};
+}
+constexpr OpeningRule refuse(K key, std::uint64_t need, std::uint64_t avoid, std::string_view m, int empty = 0) {
     return {key, need, avoid, kNone, true, m, empty};
 }
 
@@ -97,7 +118,7 @@ struct Outer {
     K key, other;
     Kind kind;
     bool swallow;
-    std::uint32_t has, hasWithRound;
+    std::uint64_t has, hasWithRound;
     std::string_view open, refuseOther;
 };
 constexpr std::array<OpeningRule, 10> outerAndRound(const Outer& o) {
@@ -177,13 +198,112 @@ constexpr OpeningBlock kBlocks[] = {
     {"5", C, C, kBlock5},         {"6", S, S, kBlock6},     {"7", R, R, kBlock7},     {"8", 0, 0, kBlock8},
 };
 
+// ---- in front of a power to compute
+constexpr std::string_view AQs = "Apri quadra ", NO = "No, ";
+
+// The "(" of an outer bracket with a round one, the same in "{[(", "{(" and "[(".
+#define NB_POWER_ROUND                                              \
+    refuse(K::Round, RoundAfterK | N, TSet, NT),                    \
+    refuse(K::Round, RoundAfterK | TFuch, NSet, NT),                \
+    write(K::Round, RoundAfterK | N | TSet, 0, Round, true)
+constexpr OpeningRule kPower1[] = {
+    write(K::Curly, 0, 0, Curly, false),
+    write(K::Square, BC, 0, Square, false),
+    refuse(K::Square, 0, BC, AG),
+    NB_POWER_ROUND,
+    write(K::Round, BC | BS | N, RoundAfterK, Round, true),
+    refuse(K::Round, 0, RoundAfterK | BC | BS, AG),
+    refuse(K::Round, BC, RoundAfterK | BS, AQs),
+    refuse(K::Digit, 0, BC, PE),
+    refuse(K::Digit, 0, BS, PE),
+    refuse(K::Digit, N | BC | BS, RoundAfterK | BR, PE),
+    refuse(K::Digit, RoundAfterK | TSet | PosOrN | BC | BS, TFuch | BR, PE),
+};
+constexpr OpeningRule kPower2[] = {
+    write(K::Curly, 0, 0, Curly, false),
+    refuse(K::Square, 0, 0, NQ),
+    NB_POWER_ROUND,
+    write(K::Round, N, RoundAfterK, Round, true),
+    refuse(K::Digit, 0, BC, PE),
+    refuse(K::Digit, RoundAfterK | TSet | PosOrN | BC, TFuch | BR, PE),
+};
+constexpr OpeningRule kPower3[] = {
+    write(K::Curly, 0, 0, Curly, false),
+    refuse(K::Square, SquareAfterK | QFuch, NSet, NQ),
+    refuse(K::Square, SquareAfterK | N, QSet, NQ),
+    write(K::Square, SquareAfterK | N | QSet, 0, Square, true),
+    write(K::Square, N, SquareAfterK, Square, true),
+    refuse(K::Digit, 0, BC, PE),
+    refuse(K::Digit, N, SquareAfterK | BS, PE),
+    refuse(K::Digit, SquareAfterK | QSet | PosOrN | BC, QFuch | BS, PE),
+    // A curly power round a square group: "{" first.
+    refuse(K::AnyButCurly, SquareAfterK | CurlyAfterK | GSet | GFuch, RoundAfterK | QSet | BC | NextSquareB, AG),
+};
+constexpr OpeningRule kPower4[] = {
+    write(K::Square, 0, 0, Square, false),
+    refuse(K::Curly, 0, 0, NG),
+    NB_POWER_ROUND,
+    write(K::Round, N, RoundAfterK, Round, true),
+    refuse(K::Digit, 0, BS, PE),
+    refuse(K::Digit, RoundAfterK | TSet | PosOrN | BS, TFuch | BR, PE),
+};
+#undef NB_POWER_ROUND
+
+// One bracket alone in front of the power: copied for a negative value, and
+// for a positive one when it goes on past the cell or carries the power.
+struct Alone {
+    K key;
+    Kind kind;
+    std::uint64_t has, closes, set;
+    std::string_view wrongA, wrongB;  // the other two kinds
+    K otherA, otherB;
+    std::string_view closedBare;       // the bracket closes after the cell and has no exponent
+    std::uint64_t strayA, strayB;      // row-B openers that must not stand before a negative power
+};
+constexpr std::array<OpeningRule, 13> aloneBeforePower(const Alone& o) {
+    return {{
+        refuse(o.otherA, 0, 0, o.wrongA),
+        refuse(o.otherB, 0, 0, o.wrongB),
+        write(o.key, PNeg, 0, o.kind, false),
+        refuse(K::Minus, PNeg, o.has, NO),
+        writeSkip(o.key, 0, PNeg | o.closes, o.kind),
+        refuse(o.key, o.closes, PNeg | o.set, o.closedBare),
+        writeSkip(o.key, o.closes | N | o.set, PNeg, o.kind),
+        refuse(o.key, o.set, o.has, PE),
+        // A negative power: its bracket alone, nothing else in front.
+        refuse(K::Digit, PNeg, o.has, PE),
+        refuse(K::Digit, PNeg | o.strayA, 0, PE),
+        refuse(K::Digit, PNeg | o.strayB, 0, PE),
+        refuse(K::Digit, 0, PNeg | o.closes | o.has, PE),
+        refuse(K::Digit, o.closes | N | o.set, PNeg | o.has, PE),
+    }};
+}
+constexpr auto kPower5 =
+    aloneBeforePower({K::Curly, Curly, BC, CurlyAfterK, GSet, NT, NQ, K::Round, K::Square, PE, BS, BR});
+constexpr auto kPower6 =
+    aloneBeforePower({K::Square, Square, BS, SquareAfterK, QSet, NG, NT, K::Curly, K::Round, PE, BC, BR});
+constexpr auto kPower7 =
+    aloneBeforePower({K::Round, Round, BR, RoundAfterK, TSet, NG, NQ, K::Curly, K::Square, NT, BC, BS});
+constexpr OpeningRule kPower8[] = {
+    refuse(K::Curly, 0, 0, NG),
+    refuse(K::Square, 0, 0, NQ),
+    refuse(K::Round, 0, 0, NT),
+    refuse(K::Digit, BAny, 0, PE),
+};
+constexpr OpeningBlock kPowerBlocks[] = {
+    {"P1", C | S | R, 0, kPower1}, {"P2", C | R, 0, kPower2}, {"P3", C | S, 0, kPower3}, {"P4", S | R, 0, kPower4},
+    {"P5", C, 0, kPower5},         {"P6", S, 0, kPower6},     {"P7", R, 0, kPower7},     {"P8", 0, 0, kPower8},
+};
+
 bool matches(KeyClass kc, char32_t key) {
     switch (kc) {
         case K::Curly: return key == U'{';
         case K::Square: return key == U'[';
         case K::Round: return key == U'(';
         case K::Digit: return (key >= U'0' && key <= U'9') || key == U'-';
+        case K::Minus: return key == U'-';
         case K::AnyButBackspace: return key != 0 && key != 8;
+        case K::AnyButCurly: return key != 0 && key != U'{';
     }
     return false;
 }
@@ -191,20 +311,21 @@ bool matches(KeyClass kc, char32_t key) {
 }  // namespace
 
 std::span<const OpeningBlock> openingBlocks() { return kBlocks; }
+std::span<const OpeningBlock> powerOpeningBlocks() { return kPowerBlocks; }
 
-OpeningDecision decideOpening(const OpeningSituation& s0, char32_t key, bool) {
+namespace {
+
+OpeningDecision runBlock(const OpeningBlock& block, const OpeningSituation& s0, char32_t key) {
     OpeningDecision d;
-    const OpeningBlock* block = nullptr;
-    for (const OpeningBlock& b : kBlocks) {
-        if (b.front != s0.frontA) continue;
-        if (b.notAfterNext ? (s0.closesAfterNext & b.notAfterNext) == 0 : !s0.redPairMarked) block = &b;
-        break;
-    }
-    if (!block) return d;
     OpeningSituation s = s0;
-    for (const OpeningRule& r : block->rules) {
+    bool skip = false;
+    for (const OpeningRule& r : block.rules) {
+        if (skip) {
+            skip = false;
+            continue;
+        }
         if (!matches(r.key, key)) continue;
-        const std::uint32_t a = atoms(s);
+        const std::uint64_t a = atoms(s);
         if ((a & r.need) != r.need || (a & r.avoid) != 0) continue;
         if (r.write) {
             d.write = r.write;
@@ -215,6 +336,7 @@ OpeningDecision decideOpening(const OpeningSituation& s0, char32_t key, bool) {
                 d.swallow = true;
                 return d;
             }
+            skip = r.skipNext;
             continue;
         }
         d.message = r.message;
@@ -223,6 +345,23 @@ OpeningDecision decideOpening(const OpeningSituation& s0, char32_t key, bool) {
         return d;
     }
     return d;
+}
+
+}  // namespace
+
+OpeningDecision decideOpening(const OpeningSituation& s0, char32_t key, bool) {
+    for (const OpeningBlock& b : kBlocks) {
+        if (b.front != s0.frontA) continue;
+        const bool applies = b.notAfterNext ? (s0.closesAfterNext & b.notAfterNext) == 0 : !s0.redPairMarked;
+        return applies ? runBlock(b, s0, key) : OpeningDecision{};
+    }
+    return {};
+}
+
+OpeningDecision decidePowerOpening(const OpeningSituation& s, char32_t key) {
+    for (const OpeningBlock& b : kPowerBlocks)
+        if (b.front == s.frontA) return runBlock(b, s, key);
+    return {};
 }
 
 bool resultStartReady(std::uint8_t frontA, std::uint8_t frontB, bool negative) {

@@ -40,6 +40,13 @@ struct OpeningSituation {
     struct { bool round = false, square = false, curly = false; } groupPower;
     bool sumHasFraction = false;
     bool redPairMarked = false;
+    // A power to compute at cell k: its exponent labels (number, round,
+    // square, curly), each set or not and fuchsia (computed here) or not.
+    struct Exponent {
+        bool set = false, fuchsia = false;
+    } number, round, square, curly;
+    bool powerNegative = false;
+    bool nextSquareB = false;  // row B has "[" in front of cell k + 1
 };
 
 struct OpeningDecision {
@@ -52,16 +59,22 @@ struct OpeningDecision {
 // The opening-bracket rules in front of a copied cell or a run. `key` is the
 // key with its bracket letters already turned into "{", "[", "(".
 OpeningDecision decideOpening(const OpeningSituation& s, char32_t key, bool exponentKey);
+// The same in front of a power to compute: a bracket that encloses nothing
+// but the power and has no exponent of its own goes away with it; a bracket
+// with its own exponent, or going on past the cell, is copied; a negative
+// power keeps the bracket standing alone in front of it.
+OpeningDecision decidePowerOpening(const OpeningSituation& s, char32_t key);
 
 // The rows of the block tables, for tests and the record.
-enum class KeyClass : std::uint8_t { Curly, Square, Round, Digit, AnyButBackspace };
+enum class KeyClass : std::uint8_t { Curly, Square, Round, Digit, Minus, AnyButBackspace, AnyButCurly };
 struct OpeningRule {
     KeyClass key;
-    std::uint32_t need, avoid;  // atoms (OpeningBrackets.cpp)
+    std::uint64_t need, avoid;  // atoms (OpeningBrackets.cpp)
     std::optional<Kind> write;
     bool swallow;
     std::string_view message;
     int emptyCell;
+    bool skipNext = false;  // a written bracket that goes on passes the next rule by
 };
 struct OpeningBlock {
     std::string_view id;
@@ -70,6 +83,7 @@ struct OpeningBlock {
     std::span<const OpeningRule> rules;
 };
 std::span<const OpeningBlock> openingBlocks();
+std::span<const OpeningBlock> powerOpeningBlocks();
 
 // The result of a product or sum with fractions may be laid out: the openers
 // row B must keep in front of the result stand. Row A's openers are kept

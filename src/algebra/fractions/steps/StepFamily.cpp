@@ -440,12 +440,23 @@ void StepFamily::openingBrackets(Ctx& c) {
     s.groupPower = {st_.roundGroupPower, st_.squareGroupPower, st_.curlyGroupPower};
     s.sumHasFraction = b_.flags.SumHasFraction;
     s.redPairMarked = b_.flags.RedPairMarked;
-    const bool power = a.number.colour == Colour::Fuchsia;
-    const bool copyOrRun = (s.tealOp || s.blueOp) && !power && a.number.colour != Colour::Maroon &&
-                           a.number.colour != Colour::Navy;
-    if (!copyOrRun) return;
+    auto exponent = [](const Label& l) {
+        return OpeningSituation::Exponent{!l.empty(), l.colour == Colour::Fuchsia};
+    };
+    s.number = exponent(a.exp[ExpNumber]);
+    s.round = exponent(a.exp[ExpRound]);
+    s.square = exponent(a.exp[ExpSquare]);
+    s.curly = exponent(a.exp[ExpCurly]);
+    s.powerNegative = b_.flags.PowerNegative;
+    s.nextSquareB = c.m.hasRight() && B(k + 1).opens(Square);
+    // A power to compute: one of its exponents is fuchsia.
+    const bool power = a.number.colour == Colour::Fuchsia &&
+                       (s.number.fuchsia || s.round.fuchsia || s.square.fuchsia || s.curly.fuchsia);
+    const bool copyOrRun = (s.tealOp || s.blueOp) && a.number.colour != Colour::Fuchsia &&
+                           a.number.colour != Colour::Maroon && a.number.colour != Colour::Navy;
+    if (!power && !copyOrRun) return;
     translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
-    const OpeningDecision d = decideOpening(s, c.key, c.exponent);
+    const OpeningDecision d = power ? decidePowerOpening(s, c.key) : decideOpening(s, c.key, c.exponent);
     if (d.write) b.open[*d.write].text = std::string(1, openChar(*d.write));
     if (d.swallow) c.key = 0;
     if (!d.message.empty()) {
