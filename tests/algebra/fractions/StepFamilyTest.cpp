@@ -299,3 +299,73 @@ TEST(StepFamily, NegativePowerInLoneRoundBrackets) {
 
 }  // namespace
 }  // namespace nb::alg::fractions::test
+
+namespace nb::alg::fractions::test {
+namespace {
+
+// The common bar of a run of three fractions: its end is recorded wherever
+// the run starts.
+TEST(StepFamily, ThreeTermRunEndRecorded) {
+    for (int k : {1, 9, 10}) {
+        SCOPED_TRACE("cell " + std::to_string(k));
+        std::string expr;
+        for (int j = 1; j < k; ++j) expr += "1*";
+        expr += "1/2+1/3+1/4=";
+        StepFixture t;
+        t.load(expr);
+        // The pair before the run is worked first; here the run is the step.
+        for (int j = 1; j < k; ++j) {
+            t.board.a.cell(j).number.colour = t.board.a.cell(j).op.colour = Colour::Teal;
+            t.board.b.cell(j).op.text = t.board.a.cell(j).op.text;
+        }
+        for (int j = k; j <= k + 2; ++j) {
+            Cell& c = t.board.a.cell(j);
+            c.number.colour = c.den.colour = Colour::Blue;
+            if (j < k + 2) c.op.colour = Colour::Blue;
+            t.board.flags.BlueFraction[static_cast<std::size_t>(j)] = true;
+        }
+        t.focusNum(k);
+        t.type(" ");
+        EXPECT_TRUE(t.board.focus.den);
+        EXPECT_EQ(t.source, k + 2);
+        EXPECT_TRUE(t.board.flags.UsedColumn[static_cast<std::size_t>(k + 2)]);
+        EXPECT_TRUE(t.board.b.cell(k + 2).barVisible);
+    }
+}
+
+// A pair whose divisor is 0 has no value: typing fails nothing.
+TEST(StepFamily, ZeroDivisorFailsNoHandler) {
+    StepFixture t;
+    t.load("6:0+1=");
+    t.focusNum(1);
+    t.type("12");
+    EXPECT_TRUE(t.said.empty());
+    EXPECT_FALSE(t.board.flags.ResultAccepted);
+}
+
+// Backspace in an empty cell takes back one opener a press; in cell 7 every
+// opener at once; then the operator in front, and the focus goes back.
+TEST(StepFamily, BackspaceTakesBackOpeners) {
+    for (int k : {6, 7}) {
+        SCOPED_TRACE("cell " + std::to_string(k));
+        StepFixture t;
+        t.load(withFractionAt(k));
+        Cell& b = t.board.b.cell(k);
+        t.board.b.cell(k - 1).op.text = "+";
+        b.open[Curly].text = "{";
+        b.open[Square].text = "[";
+        b.open[Round].text = "(";
+        t.focusNum(k);
+        t.type("\b");
+        EXPECT_EQ(b.open[Round].text, "");
+        EXPECT_EQ(b.open[Curly].text, k == 7 ? "" : "{");
+        EXPECT_EQ(t.board.focus.k, k);
+        if (k == 6) t.type("\b\b");
+        t.type("\b");
+        EXPECT_EQ(t.board.b.cell(k - 1).op.text, "");
+        EXPECT_EQ(t.board.focus.k, k - 1);
+    }
+}
+
+}  // namespace
+}  // namespace nb::alg::fractions::test

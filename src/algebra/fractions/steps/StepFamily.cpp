@@ -559,10 +559,20 @@ void StepFamily::layOutSumBar(int k) {
             b_.flags.UsedColumn[kWidth] = true;
             break;
         }
-        if (A(j).op.colour != Colour::Blue) return;
+        if (A(j).op.colour != Colour::Blue) {
+            // The run ends at cell j: its operator and closers follow there.
+            if (A(j).number.colour == Colour::Blue) {
+                setSource(j);
+                b_.flags.UsedColumn[static_cast<std::size_t>(j)] = true;
+            }
+            return;
+        }
         if (A(j + 1).number.colour == Colour::Blue) {
             B(j).barVisible = B(j + 1).barVisible = true;
             B(j + 1).denVisible = false;
+        } else if (A(j).number.colour == Colour::Blue) {
+            setSource(j);
+            b_.flags.UsedColumn[static_cast<std::size_t>(j)] = true;
         }
     }
     b_.result.captionVisible = false;
