@@ -76,3 +76,45 @@ TEST(OpeningBrackets, Table) {
 
 }  // namespace
 }  // namespace nb::alg::fractions
+
+namespace nb::alg::fractions {
+namespace {
+
+// A group enclosing a marked pair and more: its openers before the first digit.
+TEST(OpeningBrackets, EnclosingAPair) {
+    struct Case {
+        const char* name;
+        std::uint8_t frontA, frontB;
+        char32_t key;
+        const char* message;
+        bool swallow;
+        std::optional<Kind> write;
+    };
+    const Case cases[] = {
+        {"{[( with ( typed", C | S | R, R, U'4', "Apri graffa equadra ", true, std::nullopt},
+        {"{[( with [ typed", C | S | R, S, U'4', "Apri graffa etonda ", true, std::nullopt},
+        {"{[( complete", C | S | R, C | S | R, U'4', "", false, std::nullopt},
+        {"{( with {[", C | R, C | S, U'4', "", true, std::nullopt},
+        {"{ with {[: said, the digit goes on", C, C | S, U'4', "No, senzaquadra ", false, std::nullopt},
+        {"( with nothing", R, 0, U'-', "Apritonda ", true, std::nullopt},
+        {"{( refuses [", C | R, 0, U'[', "No, senzaquadra ", true, std::nullopt},
+        {"{( writes (", C | R, C, U'(', "", true, Round},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EnclosingDecision d = decideEnclosing(c.frontA, c.frontB, 0, false, false, c.key);
+        EXPECT_EQ(d.message, c.message);
+        EXPECT_EQ(d.swallow, c.swallow);
+        EXPECT_EQ(d.write, c.write);
+    }
+    // Cell k alone in all three groups, no exponent: they go away with the
+    // pair, and the first digit asks for none of them.
+    const EnclosingDecision lone = decideEnclosing(C | S | R, 0, C | S | R, false, false, U'4');
+    EXPECT_TRUE(lone.dissolved);
+    EXPECT_EQ(lone.message, "");
+    EXPECT_FALSE(lone.swallow);
+    EXPECT_EQ(decideEnclosing(C | S | R, 0, C | S | R, false, false, U'(').message, "No, senzatonda ");
+}
+
+}  // namespace
+}  // namespace nb::alg::fractions

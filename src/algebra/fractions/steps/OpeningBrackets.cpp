@@ -364,6 +364,69 @@ OpeningDecision decidePowerOpening(const OpeningSituation& s, char32_t key) {
     return {};
 }
 
+namespace {
+
+// The first digit or sign in front of which row B's openers are judged, by
+// row A's pattern (rows) and row B's openers (columns, as bits: curly 4,
+// square 2, round 1). "" accepts the key, "~" swallows it without a word.
+constexpr std::string_view kAccept = "", kSilent = "~";
+constexpr std::string_view kFirstDigit[8][8] = {
+    //  none                    (                        [                              [(
+    //  {                       {(                       {[                             {[(
+    {},
+    /* ( */ {"Apritonda ", kAccept, "No, senzaquadra, apritonda ", "No, senzaquadra ", "No, senza graffa ",
+             "No, senza graffa ", PE, "No, senza graffa equadra "},
+    /* [ */ {"Apriquadra ", "No, senzatonda, apriquadra ", kAccept, "No, senzatonda ", "No, senza graffa, apriquadra ",
+             PE, "No, senza graffa ", "No, senza graffa etonda "},
+    /* [( */ {"Apriquadra etonda ", "Apriquadra ", "Apritonda ", kAccept, PE, "No, senza graffa, apriquadra ",
+              "No, senza graffa, apritonda ", "No, senza graffa "},
+    /* { */ {"Apri graffa ", "No, senzatonda, apri graffa ", "No, senzaquadra, apri graffa ", PE, kAccept,
+             "No, senzatonda ", "No, senzaquadra ", "No, senzaquadra etonda "},
+    /* {( */ {"Apri graffa etonda ", "Apri graffa ", PE, kSilent, "Apritonda ", kAccept, kSilent, kSilent},
+    /* {[ */ {"Apri graffa equadra ", PE, "Apri graffa ", "No, senzatonda, apri graffa ", "Apriquadra ",
+              "No, senzatonda, apriquadra ", kAccept, "No, senzatonda "},
+    /* {[( */ {PE, "Apri graffa equadra ", "Apri graffa etonda ", "Apri graffa ", "Apriquadra etonda ", "Apriquadra ",
+               "Apritonda ", kAccept},
+};
+
+std::uint8_t bitOf(Kind k) { return k == Curly ? kCurlyBit : k == Square ? kSquareBit : kRoundBit; }
+std::string_view withoutMessage(Kind k) { return k == Curly ? NG : k == Square ? NQ : NT; }
+
+}  // namespace
+
+EnclosingDecision decideEnclosing(std::uint8_t frontA, std::uint8_t frontB, std::uint8_t closesAfterK,
+                                  bool groupExponentAfterK, bool resultNegative, char32_t key) {
+    EnclosingDecision d;
+    if (frontA == 0) return d;
+    const auto kindOf = [](char32_t c) -> std::optional<Kind> {
+        if (c == U'{') return Curly;
+        if (c == U'[') return Square;
+        if (c == U'(') return Round;
+        return std::nullopt;
+    };
+    const std::uint8_t all = kCurlyBit | kSquareBit | kRoundBit;
+    d.dissolved = frontA == all && closesAfterK == all && !groupExponentAfterK;
+    if (const auto kind = kindOf(key)) {
+        const bool dropped = d.dissolved && (!resultNegative || *kind != Curly);
+        if (!(frontA & bitOf(*kind)) || dropped) {
+            d.message = withoutMessage(*kind);
+        } else {
+            d.write = *kind;
+        }
+        d.swallow = true;
+        return d;
+    }
+    const bool first = (key >= U'0' && key <= U'9') || key == U'-' || key == U'+';
+    if (!first || d.dissolved) return d;  // a dissolved group asks for no bracket
+    const std::string_view m = kFirstDigit[frontA][frontB];
+    if (m == kAccept) return d;
+    // With one bracket in the pattern, only a row B without any opener stops the key.
+    const bool oneBracket = frontA == kCurlyBit || frontA == kSquareBit || frontA == kRoundBit;
+    d.swallow = !oneBracket || frontB == 0;
+    if (m != kSilent) d.message = m;
+    return d;
+}
+
 bool resultStartReady(std::uint8_t frontA, std::uint8_t frontB, bool negative) {
     // Row A's innermost opener is the operation's own group.
     const std::uint8_t innermost = frontA & kRoundBit ? kRoundBit : frontA & kSquareBit ? kSquareBit : frontA & kCurlyBit;

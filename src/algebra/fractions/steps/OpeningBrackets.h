@@ -65,6 +65,21 @@ OpeningDecision decideOpening(const OpeningSituation& s, char32_t key, bool expo
 // power keeps the bracket standing alone in front of it.
 OpeningDecision decidePowerOpening(const OpeningSituation& s, char32_t key);
 
+// While a multiply/divide pair is marked, the openers of a group that
+// encloses more than the pair stay in front of cell k: the bracket keys of
+// the group are written, the others refused, and the first digit or sign
+// names what is missing or too much in one message. `dissolved`: cell k is
+// alone in all three groups with no exponent after it, so they go away and
+// the first digit asks for nothing.
+struct EnclosingDecision {
+    std::optional<Kind> write;
+    bool swallow = false;
+    std::string_view message;
+    bool dissolved = false;
+};
+EnclosingDecision decideEnclosing(std::uint8_t frontA, std::uint8_t frontB, std::uint8_t closesAfterK,
+                                  bool groupExponentAfterK, bool resultNegative, char32_t key);
+
 // The rows of the block tables, for tests and the record.
 enum class KeyClass : std::uint8_t { Curly, Square, Round, Digit, Minus, AnyButBackspace, AnyButCurly };
 struct OpeningRule {

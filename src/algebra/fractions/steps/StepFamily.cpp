@@ -88,7 +88,7 @@ bool StepFamily::productOfFractions(int k) const {
 const StepFamily::Section StepFamily::kSections[] = {
     &StepFamily::limeBox,        &StepFamily::entryChecks,  &StepFamily::powerAndRun,
     &StepFamily::exponentKeys,   &StepFamily::signAndCross, &StepFamily::openingBrackets,
-    &StepFamily::productStart,   &StepFamily::sumStart,     &StepFamily::closingBrackets,
+    &StepFamily::enclosingBrackets, &StepFamily::productStart,   &StepFamily::sumStart,     &StepFamily::closingBrackets,
     &StepFamily::operatorKeys,   &StepFamily::equalsKey,    &StepFamily::signsAndLength,
     &StepFamily::backspaceAndScan,
 };
@@ -464,6 +464,30 @@ void StepFamily::openingBrackets(Ctx& c) {
         if (d.emptyCell == 1) setNumber(k, "");
         if (d.emptyCell == 2 && c.m.hasRight()) setNumber(k + 1, "");
     }
+}
+
+// A pair is marked: the openers of a group enclosing more than the pair are
+// typed again in front of cell k.
+void StepFamily::enclosingBrackets(Ctx& c) {
+    const int k = c.k();
+    Cell& a = A(k);
+    Cell& b = B(k);
+    if (!(a.op.colour == Colour::Red || b_.flags.RedPairMarked) || a.number.colour == Colour::Fuchsia ||
+        a.number.colour == Colour::Maroon || b.numberBg == Background::Hint || c.key == 0)
+        return;
+    const std::uint8_t frontA = openerBits(a);
+    // The innermost group of the pattern must not close after cell k + 1.
+    const Kind inner = a.opens(Round) ? Round : a.opens(Square) ? Square : Curly;
+    if (frontA == 0 || (c.m.hasRight() && A(k + 1).closes(inner))) return;
+    translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
+    bool exponentAfterK = false;
+    for (Exp e : {ExpRound, ExpSquare, ExpCurly}) exponentAfterK = exponentAfterK || !a.exp[e].empty();
+    const EnclosingDecision d = decideEnclosing(frontA, openerBits(b), closerBits(a), exponentAfterK,
+                                                b_.flags.ResultNegative, c.key);
+    st_.groupDissolved = st_.groupDissolved || d.dissolved;
+    if (d.write) b.open[*d.write].text = std::string(1, openChar(*d.write));
+    if (!d.message.empty()) host_.refuse(std::string(d.message), ErrorKind::Brackets);
+    if (d.swallow) c.key = 0;
 }
 
 // States in which the opening brackets in front of a product's result are

@@ -116,6 +116,7 @@ private:
     void exponentKeys(Ctx& c);
     void signAndCross(Ctx& c);
     void openingBrackets(Ctx& c);
+    void enclosingBrackets(Ctx& c);
     void productStart(Ctx& c);
     void sumStart(Ctx& c);
     void closingBrackets(Ctx& c);
