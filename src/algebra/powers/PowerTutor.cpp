@@ -255,7 +255,10 @@ void PowerTutor::writeRowToWorksheet(char letter) {
     if (worksheet.text() != before) worksheetChanged();
 }
 
-void PowerTutor::markRowA() { marker = markNextOperation(a_); }
+void PowerTutor::markRowA() {
+    marker = markNextOperation(a_);
+    steps_->reset();  // a new marking: nothing of the last step waits to be copied
+}
 
 void PowerTutor::relayStep() {
     writeRowToWorksheet('B');

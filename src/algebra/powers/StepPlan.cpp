@@ -38,9 +38,23 @@ bool opensAny(const Cell& c) { return c.opens(Round) || c.opens(Square) || c.ope
 // Of a pair's or run's brackets the innermost one that encloses nothing but the
 // result goes, unless it carries an exponent or the value is negative (where
 // "{" and "[" both stand in front, the sign may follow "[" and it goes).
+// A power on the number takes with it every bracket round its cell alone that
+// carries no exponent ({[(2^3)]} gives 8).
 // A negative value after the line's start with no bracket at all gets round ones.
-void settleBrackets(Cell& want, std::int64_t value, int consumed, bool afterStart) {
-    if (consumed >= 0) {
+void settleBrackets(Cell& want, std::int64_t value, int consumed, bool powerOnNumber, bool afterStart) {
+    if (powerOnNumber) {
+        const bool round = want.opens(Round) && want.closes(Round) && want.exp[ExpRound].empty();
+        for (Kind kind : {Round, Square, Curly})
+            if (want.opens(kind) && want.closes(kind) && want.exp[expOf(kind)].empty()) {
+                want.open[kind].text.clear();
+                want.close[kind].text.clear();
+            }
+        // Inside another bracket a negative value keeps its round one for the sign.
+        if (value < 0 && round && opensAny(want)) {
+            want.open[Round].text = "(";
+            want.close[Round].text = ")";
+        }
+    } else if (consumed >= 0) {
         const Kind kind = kindOfExp(consumed);
         want.open[kind].text.clear();
         want.close[kind].text.clear();
@@ -78,6 +92,7 @@ std::optional<std::vector<StepItem>> planStep(const Row& a) {
         it.want = c;
         std::optional<std::int64_t> value;
         int consumed = -1;  // the bracket exponent a power takes
+        bool powerOnNumber = false;
         const auto base = numberValue(c.number.text);
         if (!base) return std::nullopt;
         if (c.number.colour == Colour::Fuchsia) {
@@ -90,6 +105,7 @@ std::optional<std::vector<StepItem>> planStep(const Row& a) {
             it.zeroToZero = *base == 0 && exponent == 0;
             it.want.exp[applied].text.clear();
             consumed = applied == ExpNumber ? -1 : applied;
+            powerOnNumber = applied == ExpNumber;
             ++k;
         } else if (c.number.colour == Colour::Red && c.op.colour == Colour::Red && k < kWidth) {
             const Cell& right = a.cell(k + 1);
@@ -124,7 +140,7 @@ std::optional<std::vector<StepItem>> planStep(const Row& a) {
             dropInnerBrackets(it.want, a, it.column, it.lastColumn);
             it.computed = true;
             it.want.number.text = std::to_string(*value);
-            settleBrackets(it.want, *value, consumed, !plan.empty());
+            settleBrackets(it.want, *value, consumed, powerOnNumber, !plan.empty());
         }
         for (Label& l : it.want.open) l.colour = Colour::Teal;
         for (Label& l : it.want.close) l.colour = Colour::Teal;

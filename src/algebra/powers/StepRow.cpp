@@ -1,7 +1,8 @@
 #include "algebra/powers/StepRow.h"
 
-#include "algebra/common/ValueCheck.h"
-#include "algebra/powers/EndOfStep.h"
+#include <algorithm>
+
+#include "algebra/powers/Power.h"
 #include "algebra/powers/PowerTutor.h"
 
 namespace nb::alg::powers {
@@ -10,46 +11,79 @@ namespace {
 
 constexpr std::array<Kind, 3> kOuterFirst{Curly, Square, Round};
 constexpr std::array<Kind, 3> kInnerFirst{Round, Square, Curly};
+constexpr int kVkBack = 0x08;
 
 bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool isSign(char32_t c) { return c == U'-' || c == U'+'; }
+bool isOperator(char32_t c) { return c == U'+' || c == U'-' || c == U'*' || c == U':'; }
+bool loneSign(const std::string& t) { return t == "-" || t == "+"; }
+// The box holds at least one digit.
+bool hasNumber(const std::string& t) { return !t.empty() && !loneSign(t); }
 
-// What to say when brackets the step needs are missing in front of the number.
-const char* openMessage(bool curly, bool square, bool round) {
-    if (curly && (square || !round)) return curly && square ? "Apri graffa e quadra " : "Apri graffa ";
-    if (curly) return "Apri graffa etonda ";
-    if (square) return round ? "Apriquadra etonda " : "Apriquadra ";
-    return "Apritonda ";
-}
-const char* withoutMessage(Kind k) {
-    return k == Round ? "No, senzatonda " : k == Square ? "No, senzaquadra " : "No, senza graffa ";
-}
-const char* closeMessage(Kind k) {
-    return k == Round ? "Chiuditonda " : k == Square ? "Chiudiquadra " : "Chiudi graffa ";
-}
-
-// The next part of the item the row-B cell still lacks after its number.
+// What the row-B cell still lacks after its openers. `b` is the cell of the
+// item's column (openers, number and its exponent), `at(kind)` the cell that
+// takes a closer of that kind with its exponent: row B keeps row A's columns,
+// so a run's square and curly closers stand after its last column, where row
+// A closes them, and its round one, like every closer of a pair, after the
+// result. A closer comes before its exponent, the inner before the outer.
 struct Next {
-    enum What { Number, Exponent, Closer, Operator, Done } what = Done;
+    Due what = Due::Done;
     Exp exp = ExpNumber;
     Kind kind = Round;
 };
-// `b` is the row-B cell of the item's column (openers, number and its
-// exponent), `end` the one of its last column (closers, their exponents and
-// the operator): row B keeps row A's columns.
-Next nextAfterOpeners(const Cell& b, const Cell& end, const Cell& w) {
-    if (b.number.text != w.number.text) return {Next::Number};
-    if (!w.exp[ExpNumber].empty() && b.exp[ExpNumber].empty()) return {Next::Exponent, ExpNumber};
+template <class At>
+Next nextAfterOpeners(const Cell& b, At at, const Cell& opCell, const Cell& w) {
+    if (b.number.text != w.number.text) return {Due::Number};
+    if (!w.exp[ExpNumber].empty() && b.exp[ExpNumber].empty()) return {Due::Exponent, ExpNumber};
     for (Kind k : kInnerFirst) {
         if (!w.closes(k)) continue;
-        if (!end.closes(k)) return {Next::Closer, ExpNumber, k};
+        const Cell& end = at(k);
+        if (!end.closes(k)) return {Due::Closer, ExpNumber, k};
         const Exp e = expOf(k);
-        if (!w.exp[e].empty() && end.exp[e].empty()) return {Next::Exponent, e, k};
+        if (!w.exp[e].empty() && end.exp[e].empty()) return {Due::Exponent, e, k};
     }
-    if (end.op.empty()) return {Next::Operator};
+    if (opCell.op.empty()) return {Due::Operator};
     return {};
 }
 
 }  // namespace
+
+// Everything one key's sections look at.
+struct StepRow::Ctx {
+    StepMember m;
+    Row& a;
+    Row& b;
+    char32_t& key;
+    DigitKey digit;
+    const StepItem* item = nullptr;
+    bool refused = false;  // the key has had its refusal
+    bool ended = false;    // a section ended the key: nothing after it runs
+    Next next;
+
+    Cell& cell() { return b.cell(m.k); }
+    const Cell& above() const { return a.cell(m.k); }
+    Cell& end() { return b.cell(item ? item->lastColumn : m.k); }
+    // The cell whose labels take a closer of this kind and its exponent.
+    Cell& closerCell(Kind kind) {
+        if (!item || !item->computed) return end();
+        return kind == Round || above().number.colour == Colour::Red ? cell() : end();
+    }
+    Next findNext() {
+        return nextAfterOpeners(cell(), [this](Kind kind) -> const Cell& { return closerCell(kind); }, end(), want());
+    }
+    const Cell& want() const { return item->want; }
+    bool exponentKey() const { return digit.role == DigitKey::Exponent; }
+    bool backspace() const { return key == U'\b'; }
+    const std::string& typed() { return cell().number.text; }
+    bool negativeResult() const { return item && !item->want.number.text.empty() && item->want.number.text[0] == '-'; }
+};
+
+void StepRow::reset() {
+    planned_ = false;
+    accepted_ = false;
+    groupExponentPending_ = false;
+    roundExponentToCopy_.clear();
+}
 
 const StepItem* StepRow::itemAt(int k) {
     if (!planned_) {
@@ -62,268 +96,509 @@ const StepItem* StepRow::itemAt(int k) {
     return nullptr;
 }
 
-void StepRow::refuse(char32_t& key, const char* message, ErrorKind kind) {
-    key = 0;
-    t_.report().refuse(message, kind);
+void StepRow::refuse(Ctx& c, std::string_view message, ErrorKind kind) {
+    c.key = 0;
+    if (c.refused) return;  // one refusal per key
+    c.refused = true;
+    t_.report().refuse(std::string(message), kind);
 }
 
-void StepRow::moveOn(const StepItem& it) {
-    t_.SourceColumn = it.lastColumn;
-    t_.display.FLabFatto = std::to_string(it.lastColumn);
+void StepRow::focusAfter(int k) {
+    if (!plan_) return;
+    for (const StepItem& n : *plan_)
+        if (n.column > k) {
+            t_.window().focusCell('B', n.column);
+            return;
+        }
 }
+
+// ---------------------------------------------------------------- key checker
 
 void StepRow::key(int k, char32_t& key, DigitKey digit) {
-    Row& b = t_.row('B');
-    Cell& c = b.cell(k);
-    const KeyMap& keys = t_.keys();
+    Ctx c{memberFor(k), t_.row('A'), t_.row('B'), key, digit, nullptr, false, false, {}};
+    static constexpr Section kSections[] = {
+        &StepRow::entry,          &StepRow::digitAfterCloser, &StepRow::zeroToZero, &StepRow::powerSign,
+        &StepRow::keyMapping,     &StepRow::bracketedPower,   &StepRow::openingBrackets,
+        &StepRow::afterNumber,    &StepRow::operators,        &StepRow::equals,     &StepRow::space,
+        &StepRow::digitsAndSigns, &StepRow::backspace,        &StepRow::bracketScan,
+    };
+    for (Section s : kSections) {
+        (this->*s)(c);
+        if (c.ended) return;
+    }
+}
+
+// The plan's item for the cell, where the walks of cell 1 reach, and the
+// source column the cell stands for. A key in a column the step leaves empty,
+// or once the task is over, is dropped.
+void StepRow::entry(Ctx& c) {
     if (t_.taskEnded) {
-        key = 0;  // the task is over until "Efface tous"
+        c.key = 0;
+        c.ended = true;
         return;
     }
-    const StepItem* it = itemAt(k);
-    if (digit.role == DigitKey::Digit) key = digit.ch();
-    if (key == U'\b') {
-        backspace(k, key);
-        t_.openB = scanRowBrackets(b);
+    if (c.digit.role == DigitKey::Digit) c.key = c.digit.ch();
+    c.item = itemAt(c.m.k);
+    if (c.m.leftEdge) {
+        // Recomputed at every key from row A as it stands.
+        sumReachesEnd_ = SumReachesEnd(c.a);
+        finalStep_ = DetectLastOperation(c.a);
+        used_.fill(false);
+        MarkSumRunExtent(c.a, used_);
+    }
+    if (!c.item) {
+        if (!c.backspace()) {
+            c.key = 0;
+            c.ended = true;
+        }
         return;
     }
-    if (!it) {
-        // A column the step leaves empty, or a row without a step.
-        key = 0;
-        return;
-    }
-    moveOn(*it);
-    const Cell& w = it->want;
+    t_.SourceColumn = c.item->lastColumn;
+    t_.display.FLabFatto = std::to_string(c.item->lastColumn);
+    c.next = c.findNext();
+}
 
-    // The brackets in front of the number.
-    bool opener = false;
+// A digit of the number once a closer stands after it: exponents after a
+// closer are typed as exponents.
+void StepRow::digitAfterCloser(Ctx& c) {
+    if (!c.item || !isDigit(c.key) || c.exponentKey()) return;
+    for (Kind kind : kInnerFirst)
+        if (c.closerCell(kind).closes(kind)) return refuse(c, kKeyCopy, ErrorKind::Copy);
+}
+
+// 0 to the power 0 is said to be undefined when the pupil starts the cell;
+// the key goes through unchecked, and the box then expects 1.
+void StepRow::zeroToZero(Ctx& c) {
+    if (!c.item || !c.item->zeroToZero || !c.typed().empty() || c.backspace() || c.key == 0) return;
+    t_.FeedbackKey = kKeyIncoherent;
+    t_.sayFeedback(t_.FeedbackKey);
+    c.ended = true;
+}
+
+// "-" in front of a power that is not negative is a calculation error.
+void StepRow::powerSign(Ctx& c) {
+    if (!c.item || c.above().number.colour != Colour::Fuchsia || !c.typed().empty()) return;
+    if (t_.keys().means(Sym::Minus, c.key)) c.key = U'-';
+    if (c.key == U'-' && !c.negativeResult()) refuse(c, "Non ", ErrorKind::Calc);
+}
+
+// The key-map letters become their symbols; "/" is ":".
+void StepRow::keyMapping(Ctx& c) {
+    if (c.key == 0 || c.backspace() || c.exponentKey() || isDigit(c.key)) return;
+    const KeyMap& keys = t_.keys();
+    if (keys.isLetter(Sym::Equals, c.key)) c.key = U'=';
+    for (Sym s : {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound, Sym::CloseRound, Sym::CloseSquare, Sym::CloseCurly,
+                  Sym::Divide, Sym::Times, Sym::Minus, Sym::Plus})
+        if (keys.isLetter(s, c.key)) c.key = static_cast<char32_t>(symbolChar(s));
+    if (c.key == U'/') c.key = U':';
+}
+
+// A power on the number of a cell alone in all three brackets, none with an
+// exponent, and not negative: the brackets all go with it, and every bracket
+// key is answered, but not counted.
+void StepRow::bracketedPower(Ctx& c) {
+    if (!c.item || c.above().number.colour != Colour::Fuchsia || c.key == 0) return;
+    const Cell& above = c.above();
+    const bool all = openerBits(above) == (kCurlyBit | kSquareBit | kRoundBit) && above.closes(Round) &&
+                     above.closes(Square) && above.closes(Curly);
+    const bool plain = above.exp[ExpNumber].colour == Colour::Fuchsia && !above.exp[ExpNumber].empty() &&
+                       above.exp[ExpRound].empty() && above.exp[ExpSquare].empty() && above.exp[ExpCurly].empty();
+    if (!all || !plain || c.negativeResult()) return;
+    bool bracket = false;
+    for (Kind k : kOuterFirst)
+        bracket = bracket || c.key == static_cast<char32_t>(openChar(k)) ||
+                  c.key == static_cast<char32_t>(closeChar(k));
+    if (!bracket || !c.typed().empty()) return;
+    c.key = 0;
+    t_.FeedbackKey = std::string(kNoBrackets);
+    t_.sayFeedback(t_.FeedbackKey);
+    c.ended = true;
+}
+
+// The openers the step keeps in front of the number, outermost first. A
+// digit (in cell 2 a sign too) while some are missing names them.
+void StepRow::openingBrackets(Ctx& c) {
+    if (!c.item || c.key == 0) return;
+    Cell& cell = c.cell();
+    const std::uint8_t wanted = openerBits(c.want());
+    const std::uint8_t typed = openerBits(cell);
     for (Kind kind : kOuterFirst) {
-        const Sym s = kind == Curly ? Sym::OpenCurly : kind == Square ? Sym::OpenSquare : Sym::OpenRound;
-        if (!keys.means(s, key)) continue;
-        opener = true;
-        if (!c.number.empty()) {
-            refuse(key, "Parentesi errate ", ErrorKind::Brackets);
-        } else if (!w.opens(kind)) {
-            refuse(key, withoutMessage(kind), ErrorKind::Brackets);
-        } else if (c.opens(kind)) {
-            key = 0;  // already there
-        } else {
-            bool outerMissing = false;
-            for (Kind o : kOuterFirst) {
-                if (o == kind) break;
-                if (w.opens(o) && !c.opens(o)) outerMissing = true;
-            }
-            if (outerMissing)
-                refuse(key, openMessage(w.opens(Curly) && !c.opens(Curly), w.opens(Square) && !c.opens(Square), false),
-                       ErrorKind::Brackets);
-            else {
-                c.open[kind].text = std::string(1, alg::openChar(kind));
-                key = 0;
-            }
+        if (c.key != static_cast<char32_t>(openChar(kind))) continue;
+        std::uint8_t missingOuter = 0;
+        for (Kind o : kOuterFirst) {
+            if (o == kind) break;
+            if (c.want().opens(o) && !cell.opens(o)) missingOuter |= bitOf(o);
         }
-        break;
-    }
-    if (opener) {
-        t_.openB = scanRowBrackets(b);
+        if (hasNumber(c.typed()))
+            refuse(c, "Parentesi errate ", ErrorKind::Brackets);
+        else if (!c.want().opens(kind))
+            refuse(c, unwantedOpenerMessage(kind, missingOuter), ErrorKind::Brackets);
+        else if (missingOuter)
+            refuse(c, missingOpenersMessage(missingOuter), ErrorKind::Brackets);
+        else {
+            cell.open[kind].text = std::string(1, openChar(kind));
+            c.key = 0;
+        }
+        c.next = c.findNext();
         return;
     }
+    const bool redPair = c.above().number.colour == Colour::Red;
+    const bool starts = (isDigit(c.key) && !c.exponentKey()) ||
+                        (isSign(c.key) && c.m.signStartsOpenerCheck(openerBits(c.above()), redPair));
+    if (!starts || hasNumber(c.typed())) return;
+    if (const std::uint8_t missing = wanted & ~typed) refuse(c, missingOpenersMessage(missing), ErrorKind::Brackets);
+}
 
-    const bool missingCurly = w.opens(Curly) && !c.opens(Curly);
-    const bool missingSquare = w.opens(Square) && !c.opens(Square);
-    const bool missingRound = w.opens(Round) && !c.opens(Round);
-    Cell& end = b.cell(it->lastColumn);
-    const Next next = nextAfterOpeners(c, end, w);
-    const bool signKey = keys.means(Sym::Minus, key) || keys.means(Sym::Plus, key);
+// Keys after the number: the closers and exponents due, as the closing table says.
+void StepRow::afterNumber(Ctx& c) {
+    if (!c.item || c.key == 0 || c.backspace()) return;
+    KeyClass cls;
+    Kind closer = Round;
+    bool isCloser = false;
+    for (Kind k : kInnerFirst)
+        if (c.key == static_cast<char32_t>(closeChar(k))) isCloser = true, closer = k;
+    if (c.exponentKey()) cls = KeyClass::Exponent;
+    else if (isCloser) cls = KeyClass::Closer;
+    else if (isOperator(c.key)) cls = KeyClass::Operator;
+    else if (c.key == U'=') cls = KeyClass::Equals;
+    else return;
+    // A sign in front of the number is the sign rules' business.
+    if (cls == KeyClass::Operator && !hasNumber(c.typed())) return;
+    if (cls == KeyClass::Equals && c.typed().empty()) return;
 
-    // A digit or a sign of the number.
-    if ((isDigit(key) || signKey) && next.what == Next::Number && digit.role != DigitKey::Exponent) {
-        if (missingCurly || missingSquare || missingRound) {
-            refuse(key, openMessage(missingCurly, missingSquare, missingRound), ErrorKind::Brackets);
-        } else if (signKey) {
-            key = keys.means(Sym::Minus, key) ? U'-' : U'+';
-        }
-        if (key != 0 && c.number.empty() && it->zeroToZero) {
-            // 0 to the power 0 is said to be undefined; the box then expects 1.
-            t_.FeedbackKey = kKeyIncoherent;
-            t_.sayFeedback(t_.FeedbackKey);
-        }
-        t_.openB = scanRowBrackets(b);
-        return;
-    }
-    if (digit.role == DigitKey::Exponent) {
-        const std::string d(1, static_cast<char>('0' + digit.value));
-        if (next.what == Next::Exponent && w.exp[next.exp].text == d) {
-            (next.exp == ExpNumber ? c : end).exp[next.exp].text = d;
-            key = 0;
-        } else {
-            refuse(key, kKeyCopy, ErrorKind::Copy);
-        }
-        t_.openB = scanRowBrackets(b);
-        return;
-    }
-    // Closing brackets after the number.
-    for (Kind kind : kInnerFirst) {
-        const Sym s = kind == Round ? Sym::CloseRound : kind == Square ? Sym::CloseSquare : Sym::CloseCurly;
-        if (!keys.means(s, key)) continue;
-        if (next.what == Next::Closer && next.kind == kind) {
-            const char closer = alg::closeChar(kind);
-            // A square or curly bracket that row A closes after a run's last
-            // column is closed there by the closing-bracket check.
-            if (kind != Round && it->lastColumn > it->column)
-                CheckClosingBracket(t_.row('A'), b, t_.openB, it->lastColumn, closer, t_.report());
-            end.close[kind].text = std::string(1, closer);
-            key = 0;
-        } else if (next.what == Next::Number) {
-            refuse(key, kKeyCopy, it->computed ? ErrorKind::Calc : ErrorKind::Copy);
-        } else if (next.what == Next::Exponent) {
-            refuse(key, kKeyCopy, ErrorKind::Copy);
-        } else if (next.what == Next::Closer) {
-            refuse(key, closeMessage(next.kind), ErrorKind::Brackets);
-        } else {
-            refuse(key, "Parentesi errate ", ErrorKind::Brackets);
-        }
-        t_.openB = scanRowBrackets(b);
-        return;
-    }
-    // Operators and "=".
-    char32_t op = key;
-    if (keys.isLetter(Sym::Divide, key) || key == U'/') op = U':';
-    else if (keys.isLetter(Sym::Times, key)) op = U'*';
-    else if (keys.isLetter(Sym::Minus, key)) op = U'-';
-    else if (keys.isLetter(Sym::Plus, key)) op = U'+';
-    else if (keys.isLetter(Sym::Equals, key)) op = U'=';
-    if (op == U'+' || op == U'-' || op == U'*' || op == U':' || op == U'=') {
-        if (c.number.empty() && op == U'=') {
-            key = 0;  // "=" in an empty cell does nothing
-        } else if (next.what == Next::Number) {
-            key = 0;  // the number is not complete: the value checker speaks
-        } else if (next.what == Next::Exponent) {
-            refuse(key, kKeyCopy, ErrorKind::Copy);
-        } else if (next.what == Next::Closer) {
-            refuse(key, closeMessage(next.kind), ErrorKind::Brackets);
-        } else if (next.what == Next::Operator && w.op.text != std::string(1, static_cast<char>(op))) {
-            refuse(key, "Non ", ErrorKind::Sign);
-        } else if (next.what == Next::Operator && op == U'=') {
-            equals(k, *it, key);
+    const Next& next = c.next;
+    // The exponent due: a round one a negative pair's ")" left waiting, else the plan's.
+    std::string dueDigit;
+    if (next.what == Due::Exponent)
+        dueDigit = next.exp == ExpRound && !roundExponentToCopy_.empty() ? roundExponentToCopy_ : c.want().exp[next.exp].text;
+    const bool dueKind = cls == KeyClass::Closer    ? next.what == Due::Closer && next.kind == closer
+                         : cls == KeyClass::Exponent ? dueDigit == std::string(1, static_cast<char>('0' + c.digit.value))
+                                                     : false;
+    const ClosingRule& rule = closingRule(next.what, cls, dueKind);
+    switch (rule.outcome) {
+        case Outcome::Pass: return;
+        case Outcome::Write:
+            if (cls == KeyClass::Closer) writeCloser(c, closer);
+            else writeExponent(c, next.exp, dueDigit);
+            c.key = 0;
             return;
-        } else if (next.what == Next::Operator) {
-            end.op.text = std::string(1, static_cast<char>(op));
-            key = 0;
-            t_.writeRowToWorksheet('B');
-            for (const StepItem& n : *plan_)
-                if (n.column > k) {
-                    t_.window().focusCell('B', n.column);
-                    break;
-                }
-        } else {
-            key = 0;
-        }
-        t_.openB = scanRowBrackets(b);
-        return;
-    }
-    if (key == U' ') {
-        for (const StepItem& n : *plan_)
-            if (n.column > k && !end.op.empty()) {
-                t_.window().focusCell('B', n.column);
-                break;
+        case Outcome::Refuse: {
+            std::string_view message = rule.message;
+            ErrorKind kind = rule.kind;
+            if (message == kCloseDue) message = closeMessage(next.kind);
+            if (message == kResultDue) {
+                message = c.item->computed ? "Non " : kKeyCopy;
+                kind = c.item->computed ? ErrorKind::Calc : ErrorKind::Copy;
             }
+            refuse(c, message, kind);
+            return;
+        }
     }
-    key = 0;  // any other key
-    t_.openB = scanRowBrackets(b);
 }
 
-void StepRow::equals(int k, const StepItem& it, char32_t& key) {
-    key = 0;
-    Row& b = t_.row('B');
-    if (t_.openB.any()) {
-        t_.report().refuse("Parentesi errate ", ErrorKind::Brackets);
-        return;
+// A closer is written after the item's last column. A square or curly bracket
+// that row A closes after a run's last column goes through the closing-bracket
+// check, with the very key typed.
+void StepRow::writeCloser(Ctx& c, Kind kind) {
+    const char closer = closeChar(kind);
+    if (kind != Round && c.item->lastColumn > c.item->column) {
+        const ClosingCheck r =
+            CheckClosingBracket(c.a, c.b, t_.openB, c.item->lastColumn, closer, t_.report());
+        if (r.missing) {
+            c.refused = true;
+            return;
+        }
     }
-    if (isFinal(*plan_)) {
-        finalResult(it);
-        return;
+    c.closerCell(kind).close[kind].text = std::string(1, closer);
+    const std::string& exponent = c.want().exp[ExpRound].text;
+    if (kind == Round && !exponent.empty() && !c.m.rightEdge) {
+        groupExponentPending_ = true;
+        // The ")" of a negative pair's result leaves its exponent to be copied.
+        if (c.item->computed && c.negativeResult() && c.above().number.colour == Colour::Red)
+            roundExponentToCopy_ = exponent;
     }
-    if (CheckCopiedExponents(t_.row('A'), b, it.lastColumn, t_.report())) t_.relayStep();
 }
 
-void StepRow::finalResult(const StepItem& it) {
+void StepRow::writeExponent(Ctx& c, Exp e, const std::string& digit) {
+    (e == ExpNumber ? c.cell() : c.closerCell(c.next.kind)).exp[e].text = digit;
+    if (e == ExpRound) {
+        groupExponentPending_ = false;
+        roundExponentToCopy_.clear();  // copied: it waits no more
+    }
+}
+
+// Operators after the number: written under the source column and judged by
+// the block of that column (K, P or R).
+void StepRow::operators(Ctx& c) {
+    if (!c.item || !isOperator(c.key) || !hasNumber(c.typed())) return;
+    if (c.next.what == Due::Done) {
+        c.key = 0;  // the cell has its operator
+        return;
+    }
+    if (c.next.what != Due::Operator) return;  // the number is not complete: the value checker speaks
+    const int s = c.item->lastColumn;
+    if (!c.m.takesOperators() || s < c.m.opFrom || s > c.m.opTo) {
+        c.key = 0;  // no operator here: only "=" may follow
+        return;
+    }
+    Cell& end = c.end();
+    end.op.text = std::string(1, static_cast<char>(c.key));
+    c.key = 0;
+    const Cell& at = c.a.cell(s);
+    const Block block = blockFor(c.m.k, s);
+    bool right = end.op.text == at.op.text;
+    bool backToK = false;
+    for (const BlockRow& r : blockRows()) {
+        if (r.block != block || !blockRowApplies(r, c.a, c.m.k, s)) continue;
+        bool ok = true;
+        const Kind kind = r.exp == ExpRound ? Round : r.exp == ExpSquare ? Square : Curly;
+        const Label& typed = c.closerCell(kind).exp[r.exp];
+        if (r.is == ExpIs::Teal) ok = typed.text == at.exp[r.exp].text;
+        if (r.is == ExpIs::Fuchsia) ok = typed.empty();
+        if (!ok) {
+            right = false;
+            backToK = backToK || r.backToK;
+        }
+    }
+    if (right) {
+        focusAfter(c.m.k);
+    } else {
+        if (backToK) t_.window().focusCell('B', c.m.k);
+        end.op.text.clear();
+        refuse(c, "Non ", ErrorKind::Sign);
+    }
     t_.writeRowToWorksheet('B');
-    const std::string& n = it.want.number.text;
+}
+
+// "=" closes the step where row A's operation ends with "=": the final
+// result in cell 1, or the step re-laid into row A. In an empty cell, or with
+// a bracket still open, it does nothing.
+void StepRow::equals(Ctx& c) {
+    if (c.key != U'=') return;
+    c.key = 0;
+    if (!c.item || !hasNumber(c.typed()) || t_.openB.any() || c.next.what != Due::Operator) return;
+    if (c.want().op.text != "=") {
+        refuse(c, "Non ", ErrorKind::Sign);
+        return;
+    }
+    if (c.m.leftEdge && isFinal(*plan_) && (FinalResultInCell1(c.a) || c.item->lastColumn == 1)) {
+        finalResult(c);
+        return;
+    }
+    if (CheckCopiedExponents(c.a, c.b, c.item->lastColumn, t_.report())) {
+        t_.relayStep();
+        c.ended = true;
+    } else {
+        c.refused = true;
+    }
+}
+
+void StepRow::finalResult(Ctx& c) {
+    t_.writeRowToWorksheet('B');
+    const std::string n = c.typed();
     t_.FeedbackKey = "Resultats ";
     t_.sayFeedback(t_.FeedbackKey);
     if (!n.empty() && n[0] == '-') {
         t_.FeedbackKey = "moins ";
         t_.sayFeedback(t_.FeedbackKey);
-        t_.window().readAloud(n.substr(1));
-    } else {
-        t_.window().readAloud(n);
     }
+    t_.window().readAloud(n);
     t_.FeedbackKey.clear();
-    planned_ = false;
+    reset();
     t_.finishExpression();
+    c.ended = true;
 }
 
-void StepRow::backspace(int k, char32_t& key) {
-    Row& b = t_.row('B');
-    Cell& c = b.cell(k);
-    const StepItem* it = itemAt(k);
-    Cell& end = b.cell(it ? it->lastColumn : k);
-    // The last written part goes first: operator, closers with their exponents, the number's exponent.
-    if (!end.op.empty()) {
-        end.op.text.clear();
-        key = 0;
+// A blank that is not "=" moves on once the cell has its operator.
+void StepRow::space(Ctx& c) {
+    if (c.key != U' ') return;
+    c.key = 0;
+    if (c.item && !c.end().op.empty()) focusAfter(c.m.k);
+}
+
+// Digits, signs and Backspace reach the box; a number holds seven characters
+// at most, its sign included. A sign is judged against the number the step wants.
+void StepRow::digitsAndSigns(Ctx& c) {
+    if (c.key == 0 || c.backspace()) return;
+    if (!isDigit(c.key) && !isSign(c.key)) {
+        c.key = 0;
         return;
     }
-    for (Kind kind : {Curly, Square, Round}) {
-        if (!end.exp[expOf(kind)].empty()) {
-            end.exp[expOf(kind)].text.clear();
-            key = 0;
-            return;
-        }
-        if (end.closes(kind)) {
-            end.close[kind].text.clear();
-            key = 0;
-            return;
-        }
-    }
-    if (!c.exp[ExpNumber].empty()) {
-        c.exp[ExpNumber].text.clear();
-        key = 0;
+    if (c.exponentKey()) {
+        c.key = 0;
         return;
     }
-    if (!c.number.empty()) return;  // the box takes a character away
+    const std::string& t = c.typed();
+    if (t.size() >= static_cast<std::size_t>(kMaxNumberChars)) {
+        c.key = 0;
+        return;
+    }
+    if (isDigit(c.key)) return;
+    if (!t.empty()) {
+        c.key = 0;  // a sign after the first character
+        return;
+    }
+    const Cell& above = c.above();
+    const bool noOpener = openerBits(c.cell()) == 0 && !c.m.leftEdge;
+    const bool negative = c.negativeResult();
+    if (above.number.colour == Colour::Fuchsia) return;  // judged in front of the power
+    if (above.number.colour == Colour::Teal && !c.item->computed) {
+        const char first = above.number.text.empty() ? ' ' : above.number.text[0];
+        if (first == '-' && c.key == U'+') refuse(c, "Non ", ErrorKind::Sign);
+        else if (first == '+' && c.key == U'-') refuse(c, "Non ", ErrorKind::Sign);
+        else if (first == '-' && noOpener && c.want().opens(Round)) refuse(c, kKeyOpenBrackets, ErrorKind::Sign);
+        else if (first != '-' && first != '+') refuse(c, kKeyCopy, ErrorKind::Sign);
+        return;
+    }
+    if (negative && c.key == U'+') refuse(c, "Non ", ErrorKind::Sign);
+    else if (!negative && c.key == U'-') refuse(c, "Non ", ErrorKind::Sign);
+    else if (!negative) c.key = 0;  // "+" in front of a positive result
+    else if (noOpener) refuse(c, kKeyOpenBrackets, ErrorKind::Brackets);
+}
+
+// Backspace takes back the last written part: the operator, the closers with
+// their exponents (outermost first), the number's exponent, a character of
+// the number, the openers (innermost first), then the operator before the cell.
+void StepRow::backspace(Ctx& c) {
+    if (!c.backspace()) return;
+    Row& b = c.b;
+    Cell& cell = c.cell();
+    Cell& end = c.end();
+    auto done = [&] { c.key = 0; };
+    if (!end.op.empty()) return end.op.text.clear(), done();
+    for (Kind kind : kOuterFirst) {
+        Cell& at = c.item ? c.closerCell(kind) : end;
+        if (!at.exp[expOf(kind)].empty()) return at.exp[expOf(kind)].text.clear(), done();
+        if (at.closes(kind)) {
+            at.close[kind].text.clear();
+            if (kind == Round) groupExponentPending_ = false;
+            return done();
+        }
+    }
+    if (!cell.exp[ExpNumber].empty()) return cell.exp[ExpNumber].text.clear(), done();
+    if (!cell.number.empty()) return;  // the box takes a character away
     for (Kind kind : kInnerFirst)
-        if (c.opens(kind)) {
-            c.open[kind].text.clear();
-            return;
-        }
-    // Back to the item before, whose operator goes.
-    if (!plan_) return;
+        if (cell.opens(kind)) return cell.open[kind].text.clear(), done();
+    done();
+    // Back to the item before, whose operator goes; cell 1 has none before it.
+    if (c.m.leftEdge || !plan_) return;
     for (auto p = plan_->rbegin(); p != plan_->rend(); ++p)
-        if (p->column < k) {
+        if (p->column < c.m.k) {
             b.cell(p->lastColumn).op.text.clear();
             t_.window().focusCell('B', p->column);
             return;
         }
 }
 
+void StepRow::bracketScan(Ctx&) { t_.openB = scanRowBrackets(t_.row('B')); }
+
+// ---------------------------------------------------------------- value checker
+
 void StepRow::change(int k) {
     if (t_.Relaying) return;
+    const StepMember m = memberFor(k);
+    Row& a = t_.row('A');
     Row& b = t_.row('B');
-    Cell& c = b.cell(k);
+    Cell& cell = b.cell(k);
+    accepted_ = false;
     const StepItem* it = itemAt(k);
-    if (!it || c.number.empty()) return;
-    switch (judgeTyped(c.number.text, it->want.number.text)) {
-        case Typed::Pending:
-        case Typed::Right:
-            return;
-        case Typed::Wrong:
-        case Typed::TooLong:
-            break;
+    if (!it) return;
+    const std::string t = cell.number.text;
+    if (t.empty()) return;
+    const bool power = a.cell(k).number.colour == Colour::Fuchsia;
+    if (power && t == "+") {
+        cell.number.text.clear();  // a "+" in front of a power goes without a word
+        return;
     }
-    if (it->computed) t_.report().refuse("Non ", ErrorKind::Calc);
-    else t_.report().refuse(kKeyCopy, ErrorKind::Copy);
-    t_.window().sendKeyStroke(0x08);
+    if (loneSign(t)) return;  // a sign is checked once a digit follows
+    auto calcRefusal = [&](bool reset) {
+        t_.report().refuse("Non ", ErrorKind::Calc);
+        if (reset) {
+            t_.SourceColumn = k;
+            t_.display.FLabFatto = std::to_string(k);
+        }
+        t_.window().sendKeyStroke(kVkBack);
+    };
+    // A sign inside the number.
+    if ((t.size() > 1 && isSign(static_cast<unsigned char>(t[1]))) ||
+        (t.size() > 2 && isSign(static_cast<unsigned char>(t[2])))) {
+        calcRefusal(false);
+        return;
+    }
+
+    if (!it->computed) {
+        // A copy, character by character.
+        const std::string& A = it->want.number.text;
+        const std::size_t n = t.size();
+        auto copyRefusal = [&](const char* key) {
+            t_.report().refuse(key, ErrorKind::Copy);
+            t_.window().sendKeyStroke(kVkBack);
+        };
+        if (A.size() == 1 && t != A) copyRefusal(kKeyCopy);
+        else if (n <= A.size() && t[n - 1] != A[n - 1]) copyRefusal(kKeyCopy);
+        else if (n > A.size()) copyRefusal("Non ");
+        else accepted_ = t == A;
+        if (m.readBlankAfterCopy) t_.window().readAloud(" ");
+        return;
+    }
+
+    // A result: its expected value. A run is summed on the partial-result
+    // line over the columns it covers: cell 1 reads them from the marking,
+    // the others take them from the cell to the run's last column.
+    std::optional<std::int64_t> E = numberValue(it->want.number.text);
+    const Colour colour = a.cell(k).number.colour;
+    const bool run = colour == Colour::Blue;
+    if (run) {
+        used_.fill(false);
+        if (m.leftEdge) MarkSumRunExtent(a, used_);
+        else
+            for (int j = k; j <= std::min(it->lastColumn, m.reach); ++j) used_[static_cast<std::size_t>(j - 1)] = true;
+        alg::PartialLine& line = t_.partial;
+        line.clearSigns();
+        for (int j = 1; j <= kWidth; ++j) {
+            const bool in = used_[static_cast<std::size_t>(j - 1)];
+            line.op[static_cast<std::size_t>(j - 1)] = in ? a.cell(j).number.text : "0";
+            if (in && j < kWidth) line.se[static_cast<std::size_t>(j - 1)] = a.cell(j).op.text;
+        }
+        const auto first = numberValue(a.cell(k).number.text);
+        const auto sum = first ? alg::sumPartialLine(line, static_cast<std::int32_t>(*first)) : std::nullopt;
+        E = sum ? std::optional<std::int64_t>(*sum) : std::nullopt;
+    }
+    if (!E) {
+        calcRefusal(false);  // nothing can be accepted where no value can be worked out
+        return;
+    }
+    const std::string T = std::to_string(*E);
+    const std::size_t L = T.size(), n = t.size();
+    const bool resetOnWrong = !run;
+    const auto value = numberValue(t);
+    const bool equal = value && *value == *E;
+    auto accept = [&] {
+        accepted_ = true;
+        if (!run) {
+            const int s = power ? k : it->lastColumn;
+            t_.SourceColumn = s;
+            t_.display.FLabFatto = std::to_string(s);
+        }
+        if (run && m.pendingAtRunResult && !it->want.exp[ExpRound].empty()) groupExponentPending_ = true;
+    };
+    if (n > static_cast<std::size_t>(kMaxNumberChars)) {
+        // Over-length: the expected text replaces the typed one.
+        t_.report().refuse("Non ", ErrorKind::Calc);
+        t_.setCellText('B', k, T);
+        return;
+    }
+    if (*E != 0 && n < L && t[n - 1] != T[n - 1]) {
+        calcRefusal(false);
+        return;
+    }
+    const bool whole = L <= 3 ? n >= L : n == L;
+    if (!whole) return;
+    if (!equal) {
+        calcRefusal(resetOnWrong);
+        return;
+    }
+    accept();
 }
 
 }  // namespace nb::alg::powers

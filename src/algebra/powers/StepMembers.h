@@ -1,0 +1,45 @@
+#pragma once
+// The members of the power tutor's step-row family: the key checker and the
+// value checker of row-B cell k are one routine each, with what cell k does
+// otherwise than the others put in as the data below (derived from k, or an
+// entry of the small difference table in StepMembers.cpp), never as a copy.
+#include <cstdint>
+
+namespace nb::alg::powers {
+
+struct StepMember {
+    int k = 2;
+    // The last column the cell's walks reach (runs, closers, operator blocks):
+    // a run or pair seen from cells 10 to 12 is cut at column 12.
+    int reach = 12;
+    // Cell 1: openers in front of the row's start, no cell before it, the run
+    // extent of the value checker read from MarkSumRunExtent, and "=" that may
+    // end the expression (SumReachesEnd, the final result).
+    bool leftEdge = false;
+    // Cell 12: no pair, run or operator starts here; "=" closes the step with
+    // its own copy checks; no blank is read after a copy.
+    bool rightEdge = false;
+    // The configurations (row A's openers in front of the cell, as a bit set:
+    // curly 4, square 2, round 1) in which a sign as well as a digit starts
+    // the check of the openers the result keeps: every one in cell 2; in the
+    // others only "{" with "(" under a red pair, and elsewhere the sign
+    // passes and the first digit is checked.
+    std::uint8_t signCheckedUnder = 1u << (4 | 1);
+    bool signStartsOpenerCheck(std::uint8_t openersAbove, bool redPair) const {
+        return (signCheckedUnder == 0xFF || redPair) && (signCheckedUnder >> openersAbove & 1u);
+    }
+    // The value checker marks a run's group exponent pending as soon as the
+    // run's result is accepted (cell 2); the others leave it to the ")" key.
+    bool pendingAtRunResult = false;
+    // Source columns whose operator block the cell has: an operator typed
+    // while the source column lies outside them is dropped without a word.
+    int opFrom = 2, opTo = 11;
+    bool readBlankAfterCopy = true;
+
+    bool takesOperators() const { return opFrom <= opTo; }
+};
+
+// The member of row-B cell k (1..12).
+StepMember memberFor(int k);
+
+}  // namespace nb::alg::powers

@@ -1,0 +1,456 @@
+// The power tutor's step-row family: one key and one value checker over every
+// cell, the member differences, the decision tables, the run extent and last
+// operation of cell 1, and the mended faults, each shown on a worked task.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "PowerWindow.h"
+#include "RowText.h"
+#include "algebra/powers/PowerFeedback.h"
+#include "algebra/powers/RunExtent.h"
+#include "algebra/powers/StepRow.h"
+#include "algebra/powers/StepTables.h"
+
+namespace nb::alg::powers {
+namespace {
+
+using testing::PowerFixture;
+
+int errors(const PowerTutor& t) { return t.ErrBrackets + t.ErrCopy + t.ErrSign + t.ErrCalc; }
+long said(const PowerFixture& f, const std::string& sound) {
+    return std::count(f.window.spoken.begin(), f.window.spoken.end(), sound);
+}
+std::string repeat(const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+}
+std::pair<char, int> B(int k) { return {'B', k}; }
+
+// ---------------------------------------------------------------- cell 1: run extent, last operation
+
+TEST(PowerRunExtent, ColumnsAndLastOperation) {
+    struct Case {
+        const char* row;
+        std::vector<int> used;  // columns set, from all clear
+        bool last;
+        bool reaches;
+    } cases[] = {
+        {"3+4-2=", {1, 2, 3}, true, true},
+        {"3+4*5=", {1}, false, false},         // the pair is red, the rest teal
+        {"(3+4)^2=", {1, 2}, false, false},    // the bracket carries an exponent
+        {"3*4=", {1}, true, true},              // a pair of the only two numbers
+        {"2^3=", {1}, false, true},             // a lone power: no last operation, but the end is reached
+        {"7=", {1}, false, false},
+        {"1+1+1+1+1+1+1+1+1+1+1+1=", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, true, true},
+    };
+    for (const Case& c : cases) {
+        PowerFixture f;
+        f.start(c.row);
+        const Row& a = f.tutor.row('A');
+        UsedColumns used{};
+        MarkSumRunExtent(a, used);
+        for (int k = 1; k <= kWidth; ++k)
+            EXPECT_EQ(used[static_cast<std::size_t>(k - 1)],
+                      std::find(c.used.begin(), c.used.end(), k) != c.used.end())
+                << c.row << " column " << k;
+        EXPECT_EQ(DetectLastOperation(a), c.last) << c.row;
+        EXPECT_EQ(SumReachesEnd(a), c.reaches) << c.row;
+    }
+    // Flags after the walk's stop keep what they held.
+    PowerFixture f;
+    f.start("3+4*5=");
+    UsedColumns used{};
+    used[5] = true;
+    MarkSumRunExtent(f.tutor.row('A'), used);
+    EXPECT_TRUE(used[5]);
+}
+
+// SumReachesEnd is worked out at every key of cell 1, from row A as it stands:
+// nothing of the expression before survives in it.
+TEST(PowerRunExtent, SumReachesEndAtEveryKey) {
+    PowerFixture f;
+    f.start("2+3=\r\n2^2-1=");
+    f.window.type("5");
+    EXPECT_TRUE(f.tutor.steps().sumReachesEnd());
+    EXPECT_TRUE(f.tutor.steps().finalStep());
+    f.window.type(" ");
+    EXPECT_EQ(f.tutor.ExprDone, 1);
+    f.window.type("4");
+    EXPECT_FALSE(f.tutor.steps().sumReachesEnd());
+    EXPECT_FALSE(f.tutor.steps().finalStep());
+    f.window.type("-1 3");
+    EXPECT_TRUE(f.tutor.steps().sumReachesEnd());
+    f.window.type(" ");
+    EXPECT_TRUE(f.tutor.taskEnded);
+    EXPECT_EQ(errors(f.tutor), 0);
+}
+
+// ---------------------------------------------------------------- one situation in five members
+
+// A run in round brackets with a negative sum, at cell k after k-1 copies.
+// The members differ where the member table says: cell 2 checks the openers
+// on a sign too ("Apritonda "), the others let the sign pass to the sign
+// rules ("Apriparentesi "); cell 2 marks a run's group exponent pending once
+// the sum is accepted, the others when its ")" is typed. All else is the same.
+TEST(PowerStepFamily, OneSituationInEveryMember) {
+    for (int k : {2, 3, 6, 10, 11}) {
+        SCOPED_TRACE("cell " + std::to_string(k));
+        const bool cell2 = k == 2;
+        const std::string copies = repeat("1+", k - 1);
+        {
+            PowerFixture f;
+            f.start(copies + "(2-5)=");
+            f.window.type(copies);
+            EXPECT_EQ(f.window.focus, B(k));
+            EXPECT_EQ(said(f, " "), k - 1);  // every copy ends with a blank read
+            // "=" in the empty cell does nothing.
+            f.window.type(" ");
+            EXPECT_EQ(f.tutor.StepLine, 2);
+            EXPECT_EQ(f.tutor.worksheet.line(2), copies);
+            f.window.type("-");
+            EXPECT_EQ(said(f, cell2 ? "Ouvreronde " : "Ouvreparenth "), 1);
+            EXPECT_EQ(f.tutor.ErrBrackets, 1);
+            EXPECT_EQ(errors(f.tutor), 1);
+            EXPECT_EQ(f.tutor.row('B').cell(k).number.text, "");
+            f.window.type("(-3");
+            EXPECT_TRUE(f.tutor.steps().resultAccepted());
+            EXPECT_EQ(f.tutor.SourceColumn, k + 1);
+            f.window.type("=");  // the round bracket is still open
+            EXPECT_EQ(said(f, "Fermerronde "), 1);
+            f.window.type(") ");
+            EXPECT_EQ(f.tutor.worksheet.line(2), copies + "(-3)=");
+            EXPECT_EQ(errors(f.tutor), 2);
+        }
+        {
+            PowerFixture f;
+            f.start(copies + "(2+5)^2=");
+            f.window.type(copies + "(7");
+            EXPECT_EQ(f.tutor.steps().groupExponentPending(), cell2);
+            f.window.type("*");  // the bracket first
+            EXPECT_EQ(said(f, "Fermerronde "), 1);
+            f.window.type(")");
+            EXPECT_TRUE(f.tutor.steps().groupExponentPending());
+            f.window.type("^3");  // not the exponent of row A
+            EXPECT_EQ(f.tutor.ErrCopy, 1);
+            f.window.type("^2");
+            EXPECT_FALSE(f.tutor.steps().groupExponentPending());
+            f.window.type(" ");
+            EXPECT_EQ(f.tutor.worksheet.line(2), copies + "(7)^2=");
+            EXPECT_EQ(errors(f.tutor), 2);
+        }
+    }
+}
+
+// Which keys start the check of the openers in front of a red pair's
+// negative result: in cell 2 a sign too; in the other cells a sign only under
+// "{" with "(", elsewhere it passes to the sign rules.
+TEST(PowerStepFamily, WhichKeysStartTheOpenerCheck) {
+    struct Case {
+        const char* task;
+        const char* before;
+        const char* sound;  // said for "-" typed with no opener
+    } cases[] = {
+        {"1+[(-2*3)+1]=", "1+", "Ouvrecrocronde "},    // cell 2: the check names the openers
+        {"1+1+[(-2*3)+1]=", "1+1+", "Ouvreparenth "},  // cell 3: the sign rules answer
+        {"1+1+{(-2*3)+1}=", "1+1+", "Ouvreaccronde "}, // cell 3 under "{" with "(": the check
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.task);
+        PowerFixture f;
+        f.start(c.task);
+        f.window.type(c.before);
+        f.window.type("-");
+        EXPECT_EQ(said(f, c.sound), 1);
+        EXPECT_EQ(f.tutor.ErrBrackets, 1);
+        EXPECT_EQ(errors(f.tutor), 1);
+    }
+}
+
+// ---------------------------------------------------------------- worked examples
+
+// "Reponds" lays each expression of the task out in turn.
+TEST(PowerStepFamily, AnsweringWorkedExample) {
+    PowerFixture f;
+    f.start("(-2)^3+4*5=\r\n2^2-1=");
+    const Row& a = f.tutor.row('A');
+    EXPECT_TRUE(a.cell(1).opens(Round));
+    EXPECT_EQ(a.cell(1).number.text, "-2");
+    EXPECT_TRUE(a.cell(1).closes(Round));
+    EXPECT_EQ(a.cell(1).exp[ExpRound].text, "3");
+    EXPECT_EQ(a.cell(1).op.text, "+");
+    EXPECT_EQ(a.cell(2).number.text, "4");
+    EXPECT_EQ(a.cell(2).op.text, "*");
+    EXPECT_EQ(a.cell(3).number.text, "5");
+    EXPECT_EQ(a.cell(3).op.text, "=");
+    for (int k = 4; k <= kWidth; ++k) EXPECT_FALSE(a.cell(k).visible) << k;
+    EXPECT_EQ(f.tutor.display.PtIndEspr, "11");
+    f.tutor.answer();
+    EXPECT_EQ(a.cell(1).number.text, "2");
+    EXPECT_EQ(a.cell(1).exp[ExpNumber].text, "2");
+    EXPECT_EQ(a.cell(1).op.text, "-");
+    EXPECT_EQ(a.cell(2).number.text, "1");
+    EXPECT_EQ(a.cell(2).op.text, "=");
+    EXPECT_EQ(f.tutor.display.PtIndEspr, "19");
+    f.tutor.answer();  // nothing left: only cleared
+    EXPECT_EQ(a.cell(1).number.text, "");
+}
+
+// Operators after a run's negative result: the round bracket first, then the
+// operator under the run's last column, judged by block P.
+TEST(PowerStepFamily, OperatorWorkedExample) {
+    PowerFixture f;
+    f.start("6:(1-2)*3=");
+    f.window.type("6:(-1");
+    EXPECT_EQ(f.tutor.SourceColumn, 3);
+    f.window.type("*");
+    EXPECT_EQ(said(f, "Fermerronde "), 1);
+    EXPECT_EQ(f.tutor.ErrBrackets, 1);
+    f.window.type(")");
+    EXPECT_FALSE(f.tutor.steps().groupExponentPending());
+    f.window.type("*");
+    EXPECT_EQ(f.window.focus, B(4));
+    EXPECT_EQ(f.tutor.worksheet.line(2), "6:(-1)*");
+    f.window.type("3 ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "6:(-1)*3=");
+    EXPECT_EQ(errors(f.tutor), 1);
+}
+
+// The value checker of a run: the sum of the columns up to the run's end.
+TEST(PowerStepFamily, ValueWorkedExample) {
+    PowerFixture f;
+    f.start("6:(1+2)=");
+    f.window.type("6:");
+    f.window.type("4");
+    EXPECT_EQ(said(f, "Non "), 1);
+    EXPECT_EQ(f.tutor.ErrCalc, 1);
+    EXPECT_EQ(f.tutor.row('B').cell(2).number.text, "");
+    EXPECT_EQ(f.tutor.SourceColumn, 3);
+    f.window.type("3");
+    EXPECT_TRUE(f.tutor.steps().resultAccepted());
+    // The run on the partial-result line, in row A's columns.
+    const alg::PartialLine& line = f.tutor.partial;
+    EXPECT_EQ(line.op[0], "0");
+    EXPECT_EQ(line.op[1], "1");
+    EXPECT_EQ(line.se[1], "+");
+    EXPECT_EQ(line.op[2], "2");
+    EXPECT_EQ(line.se[2], "=");
+    EXPECT_EQ(line.op[3], "0");
+    EXPECT_EQ(line.result, "3");
+    f.window.type(" ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "6:3=");
+}
+
+// The length rule: a prefix is checked character by character, the whole
+// value once the number has the expected length; a copy character by character.
+TEST(PowerStepFamily, ValueCheckerLengthRule) {
+    struct Case {
+        const char* task;
+        const char* before;  // keys up to the cell
+        const char* keys;
+        const char* box;     // what the box holds afterwards
+        bool accepted;
+        int calc, copy;
+    } cases[] = {
+        {"25*4=", "", "100", "100", true, 0, 0},
+        {"25*4=", "", "11", "1", false, 1, 0},       // wrong at the second character
+        {"2*(-2)^3=", "2*(", "-8", "-8", true, 0, 0},
+        {"2*(-2)^3=", "2*(", "8", "", false, 1, 0},   // the sign's place
+        {"(-2)^3+1=", "", "+", "", false, 0, 0},      // "+" before a power goes without a word
+        // A copy too long: "Non " as a copy error; the erased box holds the copy again.
+        {"12+3^2=", "", "123", "12", true, 0, 1},
+        {"7+3^2=", "", "71", "7", true, 0, 1},
+        {"-5+3^2=", "", "5", "", false, 0, 1},
+        {"-5+3^2=", "", "-5", "-5", true, 0, 0},
+        {"1000*1000=", "", "1000001", "100000", false, 1, 0},  // seven characters: only the whole value
+        {"1000*1000=", "", "1000000", "1000000", true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.task) + " " + c.keys);
+        PowerFixture f;
+        f.start(c.task);
+        f.window.type(c.before);
+        const int k = f.window.focus.second;
+        f.window.type(c.keys);
+        EXPECT_EQ(f.tutor.row('B').cell(k).number.text, c.box);
+        EXPECT_EQ(f.tutor.steps().resultAccepted(), c.accepted);
+        EXPECT_EQ(f.tutor.ErrCalc, c.calc);
+        EXPECT_EQ(f.tutor.ErrCopy, c.copy);
+    }
+}
+
+// ---------------------------------------------------------------- the tables
+
+// Every message the decision tables can give has a row of the feedback table,
+// so that it is shown and spoken in French.
+TEST(PowerStepTables, EveryMessageHasAFeedbackRow) {
+    std::vector<std::string> messages{std::string(kNoBrackets), "Non ", kKeyCopy, kKeyOpenBrackets,
+                                      "Parentesi errate "};
+    for (std::uint8_t m = 1; m < 8; ++m) messages.emplace_back(missingOpenersMessage(m));
+    for (Kind k : {Round, Square, Curly}) {
+        messages.emplace_back(closeMessage(k));
+        for (std::uint8_t outer = 0; outer < 8; ++outer) messages.emplace_back(unwantedOpenerMessage(k, outer));
+    }
+    for (const ClosingRule& r : closingRules())
+        if (r.outcome == Outcome::Refuse && r.message != kCloseDue && r.message != kResultDue)
+            messages.emplace_back(r.message);
+    for (const std::string& m : messages) {
+        EXPECT_FALSE(m.empty());
+        const bool found = std::any_of(kFeedbackTable.begin(), kFeedbackTable.end(),
+                                       [&](const FeedbackRow& r) { return r.key == m; });
+        EXPECT_TRUE(found) << m;
+    }
+    // Every situation after the number has a rule for every key.
+    for (Due d : {Due::Number, Due::Exponent, Due::Closer, Due::Operator, Due::Done})
+        for (KeyClass k : {KeyClass::Closer, KeyClass::Exponent, KeyClass::Operator, KeyClass::Equals}) {
+            const ClosingRule& r = closingRule(d, k, false);
+            EXPECT_TRUE(r.due == d && r.key == k);
+        }
+}
+
+TEST(PowerStepTables, OpenerMessages) {
+    EXPECT_EQ(missingOpenersMessage(kCurlyBit | kSquareBit), "Apri graffa e quadra ");
+    EXPECT_EQ(missingOpenersMessage(kSquareBit | kRoundBit), "Apriquadra etonda ");
+    EXPECT_EQ(unwantedOpenerMessage(Round, kCurlyBit), "No, senzatonda, apri graffa ");
+    EXPECT_EQ(unwantedOpenerMessage(Square, 0), "No, senzaquadra ");
+    EXPECT_EQ(blockFor(4, 4), Block::K);
+    EXPECT_EQ(blockFor(4, 5), Block::P);
+    EXPECT_EQ(blockFor(4, 9), Block::R);
+}
+
+// The openers in front of a result, on a worked task: a wrong one is refused,
+// an inner one before the outer one names the outer one, a digit before them
+// names what is missing.
+TEST(PowerStepFamily, OpenersInFrontOfAResult) {
+    PowerFixture f;
+    f.start("1+{[(2-5)]*2}:3=");  // the round bracket goes with the run: {[-3]*2}
+    f.window.type("1+");
+    f.window.type("3");
+    EXPECT_EQ(said(f, "Ouvreacccroc "), 1);
+    f.window.type("(");
+    EXPECT_EQ(said(f, "Nonsansrondouvracc "), 1);
+    f.window.type("[");
+    EXPECT_EQ(said(f, "Ouvreaccolade "), 1);
+    EXPECT_EQ(f.tutor.ErrBrackets, 3);
+    f.window.type("{[-3]*2}:3 ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "1+{[-3]*2}:3=");
+    EXPECT_EQ(errors(f.tutor), 3);
+}
+
+// ---------------------------------------------------------------- mended faults
+
+// Mends shown on one step each: the keys, the step's line, the message said
+// once (a sound key) and the errors counted by kind.
+TEST(PowerStepMends, OneStepEach) {
+    struct Case {
+        const char* why;
+        const char* task;
+        const char* keys;
+        const char* line;
+        const char* sound;
+        int brackets, copy, sign, calc;
+    } cases[] = {
+        {"a power's brackets all go with it: a bracket key is answered, not counted", "{[(2^3)]}+1=", "(8+1 ",
+         "8+1=", "Nonsansparenth ", 0, 0, 0, 0},
+        {"a negative power inside another bracket keeps its round one", "[(-2)^3]+1=", "[(-8)]+1 ", "[(-8)]+1=",
+         nullptr, 0, 0, 0, 0},
+        {"one refusal per key: \"+\" under a negative pair without opener", "1+1+4:(-2)=", "1+1++(-2) ",
+         "1+1+(-2)=", "Non ", 0, 0, 1, 0},
+        {"a lone number in three brackets, worked in a pair: the group goes, its digits are taken",
+         "1+{[(3)]}*2=", "1+{6 ", "1+6=", "Nonsansacc ", 1, 0, 0, 0},
+        {"exponents 7 to 9 are typed as the others", "(1+1)^7=", "(2)^7 ", "(2)^7=", nullptr, 0, 0, 0, 0},
+        {"\"-\" in front of a power that is not negative", "2^2+1=", "-4+1 ", "4+1=", "Non ", 0, 0, 0, 1},
+        {"a digit after a closer: exponents are typed as exponents", "(1+1)^2+1=", "(2)5^2+1 ", "(2)^2+1=",
+         "Noncopiesdessus ", 0, 1, 0, 0},
+        {"an opener after the number", "1+2*3=", "1+6( ", "1+6=", "parentherreur ", 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PowerFixture f;
+        f.start(c.task);
+        f.window.type(c.keys);
+        EXPECT_EQ(f.tutor.worksheet.line(2), c.line);
+        if (c.sound) EXPECT_EQ(said(f, c.sound), 1);
+        EXPECT_EQ(f.tutor.ErrBrackets, c.brackets);
+        EXPECT_EQ(f.tutor.ErrCopy, c.copy);
+        EXPECT_EQ(f.tutor.ErrSign, c.sign);
+        EXPECT_EQ(f.tutor.ErrCalc, c.calc);
+    }
+}
+
+// A task worked in more than eleven steps: every step has its worksheet line.
+TEST(PowerStepMends, NoLineLimit) {
+    PowerFixture f;
+    f.start("4096" + repeat(":2", 10) + ":2^1=");
+    f.window.type("4096" + repeat(":2", 11) + " ");
+    int value = 4096;
+    for (int left = 11; left >= 1; --left) {
+        value /= 2;
+        f.window.type(std::to_string(value) + repeat(":2", left - 1) + " ");
+    }
+    EXPECT_EQ(f.tutor.ExprDone, 1);
+    EXPECT_EQ(errors(f.tutor), 0);
+    EXPECT_EQ(f.tutor.worksheet.line(12), "4:2=");
+    EXPECT_EQ(f.tutor.worksheet.line(13), "2");
+}
+
+// The round exponent a negative pair's ")" leaves to be copied is emptied once
+// copied, at every marking and at "Efface tous", so it never judges a later key.
+TEST(PowerStepMends, RoundExponentToCopyEmptied) {
+    {
+        PowerFixture f;
+        f.start("1+(-2*3)^2=");
+        f.window.type("1+(-6)");
+        EXPECT_EQ(f.tutor.steps().roundExponentToCopy(), "2");
+        f.window.type("^2");
+        EXPECT_EQ(f.tutor.steps().roundExponentToCopy(), "");
+        f.window.type(" ");
+        EXPECT_EQ(f.tutor.worksheet.line(2), "1+(-6)^2=");
+    }
+    {
+        PowerFixture f;
+        f.start("1+(-2*3)^2=");
+        f.window.type("1+(-6)");
+        f.tutor.markRowA();
+        EXPECT_EQ(f.tutor.steps().roundExponentToCopy(), "");
+    }
+    {
+        PowerFixture f;
+        f.start("1+(-2*3)^2=");
+        f.window.type("1+(-6)");
+        f.tutor.clearAll();
+        EXPECT_EQ(f.tutor.steps().roundExponentToCopy(), "");
+        EXPECT_FALSE(f.tutor.steps().groupExponentPending());
+    }
+}
+
+// Cell 12: the exponent still to be copied holds back "=", never Backspace;
+// the square bracket is closed before the curly one, so neither waits on the other.
+TEST(PowerStepMends, LastCellNeitherBlocksNorDeadlocks) {
+    PowerFixture f;
+    f.start("(1+1)+" + repeat("1+", 9) + "{[4]^2}=");
+    f.window.type("2+" + repeat("1+", 9));
+    EXPECT_EQ(f.window.focus, B(12));
+    f.window.type("{[4");
+    f.window.type("}");  // the square one first
+    EXPECT_EQ(said(f, "Fermercroc "), 1);
+    f.window.type("]");
+    f.window.type(" ");  // the exponent first
+    EXPECT_EQ(f.tutor.ErrCopy, 1);
+    f.window.type("\b");  // takes the "]" back
+    EXPECT_FALSE(f.tutor.row('B').cell(12).closes(Square));
+    f.window.type("\b");  // and the 4
+    EXPECT_EQ(f.tutor.row('B').cell(12).number.text, "");
+    EXPECT_EQ(said(f, " "), 9);  // no blank is read after cell 12's copy
+    f.window.type("4");
+    EXPECT_EQ(said(f, " "), 9);
+    f.window.type("]^2} ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "2+" + repeat("1+", 9) + "{[4]^2}=");
+    EXPECT_EQ(errors(f.tutor), 2);
+}
+
+}  // namespace
+}  // namespace nb::alg::powers
