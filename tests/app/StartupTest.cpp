@@ -46,6 +46,7 @@ TEST(Startup, CreatesTheWindowsInOrderAndShowsTheMainMenu) {
                                         "AboutBox", "FormPt",   "FormPotFr", "FrazFunz", "ReportForm"};
     EXPECT_EQ(names, want);
     EXPECT_TRUE(p->mainWindow()->visible());
+    EXPECT_FALSE(p->windows()[13]->visible());  // the fraction tutor's scratch window is never shown
     EXPECT_EQ(p->mainWindow()->StartDir, dir.path().string());
     EXPECT_EQ(p->mainWindow()->width(), 485);
     EXPECT_EQ(p->mainWindow()->height(), 475);

@@ -5,6 +5,7 @@
 // key is shown in red as the caption of the tutor's grid box, replaced by the
 // French caption of its table row, its sound key is read aloud with keyboard and
 // mouse blocked, and the resting title comes back in teal.
+#include <array>
 #include <functional>
 #include <span>
 #include <string>
@@ -17,6 +18,16 @@ struct FeedbackRow {
     std::string_view caption;  // French text shown
     std::string_view sound;    // sound key spoken
 };
+
+// Two tables joined, the rows of `a` first: tutors that share rows keep them once.
+template <std::size_t N, std::size_t M>
+constexpr std::array<FeedbackRow, N + M> joinRows(const std::array<FeedbackRow, N>& a,
+                                                  const std::array<FeedbackRow, M>& b) {
+    std::array<FeedbackRow, N + M> out{};
+    for (std::size_t i = 0; i < N; ++i) out[i] = a[i];
+    for (std::size_t i = 0; i < M; ++i) out[N + i] = b[i];
+    return out;
+}
 
 struct FeedbackText {
     std::string caption;

@@ -2,6 +2,7 @@
 
 #include "algebra/common/ValueCheck.h"
 #include "algebra/fractions/Feedback.h"
+#include "algebra/powers/RunExtent.h"
 
 namespace nb::alg::fractions {
 
@@ -505,36 +506,14 @@ void EndCrossSimplification(Board& board) {
 // ---- run extent and last operation
 
 void MarkSumRunExtent(Board& board) {
-    const Row& a = board.a;
-    CellFlags& used = board.flags.UsedColumn;
-    auto blue = [&](int k) { return is(a.cell(k).number, Colour::Blue); };
-    used[1] = true;
-    used[2] = blue(1) && blue(2) && is(a.cell(1).op, Colour::Blue) && a.cell(2).visible;
-    bool allBlue = blue(1) && blue(2);
-    for (int k = 3; k <= kWidth; ++k) {
-        if (!is(a.cell(k - 1).op, Colour::Blue)) return;
-        allBlue = allBlue && blue(k);
-        used[k] = allBlue && a.cell(k).visible;
-    }
+    powers::UsedColumns used{};
+    for (int k = 1; k <= kWidth; ++k) used[static_cast<std::size_t>(k - 1)] = board.flags.UsedColumn[k];
+    powers::MarkSumRunExtent(board.a, used);
+    for (int k = 1; k <= kWidth; ++k) board.flags.UsedColumn[k] = used[static_cast<std::size_t>(k - 1)];
 }
 
 void DetectLastOperation(Board& board) {
-    const Row& a = board.a;
-    bool& final = board.flags.FinalStep;
-    final = false;
-    auto endsAt = [&](int k) {
-        const Cell& c = a.cell(k);
-        return c.op.holds('=') && c.exp[ExpRound].empty() && c.exp[ExpSquare].empty() && c.exp[ExpCurly].empty() &&
-               (k == kWidth || !a.cell(k + 1).visible);
-    };
-    for (Colour colour : {Colour::Blue, Colour::Red, Colour::Maroon, Colour::Navy})
-        if (is(a.cell(1).number, colour) && is(a.cell(1).op, colour) && is(a.cell(2).number, colour) && endsAt(2))
-            final = true;
-    bool run = is(a.cell(1).number, Colour::Blue) && is(a.cell(1).op, Colour::Blue) && is(a.cell(2).number, Colour::Blue);
-    for (int k = 3; k <= kWidth && run; ++k) {
-        run = is(a.cell(k - 1).op, Colour::Blue) && is(a.cell(k).number, Colour::Blue);
-        if (run && endsAt(k)) final = true;
-    }
+    board.flags.FinalStep = powers::DetectLastOperation(board.a, {Colour::Red, Colour::Maroon, Colour::Navy});
 }
 
 }  // namespace nb::alg::fractions

@@ -11,6 +11,11 @@
 // Start cells are parameters; a walk that reports where it stopped returns
 // that cell (13 past cell 12). Refusals go through a powers::CheckReport: the
 // key is shown and spoken and its error counted, once per key.
+//
+// These routines change the Board only: setting a box's text here runs no
+// change handler. A caller whose window reacts to a box's change (a row-B
+// cell, a result box) runs that reaction itself after the call; the focus
+// the routines want is in Board::focus.
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -146,11 +146,10 @@ std::optional<Rational> power(const Rational& x, int exponent) {
         if (x.num == 0) return std::nullopt;
         return Rational{1, 1};
     }
-    auto base = x.reduced();
-    if (!base) return std::nullopt;
+    if (x.den == 0) return std::nullopt;
     Rational r{1, 1};
     for (int i = 0; i < exponent; ++i) {
-        auto n = checkedMul(r.num, base->num), d = checkedMul(r.den, base->den);
+        auto n = checkedMul(r.num, x.num), d = checkedMul(r.den, x.den);
         if (!n || !d) return std::nullopt;
         r = {*n, *d};
     }

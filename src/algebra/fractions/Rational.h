@@ -70,7 +70,9 @@ std::optional<Rational> add(const Rational& x, const Rational& y);
 std::optional<Rational> sub(const Rational& x, const Rational& y);
 std::optional<Rational> mul(const Rational& x, const Rational& y);
 std::optional<Rational> div(const Rational& x, const Rational& y);
-// x raised to a whole exponent 0..9 (x^0 = 1; 0^0 is nothing: it has no value).
+// x raised to a whole exponent 0..9 as it is written: numerator and
+// denominator each raised, not reduced ((2/4)^2 is 4/16, as the pupil types
+// it). x^0 = 1; 0^0 is nothing: it has no value.
 std::optional<Rational> power(const Rational& x, int exponent);
 
 }  // namespace nb::alg::fractions

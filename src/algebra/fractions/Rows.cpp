@@ -52,6 +52,7 @@ void HideEmptyCells(Row& a, Row& b) {
         if (a.cell(k).number.empty()) a.cell(k).visible = b.cell(k).visible = false;
     for (Cell& c : b.cells) {
         c.denVisible = c.barVisible = false;
+        c.barCaption = kBar;
         c.denShift = 0;
     }
 }

@@ -191,7 +191,8 @@ void readExpression(Row& a, std::string_view line);
 // result boxes' numerator and caption hidden, the per-step flags cleared
 // (BlueFraction, ResultIrreducible), then `line` read into row A (which
 // ClearRowA emptied). Every worksheet line can be loaded: there is no
-// twelve-line limit.
+// twelve-line limit. The window drops a pending feedback key and hides its
+// picture itself.
 void LoadStepIntoRowA(Board& board, std::string_view line);
 
 // Cells 2..12 whose row-A number is empty are hidden in both rows (cell 1

@@ -17,10 +17,7 @@ public:
 
     Workability run() {
         auto v = sum();
-        if (ok_ && v) {
-            skipBlanks();
-            if (at() != '=') fail("the expression does not end with \"=\"");
-        }
+        if (ok_ && v && at() != '=') fail("the expression does not end with \"=\"");
         if (ok_ && !v) fail("no value");
         Workability w;
         w.ok = ok_;
@@ -36,15 +33,13 @@ private:
     std::size_t i_ = 0;
     bool ok_ = true;
     std::string why_;
+    int terms_ = 0;           // numbers read: one cell each
+    std::vector<char> open_;  // the brackets open around the reading point
 
+    // Blanks are refused like any character the grammar does not know: the
+    // rows would keep them inside a number.
     char at() const { return i_ < s_.size() ? s_[i_] : '\0'; }
-    void skipBlanks() {
-        while (at() == ' ') ++i_;
-    }
-    char next() {
-        skipBlanks();
-        return at();
-    }
+    char next() const { return at(); }
     std::optional<Rational> fail(std::string why) {
         if (ok_) why_ = std::move(why);
         ok_ = false;
@@ -59,6 +54,7 @@ private:
     bool typed(const Rational& r, const char* what) { return typed(r.num, what) && typed(r.den, what); }
 
     static char closerOf(char open) { return open == '(' ? ')' : open == '[' ? ']' : '}'; }
+    static int rank(char open) { return open == '(' ? 0 : open == '[' ? 1 : 2; }
 
     // A run of "+" and "-" at one bracket level: its terms are brought to their
     // least common denominator, expanded, and their numerators summed.
@@ -177,12 +173,20 @@ private:
             minus = c == '-';
             ++i_;
             c = at();
+            // A sign belongs to a number: before anything else it would stand alone in a cell.
+            if (c < '0' || c > '9') return fail("a sign that no number follows");
         }
         if (c == '(' || c == '[' || c == '{') {
+            // Round brackets stand inside square ones, square inside curly
+            // ones: a cell has one label of each kind on either side.
+            if (!open_.empty() && rank(c) >= rank(open_.back()))
+                return fail(std::string("a bracket \"") + c + "\" inside \"" + open_.back() + "\"");
+            open_.push_back(c);
             ++i_;
             auto inner = sum();
             if (!inner) return std::nullopt;
             if (next() != closerOf(c)) return fail(std::string("a bracket \"") + c + "\" that does not close");
+            open_.pop_back();
             ++i_;
             auto e = exponent();
             if (!e) return std::nullopt;
@@ -199,6 +203,7 @@ private:
             if (c == '\0') return fail("an expression that ends too early");
             return fail(std::string("the character \"") + c + "\"");
         }
+        if (++terms_ > kWidth) return fail("more terms than the row has cells");
         auto num = digits("number");
         if (!num) return std::nullopt;
         if (minus) *num = -*num;

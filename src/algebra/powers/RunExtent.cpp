@@ -25,11 +25,13 @@ void MarkSumRunExtent(const Row& a, UsedColumns& used) {
     }
 }
 
-bool DetectLastOperation(const Row& a) {
+bool DetectLastOperation(const Row& a, std::initializer_list<Colour> pairColours) {
     const Cell& c1 = a.cell(1);
     const Cell& c2 = a.cell(2);
-    if (red(c1.number) && red(c1.op) && red(c2.number) && c2.op.holds('=') && noBracketExponent(c2) && ended(a, 3))
-        return true;
+    for (Colour pair : pairColours)
+        if (c1.number.colour == pair && c1.op.colour == pair && c2.number.colour == pair && c2.op.holds('=') &&
+            noBracketExponent(c2) && ended(a, 3))
+            return true;
     bool runSoFar = blue(c1.number);
     for (int k = 2; k <= kWidth && runSoFar; ++k) {
         const Cell& c = a.cell(k);

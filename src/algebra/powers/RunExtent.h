@@ -4,6 +4,7 @@
 // the last one of the expression, so that the number typed in cell 1 is the
 // final result.
 #include <array>
+#include <initializer_list>
 
 #include "algebra/powers/Rows.h"
 
@@ -20,7 +21,12 @@ void MarkSumRunExtent(const Row& a, UsedColumns& used);
 // The marked operation covers the whole expression: a pair of the only two
 // numbers, or a run over every visible cell, ended by "=" with no bracket
 // exponent after the last cell. A lone number or a power never is.
-bool DetectLastOperation(const Row& a);
+//
+// The fraction tutor also takes a pair of cells 1 and 2 that the row-B
+// handlers have turned maroon (its result goes through the result boxes) or
+// navy (a two-term run being converted): `pairColours` lists the colours a
+// pair may have.
+bool DetectLastOperation(const Row& a, std::initializer_list<Colour> pairColours = {Colour::Red});
 
 // What "=" in cell 1 needs to end the expression: the marked operation
 // reaches the end of row A (the last visible cell blue, or red in cell 2,

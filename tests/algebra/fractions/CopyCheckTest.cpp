@@ -51,6 +51,13 @@ TEST(FractionCopiedExponents, Cases) {
         // The red-pair gate accepts a pair's result; a refused step stays refused.
         {"1+2*3=", 3, "1+6", 3, 0, true, red3},
         {"1+2*3=", 3, "1+6", 0, 1, true, red3StrayExponent},
+        // Far columns follow the same rule: the group's cell found leftwards, past empty cells.
+        {"1+1+1+1+(1+1+1+1)^2=", 8, "1+1+1+1+(4)^2", 5, 0, true},
+        {"1+1+1+1+[1+1+1+1]^3=", 8, "1+1+1+1+[4]^3", 8, 0, true},
+        {"1+1+1+1+[1+1+1+1]^3=", 8, "1+1+1+1+[4]", 0, 1, true},
+        {"1+1+1+1+1+1+1+1+1+1+1+1^2=", 12, "1+1+1+1+1+1+1+1+1+1+1+1^2", 12, 0, true},
+        {"1+1+1+1+1+1+1+1+1+1+1+1^2=", 12, "1+1+1+1+1+1+1+1+1+1+1+1", 0, 1, true},
+        {"1+1+1+1+1+1+1+1+1+1+1+1=", 11, "1+1+1+1+1+1+1+1+1+1+2", 0, 0, false},
         // Row A goes on after the column, or the column is no cell: no answer.
         {"1+2+3=", 2, "1+5", 0, 0, false},
         {"1+2=", 0, "3", 0, 0, false},

@@ -425,5 +425,17 @@ TEST(FractionRunExtent, ColumnsAndLastOperation) {
     }
 }
 
+TEST(FractionRunExtent, PairsUnderWayStillEndTheExpression) {
+    for (Colour under : {Colour::Maroon, Colour::Navy}) {
+        Board b = boardOf("1/2*3/4=");
+        for (Label* l : {&b.a.cell(1).number, &b.a.cell(1).op, &b.a.cell(2).number}) l->colour = under;
+        DetectLastOperation(b);
+        EXPECT_TRUE(b.flags.FinalStep);
+        b.a.cell(2).exp[ExpRound].text = "2";  // a power still to work
+        DetectLastOperation(b);
+        EXPECT_FALSE(b.flags.FinalStep);
+    }
+}
+
 }  // namespace
 }  // namespace nb::alg::fractions

@@ -68,6 +68,10 @@ TEST(FractionRational, Operations) {
     EXPECT_EQ(power(r(-2, 3), 3), r(-8, 27));
     EXPECT_EQ(power(r(0, 3), 0), std::nullopt);
     EXPECT_EQ(power(r(5, 3), 0), r(1, 1));
+    auto raw = power(r(2, 4), 2);
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->num, 4);
+    EXPECT_EQ(raw->den, 16);
     EXPECT_EQ(Rational::make(1, 0), std::nullopt);
     EXPECT_EQ(r(10, 12).text(), "5/6");
     EXPECT_EQ(r(-6, 3).text(), "-2");

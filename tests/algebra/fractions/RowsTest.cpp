@@ -98,6 +98,10 @@ TEST(FractionRows, ClearLoadAndHide) {
     EXPECT_TRUE(board.a.cell(1).visible && board.b.cell(1).visible);
     EXPECT_FALSE(board.a.cell(2).visible || board.b.cell(2).visible);
     for (const Cell& c : board.b.cells) EXPECT_FALSE(c.denVisible || c.barVisible);
+    // An empty line leaves row A empty.
+    ClearRowA(board.a);
+    LoadStepIntoRowA(board, "");
+    EXPECT_EQ(rowAToString(board.a), "");
 }
 
 TEST(FractionRows, WorksheetLinesHaveNoCap) {
@@ -173,8 +177,17 @@ TEST(FractionWorkThrough, RefusalsAndAcceptances) {
         // What the grammar does not know.
         {"1/2+x=", false},
         {"2^a+1=", false},
+        {"1 /2+1=", false},
         {"1/2+1/3", false},
         {"(1/2+1/3=", false},
+        // What the rows cannot show: a sign without its number, a bracket
+        // inside one of its own kind or of an inner kind, a thirteenth term.
+        {"-(1+2)=", false},
+        {"((1+2)*3)=", false},
+        {"([1+2]*3)=", false},
+        {"{(1+2)*3}=", true},
+        {"1+1+1+1+1+1+1+1+1+1+1+1=", true},
+        {"1+1+1+1+1+1+1+1+1+1+1+1+1=", false},
         // Values no box can hold.
         {"12345678+1=", false},
         {"1/1000+1/999=", true},
@@ -182,6 +195,7 @@ TEST(FractionWorkThrough, RefusalsAndAcceptances) {
         {"1234*5678=", true},         // product 7006652: seven characters
         {"12345*6789=", false},       // product 83810205
         {"99^4=", false},             // 96059601
+        {"(5/1000)^3=", false},       // 125/1000000000 as typed, before its reduction to 1/8000000
         {"9999999+1=", false},        // the sum has eight characters
         {"-999999-1=", false},
     };
