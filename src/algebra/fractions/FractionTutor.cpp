@@ -267,7 +267,9 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
             if (first) c.op.text = "=";
             else endRowA(k);
             key = 0;
-        } else if (key != 0 && !first && !last) {
+        } else if (!first && !last) {
+            // Any other key after a number shows the later cells again (an
+            // expression ended before can be carried on).
             for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
         }
     }

@@ -65,6 +65,19 @@ TEST(FractionRowA, AnOpenedDenominatorLeftEmptyIsUndoneByTheOperator) {
     EXPECT_EQ(f.window.focus.k, 2);
 }
 
+// "=" of an expression that cannot be worked through is refused aloud and
+// the row stays, to be corrected.
+TEST(FractionRowA, EqualsRefusesAnIncoherentExpression) {
+    FractionFixture f;
+    f.tutor.clearAll();
+    f.window.type("1 0q1 2 ");
+    const Row& a = f.tutor.board.a;
+    EXPECT_EQ(a.cell(2).op.text, "");
+    EXPECT_EQ(f.tutor.FeedbackKey, kKeyIncoherent);
+    EXPECT_EQ(f.window.focus.row, 'A');
+    EXPECT_EQ(f.tutor.worksheet.line(1), "1/0+");
+}
+
 struct SevenCase {
     const char* name;
     bool den;
@@ -172,8 +185,12 @@ TEST_P(FractionTaskSkip, TheLineIsSkipped) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, FractionTaskSkip,
     ::testing::Values(SkipCase{"NoFraction", "3+4=\r\n1/2+1/3=", kKeyNoFractions},
-                      SkipCase{"ThirteenTerms", "1/2+1+1+1+1+1+1+1+1+1+1+1+1=\r\n1/2+1/3=", kSpokenTooLong}),
-
+                      SkipCase{"ThirteenTerms", "1/2+1+1+1+1+1+1+1+1+1+1+1+1=\r\n1/2+1/3=", kSpokenTooLong},
+                      SkipCase{"ZeroDenominator", "1/2+1/0=\r\n1/2+1/3=", kKeyIncoherent},
+                      SkipCase{"DivisionByZero", "1/2:0/3=\r\n1/2+1/3=", kKeyIncoherent},
+                      SkipCase{"ZeroToTheZero", "(0/2)^0+1/3=\r\n1/2+1/3=", kKeyIncoherent},
+                      SkipCase{"Letters", "1/2+A/3=\r\n1/2+1/3=", kKeyIncoherent},
+                      SkipCase{"ValueTooLong", "9999999/2*9/1=\r\n1/2+1/3=", kKeyIncoherent}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(FractionTask, ATextEndingInsideAnExpressionEndsTheTask) {
@@ -195,6 +212,39 @@ TEST(FractionTask, OneTermHidesTheCellsAfterIt) {
     EXPECT_TRUE(f.tutor.board.a.cell(1).visible);
     EXPECT_TRUE(hidden(f.tutor.board.a, 2));
     EXPECT_TRUE(hidden(f.tutor.board.b, 2));
+}
+
+TEST(FractionTask, ChargeLeconOpensTheEditorOnTheFractionTasks) {
+    FractionFixture f;
+    f.flags.SectionFracPow = 1;
+    f.tutor.display.answerEnabled = false;
+    f.tutor.loadLesson();
+    EXPECT_EQ(f.window.editorShown, 1);
+    EXPECT_EQ(f.tutor.display.PtIndEspr, "0");
+    EXPECT_TRUE(f.tutor.display.answerEnabled);
+    EXPECT_EQ(f.tutor.display.LabInfo8, kHintLoad);
+    const std::string tail = "/A_EsprAlgebriche/EsprNumRelPotFraz/";
+    ASSERT_GE(f.window.editorCaption.size(), tail.size());
+    EXPECT_EQ(f.window.editorCaption.substr(f.window.editorCaption.size() - tail.size()), tail);
+}
+
+// Every accepted step takes a worksheet line of its own, however many there are.
+TEST(FractionLesson, StepsGoOnPastTwelveWorksheetLines) {
+    FractionFixture f;
+    f.start("1/2+1/3=");
+    for (int step = 1; step <= 14; ++step) {
+        Row& b = f.tutor.board.b;
+        b.cell(1).number.text = std::to_string(step);
+        b.cell(1).den.text = "7";
+        b.cell(1).denVisible = b.cell(1).barVisible = true;
+        b.cell(1).op.text = "=";
+        f.tutor.relayStep();
+    }
+    EXPECT_EQ(f.tutor.worksheet.lines().size(), 16u);
+    EXPECT_EQ(f.tutor.worksheet.line(15), "14/7=");
+    EXPECT_EQ(f.tutor.board.a.cell(1).number.text, "14");
+    EXPECT_EQ(f.tutor.board.a.cell(1).den.text, "7");
+    EXPECT_EQ(f.tutor.StepLine, 16);
 }
 
 // ---------------------------------------------------------------- totals and the end of a task
