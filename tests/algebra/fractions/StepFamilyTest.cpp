@@ -369,3 +369,33 @@ TEST(StepFamily, BackspaceTakesBackOpeners) {
 
 }  // namespace
 }  // namespace nb::alg::fractions::test
+
+namespace nb::alg::fractions::test {
+namespace {
+
+// A pair of whole numbers with a negative product after cell 1: "(" first
+// ("Apritonda " for anything else), the value, ")", and the step goes on.
+TEST(StepFamily, NegativeProductInRoundBrackets) {
+    StepFixture t;
+    t.load("2+3*4-20=");
+    t.board.a.cell(3).number.text = "-4";  // 2+3*(-4)-20, written as the rows hold it
+    MarkNextOperation(t.board);
+    ASSERT_EQ(t.board.a.cell(2).number.colour, Colour::Red);
+    t.focusNum(1);
+    t.type("2q");
+    ASSERT_EQ(t.board.focus.k, 2);
+    t.type("-");
+    EXPECT_EQ(t.said, std::vector<std::string>{"Apritonda "});
+    t.type("d-12c");
+    const Cell& b = t.board.b.cell(2);
+    EXPECT_EQ(b.open[Round].text, "(");
+    EXPECT_EQ(b.number.text, "-12");
+    EXPECT_EQ(b.close[Round].text, ")");
+    t.type("w");
+    EXPECT_EQ(t.board.b.cell(3).op.text, "-");
+    EXPECT_EQ(t.board.focus.k, 4);
+    EXPECT_EQ(t.said.size(), 1u);
+}
+
+}  // namespace
+}  // namespace nb::alg::fractions::test

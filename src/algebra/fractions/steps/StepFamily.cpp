@@ -88,7 +88,7 @@ bool StepFamily::productOfFractions(int k) const {
 const StepFamily::Section StepFamily::kSections[] = {
     &StepFamily::limeBox,        &StepFamily::entryChecks,  &StepFamily::powerAndRun,
     &StepFamily::exponentKeys,   &StepFamily::signAndCross, &StepFamily::openingBrackets,
-    &StepFamily::enclosingBrackets, &StepFamily::productStart,   &StepFamily::sumStart,     &StepFamily::closingBrackets,
+    &StepFamily::enclosingBrackets, &StepFamily::bareRedCell,  &StepFamily::productStart,   &StepFamily::sumStart,     &StepFamily::closingBrackets,
     &StepFamily::operatorKeys,   &StepFamily::equalsKey,    &StepFamily::signsAndLength,
     &StepFamily::backspaceAndScan,
 };
@@ -490,6 +490,33 @@ void StepFamily::enclosingBrackets(Ctx& c) {
     if (d.swallow) c.key = 0;
 }
 
+// A red cell with no opener in front of it in row A: a negative result of
+// its pair must stand in round brackets, and no other bracket belongs there.
+void StepFamily::bareRedCell(Ctx& c) {
+    const int k = c.k();
+    Cell& a = A(k);
+    Cell& b = B(k);
+    if (openerBits(a) || b.numberBg == Background::Hint || a.number.colour != Colour::Red || c.key == 0) return;
+    const bool negative = b_.flags.ResultNegative;
+    translate(c.key, {Sym::OpenRound});
+    if (c.key == U'(') {
+        if (!negative) refuse(c.key, "No, senzatonda ", ErrorKind::Brackets);
+        else if (a.op.colour == Colour::Red) {
+            b.open[Round].text = "(";
+            // The key goes on: a fraction product's layout opens with it.
+            if (!productOfFractions(k)) c.key = 0;
+        }
+        return;
+    }
+    const bool first = isDigit(c.key) || isSign(c.key);
+    if (negative && !b.opens(Round) && b.number.text.empty() && c.key != kSpace && c.key != kBackspace) {
+        refuse(c.key, "Apritonda ", ErrorKind::Brackets);
+        return;
+    }
+    if (first && b.number.text.empty() && (b.opens(Curly) || b.opens(Square) || (b.opens(Round) && !negative)))
+        refuse(c.key, "Parentesi errate ", ErrorKind::Brackets);
+}
+
 // States in which the opening brackets in front of a product's result are
 // complete: from here on the result is laid out as a fraction.
 void StepFamily::productStart(Ctx& c) {
@@ -618,6 +645,9 @@ void StepFamily::closingBrackets(Ctx& c) {
     const bool open = kind == Round ? b_.flags.openB.round : kind == Square ? b_.flags.openB.square : b_.flags.openB.curly;
     bool due = false;
     for (int j = k; j <= src && j <= kWidth; ++j) due = due || A(j).closes(kind);
+    // A bracket row B opened for a negative result, with none in row A: it
+    // holds the result alone.
+    due = due || (b.opens(kind) && !A(k).opens(kind));
     if (open && due && b.close[kind].empty()) {
         b.close[kind].text = std::string(1, closeChar(kind));
         // A red pair's round group carries its exponent over to the result.

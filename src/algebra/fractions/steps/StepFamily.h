@@ -117,6 +117,7 @@ private:
     void signAndCross(Ctx& c);
     void openingBrackets(Ctx& c);
     void enclosingBrackets(Ctx& c);
+    void bareRedCell(Ctx& c);
     void productStart(Ctx& c);
     void sumStart(Ctx& c);
     void closingBrackets(Ctx& c);
