@@ -118,3 +118,58 @@ TEST(OpeningBrackets, EnclosingAPair) {
 
 }  // namespace
 }  // namespace nb::alg::fractions
+
+namespace nb::alg::fractions {
+namespace {
+
+// The group of the marked operation itself: its innermost bracket closes
+// after cell k + 1.
+TEST(OpeningBrackets, OwnGroup) {
+    auto pair = [](std::uint8_t frontA, std::uint8_t frontB, bool roundPower) {
+        OpeningSituation s;
+        s.frontA = frontA;
+        s.frontB = frontB;
+        s.closesAfterNext = frontA & kRoundBit ? kRoundBit : frontA & kSquareBit ? kSquareBit : kCurlyBit;
+        s.groupPower.round = roundPower;
+        s.groupPower.square = roundPower;
+        return s;
+    };
+    OpeningSituation tealCopy = pair(C | S | R, C | S, false);
+    tealCopy.tealOp = true;
+    tealCopy.copied = true;
+    OpeningSituation tealCurlyRound = pair(C | R, 0, false);
+    tealCurlyRound.tealOp = true;
+    struct Case {
+        const char* name;
+        OpeningSituation s;
+        char32_t key;
+        std::optional<Kind> write;
+        bool swallow;
+        const char* message;
+        int emptyCell;
+    };
+    const Case cases[] = {
+        {"{[(: { written, goes on", pair(C | S | R, 0, false), U'{', Curly, false, "", 0},
+        {"{[(: [ after {", pair(C | S | R, C, false), U'[', Square, true, "", 0},
+        {"{[(: ( goes with the pair", pair(C | S | R, C | S, false), U'(', std::nullopt, true, "No, senzatonda ", 1},
+        {"{[(: digit after {[", pair(C | S | R, C | S, false), U'4', std::nullopt, false, "", 0},
+        {"{[( with a round exponent: ( kept", pair(C | S | R, C | S, true), U'(', Round, true, "", 0},
+        {"{[( with a round exponent: digit after {[", pair(C | S | R, C | S, true), U'4', std::nullopt, true,
+         "Parentesi errate ", 0},
+        {"copy under {[(: digit after {[", tealCopy, U'4', std::nullopt, true, "Parentesi errate ", 0},
+        {"copy under {(: ( first", tealCurlyRound, U'(', std::nullopt, true, "Apri graffa ", 2},
+        {"{[ with a square exponent: one refusal", pair(C | S, 0, true), U'4', std::nullopt, true,
+         "Parentesi errate ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OpeningDecision d = decideOwnGroup(c.s, c.key);
+        EXPECT_EQ(d.write, c.write);
+        EXPECT_EQ(d.swallow, c.swallow);
+        EXPECT_EQ(d.message, c.message);
+        EXPECT_EQ(d.emptyCell, c.emptyCell);
+    }
+}
+
+}  // namespace
+}  // namespace nb::alg::fractions

@@ -399,3 +399,26 @@ TEST(StepFamily, NegativeProductInRoundBrackets) {
 
 }  // namespace
 }  // namespace nb::alg::fractions::test
+
+namespace nb::alg::fractions::test {
+namespace {
+
+// A pair in its own round group: the bracket goes with the pair, the result
+// is typed bare and the step ends.
+TEST(StepFamily, PairInItsOwnGroup) {
+    StepFixture t;
+    t.load("1+(2*3)=");
+    ASSERT_EQ(t.board.a.cell(2).number.colour, Colour::Red);
+    t.focusNum(1);
+    t.type("1q");
+    t.type("d");
+    EXPECT_EQ(t.said, std::vector<std::string>{"No, senzatonda "});
+    t.type("6 ");
+    EXPECT_EQ(t.said.size(), 1u);
+    EXPECT_EQ(t.sheet[2], "1+6=");
+    EXPECT_EQ(t.line, 3);
+    EXPECT_EQ(t.board.a.cell(2).number.text, "6");
+}
+
+}  // namespace
+}  // namespace nb::alg::fractions::test

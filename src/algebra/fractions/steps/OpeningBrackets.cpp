@@ -32,6 +32,10 @@ enum : std::uint64_t {
     QFuch = 1ull << 31, GSet = 1ull << 32, GFuch = 1ull << 33, PNeg = 1ull << 34,
     PosOrN = 1ull << 35,  // the power is positive, or the number carries it
     NextSquareB = 1ull << 36,
+    // Row B holds exactly these openers.
+    EqCS = 1ull << 37, EqCR = 1ull << 38, EqC = 1ull << 39, EqSR = 1ull << 40, EqS = 1ull << 41, EqR = 1ull << 42,
+    // Row A's group exponents after cell k + 1.
+    ExpTNext = 1ull << 43, ExpQNext = 1ull << 44, ExpGNext = 1ull << 45,
 };
 
 std::uint64_t atoms(const OpeningSituation& s) {
@@ -72,6 +76,16 @@ std::uint64_t atoms(const OpeningSituation& s) {
     if (s.powerNegative) a |= PNeg;
     if (!s.powerNegative || s.number.fuchsia) a |= PosOrN;
     if (s.nextSquareB) a |= NextSquareB;
+    for (auto [bits, atom] : {std::pair<std::uint8_t, std::uint64_t>{kCurlyBit | kSquareBit, EqCS},
+                              {kCurlyBit | kRoundBit, EqCR},
+                              {kCurlyBit, EqC},
+                              {kSquareBit | kRoundBit, EqSR},
+                              {kSquareBit, EqS},
+                              {kRoundBit, EqR}})
+        if (b == bits) a |= atom;
+    if (s.expNextRound) a |= ExpTNext;
+    if (s.expNextSquare) a |= ExpQNext;
+    if (s.expNextCurly) a |= ExpGNext;
     for (auto [bit, atom] : {std::pair{kCurlyBit, SameC}, {kSquareBit, SameS}, {kRoundBit, SameR}})
         if ((s.frontA & bit) == (b & bit)) a |= atom;
     return a;
@@ -295,6 +309,90 @@ constexpr OpeningBlock kPowerBlocks[] = {
     {"P5", C, 0, kPower5},         {"P6", S, 0, kPower6},     {"P7", R, 0, kPower7},     {"P8", 0, 0, kPower8},
 };
 
+// ---- the group of the marked operation itself (its innermost bracket closes after cell k + 1)
+constexpr OpeningRule kOwn1[] = {  // "{[("
+    write(K::Curly, 0, 0, Curly, false),
+    refuse(K::Round, TealOp, BAny, AG, 1),
+    refuse(K::Square, TealOp, BAny, AG, 1),
+    refuse(K::Round, BC, BS | BR, AQ, 1),
+    write(K::Square, BC | TealOp, BS | BR, Square, true),
+    write(K::Round, BC | BS | TealOp, 0, Round, true),
+    refuse(K::Round, 0, TealOp | BAny, AG, 1),
+    refuse(K::Square, 0, TealOp | BAny, AG, 1),
+    write(K::Square, BC, TealOp | BS | BR, Square, true),
+    refuse(K::Round, EqCS, TealOp | RGP | RoundAfterK, NT, 1),
+    refuse(K::Round, EqCS, TealOp | RGP | Neg, NT, 1),
+    write(K::Round, EqCS | RGP, TealOp | RoundAfterK, Round, true),
+    refuse(K::Digit, RGP, BAll | Copied, PE),
+    refuse(K::Digit, 0, EqCS | RGP | Copied, PE),
+    refuse(K::Digit, TealOp, BAll, PE),
+};
+constexpr OpeningRule kOwn2[] = {  // "{("
+    write(K::Curly, 0, 0, Curly, false),
+    refuse(K::Square, 0, 0, NQ),
+    write(K::Round, BC | TealOp, 0, Round, true),
+    refuse(K::Round, TealOp, BC, AG, 2),
+    refuse(K::Round, 0, TealOp | BC | BR, AG, 1),
+    write(K::Round, BC | RGP, TealOp | BR, Round, true),
+    refuse(K::Round, BC, TealOp | BR | RGP, NT, 1),
+    refuse(K::Digit, RGP, EqCR | Copied, PE),
+    refuse(K::Digit, 0, EqC | RGP | Neg | Copied, PE),
+    refuse(K::Digit, TealOp, BCR, PE),
+};
+constexpr OpeningRule kOwn3[] = {  // "{["
+    write(K::Curly, 0, 0, Curly, false),
+    write(K::Square, BC | TealOp, 0, Square, true),
+    refuse(K::Square, TealOp, BC, AG, 2),
+    refuse(K::Square, 0, TealOp | BC | BS, AG, 1),
+    write(K::Square, BC | SGP, TealOp | BS, Square, true),
+    refuse(K::Square, BC, TealOp | BS | SGP, NQ, 1),
+    refuse(K::Digit, 0, BC, PE),
+    refuse(K::Digit, SGP, EqCS | Copied, PE),
+    refuse(K::Digit, 0, EqC | SGP | Neg | Copied, PE),
+    refuse(K::Digit, TealOp, BCS, PE),
+};
+constexpr OpeningRule kOwn4[] = {  // "[("
+    write(K::Square, 0, 0, Square, true),
+    refuse(K::Curly, 0, 0, NG),
+    write(K::Round, BS | TealOp, 0, Round, true),
+    refuse(K::Round, TealOp, BS, AQ, 2),
+    refuse(K::Round, 0, TealOp | BS | BR, AQ, 1),
+    write(K::Round, BS | NegRGP, TealOp | BR, Round, true),
+    refuse(K::AnyButBackspace, BS | NegRGP, TealOp | BR, AT, 1),
+    refuse(K::Round, BS, TealOp | BR | Neg | RGP, NT, 1),
+    refuse(K::Digit, NegRGP, EqSR | Copied, PE),
+    refuse(K::Digit, 0, EqS | Neg | RGP | Copied, PE),
+    refuse(K::Digit, TealOp, BSR, PE),
+};
+// One bracket: "{", "[" or "(" alone, closing after cell k + 1.
+struct OwnAlone {
+    K key, otherA, otherB;
+    Kind kind;
+    std::uint64_t has, groupPower, negOrPower, expNext;
+    std::string_view without, open, wrongA, wrongB;
+};
+constexpr std::array<OpeningRule, 9> ownAlone(const OwnAlone& o) {
+    return {{
+        refuse(o.otherA, 0, 0, o.wrongA),
+        refuse(o.otherB, 0, 0, o.wrongB),
+        refuse(o.key, 0, TealOp | o.groupPower | Neg | o.expNext, o.without),
+        write(o.key, TealOp, Neg, o.kind, false),
+        write(o.key, o.expNext, TealOp, o.kind, false),
+        write(o.key, o.negOrPower, TealOp, o.kind, false),
+        refuse(K::AnyButBackspace, o.negOrPower, o.has, o.open, 1),
+        refuse(K::Digit, BAny, TealOp | Neg | o.expNext, PE),
+        refuse(K::Digit, TealOp, o.has, PE),
+    }};
+}
+constexpr auto kOwn5 = ownAlone({K::Curly, K::Square, K::Round, Curly, BC, CGP, NegCGP, ExpGNext, NG, AG, NQ, NT});
+constexpr auto kOwn6 = ownAlone({K::Square, K::Curly, K::Round, Square, BS, SGP, NegSGP, ExpQNext, NQ, AQ, NG, NT});
+constexpr auto kOwn7 = ownAlone({K::Round, K::Curly, K::Square, Round, BR, RGP, NegRGP, ExpTNext, NT, AT, NG, NQ});
+// `notAfterNext` here names the closer that must follow cell k + 1.
+constexpr OpeningBlock kOwnBlocks[] = {
+    {"G1", C | S | R, R, kOwn1}, {"G2", C | R, R, kOwn2}, {"G3", C | S, S, kOwn3}, {"G4", S | R, R, kOwn4},
+    {"G5", C, C, kOwn5},         {"G6", S, S, kOwn6},     {"G7", R, R, kOwn7},
+};
+
 bool matches(KeyClass kc, char32_t key) {
     switch (kc) {
         case K::Curly: return key == U'{';
@@ -312,6 +410,7 @@ bool matches(KeyClass kc, char32_t key) {
 
 std::span<const OpeningBlock> openingBlocks() { return kBlocks; }
 std::span<const OpeningBlock> powerOpeningBlocks() { return kPowerBlocks; }
+std::span<const OpeningBlock> ownGroupBlocks() { return kOwnBlocks; }
 
 namespace {
 
@@ -355,6 +454,12 @@ OpeningDecision decideOpening(const OpeningSituation& s0, char32_t key, bool) {
         const bool applies = b.notAfterNext ? (s0.closesAfterNext & b.notAfterNext) == 0 : !s0.redPairMarked;
         return applies ? runBlock(b, s0, key) : OpeningDecision{};
     }
+    return {};
+}
+
+OpeningDecision decideOwnGroup(const OpeningSituation& s, char32_t key) {
+    for (const OpeningBlock& b : kOwnBlocks)
+        if (b.front == s.frontA) return (s.closesAfterNext & b.notAfterNext) ? runBlock(b, s, key) : OpeningDecision{};
     return {};
 }
 

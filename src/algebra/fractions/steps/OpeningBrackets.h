@@ -47,6 +47,8 @@ struct OpeningSituation {
     } number, round, square, curly;
     bool powerNegative = false;
     bool nextSquareB = false;  // row B has "[" in front of cell k + 1
+    // Group exponents after cell k + 1 in row A: round, square, curly.
+    bool expNextRound = false, expNextSquare = false, expNextCurly = false;
 };
 
 struct OpeningDecision {
@@ -64,6 +66,12 @@ OpeningDecision decideOpening(const OpeningSituation& s, char32_t key, bool expo
 // with its own exponent, or going on past the cell, is copied; a negative
 // power keeps the bracket standing alone in front of it.
 OpeningDecision decidePowerOpening(const OpeningSituation& s, char32_t key);
+// The openers of the group that the marked operation (or a copied cell) and
+// the next cell fill: the innermost of row A's openers in front of cell k
+// closes after cell k + 1. The outer ones are typed again; the innermost
+// goes with the operation unless its group has an exponent or the result is
+// negative; a copy keeps them all. Nothing when no such group stands there.
+OpeningDecision decideOwnGroup(const OpeningSituation& s, char32_t key);
 
 // While a multiply/divide pair is marked, the openers of a group that
 // encloses more than the pair stay in front of cell k: the bracket keys of
@@ -99,6 +107,7 @@ struct OpeningBlock {
 };
 std::span<const OpeningBlock> openingBlocks();
 std::span<const OpeningBlock> powerOpeningBlocks();
+std::span<const OpeningBlock> ownGroupBlocks();
 
 // The result of a product or sum with fractions may be laid out: the openers
 // row B must keep in front of the result stand. Row A's openers are kept

@@ -452,11 +452,23 @@ void StepFamily::openingBrackets(Ctx& c) {
     // A power to compute: one of its exponents is fuchsia.
     const bool power = a.number.colour == Colour::Fuchsia &&
                        (s.number.fuchsia || s.round.fuchsia || s.square.fuchsia || s.curly.fuchsia);
-    const bool copyOrRun = (s.tealOp || s.blueOp) && a.number.colour != Colour::Fuchsia &&
-                           a.number.colour != Colour::Maroon && a.number.colour != Colour::Navy;
-    if (!power && !copyOrRun) return;
+    const bool plain = a.number.colour != Colour::Fuchsia && a.number.colour != Colour::Maroon &&
+                       a.number.colour != Colour::Navy;
+    const bool copyOrRun = (s.tealOp || s.blueOp) && plain;
+    // The innermost of row A's openers closes after cell k + 1: the group of the operation itself.
+    const std::uint8_t inner = s.frontA & kRoundBit ? kRoundBit : s.frontA & kSquareBit ? kSquareBit : s.frontA;
+    const bool ownGroup = plain && (s.tealOp || s.blueOp || a.op.colour == Colour::Red) && s.frontA &&
+                          (s.closesAfterNext & inner);
+    if (!power && !copyOrRun && !ownGroup) return;
+    if (c.m.hasRight()) {
+        s.expNextRound = !A(k + 1).exp[ExpRound].empty();
+        s.expNextSquare = !A(k + 1).exp[ExpSquare].empty();
+        s.expNextCurly = !A(k + 1).exp[ExpCurly].empty();
+    }
     translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
-    const OpeningDecision d = power ? decidePowerOpening(s, c.key) : decideOpening(s, c.key, c.exponent);
+    const OpeningDecision d = power      ? decidePowerOpening(s, c.key)
+                              : ownGroup ? decideOwnGroup(s, c.key)
+                                         : decideOpening(s, c.key, c.exponent);
     if (d.write) b.open[*d.write].text = std::string(1, openChar(*d.write));
     if (d.swallow) c.key = 0;
     if (!d.message.empty()) {
