@@ -422,3 +422,26 @@ TEST(StepFamily, PairInItsOwnGroup) {
 
 }  // namespace
 }  // namespace nb::alg::fractions::test
+
+namespace nb::alg::fractions::test {
+namespace {
+
+// A group that closes after a copied number: its closer is due before the
+// operator, and a reminder refuses anything else once.
+TEST(StepFamily, DueCloserBeforeTheOperator) {
+    StepFixture t;
+    t.load("[2*3+4]-1=");
+    t.focusNum(1);
+    t.type("s6q");  // "[" stays round the rest of the group
+    EXPECT_EQ(t.board.b.cell(1).open[Square].text, "[");
+    ASSERT_EQ(t.board.focus.k, 3);
+    t.type("4w");
+    EXPECT_EQ(t.said, std::vector<std::string>{"Chiudiquadra "});
+    EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+    t.type("xw1 ");
+    EXPECT_EQ(t.said.size(), 1u);
+    EXPECT_EQ(t.sheet[2], "[6+4]-1=");
+}
+
+}  // namespace
+}  // namespace nb::alg::fractions::test

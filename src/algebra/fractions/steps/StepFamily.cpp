@@ -1,5 +1,8 @@
 #include "algebra/fractions/steps/StepFamily.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "algebra/fractions/Evaluation.h"
 #include "algebra/fractions/steps/OpeningBrackets.h"
 #include "algebra/fractions/steps/OperatorRules.h"
@@ -642,28 +645,37 @@ void StepFamily::layOutSumBar(int k) {
     b_.result.caption.clear();
 }
 
-// Closing brackets after an accepted number: a bracket row B opened in front
-// of the operation closes where row A closes it; "]" and "}" that row A
-// closes after the source column are demanded by the closing check.
+// Closing brackets after an accepted number: a bracket row B has open
+// closes where row A closes it, after cell k or after the last column the
+// number stands for (or right after the number, round a negative result
+// that row B bracketed). The innermost due bracket comes first: any other
+// key that would end the number ("=", an operator, a digit, another closer)
+// is refused with a reminder, one bracket error.
 void StepFamily::closingBrackets(Ctx& c) {
     const int k = c.k();
     Cell& b = B(k);
-    if (b.number.text.empty() || c.key == kBackspace || c.key == 0) return;
+    if (b.number.text.empty() || c.key == kBackspace || c.key == 0 || !b_.flags.ResultAccepted) return;
     translate(c.key, {Sym::CloseRound, Sym::CloseSquare, Sym::CloseCurly});
-    if (c.key != U')' && c.key != U']' && c.key != U'}') return;
-    const Kind kind = c.key == U')' ? Round : c.key == U']' ? Square : Curly;
-    if (!b_.flags.ResultAccepted) return;
     const int src = std::max(k, host_.sourceColumn());
-    const bool open = kind == Round ? b_.flags.openB.round : kind == Square ? b_.flags.openB.square : b_.flags.openB.curly;
-    bool due = false;
-    for (int j = k; j <= src && j <= kWidth; ++j) due = due || A(j).closes(kind);
-    // A bracket row B opened for a negative result, with none in row A: it
-    // holds the result alone.
-    due = due || (b.opens(kind) && !A(k).opens(kind));
-    if (open && due && b.close[kind].empty()) {
-        b.close[kind].text = std::string(1, closeChar(kind));
+    auto due = [&](Kind kind) {
+        const OpenFlags& open = b_.flags.openB;
+        if (!(kind == Round ? open.round : kind == Square ? open.square : open.curly) || !b.close[kind].empty())
+            return false;
+        for (int j = k; j <= src && j <= kWidth; ++j)
+            if (A(j).closes(kind)) return true;
+        return b.opens(kind) && !A(k).opens(kind);
+    };
+    std::optional<Kind> first;
+    for (Kind kind : {Round, Square, Curly})
+        if (due(kind)) {
+            first = kind;
+            break;
+        }
+    const bool closer = c.key == U')' || c.key == U']' || c.key == U'}';
+    if (closer && first && closeChar(*first) == static_cast<char>(c.key)) {
+        b.close[*first].text = std::string(1, closeChar(*first));
         // A red pair's round group carries its exponent over to the result.
-        if (kind == Round && A(k).number.colour == Colour::Red && c.m.hasRight() &&
+        if (*first == Round && A(k).number.colour == Colour::Red && c.m.hasRight() &&
             markOf(A(k + 1).exp[ExpRound]) == Mark::Teal) {
             b_.flags.RoundExponentToCopy = A(k + 1).exp[ExpRound].text;
             b_.flags.GroupExponentPending = true;
@@ -672,8 +684,18 @@ void StepFamily::closingBrackets(Ctx& c) {
         if (c.m.closerSwallowsKey()) c.ended = true;
         return;
     }
-    refuse(c.key, kind == Round ? "No, senzatonda " : kind == Square ? "No, senzaquadra " : "No, senza graffa ",
-           ErrorKind::Brackets);
+    const bool endsNumber = closer || isOperator(c.key) || letter(Sym::Equals, c.key) || c.key == U'=' ||
+                            (isDigit(c.key) && !c.exponent);
+    if (first && endsNumber) {
+        refuse(c.key, *first == Round ? "Chiuditonda " : *first == Square ? "Chiudiquadra " : "Chiudi graffa ",
+               ErrorKind::Brackets);
+        return;
+    }
+    if (closer) {
+        const Kind kind = c.key == U')' ? Round : c.key == U']' ? Square : Curly;
+        refuse(c.key, kind == Round ? "No, senzatonda " : kind == Square ? "No, senzaquadra " : "No, senza graffa ",
+               ErrorKind::Brackets);
+    }
 }
 
 // The operator after a finished number, written under row A's operator of
