@@ -445,3 +445,36 @@ TEST(StepFamily, DueCloserBeforeTheOperator) {
 
 }  // namespace
 }  // namespace nb::alg::fractions::test
+
+namespace nb::alg::fractions::test {
+namespace {
+
+// A negative number copied at the start of the row needs no bracket; after
+// an operator its bracket is copied first.
+TEST(StepFamily, CopiedNegativeNumberAndItsBracket) {
+    StepFixture t;
+    t.load("-3+2*4=");
+    ASSERT_EQ(t.board.a.cell(1).number.colour, Colour::Teal);
+    t.focusNum(1);
+    t.type("-3");
+    EXPECT_TRUE(t.said.empty());
+    EXPECT_EQ(t.board.b.cell(1).number.text, "-3");
+
+    StepFixture u;
+    u.load("2*3+4=");
+    u.board.a.cell(3).number.text = "-4";
+    u.board.a.cell(3).open[Round].text = "(";
+    u.board.a.cell(3).close[Round].text = ")";
+    u.board.b.cell(2).op.text = "+";
+    u.focusNum(3);
+    u.type("-");
+    EXPECT_EQ(u.said, std::vector<std::string>{"Parentesi errate "});
+    EXPECT_EQ(u.count(ErrorKind::Brackets), 1);
+    u.type("d-4c");
+    EXPECT_EQ(u.said.size(), 1u);
+    EXPECT_EQ(u.board.b.cell(3).number.text, "-4");
+    EXPECT_EQ(u.board.b.cell(3).close[Round].text, ")");
+}
+
+}  // namespace
+}  // namespace nb::alg::fractions::test

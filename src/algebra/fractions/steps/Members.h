@@ -44,6 +44,8 @@ struct Member {
     bool denominatorDigitsOnly() const { return last(); }
     // Cell 12: a closer written after the number swallows its key.
     bool closerSwallowsKey() const { return last(); }
+    // Pauses in the speech while a number is typed: cell 1's copy takes two.
+    int pausesPerCopy() const { return first() ? 2 : 1; }
 };
 
 inline Member memberFor(int k) { return Member{k}; }

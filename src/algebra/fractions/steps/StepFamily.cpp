@@ -812,8 +812,14 @@ void StepFamily::signsAndLength(Ctx& c) {
     const std::string& t = a.number.text;
     if (startsWithSign(t)) {
         if (a.number.colour == Colour::Teal) {
+            // Cell 1 asks for a bracket only when none of its openers is row A's.
+            bool open = !noOpener;
+            if (c.m.first()) {
+                open = false;
+                for (Kind kd : {Round, Square, Curly}) open = open || b.open[kd].text == a.open[kd].text;
+            }
             if (t[0] != static_cast<char>(c.key)) refuse(c.key, "No ", ErrorKind::Sign);
-            else if (c.key == U'-' && noOpener && !c.m.first()) refuse(c.key, "Apriparentesi ", ErrorKind::Sign);
+            else if (c.key == U'-' && !open) refuse(c.key, "Apriparentesi ", ErrorKind::Sign);
         } else if (a.number.colour == Colour::Red || a.number.colour == Colour::Blue) {
             if ((c.key == U'+') == neg) refuse(c.key, "No ", ErrorKind::Sign);
             else if (c.key == U'-' && noOpener && !c.m.first()) refuse(c.key, "Apriparentesi ", ErrorKind::Brackets);

@@ -283,7 +283,7 @@ void StepFamily::ordinaryNumerator(int k) {
         focusDen(k);
     }
     // A pause in the speech while the number is typed.
-    host_.readAloud("(");
+    for (int i = 0; i < m.pausesPerCopy(); ++i) host_.readAloud("(");
 }
 
 void StepFamily::navyConversion(int k) {
