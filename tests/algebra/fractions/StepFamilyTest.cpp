@@ -478,3 +478,27 @@ TEST(StepFamily, CopiedNegativeNumberAndItsBracket) {
 
 }  // namespace
 }  // namespace nb::alg::fractions::test
+
+namespace nb::alg::fractions::test {
+namespace {
+
+// A product of fractions inside a group that goes on after it: the group's
+// opener first, then the result's layout.
+TEST(StepFamily, FractionProductInsideAGroup) {
+    StepFixture t;
+    t.load("{1/2*3/4+1}=");
+    ASSERT_EQ(t.board.a.cell(1).number.colour, Colour::Red);
+    t.focusNum(1);
+    t.type(" ");
+    EXPECT_NE(t.board.a.cell(1).number.colour, Colour::Maroon);  // no layout without "{"
+    t.type("a");
+    EXPECT_EQ(t.board.b.cell(1).open[Curly].text, "{");
+    EXPECT_EQ(t.board.result.caption, " Résultat positif, appuyez espace ");
+    t.type(" ");
+    EXPECT_EQ(t.board.a.cell(1).number.colour, Colour::Maroon);
+    EXPECT_TRUE(t.board.focus.den);
+    EXPECT_TRUE(t.said.empty());
+}
+
+}  // namespace
+}  // namespace nb::alg::fractions::test

@@ -588,7 +588,15 @@ bool StepFamily::resultOpeners(Ctx& c) {
     Cell& b = B(k);
     const std::uint8_t frontA = openerBits(A(k)), frontB = openerBits(b);
     const bool negative = b_.flags.ResultNegative;
-    if (resultStartReady(frontA, frontB, negative)) {
+    // The closers after the operation's cells: a pair's two, a run's whole extent.
+    std::uint8_t closes = closerBits(A(k));
+    for (int j = k + 1; j <= kWidth && (j == k + 1 || A(j - 1).op.colour == A(k).op.colour); ++j)
+        closes = static_cast<std::uint8_t>(closes | closerBits(A(j)));
+    const bool power = frontA & kRoundBit   ? st_.roundGroupPower
+                       : frontA & kSquareBit ? st_.squareGroupPower
+                                             : st_.curlyGroupPower;
+    auto ready = [&](std::uint8_t b) { return resultStartReady(frontA, b, negative, closes, power); };
+    if (ready(frontB)) {
         if (!negative && c.key == 0) {
             hint(k, c.m.first() ? " Résultat positif, appuyez espace " : "Résultat positif, appuyez espace",
                  nb::ui::clRed);
@@ -597,7 +605,7 @@ bool StepFamily::resultOpeners(Ctx& c) {
         }
         return true;
     }
-    if (!negative || !resultStartReady(frontA, static_cast<std::uint8_t>(frontB | kRoundBit), true)) return false;
+    if (!negative || !ready(static_cast<std::uint8_t>(frontB | kRoundBit))) return false;
     translate(c.key, {Sym::OpenRound});
     if (c.key == U'(') {
         b.open[Round].text = "(";
