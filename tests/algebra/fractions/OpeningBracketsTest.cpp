@@ -173,3 +173,41 @@ TEST(OpeningBrackets, OwnGroup) {
 
 }  // namespace
 }  // namespace nb::alg::fractions
+
+namespace nb::alg::fractions {
+namespace {
+
+// In front of a power to compute.
+TEST(OpeningBrackets, BeforeAPower) {
+    auto power = [](std::uint8_t frontA, std::uint8_t frontB, std::uint8_t closes, bool negative) {
+        OpeningSituation s;
+        s.frontA = frontA;
+        s.frontB = frontB;
+        s.closesAfterK = closes;
+        s.powerNegative = negative;
+        return s;
+    };
+    // {[(2^3)]}: the number carries the power; the round bracket goes, the
+    // outer ones stay, "{" first.
+    OpeningSituation inner = power(C | S | R, 0, R, false);
+    inner.number = {true, true};
+    EXPECT_EQ(decidePowerOpening(inner, U'[').message, "Apri graffa ");
+    inner.frontB = C | S;
+    EXPECT_EQ(decidePowerOpening(inner, U'(').message, "No, senzatonda ");
+    EXPECT_EQ(decidePowerOpening(inner, U'8').message, "");
+    // {[(2)]}^3: the curly group carries the power and holds nothing else:
+    // all three go with it, the value is typed bare.
+    OpeningSituation curly = power(C | S | R, 0, C | S | R, false);
+    curly.curly = {true, true};
+    EXPECT_EQ(decidePowerOpening(curly, U'{').message, "No, senza graffa ");
+    EXPECT_EQ(decidePowerOpening(curly, U'[').message, "No, senzaquadra ");
+    EXPECT_EQ(decidePowerOpening(curly, U'8').message, "");
+    // (-2)^3 alone: the round bracket stays, "-" first is refused.
+    OpeningSituation neg = power(R, 0, R, true);
+    neg.round = {true, true};
+    EXPECT_EQ(decidePowerOpening(neg, U'-').message, "No, ");
+    EXPECT_EQ(decidePowerOpening(neg, U'(').write, Round);
+}
+
+}  // namespace
+}  // namespace nb::alg::fractions

@@ -220,7 +220,15 @@ constexpr std::string_view AQs = "Apri quadra ", NO = "No, ";
     refuse(K::Round, RoundAfterK | N, TSet, NT),                    \
     refuse(K::Round, RoundAfterK | TFuch, NSet, NT),                \
     write(K::Round, RoundAfterK | N | TSet, 0, Round, true)
+// The curly group carries the power and closes after the cell: it goes with
+// the power, and so do the square and round ones inside it that carry no
+// exponent of their own; the value is typed without them.
+constexpr std::uint64_t CurlyPower = CurlyAfterK | GFuch;
 constexpr OpeningRule kPower1[] = {
+    refuse(K::Curly, CurlyPower, 0, NG),
+    refuse(K::Square, CurlyPower | SquareAfterK, QSet, NQ),
+    refuse(K::Round, CurlyPower | RoundAfterK, TSet, NT),
+    refuse(K::Digit, CurlyPower | SquareAfterK | RoundAfterK | BAny, QSet | TSet, PE),
     write(K::Curly, 0, 0, Curly, false),
     write(K::Square, BC, 0, Square, false),
     refuse(K::Square, 0, BC, AG),
@@ -228,8 +236,8 @@ constexpr OpeningRule kPower1[] = {
     write(K::Round, BC | BS | N, RoundAfterK, Round, true),
     refuse(K::Round, 0, RoundAfterK | BC | BS, AG),
     refuse(K::Round, BC, RoundAfterK | BS, AQs),
-    refuse(K::Digit, 0, BC, PE),
-    refuse(K::Digit, 0, BS, PE),
+    refuse(K::Digit, 0, BC | CurlyPower, PE),
+    refuse(K::Digit, 0, BS | CurlyPower, PE),
     refuse(K::Digit, N | BC | BS, RoundAfterK | BR, PE),
     refuse(K::Digit, RoundAfterK | TSet | PosOrN | BC | BS, TFuch | BR, PE),
 };
