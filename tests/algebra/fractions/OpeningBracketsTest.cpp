@@ -1,6 +1,8 @@
 // Opening brackets in front of a copied cell or a run: the decision table.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "algebra/fractions/steps/OpeningBrackets.h"
 
 namespace nb::alg::fractions {
@@ -8,33 +10,47 @@ namespace {
 
 constexpr std::uint8_t C = kCurlyBit, S = kSquareBit, R = kRoundBit;
 
-OpeningSituation copyUnder(std::uint8_t frontA, std::uint8_t frontB) {
+OpeningSituation under(std::uint8_t frontA, std::uint8_t frontB) {
     OpeningSituation s;
     s.frontA = frontA;
     s.frontB = frontB;
-    s.copied = true;
-    s.tealOp = true;
+    return s;
+}
+OpeningSituation copyUnder(std::uint8_t frontA, std::uint8_t frontB) {
+    OpeningSituation s = under(frontA, frontB);
+    s.copied = s.tealOp = true;
     return s;
 }
 OpeningSituation runUnder(std::uint8_t frontA, std::uint8_t frontB, bool negative = false) {
-    OpeningSituation s;
-    s.frontA = frontA;
-    s.frontB = frontB;
+    OpeningSituation s = under(frontA, frontB);
     s.blueOp = true;
     s.resultNegative = negative;
     return s;
 }
 
+// One key in one situation and what the table decides.
+struct Case {
+    const char* name;
+    OpeningSituation s;
+    char32_t key;
+    std::optional<Kind> write;
+    bool swallow;
+    const char* message;
+    int emptyCell;
+};
+void expectDecisions(std::span<const Case> cases, OpeningDecision (*decide)(const OpeningSituation&, char32_t)) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OpeningDecision d = decide(c.s, c.key);
+        EXPECT_EQ(d.write, c.write);
+        EXPECT_EQ(d.swallow, c.swallow);
+        EXPECT_EQ(d.message, c.message);
+        EXPECT_EQ(d.emptyCell, c.emptyCell);
+    }
+}
+OpeningDecision copyOrRun(const OpeningSituation& s, char32_t key) { return decideOpening(s, key, false); }
+
 TEST(OpeningBrackets, Table) {
-    struct Case {
-        const char* name;
-        OpeningSituation s;
-        char32_t key;
-        std::optional<Kind> write;
-        bool swallow;
-        const char* message;
-        int emptyCell;
-    };
     OpeningSituation runWithFraction = runUnder(R, 0);
     runWithFraction.sumHasFraction = true;
     OpeningSituation pairElsewhere = runUnder(0, 0);
@@ -64,21 +80,9 @@ TEST(OpeningBrackets, Table) {
         {"bare: (", runUnder(0, 0), U'(', std::nullopt, true, "No, senzatonda ", 0},
         {"bare, pair marked", pairElsewhere, U'(', std::nullopt, false, "", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const OpeningDecision d = decideOpening(c.s, c.key, false);
-        EXPECT_EQ(d.write, c.write);
-        EXPECT_EQ(d.swallow, c.swallow);
-        EXPECT_EQ(d.message, c.message);
-        EXPECT_EQ(d.emptyCell, c.emptyCell);
-    }
+    expectDecisions(cases, copyOrRun);
 }
 
-}  // namespace
-}  // namespace nb::alg::fractions
-
-namespace nb::alg::fractions {
-namespace {
 
 // A group enclosing a marked pair and more: its openers before the first digit.
 TEST(OpeningBrackets, EnclosingAPair) {
@@ -116,19 +120,12 @@ TEST(OpeningBrackets, EnclosingAPair) {
     EXPECT_EQ(decideEnclosing(C | S | R, 0, C | S | R, false, false, U'(').message, "No, senzatonda ");
 }
 
-}  // namespace
-}  // namespace nb::alg::fractions
-
-namespace nb::alg::fractions {
-namespace {
 
 // The group of the marked operation itself: its innermost bracket closes
 // after cell k + 1.
 TEST(OpeningBrackets, OwnGroup) {
     auto pair = [](std::uint8_t frontA, std::uint8_t frontB, bool roundPower) {
-        OpeningSituation s;
-        s.frontA = frontA;
-        s.frontB = frontB;
+        OpeningSituation s = under(frontA, frontB);
         s.closesAfterNext = frontA & kRoundBit ? kRoundBit : frontA & kSquareBit ? kSquareBit : kCurlyBit;
         s.groupPower.round = roundPower;
         s.groupPower.square = roundPower;
@@ -139,15 +136,6 @@ TEST(OpeningBrackets, OwnGroup) {
     tealCopy.copied = true;
     OpeningSituation tealCurlyRound = pair(C | R, 0, false);
     tealCurlyRound.tealOp = true;
-    struct Case {
-        const char* name;
-        OpeningSituation s;
-        char32_t key;
-        std::optional<Kind> write;
-        bool swallow;
-        const char* message;
-        int emptyCell;
-    };
     const Case cases[] = {
         {"{[(: { written, goes on", pair(C | S | R, 0, false), U'{', Curly, false, "", 0},
         {"{[(: [ after {", pair(C | S | R, C, false), U'[', Square, true, "", 0},
@@ -161,28 +149,14 @@ TEST(OpeningBrackets, OwnGroup) {
         {"{[ with a square exponent: one refusal", pair(C | S, 0, true), U'4', std::nullopt, true,
          "Parentesi errate ", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const OpeningDecision d = decideOwnGroup(c.s, c.key);
-        EXPECT_EQ(d.write, c.write);
-        EXPECT_EQ(d.swallow, c.swallow);
-        EXPECT_EQ(d.message, c.message);
-        EXPECT_EQ(d.emptyCell, c.emptyCell);
-    }
+    expectDecisions(cases, decideOwnGroup);
 }
 
-}  // namespace
-}  // namespace nb::alg::fractions
-
-namespace nb::alg::fractions {
-namespace {
 
 // In front of a power to compute.
 TEST(OpeningBrackets, BeforeAPower) {
     auto power = [](std::uint8_t frontA, std::uint8_t frontB, std::uint8_t closes, bool negative) {
-        OpeningSituation s;
-        s.frontA = frontA;
-        s.frontB = frontB;
+        OpeningSituation s = under(frontA, frontB);
         s.closesAfterK = closes;
         s.powerNegative = negative;
         return s;

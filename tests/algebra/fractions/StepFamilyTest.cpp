@@ -266,11 +266,6 @@ TEST(StepFamily, WrongCurlyExponentKeepsTheCopy) {
     EXPECT_EQ(b.exp[ExpCurly].text, "2");
 }
 
-}  // namespace
-}  // namespace nb::alg::fractions::test
-
-namespace nb::alg::fractions::test {
-namespace {
 
 // A negative power in lone round brackets keeps its bracket: "-" first is
 // refused, "(" is written, and then the digits of the value pass, in cell 12
@@ -297,11 +292,6 @@ TEST(StepFamily, NegativePowerInLoneRoundBrackets) {
     }
 }
 
-}  // namespace
-}  // namespace nb::alg::fractions::test
-
-namespace nb::alg::fractions::test {
-namespace {
 
 // The common bar of a run of three fractions: its end is recorded wherever
 // the run starts.
@@ -367,11 +357,6 @@ TEST(StepFamily, BackspaceTakesBackOpeners) {
     }
 }
 
-}  // namespace
-}  // namespace nb::alg::fractions::test
-
-namespace nb::alg::fractions::test {
-namespace {
 
 // A pair of whole numbers with a negative product after cell 1: "(" first
 // ("Apritonda " for anything else), the value, ")", and the step goes on.
@@ -397,11 +382,6 @@ TEST(StepFamily, NegativeProductInRoundBrackets) {
     EXPECT_EQ(t.said.size(), 1u);
 }
 
-}  // namespace
-}  // namespace nb::alg::fractions::test
-
-namespace nb::alg::fractions::test {
-namespace {
 
 // A pair in its own round group: the bracket goes with the pair, the result
 // is typed bare and the step ends.
@@ -420,11 +400,6 @@ TEST(StepFamily, PairInItsOwnGroup) {
     EXPECT_EQ(t.board.a.cell(2).number.text, "6");
 }
 
-}  // namespace
-}  // namespace nb::alg::fractions::test
-
-namespace nb::alg::fractions::test {
-namespace {
 
 // A group that closes after a copied number: its closer is due before the
 // operator, and a reminder refuses anything else once.
@@ -443,11 +418,6 @@ TEST(StepFamily, DueCloserBeforeTheOperator) {
     EXPECT_EQ(t.sheet[2], "[6+4]-1=");
 }
 
-}  // namespace
-}  // namespace nb::alg::fractions::test
-
-namespace nb::alg::fractions::test {
-namespace {
 
 // A negative number copied at the start of the row needs no bracket; after
 // an operator its bracket is copied first.
@@ -476,11 +446,6 @@ TEST(StepFamily, CopiedNegativeNumberAndItsBracket) {
     EXPECT_EQ(u.board.b.cell(3).close[Round].text, ")");
 }
 
-}  // namespace
-}  // namespace nb::alg::fractions::test
-
-namespace nb::alg::fractions::test {
-namespace {
 
 // A product of fractions inside a group that goes on after it: the group's
 // opener first, then the result's layout.

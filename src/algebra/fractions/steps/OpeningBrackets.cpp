@@ -335,30 +335,30 @@ constexpr OpeningRule kOwn1[] = {  // "{[("
     refuse(K::Digit, 0, EqCS | RGP | Copied, PE),
     refuse(K::Digit, TealOp, BAll, PE),
 };
-constexpr OpeningRule kOwn2[] = {  // "{("
-    write(K::Curly, 0, 0, Curly, false),
-    refuse(K::Square, 0, 0, NQ),
-    write(K::Round, BC | TealOp, 0, Round, true),
-    refuse(K::Round, TealOp, BC, AG, 2),
-    refuse(K::Round, 0, TealOp | BC | BR, AG, 1),
-    write(K::Round, BC | RGP, TealOp | BR, Round, true),
-    refuse(K::Round, BC, TealOp | BR | RGP, NT, 1),
-    refuse(K::Digit, RGP, EqCR | Copied, PE),
-    refuse(K::Digit, 0, EqC | RGP | Neg | Copied, PE),
-    refuse(K::Digit, TealOp, BCR, PE),
+// "{" round an inner bracket whose group the operation fills: "{(" and "{[".
+struct CurlyAround {
+    OpeningRule other;  // "{(" refuses "["; "{[" asks for "{" before a digit
+    K inner;
+    Kind kind;
+    std::uint64_t has, power, exactlyBoth, both;
+    std::string_view without;
 };
-constexpr OpeningRule kOwn3[] = {  // "{["
-    write(K::Curly, 0, 0, Curly, false),
-    write(K::Square, BC | TealOp, 0, Square, true),
-    refuse(K::Square, TealOp, BC, AG, 2),
-    refuse(K::Square, 0, TealOp | BC | BS, AG, 1),
-    write(K::Square, BC | SGP, TealOp | BS, Square, true),
-    refuse(K::Square, BC, TealOp | BS | SGP, NQ, 1),
-    refuse(K::Digit, 0, BC, PE),
-    refuse(K::Digit, SGP, EqCS | Copied, PE),
-    refuse(K::Digit, 0, EqC | SGP | Neg | Copied, PE),
-    refuse(K::Digit, TealOp, BCS, PE),
-};
+constexpr std::array<OpeningRule, 10> curlyAround(const CurlyAround& o) {
+    return {{
+        write(K::Curly, 0, 0, Curly, false),
+        o.other,
+        write(o.inner, BC | TealOp, 0, o.kind, true),
+        refuse(o.inner, TealOp, BC, AG, 2),
+        refuse(o.inner, 0, TealOp | BC | o.has, AG, 1),
+        write(o.inner, BC | o.power, TealOp | o.has, o.kind, true),
+        refuse(o.inner, BC, TealOp | o.has | o.power, o.without, 1),
+        refuse(K::Digit, o.power, o.exactlyBoth | Copied, PE),
+        refuse(K::Digit, 0, EqC | o.power | Neg | Copied, PE),
+        refuse(K::Digit, TealOp, o.both, PE),
+    }};
+}
+constexpr auto kOwn2 = curlyAround({refuse(K::Square, 0, 0, NQ), K::Round, Round, BR, RGP, EqCR, BCR, NT});
+constexpr auto kOwn3 = curlyAround({refuse(K::Digit, 0, BC, PE), K::Square, Square, BS, SGP, EqCS, BCS, NQ});
 constexpr OpeningRule kOwn4[] = {  // "[("
     write(K::Square, 0, 0, Square, true),
     refuse(K::Curly, 0, 0, NG),
