@@ -465,5 +465,17 @@ TEST(StepFamily, FractionProductInsideAGroup) {
     EXPECT_TRUE(t.said.empty());
 }
 
+// A negative product in cell 1 is the row's first number: no bracket.
+TEST(StepFamily, NegativeProductInCellOne) {
+    StepFixture t;
+    t.load("-2*3=");
+    t.focusNum(1);
+    t.type("-6 ");
+    EXPECT_EQ(t.said, (std::vector<std::string>{" Résultats ", "moins "}));
+    EXPECT_EQ(t.spoken, std::vector<std::string>{"6"});
+    EXPECT_EQ(t.finished, 1);
+    EXPECT_EQ(t.finalLine, "-6");
+}
+
 }  // namespace
 }  // namespace nb::alg::fractions::test

@@ -524,7 +524,9 @@ void StepFamily::bareRedCell(Ctx& c) {
         return;
     }
     const bool first = isDigit(c.key) || isSign(c.key);
-    if (negative && !b.opens(Round) && b.number.text.empty() && c.key != kSpace && c.key != kBackspace) {
+    // Cell 1 starts the row: its negative number needs no bracket.
+    if (negative && !c.m.first() && !b.opens(Round) && b.number.text.empty() && c.key != kSpace &&
+        c.key != kBackspace) {
         refuse(c.key, "Apritonda ", ErrorKind::Brackets);
         return;
     }
