@@ -27,26 +27,24 @@ constexpr std::size_t kCaseCount = 23;
 
 // The integer family's cases with this tutor's differences: under a teal cell
 // that holds curly and square the square bracket is copied too and a digit
-// wants both (case 1.3). The positive grid also drops every refused bracket,
-// lets a bare cell whose next column closes a round bracket be answered by the
-// enclosed case alone (1.8) and judges no sign as a digit (3.2).
-std::array<BracketCase, kCaseCount> build(bool positiveGrid) {
+// wants both (case 1.3). Every refused bracket is dropped, a bare cell whose
+// next column closes a round bracket is answered by the enclosed case alone
+// (1.8) and no sign is judged as a digit (3.2).
+std::array<BracketCase, kCaseCount> build() {
     std::array<BracketCase, kCaseCount> cases{};
     const auto family = familyCases();
     std::copy_n(family.begin(), std::min(family.size(), kCaseCount), cases.begin());
-    const Act refused = positiveGrid ? Act::RefuseDrop : Act::Refuse;
     for (BracketCase& bc : cases) {
-        if (positiveGrid)
-            for (auto& key : bc.keys)
-                for (Act& a : key.v)
-                    if (a == Act::Refuse) a = Act::RefuseDrop;
+        for (auto& key : bc.keys)
+            for (Act& a : key.v)
+                if (a == Act::Refuse) a = Act::RefuseDrop;
         if (bc.id == "1.3") {
-            bc.keys[Square] = {From::CellAbove, {Act::Copy, refused, refused}};
+            bc.keys[Square] = {From::CellAbove, {Act::Copy, Act::RefuseDrop, Act::RefuseDrop}};
             bc.digit.from = From::CellAbove;
             bc.digit.v[static_cast<std::size_t>(Colour::Teal)] = only(kCurlyBit | kSquareBit, Digit::ErrorBrackets);
         }
-        if (positiveGrid && bc.id == "1.8") bc.group = Group::OneBareUnlessRoundCloses;
-        if (positiveGrid && bc.id == "3.2") bc.signsAsDigits = false;
+        if (bc.id == "1.8") bc.group = Group::OneBareUnlessRoundCloses;
+        if (bc.id == "3.2") bc.signsAsDigits = false;
     }
     return cases;
 }
@@ -54,12 +52,7 @@ std::array<BracketCase, kCaseCount> build(bool positiveGrid) {
 }  // namespace
 
 std::span<const BracketCase> positiveCases() {
-    static const std::array<BracketCase, kCaseCount> cases = build(true);
-    return cases;
-}
-
-std::span<const BracketCase> signedCases() {
-    static const std::array<BracketCase, kCaseCount> cases = build(false);
+    static const std::array<BracketCase, kCaseCount> cases = build();
     return cases;
 }
 

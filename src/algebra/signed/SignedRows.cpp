@@ -42,14 +42,20 @@ struct Marker {
         red = true;
     }
 
+    // A bracket round a single number is transparent: it neither opens nor
+    // closes a group ((1+(-2)*3) works the product first).
+    static bool opensGroup(const Cell& c, Kind kind) { return c.opens(kind) && !c.closes(kind); }
+    static bool closesGroup(const Cell& c, Kind kind) { return c.closes(kind) && !c.opens(kind); }
+
     void redScan(Kind kind) {
         bool in = false;
         for (int k = 1; k <= n; ++k) {
             Cell& c = row.cell(k);
-            if (!c.opens(kind) && !in) continue;
+            if (!in && !opensGroup(c, kind)) continue;
             in = true;
-            if (k < n && pairOperator(c.op) && !row.cell(k + 1).opens(kind) && !c.closes(kind)) colourPair(k);
-            if (c.closes(kind)) {
+            if (k < n && pairOperator(c.op) && !opensGroup(row.cell(k + 1), kind) && !closesGroup(c, kind))
+                colourPair(k);
+            if (closesGroup(c, kind)) {
                 c.op.colour = Colour::Teal;
                 in = false;
             }
@@ -61,10 +67,10 @@ struct Marker {
         bool in = false;
         for (int k = 1; k <= n; ++k) {
             Cell& c = row.cell(k);
-            if (!(c.opens(kind) && !c.closes(kind)) && !in) continue;
+            if (!opensGroup(c, kind) && !in) continue;
             in = true;
             c.number.colour = c.op.colour = Colour::Blue;
-            if (c.closes(kind)) {
+            if (closesGroup(c, kind)) {
                 c.op.colour = Colour::Teal;
                 in = false;
             }

@@ -5,11 +5,12 @@
 //
 // keyPress(k, key) runs, in this order: the head (what the cell must hold: a
 // copy, the pair's result, the run's sum, and whether it is negative), the
-// opening-bracket rules (the shared bracket cases, with a negative result
-// keeping or taking its own bracket), the closing brackets due after an
-// accepted number, the operator, "=" (the end of a step, or in cell 1 of the
-// expression), the space, digits and signs, Backspace and the bracket scan.
-// change(k) is the value check, one character at a time.
+// opening-bracket tables and the closing-bracket rules (SignedCases.h), the
+// operator, "=" (the end of a step, or in cell 1 of the expression), the
+// space, digits and signs, Backspace and the bracket scan. What a cell does
+// otherwise than the others is its member's data (signedMember).
+// change(k) is the value check, one character at a time: the shared digit
+// and copy checks for numbers of four characters with a sign.
 #include <optional>
 
 #include "algebra/common/steps/StepChecker.h"
@@ -27,16 +28,12 @@ public:
 private:
     struct Ctx;
     void head(Ctx& c);
-    void openingBrackets(Ctx& c);
-    void closingBrackets(Ctx& c);
     void operatorKey(Ctx& c);
     void equalsKey(Ctx& c);
     void digitsAndSigns(Ctx& c);
     void refuse(const std::string& key, alg::ErrorKind kind);
     void writeRowB();
     void setSourceColumn(int column);
-    // The value check: the cell against the text it must become.
-    void judge(int k, const std::string& expected, bool copy, bool pair);
 
     GridState& g_;
     alg::StepHost& host_;

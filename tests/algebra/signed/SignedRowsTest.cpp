@@ -72,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, SignedMarker, ::testing::Values(
     MarkerCase{"16:4:2:2=", "RR RT TT TT", true},
     // A single number in brackets next to a bracket that holds more: the sum first.
     MarkerCase{"(1+2)*[-4]=", "BB BT TT", false},
-    MarkerCase{"[1+2]*{-4}=", "BB BT TT", false}));
+    MarkerCase{"[1+2]*{-4}=", "BB BT TT", false},
+    // A signed number in round brackets inside a round group is one number of it.
+    MarkerCase{"(1+(-2)*3)=", "TT RR RT", true},
+    MarkerCase{"(1+(-2)+3)*2=", "BB BB BT TT", false}));
 
 TEST(SignedLayout, ReadsASignOnlyWhereANumberBegins) {
     Row row = signedRow();

@@ -4,14 +4,7 @@ namespace nb::alg {
 
 namespace {
 
-constexpr Digit A = Digit::Accept, S = Digit::Silent, EB = Digit::ErrorBrackets;
-constexpr Digit OC = Digit::OpenCurly, OS = Digit::OpenSquare, OR = Digit::OpenRound;
-constexpr Digit OCS = Digit::OpenCurlySquare, OCR = Digit::OpenCurlyRound, OSR = Digit::OpenSquareRound;
-constexpr Digit NC = Digit::NoCurly, NS = Digit::NoSquare, NR = Digit::NoRound;
-constexpr Digit NCS = Digit::NoCurlySquare, NCR = Digit::NoCurlyRound, NSR = Digit::NoSquareRound;
-constexpr Digit NRoC = Digit::NoRoundOpenCurly, NRoS = Digit::NoRoundOpenSquare;
-constexpr Digit NCoS = Digit::NoCurlyOpenSquare, NCoR = Digit::NoCurlyOpenRound;
-constexpr Digit NSoC = Digit::NoSquareOpenCurly, NSoR = Digit::NoSquareOpenRound;
+using namespace digit_names;
 
 constexpr std::uint8_t c = kCurlyBit, s = kSquareBit, r = kRoundBit;
 
@@ -85,6 +78,8 @@ bool caseApplies(const BracketCase& bc, const CaseSituation& st) {
         case Group::TwoBare: return st.above == 0 && st.roundClosesNext;
         case Group::Three:
             return (st.opAbove == Colour::Red || st.redPairMarked) && st.above == bc.above && !st.innermostClosesNext;
+        case Group::BareRed: return st.above == 0 && st.cellAbove == Colour::Red;
+        case Group::Alone: return st.above == bc.above;
     }
     return false;
 }

@@ -41,6 +41,18 @@ enum class Digit : std::uint8_t {
     NoRoundOpenCurly, NoRoundOpenSquare, NoCurlyOpenSquare, NoCurlyOpenRound, NoSquareOpenCurly, NoSquareOpenRound,
     ErrorBrackets,
 };
+// Short names of the outcomes, for writing digit rows of case tables.
+namespace digit_names {
+inline constexpr Digit A = Digit::Accept, S = Digit::Silent, EB = Digit::ErrorBrackets;
+inline constexpr Digit OC = Digit::OpenCurly, OS = Digit::OpenSquare, OR = Digit::OpenRound;
+inline constexpr Digit OCS = Digit::OpenCurlySquare, OCR = Digit::OpenCurlyRound, OSR = Digit::OpenSquareRound;
+inline constexpr Digit NC = Digit::NoCurly, NS = Digit::NoSquare, NR = Digit::NoRound;
+inline constexpr Digit NCS = Digit::NoCurlySquare, NCR = Digit::NoCurlyRound, NSR = Digit::NoSquareRound;
+inline constexpr Digit NRoC = Digit::NoRoundOpenCurly, NRoS = Digit::NoRoundOpenSquare;
+inline constexpr Digit NCoS = Digit::NoCurlyOpenSquare, NCoR = Digit::NoCurlyOpenRound;
+inline constexpr Digit NSoC = Digit::NoSquareOpenCurly, NSoR = Digit::NoSquareOpenRound;
+}  // namespace digit_names
+
 // The message key of a refusing outcome ("" for Accept and Silent).
 std::string_view digitMessage(Digit d);
 // The message that refuses an opening bracket of this kind.
@@ -91,6 +103,8 @@ enum class Group : std::uint8_t {
     Two,      // innermost closes after the next column, any colours
     TwoBare,  // no opening bracket above and a round bracket closes after the next column, any colours
     Three,    // operator above red or a red pair marked; innermost not closing after the next column
+    BareRed,  // no opening bracket above and the cell above red, anything typed
+    Alone,    // exactly these opening brackets above, anything typed, any colours
 };
 
 struct BracketCase {

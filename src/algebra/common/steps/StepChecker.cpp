@@ -64,8 +64,9 @@ std::optional<int> runEnd(const Row& W, int k) {
     auto bounds = [&](Kind kind) { return start.opens(kind) && !start.closes(kind); };
     for (int j = k + 1; j <= W.width(); ++j) {
         const Cell& end = W.cell(j);
-        if ((bounds(Curly) && end.closes(Curly)) || (bounds(Square) && end.closes(Square)) ||
-            (bounds(Round) && end.closes(Round)) || (!bounds(Round) && end.op.holds('=')))
+        // ... nor does one round a later number alone ((1+(-2)+3) ends at 3).
+        auto closes = [&](Kind kind) { return bounds(kind) && end.closes(kind) && !end.opens(kind); };
+        if (closes(Curly) || closes(Square) || closes(Round) || (!bounds(Round) && end.op.holds('=')))
             return j;
     }
     return std::nullopt;
@@ -163,32 +164,37 @@ void applyBracketCases(std::span<const BracketCase> cases, const Member& m, cons
     bool refused = false;
     for (const BracketCase& family : cases) {
         const BracketCase& bc = m.bracketCase(family);
-        if (!caseApplies(bc, st)) continue;
-        for (Kind kind : {Curly, Square, Round}) {
-            if (!v.keys.means(openSym(kind), key)) continue;
-            Act act = bc.keys[kind].at(st.cellAbove, st.opAbove);
-            const char bracket = openChar(kind);
-            if (act == Act::CharOnly) act = key == static_cast<char32_t>(bracket) ? Act::Copy : Act::Refuse;
-            if (act == Act::Copy) {
-                cell.open[kind].text = std::string(1, bracket);
-                key = 0;
-            } else if ((act == Act::Refuse || act == Act::RefuseDrop) && !refused) {
-                refuseKey(host, v, std::string(withoutMessage(kind)), ErrorKind::Brackets);
-                refused = true;
-                if (act == Act::RefuseDrop) key = 0;
-            }
-        }
-        if (bc.signsAsDigits) {
-            if (v.keys.means(Sym::Minus, key)) key = U'-';
-            if (v.keys.means(Sym::Plus, key)) key = U'+';
-        }
-        if (isDigit(key) || (bc.signsAsDigits && (key == U'-' || key == U'+'))) {
-            const Digit d = bc.digit.at(st.cellAbove, st.opAbove)[openingState(cell)];
-            if (d == Digit::Accept) continue;
-            if (d != Digit::Silent) refuseKey(host, v, std::string(digitMessage(d)), ErrorKind::Brackets);
+        if (caseApplies(bc, st)) refused = applyBracketCase(bc, st, cell, key, host, v, refused);
+    }
+}
+
+bool applyBracketCase(const BracketCase& bc, const CaseSituation& st, Cell& cell, char32_t& key, StepHost& host,
+                      StepValues& v, bool refused) {
+    for (Kind kind : {Curly, Square, Round}) {
+        if (!v.keys.means(openSym(kind), key)) continue;
+        Act act = bc.keys[kind].at(st.cellAbove, st.opAbove);
+        const char bracket = openChar(kind);
+        if (act == Act::CharOnly) act = key == static_cast<char32_t>(bracket) ? Act::Copy : Act::Refuse;
+        if (act == Act::Copy) {
+            cell.open[kind].text = std::string(1, bracket);
             key = 0;
+        } else if ((act == Act::Refuse || act == Act::RefuseDrop) && !refused) {
+            refuseKey(host, v, std::string(withoutMessage(kind)), ErrorKind::Brackets);
+            refused = true;
+            if (act == Act::RefuseDrop) key = 0;
         }
     }
+    if (bc.signsAsDigits) {
+        if (v.keys.means(Sym::Minus, key)) key = U'-';
+        if (v.keys.means(Sym::Plus, key)) key = U'+';
+    }
+    if (isDigit(key) || (bc.signsAsDigits && (key == U'-' || key == U'+'))) {
+        const Digit d = bc.digit.at(st.cellAbove, st.opAbove)[openingState(cell)];
+        if (d == Digit::Accept) return refused;
+        if (d != Digit::Silent) refuseKey(host, v, std::string(digitMessage(d)), ErrorKind::Brackets);
+        key = 0;
+    }
+    return refused;
 }
 
 // The closing brackets due after the number: those that close, in the row
@@ -243,22 +249,24 @@ void StepChecker::closingAfterRun(KeyCtx& c) {
 }
 
 bool StepChecker::checkClosingBracket(const Member& m, bool squarePressed, bool curlyPressed) {
-    v_.closingBracketMissing = false;
-    Row& X = t_.row(m.row);
-    const Row& W = t_.row(m.above);
-    const int col = v_.sourceColumn;
+    return alg::checkClosingBracket(host_, v_, t_.row(m.row), t_.row(m.above), squarePressed, curlyPressed);
+}
+
+bool checkClosingBracket(StepHost& host, StepValues& v, Row& X, const Row& W, bool squarePressed, bool curlyPressed) {
+    v.closingBracketMissing = false;
+    const int col = v.sourceColumn;
     if (col < 2 || col > W.width()) return false;
     // A run that ends beyond the row's last column has its brackets after the last cell.
     Cell& closer = X.cell(std::min(col, X.width()));
-    const OpenFlags open = v_.openIn(m.row);
+    const OpenFlags open = v.openIn(X.letter);
     bool squareWritten = false;
     if (open.square && W.cell(col).closes(Square) && closer.close[Square].empty()) {
         if (squarePressed) {
             closer.close[Square].text = "]";
             squareWritten = true;
         } else {
-            refuse("Close square ", ErrorKind::Brackets);
-            v_.closingBracketMissing = true;
+            refuseKey(host, v, "Close square ", ErrorKind::Brackets);
+            v.closingBracketMissing = true;
         }
     }
     // A "]" just written comes before the "}" of the same column: that one is
@@ -267,11 +275,11 @@ bool StepChecker::checkClosingBracket(const Member& m, bool squarePressed, bool 
         if (curlyPressed) {
             closer.close[Curly].text = "}";
         } else if (!squareWritten) {
-            refuse("Close curly ", ErrorKind::Brackets);
-            v_.closingBracketMissing = true;
+            refuseKey(host, v, "Close curly ", ErrorKind::Brackets);
+            v.closingBracketMissing = true;
         }
     }
-    return v_.closingBracketMissing;
+    return v.closingBracketMissing;
 }
 
 // Cell 1 refuses no closing bracket, and writes one only where it belongs: a
@@ -538,90 +546,107 @@ void StepChecker::runBranch(const Member& m) {
 
 // A copy of the number above, checked character by character.
 void StepChecker::copyBranch(const Member& m) {
-    const Cell& above = t_.row(m.above).cell(m.k);
-    if (v_.sourceColumn != m.k || !copiedAt(t_.row(m.above), m.k)) return;
-    const std::string& A = above.number.text;
-    const std::string& C = t_.row(m.row).cell(m.k).number.text;  // read afresh at every test
+    const Row& W = t_.row(m.above);
+    if (v_.sourceColumn != m.k || !copiedAt(W, m.k)) return;
+    checkCopy(host_, v_, t_.row(m.row), m.k, W.cell(m.k).number.text, kIntegerChars);
+    if (m.readBlankAfterCopy) host_.readAloud(" ");
+}
+
+void checkCopy(StepHost& host, StepValues& v, Row& X, int k, const std::string& A, std::size_t maxChars) {
+    const std::string& C = X.cell(k).number.text;  // read afresh at every test
     auto copyError = [&](const char* key) {
-        refuse(key, ErrorKind::Copy);
-        v_.resultAccepted = false;
-        v_.usedColumn[static_cast<std::size_t>(m.k - 1)] = false;
-        host_.sendKey(kVkBack);
+        refuseKey(host, v, key, ErrorKind::Copy);
+        v.resultAccepted = false;
+        v.usedColumn[static_cast<std::size_t>(k - 1)] = false;
+        host.sendKey(kVkBack);
     };
     auto accept = [&] {
-        v_.resultAccepted = true;
-        v_.usedColumn[static_cast<std::size_t>(m.k - 1)] = true;
+        v.resultAccepted = true;
+        v.usedColumn[static_cast<std::size_t>(k - 1)] = true;
     };
     if (!C.empty() && A.size() == 1) {
         if (C == A)
             accept();
         else
             copyError("No, copy above ");
-    } else if (A.size() == 2 || A.size() == 3) {
+    } else if (A.size() >= 2 && A.size() <= maxChars) {
         const std::size_t n = C.size();
         if (n >= 1 && n <= A.size() && C[n - 1] != A[n - 1])
             copyError("No, copy above ");
         else if (n > A.size())
             copyError("Non ");
     }
-    if ((C.size() == 2 || C.size() == 3) && C == A) accept();
-    if (m.readBlankAfterCopy) host_.readAloud(" ");
+    if (C.size() >= 2 && C.size() <= maxChars && C == A) accept();
 }
 
 // The pupil's digits against the expected value, as they come: each wrong digit
 // is refused and erased at once; the whole number is accepted once complete.
 void StepChecker::digitByDigit(const Member& m, Branch b) {
-    Cell& cell = t_.row(m.row).cell(m.k);
+    checkTypedValue(host_, v_, t_.row(m.row), m.k, b == Branch::Pair, kIntegerChars, false);
+}
+
+void checkTypedValue(StepHost& host, StepValues& v, Row& X, int k, bool pair, std::size_t maxChars, bool signs) {
+    Cell& cell = X.cell(k);
     const std::string& C = cell.number.text;  // read afresh at every test
+    auto setSource = [&](int column) {
+        v.sourceColumn = column;
+        host.showSourceColumn(column);
+    };
     auto calcError = [&] {
-        v_.feedbackKey = "Non ";
-        host_.sayFeedback(v_.feedbackKey);
-        v_.resultAccepted = false;
-        host_.countError(ErrorKind::Calc);
+        refuseKey(host, v, "Non ", ErrorKind::Calc);
+        v.resultAccepted = false;
     };
     auto wrongNumber = [&] {
         calcError();
-        if (b == Branch::Pair) setSourceColumn(m.k);
-        host_.sendKey(kVkBack);
+        if (pair) setSource(k);
+        host.sendKey(kVkBack);
     };
     auto wrongDigit = [&] {
         calcError();
-        host_.sendKey(kVkBack);
+        host.sendKey(kVkBack);
     };
     auto right = [&] {
-        if (b == Branch::Pair) {
-            if (m.k < kMaxWidth) v_.usedColumn[static_cast<std::size_t>(m.k)] = true;
-            setSourceColumn(m.k + 1);
+        if (pair) {
+            if (k < kMaxWidth) v.usedColumn[static_cast<std::size_t>(k)] = true;
+            setSource(k + 1);
         }
-        v_.resultAccepted = true;
+        v.resultAccepted = true;
     };
-    if (!v_.expectedValue) {
+    if (!v.expectedValue) {
         wrongNumber();
         return;
     }
-    const std::int64_t E = *v_.expectedValue;
+    const std::int64_t E = *v.expectedValue;
     const std::string T = std::to_string(E);
-    v_.expectedText = T;
+    v.expectedText = T;
+    auto value = [&]() -> std::optional<std::int64_t> {
+        if (signs && !C.empty() && (C[0] == '-' || C[0] == '+')) {
+            const auto n = parseNumber(std::string_view(C).substr(1));
+            if (!n) return std::nullopt;
+            return C[0] == '-' ? -std::int64_t{*n} : std::int64_t{*n};
+        }
+        return parseNumber(C);
+    };
     auto equal = [&] {
-        const auto v = parseNumber(C);
-        return v && *v == E;
+        const auto n = value();
+        return n && *n == E;
     };
     auto wholeNumber = [&] {
         if (!equal()) wrongNumber();
         if (equal()) right();
     };
+    // Each character as it comes, against the expected text at its place; the
+    // whole number once it has the expected length.
     if (T.size() == 1) wholeNumber();
-    if (C.size() == 1 && T.size() > 1 && C[0] != T[0]) wrongDigit();
-    if (C.size() == 2 && T.size() > 2 && C[1] != T[1]) wrongDigit();
-    if (T.size() == 2 && C.size() >= 2) wholeNumber();
-    if (T.size() == 3 && C.size() >= 3) wholeNumber();
-    if (C.size() > 3) {
-        v_.feedbackKey = "Non ";
-        host_.sayFeedback(v_.feedbackKey);
-        host_.setCellText(m.row, m.k, T);
-        host_.countError(ErrorKind::Calc);
+    for (std::size_t i = 1; i < maxChars; ++i)
+        if (C.size() == i && T.size() > i && C[i - 1] != T[i - 1]) wrongDigit();
+    for (std::size_t n = 2; n <= maxChars; ++n)
+        if (T.size() == n && C.size() >= n) wholeNumber();
+    if (C.size() > maxChars) {
+        refuseKey(host, v, "Non ", ErrorKind::Calc);
+        host.setCellText(X.letter, k, T);
         cell.fontSize = 5;
-        host_.sendKey(kVkEnd);
+        host.sendKey(kVkEnd);
     }
 }
 

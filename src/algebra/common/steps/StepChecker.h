@@ -51,6 +51,28 @@ CaseSituation caseSituation(const Row& W, int k, bool cellEmpty, bool redPairMar
 // judging a digit by the brackets typed so far.
 void applyBracketCases(std::span<const BracketCase> cases, const Member& m, const CaseSituation& st, Cell& cell,
                        char32_t& key, StepHost& host, StepValues& values);
+// One case that applies, on the key: its bracket keys, then its digit test.
+// `refused` says whether the key has already been refused by a bracket rule,
+// which then says nothing more of it; returns it as the case leaves it.
+bool applyBracketCase(const BracketCase& bc, const CaseSituation& st, Cell& cell, char32_t& key, StepHost& host,
+                      StepValues& values, bool refused);
+// The "]" and "}" that row W closes after the source column, written into step
+// row X when the key just typed is that bracket, else refused ("Close square ",
+// "Close curly "). Only the key pressed counts. Returns ClosingBracketMissing.
+bool checkClosingBracket(StepHost& host, StepValues& values, Row& X, const Row& W, bool squarePressed,
+                         bool curlyPressed);
+
+// The value checks of a step cell, one character at a time, for numbers of at
+// most `maxChars` characters (the integer rows hold three digits).
+inline constexpr std::size_t kIntegerChars = 3;
+// A copy of `above`: a one-character number is compared whole, a longer one
+// character by character; a wrong character is refused and erased.
+void checkCopy(StepHost& host, StepValues& values, Row& X, int k, const std::string& above, std::size_t maxChars);
+// The typed number against values.expectedValue (a pair's result, `pair`, or a
+// run's sum): each character at its place, the whole number at the expected
+// length; a text longer than `maxChars` is replaced by the expected number.
+// With `signs` the typed number may begin with "-" or "+".
+void checkTypedValue(StepHost& host, StepValues& values, Row& X, int k, bool pair, std::size_t maxChars, bool signs);
 
 // The data a tutor's step rows are checked by: its members and its bracket
 // cases. The integer tutor's rows are the default.

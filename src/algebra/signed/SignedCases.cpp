@@ -1,0 +1,603 @@
+#include "algebra/signed/SignedCases.h"
+
+#include <array>
+
+#include "algebra/signed/SignedRows.h"
+
+namespace nb::alg::sgn {
+
+namespace {
+
+constexpr char32_t kBackspace = 8;
+
+using namespace digit_names;
+
+constexpr std::uint8_t c = kCurlyBit, s = kSquareBit, r = kRoundBit;
+
+constexpr Act Copy = Act::Copy, Refuse = Act::Refuse, Drop = Act::RefuseDrop, None = Act::None;
+constexpr auto copy = always(Copy), refuse = always(Refuse), drop = always(Drop);
+
+constexpr ByColour<Act> byCell(Act teal, Act red, Act blue) { return {From::CellAbove, {teal, red, blue}}; }
+constexpr ByColour<Act> byOp(Act teal, Act redOrBlue) { return {From::OperatorAbove, {teal, redOrBlue, redOrBlue}}; }
+constexpr ByColour<DigitRow> digitsByCell(DigitRow teal, DigitRow redOrBlue) {
+    return {From::CellAbove, {teal, redOrBlue, redOrBlue}};
+}
+constexpr ByColour<DigitRow> digitsByOp(DigitRow teal, DigitRow redOrBlue) {
+    return {From::OperatorAbove, {teal, redOrBlue, redOrBlue}};
+}
+
+constexpr ResultSign Any = ResultSign::Any, NotNeg = ResultSign::NotNegative, Neg = ResultSign::Negative;
+
+// Digit rows are indexed by the openers typed:
+//                                      none round square sq-rd curly cu-rd cu-sq all
+constexpr DigitRow kCurlySquareMissing = {OCS, OCS, OC, OC, OS, OS, A, S};
+constexpr DigitRow kNoneOrRound = {A, A, EB, EB, EB, EB, EB, EB};
+constexpr DigitRow kNoOpener = only(0, EB);
+
+// The run: an empty cell, nothing red. Keys are listed curly, square, round.
+constexpr SignedCase kRun[] = {
+    {{"run {[(", Group::One, c | s | r, {copy, copy, refuse}, always(kCurlySquareMissing)}},
+    {{"run {(", Group::One, c | r, {copy, drop, byCell(Copy, None, Drop)}, always(holdingAnyOf(c | r, OC))}},
+    {{"run {[", Group::One, c | s, {copy, byCell(Copy, Refuse, Refuse), refuse},
+      digitsByCell(only(c | s, EB), only(c, OC))},
+     Any, Prompt::TealCurlySquare},
+    {{"run [(", Group::One, s | r, {refuse, copy, refuse}, always(only(s, EB))}},
+    {{"run {", Group::One, c, {byCell(Copy, Refuse, Refuse), refuse, refuse}, digitsByCell(only(c, EB), kNoOpener)},
+     NotNeg},
+    {{"run {", Group::One, c, {copy, refuse, refuse}, always(holding(c, EB))}, Neg, Prompt::OwnBracket},
+    {{"run [", Group::One, s, {refuse, byCell(Copy, Refuse, Refuse), refuse}, digitsByCell(only(s, EB), kNoOpener)},
+     NotNeg},
+    {{"run [", Group::One, s, {refuse, copy, refuse}, always(holding(s, EB))}, Neg, Prompt::OwnBracket},
+    // The round key is judged on the operator above: a teal one copies it
+    // also over a blue number.
+    {{"run (", Group::One, r, {refuse, refuse, byOp(Copy, Refuse)}, digitsByCell(kNoneOrRound, kNoOpener)}, NotNeg},
+    {{"run (", Group::One, r, {refuse, refuse, copy}, always(only(r, EB))}, Neg, Prompt::OwnBracket},
+    // A cell inside a round bracket that closes after the next column is the
+    // enclosed table's alone.
+    {{"run", Group::OneBareUnlessRoundCloses, 0, {refuse, refuse, refuse}, always(kNoOpener)}},
+};
+
+// The innermost bracket holds the two columns worked here: done now (red or
+// blue) it goes, copied (teal) it stays; a negative result keeps a single one.
+constexpr SignedCase kEnclosed[] = {
+    {{"enclosed {[(", Group::Two, c | s | r, {copy, copy, byOp(Copy, Refuse)},
+      digitsByOp(only(c | s | r, EB), kCurlySquareMissing)}},
+    {{"enclosed {(", Group::Two, c | r, {copy, drop, byCell(Copy, Drop, Drop)},
+      //           none round square sq-rd curly cu-rd cu-sq all
+      digitsByCell({OC, S, OC, S, A, A, S, S}, {OC, S, OC, S, A, S, S, S})}},
+    {{"enclosed {[", Group::Two, c | s, {copy, byOp(Copy, Refuse), refuse},
+      digitsByOp(holding(c | s, EB), {OC, OC, OC, OC, A, S, S, S})}},
+    {{"enclosed [(", Group::Two, s | r, {refuse, copy, byOp(Copy, Refuse)},
+      digitsByOp(holding(s | r, EB), only(s, EB))}},
+    {{"enclosed {", Group::Two, c, {byOp(Copy, Refuse), refuse, refuse}, digitsByOp(holding(c, EB), kNoOpener)},
+     NotNeg},
+    {{"enclosed {", Group::Two, c, {copy, refuse, refuse}, always(holding(c, EB))}, Neg, Prompt::OwnBracket},
+    {{"enclosed [", Group::Two, s, {refuse, byOp(Copy, Refuse), refuse}, digitsByOp(holding(s, EB), kNoOpener)},
+     NotNeg},
+    {{"enclosed [", Group::Two, s, {refuse, copy, refuse}, always(holding(s, EB))}, Neg, Prompt::OwnBracket},
+    {{"enclosed (", Group::Two, r, {refuse, refuse, byOp(Copy, Refuse)}, digitsByOp(holding(r, EB), kNoOpener)},
+     NotNeg, Prompt::None, /*minusRefused=*/true},
+    {{"enclosed (", Group::Two, r, {refuse, refuse, copy}, always(holding(r, EB))}, Neg, Prompt::OwnBracket},
+    // No bracket above, a ")" after the next column: the cell is inside it.
+    {{"inside )", Group::TwoBare, 0, {refuse, refuse, drop}, always(kNoOpener)}, NotNeg},
+    {{"inside )", Group::TwoBare, 0, {refuse, refuse, byCell(None, Copy, None)}, always(kNoneOrRound)}, Neg,
+     Prompt::OwnRoundUnderRed},
+    // No bracket above a red cell.
+    {{"red", Group::BareRed, 0, {always(None), always(None), drop}, always(kNoOpener)}, NotNeg},
+    {{"red", Group::BareRed, 0, {always(None), always(None), copy}, always(kNoneOrRound)}, Neg,
+     Prompt::OwnRoundUnderRed},
+};
+
+// A pair is worked: its brackets stay, and exactly they are typed. Signs are
+// judged like digits only in front of a pair in curly and round brackets.
+//                                                         none  round square sq-rd curly cu-rd cu-sq  all
+constexpr SignedCase kPair[] = {
+    {{"pair {[(", Group::Three, c | s | r, {copy, copy, copy}, always(DigitRow{EB, OCS, OCR, OC, OSR, OS, OR, A})}},
+    {{"pair {(", Group::Three, c | r, {copy, refuse, copy}, always(DigitRow{OCR, OC, EB, S, OR, A, S, S}), true}},
+    {{"pair {[", Group::Three, c | s, {copy, copy, refuse}, always(DigitRow{OCS, EB, OC, NRoC, OS, NRoS, A, NR})}},
+    {{"pair [(", Group::Three, s | r, {refuse, copy, copy}, always(DigitRow{OSR, OS, OR, A, EB, NCoS, NCoR, NC})}},
+    {{"pair {", Group::Three, c, {copy, refuse, refuse}, always(DigitRow{OC, NRoC, NSoC, EB, A, NR, NS, NSR})}},
+    {{"pair [", Group::Three, s, {refuse, copy, refuse}, always(DigitRow{OS, NRoS, A, NR, NCoS, EB, NC, NCR})}},
+    {{"pair (", Group::Three, r, {refuse, refuse, copy}, always(DigitRow{OR, A, NSoR, NS, NC, NC, EB, NCS})}},
+};
+
+constexpr SignedCase kLastCell[] = {
+    {{"last (", Group::Alone, r, {refuse, refuse, byCell(Copy, Refuse, Refuse)}, digitsByCell(kNoneOrRound, kNoOpener)},
+     NotNeg},
+    {{"last (", Group::Alone, r, {refuse, refuse, copy}, always(kNoneOrRound)}, Neg, Prompt::OwnBracket},
+};
+
+constexpr std::span<const SignedCase> kRowTables[] = {kRun, kEnclosed, kPair};
+constexpr std::span<const SignedCase> kLastTables[] = {kLastCell};
+
+Sym openSym(Kind k) { return k == Curly ? Sym::OpenCurly : k == Square ? Sym::OpenSquare : Sym::OpenRound; }
+std::uint8_t openingState(const Cell& cell) {
+    std::uint8_t st = 0;
+    for (Kind k : {Curly, Square, Round})
+        if (cell.opens(k)) st |= bitOf(k);
+    return st;
+}
+Kind onlyKind(std::uint8_t bits) { return bits == kCurlyBit ? Curly : bits == kSquareBit ? Square : Round; }
+
+// A prompting case holds every other key until the brackets it wants stand.
+// Returns whether it refused the key.
+bool prompt(const SignedCase& sc, const CaseSituation& st, int k, Cell& cell, char32_t& key, StepHost& host,
+            StepValues& v, bool refused) {
+    if (sc.prompt == Prompt::None || key == 0 || key == kBackspace) return false;
+    std::uint8_t wanted = 0;
+    std::string_view message;
+    bool empties = true;
+    switch (sc.prompt) {
+        case Prompt::None: return false;
+        case Prompt::TealCurlySquare:
+            if (st.cellAbove != Colour::Teal) return false;
+            wanted = kCurlyBit | kSquareBit;
+            message = !cell.opens(Curly) ? "No, Open curly " : " opensquare ";
+            empties = false;
+            break;
+        case Prompt::OwnBracket:
+            wanted = sc.rule.above;
+            message = digitMessage(onlyKind(wanted) == Curly    ? Digit::OpenCurly
+                                   : onlyKind(wanted) == Square ? Digit::OpenSquare
+                                                                : Digit::OpenRound);
+            break;
+        case Prompt::OwnRoundUnderRed:
+            if (st.cellAbove != Colour::Red) return false;
+            wanted = kRoundBit;
+            message = "Open brackets ";
+            break;
+    }
+    if ((openingState(cell) & wanted) == wanted) return false;
+    for (Kind kind : {Curly, Square, Round})
+        if ((wanted & bitOf(kind)) && v.keys.means(openSym(kind), key)) return false;
+    if (!refused) refuseKey(host, v, std::string(message), ErrorKind::Brackets);
+    if (empties && !cell.number.empty()) host.setCellText('B', k, "");
+    key = 0;
+    return true;
+}
+
+}  // namespace
+
+std::span<const SignedCase> runCases() { return kRun; }
+std::span<const SignedCase> enclosedCases() { return kEnclosed; }
+std::span<const SignedCase> pairCases() { return kPair; }
+std::span<const SignedCase> lastCellCases() { return kLastCell; }
+
+SignedMember signedMember(int k) {
+    SignedMember m;
+    m.k = k;
+    m.first = k == 1;
+    m.last = k == kSignedWidth;
+    m.opFrom = k;
+    m.opTo = kSignedWidth - 1;
+    m.backspaceClearsAllOpeners = k == 7;
+    m.readBlankAfterCopy = !m.last;
+    m.tables = m.last ? std::span<const std::span<const SignedCase>>(kLastTables)
+                      : std::span<const std::span<const SignedCase>>(kRowTables);
+    return m;
+}
+
+void applySignedCases(const SignedMember& m, const CaseSituation& st, bool negative, Cell& cell, char32_t& key,
+                      StepHost& host, StepValues& v) {
+    bool refused = false;
+    for (std::span<const SignedCase> table : m.tables)
+        for (const SignedCase& sc : table) {
+            if (!caseApplies(sc.rule, st)) continue;
+            if ((sc.sign == Neg && !negative) || (sc.sign == NotNeg && negative)) continue;
+            refused = prompt(sc, st, m.k, cell, key, host, v, refused) || refused;
+            refused = applyBracketCase(sc.rule, st, cell, key, host, v, refused);
+            if (sc.minusRefused && st.cellEmpty && st.cellAbove != Colour::Teal && key != 0 &&
+                v.keys.means(Sym::Minus, key)) {
+                if (!refused) refuseKey(host, v, "Non ", ErrorKind::Sign);
+                refused = true;
+                key = 0;
+            }
+        }
+}
+
+// ---------------------------------------------------------------- closing rules
+
+namespace {
+
+using C = CloseCtx;
+
+Sym closeSym(Kind k) { return k == Curly ? Sym::CloseCurly : k == Square ? Sym::CloseSquare : Sym::CloseRound; }
+// Row A or B opens (o) or closes (c) a bracket of this kind round cell j.
+bool ao(const C& x, Kind kd, int j) { return x.A.has(j) && x.A.cell(j).opens(kd); }
+bool ac(const C& x, Kind kd, int j) { return x.A.has(j) && x.A.cell(j).closes(kd); }
+bool bo(const C& x, Kind kd, int j) { return x.B.has(j) && x.B.cell(j).opens(kd); }
+bool bc(const C& x, Kind kd, int j) { return x.B.has(j) && x.B.cell(j).closes(kd); }
+// The key-map letter of the closer becomes the closer.
+void map(C& x, Kind kd) {
+    if (x.v.keys.isLetter(closeSym(kd), x.key)) x.key = static_cast<char32_t>(closeChar(kd));
+}
+bool is(const C& x, Kind kd) { return x.key == static_cast<char32_t>(closeChar(kd)); }
+bool isOpener(const C& x, Kind kd) { return x.key == static_cast<char32_t>(openChar(kd)); }
+// The closer written after cell j; the key goes on.
+void put(C& x, Kind kd, int j) {
+    if (x.B.has(j)) x.B.cell(j).close[kd].text = std::string(1, closeChar(kd));
+}
+// The closer written after cell j and the key dropped.
+void take(C& x, Kind kd, int j) {
+    put(x, kd, j);
+    x.key = 0;
+    x.roundClosedNow = true;
+}
+void deny(C& x, const char* message) {
+    refuseKey(x.host, x.v, message, ErrorKind::Brackets);
+    x.key = 0;
+}
+void refuseNow(C& x, const char* message) {
+    deny(x, message);
+    x.roundClosedNow = true;
+}
+const char* closeMessage(Kind kd) {
+    return kd == Curly ? "Close curly " : kd == Square ? "Close square " : "Close round ";
+}
+// A closer typed where its bracket has no place: named by the key.
+void refuseStray(C& x) {
+    for (Kind kd : kKindsInnermostFirst)
+        if (is(x, kd)) {
+            deny(x, withoutMessage(kd).data());
+            return;
+        }
+}
+// A negative result's own bracket that row A does not close after the pair:
+// no bracket of its kind has a place after the number, opening or closing.
+void noPlaceAfter(C& x, Kind kd) {
+    if (!(bo(x, kd, x.k) && !ac(x, kd, x.k + 1) && !bc(x, kd, x.k + 1))) return;
+    if (isOpener(x, kd)) deny(x, withoutMessage(kd).data());
+    refuseStray(x);
+}
+bool roundAlone(const C& x, int j) { return ao(x, Round, j) && ac(x, Round, j); }
+bool squareAlone(const C& x, int j) { return ao(x, Square, j) && ac(x, Square, j); }
+bool curlyAlone(const C& x, int j) { return ao(x, Curly, j) && ac(x, Curly, j); }
+
+// One bracket of row A round cell k closes right there, none opens in front of
+// the next cell: the negative result's own bracket closes after it.
+void ownCloser(C& x, Kind kd) {
+    const int k = x.k;
+    map(x, kd);
+    if (!(ao(x, kd, k) && ac(x, kd, k) && !ao(x, kd, k + 1) && !bc(x, kd, k + 1) && x.negative)) return;
+    if (is(x, kd) && bo(x, kd, k)) take(x, kd, k);
+    else if (!x.roundClosedNow && bo(x, kd, k) && !bc(x, kd, k)) refuseNow(x, closeMessage(kd));
+}
+
+// The result alone in its own bracket inside an outer one that closes after
+// the pair: the outer closer follows it. Once row B has closed a square own
+// bracket, another key is told the curly one.
+void outerAfterOwn(C& x, Kind own, Kind outer, bool refuseOnceOwnClosed) {
+    const int k = x.k;
+    map(x, outer);
+    if (!(ao(x, own, k) && ac(x, own, k) && !ao(x, own, k + 1) && !bc(x, own, k + 1) && ac(x, outer, k + 1) &&
+          x.negative))
+        return;
+    if (is(x, outer)) take(x, outer, k);
+    else if (refuseOnceOwnClosed && !x.roundClosedNow && bo(x, own, k) && bc(x, own, k))
+        refuseNow(x, closeMessage(outer));
+}
+
+// A bracket row A opens before the pair and closes after its second number.
+void closerAfterPair(C& x, Kind kd, bool aloneNext) {
+    const int k = x.k;
+    if (is(x, kd)) {
+        take(x, kd, k);
+        return;
+    }
+    if (aloneNext) x.roundClosedNow = true;
+    if (!x.roundClosedNow && !x.squareCloseNext) refuseNow(x, closeMessage(kd));
+}
+
+constexpr CloseRule kCloseRules[] = {
+    // A signed number copied in its round brackets takes them as row A has them.
+    {"S", CloseRule::Signed,
+     [](C& x) {
+         if (x.v.keys.isLetter(Sym::OpenRound, x.key)) x.key = U'(';
+         if (x.key == U'(' && ao(x, Round, x.k)) x.B.cell(x.k).open[Round].text = "(";
+         map(x, Round);
+         if (is(x, Round) && ac(x, Round, x.k) && x.open.round && !x.B.cell(x.k).number.empty())
+             put(x, Round, x.k);
+     }},
+    // After a pair's accepted result.
+    {"R1", CloseRule::AfterPair, [](C& x) { ownCloser(x, Round); }},
+    {"R2", CloseRule::AfterPair, [](C& x) { ownCloser(x, Square); }},
+    {"R3", CloseRule::AfterPair, [](C& x) { ownCloser(x, Curly); }},
+    {"R4", CloseRule::AfterPair, [](C& x) { outerAfterOwn(x, Round, Curly, false); }},
+    {"R5", CloseRule::AfterPair, [](C& x) { outerAfterOwn(x, Square, Curly, true); }},
+    {"R6", CloseRule::AfterPair, [](C& x) { outerAfterOwn(x, Round, Square, false); }},
+    // The second number alone in round brackets.
+    {"R7", CloseRule::AfterPair,
+     [](C& x) {
+         map(x, Round);
+         const int k = x.k;
+         if (!(!ao(x, Round, k) && roundAlone(x, k + 1) && !bc(x, Round, k) && x.negative)) return;
+         if (is(x, Round) && bo(x, Round, k)) take(x, Round, k);
+         else if (!x.roundClosedNow && bo(x, Round, k)) refuseNow(x, "Close round ");
+     }},
+    // A square bracket that closes after the second number, which stands alone
+    // in round brackets; its refusal waits where the round bracket is still to
+    // be closed by the rules after it.
+    {"R8", CloseRule::AfterPair,
+     [](C& x) {
+         map(x, Square);
+         const int k = x.k;
+         if (!(!ao(x, Square, k) && !ao(x, Square, k + 1) && ac(x, Square, k + 1) && !bo(x, Square, k + 1) &&
+               x.negative))
+             return;
+         const bool roundsFit = bo(x, Round, k) && bc(x, Round, k) && roundAlone(x, k + 1);
+         const bool roundRoundPair = ao(x, Round, k) && !ac(x, Round, k) && !ao(x, Round, k + 1) &&
+                                     ac(x, Round, k + 1);
+         const bool bothAlone = roundAlone(x, k) && roundAlone(x, k + 1) && bo(x, Round, k) && !bc(x, Round, k);
+         if (is(x, Square) && roundsFit && !x.roundClosedNow) take(x, Square, k);
+         else if (!bc(x, Square, k) && !x.roundClosedNow && !roundRoundPair && !bothAlone)
+             refuseNow(x, "Close square ");
+     }},
+    {"R9", CloseRule::AfterPair,
+     [](C& x) {
+         map(x, Square);
+         const int k = x.k;
+         if (!(ao(x, Square, k) && !ao(x, Square, k + 1) && ac(x, Square, k + 1) && !bo(x, Square, k + 1) &&
+               x.negative))
+             return;
+         if (is(x, Square) && !bo(x, Round, k) && !bc(x, Round, k) && roundAlone(x, k + 1) && !x.roundClosedNow)
+             take(x, Square, k);
+         else if (!bc(x, Square, k) && roundAlone(x, k + 1) && !x.roundClosedNow)
+             refuseNow(x, "Close square ");
+     }},
+    {"R10", CloseRule::AfterPair,
+     [](C& x) {
+         map(x, Curly);
+         const int k = x.k;
+         if (!(!ao(x, Curly, k) && !ao(x, Curly, k + 1) && ac(x, Curly, k + 1) && !bc(x, Curly, k) && x.negative &&
+               (squareAlone(x, k + 1) || roundAlone(x, k + 1))))
+             return;
+         const bool ownClosed = bo(x, Round, k) && bc(x, Round, k);
+         if (is(x, Curly) && ownClosed && !x.roundClosedNow) take(x, Curly, k);
+         else if (!x.roundClosedNow && ownClosed) refuseNow(x, "Close curly ");
+     }},
+    // Whatever the sign: a bracket row A closes after the pair. Its round one
+    // closes only a "(" row B has open.
+    {"R11", CloseRule::AfterPair,
+     [](C& x) {
+         map(x, Round);
+         const int k = x.k;
+         if (!(ao(x, Round, k) && !ao(x, Round, k + 1) && ac(x, Round, k + 1) && !bc(x, Round, k) && x.open.round))
+             return;
+         const bool squareNext = is(x, Round) && bo(x, Round, k) && ac(x, Square, k + 1);
+         closerAfterPair(x, Round, false);
+         if (squareNext) x.squareCloseNext = true;
+     }},
+    {"R12", CloseRule::AfterPair,
+     [](C& x) {
+         map(x, Round);
+         const int k = x.k;
+         if (!ao(x, Round, k) && !ao(x, Round, k + 1) && ac(x, Round, k + 1) && !bc(x, Round, k) && x.open.round)
+             closerAfterPair(x, Round, false);
+     }},
+    {"R13", CloseRule::AfterPair,
+     [](C& x) {
+         map(x, Square);
+         const int k = x.k;
+         if (!ao(x, Square, k) && !ao(x, Square, k + 1) && ac(x, Square, k + 1) && !bc(x, Square, k))
+             closerAfterPair(x, Square, bo(x, Round, k) && !bc(x, Round, k) && roundAlone(x, k + 1));
+     }},
+    {"R14", CloseRule::AfterPair,
+     [](C& x) {
+         map(x, Curly);
+         const int k = x.k;
+         if (!(!ao(x, Curly, k) && !ao(x, Curly, k + 1) && ac(x, Curly, k + 1) && !bc(x, Curly, k))) return;
+         if (is(x, Curly)) {
+             put(x, Curly, k);
+             return;
+         }
+         if ((bo(x, Round, k) && !bc(x, Round, k) && squareAlone(x, k + 1)) ||
+             (bo(x, Round, k + 1) && bc(x, Round, k + 1)))
+             x.roundClosedNow = true;
+         if (!x.roundClosedNow) refuseNow(x, "Close curly ");
+     }},
+    // A negative result: the bracket row B opened in front of it.
+    {"R15", CloseRule::AfterNegativePair,
+     [](C& x) {
+         if (bo(x, Curly, x.k) && !bc(x, Curly, x.k) && curlyAlone(x, x.k) && is(x, Curly)) take(x, Curly, x.k);
+     }},
+    {"R16", CloseRule::AfterNegativePair,
+     [](C& x) {
+         if (bo(x, Square, x.k) && !bc(x, Square, x.k) && squareAlone(x, x.k) && is(x, Square))
+             take(x, Square, x.k);
+     }},
+    {"R17", CloseRule::AfterNegativePair,
+     [](C& x) {
+         if (bo(x, Round, x.k) && !bc(x, Round, x.k) && roundAlone(x, x.k) && is(x, Round)) take(x, Round, x.k);
+     }},
+    // Its own round bracket where row A has none round the cell (cell 1's
+    // product -2*3, or 2*[-3]): ")" and nothing else.
+    {"R29", CloseRule::AfterNegativePair,
+     [](C& x) {
+         const int k = x.k;
+         if (!(bo(x, Round, k) && !bc(x, Round, k) && !ao(x, Round, k) && !ac(x, Round, k) && !x.roundClosedNow))
+             return;
+         if (is(x, Round)) take(x, Round, k);
+         else refuseNow(x, "Close round ");
+     }},
+    {"R18", CloseRule::AfterNegativePair,
+     [](C& x) {
+         if (bo(x, Curly, x.k) && ac(x, Curly, x.k + 1) && is(x, Curly)) {
+             put(x, Curly, x.k);
+             x.skip = 1;
+         }
+     }},
+    // (once written by the rule before, the curly bracket is no longer missing)
+    {"R19", CloseRule::AfterNegativePair,
+     [](C& x) {
+         if (bo(x, Curly, x.k) && ac(x, Curly, x.k + 1) && !bc(x, Curly, x.k + 1) && !bc(x, Curly, x.k))
+             deny(x, "Close curly ");
+     }},
+    {"R20", CloseRule::AfterNegativePair, [](C& x) { noPlaceAfter(x, Curly); }},
+    {"R21", CloseRule::AfterNegativePair,
+     [](C& x) {
+         const int k = x.k;
+         if (bo(x, Square, k) && ac(x, Square, k + 1) && !ac(x, Round, k + 1) && !ao(x, Round, k + 1) &&
+             !ac(x, Round, k) && !ao(x, Round, k) && is(x, Square)) {
+             put(x, Square, k);
+             x.skip = 1;
+         }
+     }},
+    {"R22", CloseRule::AfterNegativePair,
+     [](C& x) {
+         const int k = x.k;
+         if (bo(x, Square, k) && ac(x, Square, k + 1) && !ac(x, Round, k + 1) && !ao(x, Round, k + 1) &&
+             !ac(x, Round, k) && !ao(x, Round, k) && !bc(x, Square, k + 1) && !bc(x, Square, k))
+             deny(x, "Close square ");
+     }},
+    {"R23", CloseRule::AfterNegativePair, [](C& x) { noPlaceAfter(x, Square); }},
+    {"R24", CloseRule::AfterNegativePair,
+     [](C& x) {
+         if (bo(x, Round, x.k) && !bc(x, Round, x.k) && curlyAlone(x, x.k + 1) && is(x, Round)) take(x, Round, x.k);
+     }},
+    {"R25", CloseRule::AfterNegativePair,
+     [](C& x) {
+         if (!(bo(x, Round, x.k) && !bc(x, Round, x.k) && squareAlone(x, x.k + 1))) return;
+         if (is(x, Round)) take(x, Round, x.k);
+         else deny(x, "Close round ");
+     }},
+    {"R26", CloseRule::AfterNegativePair,
+     [](C& x) {
+         if (bo(x, Round, x.k) && ac(x, Round, x.k + 1) && is(x, Round)) {
+             take(x, Round, x.k);
+             x.skip = 1;
+         }
+     }},
+    {"R27", CloseRule::AfterNegativePair,
+     [](C& x) {
+         if (bo(x, Round, x.k) && ac(x, Round, x.k + 1) && !bc(x, Round, x.k + 1) && !bc(x, Round, x.k) &&
+             !x.roundClosedNow)
+             deny(x, "Close round ");
+     }},
+    {"R28", CloseRule::AfterNegativePair, [](C& x) { noPlaceAfter(x, Round); }},
+    // A result that is not negative, in two brackets round the pair: the outer
+    // one is written after the pair's second column; another key is told so
+    // and goes on.
+    {"N1", CloseRule::AfterPositivePair,
+     [](C& x) {
+         map(x, Curly);
+         const int k = x.k;
+         if (!(ao(x, Curly, k) && ao(x, Square, k) && ac(x, Curly, k + 1) && ac(x, Square, k + 1))) return;
+         if (is(x, Curly)) put(x, Curly, k + 1);
+         else refuseKey(x.host, x.v, "Close curly ", ErrorKind::Brackets);
+     }},
+    {"N2", CloseRule::AfterPositivePair,
+     [](C& x) {
+         map(x, Square);
+         const int k = x.k;
+         if (!(ao(x, Square, k) && ao(x, Round, k) && ac(x, Round, k + 1) && ac(x, Square, k + 1))) return;
+         if (is(x, Square)) put(x, Square, k + 1);
+         else refuseKey(x.host, x.v, "Close square ", ErrorKind::Brackets);
+     }},
+    // After a complete copy, innermost first, each missing closer named.
+    {"C1", CloseRule::AfterCopy,
+     [](C& x) {
+         map(x, Round);
+         if (!(ac(x, Round, x.k) && !bc(x, Round, x.k))) return;
+         if (is(x, Round)) put(x, Round, x.k);
+         else deny(x, "Close round ");
+     }},
+    {"C2", CloseRule::AfterCopy,
+     [](C& x) {
+         if (is(x, Round)) return;
+         map(x, Square);
+         if (!(ac(x, Square, x.k) && !bc(x, Square, x.k))) return;
+         if (is(x, Square)) put(x, Square, x.k);
+         else deny(x, "Close square ");
+     }},
+    {"C3", CloseRule::AfterCopy,
+     [](C& x) {
+         if (is(x, Round) || is(x, Square)) return;
+         map(x, Curly);
+         if (!(ac(x, Curly, x.k) && !bc(x, Curly, x.k))) return;
+         if (is(x, Curly)) put(x, Curly, x.k);
+         else deny(x, "Close curly ");
+     }},
+    // After a run's accepted sum: a negative one closes its own round bracket;
+    // the brackets row A closes after the run's last column are checked there.
+    {"B1", CloseRule::AfterRun,
+     [](C& x) {
+         map(x, Round);
+         const std::string& t = x.B.cell(x.k).number.text;
+         if (is(x, Round) && !t.empty() && t[0] == '-' && x.negative && x.open.round) {
+             put(x, Round, x.k);
+             x.skip = 4;
+         }
+     }},
+    {"B2", CloseRule::AfterRun,
+     [](C& x) {
+         if (!bc(x, Round, x.k) && x.negative && x.open.round) deny(x, "Close round ");
+     }},
+    {"B3", CloseRule::AfterRun,
+     [](C& x) {
+         map(x, Square);
+         if (bc(x, Square, x.k) || bc(x, Round, x.k) || !x.negative || !x.open.square || is(x, Square) || x.key == 0)
+             return;
+         x.closingChecked = true;
+         if (checkClosingBracket(x.host, x.v, x.B, x.A, false, is(x, Curly))) x.key = 0;
+     }},
+    {"B4", CloseRule::AfterRun,
+     [](C& x) {
+         map(x, Curly);
+         if (bc(x, Curly, x.k) || bc(x, Square, x.k) || bc(x, Round, x.k) || !x.negative || !x.open.curly ||
+             is(x, Curly) || x.key == 0 || bo(x, Square, x.k))
+             return;
+         x.closingChecked = true;
+         if (checkClosingBracket(x.host, x.v, x.B, x.A, is(x, Square), false)) x.key = 0;
+     }},
+    // Only the key just typed counts as the bracket to write.
+    {"B5", CloseRule::AfterRun,
+     [](C& x) {
+         if (is(x, Round) || x.open.round || !(x.open.curly || x.open.square)) return;
+         map(x, Square);
+         map(x, Curly);
+         if (!x.closingChecked) checkClosingBracket(x.host, x.v, x.B, x.A, is(x, Square), is(x, Curly));
+         if (x.v.closingBracketMissing) x.key = 0;
+     }},
+};
+
+bool groupApplies(const CloseRule& r, const C& x) {
+    const Cell& above = x.A.cell(x.k);
+    const Cell& cell = x.B.cell(x.k);
+    const bool typed = !cell.number.empty() && x.key != kBackspace;
+    const Colour colour = above.number.colour;
+    switch (r.group) {
+        case CloseRule::Signed: {
+            const std::string& t = above.number.text;
+            const bool opens = above.opens(Curly) || above.opens(Square) || above.opens(Round);
+            const bool closes = above.closes(Curly) || above.closes(Square) || above.closes(Round);
+            return colour == Colour::Teal && opens && closes && !t.empty() && (t[0] == '-' || t[0] == '+');
+        }
+        case CloseRule::AfterPair:
+            return typed && colour == Colour::Red && x.open.any() && x.accepted;
+        case CloseRule::AfterNegativePair:
+            return typed && colour == Colour::Red && x.open.any() && x.accepted && x.negative;
+        // A complaint while the number is still typed would answer a right digit.
+        case CloseRule::AfterPositivePair:
+            return typed && colour == Colour::Red && x.open.any() && x.accepted && !x.negative;
+        case CloseRule::AfterCopy:
+            return typed && colour == Colour::Teal && x.open.any() && cell.number.text == above.number.text;
+        case CloseRule::AfterRun: return typed && colour == Colour::Blue && x.accepted;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::span<const CloseRule> closeRules() { return kCloseRules; }
+
+void applyCloseRules(CloseCtx& x) {
+    for (const CloseRule& r : kCloseRules) {
+        if (x.skip > 0) {
+            --x.skip;
+            continue;
+        }
+        if (groupApplies(r, x)) r.apply(x);
+    }
+}
+
+}  // namespace nb::alg::sgn

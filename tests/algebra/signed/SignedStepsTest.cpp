@@ -1,0 +1,371 @@
+#include "algebra/signed/SignedSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "algebra/signed/SignedCases.h"
+
+namespace nb::alg::sgn {
+namespace {
+
+// The step row alone: row A laid out and coloured by hand, keys typed into
+// row B as its boxes take them; simulated keys are handled at once, nested.
+struct Grid : StepHost {
+    GridState g;
+    SignedStepChecker checker{g, *this};
+    int focus = 1;
+    std::string said;  // the message keys, each in brackets
+    int errors[4] = {0, 0, 0, 0};
+    std::vector<std::string> lines{"", "", ""};
+
+    Grid() {
+        for (char l : {'A', 'B'}) g.table.row(l).cells.resize(kSignedWidth);
+    }
+    // Row A from its text, every number and operator teal.
+    void rowA(const std::string& text) {
+        layOutRow(g.a(), text, /*signs=*/true);
+        hideEmptyCells(g.a());
+    }
+    void paint(int k, Colour number, Colour op) {
+        g.a().cell(k).number.colour = number;
+        g.a().cell(k).op.colour = op;
+    }
+    void pair(int k) {
+        paint(k, Colour::Red, Colour::Red);
+        g.a().cell(k + 1).number.colour = Colour::Red;
+        g.v.redPairMarked = true;
+    }
+    void type(int k, const std::string& keys) {
+        focus = k;
+        for (char ch : keys) key(static_cast<unsigned char>(ch));
+    }
+    void key(char32_t ch) {
+        const int k = focus;
+        checker.keyPress(k, ch);
+        if (ch == 0) return;
+        std::string text = g.b().cell(k).number.text;
+        if (ch == U'\b') {
+            if (text.empty()) return;
+            text.pop_back();
+        } else {
+            text += static_cast<char>(ch);
+        }
+        setCellText('B', k, text);
+    }
+    std::string heard() {
+        std::string s = said;
+        said.clear();
+        return s;
+    }
+    int count(ErrorKind e) const { return errors[static_cast<int>(e)]; }
+    std::string rowB() const { return rowToString(g.table.row('B')); }
+
+    void sayFeedback(const std::string& key) override { said += "[" + key + "]"; }
+    void readAloud(const std::string&) override {}
+    void countError(ErrorKind kind) override { ++errors[static_cast<int>(kind)]; }
+    void focusCell(char, int k) override { focus = k; }
+    void sendKey(int vk) override {
+        if (vk == 8) key(U'\b');
+    }
+    void setCellText(char, int k, const std::string& text) override {
+        if (g.b().cell(k).number.text == text) return;
+        g.b().cell(k).number.text = text;
+        checker.change(k);
+    }
+    void pause() override {}
+    std::string worksheetLine(int line) override { return lines.at(static_cast<std::size_t>(line)); }
+    void setWorksheetLine(int line, const std::string& text) override {
+        lines.resize(std::max(lines.size(), static_cast<std::size_t>(line + 1)));
+        lines[static_cast<std::size_t>(line)] = text;
+    }
+    void showSourceColumn(int) override {}
+    void hidePicture() override {}
+    void processMessages() override {}
+    void addExpressionToRunningTotal() override {}
+    void countExpressionDone() override {}
+    bool taskHasMoreExpressions() override { return false; }
+    void startNextExpression() override {}
+    void closeTask() override {}
+};
+
+constexpr Colour T = Colour::Teal, R = Colour::Red, B = Colour::Blue;
+
+// One situation of the opening-bracket tables: row A, the colours of cell 5
+// and its operator (a pair: red with the next cell), the keys typed into cell
+// 5 of row B, what is said, and what row B then holds.
+struct BracketCase5 {
+    const char* name;
+    const char* rowA;
+    Colour number, op;
+    bool pair;
+    const char* keys;
+    const char* said;
+    const char* rowB;
+    int span = 1;  // cells coloured as cell 5, its run
+};
+
+class SignedOpeningTables : public ::testing::TestWithParam<BracketCase5> {};
+
+TEST_P(SignedOpeningTables, AnswerEachKey) {
+    const BracketCase5& c = GetParam();
+    Grid grid;
+    grid.rowA(c.rowA);
+    if (c.pair)
+        grid.pair(5);
+    else
+        for (int j = 5; j < 5 + c.span; ++j) grid.paint(j, c.number, j == 5 || j + 1 < 5 + c.span ? c.op : T);
+    grid.type(5, c.keys);
+    EXPECT_EQ(grid.heard(), c.said) << c.name;
+    EXPECT_EQ(grid.rowB(), c.rowB) << c.name;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Signed, SignedOpeningTables, ::testing::Values(
+    // The run: an empty cell, nothing red.
+    BracketCase5{"run {[( blue", "1+2+3+4+{[(5+6+7)]}=", B, B, false, "d1a1s1",
+                 "[No, without round ][Open curly and square ][Open square ]", "{[1"},
+    BracketCase5{"run {( teal", "1+2+3+4+{(5+6*7)+8}=", T, T, false, "s5d5", "[No, without square ][Open curly ]", "(5"},
+    BracketCase5{"run {[ teal: the brackets first", "1+2+3+4+{[5+6*7]+8}=", T, T, false, "5a5ds5",
+                 "[No, Open curly ][ opensquare ][ opensquare ]", "{[5"},
+    BracketCase5{"run {[ blue", "1+2+3+4+{[5+6+7]+8}=", B, B, false, "s1a1",
+                 "[No, without square ][Open curly ]", "{1"},
+    BracketCase5{"run [( blue", "1+2+3+4+[(5+6+7)+8]=", B, B, false, "ad1s1",
+                 "[No, without curly ][No, without round ][Error brackets ]", "[1"},
+    BracketCase5{"run { not negative", "1+2+3+4+{5+6+7}=", B, B, false, "a1", "[No, without curly ]", "1"},
+    BracketCase5{"run { negative: curly first", "1+2+3+4+{5-6-7}=", B, B, false, "1sa-8",
+                 "[Open curly ][Open curly ]", "{-8", 3},
+    BracketCase5{"run ( under a teal operator", "1+2+3+4+(5+6+7)=", B, T, false, "d", "", "("},
+    BracketCase5{"run ( under a blue operator", "1+2+3+4+(5+6+7)=", B, B, false, "d1", "[No, without round ]", "1"},
+    BracketCase5{"run ( negative", "1+2+3+4+(5-6-7)=", B, B, false, "-ad-8",
+                 "[Open round ][Open round ]", "(-8", 3},
+    BracketCase5{"run, no bracket", "1+2+3+4+5+6=", B, B, false, "d1", "[No, without round ]", "1"},
+    // The innermost bracket holds the two columns worked here.
+    BracketCase5{"enclosed {[( done now", "1+2+3+4+{[(5+6)]}=", B, B, false, "da1s1",
+                 "[No, without round ][Open square ]", "{[1"},
+    BracketCase5{"enclosed {[( copied", "1+2+3+4+{[(5+6)]}=", T, T, false, "as5d5", "[Error brackets ]", "{[(5"},
+    BracketCase5{"enclosed ( negative", "1+2+3+4+(5-6)=", B, B, false, "-d-1", "[Open round ]", "(-1", 2},
+    BracketCase5{"enclosed ( not negative: no minus", "1+2+3+4+(6-5)=", B, B, false, "d-1",
+                 "[No, without round ][Non ]", "1", 2},
+    BracketCase5{"inside ), red, not negative", "(1+2+3+4+5*6)=", R, R, true, "d3", "[No, without round ]", "3"},
+    BracketCase5{"inside ), red, negative", "(1+2+3+4+5*(-6))=", R, R, true, "3d-3",
+                 "[Open brackets ]", "(-3"},
+    BracketCase5{"no bracket over red", "1+2+3+4+5*6=", R, R, true, "d3", "[No, without round ]", "3"},
+    // A pair marked: its brackets stay, exactly.
+    BracketCase5{"pair {[(", "1+2+3+4+{[(5*6+1)]}=", R, R, true, "1a3sd3",
+                 "[Error brackets ][Open square and round ]", "{[(3"},
+    BracketCase5{"pair {( judges a sign like a digit", "1+2+3+4+{(-5*6+1)}=", R, R, true, "-s(ad-",
+                 "[Open curly and round ][No, without square ]", "{(-"},
+    BracketCase5{"pair [ judges no sign", "1+2+3+4+[-5*6+1]=", R, R, true, "-", "[Open brackets ]", ""},
+    BracketCase5{"pair {: another bracket, as character or letter", "1+2+3+4+{5*6+1}=", R, R, true, "(d3a3",
+                 "[No, without round ][No, without round ][Open curly ]", "{3"}));
+// clang-format on
+
+// The value check, one character at a time, under the immediate Backspace.
+struct ValueCase {
+    const char* name;
+    const char* rowA;
+    bool pair;  // cell 5 is a pair; else a copy
+    const char* keys;
+    const char* said;
+    const char* cell;
+    bool accepted;
+    int calc, copy;
+};
+
+class SignedValueCheck : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(SignedValueCheck, RefusesAndErasesAtOnce) {
+    const ValueCase& c = GetParam();
+    Grid grid;
+    grid.rowA(c.rowA);
+    if (c.pair)
+        grid.pair(5);
+    else
+        grid.paint(5, T, T);
+    grid.type(5, c.keys);
+    EXPECT_EQ(grid.heard(), c.said) << c.name;
+    EXPECT_EQ(grid.g.b().cell(5).number.text, c.cell) << c.name;
+    EXPECT_EQ(grid.g.v.resultAccepted, c.accepted) << c.name;
+    EXPECT_EQ(grid.count(ErrorKind::Calc), c.calc) << c.name;
+    EXPECT_EQ(grid.count(ErrorKind::Copy), c.copy) << c.name;
+    if (c.pair && c.accepted) {
+        EXPECT_EQ(grid.g.v.sourceColumn, 6) << c.name;
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Signed, SignedValueCheck, ::testing::Values(
+    ValueCase{"65 for 6: the 5 erased, 6 accepted again", "1+2+3+4+2*3=", true, "65", "[Non ]", "6", true, 1, 0},
+    ValueCase{"13 for 12", "1+2+3+4+3*4=", true, "13", "[Non ]", "1", false, 1, 0},
+    ValueCase{"a negative result begins with its sign", "1+2+3+4+(-3)*4=", true, "d1", "[Non ]", "", false, 1, 0},
+    ValueCase{"-12", "1+2+3+4+(-3)*4=", true, "d-12", "", "-12", true, 0, 0},
+    ValueCase{"truncated quotient", "1+2+3+4+(-7):2=", true, "d-3", "", "-3", true, 0, 0},
+    ValueCase{"four characters", "1+2+3+4+(-41)*3=", true, "d-124", "[Non ]", "-12", false, 1, 0},
+    ValueCase{"-123 accepted", "1+2+3+4+(-41)*3=", true, "d-123", "", "-123", true, 0, 0},
+    ValueCase{"copy of 7: 77", "1+2+3+4+7=", false, "77", "[No, copy above ]", "7", true, 0, 1},
+    ValueCase{"copy of 12 typed 13", "1+2+3+4+12=", false, "13", "[No, copy above ]", "1", false, 0, 1},
+    ValueCase{"copy of (-7): -8", "1+2+3+4+(-7)=", false, "(-8", "[No, copy above ]", "-", false, 0, 1},
+    ValueCase{"copy of 12: 123", "1+2+3+4+12=", false, "123", "[Non ]", "12", true, 0, 1}));
+// clang-format on
+
+// A text of five characters set into a pair cell: each erase runs the check
+// again on the shorter text, down to the result.
+TEST(SignedValueCheck, APastedTextIsErasedDownToTheResult) {
+    Grid grid;
+    grid.rowA("3*4+1=");
+    grid.pair(1);
+    grid.focus = 1;
+    grid.setCellText('B', 1, "12345");
+    EXPECT_EQ(grid.g.b().cell(1).number.text, "12");
+    EXPECT_TRUE(grid.g.v.resultAccepted);
+    EXPECT_EQ(grid.heard(), "[Non ][Non ][Non ]");
+    EXPECT_EQ(grid.count(ErrorKind::Calc), 3);
+}
+
+// Closing brackets after the number, one rule list.
+TEST(SignedClosingRules, ANegativePairResultClosesItsOwnBracket) {
+    Grid grid;
+    grid.rowA("1+2+3+4+(-3)*4+1=");
+    grid.pair(5);
+    grid.type(5, "d-12");
+    EXPECT_EQ(grid.heard(), "");
+    grid.type(5, "q");  // "+" before ")"
+    EXPECT_EQ(grid.heard(), "[Close round ]");
+    grid.type(5, "c");
+    EXPECT_EQ(grid.rowB(), "(-12)");
+    grid.type(5, "q");
+    EXPECT_EQ(grid.heard(), "");
+    EXPECT_EQ(grid.rowB(), "(-12)+");
+    EXPECT_EQ(grid.focus, 7);
+}
+
+// After a copy each missing closer is named, innermost first.
+TEST(SignedClosingRules, ACopyNamesEachMissingCloser) {
+    Grid grid;
+    grid.rowA("1+2+3+4+[(-5)]=");
+    grid.paint(5, T, T);
+    grid.type(5, "sd-5");  // "(" of a signed copy: written without a word
+    EXPECT_EQ(grid.heard(), "");
+    grid.type(5, "x");
+    EXPECT_EQ(grid.heard(), "[Close round ][Close square ]");
+    EXPECT_EQ(grid.count(ErrorKind::Brackets), 2);
+    grid.type(5, "cx");
+    EXPECT_EQ(grid.heard(), "");
+    EXPECT_EQ(grid.rowB(), "[(-5)]");
+}
+
+TEST(SignedClosingRules, ANegativeSumClosesItsRoundBracket) {
+    Grid grid;
+    grid.rowA("1+2+3+4+(5-6-7)=");
+    for (int k = 5; k <= 7; ++k) grid.paint(k, B, B);
+    grid.paint(7, B, T);
+    grid.type(5, "d-8");
+    grid.type(5, "q");
+    EXPECT_EQ(grid.heard(), "[Close round ]");
+    grid.type(5, "c");
+    EXPECT_EQ(grid.rowB(), "(-8)");
+}
+
+// A signed number in its own round bracket inside a run's bracket is one of
+// the run's numbers: the run ends at the outer bracket, which goes with it.
+TEST(SignedClosingRules, ARunEndsAtItsOuterBracket) {
+    Grid grid;
+    grid.rowA("(1+(-2)+3)*2=");
+    markSignedOperation(grid.g.a());
+    grid.type(1, "2");
+    EXPECT_TRUE(grid.g.v.resultAccepted);
+    EXPECT_EQ(grid.g.v.sourceColumn, 3);
+    grid.type(1, "e");
+    EXPECT_EQ(grid.heard(), "");
+    EXPECT_EQ(grid.rowB(), "2*");
+    EXPECT_EQ(grid.focus, 4);
+}
+
+// In {[a*b]} the result that is not negative loses the square bracket and
+// keeps the curly one, written after the pair: nothing is said while the
+// number is typed, and only then a key other than "}".
+TEST(SignedClosingRules, TwoBracketsRoundAPairWaitForTheResult) {
+    Grid grid;
+    grid.rowA("1+2+3+4+{[5*6]}+1=");
+    grid.pair(5);
+    grid.type(5, "a30");
+    EXPECT_EQ(grid.heard(), "");
+    EXPECT_TRUE(grid.g.v.resultAccepted);
+    grid.type(5, "q");
+    EXPECT_EQ(grid.heard(), "[Close curly ]");
+    grid.type(5, "z");
+    EXPECT_EQ(grid.rowB(), "{30}+");
+}
+
+// One situation at several cells: what differs is the member's data only.
+// A teal copy under "{[" whose square closes after the next column.
+TEST(SignedMembers, OneSituationAtSeveralCells) {
+    for (int k : {2, 4, 6, 7, 10}) {
+        Grid grid;
+        std::string text;
+        for (int j = 1; j < k; ++j) text += "1+";
+        text += "{[5+6]}=";
+        grid.rowA(text);
+        grid.paint(k, T, T);
+        grid.type(k, "as5");
+        EXPECT_EQ(grid.heard(), "") << k;
+        EXPECT_TRUE(grid.g.v.resultAccepted) << k;
+        // The operator goes after the copy and the focus on.
+        grid.type(k, "q");
+        EXPECT_EQ(grid.g.b().cell(k).op.text, "+") << k;
+        EXPECT_EQ(grid.focus, k + 1) << k;
+        // Back: the operator, the number, then the openers, one by one but in cell 7.
+        grid.type(k, "\b");
+        grid.type(k, "\b");
+        EXPECT_EQ(grid.rowB(), k == 7 ? "" : "{") << k;
+    }
+}
+
+// Under a teal number in curly and square brackets the brackets come first,
+// in every cell that can have them, the last but one too.
+TEST(SignedMembers, TealCurlyAndSquareArePromptedInEveryCell) {
+    for (int k : {2, 11}) {
+        Grid grid;
+        std::string text;
+        for (int j = 1; j < k; ++j) text += "1+";
+        text += "{[5]+6}=";
+        grid.rowA(text);
+        grid.type(k, "5a5s5");
+        EXPECT_EQ(grid.heard(), "[No, Open curly ][ opensquare ]") << k;
+        EXPECT_EQ(grid.rowB(), "{[5") << k;
+    }
+}
+
+// Cell 1 at the final step takes a negative result without brackets; cell 12
+// writes no operator and copies a number alone in its bracket.
+TEST(SignedMembers, FirstAndLastCells) {
+    Grid first;
+    first.rowA("-2*3=");
+    first.pair(1);
+    first.type(1, "-6");
+    EXPECT_EQ(first.heard(), "");
+    EXPECT_TRUE(first.g.v.resultAccepted);
+
+    Grid last;
+    last.rowA("1+2+3+4+5+6+7+8+9+1+2+(-5)=");
+    last.paint(12, T, T);
+    last.type(12, "d-5");
+    EXPECT_EQ(last.heard(), "");
+    last.type(12, "q");
+    EXPECT_EQ(last.heard(), "[Close round ]");
+    last.type(12, "c");
+    EXPECT_EQ(last.rowB(), "(-5)");
+    last.type(12, "e");
+    EXPECT_EQ(last.rowB(), "(-5)");
+    // Backspace in the empty cell 12 takes its round bracket away too.
+    Grid back;
+    back.rowA("1+2+3+4+5+6+7+8+9+1+2+(-5)=");
+    back.type(12, "d");
+    back.type(12, "\b");
+    EXPECT_EQ(back.rowB(), "");
+}
+
+}  // namespace
+}  // namespace nb::alg::sgn
