@@ -41,12 +41,11 @@ void undoEmptyFraction(Cell& c) {
 
 }  // namespace
 
-FractionTutor::FractionTutor(TutorWindow& window, FocusTarget& focus, const nb::app::Flags& flags)
+FractionTutor::FractionTutor(TutorWindow& window, const nb::app::Flags& flags)
     : LessonRecord({&display.FNmErrPar, &display.FNmErrCop, &display.FNmErrSgn, &display.FNmErrClc,
                     &display.FEsprSvolte, &display.FNmErrTot, &display.saveEnabled},
                    flags),
       window_(window),
-      focusTarget_(focus),
       flags_(flags) {
     worksheet.setText(kDesignHeading);
     worksheet.modified = false;
@@ -102,7 +101,8 @@ void FractionTutor::refuseCharacter() {
 
 void FractionTutor::focus(const Focus& f) {
     board.focus = f;
-    focusTarget_.applyFocus(f);
+    if (focusTarget_) focusTarget_->applyFocus(f);
+    else if (f.where == Focus::RowCell && !f.den) window_.focusCell(f.row, f.k);
 }
 
 void FractionTutor::focusCell(char row, int k, bool den) { focus(Focus{Focus::RowCell, row, k, den}); }

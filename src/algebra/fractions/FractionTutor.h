@@ -49,7 +49,9 @@ inline constexpr const char* kSpokenTooLong = "Attenzione, espressione algebrica
 using integers::TutorWindow;
 
 // Besides the algebra tutors' window services, the focus goes to any box of
-// the window: a numerator, a denominator or a result box.
+// the window: a numerator, a denominator or a result box. The window hands
+// itself to its tutor (setFocusTarget); until then only number boxes take
+// the focus.
 class FocusTarget {
 public:
     virtual ~FocusTarget() = default;
@@ -74,12 +76,14 @@ struct Display {
 
 class FractionTutor : public LessonRecord, private powers::CheckReport, private ResultBoxHost {
 public:
-    FractionTutor(TutorWindow& window, FocusTarget& focus, const nb::app::Flags& flags);
+    FractionTutor(TutorWindow& window, const nb::app::Flags& flags);
     ~FractionTutor() override;
 
     void formCreate();
 
-    // The step cells of row B (fracsteps' checker); without them row B takes no key.
+    void setFocusTarget(FocusTarget& target) { focusTarget_ = &target; }
+
+    // The step cells of row B; without them row B takes no key.
     void setStepCells(std::unique_ptr<StepCells> cells);
     StepCells* stepCells() { return steps_.get(); }
 
@@ -159,7 +163,7 @@ private:
     void refuseCharacter() override;
 
     TutorWindow& window_;
-    FocusTarget& focusTarget_;
+    FocusTarget* focusTarget_ = nullptr;
     const nb::app::Flags& flags_;
     KeyMap keys_;
     std::unique_ptr<StepCells> steps_;

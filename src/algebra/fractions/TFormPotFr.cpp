@@ -106,7 +106,8 @@ TFormPotFr::TFormPotFr(nb::app::AppContext& ctx)
       Tutor(nb::app::TutorKind::Fraction),
       FormTutorWindow(*this, ctx),
       ctx_(ctx),
-      tutor_(*this, *this, ctx.flags) {
+      tutor_(*this, ctx.flags) {
+    tutor_.setFocusTarget(*this);
     build();
     ctx_.speech.SpeechPause = 10;
     handle([&] { tutor_.formCreate(); });

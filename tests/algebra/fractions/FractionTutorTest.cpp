@@ -138,6 +138,24 @@ TEST(FractionRowA, BackspaceTakesOpenersInnermostFirstAndAllOfThemAtCellSeven) {
     }
 }
 
+// A cell of row A is a fraction while its denominator holds digits: erasing
+// the denominator, or the numerator, makes it a whole number again.
+TEST(FractionRowA, ACellTurnsBackIntoAWholeNumber) {
+    FractionFixture f;
+    f.tutor.clearAll();
+    f.window.type("12 5");
+    const Cell& c = f.tutor.board.a.cell(1);
+    ASSERT_TRUE(c.isFraction());
+    EXPECT_TRUE(f.window.focus.den);
+    f.window.type("\b");  // the denominator's last digit
+    EXPECT_FALSE(c.isFraction());
+    EXPECT_FALSE(f.window.focus.den);
+    f.window.type(" 5");
+    f.tutor.setNumber('A', 1, "");  // the numerator emptied takes the fraction with it
+    EXPECT_FALSE(c.isFraction());
+    EXPECT_EQ(c.den.text, "");
+}
+
 // ---------------------------------------------------------------- task loading
 
 TEST(FractionTask, LoadsEachExpressionInTurn) {

@@ -92,9 +92,10 @@ public:
 struct FractionFixture {
     FractionWindow window;
     nb::app::Flags flags;
-    FractionTutor tutor{window, window, flags};
+    FractionTutor tutor{window, flags};
     FractionFixture() {
         window.tutor = &tutor;
+        tutor.setFocusTarget(window);
         tutor.formCreate();
     }
     void start(const std::string& task) {

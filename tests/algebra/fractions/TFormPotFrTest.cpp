@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "algebra/integers/WindowFixture.h"
 #include "speech/RecordingSpeech.h"
 #include "ui/Headless.h"
 
@@ -18,13 +19,8 @@ namespace {
 using nb::ui::Button;
 using nb::ui::Edit;
 
-class Shell : public nb::app::ShellServices {
-public:
-    std::string memoText() const override { return memo; }
-    void showTaskEditor() override {}
-    void pressEvaluation() override {}
-    std::string memo;
-};
+// The task editor's memo is `shell.memo`, as for the integer tutor's window.
+using Shell = nb::alg::integers::testing::Shell;
 
 struct FractionWindowTest : ::testing::Test {
     nb::ui::Application app;
