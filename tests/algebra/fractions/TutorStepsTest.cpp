@@ -24,5 +24,17 @@ TEST(TutorSteps, TaskWorkedToItsEnd) {
     EXPECT_NE(f.tutor.worksheet.text().find("1/2+1/3=\r\n5/6"), std::string::npos);
 }
 
+// A product of fractions inside a curly group that goes on: the group's
+// opener first, the product, the rest of the group, its closer.
+TEST(TutorSteps, ProductInsideACurlyGroup) {
+    FractionFixture f;
+    f.tutor.setStepCells(makeStepCells(f.tutor));
+    f.start("{1/2*3/4+1}=");
+    f.window.type("a 83q1z ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "{3/8+1}=");
+    EXPECT_EQ(f.tutor.StepLine, 3);
+    EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, 0);
+}
+
 }  // namespace
 }  // namespace nb::alg::fractions::testing
