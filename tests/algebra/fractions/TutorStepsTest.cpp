@@ -36,5 +36,17 @@ TEST(TutorSteps, ProductInsideACurlyGroup) {
     EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, 0);
 }
 
+// A sum of fractions in its own round group after a copied factor: the
+// bracket goes with the sum, which is typed over one bar and summed in the
+// result box.
+TEST(TutorSteps, SumInItsOwnGroup) {
+    FractionFixture f;
+    f.tutor.setStepCells(makeStepCells(f.tutor));
+    f.start("2*(1/2+1/3)=");
+    f.window.type("2e 63q25 ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "2*5/6=");
+    EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, 0);
+}
+
 }  // namespace
 }  // namespace nb::alg::fractions::testing
