@@ -14,7 +14,7 @@
 #include "app/startup/Startup.h"
 #include "speech/Engine.h"
 #include "ui/UI.h"
-#include "ui/qt/QtAudioOutput.h"
+#include "ui/qt/AudioModule.h"
 #include "ui/qt/QtFrontEnd.h"
 
 int main(int argc, char** argv) {
@@ -38,7 +38,9 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, QStringLiteral("Numbrel"), QString::fromStdString(message));
         std::exit(EXIT_FAILURE);
     };
-    nb::speech::Engine engine(app, nb::ui::qt::makeAudioOutput(), options);
+    auto audio = nb::ui::qt::makeAudioOutput();
+    auto* device = dynamic_cast<nb::ui::qt::DeviceAudioOutput*>(audio.get());
+    nb::speech::Engine engine(app, std::move(audio), options);
 
     std::unique_ptr<nb::app::Program> program;
     try {
@@ -49,6 +51,11 @@ int main(int argc, char** argv) {
     }
     app.setMainForm(program->mainWindow());
     if (app.terminated()) return EXIT_SUCCESS;
+    // The sound device opens after the other windows are made (a play would open it sooner).
+    if (device) app.post([device] { device->open(); });
+    // The main menu is drawn before the speech data, the other windows and
+    // the sound device, all of which wait in the queue, are seen to.
+    frontEnd.awaitFirstFrame(*program->mainWindow(), 1000);
     const int rc = QApplication::exec();
     program.reset();  // windows go before the front end that mirrors them
     return rc;

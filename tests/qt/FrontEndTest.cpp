@@ -655,3 +655,17 @@ TEST(QtFrontEnd, EditToolPicturesAreTheDesktopsStandardOnes) {
         QIcon::setThemeSearchPaths(paths);
     }
 }
+
+TEST(QtFrontEnd, AwaitingTheFirstFrameLeavesTheLayersQueuedWorkForLater) {
+    Rig r;
+    r.form.add<Label>("Label")->setText("premier");
+    bool ran = false;
+    r.app.post([&] { ran = true; });
+    r.form.show();
+    // The offscreen platform never draws a window: the wait ends at its limit,
+    // with Qt's loop run meanwhile and the layer's queue untouched.
+    r.frontEnd.awaitFirstFrame(r.form, 100);
+    EXPECT_FALSE(ran);
+    r.frontEnd.poll();  // as the event loop's timer does afterwards
+    EXPECT_TRUE(ran);
+}

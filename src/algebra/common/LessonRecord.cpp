@@ -58,6 +58,8 @@ void LessonRecord::startTaskCounts(double now) {
     showCounters();
     *labels_.done = "0";
     *labels_.total = "0";
+    // The transcript shown at the end is this task's alone.
+    TaskTranscript.clear();
     TaskStartTime = now;
     TaskEndTime = 0;
     TaskUnderWay = true;

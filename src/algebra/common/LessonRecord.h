@@ -42,8 +42,9 @@ public:
     // The end of the task: the transcript on the worksheet, the totals shown.
     void showTaskTotals();
     // A task starts (answered from its first expression, or an expression
-    // typed directly): its counts start from nothing and its time is taken,
-    // so that neither an earlier task nor what came before a test counts.
+    // typed directly): its counts and its transcript start from nothing and
+    // its time is taken, so that neither an earlier task nor what came before
+    // a test counts.
     void startTaskCounts(double now);
     void endTask(double now);
     // The task's totals so far and the expression under way, for the report.
@@ -69,6 +70,9 @@ public:
     std::int32_t ExprDone = 0;
     double TaskStartTime = 0, TaskEndTime = 0;  // OLE dates; 0 = not yet
     bool TaskUnderWay = false;                  // from startTaskCounts to endTask
+
+protected:
+    const LessonLabels& counterLabels() const { return labels_; }
 
 private:
     LessonLabels labels_;

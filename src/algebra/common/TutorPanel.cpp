@@ -6,6 +6,35 @@ namespace nb::alg {
 
 using namespace nb::ui;
 
+ControlMirror::CellControls buildCell(Form& f, Control* parent, const std::function<std::string(Part)>& name,
+                                      int left, int top, int boxWidth, bool brackets) {
+    ControlMirror::CellControls cc;
+    auto bracket = [&](Part part, int dx) {
+        auto* l = f.add<nb::ui::Label>(name(part), parent);
+        l->setBounds(left + dx, top, 6, 26);
+        l->setFont(tutorFont("Arial", 13, clTeal));
+        return l;
+    };
+    if (brackets) {
+        cc.open[Curly] = bracket(Part::OpenCurly, -18);
+        cc.open[Square] = bracket(Part::OpenSquare, -12);
+        cc.open[Round] = bracket(Part::OpenRound, -6);
+    }
+    cc.box = f.add<Edit>(name(Part::Number), parent);
+    cc.box->setBounds(left, top, boxWidth, 26);
+    cc.box->setFont(tutorFont("MS Serif", 16, clTeal));
+    cc.box->tabStop = true;
+    if (brackets) {
+        cc.close[Round] = bracket(Part::CloseRound, boxWidth);
+        cc.close[Square] = bracket(Part::CloseSquare, boxWidth + 6);
+        cc.close[Curly] = bracket(Part::CloseCurly, boxWidth + 12);
+        cc.op = f.add<nb::ui::Label>(name(Part::Operator), parent);
+        cc.op->setBounds(left + boxWidth + 19, top + 6, 10, 14);
+        cc.op->setFont(tutorFont("Verdana", 8, clTeal, true));
+    }
+    return cc;
+}
+
 void buildTopLine(Form& f, const char* nameHint) {
     auto* info = f.add<nb::ui::Label>("LabInfo8");
     info->setBounds(13, 6, 460, 16);
@@ -50,19 +79,9 @@ GroupBox* buildKeyMapPanel(Form& f, int top, std::span<const KeyBoxDef> boxes, c
     auto* defaults = f.add<GroupBox>("GroupBox2");
     defaults->setBounds(7, top, 177, 183);
     defaults->setCaption("Touches de fonction par défaut");
-    // The default keys, row by row as the boxes lie.
-    const KeyMap defaultKeys;
-    std::string keys;
-    int rowTop = boxes.empty() ? 0 : boxes.front().top;
-    for (const KeyBoxDef& k : boxes) {
-        if (k.top != rowTop) keys += "\n";
-        else if (!keys.empty()) keys += "  ";
-        rowTop = k.top;
-        const std::string& letter = defaultKeys.letter(k.sym);
-        keys += (letter == " " ? std::string("espace") : letter) + " " + k.shown;
-    }
     auto* keysShown = f.add<nb::ui::Label>("LabTasti", defaults);
-    keysShown->setCaption(keys);
+    // The default keys, row by row as the boxes lie.
+    keysShown->setCaption(defaultKeysText(boxes, "  "));
     keysShown->setBounds(8, 18, 160, 80);
     keysShown->setFont(tutorFont("Courier New", 9, clNavy));
 
@@ -89,39 +108,40 @@ GroupBox* buildKeyMapPanel(Form& f, int top, std::span<const KeyBoxDef> boxes, c
     return panel;
 }
 
-void buildCounters(Form& f, GroupBox* panel, std::span<const CounterDef> counters) {
+void buildCounters(Form& f, GroupBox* panel, std::span<const CounterDef> counters, const CounterPlaces& at) {
     auto* heading = f.add<nb::ui::Label>("Label7", panel);
-    heading->setBounds(134, 16, 150, 13);
+    heading->setBounds(at.heading.left, at.heading.top, at.heading.width, at.heading.height);
     heading->setFontColor(clTeal);
     int row = 0;
     for (const CounterDef& c : counters) {
+        const int dy = row * at.pitch;
         auto* cap = f.add<nb::ui::Label>(std::string("Cap") + c.value, panel);
         cap->setCaption(c.caption);
-        cap->setBounds(134, 34 + row * 20, 120, 13);
+        cap->setBounds(at.caption.left, at.caption.top + dy, at.caption.width, at.caption.height);
         cap->setFontColor(c.colour);
         auto* val = f.add<nb::ui::Label>(c.value, panel);
         val->setCaption("x");
-        val->setBounds(262, 34 + row * 20, 30, 13);
+        val->setBounds(at.value.left, at.value.top + dy, at.value.width, at.value.height);
         val->setFont(tutorFont("MS Sans Serif", 9, clRed));
         ++row;
     }
     auto* image = f.add<Image>("ImageAlg", panel);
-    image->setBounds(130, 15, 163, 161);
+    image->setBounds(at.cover.left, at.cover.top, at.cover.width, at.cover.height);
     image->stretch = true;
-    image->setPicture(coverPicture(163, 161));
+    image->setPicture(coverPicture(at.cover.width, at.cover.height));
 }
 
-void buildButtons(Form& f, std::span<const ButtonDef> buttons, const ButtonDef& unitDef) {
+void buildButtons(Form& f, std::span<const ButtonDef> buttons, const ButtonDef& unitDef, int width, int unitHeight) {
     for (const ButtonDef& d : buttons) {
         auto* b = f.add<Button>(d.name, nullptr, nb::ui::Kind::BitButton);
         b->setCaption(d.caption);
-        b->setBounds(d.left, d.top, 95, 30);
+        b->setBounds(d.left, d.top, width, 30);
         b->setFont(tutorFont("MS Sans Serif", 11, d.colour));
         b->hint = d.hint;
     }
     auto* unit = f.add<Button>(unitDef.name, nullptr, nb::ui::Kind::BitButton);
     unit->setCaption(unitDef.caption);
-    unit->setBounds(unitDef.left, unitDef.top, 95, 52);
+    unit->setBounds(unitDef.left, unitDef.top, width, unitHeight);
     unit->setFont(tutorFont("MS Sans Serif", 8, unitDef.colour));
     unit->hint = unitDef.hint;
 }

@@ -16,6 +16,12 @@
 
 namespace nb::alg {
 
+// The controls of one cell of a row at (left, top): the opening brackets
+// left of the number box, the closing ones right of it and the operator after
+// them, each named by `name`; without `brackets`, the number box alone.
+ControlMirror::CellControls buildCell(ui::Form& f, ui::Control* parent, const std::function<std::string(Part)>& name,
+                                      int left, int top, int boxWidth, bool brackets = true);
+
 // The hint line "LabInfo8", the mode label "FAlgModalita" and the pupil's name
 // "FEdNomeAlg" (with its hint).
 void buildTopLine(ui::Form& f, const char* nameHint);
@@ -43,9 +49,19 @@ struct CounterDef {
     const char* value;  // the counter label's name
     ui::Color colour;   // of the caption
 };
+// Where the counters lie in their panel: the heading, the first caption and
+// its value, the rows' pitch, the cover picture.
+struct CounterPlaces {
+    ui::Rect heading{134, 16, 150, 13};
+    ui::Rect caption{134, 34, 120, 13};
+    ui::Rect value{262, 34, 30, 13};
+    int pitch = 20;
+    ui::Rect cover{130, 15, 163, 161};
+};
 // The counters under their heading "Label7", each beside its caption, and the
 // cover picture "ImageAlg" over them.
-void buildCounters(ui::Form& f, ui::GroupBox* panel, std::span<const CounterDef> counters);
+void buildCounters(ui::Form& f, ui::GroupBox* panel, std::span<const CounterDef> counters,
+                   const CounterPlaces& places = {});
 
 struct ButtonDef {
     const char* name;
@@ -54,9 +70,10 @@ struct ButtonDef {
     const char* hint;
     int left, top;
 };
-// The lesson buttons and "Unité Didactique" (`unit`, whose colour is its
-// caption's; it is taller, for its two words).
-void buildButtons(ui::Form& f, std::span<const ButtonDef> buttons, const ButtonDef& unit);
+// The lesson buttons, `width` wide, and "Unité Didactique" (`unit`, whose
+// colour is its caption's; it is `unitHeight` tall, for its two words).
+void buildButtons(ui::Form& f, std::span<const ButtonDef> buttons, const ButtonDef& unit, int width = 95,
+                  int unitHeight = 52);
 // The read-only instructions "RichEdit1" at the place given.
 void buildInstructions(ui::Form& f, const std::vector<std::string>& lines, int left, int top);
 

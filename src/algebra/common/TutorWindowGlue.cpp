@@ -31,20 +31,6 @@ ui::Picture coverPicture(int w, int h) {
     return p;
 }
 
-std::string defaultKeysText(std::span<const KeyBoxPlace> boxes) {
-    const KeyMap defaultKeys;
-    std::string keys;
-    int rowTop = boxes.empty() ? 0 : boxes.front().top;
-    for (const KeyBoxPlace& k : boxes) {
-        if (k.top != rowTop) keys += "\n";
-        else if (!keys.empty()) keys += "   ";
-        rowTop = k.top;
-        const std::string& letter = defaultKeys.letter(k.sym);
-        keys += (letter == " " ? std::string("espace") : letter) + " " + k.shown;
-    }
-    return keys;
-}
-
 void addKeyBox(ui::Form& form, ui::Control* parent, const std::string& name, const std::string& symbolName,
                const char* shown, int left, int top, const std::string& letter,
                std::function<void(const std::string&)> changed) {

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "algebra/common/KeyMap.h"
-#include "algebra/integers/IntegerTutor.h"
+#include "algebra/common/LessonFlow.h"
+#include "algebra/common/Worksheet.h"
 #include "app/Context.h"
 #include "ui/UI.h"
 
@@ -29,9 +30,35 @@ struct KeyBoxPlace {
     const char* shown;
     int left, top;
 };
-// The default keys, row by row as the boxes lie ("q +   w -   e x   r :" ...),
-// for the box that shows them.
-std::string defaultKeysText(std::span<const KeyBoxPlace> boxes);
+// The key-map boxes of the integer and the signed window, laid out like the
+// left-hand keys they stand for; a window's box names add its prefix.
+inline constexpr KeyBoxPlace kKeyBoxPlaces[] = {
+    {"OpPiu", Sym::Plus, "+", 10, 20},      {"OpMen", Sym::Minus, "-", 50, 20},
+    {"OpMol", Sym::Times, "x", 90, 20},     {"OpDiv", Sym::Divide, ":", 130, 20},
+    {"GrA", Sym::OpenCurly, "{", 20, 50},   {"QuA", Sym::OpenSquare, "[", 60, 50},
+    {"ToA", Sym::OpenRound, "(", 100, 50},  {"GrC", Sym::CloseCurly, "}", 30, 80},
+    {"QuC", Sym::CloseSquare, "]", 70, 80}, {"ToC", Sym::CloseRound, ")", 110, 80},
+    {"Ugl", Sym::Equals, "=", 10, 115}};
+
+// The default keys, row by row as the boxes lie ("q +   w -   e x   r :" ...,
+// `gap` between two keys of a row), for the box that shows them. A box has
+// `sym`, `shown` and `top`.
+template <class Boxes>
+std::string defaultKeysText(const Boxes& boxes, const char* gap = "   ") {
+    const KeyMap defaultKeys;
+    std::string keys;
+    bool first = true;
+    int rowTop = 0;
+    for (const auto& k : boxes) {
+        if (!first && k.top != rowTop) keys += "\n";
+        else if (!first) keys += gap;
+        first = false;
+        rowTop = k.top;
+        const std::string& letter = defaultKeys.letter(k.sym);
+        keys += (letter == " " ? std::string("espace") : letter) + " " + k.shown;
+    }
+    return keys;
+}
 
 // One box of the key map with its red symbol label beside it. Every key typed
 // into the box empties it first and a digit is refused, so the box holds the
@@ -40,7 +67,7 @@ void addKeyBox(ui::Form& form, ui::Control* parent, const std::string& name, con
                const char* shown, int left, int top, const std::string& letter,
                std::function<void(const std::string&)> changed);
 
-class FormTutorWindow : public integers::TutorWindow {
+class FormTutorWindow : public TutorWindow {
 public:
     FormTutorWindow(ui::Form& form, app::AppContext& ctx) : form_(form), ctx_(ctx) {}
 

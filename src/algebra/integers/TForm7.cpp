@@ -1,6 +1,6 @@
 #include "algebra/integers/TForm7.h"
 
-#include "speech/Speech.h"
+#include "algebra/common/TutorPanel.h"
 
 namespace nb::alg::integers {
 
@@ -23,48 +23,18 @@ const char* const kInstructions[] = {
     "de fonction peuvent être modifiés par ", "fenêtre en bas à gauche. Au cours de",
     "la conduite n'est pas utiliser le mouse."};
 
-using KeyBox = KeyBoxPlace;
-// Laid out like the left-hand keys they stand for.
-constexpr KeyBox kKeyBoxes[] = {
-    {"OpPiu", Sym::Plus, "+", 10, 20},      {"OpMen", Sym::Minus, "-", 50, 20},
-    {"OpMol", Sym::Times, "x", 90, 20},     {"OpDiv", Sym::Divide, ":", 130, 20},
-    {"GrA", Sym::OpenCurly, "{", 20, 50},   {"QuA", Sym::OpenSquare, "[", 60, 50},
-    {"ToA", Sym::OpenRound, "(", 100, 50},  {"GrC", Sym::CloseCurly, "}", 30, 80},
-    {"QuC", Sym::CloseSquare, "]", 70, 80}, {"ToC", Sym::CloseRound, ")", 110, 80},
-    {"Ugl", Sym::Equals, "=", 10, 115}};
-
 }  // namespace
 
 TForm7::TForm7(nb::app::AppContext& ctx)
-    : Form(ctx.app, "Form7",
-           "Quillora Numbrel - Table pour les expressions algébriques avec des nombres entiers positifs (extended)"),
-      Tutor(nb::app::TutorKind::Integer),
-      FormTutorWindow(*this, ctx),
-      ctx_(ctx),
-      tutor_(*this, ctx.flags) {
+    : TutorForm(ctx, {"Form7",
+                      "Quillora Numbrel - Table pour les expressions algébriques avec des nombres entiers positifs "
+                      "(extended)",
+                      nb::app::TutorKind::Integer, ""}) {
     build();
-    // Creation: the speech pause starts here, the counters at zero, the key map read.
-    ctx_.speech.SpeechPause = 10;
-    handle([&] { tutor_.formCreate(); });
-    finishCreation("", nb::app::TutorKind::Integer);
+    created();
 }
 
 TForm7::~TForm7() = default;
-
-void TForm7::setExprDone(int n) { tutor_.ExprDone = n; }
-void TForm7::setTaskPos(int n) { tutor_.TaskPos = n; }
-
-std::optional<nb::app::TaskCounts> TForm7::taskCounts() const {
-    // The task's totals so far and the expression under way.
-    const IntegerTutor& t = tutor_;
-    nb::app::TaskCounts c;
-    c.brackets = t.TotErrBrackets + t.ErrBrackets;
-    c.copy = t.TotErrCopy + t.ErrCopy;
-    c.signs = t.TotErrSign + t.ErrSign;
-    c.calculation = t.TotErrCalc + t.ErrCalc;
-    c.done = t.ExprDone;
-    return c;
-}
 
 Edit* TForm7::cellBox(char row, int k) const {
     return dynamic_cast<Edit*>(find(controlName(row, Part::Number, k)));
@@ -86,12 +56,7 @@ void TForm7::build() {
     worksheet_->setBounds(7, 21, 1048, 202);
     worksheet_->setFont(tutorFont("Verdana", 11, clWindowText));
     worksheet_->setText(kLongHeading);
-    worksheet_->onChange = [this] {
-        if (mirror_.writing()) return;
-        handle([&] {
-            tutor_.worksheetChanged();
-        });
-    };
+    watchWorksheet();
 
     auto* name = add<Edit>("EdNomeAlg");
     name->setBounds(1058, 0, 205, 24);
@@ -134,42 +99,10 @@ void TForm7::buildRows(Control* grid) {
         Row& row = tutor_.row(letter);
         for (int k = 1; k <= row.width(); ++k) {
             const int left = kCellLeft[k - 1], top = kRowTop[letter - 'A'];
-            ControlMirror::CellControls b;
-            auto bracket = [&](Part part, int dx) {
-                auto* l = add<nb::ui::Label>(controlName(letter, part, k), grid);
-                l->setBounds(left + dx, top, 6, 26);
-                l->setFont(tutorFont("Arial", 13, clTeal));
-                return l;
-            };
-            if (letter != 'I') {
-                b.open[Curly] = bracket(Part::OpenCurly, -18);
-                b.open[Square] = bracket(Part::OpenSquare, -12);
-                b.open[Round] = bracket(Part::OpenRound, -6);
-            }
-            b.box = add<Edit>(controlName(letter, Part::Number, k), grid);
-            b.box->setBounds(left, top, 41, 26);
-            b.box->setFont(tutorFont("MS Serif", 16, clTeal));
-            b.box->tabStop = true;
-            if (letter != 'I') {
-                b.close[Round] = bracket(Part::CloseRound, 41);
-                b.close[Square] = bracket(Part::CloseSquare, 47);
-                b.close[Curly] = bracket(Part::CloseCurly, 53);
-                b.op = add<nb::ui::Label>(controlName(letter, Part::Operator, k), grid);
-                b.op->setBounds(left + 60, top + 6, 10, 14);
-                b.op->setFont(tutorFont("Verdana", 8, clTeal, true));
-            }
-            Edit* box = b.box;
-            box->onKeyPress = [this, letter, k](char32_t& key) {
-                handle([&] { tutor_.keyPress(letter, k, key); });
-            };
-            box->onChange = [this, letter, k, box] {
-                if (mirror_.writing()) return;
-                handle([&] {
-                    tutor_.row(letter).cell(k).number.text = box->text();
-                    tutor_.cellChanged(letter, k);
-                });
-            };
-            mirror_.bindCell(&row.cell(k), b);
+            // Row I holds the result alone.
+            const auto b = buildCell(
+                *this, grid, [&](Part part) { return controlName(letter, part, k); }, left, top, 41, letter != 'I');
+            wireCell(b, row.cell(k), letter, k);
         }
     }
 
@@ -243,11 +176,7 @@ void TForm7::buildKeyMap(Control* grid) {
     auto* bevel = add<Bevel>("BevelTasti", box);
     bevel->setBounds(4, 14, 170, 135);
     bevel->hint = "Personalizza i tasti funzione della keyboard";
-    for (const KeyBox& k : kKeyBoxes) {
-        const Sym s = k.sym;
-        addKeyBox(*this, box, k.name, std::string("Simb") + k.name, k.shown, k.left, k.top, tutor_.keyBox(s),
-                  [this, s](const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
-    }
+    addKeyMapBoxes(box, [](const KeyBoxPlace& k, int) { return std::string("Simb") + k.name; });
     auto* l1 = add<nb::ui::Label>("LabSpazio1", box);
     l1->setCaption("Avec barre d'espace");
     l1->setBounds(42, 112, 128, 13);
@@ -260,7 +189,7 @@ void TForm7::buildKeyMap(Control* grid) {
     defaults->setCaption("Touches par défaut");
     // The default keys, row by row as the boxes above lie.
     auto* keysShown = add<nb::ui::Label>("LabTasti", defaults);
-    keysShown->setCaption(defaultKeysText(kKeyBoxes));
+    keysShown->setCaption(defaultKeysText(kKeyBoxPlaces));
     keysShown->setBounds(8, 18, 156, 62);
     keysShown->setFont(tutorFont("Courier New", 9, clNavy));
 }
@@ -293,17 +222,7 @@ void TForm7::buildButtons(Control* grid) {
         y += 15;
     }
     (void)grid;
-    wireLessonButtons("", {[this] { tutor_.loadLesson(); },
-                             [this] { tutor_.answer(); },
-                             [this] { tutor_.clearAll(); },
-                             [this] {
-                                 tutor_.display.saveEnabled = false;
-                                 tutor_.worksheet.modified = false;
-                             },
-                             [this](const std::string& text) { tutor_.display.LabInfo7 = text; },
-                             &tutor_.worksheet,
-                             memoSave_,
-                             worksheet_});
+    wireLessonButtons("", lessonHooks(tutor_.display.LabInfo7));
 }
 
 void TForm7::bindDisplay() {
@@ -314,9 +233,7 @@ void TForm7::bindDisplay() {
         {"NmErrClc", &d.NmErrClc},          {"EsprSvolte", &d.EsprSvolte}, {"NmErrTot", &d.NmErrTot},
         {"IndEspr", &d.IndEspr},            {"LabFatto", &d.LabFatto},   {"EAlgModalita7", &d.EAlgModalita7}};
     for (auto& [name, model] : texts) mirror_.bindText(find(name), model);
-    mirror_.bindFlag(find("ImageAlg"), &d.imageVisible, false);
-    mirror_.bindFlag(find("RispondiTuAlg"), &d.answerEnabled, true);
-    mirror_.bindFlag(find("BtnSalvaAlg"), &d.saveEnabled, true);
+    bindLessonFlags();
     mirror_.bindWorksheet(worksheet_, &tutor_.worksheet);
     push();
 }
@@ -328,20 +245,6 @@ void TForm7::pull() { mirror_.pull(); }
 void TForm7::push() {
     mirror_.push();
     grid_->setFontColor(tutor_.display.gridCaptionRed ? clRed : clTeal);
-}
-
-// ---------------------------------------------------------------- TutorWindow
-
-void TForm7::focusCell(char row, int k) {
-    push();
-    if (Edit* box = cellBox(row, k)) box->setFocus();
-}
-
-void TForm7::sendKeyStroke(int virtualKey) {
-    KeyStroke s;
-    s.key = virtualKey;
-    if (virtualKey == vk::Back) s.ch = U'\b';
-    application().sendKeyStroke(s, Delivery::Queued);
 }
 
 }  // namespace nb::alg::integers

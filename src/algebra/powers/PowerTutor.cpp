@@ -7,7 +7,12 @@
 namespace nb::alg::powers {
 
 PowerTutor::PowerTutor(TutorWindow& window, const nb::app::Flags& flags)
-    : window_(window), flags_(flags), steps_(std::make_unique<StepRow>(*this)) {
+    : LessonRecord({&display.FNmErrPar, &display.FNmErrCop, &display.FNmErrSgn, &display.FNmErrClc,
+                    &display.FEsprSvolte, &display.FNmErrTot, &display.saveEnabled},
+                   flags),
+      window_(window),
+      flags_(flags),
+      steps_(std::make_unique<StepRow>(*this)) {
     a_.letter = 'A';
     b_.letter = 'B';
     worksheet.setText(kDesignHeading);
@@ -40,31 +45,6 @@ void PowerTutor::refuse(const std::string& key, ErrorKind kind) {
     FeedbackKey = key;
     sayFeedback(key);
     countError(kind);
-}
-
-void PowerTutor::countError(ErrorKind kind) {
-    switch (kind) {
-        case ErrorKind::Brackets: display.FNmErrPar = std::to_string(++ErrBrackets); break;
-        case ErrorKind::Copy: display.FNmErrCop = std::to_string(++ErrCopy); break;
-        case ErrorKind::Sign: display.FNmErrSgn = std::to_string(++ErrSign); break;
-        case ErrorKind::Calc: display.FNmErrClc = std::to_string(++ErrCalc); break;
-    }
-}
-
-void PowerTutor::showCounters() {
-    display.FNmErrPar = std::to_string(ErrBrackets);
-    display.FNmErrCop = std::to_string(ErrCopy);
-    display.FNmErrSgn = std::to_string(ErrSign);
-    display.FNmErrClc = std::to_string(ErrCalc);
-}
-
-// The counters go into the totals once: a later "Efface tous" finds them at 0.
-void PowerTutor::addCountsToTotals() {
-    TotErrBrackets += ErrBrackets;
-    TotErrCopy += ErrCopy;
-    TotErrSign += ErrSign;
-    TotErrCalc += ErrCalc;
-    ErrBrackets = ErrCopy = ErrSign = ErrCalc = 0;
 }
 
 void PowerTutor::refuseIncoherent() {
@@ -248,11 +228,8 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
 // ---------------------------------------------------------------- rows and worksheet
 
 void PowerTutor::writeRowToWorksheet(char letter) {
-    const int line = letter == 'A' ? 1 : StepLine;
-    const std::string before = worksheet.text();
-    worksheet.replaceLine(line, rowToString(row(letter)));
+    replaceWorksheetLine(letter == 'A' ? 1 : StepLine, rowToString(row(letter)));
     worksheet.caret = 0;
-    if (worksheet.text() != before) worksheetChanged();
 }
 
 void PowerTutor::markRowA() {
@@ -283,17 +260,6 @@ void PowerTutor::relayStep() {
     window_.focusCell('B', 1);
 }
 
-void PowerTutor::worksheetChanged() {
-    worksheet.modified = true;
-    if (!flags_.TestAllowed) display.saveEnabled = true;
-}
-
-void PowerTutor::setWorksheetText(const std::string& text) {
-    if (worksheet.text() == text) return;
-    worksheet.setText(text);
-    worksheetChanged();
-}
-
 void PowerTutor::setKeyBox(Sym s, const std::string& text) { keys_.letter(s) = text; }
 
 // ---------------------------------------------------------------- lesson flow
@@ -310,10 +276,8 @@ void PowerTutor::clearAll() {
     TotErrAll += ExprErrors;
     ExprErrors = 0;  // counted once: a second press adds nothing again
     showCounters();
-    if (TaskPos < static_cast<std::int32_t>(TaskText.size()) && worksheet.lines().size() > 1) {
-        if (!TaskTranscript.empty()) TaskTranscript += "\r\n";
-        TaskTranscript += worksheet.text();
-    }
+    if (TaskPos < static_cast<std::int32_t>(TaskText.size()) && worksheet.lines().size() > 1)
+        appendToTranscript(worksheet.text());
     setWorksheetText(kHeading);
     taskEnded = false;
 }
@@ -348,6 +312,7 @@ void PowerTutor::answer() {
     const std::int32_t start = shown ? *shown : 0;
     const auto len = static_cast<std::int32_t>(TaskText.size());
     if (TaskText.empty() || start >= len) return;
+    if (start == 0) TaskTranscript.clear();  // the worksheet at the end shows this task alone
     TaskPos = start;
 
     const ParseResult r = parseExpression(TaskText, TaskPos, a_);
@@ -381,27 +346,19 @@ void PowerTutor::answer() {
 }
 
 void PowerTutor::finishExpression() {
-    ExprErrors = ErrBrackets + ErrCopy + ErrSign + ErrCalc;
-    ErrRunningTotal += ExprErrors;
-    display.FNmErrTot = std::to_string(ErrRunningTotal);
-    display.FEsprSvolte = std::to_string(++ExprDone);
+    recordExpressionErrors();
+    recordExpressionDone();
     if (TaskPos < static_cast<std::int32_t>(TaskText.size())) {
         clearAll();
         window_.processMessages();
         answer();
         return;
     }
-    // The end of the task: the totals over the run, each expression counted once.
-    addCountsToTotals();
-    TotErrAll = TotErrBrackets + TotErrCopy + TotErrSign + TotErrCalc;
+    // The end of the task: the worksheet shows the whole task, the totals over
+    // the run, each expression counted once.
+    showTaskTotals();
     ExprErrors = 0;
-    display.FNmErrPar = std::to_string(TotErrBrackets);
-    display.FNmErrCop = std::to_string(TotErrCopy);
-    display.FNmErrSgn = std::to_string(TotErrSign);
-    display.FNmErrClc = std::to_string(TotErrCalc);
-    display.FNmErrTot = std::to_string(TotErrAll);
     display.Label7 = "Réalisations:";
-    if (!TaskTranscript.empty()) setWorksheetText(TaskTranscript + "\r\n" + worksheet.text());
     taskEnded = true;
     FeedbackKey = "Fin ";
     sayFeedback(FeedbackKey);

@@ -13,6 +13,7 @@
 
 #include "algebra/common/Feedback.h"
 #include "algebra/common/KeyMap.h"
+#include "algebra/common/LessonRecord.h"
 #include "algebra/integers/IntegerTutor.h"
 #include "algebra/powers/EndOfStep.h"
 #include "algebra/powers/Marker.h"
@@ -54,7 +55,7 @@ struct Display {
 
 class StepRow;
 
-class PowerTutor : private FeedbackSurface, private CheckReport {
+class PowerTutor : private FeedbackSurface, private CheckReport, public LessonRecord {
 public:
     PowerTutor(TutorWindow& window, const nb::app::Flags& flags);
     ~PowerTutor() override;
@@ -70,13 +71,10 @@ public:
 
     // ---- feedback and counters
     void sayFeedback(const std::string& key);
-    void countError(ErrorKind kind);
-    void showCounters();
+    void countError(ErrorKind kind) { count(kind); }
 
-    // ---- worksheet
+    // ---- worksheet (the task, its counters and totals are LessonRecord's)
     void writeRowToWorksheet(char row);
-    void setWorksheetText(const std::string& text);
-    void worksheetChanged();
 
     // ---- key map boxes
     void setKeyBox(Sym s, const std::string& text);
@@ -95,22 +93,14 @@ public:
     std::string taskLibrary = "https://numbrel.example/tasks";
 
     // ---- state
-    Worksheet worksheet;
     Display display;
     MarkerState marker;
     OpenFlags openA, openB;
     alg::PartialLine partial;
-    std::string TaskText;
-    std::int32_t TaskPos = 0;
     std::int32_t StepLine = 0;
     int SourceColumn = 0;
     std::string FeedbackKey;
     bool Relaying = false;
-    std::string TaskTranscript;
-    std::int32_t ErrBrackets = 0, ErrCopy = 0, ErrSign = 0, ErrCalc = 0;
-    std::int32_t ExprErrors = 0, ErrRunningTotal = 0;
-    std::int32_t TotErrBrackets = 0, TotErrCopy = 0, TotErrSign = 0, TotErrCalc = 0, TotErrAll = 0;
-    std::int32_t ExprDone = 0;
     bool taskEnded = false;
 
     TutorWindow& window() { return window_; }
@@ -126,7 +116,6 @@ public:
 
 private:
     void rowAKey(int k, char32_t& key, DigitKey digit);
-    void addCountsToTotals();
 
     // FeedbackSurface
     void showFeedbackCaption(const std::string& caption, bool red) override;

@@ -1,7 +1,6 @@
 #include "algebra/powers/TFormPt.h"
 
 #include "algebra/common/TutorPanel.h"
-#include "speech/Speech.h"
 
 
 namespace nb::alg::powers {
@@ -55,15 +54,9 @@ std::string closeName(char row, Kind kind, int k) {
 }  // namespace
 
 TFormPt::TFormPt(nb::app::AppContext& ctx)
-    : Form(ctx.app, "FormPt", kWindowCaption),
-      Tutor(nb::app::TutorKind::Power),
-      FormTutorWindow(*this, ctx),
-      ctx_(ctx),
-      tutor_(*this, ctx.flags) {
+    : TutorForm(ctx, {"FormPt", kWindowCaption, nb::app::TutorKind::Power, "F"}) {
     build();
-    ctx_.speech.SpeechPause = 10;
-    handle([&] { tutor_.formCreate(); });
-    finishCreation("F", nb::app::TutorKind::Power);
+    created();
 }
 
 TFormPt::~TFormPt() = default;
@@ -113,9 +106,7 @@ void TFormPt::build() {
         {"FNmErrClc", &d.FNmErrClc},        {"FEsprSvolte", &d.FEsprSvolte}, {"FNmErrTot", &d.FNmErrTot},
         {"PtIndEspr", &d.PtIndEspr},        {"FLabFatto", &d.FLabFatto},     {"FAlgModalita", &d.FAlgModalita}};
     for (auto& [control, model] : texts) mirror_.bindText(find(control), model);
-    mirror_.bindFlag(find("ImageAlg"), &d.imageVisible, false);
-    mirror_.bindFlag(find("FRispondiTuAlg"), &d.answerEnabled, true);
-    mirror_.bindFlag(find("FBtnSalvaAlg"), &d.saveEnabled, true);
+    bindLessonFlags();
     worksheetShown_ = worksheet_->text();
     push();
 }
@@ -199,7 +190,7 @@ void TFormPt::buildButtons() {
         {"FBtnGuidaAlg", "Guide", clNavy, "", 727, kPanelTop + 78}};
     nb::alg::buildButtons(*this, kButtons, {"FUDidAlg", "Unité Didactique", clRed, "", 727, kPanelTop + 111});
 
-    LessonHooks hooks;
+    LessonHooks hooks = lessonHooks(tutor_.display.LabInfo8);
     hooks.loadLesson = [this] {
         tutor_.loadLesson();
         ctx_.TaskText = integers::trimUpper(memoText());
@@ -208,15 +199,6 @@ void TFormPt::buildButtons() {
     hooks.answer = [this] {
         if (frame_->visible()) tutor_.answer();
     };
-    hooks.clearAll = [this] { tutor_.clearAll(); };
-    hooks.saved = [this] {
-        tutor_.display.saveEnabled = false;
-        tutor_.worksheet.modified = false;
-    };
-    hooks.showInfo = [this](const std::string& t) { tutor_.display.LabInfo8 = t; };
-    hooks.worksheet = &tutor_.worksheet;
-    hooks.carrier = memoSave_;
-    hooks.worksheetBox = worksheet_;
     wireLessonButtons("F", hooks);
 }
 
@@ -268,24 +250,6 @@ void TFormPt::push() {
     worksheetShown_ = ws;
     writingWorksheet_ = was;
     pushing_ = wasPushing;
-}
-
-// ---------------------------------------------------------------- TutorWindow
-
-void TFormPt::focusCell(char row, int k) {
-    push();
-    if (Edit* box = cellBox(row, k)) box->setFocus();
-}
-
-// The key reaches the focused cell, its key and change handlers included,
-// before this returns.
-void TFormPt::sendKeyStroke(int virtualKey) {
-    KeyStroke s;
-    s.key = virtualKey;
-    if (virtualKey == vk::Back) s.ch = U'\b';
-    push();
-    application().sendKeyStroke(s, Delivery::Immediate);
-    pull();
 }
 
 }  // namespace nb::alg::powers

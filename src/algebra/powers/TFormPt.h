@@ -6,21 +6,18 @@
 #include <array>
 #include <string>
 
-#include "algebra/common/TutorWindowGlue.h"
-#include "algebra/common/ControlMirror.h"
+#include "algebra/common/TutorForm.h"
 #include "algebra/powers/PowerTutor.h"
 #include "app/Context.h"
 #include "ui/UI.h"
 
 namespace nb::alg::powers {
 
-class TFormPt : public nb::ui::Form, public nb::app::Tutor, private FormTutorWindow {
+class TFormPt : public TutorForm<PowerTutor> {
 public:
     explicit TFormPt(nb::app::AppContext& ctx);
     ~TFormPt() override;
 
-    nb::ui::Form* form() override { return this; }
-    void setExprDone(int n) override { tutor_.ExprDone = n; }
     // A test starts the task from its beginning: the position label says so too.
     void setTaskPos(int n) override {
         handle([&] {
@@ -29,20 +26,11 @@ public:
         });
     }
 
-    PowerTutor& tutor() { return tutor_; }
-    nb::ui::Edit* cellBox(char row, int k) const;
-
-    template <class F>
-    void handle(F&& f) {
-        pull();
-        f();
-        push();
-    }
+    nb::ui::Edit* cellBox(char row, int k) const override;
 
 private:
-    // TutorWindow: the focus and the simulated keys are this window's.
-    void focusCell(char row, int k) override;
-    void sendKeyStroke(int virtualKey) override;
+    // TutorWindow: the simulated keys are immediate; the rest is TutorForm's.
+    void sendKeyStroke(int virtualKey) override { sendNow(virtualKey); }
 
     struct CellControls {
         nb::ui::Edit* box = nullptr;
@@ -59,9 +47,6 @@ private:
     void pull() override;
     void push() override;
 
-    nb::app::AppContext& ctx_;
-    PowerTutor tutor_;
-    ControlMirror mirror_;
     std::array<std::array<CellControls, kWidth>, 2> cells_{};
     alg::PartialLine shownPartial_;
     std::string worksheetShown_;
@@ -69,8 +54,6 @@ private:
     bool pushing_ = false;  // the cells are being written: their change handlers stay quiet
     nb::ui::KeyEvent lastKeyDown_;
     nb::ui::GroupBox* frame_ = nullptr;
-    nb::ui::RichEdit* worksheet_ = nullptr;
-    nb::ui::Memo* memoSave_ = nullptr;
 };
 
 }  // namespace nb::alg::powers

@@ -21,9 +21,8 @@
 
 #include "algebra/common/Feedback.h"
 #include "algebra/common/KeyMap.h"
-#include "algebra/common/LessonRecord.h"
+#include "algebra/common/LessonFlow.h"
 #include "algebra/common/RowAEntry.h"
-#include "algebra/integers/IntegerTutor.h"
 #include "algebra/common/TaskParser.h"
 #include "algebra/common/Rows.h"
 #include "algebra/common/steps/StepChecker.h"
@@ -39,7 +38,7 @@ namespace nb::alg::sgn {
 using alg::Cell;
 using alg::Colour;
 using alg::Row;
-using integers::TutorWindow;
+using alg::TutorWindow;
 
 
 enum class Grid { Positive, Signed };
@@ -54,8 +53,8 @@ inline constexpr const char* kSignedResting = "Expressions algébriques avec des
 inline constexpr const char* kDesignHeading = "Express. N°        pag.";
 inline constexpr const char* kClearedHeading = "Espress. N°       pag.       ";
 inline constexpr const char* kTaskHeading = "Express. N°       pag.       ";
-inline constexpr const char* kKeyNoNumber = "Non, charge une tâche avec des nombres positifs ";
-inline constexpr const char* kKeyIncoherent = "Attention, long algebraic expression too much ";
+using alg::kKeyIncoherent;
+using alg::kKeyNoNumber;
 
 // Texts and states of the window's controls that the logic writes.
 struct Display {
@@ -73,82 +72,52 @@ struct Display {
     bool saveEnabled = true;
 };
 
-class SignedTutor : public alg::StepHost, private RowAEntryHost, public LessonRecord {
+class SignedTutor : public LessonFlow {
 public:
     SignedTutor(TutorWindow& window, const nb::app::Flags& flags);
     ~SignedTutor() override;
-
-    void formCreate();
 
     // ---- the grid in use (the window shows its group box)
     Grid grid = Grid::Positive;
     bool positive() const { return grid == Grid::Positive; }
     GridState& state(Grid g) { return g == Grid::Positive ? pos_ : neg_; }
     GridState& current() { return state(grid); }
-    Row& row(char letter) { return current().table.row(letter); }
-    alg::StepValues& values() { return current().v; }
+    Row& row(char letter) override { return current().table.row(letter); }
+    alg::StepValues& values() override { return current().v; }
 
     // ---- cells
     void keyPress(char row, int k, char32_t& key);
-    void cellChanged(char row, int k);
-    void setCellText(char row, int k, const std::string& text) override;
+    void cellChanged(char row, int k) override;
 
-    // ---- feedback and counters
+    // ---- feedback
     void sayFeedback(const std::string& key) override;
-    void countError(alg::ErrorKind kind) override { count(kind); }
 
-    // ---- StepHost
-    void readAloud(const std::string& text) override { window_.readAloud(text); }
-    void focusCell(char row, int k) override { window_.focusCell(row, k); }
-    void sendKey(int virtualKey) override { window_.sendKeyStroke(virtualKey); }
-    void pause() override;
-    std::string worksheetLine(int line) override { return worksheet.line(line); }
-    void setWorksheetLine(int line, const std::string& text) override;
-    void showSourceColumn(int column) override { display.FLabFatto = std::to_string(column); }
-    void hidePicture() override { display.imageVisible = false; }
-    void processMessages() override { window_.processMessages(); }
-    void addExpressionToRunningTotal() override { recordExpressionErrors(); }
-    void countExpressionDone() override { recordExpressionDone(); }
-    bool taskHasMoreExpressions() override { return TaskPos < static_cast<std::int32_t>(TaskText.size()); }
-    void startNextExpression() override;
-    void closeTask() override;
+    // ---- StepHost: every step is re-laid into row A
     int stepLineOf(char) override { return StepLine; }
     bool relayStep(char row) override;
 
     // ---- rows
-    void writeRowAToWorksheet() override;
-    void markRowA();
+    void markRowA() override;
 
-    // ---- key map
-    void setKeyBox(Sym s, const std::string& text);
-    const std::string& keyBox(Sym s) const { return keyBoxes_.letter(s); }
-
-    // ---- buttons
-    void loadLesson();  // "Charge  Leçon"
-    void answer();      // "Reponds"
-    void clearAll();    // "Efface tous"
+    void clearAll() override;  // "Efface tous"
 
     std::string taskLibrary = "https://numbrel.example/tasks";
 
-    // ---- state (the lesson's is LessonRecord's)
+    // ---- state (the lesson's is LessonRecord's, the flow's LessonFlow's)
     Display display;
-    std::int32_t StepLine = 0;
-    // The last expression of the task is done: "=" in cell 1 does nothing more
-    // until "Efface tous".
-    bool taskEnded = false;
 
 private:
-    bool rowAWorkableWithEquals(int k) override;
-    void endRowA(int k) override;
-    void refuse(const std::string& key);
-    alg::CellLimits limits() const;
+    // ---- LessonFlow
+    bool workable(const Row& a) override;
+    bool signedNumbers() const override { return grid == Grid::Signed; }
+    void clearSteps() override;
+    void keysChanged() override { pos_.v.keys = neg_.v.keys = keyBoxes_; }
+    std::string loadHint() const override;
+    std::string taskEditorCaption() const override;
 
-    TutorWindow& window_;
-    const nb::app::Flags& flags_;
     GridState pos_, neg_;
     std::unique_ptr<alg::StepChecker> posChecker_;
     std::unique_ptr<SignedStepChecker> negChecker_;
-    KeyMap keyBoxes_;
 };
 
 }  // namespace nb::alg::sgn

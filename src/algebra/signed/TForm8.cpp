@@ -1,6 +1,7 @@
 #include "algebra/signed/TForm8.h"
 
-#include "speech/Speech.h"
+#include "algebra/common/TutorPanel.h"
+
 
 namespace nb::alg::sgn {
 
@@ -17,16 +18,6 @@ const char* const kInstructions[] = {
     " touche d'effacement arrière.", " Le réglage des touches de",     " fonction peuvent être modi-",
     " fiés par panneau de vos",      " besoins. Au cours de la",       " conduite n'est pas utiliser ",
     "le mouse."};
-
-// Laid out like the left-hand keys they stand for; their symbol labels are
-// Label46 to Label56 in this order.
-constexpr KeyBoxPlace kKeyBoxes[] = {
-    {"FOpPiu", Sym::Plus, "+", 10, 20},      {"FOpMen", Sym::Minus, "-", 50, 20},
-    {"FOpMol", Sym::Times, "x", 90, 20},     {"FOpDiv", Sym::Divide, ":", 130, 20},
-    {"FGrA", Sym::OpenCurly, "{", 20, 50},   {"FQuA", Sym::OpenSquare, "[", 60, 50},
-    {"FToA", Sym::OpenRound, "(", 100, 50},  {"FGrC", Sym::CloseCurly, "}", 30, 80},
-    {"FQuC", Sym::CloseSquare, "]", 70, 80}, {"FToC", Sym::CloseRound, ")", 110, 80},
-    {"FUgl", Sym::Equals, "=", 10, 115}};
 
 // Cell geometry of a grid: the boxes are wide enough for the numbers they take
 // (three digits, or a sign and three digits) in the cells' font, with three
@@ -51,36 +42,20 @@ std::string partName(Grid g, char letter, Part part, int k) {
 }  // namespace
 
 TForm8::TForm8(nb::app::AppContext& ctx)
-    : Form(ctx.app, "Form8", "Quillora Numbrel -  Expressions algébriques avec des nombres positifs et rationnels relatifs "),
-      Tutor(nb::app::TutorKind::Signed),
-      FormTutorWindow(*this, ctx),
-      ctx_(ctx),
-      tutor_(*this, ctx.flags) {
+    : TutorForm(ctx, {"Form8",
+                      "Quillora Numbrel -  Expressions algébriques avec des nombres positifs et rationnels relatifs ",
+                      nb::app::TutorKind::Signed, "F"}) {
     build();
-    ctx_.speech.SpeechPause = 10;
-    handle([&] { tutor_.formCreate(); });
-    finishCreation("F", nb::app::TutorKind::Signed);
+    created();
 }
 
 TForm8::~TForm8() = default;
 
-void TForm8::setExprDone(int n) { tutor_.ExprDone = n; }
-void TForm8::setTaskPos(int n) { tutor_.TaskPos = n; }
-
-std::optional<nb::app::TaskCounts> TForm8::taskCounts() const {
-    const LessonRecord::Counts c = tutor_.taskCounts();
-    nb::app::TaskCounts t;
-    t.brackets = c.brackets;
-    t.copy = c.copy;
-    t.signs = c.signs;
-    t.calculation = c.calculation;
-    t.done = c.done;
-    return t;
-}
-
 Edit* TForm8::cellBox(Grid g, char row, int k) const {
     return dynamic_cast<Edit*>(find(partName(g, row, Part::Number, k)));
 }
+
+Edit* TForm8::cellBox(char row, int k) const { return cellBox(tutor_.grid, row, k); }
 
 // ---------------------------------------------------------------- building
 
@@ -125,10 +100,7 @@ void TForm8::build() {
     worksheet_->setBounds(7, 26, 1256, 260);
     worksheet_->setFont(tutorFont("Verdana", 12, clWindowText));
     worksheet_->setText(tutor_.worksheet.text());
-    worksheet_->onChange = [this] {
-        if (mirror_.writing()) return;
-        handle([&] { tutor_.worksheetChanged(); });
-    };
+    watchWorksheet();
 
     positiveBox_ = add<GroupBox>("GrBxNumPos");
     signedBox_ = add<GroupBox>("GrBxNumPosNeg");
@@ -157,9 +129,7 @@ void TForm8::build() {
         {"FNmErrTot", &d.FNmErrTot},        {"FIndEspr", &d.FIndEspr},           {"FLabFatto", &d.FLabFatto},
         {"FAlgModalita", &d.FAlgModalita}};
     for (auto& [control, model] : texts) mirror_.bindText(find(control), model);
-    mirror_.bindFlag(find("ImageAlg"), &d.imageVisible, false);
-    mirror_.bindFlag(find("FRispondiTuAlg"), &d.answerEnabled, true);
-    mirror_.bindFlag(find("FBtnSalvaAlg"), &d.saveEnabled, true);
+    bindLessonFlags();
     mirror_.bindWorksheet(worksheet_, &tutor_.worksheet);
     push();
 }
@@ -177,36 +147,9 @@ void TForm8::buildGrid(Grid g, GroupBox* box) {
         Row& row = state.table.row(letter);
         for (int k = 1; k <= row.width(); ++k) {
             const int left = kFirstCell + (k - 1) * place.pitch;
-            ControlMirror::CellControls cc;
-            auto bracket = [&](Part part, int dx) {
-                auto* l = add<nb::ui::Label>(partName(g, letter, part, k), box);
-                l->setBounds(left + dx, top, 6, 26);
-                l->setFont(tutorFont("Arial", 13, clTeal));
-                return l;
-            };
-            cc.open[Kind::Curly] = bracket(Part::OpenCurly, -18);
-            cc.open[Kind::Square] = bracket(Part::OpenSquare, -12);
-            cc.open[Kind::Round] = bracket(Part::OpenRound, -6);
-            cc.box = add<Edit>(partName(g, letter, Part::Number, k), box);
-            cc.box->setBounds(left, top, place.box, 26);
-            cc.box->setFont(tutorFont("MS Serif", 16, clTeal));
-            cc.box->tabStop = true;
-            cc.close[Kind::Round] = bracket(Part::CloseRound, place.box);
-            cc.close[Kind::Square] = bracket(Part::CloseSquare, place.box + 6);
-            cc.close[Kind::Curly] = bracket(Part::CloseCurly, place.box + 12);
-            cc.op = add<nb::ui::Label>(partName(g, letter, Part::Operator, k), box);
-            cc.op->setBounds(left + place.box + 19, top + 6, 10, 14);
-            cc.op->setFont(tutorFont("Verdana", 8, clTeal, true));
-            Edit* edit = cc.box;
-            edit->onKeyPress = [this, letter, k](char32_t& key) { handle([&] { tutor_.keyPress(letter, k, key); }); };
-            edit->onChange = [this, g, letter, k, edit] {
-                if (mirror_.writing()) return;
-                handle([&] {
-                    tutor_.state(g).table.row(letter).cell(k).number.text = edit->text();
-                    tutor_.cellChanged(letter, k);
-                });
-            };
-            mirror_.bindCell(&row.cell(k), cc);
+            const auto cc = buildCell(
+                *this, box, [&](Part part) { return partName(g, letter, part, k); }, left, top, place.box);
+            wireCell(cc, row.cell(k), letter, k);
         }
     }
 }
@@ -218,7 +161,7 @@ void TForm8::buildPanel() {
     defaults->setCaption("Touches de fonction par défaut ");
     // The default keys, row by row as the boxes of the key map lie.
     auto* keysShown = add<nb::ui::Label>("LabTasti", defaults);
-    keysShown->setCaption(defaultKeysText(kKeyBoxes));
+    keysShown->setCaption(defaultKeysText(kKeyBoxPlaces));
     keysShown->setBounds(8, 20, 162, 80);
     keysShown->setFont(tutorFont("Courier New", 9, clNavy));
 
@@ -226,12 +169,8 @@ void TForm8::buildPanel() {
     panel->setBounds(190, top, 380, 183);
     panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
     panel->setFontColor(clTeal);
-    int symbol = 46;
-    for (const KeyBoxPlace& k : kKeyBoxes) {
-        const Sym s = k.sym;
-        addKeyBox(*this, panel, k.name, "Label" + std::to_string(symbol++), k.shown, k.left, k.top, tutor_.keyBox(s),
-                  [this, s](const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
-    }
+    // Their symbol labels are Label46 to Label56 in the boxes' order.
+    addKeyMapBoxes(panel, [](const KeyBoxPlace&, int i) { return "Label" + std::to_string(46 + i); });
     struct Note {
         const char* name;
         const char* caption;
@@ -247,33 +186,12 @@ void TForm8::buildPanel() {
         l->setBounds(n.left, n.top, 128, 13);
     }
 
-    auto* heading = add<nb::ui::Label>("Label7", panel);
-    heading->setBounds(180, 16, 190, 14);
-    heading->setFontColor(clTeal);
-    struct Counter {
-        const char* caption;
-        const char* value;
-        Color colour;
-    };
-    const Counter list[] = {{"N° Errors brackets:", "FNmErrPar", clTeal},  {"N° Err.copy number:", "FNmErrCop", clTeal},
-                            {"N° Err.operator-sign:", "FNmErrSgn", clTeal}, {"N° Err. calculation:", "FNmErrClc", clTeal},
-                            {"N° TotalExp.maked:", "FEsprSvolte", clNavy},  {"N° Total errors:", "FNmErrTot", clNavy}};
-    int row = 0;
-    for (const Counter& c : list) {
-        auto* cap = add<nb::ui::Label>(std::string("Cap") + c.value, panel);
-        cap->setCaption(c.caption);
-        cap->setBounds(180, 36 + row * 22, 136, 14);
-        cap->setFontColor(c.colour);
-        auto* val = add<nb::ui::Label>(c.value, panel);
-        val->setCaption("x");
-        val->setBounds(320, 36 + row * 22, 50, 14);
-        val->setFont(tutorFont("MS Sans Serif", 9, clRed));
-        ++row;
-    }
-    auto* image = add<Image>("ImageAlg", panel);
-    image->setBounds(176, 14, 198, 164);
-    image->stretch = true;
-    image->setPicture(coverPicture(198, 164));
+    static constexpr CounterDef kCounters[] = {
+        {"N° Errors brackets:", "FNmErrPar", clTeal},    {"N° Err.copy number:", "FNmErrCop", clTeal},
+        {"N° Err.operator-sign:", "FNmErrSgn", clTeal},  {"N° Err. calculation:", "FNmErrClc", clTeal},
+        {"N° TotalExp.maked:", "FEsprSvolte", clNavy},   {"N° Total errors:", "FNmErrTot", clNavy}};
+    buildCounters(*this, panel, kCounters,
+                  {{180, 16, 190, 14}, {180, 36, 136, 14}, {320, 36, 50, 14}, 22, {176, 14, 198, 164}});
 
     auto* instructions = add<RichEdit>("RichEdit1");
     instructions->setBounds(576, top, 190, 183);
@@ -284,14 +202,7 @@ void TForm8::buildPanel() {
 }
 
 void TForm8::buildButtons() {
-    struct ButtonDef {
-        const char* name;
-        const char* caption;
-        Color colour;
-        const char* hint;
-        int left, top;
-    };
-    const ButtonDef defs[] = {
+    const ButtonDef buttons[] = {
         {"FCaricaLezAlg", "Charge  Leçon", clBlue, "To load an assignment from file.txt", 774, 390},
         {"FRispondiTuAlg", "Reponds", clBlue, "To begin the development", 774, 425},
         {"FBitCancellaAlg", "Efface tous", clBlue, "To cancel all the expressions", 774, 460},
@@ -300,29 +211,9 @@ void TForm8::buildButtons() {
         {"FBtImpostaVerAl", "Modalité Test", clMaroon, "To assign tasks and verifications through pwrd", 904, 390},
         {"FBtValutazioneAl", "Évaluation", clMaroon, "To see and to save the results", 904, 425},
         {"FBtnGuidaAlg", "Guide", clNavy, "", 904, 460}};
-    for (const ButtonDef& d : defs) {
-        auto* b = add<Button>(d.name, nullptr, nb::ui::Kind::BitButton);
-        b->setCaption(d.caption);
-        b->setBounds(d.left, d.top, 124, 30);
-        b->setFont(tutorFont("MS Sans Serif", 11, d.colour));
-        b->hint = d.hint;
-    }
-    auto* unit = add<Button>("FUDidAlg", nullptr, nb::ui::Kind::BitButton);
-    unit->setCaption("Unité Didactique");
-    unit->setBounds(904, 495, 124, 65);
-    unit->setFont(tutorFont("MS Sans Serif", 8, clRed));
+    nb::alg::buildButtons(*this, buttons, {"FUDidAlg", "Unité Didactique", clRed, "", 904, 495}, 124, 65);
 
-    wireLessonButtons("F", {[this] { tutor_.loadLesson(); },
-                             [this] { tutor_.answer(); },
-                             [this] { tutor_.clearAll(); },
-                             [this] {
-                                 tutor_.display.saveEnabled = false;
-                                 tutor_.worksheet.modified = false;
-                             },
-                             [this](const std::string& text) { tutor_.display.LabInfo8 = text; },
-                             &tutor_.worksheet,
-                             memoSave_,
-                             worksheet_});
+    wireLessonButtons("F", lessonHooks(tutor_.display.LabInfo8));
 }
 
 // ---------------------------------------------------------------- mirroring
@@ -343,21 +234,11 @@ void TForm8::push() {
 
 // ---------------------------------------------------------------- TutorWindow
 
-void TForm8::focusCell(char row, int k) {
-    push();
-    if (Edit* box = cellBox(tutor_.grid, row, k)) box->setFocus();
-}
-
 // The key reaches the focused cell, its key and change handlers included,
-// before this returns.
+// before this returns; what is pending runs before and after it.
 void TForm8::sendKeyStroke(int virtualKey) {
-    KeyStroke s;
-    s.key = virtualKey;
-    if (virtualKey == vk::Back) s.ch = U'\b';
     processMessages();
-    push();
-    application().sendKeyStroke(s, Delivery::Immediate);
-    pull();
+    sendNow(virtualKey);
     processMessages();
 }
 

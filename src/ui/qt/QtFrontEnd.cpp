@@ -34,6 +34,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
+#include <QWindow>
 
 #include "ui/qt/QtClipboard.h"
 #include "ui/qt/QtDialogs.h"
@@ -1212,6 +1213,33 @@ void QtFrontEnd::poll() {
     app_.processMessages();
     skipPump_ = false;
     for (Form* f : QSet<Form*>(menusDirty_)) rebuildMenu(*f);
+}
+
+void QtFrontEnd::awaitFirstFrame(Form& f, int timeoutMs) {
+    QWidget* win = widget(f);
+    // A window is painted, and its picture handed to the screen, within the
+    // handling of its first exposure (on some platforms inside show itself);
+    // the loop ends right after it.
+    if (!win || !win->isVisible() || (win->windowHandle() && win->windowHandle()->isExposed())) return;
+    class FirstPaint : public QObject {
+    public:
+        explicit FirstPaint(QEventLoop& loop) : loop_(loop) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection);
+            return false;
+        }
+
+    private:
+        QEventLoop& loop_;
+    };
+    QEventLoop loop;
+    FirstPaint watch(loop);
+    win->installEventFilter(&watch);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll_.stop();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    poll_.start(kPollMs);
+    win->removeEventFilter(&watch);
 }
 
 void QtFrontEnd::pumpEvents() {

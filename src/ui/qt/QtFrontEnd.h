@@ -53,6 +53,10 @@ public:
     void refreshForm(Form& f);
     // Handles posted tasks and due layer timers; a timer calls it every few ms.
     void poll();
+    // Runs Qt's event loop, without the layer's tasks and timers, until the
+    // form's window has been drawn on the screen for the first time (at most
+    // timeoutMs): work posted for later cannot hold up that first frame.
+    void awaitFirstFrame(Form& f, int timeoutMs);
 
     // Observer
     void controlAdded(Control& c) override;

@@ -38,6 +38,23 @@ TEST(PowerTutorFlow, WorkedTaskToTheEnd) {
     EXPECT_EQ(f.tutor.ExprDone, 2);
 }
 
+// The worksheet at the end of a task shows that task's expressions alone.
+TEST(PowerTutorFlow, EachTaskHasItsOwnTranscript) {
+    PowerFixture f;
+    f.start("2+1=\r\n3+3=");
+    f.window.type("3 6 ");
+    ASSERT_TRUE(f.tutor.taskEnded);
+    f.tutor.loadLesson();
+    f.start("4+4=\r\n5+5=");
+    f.window.type("8 10 ");
+    ASSERT_TRUE(f.tutor.taskEnded);
+    const std::string shown = f.tutor.worksheet.text();
+    EXPECT_NE(shown.find("4+4="), std::string::npos);
+    EXPECT_NE(shown.find("5+5="), std::string::npos);
+    EXPECT_EQ(shown.find("2+1="), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("3+3="), std::string::npos) << shown;
+}
+
 TEST(PowerTutorFlow, BracketLevelsWorkedThrough) {
     struct Case {
         const char* task;

@@ -11,7 +11,7 @@
 
 namespace nb::alg::sgn::testing {
 
-class ImmediateWindow : public integers::TutorWindow {
+class ImmediateWindow : public alg::TutorWindow {
 public:
     SignedTutor* tutor = nullptr;
     std::pair<char, int> focus{'A', 1};

@@ -9,8 +9,6 @@
 namespace nb::alg::sgn {
 namespace {
 
-using namespace integers;
-
 using testing::ImmediateWindow;
 
 struct Fixture : ::testing::Test {
@@ -144,6 +142,22 @@ TEST_F(Fixture, EachTaskHasItsOwnCountsAndTimes) {
     EXPECT_EQ(tutor.taskCounts().calculation, 0);
     EXPECT_EQ(tutor.taskCounts().done, 0);
     EXPECT_EQ(tutor.display.FNmErrTot, "0");
+}
+
+// The worksheet at the end of a task shows that task's expressions, none of
+// an earlier task's.
+TEST_F(Fixture, EachTaskHasItsOwnTranscript) {
+    const std::pair<const char*, const char*> tasks[] = {{"2*3=\r\n1+1=", "6 2 "}, {"4+4=\r\n3*3=", "8 9 "}};
+    for (const auto& [task, work] : tasks) {
+        start(Grid::Signed, task);
+        type(work);
+        ASSERT_TRUE(tutor.taskEnded) << task;
+    }
+    const std::string shown = tutor.worksheet.text();
+    EXPECT_NE(shown.find("4+4="), std::string::npos);
+    EXPECT_NE(shown.find("3*3="), std::string::npos);
+    EXPECT_EQ(shown.find("2*3="), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("1+1="), std::string::npos) << shown;
 }
 
 TEST_F(Fixture, ASignedResultTakesItsOwnBracket) {

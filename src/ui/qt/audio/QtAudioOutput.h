@@ -2,6 +2,10 @@
 // The speech engine's sound device on Qt Multimedia. Its end of play reaches
 // the engine through Qt's event loop, which the engine's wait keeps running
 // (the front end pumps it from Application::processMessages).
+//
+// Built as a module of its own that the program loads when it first needs
+// sound (see ui/qt/AudioModule.h): Qt Multimedia and the sound server's
+// libraries stay out of the program's start-up.
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QBuffer>
@@ -39,8 +43,8 @@ private:
     qint64 expectedMs_ = 0;
 };
 
-// The sound device when there is one, or a silent one when there is none or
-// when NUMBREL_AUDIO is "silent" (tests, CI).
-std::unique_ptr<nb::speech::AudioOutput> makeAudioOutput();
-
 }  // namespace nb::ui::qt
+
+// The module's entry point: a player on the default sound device, or null
+// when there is none. The caller owns it.
+extern "C" Q_DECL_EXPORT nb::speech::AudioOutput* numbrelOpenAudio();

@@ -1,9 +1,7 @@
-#include "ui/qt/QtAudioOutput.h"
+#include "ui/qt/audio/QtAudioOutput.h"
 
 #include <QAudioFormat>
 #include <QMediaDevices>
-#include <cstdlib>
-#include <cstring>
 
 namespace nb::ui::qt {
 
@@ -93,15 +91,10 @@ bool QtAudioOutput::busy() const {
     return busy_ && clock_.elapsed() < expectedMs_ + 1000;
 }
 
-std::unique_ptr<nb::speech::AudioOutput> makeAudioOutput() {
-    const char* mode = std::getenv("NUMBREL_AUDIO");
-    // Silent, each utterance still takes its time: what is shown while it is
-    // spoken stays as long as with sound.
-    using nb::speech::SilentOutput;
-    if (mode && std::strcmp(mode, "silent") == 0) return std::make_unique<SilentOutput>(SilentOutput::RealDuration);
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return std::make_unique<SilentOutput>(SilentOutput::RealDuration);
-    return std::make_unique<QtAudioOutput>(device);
-}
-
 }  // namespace nb::ui::qt
+
+nb::speech::AudioOutput* numbrelOpenAudio() {
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull()) return nullptr;
+    return new nb::ui::qt::QtAudioOutput(device);
+}
