@@ -162,13 +162,13 @@ constexpr ClosingRule kClosing[] = {
     {Due::Exponent, KeyClass::Closer, false, X, kCopy, Cp},
     {Due::Exponent, KeyClass::Operator, false, X, kCopy, Cp},
     {Due::Exponent, KeyClass::Equals, false, X, kCopy, Cp},
-    // The same round a power's value: a key that skips it is a bracket error.
+    // The same round a power's value: a closer that skips it is a bracket error.
     {Due::PowerBracketExponent, KeyClass::Exponent, true, W, "", Cp},
     {Due::PowerBracketExponent, KeyClass::Exponent, false, X, kCopy, Cp},
     {Due::PowerBracketExponent, KeyClass::DroppedCloser, false, X, kWithoutPressed, Br},
     {Due::PowerBracketExponent, KeyClass::Closer, false, X, kCopy, Br},
-    {Due::PowerBracketExponent, KeyClass::Operator, false, X, kCopy, Br},
-    {Due::PowerBracketExponent, KeyClass::Equals, false, X, kCopy, Br},
+    {Due::PowerBracketExponent, KeyClass::Operator, false, X, kCopy, Cp},
+    {Due::PowerBracketExponent, KeyClass::Equals, false, X, kCopy, Cp},
     // A closer is due: its key is written; any other key asks for it.
     {Due::Closer, KeyClass::Closer, true, W, "", Br},
     {Due::Closer, KeyClass::Closer, false, X, kCloseDue, Br},

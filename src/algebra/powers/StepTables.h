@@ -117,7 +117,7 @@ std::string_view openerMessage(const OpenerCase& c, const OpenerSituation& s);
 // RoundAroundPower: the ")" of the round pair a negative power keeps where
 // all its brackets go (only digits and ")" are taken before it).
 // PowerBracketExponent: the exponent of a bracket that stays round a power's
-// value, to be copied (a key that skips it is a bracket error).
+// value, to be copied (a closer that skips it is a bracket error).
 enum class Due : std::uint8_t { Number, Exponent, Closer, Operator, Done, RoundAroundPower, PowerBracketExponent };
 // The key, as the earlier sections left it.
 // A DroppedCloser is a closer row A has after the operation that the step

@@ -405,7 +405,6 @@ TEST(PowerStepTables, OpenerAndCloserCases) {
         {"... and the bracket opened again", "{-3*2+1}=", "{-6{", "Nonsansacc ", "", 1, 0, 0},
         {"a power's value: a closer before its bracket's exponent is copied is a bracket error",
          "1+[(2^3)^2+1]=", "1+[(8)]", "Noncopiesdessus ", "[(", 1, 0, 0},
-        {"... an operator too", "1+(2^3)^2=", "1+(8)+", "Noncopiesdessus ", "(", 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
