@@ -330,10 +330,12 @@ void StepRow::afterNumber(Ctx& c) {
                          : cls == KeyClass::Exponent ? dueDigit == std::string(1, static_cast<char>('0' + c.digit.value))
                                                      : false;
     const bool power = c.above().number.colour == Colour::Fuchsia;
+    const bool wider = t_.openB.square || (t_.openB.curly && c.above().closes(Curly) && !c.above().closes(Square));
     const Due due = next.what == Due::Closer && next.kind == Round && openerSetting(c) == Setting::NegativePowerGroup
                         ? Due::RoundAroundPower
-                    : next.what == Due::Exponent && next.exp != ExpNumber && power ? Due::PowerBracketExponent
-                                                                                    : next.what;
+                    : next.what != Due::Exponent || next.exp == ExpNumber || !power ? next.what
+                    : next.exp == ExpRound && wider                                 ? Due::PowerRoundExponentInside
+                                                                                    : Due::PowerBracketExponent;
     const ClosingRule& rule = closingRule(due, cls, dueKind);
     switch (rule.outcome) {
         case Outcome::Pass: return;

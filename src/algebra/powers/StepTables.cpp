@@ -169,6 +169,12 @@ constexpr ClosingRule kClosing[] = {
     {Due::PowerBracketExponent, KeyClass::Closer, false, X, kCopy, Br},
     {Due::PowerBracketExponent, KeyClass::Operator, false, X, kCopy, Cp},
     {Due::PowerBracketExponent, KeyClass::Equals, false, X, kCopy, Cp},
+    {Due::PowerRoundExponentInside, KeyClass::Exponent, true, W, "", Cp},
+    {Due::PowerRoundExponentInside, KeyClass::Exponent, false, X, kCopy, Cp},
+    {Due::PowerRoundExponentInside, KeyClass::DroppedCloser, false, X, kWithoutPressed, Br},
+    {Due::PowerRoundExponentInside, KeyClass::Closer, false, X, kCopy, Br},
+    {Due::PowerRoundExponentInside, KeyClass::Operator, false, X, kCopy, Br},
+    {Due::PowerRoundExponentInside, KeyClass::Equals, false, X, kCopy, Br},
     // A closer is due: its key is written; any other key asks for it.
     {Due::Closer, KeyClass::Closer, true, W, "", Br},
     {Due::Closer, KeyClass::Closer, false, X, kCloseDue, Br},

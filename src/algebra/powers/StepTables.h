@@ -117,8 +117,13 @@ std::string_view openerMessage(const OpenerCase& c, const OpenerSituation& s);
 // RoundAroundPower: the ")" of the round pair a negative power keeps where
 // all its brackets go (only digits and ")" are taken before it).
 // PowerBracketExponent: the exponent of a bracket that stays round a power's
-// value, to be copied (a closer that skips it is a bracket error).
-enum class Due : std::uint8_t { Number, Exponent, Closer, Operator, Done, RoundAroundPower, PowerBracketExponent };
+// value, to be copied (a closer that skips it is a bracket error);
+// PowerRoundExponentInside: its round one while row B holds open a square
+// bracket round it, or a curly one row A closes right after it (then every
+// key that skips it is a bracket error).
+enum class Due : std::uint8_t {
+    Number, Exponent, Closer, Operator, Done, RoundAroundPower, PowerBracketExponent, PowerRoundExponentInside
+};
 // The key, as the earlier sections left it.
 // A DroppedCloser is a closer row A has after the operation that the step
 // drops with it (a bracket round a power or a result that goes).

@@ -366,6 +366,7 @@ TEST(PowerStepTables, OpenerAndCloserCases) {
         const char* sound;  // said once
         const char* openers;  // row B's openers in front of cell 2, outermost first
         int brackets, sign, calc;
+        int copy = 0;
     } cases[] = {
         {"a power under two openers: the inner one may come first", "1+[(2^2)^3+1]=", "1+(", nullptr, "(", 0, 0, 0},
         {"... the number then waits for the outer one", "1+[(2^2)^3+1]=", "1+(4", "parentherreur ", "(", 1, 0, 0},
@@ -405,6 +406,9 @@ TEST(PowerStepTables, OpenerAndCloserCases) {
         {"... and the bracket opened again", "{-3*2+1}=", "{-6{", "Nonsansacc ", "", 1, 0, 0},
         {"a power's value: a closer before its bracket's exponent is copied is a bracket error",
          "1+[(2^3)^2+1]=", "1+[(8)]", "Noncopiesdessus ", "[(", 1, 0, 0},
+        {"... inside a square bracket row B holds open, an operator too", "1+[(2^3)^2+1]=", "1+[(8)+",
+         "Noncopiesdessus ", "[(", 1, 0, 0},
+        {"... outside one an operator is a copy error", "1+(2^3)^2=", "1+(8)+", "Noncopiesdessus ", "(", 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -422,7 +426,7 @@ TEST(PowerStepTables, OpenerAndCloserCases) {
         EXPECT_EQ(f.tutor.ErrBrackets, c.brackets);
         EXPECT_EQ(f.tutor.ErrSign, c.sign);
         EXPECT_EQ(f.tutor.ErrCalc, c.calc);
-        EXPECT_EQ(f.tutor.ErrCopy, 0);
+        EXPECT_EQ(f.tutor.ErrCopy, c.copy);
     }
 }
 
