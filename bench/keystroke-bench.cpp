@@ -2,7 +2,7 @@
 // returns at once: one expression is worked through every step row key by key,
 // many times over, and each key's handling (key handler, the box taking the
 // key, the change handler, the simulated keys it queues) is timed.
-// Prints one line per tutor ("integer", "signed", "powers"): "NAME: median N us, slowest M us": the median of
+// Prints one line per tutor ("integer", "signed", "powers", "fractions"): "NAME: median N us, slowest M us": the median of
 // every key timed, and the key of the expression that takes longest, by its
 // median over the rounds (so that a moment the shared machine's scheduler
 // takes the processor away is not counted as the tutor's).
@@ -24,6 +24,8 @@
 #include "algebra/signed/ImmediateWindow.h"
 #include "algebra/signed/SignedTutor.h"
 #include "PowerWindow.h"
+#include "algebra/fractions/FractionWindow.h"
+#include "algebra/fractions/steps/TutorSteps.h"
 #include "app/Context.h"
 
 namespace {
@@ -200,6 +202,30 @@ KeyTimes powerKeys(int rounds) {
     return us;
 }
 
+// The fraction tutor: a division (inversion, cross-simplification, product)
+// and a sum (common denominator, expanded numerators, result box) worked key
+// by key, one wrong key at each sub-step.
+KeyTimes fractionKeys(int rounds) {
+    const std::string keys = "1 2132re344 3 2132 4332 " "5 5643wq3245 ";
+    KeyTimes us;
+    for (int round = 0; round < rounds; ++round) {
+        nb::alg::fractions::testing::FractionFixture f;
+        f.tutor.setStepCells(nb::alg::fractions::makeStepCells(f.tutor));
+        f.start("1/2:3/4=\r\n1/2+1/3=");
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const auto t0 = Clock::now();
+            f.window.type(std::string(1, keys[i]));
+            if (us.size() <= i) us.emplace_back();
+            us[i].push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+        if (f.tutor.ExprDone != 2) {
+            std::fprintf(stderr, "fractions: the keys do not work the task through\n");
+            std::exit(1);
+        }
+    }
+    return us;
+}
+
 struct Case {
     const char* name;
     std::function<KeyTimes(int)> keys;
@@ -214,7 +240,8 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    const Case cases[] = {{"integer", integerKeys}, {"signed", signedKeys}, {"powers", powerKeys}};
+    const Case cases[] = {{"integer", integerKeys}, {"signed", signedKeys}, {"powers", powerKeys},
+                          {"fractions", fractionKeys}};
     for (const Case& c : cases) {
         const KeyTimes times = c.keys(rounds);
         std::vector<double> all;

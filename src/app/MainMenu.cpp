@@ -140,13 +140,24 @@ TNumbrel::TNumbrel(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "Numbrel",
     GuidaAlgebra1->onClick = [this] { GuidaAlgebra1Click(); };
 }
 
+// The pictures are installed beside the program: one started from another
+// folder (a desktop launcher, a shell elsewhere) still finds them there.
+std::filesystem::path pictureFolder(const std::filesystem::path& startDir, const std::filesystem::path& programDir) {
+    std::error_code ec;
+    if (std::filesystem::exists(startDir / "griff3", ec) || programDir.empty()) return startDir;
+    if (std::filesystem::exists(programDir / "griff3", ec)) return programDir;
+    return startDir;
+}
+
 void TNumbrel::FormCreate() {
     std::error_code ec;
     StartDir = std::filesystem::current_path(ec).string();
     // The size first, so that a missing picture does not leave the window unsized.
     setBounds(left(), top(), Bevel3->width() + 52, Bevel3->height() + 82);
-    LoadScrambledPicture((std::filesystem::path(StartDir) / "griff3").string(), Image1);
-    LoadScrambledPicture((std::filesystem::path(StartDir) / "marchioQK").string(), Image2);
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path folder = pictureFolder(StartDir, ec ? std::filesystem::path() : exe.parent_path());
+    LoadScrambledPicture((folder / "griff3").string(), Image1);
+    LoadScrambledPicture((folder / "marchioQK").string(), Image2);
 }
 
 void TNumbrel::LoadScrambledPicture(const std::string& path, ui::Image* target) {

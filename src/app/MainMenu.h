@@ -1,6 +1,7 @@
 #pragma once
 // The main menu: the way into every section. It sets the section, area and
 // tutor-in-use flags and opens the section's window.
+#include <filesystem>
 #include <string>
 
 #include "app/Context.h"
@@ -9,6 +10,9 @@
 #include "ui/UI.h"
 
 namespace nb::app {
+
+// Where the main menu reads its pictures: the start folder, else the program's own.
+std::filesystem::path pictureFolder(const std::filesystem::path& startDir, const std::filesystem::path& programDir);
 
 class TNumbrel : public ui::Form {
 public:
@@ -29,7 +33,7 @@ public:
     ui::MenuItem* MainMenu1;
     ui::MenuItem *SetupPrinter1, *Exit2, *Guida1, *SonavelWeb1, *SonavelAbout3, *GuidaOpMath1, *GuidaAlgebra1;
 
-    std::string StartDir;  // current directory at creation: the pictures are read from it
+    std::string StartDir;  // current directory at creation: the pictures are read from it, else from the program's folder
 
     void FormCreate();
     void ArithmeticEntry(Operation op);  // BtAddictionClick .. BtDivisionClick

@@ -124,5 +124,16 @@ TEST(Startup, SpeechCodeWordsDrawFromTheProgramsGenerator) {
     EXPECT_EQ(s.ctx.random.next(1000), copy.next(1000));
 }
 
+TEST(Startup, PicturesComeFromTheStartFolderElseFromTheProgramsFolder) {
+    test::TempDir start, program, empty;
+    std::filesystem::copy(picturesDir() / "griff3", start.path() / "griff3");
+    std::filesystem::copy(picturesDir() / "griff3", program.path() / "griff3");
+    EXPECT_EQ(pictureFolder(start.path(), program.path()), start.path());
+    EXPECT_EQ(pictureFolder(empty.path(), program.path()), program.path());
+    // Neither holds them: the start folder is named, so the teacher is told where they were looked for.
+    EXPECT_EQ(pictureFolder(empty.path(), empty.path() / "none"), empty.path());
+    EXPECT_EQ(pictureFolder(empty.path(), {}), empty.path());
+}
+
 }  // namespace
 }  // namespace nb::app

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/fractions/TFormPotFr.h"
 #include "app/MainMenu.h"
 #include "app/Guides.h"
 #include "app/Shell.h"
@@ -57,6 +58,7 @@ const MeantOverlap kMeantOverlaps[] = {
     {"Form7", "ImageAlg", ".*", Meant::Cover},           // hides the counters until work on an expression starts
     {"FormPt", "ImageAlg", ".*", Meant::Cover},          // the same in the power tutor
     {"Form8", "ImageAlg", ".*", Meant::Cover},           // the same in the signed tutor
+    {"FormPotFr", "ImageAlg", ".*", Meant::Cover},       // the same in the fraction tutor
     {"FormNUM", "GrB.*", "GrB.*", Meant::Cover},         // the sections' grids share one place, one shows at a time
     {"FormNUM", "GrBSottrazioni", "Ad.*|Ripor.*|Lab.*Ad|LabPiu|BbAutomAd|LabModalita2", Meant::Cover},
 };
@@ -71,6 +73,7 @@ const NumberCells kNumberCells[] = {
     {"Form7", "Ed[A-I][0-9]+"},
     {"FormPt", "REd[AB][0-9]+"},
     {"Form8", "[FR]Ed[AB][0-9]+"},
+    {"FormPotFr", "REd[AB][0-9]+D?|EdRis(Nmr|Dnm)"},
     {"FormNUM", "(Ad|St)[123].*"},
     {"FormNUM", "(Mo[1-8]|RSMo9|Dvd|Dvs|Qzn|Dv[1-6]).*"},
 };
@@ -275,6 +278,22 @@ TEST(Layout, EveryWindowIsLegibleAndFitsTheScreen) {
         if (f.name() == "Form7") {
             // An expression with three-digit numbers and brackets in row A.
             typeInto(r.app, *f.find("EdA1"), "ad123q456ce7z ");
+            ProgramRig::settle();
+        }
+        if (f.name() == "FormPotFr") {
+            // Fractions with brackets and exponents in both rows, and the
+            // result boxes open under row B with their label.
+            auto& w = static_cast<nb::alg::fractions::TFormPotFr&>(f);
+            w.handle([&] {
+                auto& b = w.tutor().board;
+                nb::alg::fractions::readExpression(b.a, "(123/45)^2+{[6/7]-1}:8/9=");
+                nb::alg::fractions::readExpression(b.b, "1234/2025+{[6/7]-1}:8/9=");
+                b.result.num.text = "-123";
+                b.result.den.text = "4567";
+                b.result.numVisible = b.result.denVisible = b.result.captionVisible = true;
+                b.result.caption = " Simplifier";
+                b.result.cell = b.result.captionCell = 2;
+            });
             ProgramRig::settle();
         }
         for (const std::string& s : layoutFaults(r, f)) faults.push_back(s);

@@ -1,11 +1,13 @@
-// The fraction tutor's window (TFormPotFr). Replace this file's body when the real window is built.
-#include "app/startup/PlaceholderTutor.h"
+// The fraction tutor's window (TFormPotFr).
+#include "algebra/fractions/TFormPotFr.h"
+#include "algebra/fractions/steps/TutorSteps.h"
 #include "app/startup/Startup.h"
 
 namespace nb::app {
 
 std::unique_ptr<ui::Form> createFractionTutor(AppContext& ctx) {
-    auto f = std::make_unique<PlaceholderTutor>(ctx, TutorKind::Fraction, "FormPotFr", "Quillora Numbrel - Algebraic expressions with fractions, relative rational numbers and powers");
+    auto f = std::make_unique<alg::fractions::TFormPotFr>(ctx);
+    f->tutor().setStepCells(alg::fractions::makeStepCells(f->tutor()));
     ctx.fraction = f.get();
     return f;
 }

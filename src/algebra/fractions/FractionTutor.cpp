@@ -1,0 +1,555 @@
+#include "algebra/fractions/FractionTutor.h"
+
+#include "algebra/common/RowAEntry.h"
+#include "algebra/fractions/Marker.h"
+#include "app/Context.h"
+#include "ui/Keys.h"
+
+namespace nb::alg::fractions {
+
+namespace {
+
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool isSign(char32_t c) { return c == U'-' || c == U'+'; }
+bool isOperator(char32_t c) { return c == U'+' || c == U'-' || c == U'*' || c == U':'; }
+bool isCloser(char32_t c) { return c == U')' || c == U']' || c == U'}'; }
+
+// The characters a number or a denominator of row A may have, a sign included.
+constexpr std::size_t kMaxChars = static_cast<std::size_t>(kMaxTypedChars);
+
+// Which bracket kinds are open after cell k of row A: the openers in front of
+// each cell up to k, then its closers, in reading order.
+OpenFlags openAfter(const Row& a, int k) {
+    OpenFlags f;
+    for (int j = 1; j <= k; ++j) {
+        const Cell& c = a.cell(j);
+        if (c.opens(Curly)) f.curly = true;
+        if (c.opens(Square)) f.square = true;
+        if (c.opens(Round)) f.round = true;
+        if (c.closes(Round)) f.round = false;
+        if (c.closes(Square)) f.square = false;
+        if (c.closes(Curly)) f.curly = false;
+    }
+    return f;
+}
+
+// A fraction whose denominator was opened and left empty becomes a whole number again.
+void undoEmptyFraction(Cell& c) {
+    if (!c.den.empty()) return;
+    c.barVisible = c.denVisible = false;
+}
+
+}  // namespace
+
+FractionTutor::FractionTutor(TutorWindow& window, const nb::app::Flags& flags)
+    : LessonRecord({&display.FNmErrPar, &display.FNmErrCop, &display.FNmErrSgn, &display.FNmErrClc,
+                    &display.FEsprSvolte, &display.FNmErrTot, &display.saveEnabled},
+                   flags),
+      window_(window),
+      flags_(flags) {
+    worksheet.setText(kDesignHeading);
+    worksheet.modified = false;
+}
+
+FractionTutor::~FractionTutor() = default;
+
+void FractionTutor::setStepCells(std::unique_ptr<StepCells> cells) { steps_ = std::move(cells); }
+
+void FractionTutor::formCreate() {
+    board.flags.FinalStep = false;
+    display.Label7 = "Risultati conseguiti:";
+    ExprDone = 0;
+    display.FEsprSvolte = "0";
+    display.imageVisible = true;
+    ErrBrackets = ErrCopy = ErrSign = ErrCalc = ExprErrors = 0;
+    showCounters();
+    display.FNmErrTot = "0";
+    display.LabInfo8 = kHintCreate;
+    for (Cell& c : board.b.cells) c.barVisible = c.denVisible = false;
+    CloseResultBoxes(board);
+}
+
+// ---------------------------------------------------------------- feedback
+
+void FractionTutor::sayFeedback(const std::string& key) {
+    WindowFeedback<TutorWindow> s(window_, [this](const std::string& caption, bool red) {
+        display.frameCaption = caption;
+        display.frameRed = red;
+    });
+    SayFeedback(kFeedbackTable, kRestingTitle, s, key);
+}
+
+void FractionTutor::refuse(const std::string& key, ErrorKind kind) {
+    FeedbackKey = key;
+    sayFeedback(key);
+    count(kind);
+}
+
+void FractionTutor::refuseIncoherent() {
+    FeedbackKey = kKeyIncoherent;
+    sayFeedback(FeedbackKey);
+}
+
+void FractionTutor::refuseCharacter() {
+    FeedbackKey = kKeyNo;
+    sayFeedback(FeedbackKey);
+    count(ErrorKind::Calc);
+    sendKeyStroke(nb::ui::vk::Back);
+}
+
+// ---------------------------------------------------------------- focus and pauses
+
+void FractionTutor::focus(const Focus& f) {
+    board.focus = f;
+    if (focusTarget_) focusTarget_->applyFocus(f);
+    else if (f.where == Focus::RowCell && !f.den) window_.focusCell(f.row, f.k);
+}
+
+void FractionTutor::focusCell(char row, int k, bool den) { focus(Focus{Focus::RowCell, row, k, den}); }
+
+void FractionTutor::pause() {
+    window_.processMessages();
+    window_.sleep(10);
+}
+
+// ---------------------------------------------------------------- boxes
+
+void FractionTutor::setNumber(char letter, int k, const std::string& text) {
+    Row& r = row(letter);
+    if (!Row::has(k) || r.cell(k).number.text == text) return;
+    r.cell(k).number.text = text;
+    numeratorChanged(letter, k);
+}
+
+void FractionTutor::setDenominator(char letter, int k, const std::string& text) {
+    Row& r = row(letter);
+    if (!Row::has(k) || r.cell(k).den.text == text) return;
+    r.cell(k).den.text = text;
+    denominatorChanged(letter, k);
+}
+
+void FractionTutor::setResult(bool den, const std::string& text) {
+    Label& box = den ? board.result.den : board.result.num;
+    if (box.text == text) return;
+    box.text = text;
+    resultChanged(den);
+}
+
+void FractionTutor::numeratorKey(char letter, int k, char32_t& key, DigitKey digit) {
+    if (!Row::has(k)) return;
+    if (letter == 'A') {
+        rowAKey(k, key, digit);
+        return;
+    }
+    // The task is over: the result stays, and "=" counts it no second time.
+    if (taskEnded && keys_.means(Sym::Equals, key)) key = 0;
+    if (key == 0) return;
+    if (steps_) steps_->numeratorKey(k, key, digit);
+    else key = 0;
+}
+
+void FractionTutor::denominatorKey(char letter, int k, char32_t& key) {
+    if (!Row::has(k)) return;
+    if (letter == 'A') {
+        rowADenKey(k, key);
+        return;
+    }
+    if (steps_) steps_->denominatorKey(k, key);
+    else key = 0;
+}
+
+void FractionTutor::numeratorChanged(char letter, int k) {
+    if (!Row::has(k)) return;
+    if (letter == 'A') rowANumberChanged(k);
+    else if (steps_) steps_->numeratorChanged(k);
+}
+
+void FractionTutor::denominatorChanged(char letter, int k) {
+    if (!Row::has(k)) return;
+    if (letter == 'A') rowADenChanged(k);
+    else if (steps_) steps_->denominatorChanged(k);
+}
+
+void FractionTutor::resultKey(bool den, char32_t& key) {
+    key = resultBoxKey(keys_, (den ? board.result.den : board.result.num).text, key);
+}
+
+void FractionTutor::resultChanged(bool den) {
+    const Focus before = board.focus;
+    if (den) ResultDenominatorChanged(board, *this);
+    else ResultNumeratorChanged(board, *this);
+    // A move of the focus made by the handler or the services it called.
+    const Focus& f = board.focus;
+    if (f.where != before.where || f.row != before.row || f.k != before.k || f.den != before.den) focus(f);
+}
+
+// ---------------------------------------------------------------- row A: cell layout
+
+// A number emptied takes its fraction with it; a number changed while its
+// denominator holds text makes the cell a whole number again (the pupil
+// retypes the fraction). A cell under cross-simplification is left alone.
+void FractionTutor::rowANumberChanged(int k) {
+    Cell& c = board.a.cell(k);
+    if (c.number.colour == Colour::Olive) return;
+    if (c.number.empty()) {
+        c.barVisible = false;
+        setDenominator('A', k, "");
+        c.denVisible = false;
+    }
+    powers::tidyCell(c);
+    if (!c.number.empty() && c.denVisible) setDenominator('A', k, "");
+}
+
+void FractionTutor::rowADenChanged(int k) {
+    Cell& c = board.a.cell(k);
+    const bool fraction = !c.den.empty();
+    c.barVisible = c.denVisible = fraction;
+    focusCell('A', k, fraction);
+}
+
+// ---------------------------------------------------------------- row A: direct entry
+
+void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
+    Row& a = board.a;
+    Cell& c = a.cell(k);
+    const bool first = k == 1, last = k == kWidth;
+    if (first) display.imageVisible = false;
+    const OpenFlags open = openA;  // as the last key left them
+    if (digit.role == DigitKey::Digit) key = digit.ch();
+
+    if (c.number.empty()) {
+        // Opening brackets in front of an empty box, outermost first; cell 1 takes any order.
+        if (keys_.means(Sym::OpenCurly, key) && (first || !open.any())) key = U'{', c.open[Curly].text = "{";
+        else if (keys_.means(Sym::OpenSquare, key) && (first || (!open.square && !open.round)))
+            key = U'[', c.open[Square].text = "[";
+        else if (keys_.means(Sym::OpenRound, key) && (first || !open.round)) key = U'(', c.open[Round].text = "(";
+    } else {
+        // Closing brackets after the number, innermost first.
+        if (keys_.means(Sym::CloseRound, key) && open.round) key = U')', c.close[Round].text = ")";
+        else if (keys_.means(Sym::CloseSquare, key) && open.square && !open.round)
+            key = U']', c.close[Square].text = "]";
+        else if (keys_.means(Sym::CloseCurly, key) && open.curly && !open.square && !open.round)
+            key = U'}', c.close[Curly].text = "}";
+        // An exponent: on the last bracket closed after the number, or on the number.
+        if (digit.role == DigitKey::Exponent) {
+            Exp e = ExpNumber;
+            if (c.closes(Curly)) e = ExpCurly;
+            else if (c.closes(Square)) e = ExpSquare;
+            else if (c.closes(Round)) e = ExpRound;
+            c.exp[e].text = std::string(1, static_cast<char>('0' + digit.value));
+            key = 0;
+        }
+        // The space opens the denominator.
+        if (key == U' ') {
+            c.barVisible = c.denVisible = true;
+            key = 0;
+            focusCell('A', k, true);
+        }
+        // An operator after a number moves on; the last cell takes none.
+        if (holdsNumber(c.number.text) && !last) {
+            if (keys_.isLetter(Sym::Divide, key)) key = U':';
+            else if (keys_.isLetter(Sym::Times, key)) key = U'*';
+            else if (keys_.isLetter(Sym::Minus, key)) key = U'-';
+            else if (keys_.isLetter(Sym::Plus, key)) key = U'+';
+            if (isOperator(key)) {
+                undoEmptyFraction(c);
+                c.op.text = std::string(1, static_cast<char>(key));
+                key = 0;
+                writeRowAToWorksheet();
+                for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
+                focusCell('A', k + 1);
+            }
+        }
+        // "=" ends the entry when every bracket is closed.
+        if (keys_.isLetter(Sym::Equals, key)) key = U'=';
+        if (key == U'=' && !open.any()) {
+            undoEmptyFraction(c);
+            if (first) c.op.text = "=";
+            else endRowA(k);
+            key = 0;
+        } else if (!first && !last) {
+            // Any other key after a number shows the later cells again (an
+            // expression ended before can be carried on).
+            for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
+        }
+    }
+    if (keys_.isLetter(Sym::Minus, key)) key = U'-';
+    else if (keys_.isLetter(Sym::Plus, key)) key = U'+';
+    if (key != 0 && !isDigit(key) && !isSign(key) && key != U'\b') key = 0;
+    if (key != 0) c.number.colour = Colour::Teal;
+    // Backspace always passes: a wrong seventh character can be taken back.
+    if (key != 0 && key != U'\b' && c.number.text.size() >= kMaxChars) key = 0;
+    if (isSign(key)) {
+        const bool anyOpener = c.opens(Curly) || c.opens(Square) || c.opens(Round);
+        if (c.number.text == "-" || c.number.text == "+" || !c.number.empty()) key = 0;
+        else if (!first && !anyOpener) {
+            // After an operator a signed number needs its own bracket: 3*(-2).
+            key = 0;
+            FeedbackKey = kKeyOpenBrackets;
+            sayFeedback(FeedbackKey);
+        }
+    }
+    if (key == U'\b') {
+        if (c.number.empty()) {
+            const bool anyOpener = c.opens(Curly) || c.opens(Square) || c.opens(Round);
+            if (!anyOpener) {
+                if (!first) a.cell(k - 1).op.text.clear();
+            } else if (k == 7) {
+                // In front of cell 7 one Backspace takes every opener away.
+                for (Label& l : c.open) l.text.clear();
+            } else if (c.opens(Round)) {
+                c.open[Round].text.clear();
+            } else if (c.opens(Square)) {
+                c.open[Square].text.clear();
+            } else {
+                c.open[Curly].text.clear();
+            }
+            if (!first && a.cell(k - 1).op.empty()) focusCell('A', k - 1);
+        } else if (c.closes(Curly)) {
+            c.close[Curly].text.clear(), c.exp[ExpCurly].text.clear(), key = 0;
+        } else if (c.closes(Square)) {
+            c.close[Square].text.clear(), c.exp[ExpSquare].text.clear(), key = 0;
+        } else if (c.closes(Round)) {
+            c.close[Round].text.clear(), c.exp[ExpRound].text.clear(), key = 0;
+        }
+    }
+    // The open brackets after this key, and their colours, up to this cell.
+    openA = openAfter(a, k);
+    for (int j = 1; j <= k; ++j)
+        for (Kind kind : {Curly, Square, Round}) {
+            a.cell(j).open[kind].colour = openA[kind] ? Colour::Red : Colour::Teal;
+            if (!openA[kind]) a.cell(j).close[kind].colour = Colour::Teal;
+        }
+}
+
+// Keys typed into a denominator of row A: digits and Backspace stay; an
+// operator, a closing bracket or the space (for "=") go to the numerator's
+// handler as if typed there.
+void FractionTutor::rowADenKey(int k, char32_t& key) {
+    Cell& c = board.a.cell(k);
+    if (key == U'\b') return;  // always, also at seven characters
+    if (holdsNumber(c.number.text)) {
+        if (keys_.isLetter(Sym::Divide, key)) key = U':';
+        else if (keys_.isLetter(Sym::Times, key)) key = U'*';
+        else if (keys_.isLetter(Sym::Minus, key)) key = U'-';
+        else if (keys_.isLetter(Sym::Plus, key)) key = U'+';
+        else if (keys_.isLetter(Sym::CloseRound, key)) key = U')';
+        else if (keys_.isLetter(Sym::CloseSquare, key)) key = U']';
+        else if (keys_.isLetter(Sym::CloseCurly, key)) key = U'}';
+        if (key == U' ' && c.denVisible) {
+            if (k > 1) undoEmptyFraction(c);
+            key = U'=';
+        }
+        if (isOperator(key) || isCloser(key) || key == U'=') {
+            focusCell('A', k);
+            rowAKey(k, key, DigitKey{});
+            key = 0;
+            return;
+        }
+    }
+    // Only digits enter a denominator.
+    if (!isDigit(key) || c.den.text.size() >= kMaxChars) key = 0;
+}
+
+// "=" after cell k (2..12) with every bracket closed: an expression that can
+// be worked through goes to row B; any other is refused aloud and stays in
+// row A, to be corrected.
+void FractionTutor::endRowA(int k) {
+    Row& a = board.a;
+    Cell& c = a.cell(k);
+    c.op.text = "=";
+    if (const Workability w = checkWorkable(rowAToString(a)); !w.ok) {
+        c.op.text.clear();
+        refuseIncoherent();
+        return;
+    }
+    if (!TaskUnderWay) startTaskCounts(window_.now());  // an expression typed directly is a task of its own
+    StepLine = 2;
+    writeRowAToWorksheet();
+    // A row ended again after an edit must not keep the colours of its last marking.
+    for (Cell& x : a.cells) x.number.colour = x.den.colour = x.op.colour = Colour::Teal;
+    markRowA();
+    SourceColumn = 1;
+    if (k < kWidth) {
+        for (Label& l : a.cell(k + 1).open) l.text.clear();
+        for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = false;
+    }
+    for (int j = 1; j <= kWidth; ++j) board.b.cell(j).visible = a.cell(j).visible;
+    focusCell('B', 1);
+}
+
+// ---------------------------------------------------------------- rows and worksheet
+
+void FractionTutor::writeRowAToWorksheet() {
+    const std::string before = worksheet.text();
+    WriteRowAToWorksheet(worksheet, board.a);
+    worksheet.caret = 0;
+    if (worksheet.text() != before) worksheetChanged();
+}
+
+void FractionTutor::writeRowBToWorksheet() {
+    const std::string before = worksheet.text();
+    WriteRowBToWorksheet(worksheet, board.b, StepLine);
+    if (worksheet.text() != before) worksheetChanged();
+}
+
+void FractionTutor::markRowA() { MarkNextOperation(board); }
+
+void FractionTutor::relayStep() {
+    const std::string before = worksheet.text();
+    const std::string line = WriteRowBToWorksheet(worksheet, board.b, StepLine);
+    if (worksheet.text() != before) worksheetChanged();
+    ++StepLine;
+    FeedbackKey.clear();
+    Relaying = true;
+    ClearRowA(board.a);
+    LoadStepIntoRowA(board, line);
+    display.imageVisible = false;
+    markRowA();
+    SourceColumn = 1;
+    Relaying = false;
+    HideEmptyCells(board.a, board.b);
+    if (steps_) steps_->reset();
+    focusCell('B', 1);
+}
+
+void FractionTutor::worksheetEdited(const std::string& text) {
+    if (worksheet.text() == text) return;
+    worksheet.setText(text);
+    worksheetChanged();
+}
+
+void FractionTutor::setKeyBox(Sym s, const std::string& text) { keys_.letter(s) = text; }
+
+// ---------------------------------------------------------------- lesson flow
+
+void FractionTutor::clearAll() {
+    if (steps_) steps_->reset();
+    // Both rows back to empty whole-number cells, teal, every box shown.
+    for (Row* r : {&board.b, &board.a})
+        for (Cell& c : r->cells) c = Cell{};
+    CloseResultBoxes(board);
+    board.flags = Flags{};
+    board.partial = alg::PartialLine{};
+    openA = OpenFlags{};
+    SourceColumn = 1;
+    display.LabInfo8 = kHintClear;
+    display.Label7 = "Risultati conseguiti:";
+    // The counters go into the totals once: a second press adds nothing again.
+    addCountsToTotals();
+    TotErrAll += ExprErrors;
+    ExprErrors = 0;
+    showCounters();
+    // The worksheet of an expression of a task that goes on is kept.
+    if (TaskPos < static_cast<std::int32_t>(TaskText.size()) && worksheet.lines().size() > 1)
+        appendToTranscript(worksheet.text());
+    setWorksheetText(kHeading);
+    taskEnded = false;
+    focusCell('A', 1);
+}
+
+void FractionTutor::loadLesson() {
+    display.Label7 = " Résultats:";
+    clearAll();
+    display.PtIndEspr = "0";
+    display.answerEnabled = true;
+    window_.showTaskEditor();
+    display.LabInfo8 = kHintLoad;
+    if (flags_.SectionFracPow)
+        window_.setTaskEditorCaption("Ecrire une tâche, ou le télécharger sur: " + taskLibrary +
+                                     "/A_EsprAlgebriche/EsprNumRelPotFraz/");
+}
+
+// The expression cannot be worked: said, the rows cleared, and the task goes
+// on after it at the next "Reponds" (never the same line again).
+void FractionTutor::skipExpression(const char* key, bool spoken) {
+    if (spoken) window_.speakText(key);
+    else {
+        FeedbackKey = key;
+        sayFeedback(FeedbackKey);
+    }
+    clearAll();
+    window_.processMessages();
+    display.PtIndEspr = std::to_string(TaskPos);
+}
+
+void FractionTutor::answer() {
+    display.Label7 = " Résultats:";
+    StepLine = 2;
+    FeedbackKey.clear();
+    clearAll();
+    display.Label7 = " Résultats:";
+    display.imageVisible = false;
+    TaskPos = 0;
+    const std::string memo = window_.memoText();
+    TaskText = trimUpper(memo);
+    if (!memo.empty()) {
+        display.LabInfo8 = kHintUse;
+        if (!flags_.TestRunning) display.FAlgModalita = "Modalità lezione";
+    }
+    const auto shown = alg::parseNumber(display.PtIndEspr);
+    const std::int32_t start = shown ? *shown : 0;
+    const auto len = static_cast<std::int32_t>(TaskText.size());
+    if (TaskText.empty() || start >= len) return;
+    if (start == 0) startTaskCounts(window_.now());
+    // The next expression starts after the "=" of the last one and the line
+    // end and blanks that follow it.
+    TaskPos = start;
+    while (TaskPos < len && static_cast<unsigned char>(TaskText[static_cast<std::size_t>(TaskPos)]) <= ' ') ++TaskPos;
+    if (TaskPos >= len) {
+        TaskPos = len;
+        display.PtIndEspr = std::to_string(TaskPos);
+        return;
+    }
+    const auto eq = TaskText.find('=', static_cast<std::size_t>(TaskPos));
+    if (eq == std::string::npos) {
+        // The text ends inside an expression: nothing more of it can be read.
+        TaskPos = len;
+        skipExpression(kSpokenTooLong, true);
+        return;
+    }
+    const std::string line = TaskText.substr(static_cast<std::size_t>(TaskPos), eq - static_cast<std::size_t>(TaskPos) + 1);
+    TaskPos = static_cast<std::int32_t>(eq) + 1;  // the position of its "=", counted from 1
+    Row& a = board.a;
+    ClearRowA(a);
+    readExpression(a, line);
+    int lastCell = 0;
+    for (int k = 1; k <= kWidth && !lastCell; ++k)
+        if (a.cell(k).op.holds('=')) lastCell = k;
+    if (!lastCell) return skipExpression(kSpokenTooLong, true);  // more than twelve terms
+    if (line.find('/') == std::string::npos) return skipExpression(kKeyNoFractions, false);
+    if (!checkWorkable(line).ok) return skipExpression(kKeyIncoherent, false);
+    // The cells after the last term are hidden in both rows, for one term too.
+    if (lastCell < kWidth) {
+        for (Label& l : a.cell(lastCell + 1).open) l.text.clear();
+        for (int k = lastCell + 1; k <= kWidth; ++k) a.cell(k).visible = false;
+    }
+    for (int k = 1; k <= kWidth; ++k) board.b.cell(k).visible = a.cell(k).visible;
+    display.PtIndEspr = std::to_string(TaskPos);
+    writeRowAToWorksheet();
+    markRowA();
+    SourceColumn = 1;
+    focusCell('B', 1);
+}
+
+void FractionTutor::finishExpression() {
+    recordExpressionErrors();
+    recordExpressionDone();
+    FeedbackKey.clear();
+    if (TaskPos < static_cast<std::int32_t>(TaskText.size())) {
+        clearAll();
+        window_.processMessages();
+        answer();
+        return;
+    }
+    // The end of the task: the totals over it, each expression counted once.
+    showTaskTotals();
+    endTask(window_.now());
+    display.Label7 = "Risultati complessivi:";
+    taskEnded = true;
+    FeedbackKey = "Fine ";
+    sayFeedback(FeedbackKey);
+    FeedbackKey.clear();
+}
+
+}  // namespace nb::alg::fractions

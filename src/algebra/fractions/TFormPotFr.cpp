@@ -1,0 +1,439 @@
+#include "algebra/fractions/TFormPotFr.h"
+
+#include "algebra/common/TutorPanel.h"
+
+namespace nb::alg::fractions {
+
+using namespace nb::ui;
+
+namespace {
+
+const char* const kInstructions[] = {
+    "Suivez les instructions dans ", "la barre du haut. Rédaction ",  "signes et entre parenthèses, ",
+    "comme indiqué dans l'image, ",  "en utilisant trois doigts de la ", "main gauche avec votre ",
+    "pouce sur la barre d'espace. ", "Avec l'autre main, écrire les ", "nombres et supprimé avec le ",
+    "Back-Space. Ecrire pouvoirs ",  "avec la touche Maj + nombre",  "(0 pouvoir avec \"o\"). ",
+    "Définissez les touches de ",    "fonction sur le panneau de ",  "commande qui vous ",
+    "convient. ",                    "Procéder sans mouse."};
+
+// Laid out like the left-hand keys they stand for, row by row.
+constexpr KeyBoxDef kKeyBoxes[] = {
+    {"FOpPiu", "Label56", Sym::Plus, "+", 8, 20},       {"FOpMen", "Label55", Sym::Minus, "-", 40, 20},
+    {"FOpMol", "Label54", Sym::Times, "x", 72, 20},     {"FOpDiv", "Label53", Sym::Divide, ":", 104, 20},
+    {"FGrA", "Label46", Sym::OpenCurly, "{", 16, 48},   {"FQuA", "Label47", Sym::OpenSquare, "[", 48, 48},
+    {"FToA", "Label48", Sym::OpenRound, "(", 80, 48},   {"FGrC", "Label51", Sym::CloseCurly, "}", 24, 76},
+    {"FQuC", "Label50", Sym::CloseSquare, "]", 56, 76}, {"FToC", "Label49", Sym::CloseRound, ")", 88, 76},
+    {"FUgl", "Label52", Sym::Equals, "=", 48, 110}};
+
+// Cells 104 px apart, as in the power tutor: three brackets on each side of a
+// box wide enough for four characters in the cells' font (longer numbers
+// scroll in it), the exponents above, the operator after the closers.
+constexpr int kCellPitch = 104;
+constexpr int kFirstCellLeft = 30;
+constexpr int kBoxWidth = 50;
+constexpr int kBoxHeight = 26;
+// Each bracket label, and each exponent over a closer, is as wide as the widest bracket.
+constexpr int kBracketWidth = 7;
+// A fraction stands as numerator, bar and denominator; a whole number, and
+// every bracket and operator, at the height of the bar.
+constexpr int kBarHeight = 20;
+struct RowPlace {
+    int fractionTop;  // the numerator of a fraction
+    int wholeTop() const { return fractionTop + kBoxHeight + kBarHeight / 2 - kBoxHeight / 2; }
+    int barTop() const { return fractionTop + kBoxHeight; }
+    int denTop() const { return barTop() + kBarHeight; }
+};
+// Rows A and B in the frame; the result boxes under row B.
+constexpr RowPlace kRows[2] = {{34}, {122}};
+constexpr int kResultTop = 200;
+constexpr int kFrameHeight = 266;
+// The panel, the counters and the buttons under the frame.
+constexpr int kFrameTop = 184;
+constexpr int kPanelTop = kFrameTop + kFrameHeight + 6;
+
+Color shownColour(Colour c) {
+    switch (c) {
+        case Colour::Red: return clRed;
+        case Colour::Blue: return clBlue;
+        case Colour::Fuchsia: return clFuchsia;
+        case Colour::Navy: return clNavy;
+        case Colour::Maroon: return clMaroon;
+        case Colour::Olive: return clOlive;
+        case Colour::Teal: break;
+    }
+    return clTeal;
+}
+
+Color background(Background b) {
+    switch (b) {
+        case Background::Aqua: return clAqua;
+        case Background::Hint: return clInfoBk;
+        case Background::Lime: return clLime;
+        case Background::Yellow: return clYellow;
+        case Background::Window: break;
+    }
+    return clWindow;
+}
+
+// Control names: row A "REdA3", "REdA3D", "LinA3", "RAta2", "RAtc3", "APtN3",
+// "RAs3"; row B "REdB3", "REdB3D", "LinB3", "RBta2", "BPtN3", "RBs3".
+std::string rowName(char row) { return std::string("R") + row; }
+std::string expName(char row, int e, int k) {
+    static constexpr const char* kinds[] = {"N", "T", "Q", "G"};
+    return std::string(row == 'A' ? "APt" : "BPt") + kinds[e] + std::to_string(k);
+}
+std::string openName(char row, Kind kind, int k) {
+    return rowName(row) + (kind == Curly ? "ga" : kind == Square ? "qa" : "ta") + std::to_string(k - 1);
+}
+std::string closeName(char row, Kind kind, int k) {
+    return rowName(row) + (kind == Curly ? "gc" : kind == Square ? "qc" : "tc") + std::to_string(k);
+}
+int cellLeft(int k) { return kFirstCellLeft + (k - 1) * kCellPitch; }
+
+// The bar's caption drawn in the cells' proportions: each "_" of it stands
+// for two in the bar's font, so "___" spans most of a box.
+std::string barShown(const std::string& caption) { return std::string(caption.size() * 2, '_'); }
+
+bool sameFocus(const Focus& x, const Focus& y) {
+    return x.where == y.where && (x.where != Focus::RowCell || (x.row == y.row && x.k == y.k && x.den == y.den));
+}
+
+}  // namespace
+
+TFormPotFr::TFormPotFr(nb::app::AppContext& ctx)
+    : TutorForm(ctx, {"FormPotFr", kWindowCaption, nb::app::TutorKind::Fraction, "F"}) {
+    tutor_.setFocusTarget(*this);
+    build();
+    created();
+}
+
+TFormPotFr::~TFormPotFr() = default;
+
+Edit* TFormPotFr::cellBox(char row, int k, bool den) const {
+    if (!Row::has(k)) return nullptr;
+    const CellControls& cc = cells_[row == 'A' ? 0 : 1][static_cast<std::size_t>(k - 1)];
+    return den ? cc.den : cc.box;
+}
+
+// ---------------------------------------------------------------- building
+
+void TFormPotFr::build() {
+    setBounds(0, 0, 1278, 780);
+    setFont(tutorFont("MS Sans Serif", 8, clWindowText));
+
+    buildTopLine(*this, "Scrivi il nome");
+    // Under the worksheet, never seen: the task position and the partial-result line.
+    buildPartialLine(*this, mirror_, shownPartial_, "PtIndEspr");
+    // This tutor's hints are long: the hint line takes the width they need.
+    find("LabInfo8")->setBounds(13, 6, 760, 16);
+    find("FAlgModalita")->setBounds(780, 6, 150, 16);
+    find("FEdNomeAlg")->setBounds(940, 4, 228, 22);
+    find("PtIndEspr")->setBounds(1180, 8, 40, 13);
+
+    worksheet_ = add<RichEdit>("PtFrRichEspresL");
+    worksheet_->setBounds(7, 30, 1260, kFrameTop - 34);
+    worksheet_->setFont(tutorFont("Verdana", 12, clWindowText));
+    worksheet_->setText(tutor_.worksheet.text());
+    watchWorksheet();
+
+    frame_ = add<GroupBox>("GrBxNumPosNeg");
+    frame_->setBounds(7, kFrameTop, 1260, kFrameHeight);
+    frame_->setFont(tutorFont("Verdana", 12, clTeal));
+    buildRows(frame_);
+    buildResultBoxes(frame_);
+
+    memoSave_ = add<Memo>("MemoAAlg2");
+    memoSave_->setBounds(384, 150, 100, 40);
+    memoSave_->setVisible(false);
+    auto* fatto = add<nb::ui::Label>("FLabFatto");
+    fatto->setBounds(1230, 8, 20, 13);
+
+    buildPanel();
+    buildButtons();
+
+    Display& d = tutor_.display;
+    const std::pair<const char*, std::string*> texts[] = {
+        {"GrBxNumPosNeg", &d.frameCaption}, {"LabInfo8", &d.LabInfo8},       {"Label7", &d.Label7},
+        {"FNmErrPar", &d.FNmErrPar},        {"FNmErrCop", &d.FNmErrCop},     {"FNmErrSgn", &d.FNmErrSgn},
+        {"FNmErrClc", &d.FNmErrClc},        {"FEsprSvolte", &d.FEsprSvolte}, {"FNmErrTot", &d.FNmErrTot},
+        {"PtIndEspr", &d.PtIndEspr},        {"FLabFatto", &d.FLabFatto},     {"FAlgModalita", &d.FAlgModalita}};
+    for (auto& [control, model] : texts) mirror_.bindText(find(control), model);
+    bindLessonFlags();
+    mirror_.bindWorksheet(worksheet_, &tutor_.worksheet);
+    push();
+}
+
+void TFormPotFr::buildRows(GroupBox* frame) {
+    for (char letter : {'A', 'B'}) {
+        const RowPlace& place = kRows[letter == 'A' ? 0 : 1];
+        const int whole = place.wholeTop();
+        auto& row = cells_[letter == 'A' ? 0 : 1];
+        for (int k = 1; k <= kWidth; ++k) {
+            CellControls& cc = row[static_cast<std::size_t>(k - 1)];
+            const int left = cellLeft(k);
+            auto bracket = [&](const std::string& n, int dx) {
+                auto* l = add<nb::ui::Label>(n, frame);
+                l->setBounds(left + dx, whole, kBracketWidth, kBoxHeight);
+                l->setFont(tutorFont("Arial", 13, clTeal));
+                return l;
+            };
+            cc.open[Curly] = bracket(openName(letter, Curly, k), -3 * kBracketWidth);
+            cc.open[Square] = bracket(openName(letter, Square, k), -2 * kBracketWidth);
+            cc.open[Round] = bracket(openName(letter, Round, k), -kBracketWidth);
+            auto box = [&](const std::string& n) {
+                auto* e = add<Edit>(n, frame);
+                e->setBounds(left, whole, kBoxWidth, kBoxHeight);
+                e->setFont(tutorFont("MS Serif", 16, clTeal));
+                e->tabStop = true;
+                return e;
+            };
+            const std::string name = std::string("REd") + letter + std::to_string(k);
+            cc.box = box(name);
+            cc.den = box(name + "D");
+            cc.den->setBounds(left, place.denTop(), kBoxWidth, kBoxHeight);
+            cc.den->setVisible(false);
+            cc.bar = add<nb::ui::Label>(std::string("Lin") + letter + std::to_string(k), frame);
+            cc.bar->setBounds(left + 4, place.barTop(), kBoxWidth - 8, kBarHeight);
+            cc.bar->setFont(tutorFont("Arial", 10, clTeal, true));
+            cc.bar->setVisible(false);
+            cc.close[Round] = bracket(closeName(letter, Round, k), kBoxWidth);
+            cc.close[Square] = bracket(closeName(letter, Square, k), kBoxWidth + kBracketWidth);
+            cc.close[Curly] = bracket(closeName(letter, Curly, k), kBoxWidth + 2 * kBracketWidth);
+            // The number's exponent over the box's right end, each bracket's over its closer.
+            static constexpr int kExpLeft[4] = {kBoxWidth - 8, kBoxWidth + 2, kBoxWidth + 2 + kBracketWidth,
+                                                kBoxWidth + 2 + 2 * kBracketWidth};
+            for (int e = 0; e < 4; ++e) {
+                auto* l = add<nb::ui::Label>(expName(letter, e, k), frame);
+                l->setBounds(left + kExpLeft[e], whole - 13, kBracketWidth, 12);
+                l->setFont(tutorFont("Small Fonts", 8, clTeal));
+                cc.exp[static_cast<std::size_t>(e)] = l;
+            }
+            cc.op = add<nb::ui::Label>(rowName(letter) + "s" + std::to_string(k), frame);
+            cc.op->setBounds(left + kBoxWidth + 3 * kBracketWidth + 1, whole + 6, 10, 14);
+            cc.op->setFont(tutorFont("Verdana", 9, clTeal, true));
+
+            Edit* num = cc.box;
+            Edit* den = cc.den;
+            // The key-down event carries the Shift state and the key's place on the keyboard.
+            num->onKeyDown = [this](KeyEvent& e) { lastKeyDown_ = e; };
+            num->onKeyPress = [this, letter, k](char32_t& key) {
+                const DigitKey d = decodeDigitKey(lastKeyDown_, key);
+                lastKeyDown_ = KeyEvent{};
+                handle([&] { tutor_.numeratorKey(letter, k, key, d); });
+            };
+            num->onChange = [this, letter, k, num] {
+                if (mirror_.writing() || pushing_) return;
+                handle([&] {
+                    tutor_.row(letter).cell(k).number.text = num->text();
+                    tutor_.numeratorChanged(letter, k);
+                });
+            };
+            den->onKeyDown = [this](KeyEvent& e) { lastKeyDown_ = e; };
+            den->onKeyPress = [this, letter, k](char32_t& key) {
+                key = plainDigit(key);
+                if (key == 0) return;
+                handle([&] { tutor_.denominatorKey(letter, k, key); });
+            };
+            den->onChange = [this, letter, k, den] {
+                if (mirror_.writing() || pushing_) return;
+                handle([&] {
+                    tutor_.row(letter).cell(k).den.text = den->text();
+                    tutor_.denominatorChanged(letter, k);
+                });
+            };
+        }
+    }
+}
+
+void TFormPotFr::buildResultBoxes(GroupBox* frame) {
+    auto box = [&](const char* name, int top) {
+        auto* e = add<Edit>(name, frame);
+        e->setBounds(kFirstCellLeft, top, kBoxWidth, kBoxHeight);
+        e->setFont(tutorFont("MS Serif", 16, clBlack));
+        e->setVisible(false);
+        return e;
+    };
+    resultNum_ = box("EdRisNmr", kResultTop);
+    resultDen_ = box("EdRisDnm", kResultTop + kBoxHeight + 4);
+    for (bool den : {false, true}) {
+        Edit* e = den ? resultDen_ : resultNum_;
+        e->onKeyDown = [this](KeyEvent& ev) { lastKeyDown_ = ev; };
+        e->onKeyPress = [this, den](char32_t& key) {
+            key = plainDigit(key);
+            if (key == 0) return;
+            handle([&] { tutor_.resultKey(den, key); });
+        };
+        e->onChange = [this, den, e] {
+            if (mirror_.writing() || pushing_) return;
+            handle([&] {
+                (den ? tutor_.board.result.den : tutor_.board.result.num).text = e->text();
+                tutor_.resultChanged(den);
+            });
+        };
+    }
+    resultCaption_ = add<nb::ui::Label>("LbRisOpr", frame);
+    resultCaption_->setBounds(kFirstCellLeft + kBoxWidth + 6, kResultTop + 18, 90, 16);
+    resultCaption_->setFont(tutorFont("Small Fonts", 9, clRed));
+    resultCaption_->setVisible(false);
+}
+
+void TFormPotFr::buildPanel() {
+    GroupBox* panel = buildKeyMapPanel(
+        *this, kPanelTop, kKeyBoxes, tutor_.keys(), {"Pour changer, tapez ", "une lettre de votre choix"},
+        [this](Sym s, const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
+
+    static constexpr CounterDef kCounters[] = {
+        {"N° Errors brackets:", "FNmErrPar", clTeal},  {"N° Err.copy number:", "FNmErrCop", clTeal},
+        {"N° Err.operator-sign:", "FNmErrSgn", clTeal}, {"N° Err. calculation:", "FNmErrClc", clTeal},
+        {"N° Total Exp.maked:", "FEsprSvolte", clNavy}, {"N° Total errors:", "FNmErrTot", clTeal}};
+    buildCounters(*this, panel, kCounters);
+    buildInstructions(*this, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)), 494,
+                      kPanelTop + 4);
+}
+
+void TFormPotFr::buildButtons() {
+    const ButtonDef kButtons[] = {
+        {"FCaricaLezAlg", "Charge  Leçon", clBlue, "Per caricare un compito da file.txt", 630, kPanelTop + 13},
+        {"FRispondiTuAlg", "Reponds", clBlue, "Per iniziare lo svolgimento", 630, kPanelTop + 46},
+        {"FBitCancellaAlg", "Efface tous", clBlue, "Per cancellare tutte le espressioni", 630, kPanelTop + 78},
+        {"FBtnSalvaAlg", "Sauver", clBlue, "Per salvare le espressioni svolte", 630, kPanelTop + 111},
+        {"FBtnStampaAlg", "Imprimer", clBlue, "Per stampare le espressioni svolte", 630, kPanelTop + 143},
+        {"FBtImpostaVerAl", "Modalité Test", clMaroon, "Per impostare compiti e verifiche tramite pwrd", 727, kPanelTop + 13},
+        {"FBtValutazioneAl", "Évaluation", clMaroon, "Per vedere e salvare i risultati", 727, kPanelTop + 46},
+        {"FBtnGuidaAlg", "Guide", clNavy, "", 727, kPanelTop + 78}};
+    nb::alg::buildButtons(*this, kButtons, {"FUDidAlg", "Unité Didactique", clRed, "", 727, kPanelTop + 111});
+
+    LessonHooks hooks = lessonHooks(tutor_.display.LabInfo8);
+    hooks.loadLesson = [this] {
+        tutor_.loadLesson();
+        ctx_.TaskText = trimUpper(memoText());
+    };
+    wireLessonButtons("F", hooks);
+}
+
+// ---------------------------------------------------------------- mirroring
+
+void TFormPotFr::pull() {
+    mirror_.pull();
+    for (char letter : {'A', 'B'})
+        for (int k = 1; k <= kWidth; ++k) {
+            Cell& c = tutor_.row(letter).cell(k);
+            if (cellBox(letter, k)->text() != c.number.text) c.number.text = cellBox(letter, k)->text();
+            if (cellBox(letter, k, true)->text() != c.den.text) c.den.text = cellBox(letter, k, true)->text();
+        }
+    ResultBoxes& r = tutor_.board.result;
+    if (resultNum_->text() != r.num.text) r.num.text = resultNum_->text();
+    if (resultDen_->text() != r.den.text) r.den.text = resultDen_->text();
+    // The box the pupil is in, wherever the focus came from (a click, Tab).
+    const Control* now = application().focused();
+    std::optional<Focus> at;
+    if (now == resultNum_) at = Focus{Focus::ResultNum, 'B', 1, false};
+    else if (now == resultDen_) at = Focus{Focus::ResultDen, 'B', 1, false};
+    for (char letter : {'A', 'B'})
+        for (int k = 1; k <= kWidth && !at; ++k)
+            for (bool den : {false, true})
+                if (now == cellBox(letter, k, den)) at = Focus{Focus::RowCell, letter, k, den};
+    if (at) tutor_.board.focus = focused_ = *at;
+}
+
+void TFormPotFr::pushCell(char letter, int k) {
+    const CellControls& cc = cells_[letter == 'A' ? 0 : 1][static_cast<std::size_t>(k - 1)];
+    const Cell& c = tutor_.row(letter).cell(k);
+    const RowPlace& place = kRows[letter == 'A' ? 0 : 1];
+    const int left = cellLeft(k);
+    const bool fraction = c.denVisible;
+    const int top = fraction ? place.fractionTop : place.wholeTop();
+    if (cc.box->text() != c.number.text) cc.box->setText(c.number.text);
+    cc.box->setFontColor(shownColour(c.number.colour));
+    cc.box->setColor(background(c.numberBg));
+    cc.box->setBounds(left, top, kBoxWidth, kBoxHeight);
+    cc.box->setVisible(c.visible);
+    if (cc.den->text() != c.den.text) cc.den->setText(c.den.text);
+    cc.den->setFontColor(shownColour(c.den.colour));
+    cc.den->setColor(background(c.denBg));
+    cc.den->setBounds(left + c.denShift, place.denTop(), kBoxWidth, kBoxHeight);
+    cc.den->setVisible(c.visible && c.denVisible);
+    cc.bar->setText(barShown(kBar));
+    cc.bar->setVisible(c.visible && c.barVisible);
+    cc.bar->setFontColor(shownColour(c.number.colour));
+    auto label = [](nb::ui::Label* l, const Label& m) {
+        l->setText(m.text);
+        l->setFontColor(shownColour(m.colour));
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        label(cc.open[i], c.open[i]);
+        label(cc.close[i], c.close[i]);
+    }
+    for (std::size_t i = 0; i < 4; ++i) label(cc.exp[i], c.exp[i]);
+    // The number's exponent stands over the number, wherever the number stands.
+    const Rect& eb = cc.exp[ExpNumber]->bounds();
+    cc.exp[ExpNumber]->setBounds(eb.left, top - 13, eb.width, eb.height);
+    label(cc.op, c.op);
+}
+
+void TFormPotFr::pushResultBoxes() {
+    const ResultBoxes& r = tutor_.board.result;
+    // The boxes stand under the row-B cell they serve (cell 1 at first), the
+    // label beside them.
+    const int left = cellLeft(std::max(1, std::min(kWidth, r.cell)));
+    auto box = [&](Edit* e, const Label& m, bool visible, Background bg, int top) {
+        if (e->text() != m.text) e->setText(m.text);
+        e->setVisible(visible);
+        e->setColor(background(bg));
+        e->setBounds(left, top, kBoxWidth, kBoxHeight);
+    };
+    box(resultNum_, r.num, r.numVisible, r.numBg, kResultTop);
+    box(resultDen_, r.den, r.denVisible, r.denBg, kResultTop + kBoxHeight + 4);
+    resultCaption_->setText(r.caption);
+    resultCaption_->setFontColor(r.captionColour);
+    resultCaption_->setVisible(r.captionVisible);
+    resultCaption_->setBounds(left + kBoxWidth + 6, kResultTop + 18, 90, 16);
+}
+
+void TFormPotFr::push() {
+    shownPartial_ = tutor_.board.partial;
+    mirror_.push();
+    const bool wasPushing = pushing_;
+    pushing_ = true;
+    for (char letter : {'A', 'B'})
+        for (int k = 1; k <= kWidth; ++k) pushCell(letter, k);
+    pushResultBoxes();
+    frame_->setFontColor(tutor_.display.frameRed ? clRed : clTeal);
+    pushing_ = wasPushing;
+    // A move of the focus that a handler or a service made on the board.
+    if (!sameFocus(tutor_.board.focus, focused_)) {
+        focused_ = tutor_.board.focus;
+        if (Edit* e = focusBox(focused_)) e->setFocus();
+    }
+}
+
+// A key typed into a box that takes no exponents (a denominator, a result
+// box): a digit key is its digit, whatever the keyboard puts on it; the
+// exponent keys type nothing there.
+char32_t TFormPotFr::plainDigit(char32_t key) {
+    const DigitKey d = decodeDigitKey(lastKeyDown_, key);
+    lastKeyDown_ = KeyEvent{};
+    if (d.role == DigitKey::Digit) return d.ch();
+    if (d.role == DigitKey::Exponent) return 0;
+    return key;
+}
+
+// ---------------------------------------------------------------- TutorWindow
+
+Edit* TFormPotFr::focusBox(const Focus& f) const {
+    switch (f.where) {
+        case Focus::ResultNum: return resultNum_;
+        case Focus::ResultDen: return resultDen_;
+        case Focus::RowCell: break;
+    }
+    return cellBox(f.row, f.k, f.den);
+}
+
+void TFormPotFr::applyFocus(const Focus& f) {
+    tutor_.board.focus = f;
+    push();
+    focused_ = f;
+    if (Edit* e = focusBox(f)) e->setFocus();
+}
+
+}  // namespace nb::alg::fractions

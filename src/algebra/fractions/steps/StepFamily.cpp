@@ -1,0 +1,943 @@
+#include "algebra/fractions/steps/StepFamily.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "algebra/fractions/Evaluation.h"
+#include "algebra/fractions/steps/OpeningBrackets.h"
+#include "algebra/fractions/steps/OperatorRules.h"
+
+namespace nb::alg::fractions {
+
+namespace {
+
+constexpr char32_t kBackspace = 8, kSpace = 32;
+
+bool isDigit(char32_t k) { return k >= U'0' && k <= U'9'; }
+bool isOperator(char32_t k) { return k == U':' || k == U'*' || k == U'-' || k == U'+'; }
+bool isSign(char32_t k) { return k == U'-' || k == U'+'; }
+bool anyCloser(const Cell& c) { return !c.close[Round].empty() || !c.close[Square].empty() || !c.close[Curly].empty(); }
+bool anyOpener(const Cell& c) { return !c.open[Round].empty() || !c.open[Square].empty() || !c.open[Curly].empty(); }
+bool startsWithSign(const std::string& t) { return !t.empty() && (t[0] == '-' || t[0] == '+'); }
+bool oneOrNone(const std::string& t) { return t.empty() || t == "1" || t == "-1" || t == "+1"; }
+std::string text(std::int64_t v) { return toText(v); }
+Mark markOf(const Label& l) {
+    if (l.text.empty()) return Mark::Empty;
+    return l.colour == Colour::Fuchsia ? Mark::Fuchsia : Mark::Teal;
+}
+ExpLabel expLabel(const Label& l) { return {l.text, markOf(l)}; }
+
+const Label kNoOperator{};
+
+
+}  // namespace
+
+struct StepFamily::Ctx {
+    Member m;
+    char32_t& key;
+    bool exponent;  // a Shift digit (or "O"): an exponent key
+    bool ended = false;
+    int k() const { return m.k; }
+};
+
+const Label& StepFamily::opBefore(const Row& r, int k) const { return k > 1 ? r.cell(k - 1).op : kNoOperator; }
+
+void StepFamily::translate(char32_t& key, std::initializer_list<Sym> syms) const {
+    for (Sym s : syms)
+        if (letter(s, key)) key = static_cast<char32_t>(symbolChar(s));
+}
+
+void StepFamily::refuse(char32_t& key, const std::string& msg, ErrorKind kind) {
+    host_.refuse(msg, kind);
+    key = 0;
+}
+
+void StepFamily::say(char32_t& key, const std::string& msg) {
+    host_.say(msg);
+    key = 0;
+}
+
+void StepFamily::hint(int k, const std::string& caption, nb::ui::Color colour) {
+    b_.result.caption = caption;
+    b_.result.captionColour = colour;
+    b_.result.captionCell = k;
+    b_.result.captionVisible = true;
+}
+
+// The signed sum of the partial-result line: its first operand starts it.
+std::optional<std::int64_t> StepFamily::partialSum() {
+    PartialLine& p = b_.partial;
+    std::int64_t start = 0;
+    for (const std::string& op : p.op)
+        if (!op.empty() && op != "0") {
+            start = textValue(op).value_or(0);
+            break;
+        }
+    const auto sum = sumPartialLine(p, static_cast<std::int32_t>(start));
+    return sum ? std::optional<std::int64_t>(*sum) : std::nullopt;
+}
+
+// The red pair from cell k has a fraction operand. A whole number of the pair
+// counts as a fraction over 1 in the expected product, but a pair of whole
+// numbers is typed as one number, not laid out as a fraction.
+bool StepFamily::productOfFractions(int k) const {
+    if (!Row::has(k + 1) || !b_.flags.ProductHasDenominator) return false;
+    return b_.a.cell(k).isFraction() || b_.a.cell(k + 1).isFraction();
+}
+
+// ================================================================ key checker
+
+// The order of the sections of a numerator box's key checker.
+const StepFamily::Section StepFamily::kSections[] = {
+    &StepFamily::limeBox,        &StepFamily::entryChecks,  &StepFamily::powerAndRun,
+    &StepFamily::exponentKeys,   &StepFamily::signAndCross, &StepFamily::openingBrackets,
+    &StepFamily::enclosingBrackets, &StepFamily::bareRedCell,  &StepFamily::productStart,   &StepFamily::sumStart,     &StepFamily::closingBrackets,
+    &StepFamily::operatorKeys,   &StepFamily::equalsKey,    &StepFamily::signsAndLength,
+    &StepFamily::backspaceAndScan,
+};
+
+void StepFamily::numeratorKey(int k, char32_t& key, bool exponentKey) {
+    if (!Row::has(k)) return;
+    Ctx c{memberFor(k), key, exponentKey};
+    for (Section s : kSections) {
+        (this->*s)(c);
+        if (c.ended) break;
+    }
+}
+
+// A box of a cross-simplification takes its digits and the signs' letters only.
+void StepFamily::limeBox(Ctx& c) {
+    if (B(c.k()).numberBg != Background::Lime) return;
+    translate(c.key, {Sym::Minus, Sym::Plus});
+    c.ended = true;
+}
+
+// What the marked operation at cell k expects, the operator after a converted
+// cell, the first key of a fraction result, digits after a closed bracket.
+void StepFamily::entryChecks(Ctx& c) {
+    const int k = c.k();
+    Cell& a = A(k);
+    Cell& b = B(k);
+    if (b.number.colour != Colour::Red && b.number.colour != Colour::Olive) st_.crossDone = false;
+    if (b.numberBg == Background::Hint) return;
+    if (a.number.colour != Colour::Maroon) b_.result.captionVisible = false;
+    const Colour before = opBefore(b_.a, k).colour;
+    if (a.number.colour == Colour::Red && before != Colour::Red && c.m.hasRight()) ExpectedProduct(b_, k);
+    if (a.number.colour == Colour::Blue && c.m.hasRight()) ExpectedSum(b_, k);
+
+    Flags& f = b_.flags;
+    if (a.op.colour == Colour::Navy && f.ResultAccepted) {
+        translate(c.key, {Sym::Divide, Sym::Times, Sym::Minus, Sym::Plus});
+        if (isOperator(c.key) && !b.number.text.empty()) {
+            b.op.text = std::string(1, static_cast<char>(c.key));
+            if (b.op.text == a.op.text) {
+                if (c.m.hasRight()) focusNum(k + 1);
+                c.key = 0;
+            } else {
+                refuse(c.key, "No ", ErrorKind::Sign);
+                b.op.text.clear();
+            }
+        }
+    }
+    if ((a.number.colour == Colour::Blue || a.number.colour == Colour::Red) && before == Colour::Teal)
+        f.ResultIrreducible = false;
+    if (a.number.colour == Colour::Blue && c.m.hasRight()) {
+        if (before == Colour::Blue || f.ResultIrreducible) {
+            f.SumHasFraction = false;
+        } else {
+            FlagSumTerms(b_, k);
+            st_.convertScanCell = k;
+        }
+    } else {
+        f.SumHasFraction = false;
+    }
+    // The first key of a fraction result: a blank, or an opening bracket.
+    const bool sumStart = a.number.colour == Colour::Blue && f.SumHasFraction;
+    const bool productStart = a.number.colour == Colour::Red && productOfFractions(k);
+    if (b.number.text.empty() && (sumStart || productStart)) {
+        translate(c.key, {Sym::OpenRound, Sym::OpenSquare, Sym::OpenCurly});
+        if (c.key != kSpace && c.key != U'(' && c.key != U'[' && c.key != U'{' && c.key != kBackspace) {
+            hint(k, c.m.first() && sumStart ? " Press-espace, ou ouvre parenthèse " : "Press-espace, ou ouvre parenthèse ",
+                 nb::ui::clRed);
+            c.key = 0;
+            c.ended = true;
+            return;
+        }
+    }
+    if (f.BlueFraction[static_cast<std::size_t>(k)] && a.number.colour == Colour::Blue &&
+        a.den.colour == Colour::Blue && isDigit(c.key) && !c.exponent) {
+        c.ended = true;
+        return;
+    }
+    // A dissolved group is honoured by every member: it never blocks a digit.
+    st_.groupDissolved = false;
+    if (isDigit(c.key) && !c.exponent && anyCloser(b)) refuse(c.key, "No, copiasopra ", ErrorKind::Copy);
+}
+
+// The power of a fuchsia cell, the partial-result line of a run, the group
+// powers that close after a run or a red chain.
+void StepFamily::powerAndRun(Ctx& c) {
+    const int k = c.k();
+    Cell& a = A(k);
+    Cell& b = B(k);
+    if (b.numberBg == Background::Hint) return;
+    st_.roundGroupPower = st_.squareGroupPower = st_.curlyGroupPower = false;
+    if (c.m.endsExpression()) {
+        MarkSumRunExtent(b_);
+        DetectLastOperation(b_);
+    }
+    if (b.number.text.empty() && a.number.colour == Colour::Teal) setSource(k);
+    if (b.number.text.empty() && a.number.colour == Colour::Fuchsia) {
+        for (Exp e : {ExpNumber, ExpRound, ExpSquare, ExpCurly})
+            if (!a.exp[e].empty() && a.exp[e].colour == Colour::Fuchsia)
+                if (auto v = textValue(a.exp[e].text)) st_.powerExponent = static_cast<int>(*v);
+        const auto base = textValue(a.number.text);
+        if (base && *base == 0 && st_.powerExponent == 0) {
+            host_.say("Attenzione, definizione non coerente ");
+            c.ended = true;
+            return;
+        }
+        st_.powerResult = base ? IntPower(*base, st_.powerExponent) : std::nullopt;
+        st_.powerText = st_.powerResult ? text(*st_.powerResult) : std::string();
+        b_.flags.PowerNegative = startsWithSign(st_.powerText) && st_.powerText[0] == '-';
+        translate(c.key, {Sym::Minus});
+        if (c.key == U'-' && !b_.flags.PowerNegative) {
+            b_.flags.ResultAccepted = false;
+            refuse(c.key, "No ", ErrorKind::Calc);
+        }
+    }
+    if (a.number.colour == Colour::Maroon || a.number.colour == Colour::Navy) return;
+    auto groupPowers = [&](int j) {
+        const Cell& cj = A(j);
+        st_.roundGroupPower = cj.closes(Round) && !cj.exp[ExpRound].empty();
+        st_.squareGroupPower = cj.closes(Square) && !cj.exp[ExpSquare].empty() && !st_.roundGroupPower;
+        st_.curlyGroupPower =
+            cj.closes(Curly) && !cj.exp[ExpCurly].empty() && !st_.roundGroupPower && !st_.squareGroupPower;
+    };
+    PartialLine& p = b_.partial;
+    p.op.fill("0");
+    p.se.fill({});
+    p.result = "0";
+    auto at = [](int j) { return static_cast<std::size_t>(j - 1); };
+    if (a.number.colour == Colour::Blue) {
+        p.op[at(k)] = a.number.text;
+        if (k < kWidth) p.se[at(k)] = a.op.text;
+        for (int j = c.m.walkFrom(); j <= c.m.walkTo() && A(j - 1).op.colour == Colour::Blue; ++j) {
+            if (A(j).number.colour != Colour::Blue) continue;
+            p.op[at(j)] = A(j).number.text;
+            if (j < kWidth) p.se[at(j)] = A(j).op.text;
+            groupPowers(j);
+        }
+    }
+    if (a.number.colour == Colour::Red && a.op.colour == Colour::Red)
+        for (int j = c.m.walkFrom(); j <= c.m.walkTo() && A(j - 1).op.colour == Colour::Red; ++j)
+            if (A(j).number.colour == Colour::Red) groupPowers(j);
+}
+
+// Operator letters and exponent keys; exponents row A shows in teal are
+// copied digit for digit once their number or bracket is complete.
+void StepFamily::exponentKeys(Ctx& c) {
+    const int k = c.k();
+    Cell& a = A(k);
+    Cell& b = B(k);
+    Flags& f = b_.flags;
+    translate(c.key, {Sym::Divide, Sym::Times, Sym::Minus, Sym::Plus});
+    const bool digit = c.exponent && isDigit(c.key);
+    const bool op = isOperator(c.key);
+    if (!digit && !op) return;
+    const bool noCloser = !anyCloser(b);
+    const bool roundOnly = b.closes(Round) && b.close[Square].empty() && b.close[Curly].empty();
+    const bool squareOnly = b.closes(Square) && b.close[Curly].empty();
+    const std::string keyText(1, static_cast<char>(c.key));
+    auto copyInto = [&](Label& to) {
+        to.text = keyText;
+        f.ExponentCopied = true;
+        c.key = 0;
+    };
+    // 1: no exponent where row A computes the power.
+    if (digit && a.number.colour == Colour::Fuchsia) {
+        const Label* l = noCloser ? &a.exp[ExpNumber]
+                         : roundOnly ? &a.exp[ExpRound]
+                         : squareOnly ? &a.exp[ExpSquare]
+                         : b.closes(Curly) ? &a.exp[ExpCurly] : nullptr;
+        if (l && (l->empty() || l->colour == Colour::Fuchsia)) refuse(c.key, "No ", ErrorKind::Copy);
+    }
+    // 2: the number's own exponent.
+    if (c.key && noCloser && markOf(a.exp[ExpNumber]) == Mark::Teal && b.exp[ExpNumber].empty()) {
+        if (!b.number.text.empty() && !isLoneSign(b.number.text) && c.exponent && keyText == a.exp[ExpNumber].text) {
+            copyInto(b.exp[ExpNumber]);
+            numeratorChanged(k);
+        } else if (c.exponent && isDigit(c.key)) {
+            refuse(c.key, "No, copiasopra ", ErrorKind::Copy);
+        }
+    }
+    // 3, 4: a round group's exponent, its own or the one closing the run.
+    if (c.key && roundOnly && b.exp[ExpRound].empty()) {
+        std::string want;
+        if (markOf(a.exp[ExpRound]) == Mark::Teal) want = a.exp[ExpRound].text;
+        else if (!st_.groupExponent.empty() && a.number.colour == Colour::Blue && c.m.hasRight() &&
+                 A(k + 1).number.colour == Colour::Blue)
+            want = st_.groupExponent;
+        if (!want.empty()) {
+            if (digit && keyText == want) {
+                copyInto(b.exp[ExpRound]);
+                if (want == st_.groupExponent) f.GroupExponentPending = false;
+            } else {
+                refuse(c.key, "No, copiasopra ", ErrorKind::Copy);
+            }
+        }
+    }
+    // 5, 8, 11: the group closing after a red pair's second cell closes after cell k below.
+    if (c.key && digit && a.number.colour == Colour::Red && c.m.hasRight()) {
+        const Cell& next = A(k + 1);
+        const Exp e = roundOnly ? ExpRound : squareOnly ? ExpSquare : b.closes(Curly) ? ExpCurly : ExpNumber;
+        if (e != ExpNumber && markOf(next.exp[e]) == Mark::Teal) {
+            if (keyText == next.exp[e].text && b.exp[e].empty()) {
+                copyInto(b.exp[e]);
+                if (e == ExpRound && !f.RoundExponentToCopy.empty()) {
+                    // Copied: the wait ends here, and no later operator is refused for it.
+                    f.RoundExponentToCopy.clear();
+                    f.GroupExponentPending = false;
+                }
+            } else if (b.exp[e].text != next.exp[e].text) {
+                refuse(c.key, "No ", ErrorKind::Copy);
+            }
+        }
+    }
+    // 6, 9: the square and curly groups' own exponents. A wrong digit keeps
+    // what was already copied.
+    for (Exp e : {ExpSquare, ExpCurly}) {
+        const bool closed = e == ExpSquare ? squareOnly : b.closes(Curly);
+        if (c.key && closed && markOf(a.exp[e]) == Mark::Teal && b.exp[e].empty()) {
+            if (digit && keyText == a.exp[e].text) copyInto(b.exp[e]);
+            else refuse(c.key, "No, copiasopra ", ErrorKind::Copy);
+        }
+    }
+    // 7, 10: the groups row B closed after a later cell of the run.
+    for (int j = c.m.walkFrom(); c.key && digit && j <= c.m.walkTo(); ++j) {
+        if (b.number.text.empty() || A(j - 1).number.colour != Colour::Blue || A(j).number.colour != Colour::Blue)
+            continue;
+        Cell& bj = B(j);
+        if (bj.closes(Square) && B(j - 1).close[Curly].empty() && st_.squareClosed[static_cast<std::size_t>(j)]) {
+            if (keyText == A(j).exp[ExpSquare].text) {
+                bj.exp[ExpSquare].text = keyText;
+                c.key = 0;
+            } else {
+                refuse(c.key, "No, copiasopra ", ErrorKind::Copy);
+            }
+        }
+        if (c.key && bj.closes(Curly)) {
+            if (st_.curlyClosed[static_cast<std::size_t>(j)] && keyText == A(j).exp[ExpCurly].text) {
+                bj.exp[ExpCurly].text = keyText;
+                c.key = 0;
+            } else if (keyText != A(j).exp[ExpCurly].text) {
+                refuse(c.key, "No, copiasopra ", ErrorKind::Copy);
+            }
+        }
+    }
+    // 12: a red pair's round exponent waiting to be copied.
+    if (c.key && !f.RoundExponentToCopy.empty()) {
+        if (digit && keyText == f.RoundExponentToCopy && b.closes(Round)) {
+            b.exp[ExpRound].text = f.RoundExponentToCopy;
+            f.GroupExponentPending = false;
+            f.RoundExponentToCopy.clear();
+            c.key = 0;
+        } else if (!(digit && keyText == f.RoundExponentToCopy)) {
+            refuse(c.key, "No, copiasopra ", ErrorKind::Copy);
+        }
+    }
+    host_.releaseShift();
+}
+
+// The sign of the expected result, a quotient or product of whole numbers,
+// and the start of a cross-simplification.
+void StepFamily::signAndCross(Ctx& c) {
+    const int k = c.k();
+    Cell& a = A(k);
+    Flags& f = b_.flags;
+    if (B(k).numberBg != Background::Hint) {
+        if (a.number.colour == Colour::Teal) f.ResultNegative = false;
+        if (c.m.hasRight()) {
+            const Cell& n = A(k + 1);
+            if (a.number.colour == Colour::Blue && a.op.colour == Colour::Blue && n.number.colour == Colour::Blue) {
+                if (!f.SumHasFraction) {
+                    const auto sum = partialSum();
+                    st_.expectedValue = sum.value_or(0);
+                    f.ResultNegative = !b_.partial.result.empty() && b_.partial.result[0] == '-';
+                    if (f.ResultNegative && c.key == U'+' && B(k).number.text.empty())
+                        refuse(c.key, "No ", ErrorKind::Sign);
+                }
+                if (f.SumHasDenominator) f.ResultNegative = f.SumNegative;
+            }
+            if (a.number.colour == Colour::Red && a.op.colour == Colour::Red && n.number.colour == Colour::Red) {
+                if (!productOfFractions(k)) {
+                    // A divisor 0 has no quotient: nothing is expected, nothing fails.
+                    const auto x = textValue(a.number.text), y = textValue(n.number.text);
+                    std::optional<std::int64_t> r;
+                    if (x && y) r = a.op.holds('*') ? powers::checkedProduct(*x, *y) : powers::checkedQuotient(*x, *y);
+                    st_.expectedValue = r.value_or(0);
+                    f.ResultNegative = r && *r < 0;
+                } else {
+                    f.ResultNegative = f.ProductNegative;
+                }
+            }
+        }
+    }
+    crossStart(k, c.key);
+}
+
+// A product of two fractions whose denominator and the other numerator share
+// a divisor: both are reduced first, in boxes marked lime.
+bool StepFamily::crossStart(int k, char32_t& key) {
+    if (!Member{k}.hasRight() || st_.crossDone) return false;
+    Cell& a = A(k);
+    Cell& n = A(k + 1);
+    if (!a.op.holds('*') || a.op.colour != Colour::Red || a.number.colour != Colour::Red ||
+        n.number.colour != Colour::Red)
+        return false;
+    Flags& f = b_.flags;
+    f.CrossReducible1 = f.CrossReducible2 = false;
+    const auto num1 = textValue(n.number.text), den1 = textValue(a.den.text);
+    if (a.denVisible && !oneOrNone(a.den.text) && num1 && den1) ReduceCrossSlot1(b_, *num1, *den1);
+    const auto num2 = textValue(a.number.text), den2 = textValue(n.den.text);
+    if (n.denVisible && !oneOrNone(n.den.text) && num2 && den2) ReduceCrossSlot2(b_, *num2, *den2);
+    if (!f.CrossReducible1 && !f.CrossReducible2) return false;
+    for (Label* l : {&a.number, &n.number, &a.op, &a.den, &n.den, &B(k).number, &B(k + 1).number, &B(k).den,
+                     &B(k + 1).den})
+        l->colour = Colour::Olive;
+    key = 0;
+    st_.crossSlot1Active = true;
+    // The slot's two boxes turn lime: a denominator of one cell, the
+    // numerator of the other. (The numerator box above a lime denominator
+    // stays shown, empty: the window shows a denominator only under its number.)
+    if (f.CrossReducible1) {
+        B(k).denBg = B(k + 1).numberBg = Background::Lime;
+        B(k).denVisible = true;
+        B(k + 1).visible = true;
+        focusDen(k);
+    } else {
+        B(k + 1).denBg = B(k).numberBg = Background::Lime;
+        B(k).visible = true;
+        B(k + 1).denVisible = true;
+        focusDen(k + 1);
+    }
+    hint(k, " Simplifier", nb::ui::clOlive);
+    return true;
+}
+
+// Opening brackets in front of a power, a copied cell or a run (the tables of OpeningBrackets.h).
+void StepFamily::openingBrackets(Ctx& c) {
+    const int k = c.k();
+    Cell& a = A(k);
+    Cell& b = B(k);
+    if (b.numberBg == Background::Hint) return;
+    OpeningSituation s;
+    s.frontA = openerBits(a);
+    s.frontB = openerBits(b);
+    s.closesAfterK = closerBits(a);
+    s.closesAfterNext = c.m.hasRight() ? closerBits(A(k + 1)) : 0;
+    s.copied = a.number.colour == Colour::Teal;
+    s.tealOp = a.op.colour == Colour::Teal;
+    s.blueOp = a.op.colour == Colour::Blue;
+    s.resultNegative = b_.flags.ResultNegative;
+    s.groupPower = {st_.roundGroupPower, st_.squareGroupPower, st_.curlyGroupPower};
+    s.sumHasFraction = b_.flags.SumHasFraction;
+    s.redPairMarked = b_.flags.RedPairMarked;
+    auto exponent = [](const Label& l) {
+        return OpeningSituation::Exponent{!l.empty(), l.colour == Colour::Fuchsia};
+    };
+    s.number = exponent(a.exp[ExpNumber]);
+    s.round = exponent(a.exp[ExpRound]);
+    s.square = exponent(a.exp[ExpSquare]);
+    s.curly = exponent(a.exp[ExpCurly]);
+    s.powerNegative = b_.flags.PowerNegative;
+    s.nextSquareB = c.m.hasRight() && B(k + 1).opens(Square);
+    // A power to compute: one of its exponents is fuchsia.
+    const bool power = a.number.colour == Colour::Fuchsia &&
+                       (s.number.fuchsia || s.round.fuchsia || s.square.fuchsia || s.curly.fuchsia);
+    const bool plain = a.number.colour != Colour::Fuchsia && a.number.colour != Colour::Maroon &&
+                       a.number.colour != Colour::Navy;
+    const bool copyOrRun = (s.tealOp || s.blueOp) && plain;
+    // The innermost of row A's openers closes after cell k + 1: the group of the operation itself.
+    const std::uint8_t inner = s.frontA & kRoundBit ? kRoundBit : s.frontA & kSquareBit ? kSquareBit : s.frontA;
+    const bool ownGroup = plain && (s.tealOp || s.blueOp || a.op.colour == Colour::Red) && s.frontA &&
+                          (s.closesAfterNext & inner);
+    if (!power && !copyOrRun && !ownGroup) return;
+    if (c.m.hasRight()) {
+        s.expNextRound = !A(k + 1).exp[ExpRound].empty();
+        s.expNextSquare = !A(k + 1).exp[ExpSquare].empty();
+        s.expNextCurly = !A(k + 1).exp[ExpCurly].empty();
+    }
+    translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
+    const OpeningDecision d = power      ? decidePowerOpening(s, c.key)
+                              : ownGroup ? decideOwnGroup(s, c.key)
+                                         : decideOpening(s, c.key, c.exponent);
+    if (d.write) b.open[*d.write].text = std::string(1, openChar(*d.write));
+    if (d.swallow) c.key = 0;
+    if (!d.message.empty()) {
+        refuse(c.key, std::string(d.message), ErrorKind::Brackets);
+        if (d.emptyCell == 1) setNumber(k, "");
+        if (d.emptyCell == 2 && c.m.hasRight()) setNumber(k + 1, "");
+    }
+}
+
+// A pair is marked: the openers of a group enclosing more than the pair are
+// typed again in front of cell k.
+void StepFamily::enclosingBrackets(Ctx& c) {
+    const int k = c.k();
+    Cell& a = A(k);
+    Cell& b = B(k);
+    if (!(a.op.colour == Colour::Red || b_.flags.RedPairMarked) || a.number.colour == Colour::Fuchsia ||
+        a.number.colour == Colour::Maroon || b.numberBg == Background::Hint || c.key == 0)
+        return;
+    const std::uint8_t frontA = openerBits(a);
+    // The innermost group of the pattern must not close after cell k + 1.
+    const Kind inner = a.opens(Round) ? Round : a.opens(Square) ? Square : Curly;
+    if (frontA == 0 || (c.m.hasRight() && A(k + 1).closes(inner))) return;
+    translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
+    bool exponentAfterK = false;
+    for (Exp e : {ExpRound, ExpSquare, ExpCurly}) exponentAfterK = exponentAfterK || !a.exp[e].empty();
+    const EnclosingDecision d = decideEnclosing(frontA, openerBits(b), closerBits(a), exponentAfterK,
+                                                b_.flags.ResultNegative, c.key);
+    st_.groupDissolved = st_.groupDissolved || d.dissolved;
+    if (d.write) b.open[*d.write].text = std::string(1, openChar(*d.write));
+    if (!d.message.empty()) host_.refuse(std::string(d.message), ErrorKind::Brackets);
+    if (d.swallow) c.key = 0;
+}
+
+// A red cell with no opener in front of it in row A: a negative result of
+// its pair must stand in round brackets, and no other bracket belongs there.
+void StepFamily::bareRedCell(Ctx& c) {
+    const int k = c.k();
+    Cell& a = A(k);
+    Cell& b = B(k);
+    if (openerBits(a) || b.numberBg == Background::Hint || a.number.colour != Colour::Red || c.key == 0) return;
+    const bool negative = b_.flags.ResultNegative;
+    translate(c.key, {Sym::OpenRound});
+    if (c.key == U'(') {
+        if (!negative) refuse(c.key, "No, senzatonda ", ErrorKind::Brackets);
+        else if (a.op.colour == Colour::Red) {
+            b.open[Round].text = "(";
+            // The key goes on: a fraction product's layout opens with it.
+            if (!productOfFractions(k)) c.key = 0;
+        }
+        return;
+    }
+    const bool first = isDigit(c.key) || isSign(c.key);
+    // Cell 1 starts the row: its negative number needs no bracket.
+    if (negative && !c.m.first() && !b.opens(Round) && b.number.text.empty() && c.key != kSpace &&
+        c.key != kBackspace) {
+        refuse(c.key, "Apritonda ", ErrorKind::Brackets);
+        return;
+    }
+    if (first && b.number.text.empty() && (b.opens(Curly) || b.opens(Square) || (b.opens(Round) && !negative)))
+        refuse(c.key, "Parentesi errate ", ErrorKind::Brackets);
+}
+
+// States in which the opening brackets in front of a product's result are
+// complete: from here on the result is laid out as a fraction.
+void StepFamily::productStart(Ctx& c) {
+    const int k = c.k();
+    Cell& a = A(k);
+    Cell& b = B(k);
+    const Flags& f = b_.flags;
+    if (!productOfFractions(k) || f.ResultIrreducible || a.number.colour != Colour::Red ||
+        b.numberBg != Background::Window || c.key == kBackspace)
+        return;
+    if (!resultOpeners(c)) return;
+    Cell& n = A(k + 1);
+    if (a.op.colour != Colour::Red || n.number.colour != Colour::Red) return;
+    for (Label* l : {&a.number, &a.den, &a.op, &n.number, &n.den}) l->colour = Colour::Maroon;
+    b.denVisible = true;
+    b.barVisible = true;
+    b.den.text.clear();
+    if (a.op.holds(':')) {
+        B(k + 1).barVisible = B(k + 1).denVisible = true;
+        focusNum(k);
+        hint(k, "Copies dessus", nb::ui::clRed);
+    } else {
+        B(k + 1).visible = false;
+        B(k + 1).denVisible = B(k + 1).barVisible = false;
+        focusDen(k);
+        hint(k, " Résultats", nb::ui::clRed);
+    }
+    c.key = 0;
+    c.ended = true;
+}
+
+// A run with fraction terms: one long bar under the run and one denominator box.
+void StepFamily::sumStart(Ctx& c) {
+    const int k = c.k();
+    Cell& a = A(k);
+    Cell& b = B(k);
+    const Flags& f = b_.flags;
+    if (!c.m.hasRight() || !f.SumHasFraction || f.ResultIrreducible || a.number.colour != Colour::Blue ||
+        b.numberBg != Background::Window || c.key == kBackspace)
+        return;
+    if (!resultOpeners(c)) return;
+    if (a.op.colour != Colour::Blue || A(k + 1).number.colour != Colour::Blue) return;
+    layOutSumBar(k);
+    c.key = 0;
+    c.ended = true;
+}
+
+// The openers in front of a fraction result: when they are complete the
+// layout may open (true); a positive result says so once its last opener was
+// taken, a negative one asks for the round bracket that will hold it, and the
+// key that writes it opens the layout.
+bool StepFamily::resultOpeners(Ctx& c) {
+    const int k = c.k();
+    Cell& b = B(k);
+    const std::uint8_t frontA = openerBits(A(k)), frontB = openerBits(b);
+    const bool negative = b_.flags.ResultNegative;
+    // The closers after the operation's cells: a pair's two, a run's whole extent.
+    std::uint8_t closes = closerBits(A(k));
+    for (int j = k + 1; j <= kWidth && (j == k + 1 || A(j - 1).op.colour == A(k).op.colour); ++j)
+        closes = static_cast<std::uint8_t>(closes | closerBits(A(j)));
+    const bool power = frontA & kRoundBit   ? st_.roundGroupPower
+                       : frontA & kSquareBit ? st_.squareGroupPower
+                                             : st_.curlyGroupPower;
+    auto ready = [&](std::uint8_t b) { return resultStartReady(frontA, b, negative, closes, power); };
+    if (ready(frontB)) {
+        if (!negative && c.key == 0) {
+            hint(k, c.m.first() ? " Résultat positif, appuyez espace " : "Résultat positif, appuyez espace",
+                 nb::ui::clRed);
+            c.ended = true;
+            return false;
+        }
+        return true;
+    }
+    if (!negative || !ready(static_cast<std::uint8_t>(frontB | kRoundBit))) return false;
+    translate(c.key, {Sym::OpenRound});
+    if (c.key == U'(') {
+        b.open[Round].text = "(";
+        return true;
+    }
+    if (c.key == 0 || c.key == kSpace) {
+        hint(k, c.m.first() ? " Résultat négatif, ouvre ronde " : "Résultat négatif, ouvre ronde", nb::ui::clRed);
+        c.key = 0;
+        c.ended = true;
+    }
+    return false;
+}
+
+void StepFamily::layOutSumBar(int k) {
+    B(k).denVisible = true;
+    B(k).barVisible = true;
+    B(k).den.text.clear();
+    B(k + 1).barVisible = true;
+    B(k + 1).denVisible = false;
+    focusDen(k);
+    // The bar grows over the run, to its last blue cell.
+    for (int j = k + 1; j <= kWidth; ++j) {
+        if (j == kWidth) {
+            setSource(kWidth);
+            b_.flags.UsedColumn[kWidth] = true;
+            break;
+        }
+        if (A(j).op.colour != Colour::Blue) {
+            // The run ends at cell j: its operator and closers follow there.
+            if (A(j).number.colour == Colour::Blue) {
+                setSource(j);
+                b_.flags.UsedColumn[static_cast<std::size_t>(j)] = true;
+            }
+            return;
+        }
+        if (A(j + 1).number.colour == Colour::Blue) {
+            B(j).barVisible = B(j + 1).barVisible = true;
+            B(j + 1).denVisible = false;
+        } else if (A(j).number.colour == Colour::Blue) {
+            setSource(j);
+            b_.flags.UsedColumn[static_cast<std::size_t>(j)] = true;
+        }
+    }
+    b_.result.captionVisible = false;
+    b_.result.caption.clear();
+}
+
+// Closing brackets after an accepted number: a bracket row B has open
+// closes where row A closes it, after cell k or after the last column the
+// number stands for (or right after the number, round a negative result
+// that row B bracketed). The innermost due bracket comes first: any other
+// key that would end the number ("=", an operator, a digit, another closer)
+// is refused with a reminder, one bracket error.
+void StepFamily::closingBrackets(Ctx& c) {
+    const int k = c.k();
+    Cell& b = B(k);
+    if (b.number.text.empty() || c.key == kBackspace || c.key == 0 || !b_.flags.ResultAccepted) return;
+    translate(c.key, {Sym::CloseRound, Sym::CloseSquare, Sym::CloseCurly});
+    const int src = std::max(k, host_.sourceColumn());
+    auto due = [&](Kind kind) {
+        const OpenFlags& open = b_.flags.openB;
+        if (!(kind == Round ? open.round : kind == Square ? open.square : open.curly) || !b.close[kind].empty())
+            return false;
+        for (int j = k; j <= src && j <= kWidth; ++j)
+            if (A(j).closes(kind)) return true;
+        return b.opens(kind) && !A(k).opens(kind);
+    };
+    std::optional<Kind> first;
+    for (Kind kind : {Round, Square, Curly})
+        if (due(kind)) {
+            first = kind;
+            break;
+        }
+    const bool closer = c.key == U')' || c.key == U']' || c.key == U'}';
+    if (closer && first && closeChar(*first) == static_cast<char>(c.key)) {
+        b.close[*first].text = std::string(1, closeChar(*first));
+        // A red pair's round group carries its exponent over to the result.
+        if (*first == Round && A(k).number.colour == Colour::Red && c.m.hasRight() &&
+            markOf(A(k + 1).exp[ExpRound]) == Mark::Teal) {
+            b_.flags.RoundExponentToCopy = A(k + 1).exp[ExpRound].text;
+            b_.flags.GroupExponentPending = true;
+        }
+        c.key = 0;
+        if (c.m.closerSwallowsKey()) c.ended = true;
+        return;
+    }
+    const bool endsNumber = closer || isOperator(c.key) || letter(Sym::Equals, c.key) || c.key == U'=' ||
+                            (isDigit(c.key) && !c.exponent);
+    if (first && endsNumber) {
+        refuse(c.key, *first == Round ? "Chiuditonda " : *first == Square ? "Chiudiquadra " : "Chiudi graffa ",
+               ErrorKind::Brackets);
+        return;
+    }
+    if (closer) {
+        const Kind kind = c.key == U')' ? Round : c.key == U']' ? Square : Curly;
+        refuse(c.key, kind == Round ? "No, senzatonda " : kind == Square ? "No, senzaquadra " : "No, senza graffa ",
+               ErrorKind::Brackets);
+    }
+}
+
+// The operator after a finished number, written under row A's operator of
+// the source column and judged by the rules of that column.
+void StepFamily::operatorKeys(Ctx& c) {
+    const int k = c.k();
+    Cell& a = A(k);
+    Cell& b = B(k);
+    Flags& f = b_.flags;
+    const std::string& t = b.number.text;
+    if (t.empty() || f.GroupExponentPending || !c.m.hasRight()) return;
+    if (!(std::isdigit(static_cast<unsigned char>(t[0])) || (t.size() > 1 && std::isdigit(static_cast<unsigned char>(t[1])))))
+        return;
+    translate(c.key, {Sym::Divide, Sym::Times, Sym::Minus, Sym::Plus});
+    if (!isOperator(c.key)) return;
+    const bool noCloser = !anyCloser(b);
+    const bool tealCell = a.number.colour == Colour::Teal;
+    auto missing = [&](Exp e) { return markOf(a.exp[e]) == Mark::Teal && b.exp[e].text != a.exp[e].text; };
+    if ((noCloser && missing(ExpNumber)) ||
+        (b.closes(Round) && b.close[Square].empty() && b.close[Curly].empty() && f.RoundExponentToCopy.empty() &&
+         tealCell && missing(ExpRound)) ||
+        (b.closes(Square) && b.close[Curly].empty() && tealCell && missing(ExpSquare)) ||
+        (b.closes(Curly) && tealCell && missing(ExpCurly))) {
+        refuse(c.key, "No, copiasopra ", ErrorKind::Copy);
+        c.ended = true;
+        return;
+    }
+    if (!f.ResultAccepted) return;
+    if (missing(ExpNumber)) {
+        say(c.key, "No, copiasopra ");
+        c.ended = true;
+        return;
+    }
+    const int j = host_.sourceColumn();
+    if (j >= c.m.opFrom() && j <= c.m.opTo()) {
+        Cell& bj = B(j);
+        const Cell& aj = A(j);
+        bj.op.text = std::string(1, static_cast<char>(c.key));
+        c.key = 0;
+        OperatorView v;
+        v.k = k;
+        v.j = j;
+        v.right = bj.op.text == aj.op.text;
+        v.aT = expLabel(aj.exp[ExpRound]);
+        v.aQ = expLabel(aj.exp[ExpSquare]);
+        v.aG = expLabel(aj.exp[ExpCurly]);
+        v.bTk = b.exp[ExpRound].text;
+        v.bQk = b.exp[ExpSquare].text;
+        v.bGk = b.exp[ExpCurly].text;
+        v.bQj = bj.exp[ExpSquare].text;
+        v.bGj = bj.exp[ExpCurly].text;
+        v.closerAsAbove = b.close[Round].text == a.close[Round].text;
+        v.pairRed = a.number.colour == Colour::Red && A(k + 1).number.colour == Colour::Red;
+        v.pairBlue = a.number.colour == Colour::Blue && A(k + 1).number.colour == Colour::Blue;
+        const OperatorDecision d = judgeOperator(v);
+        if (d.movesOn) focusNum(j + 1);
+        if (d.refused) {
+            char32_t dropped = 0;
+            refuse(dropped, "No ", ErrorKind::Sign);
+            bj.op.text.clear();
+            if (d.focusBack) focusNum(k);
+        }
+    }
+    if (f.ResultIrreducible) host_.writeRowB(host_.stepLine());
+}
+
+// "=" accepts the step; in cell 1 it may give the expression's final result.
+void StepFamily::equalsKey(Ctx& c) {
+    const int k = c.k();
+    b_.flags.ExponentCopied = false;
+    translate(c.key, {Sym::Equals});
+    if (c.key == U'=' && !b_.flags.openB.any()) {
+        // "=" in an empty cell does nothing: no line, no step.
+        if (B(k).number.text.empty() && !(k == 1 && st_.expressionEnded)) {
+            c.key = 0;
+        } else if (c.m.endsExpression() && finalResult(c)) {
+            c.key = 0;
+        } else if (!st_.expressionEnded) {
+            st_.lastEqualsKey = "=";
+            st_.rowComplete = CheckCopiedExponents(b_, host_.sourceColumn(), report_);
+            // The step is written as the next worksheet line and laid out as row A.
+            if (st_.rowComplete) host_.relayStep();
+        }
+    }
+    if (c.key == kSpace && !B(k).number.text.empty() && !B(k).op.text.empty() && c.m.hasRight()) focusNum(k + 1);
+}
+
+// Only digits, signs and Backspace reach the box; a sign is judged against
+// row A and the expected result; at most seven characters.
+void StepFamily::signsAndLength(Ctx& c) {
+    const int k = c.k();
+    Cell& a = A(k);
+    Cell& b = B(k);
+    translate(c.key, {Sym::Minus, Sym::Plus});
+    if (!isDigit(c.key) && c.key != kBackspace && !isSign(c.key)) {
+        c.key = 0;
+        return;
+    }
+    b.number.colour = Colour::Teal;
+    if (b.number.text.size() >= 7 && c.key != kBackspace) {
+        c.key = 0;
+        return;
+    }
+    if (!(b.number.text.empty() || isSign(c.key))) return;
+    if (isLoneSign(b.number.text)) {
+        c.key = 0;
+        return;
+    }
+    if (!isSign(c.key)) return;
+    // In cell 1's final step the sign is free.
+    if (c.m.endsExpression() && b_.flags.FinalStep) return;
+    const bool neg = b_.flags.ResultNegative;
+    const bool noOpener = !anyOpener(b);
+    const std::string& t = a.number.text;
+    if (startsWithSign(t)) {
+        if (a.number.colour == Colour::Teal) {
+            // Cell 1 asks for a bracket only when none of its openers is row A's.
+            bool open = !noOpener;
+            if (c.m.first()) {
+                open = false;
+                for (Kind kd : {Round, Square, Curly}) open = open || b.open[kd].text == a.open[kd].text;
+            }
+            if (t[0] != static_cast<char>(c.key)) refuse(c.key, "No ", ErrorKind::Sign);
+            else if (c.key == U'-' && !open) refuse(c.key, "Apriparentesi ", ErrorKind::Sign);
+        } else if (a.number.colour == Colour::Red || a.number.colour == Colour::Blue) {
+            if ((c.key == U'+') == neg) refuse(c.key, "No ", ErrorKind::Sign);
+            else if (c.key == U'-' && noOpener && !c.m.first()) refuse(c.key, "Apriparentesi ", ErrorKind::Brackets);
+        }
+        return;
+    }
+    if (a.number.colour == Colour::Teal) {
+        refuse(c.key, "No, copiasopra ", ErrorKind::Sign);
+    } else if ((c.key == U'+') == neg) {
+        refuse(c.key, "No ", ErrorKind::Sign);
+    } else if (c.key == U'+') {
+        c.key = 0;
+    } else if (noOpener && !c.m.first()) {
+        refuse(c.key, "Apriparentesi ", ErrorKind::Brackets);
+    }
+}
+
+// Backspace takes back labels; the open brackets of row B are scanned again;
+// a result cell keeps its value.
+void StepFamily::backspaceAndScan(Ctx& c) {
+    const int k = c.k();
+    Cell& b = B(k);
+    if (c.key == kBackspace) {
+        if (b.number.text.empty()) {
+            Label& before = k > 1 ? B(k - 1).op : b_.b.cell(k).open[Curly];  // cell 1 has nothing before it
+            if (c.m.backspaceClearsAllOpeners()) {
+                if (!anyOpener(b) && k > 1) before.text.clear();
+                for (Kind kd : {Round, Square, Curly}) b.open[kd].text.clear();
+            } else if (!anyOpener(b)) {
+                if (k > 1) before.text.clear();
+            } else {
+                for (Kind kd : {Round, Square, Curly})
+                    if (!b.open[kd].empty()) {
+                        b.open[kd].text.clear();
+                        break;
+                    }
+            }
+        } else {
+            for (Kind kd : {Round, Square, Curly}) {
+                const bool outermost = kd == Curly || (kd == Square && b.close[Curly].empty()) ||
+                                       (kd == Round && b.close[Square].empty() && b.close[Curly].empty());
+                if (!b.close[kd].empty() && outermost) {
+                    b.close[kd].text.clear();
+                    b.exp[expOf(kd)].text.clear();
+                    c.key = 0;
+                    break;
+                }
+            }
+        }
+        if (c.key == kBackspace && c.m.backspaceLeavesCell() && B(k - 1).op.empty()) focusNum(k - 1);
+    }
+    ScanRowBBrackets(b_);
+    const Colour ac = A(k).number.colour;
+    if (b.numberBg == Background::Hint) {
+        if ((ac == Colour::Blue || ac == Colour::Red) && (isDigit(c.key) || isSign(c.key))) {
+            c.key = 0;
+            c.ended = true;
+            return;
+        }
+        if (!b_.flags.ResultReducible && isDigit(c.key)) c.key = 0;
+    }
+}
+
+// ================================================================ the final result
+
+std::string StepFamily::finalLine(const Cell& b1) {
+    std::string line = b1.number.text;
+    if (b1.denVisible && !b1.den.text.empty() && b1.den.text != "1") line += "/" + b1.den.text;
+    return line;
+}
+
+bool StepFamily::finalResult(Ctx& c) {
+    Flags& f = b_.flags;
+    if (st_.expressionEnded) return true;  // until the next expression, "=" is ignored
+    if (!f.ResultAccepted) return false;
+    for (Exp e : {ExpRound, ExpSquare, ExpCurly})
+        if (!A(2).exp[e].empty()) return false;
+    // The last visible cell of row A decides, recomputed at every "=".
+    st_.lastCellBlue = false;
+    if (A(2).visible) st_.lastCellBlue = A(2).number.colour == Colour::Blue || A(2).number.colour == Colour::Red;
+    for (int j = 3; j <= kWidth; ++j)
+        if (A(j).visible)
+            st_.lastCellBlue = A(j).number.colour == Colour::Blue && A(j).exp[ExpRound].empty() &&
+                               A(j).exp[ExpSquare].empty() && A(j).exp[ExpCurly].empty();
+    if (A(1).visible && !A(2).visible && A(1).number.colour == Colour::Fuchsia) {
+        st_.lastCellBlue = true;
+        for (Exp e : {ExpRound, ExpSquare, ExpCurly})
+            if (!A(1).exp[e].empty() && A(1).exp[e].colour != Colour::Fuchsia) st_.lastCellBlue = false;
+    }
+    const Colour c1 = A(1).number.colour;
+    const bool final = st_.lastCellBlue && ((c1 == Colour::Red && !A(3).visible) || c1 == Colour::Blue ||
+                                            c1 == Colour::Fuchsia);
+    if (!final) return st_.lastCellBlue;  // a blue last cell never takes an ordinary step here
+    const Cell& b1 = B(1);
+    host_.writeFinalLine(finalLine(b1));
+    host_.say(" Résultats ");
+    st_.crossDone = false;
+    const std::string& t = b1.number.text;
+    if (!t.empty() && t[0] == '-') host_.say("moins ");
+    host_.readAloud(!t.empty() && t[0] == '-' ? t.substr(1) : t);
+    if (b1.denVisible && b1.den.text != "1") {
+        host_.say("divisé ");
+        host_.readAloud(b1.den.text);
+        host_.pauseMs(500);
+    }
+    st_.expressionEnded = true;
+    host_.finishExpression();
+    return true;
+}
+
+}  // namespace nb::alg::fractions

@@ -1,0 +1,187 @@
+// Opening brackets in front of a copied cell or a run: the decision table.
+#include <gtest/gtest.h>
+
+#include <span>
+
+#include "algebra/fractions/steps/OpeningBrackets.h"
+
+namespace nb::alg::fractions {
+namespace {
+
+constexpr std::uint8_t C = kCurlyBit, S = kSquareBit, R = kRoundBit;
+
+OpeningSituation under(std::uint8_t frontA, std::uint8_t frontB) {
+    OpeningSituation s;
+    s.frontA = frontA;
+    s.frontB = frontB;
+    return s;
+}
+OpeningSituation copyUnder(std::uint8_t frontA, std::uint8_t frontB) {
+    OpeningSituation s = under(frontA, frontB);
+    s.copied = s.tealOp = true;
+    return s;
+}
+OpeningSituation runUnder(std::uint8_t frontA, std::uint8_t frontB, bool negative = false) {
+    OpeningSituation s = under(frontA, frontB);
+    s.blueOp = true;
+    s.resultNegative = negative;
+    return s;
+}
+
+// One key in one situation and what the table decides.
+struct Case {
+    const char* name;
+    OpeningSituation s;
+    char32_t key;
+    std::optional<Kind> write;
+    bool swallow;
+    const char* message;
+    int emptyCell;
+};
+void expectDecisions(std::span<const Case> cases, OpeningDecision (*decide)(const OpeningSituation&, char32_t)) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OpeningDecision d = decide(c.s, c.key);
+        EXPECT_EQ(d.write, c.write);
+        EXPECT_EQ(d.swallow, c.swallow);
+        EXPECT_EQ(d.message, c.message);
+        EXPECT_EQ(d.emptyCell, c.emptyCell);
+    }
+}
+OpeningDecision copyOrRun(const OpeningSituation& s, char32_t key) { return decideOpening(s, key, false); }
+
+TEST(OpeningBrackets, Table) {
+    OpeningSituation runWithFraction = runUnder(R, 0);
+    runWithFraction.sumHasFraction = true;
+    OpeningSituation pairElsewhere = runUnder(0, 0);
+    pairElsewhere.redPairMarked = true;
+    const Case cases[] = {
+        // A copy under "{[(": outermost first, each refusal empties the next cell.
+        {"copy: ( first", copyUnder(C | S | R, 0), U'(', std::nullopt, true, "Apri graffa ", 2},
+        {"copy: ( after {", copyUnder(C | S | R, C), U'(', std::nullopt, true, "Apriquadra ", 2},
+        {"copy: ( after {[", copyUnder(C | S | R, C | S), U'(', Round, true, "", 0},
+        {"copy: { goes on", copyUnder(C | S | R, 0), U'{', Curly, false, "", 0},
+        {"copy: digit before all three", copyUnder(C | S | R, C | S), U'3', std::nullopt, true, "Parentesi errate ", 0},
+        {"copy: digit after all three", copyUnder(C | S | R, C | S | R), U'3', std::nullopt, false, "", 0},
+        // A run under "{[(" whose round group has no exponent: "(" goes with the run.
+        {"run: ( after {[", runUnder(C | S | R, C | S), U'(', std::nullopt, true, "No, senzatonda ", 1},
+        {"run: digit after {[", runUnder(C | S | R, C | S), U'3', std::nullopt, false, "", 0},
+        // "{(" and "[(" are one rule list with the outer bracket swapped.
+        {"run {(: negative, ( after {", runUnder(C | R, C, true), U'(', Round, true, "", 0},
+        {"run [(: negative, ( after [", runUnder(S | R, S, true), U'(', Round, true, "", 0},
+        {"run [(: { refused", runUnder(S | R, 0), U'{', std::nullopt, true, "No, senza graffa ", 0},
+        {"run {(: [ refused", runUnder(C | R, 0), U'[', std::nullopt, true, "No, senzaquadra ", 0},
+        // "{" alone before a negative run: anything but "{" asks for it and empties the cell.
+        {"run {: negative, digit", runUnder(C, 0, true), U'5', std::nullopt, true, "Apri graffa ", 1},
+        {"run {: negative, {", runUnder(C, 0, true), U'{', Curly, false, "", 0},
+        // "(" alone before a run with a fraction term: left to the fraction's layout.
+        {"run (: fraction term", runWithFraction, U'(', std::nullopt, false, "", 0},
+        // No bracket in front: brackets are refused; nothing is judged while a pair is marked.
+        {"bare: (", runUnder(0, 0), U'(', std::nullopt, true, "No, senzatonda ", 0},
+        {"bare, pair marked", pairElsewhere, U'(', std::nullopt, false, "", 0},
+    };
+    expectDecisions(cases, copyOrRun);
+}
+
+
+// A group enclosing a marked pair and more: its openers before the first digit.
+TEST(OpeningBrackets, EnclosingAPair) {
+    struct Case {
+        const char* name;
+        std::uint8_t frontA, frontB;
+        char32_t key;
+        const char* message;
+        bool swallow;
+        std::optional<Kind> write;
+    };
+    const Case cases[] = {
+        {"{[( with ( typed", C | S | R, R, U'4', "Apri graffa equadra ", true, std::nullopt},
+        {"{[( with [ typed", C | S | R, S, U'4', "Apri graffa etonda ", true, std::nullopt},
+        {"{[( complete", C | S | R, C | S | R, U'4', "", false, std::nullopt},
+        {"{( with {[", C | R, C | S, U'4', "", true, std::nullopt},
+        {"{ with {[: said, the digit goes on", C, C | S, U'4', "No, senzaquadra ", false, std::nullopt},
+        {"( with nothing", R, 0, U'-', "Apritonda ", true, std::nullopt},
+        {"{( refuses [", C | R, 0, U'[', "No, senzaquadra ", true, std::nullopt},
+        {"{( writes (", C | R, C, U'(', "", true, Round},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EnclosingDecision d = decideEnclosing(c.frontA, c.frontB, 0, false, false, c.key);
+        EXPECT_EQ(d.message, c.message);
+        EXPECT_EQ(d.swallow, c.swallow);
+        EXPECT_EQ(d.write, c.write);
+    }
+    // Cell k alone in all three groups, no exponent: they go away with the
+    // pair, and the first digit asks for none of them.
+    const EnclosingDecision lone = decideEnclosing(C | S | R, 0, C | S | R, false, false, U'4');
+    EXPECT_TRUE(lone.dissolved);
+    EXPECT_EQ(lone.message, "");
+    EXPECT_FALSE(lone.swallow);
+    EXPECT_EQ(decideEnclosing(C | S | R, 0, C | S | R, false, false, U'(').message, "No, senzatonda ");
+}
+
+
+// The group of the marked operation itself: its innermost bracket closes
+// after cell k + 1.
+TEST(OpeningBrackets, OwnGroup) {
+    auto pair = [](std::uint8_t frontA, std::uint8_t frontB, bool roundPower) {
+        OpeningSituation s = under(frontA, frontB);
+        s.closesAfterNext = frontA & kRoundBit ? kRoundBit : frontA & kSquareBit ? kSquareBit : kCurlyBit;
+        s.groupPower.round = roundPower;
+        s.groupPower.square = roundPower;
+        return s;
+    };
+    OpeningSituation tealCopy = pair(C | S | R, C | S, false);
+    tealCopy.tealOp = true;
+    tealCopy.copied = true;
+    OpeningSituation tealCurlyRound = pair(C | R, 0, false);
+    tealCurlyRound.tealOp = true;
+    const Case cases[] = {
+        {"{[(: { written, goes on", pair(C | S | R, 0, false), U'{', Curly, false, "", 0},
+        {"{[(: [ after {", pair(C | S | R, C, false), U'[', Square, true, "", 0},
+        {"{[(: ( goes with the pair", pair(C | S | R, C | S, false), U'(', std::nullopt, true, "No, senzatonda ", 1},
+        {"{[(: digit after {[", pair(C | S | R, C | S, false), U'4', std::nullopt, false, "", 0},
+        {"{[( with a round exponent: ( kept", pair(C | S | R, C | S, true), U'(', Round, true, "", 0},
+        {"{[( with a round exponent: digit after {[", pair(C | S | R, C | S, true), U'4', std::nullopt, true,
+         "Parentesi errate ", 0},
+        {"copy under {[(: digit after {[", tealCopy, U'4', std::nullopt, true, "Parentesi errate ", 0},
+        {"copy under {(: ( first", tealCurlyRound, U'(', std::nullopt, true, "Apri graffa ", 2},
+        {"{[ with a square exponent: one refusal", pair(C | S, 0, true), U'4', std::nullopt, true,
+         "Parentesi errate ", 0},
+    };
+    expectDecisions(cases, decideOwnGroup);
+}
+
+
+// In front of a power to compute.
+TEST(OpeningBrackets, BeforeAPower) {
+    auto power = [](std::uint8_t frontA, std::uint8_t frontB, std::uint8_t closes, bool negative) {
+        OpeningSituation s = under(frontA, frontB);
+        s.closesAfterK = closes;
+        s.powerNegative = negative;
+        return s;
+    };
+    // {[(2^3)]}: the number carries the power; the round bracket goes, the
+    // outer ones stay, "{" first.
+    OpeningSituation inner = power(C | S | R, 0, R, false);
+    inner.number = {true, true};
+    EXPECT_EQ(decidePowerOpening(inner, U'[').message, "Apri graffa ");
+    inner.frontB = C | S;
+    EXPECT_EQ(decidePowerOpening(inner, U'(').message, "No, senzatonda ");
+    EXPECT_EQ(decidePowerOpening(inner, U'8').message, "");
+    // {[(2)]}^3: the curly group carries the power and holds nothing else:
+    // all three go with it, the value is typed bare.
+    OpeningSituation curly = power(C | S | R, 0, C | S | R, false);
+    curly.curly = {true, true};
+    EXPECT_EQ(decidePowerOpening(curly, U'{').message, "No, senza graffa ");
+    EXPECT_EQ(decidePowerOpening(curly, U'[').message, "No, senzaquadra ");
+    EXPECT_EQ(decidePowerOpening(curly, U'8').message, "");
+    // (-2)^3 alone: the round bracket stays, "-" first is refused.
+    OpeningSituation neg = power(R, 0, R, true);
+    neg.round = {true, true};
+    EXPECT_EQ(decidePowerOpening(neg, U'-').message, "No, ");
+    EXPECT_EQ(decidePowerOpening(neg, U'(').write, Round);
+}
+
+}  // namespace
+}  // namespace nb::alg::fractions

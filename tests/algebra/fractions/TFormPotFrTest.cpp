@@ -1,0 +1,116 @@
+// The fraction tutor's real window on a headless application: its controls,
+// the worksheet saved one line per line, and the result boxes' refusal,
+// whose Backspace reaches the box at once through the window's key path.
+#include "algebra/fractions/TFormPotFr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "algebra/integers/WindowFixture.h"
+#include "speech/RecordingSpeech.h"
+#include "ui/Headless.h"
+
+namespace nb::alg::fractions {
+namespace {
+
+using nb::ui::Button;
+using nb::ui::Edit;
+
+// The task editor's memo is `shell.memo`, as for the integer tutor's window.
+using Shell = nb::alg::integers::testing::Shell;
+
+struct FractionWindowTest : ::testing::Test {
+    nb::ui::Application app;
+    nb::speech::RecordingSpeech speech;
+    nb::app::AppContext ctx{app, speech};
+    Shell shell;
+    std::unique_ptr<TFormPotFr> form;
+    nb::ui::ScriptedDialogs* dialogs = nullptr;
+
+    void SetUp() override {
+        dialogs = nb::ui::installHeadlessServices(app).dialogs;
+        ctx.shell = &shell;
+        form = std::make_unique<TFormPotFr>(ctx);
+        form->show();
+    }
+    void press(const std::string& button) { form->get<Button>(button)->click(); }
+    // Keys where the focus is: a digit is the digit-row key without Shift
+    // (a digit of the number), any other character as typed.
+    void type(const std::string& keys) {
+        for (char ch : keys) {
+            nb::ui::KeyStroke k = nb::ui::strokeForChar(static_cast<unsigned char>(ch));
+            k.shift = false;
+            app.typeKey(*app.focused(), k);
+            app.processMessages();
+        }
+    }
+    void answer(const std::string& task) {
+        shell.memo = task;
+        form->find("PtIndEspr")->setText("0");
+        press("FRispondiTuAlg");
+    }
+};
+
+TEST_F(FractionWindowTest, AnswerLaysOutFractionsAndMarksTheFirstOperation) {
+    EXPECT_EQ(ctx.registry.inUse(), nb::app::TutorKind::Fraction);
+    answer("1/2:3/4=");
+    EXPECT_EQ(form->find("REdA1")->text(), "1");
+    EXPECT_EQ(form->find("REdA1D")->text(), "2");
+    EXPECT_TRUE(form->find("REdA1D")->visible());
+    EXPECT_TRUE(form->find("LinA1")->visible());
+    // The numerator stands over the bar, the denominator under it.
+    EXPECT_LT(form->find("REdA1")->bounds().top, form->find("LinA1")->bounds().top);
+    EXPECT_GT(form->find("REdA1D")->bounds().top, form->find("LinA1")->bounds().top);
+    EXPECT_EQ(form->find("REdA1")->fontColor(), nb::ui::clRed);
+    EXPECT_FALSE(form->find("REdA3")->visible());
+    EXPECT_FALSE(form->find("REdB3")->visible());
+    EXPECT_EQ(app.focused(), form->cellBox('B', 1));
+}
+
+// A worksheet line longer than the hidden memo it is saved through stays one line.
+TEST_F(FractionWindowTest, SavesOneLinePerWorksheetLine) {
+    std::string longLine;
+    for (int i = 0; i < 12; ++i) longLine += "(123/456)^2*";
+    longLine += "1/2=";
+    form->handle([&] { form->tutor().setWorksheetText(std::string(kHeading) + "\r\n" + longLine + "\r\n1/2="); });
+    const auto dir = std::filesystem::temp_directory_path() / "numbrel-frac-save";
+    std::filesystem::create_directories(dir);
+    dialogs->answerFile((dir / "feuille").string());
+    press("FBtnSalvaAlg");
+    std::ifstream in(dir / "feuille.txt", std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(content, std::string(kHeading) + "\r\n" + longLine + "\r\n1/2=\r\n");
+    EXPECT_FALSE(form->get<Button>("FBtnSalvaAlg")->enabled());
+    std::filesystem::remove_all(dir);
+}
+
+// The refusal's Backspace is handled before the refusing handler goes on: the
+// wrong digit is gone, said and counted once; the right one is then taken.
+TEST_F(FractionWindowTest, AResultBoxRefusesAWrongDigitAtOnce) {
+    answer("1/2*3/4=");
+    form->handle([&] {
+        Board& b = form->tutor().board;
+        b.flags.ResultAwaitsProduct = true;
+        b.scratch.productNum = 3;
+        b.scratch.productDen = 8;
+        b.result.numVisible = b.result.denVisible = true;
+        b.focus = Focus{Focus::ResultDen, 'B', 1, false};
+    });
+    ASSERT_EQ(app.focused(), form->find("EdRisDnm"));
+    type("9");
+    EXPECT_EQ(form->find("EdRisDnm")->text(), "");
+    EXPECT_EQ(form->find("FNmErrClc")->text(), "1");
+    EXPECT_EQ(form->find("GrBxNumPosNeg")->fontColor(), nb::ui::clTeal);  // the message came and went
+    type("8");
+    EXPECT_EQ(form->find("EdRisDnm")->text(), "8");
+    EXPECT_EQ(app.focused(), form->find("EdRisNmr"));
+    type("w");  // the letter for minus types "-", which is wrong here
+    EXPECT_EQ(form->find("EdRisNmr")->text(), "");
+    EXPECT_EQ(form->find("FNmErrClc")->text(), "2");
+}
+
+}  // namespace
+}  // namespace nb::alg::fractions
