@@ -162,17 +162,11 @@ constexpr ClosingRule kClosing[] = {
     {Due::Exponent, KeyClass::Closer, false, X, kCopy, Cp},
     {Due::Exponent, KeyClass::Operator, false, X, kCopy, Cp},
     {Due::Exponent, KeyClass::Equals, false, X, kCopy, Cp},
-    // The same round a power's value: a closer that skips it is a bracket error.
-    {Due::PowerBracketExponent, KeyClass::Exponent, true, W, "", Cp},
-    {Due::PowerBracketExponent, KeyClass::Exponent, false, X, kCopy, Cp},
-    {Due::PowerBracketExponent, KeyClass::DroppedCloser, false, X, kWithoutPressed, Br},
+    // The same round a power's value: a closer that skips it is a bracket
+    // error; other keys as for any exponent.
     {Due::PowerBracketExponent, KeyClass::Closer, false, X, kCopy, Br},
-    {Due::PowerBracketExponent, KeyClass::Operator, false, X, kCopy, Cp},
-    {Due::PowerBracketExponent, KeyClass::Equals, false, X, kCopy, Cp},
-    {Due::PowerRoundExponentInside, KeyClass::Exponent, true, W, "", Cp},
-    {Due::PowerRoundExponentInside, KeyClass::Exponent, false, X, kCopy, Cp},
-    {Due::PowerRoundExponentInside, KeyClass::DroppedCloser, false, X, kWithoutPressed, Br},
-    {Due::PowerRoundExponentInside, KeyClass::Closer, false, X, kCopy, Br},
+    // Inside a wider bracket an operator or "=" that skips its round one is a
+    // bracket error too; other keys as just above.
     {Due::PowerRoundExponentInside, KeyClass::Operator, false, X, kCopy, Br},
     {Due::PowerRoundExponentInside, KeyClass::Equals, false, X, kCopy, Br},
     // A closer is due: its key is written; any other key asks for it.
@@ -288,6 +282,8 @@ const ClosingRule& closingRule(Due due, KeyClass key, bool dueKind) {
     for (const ClosingRule& r : kClosing)
         if (r.due == due && r.key == key && !r.dueKind) return r;
     if (key == KeyClass::StrayCloser) return closingRule(due, KeyClass::Closer, dueKind);
+    if (due == Due::PowerRoundExponentInside) return closingRule(Due::PowerBracketExponent, key, dueKind);
+    if (due == Due::PowerBracketExponent) return closingRule(Due::Exponent, key, dueKind);
     return kClosing[0];
 }
 

@@ -146,7 +146,9 @@ struct ClosingRule {
     ErrorKind kind;
 };
 std::span<const ClosingRule> closingRules();
-// The first rule for the situation (every situation has one).
+// The first rule for the situation (every situation has one; a stray closer
+// without a row of its own is any closer, and the round exponent inside a
+// wider bracket any bracket exponent of a power's, which is any exponent).
 const ClosingRule& closingRule(Due due, KeyClass key, bool dueKind);
 std::string_view closeMessage(Kind k);
 
