@@ -336,12 +336,39 @@ void TFormPotFr::pull() {
     if (at) tutor_.board.focus = focused_ = *at;
 }
 
+namespace {
+// The numerators of a sum typed over one common denominator stand side by side
+// over one bar: the cell holding the denominator, then the aqua cells after it
+// that have none of their own.
+bool inCommonNumerator(const Row& row, int k) {
+    const Cell& c = row.cell(k);
+    return c.visible && c.numberBg == Background::Aqua && !c.denVisible;
+}
+// The first cell of the common bar over cell k, or 0.
+int commonBarStart(const Row& row, int k) {
+    int s = k;
+    while (s > 1 && inCommonNumerator(row, s)) --s;
+    const Cell& first = row.cell(s);
+    if (!first.visible || !first.barVisible || !first.denVisible || first.numberBg != Background::Aqua) return 0;
+    return s < k || (k < kWidth && inCommonNumerator(row, k + 1)) ? s : 0;
+}
+// The last cell under the common bar that starts at s.
+int commonBarEnd(const Row& row, int s) {
+    int e = s;
+    while (e < kWidth && inCommonNumerator(row, e + 1)) ++e;
+    return e;
+}
+}  // namespace
+
 void TFormPotFr::pushCell(char letter, int k) {
     const CellControls& cc = cells_[letter == 'A' ? 0 : 1][static_cast<std::size_t>(k - 1)];
-    const Cell& c = tutor_.row(letter).cell(k);
+    const Row& row = tutor_.row(letter);
+    const Cell& c = row.cell(k);
     const RowPlace& place = kRows[letter == 'A' ? 0 : 1];
     const int left = cellLeft(k);
-    const bool fraction = c.denVisible;
+    const int barStart = letter == 'B' ? commonBarStart(row, k) : 0;
+    const int barEnd = barStart ? commonBarEnd(row, barStart) : 0;
+    const bool fraction = c.denVisible || barStart != 0;
     const int top = fraction ? place.fractionTop : place.wholeTop();
     if (cc.box->text() != c.number.text) cc.box->setText(c.number.text);
     cc.box->setFontColor(shownColour(c.number.colour));
@@ -353,7 +380,12 @@ void TFormPotFr::pushCell(char letter, int k) {
     cc.den->setColor(background(c.denBg));
     cc.den->setBounds(left + c.denShift, place.denTop(), kBoxWidth, kBoxHeight);
     cc.den->setVisible(c.visible && c.denVisible);
-    cc.bar->setText(barShown(kBar));
+    // A common bar spans every numerator over it.
+    const int barCells = barStart == k ? barEnd - k + 1 : 1;
+    const int barWidth = (barCells - 1) * kCellPitch + kBoxWidth - 8;
+    const std::size_t barChars = barShown(kBar).size() * static_cast<std::size_t>(barWidth) / (kBoxWidth - 8);
+    cc.bar->setText(std::string(barChars, '_'));
+    cc.bar->setBounds(left + 4, place.barTop(), barWidth, kBarHeight);
     cc.bar->setVisible(c.visible && c.barVisible);
     cc.bar->setFontColor(shownColour(c.number.colour));
     auto label = [](nb::ui::Label* l, const Label& m) {
@@ -369,6 +401,10 @@ void TFormPotFr::pushCell(char letter, int k) {
     const Rect& eb = cc.exp[ExpNumber]->bounds();
     cc.exp[ExpNumber]->setBounds(eb.left, top - 13, eb.width, eb.height);
     label(cc.op, c.op);
+    // An operator between two numerators over one bar stands at their height.
+    const bool opOverBar = barStart != 0 && k < barEnd;
+    const Rect& ob = cc.op->bounds();
+    cc.op->setBounds(ob.left, (opOverBar ? place.fractionTop : place.wholeTop()) + 6, ob.width, ob.height);
 }
 
 void TFormPotFr::pushResultBoxes() {

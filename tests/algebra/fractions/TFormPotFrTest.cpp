@@ -112,5 +112,35 @@ TEST_F(FractionWindowTest, AResultBoxRefusesAWrongDigitAtOnce) {
     EXPECT_EQ(form->find("FNmErrClc")->text(), "2");
 }
 
+TEST_F(FractionWindowTest, NumeratorsOverACommonDenominatorShareOneBar) {
+    answer("1/2+1/3=");
+    const int barWidth = form->find("LinB1")->bounds().width;
+    form->handle([&] {
+        Row& b = form->tutor().board.b;
+        Cell& first = b.cell(1);
+        first.number.text = "3";
+        first.den.text = "6";
+        first.denVisible = first.barVisible = true;
+        first.op.text = "+";
+        Cell& second = b.cell(2);
+        second.number.text = "2";
+        second.denVisible = second.barVisible = false;
+        for (Cell* c : {&first, &second}) {
+            c->visible = true;
+            c->numberBg = Background::Aqua;
+        }
+    });
+    const auto top = [&](const char* name) { return form->find(name)->bounds().top; };
+    // "3 + 2" stand side by side over one bar, the "+" between them.
+    EXPECT_EQ(top("REdB2"), top("REdB1"));
+    EXPECT_LT(top("RBs1"), top("LinB1"));
+    EXPECT_GE(form->find("LinB1")->bounds().left + form->find("LinB1")->bounds().width,
+              form->find("REdB2")->bounds().left + form->find("REdB2")->bounds().width - 8);
+    EXPECT_GT(form->find("LinB1")->bounds().width, barWidth);
+    // Row A's own fractions keep a bar each.
+    EXPECT_EQ(form->find("LinA1")->bounds().width, barWidth);
+    EXPECT_GT(top("RAs1"), top("REdA1"));
+}
+
 }  // namespace
 }  // namespace nb::alg::fractions
