@@ -479,3 +479,30 @@ TEST(StepFamily, NegativeProductInCellOne) {
 
 }  // namespace
 }  // namespace nb::alg::fractions::test
+
+namespace nb::alg::fractions::test {
+namespace {
+
+// A negative product of fractions after an operator: no start state until
+// its round bracket stands, so the space neither lays it out nor hints; "("
+// is written and opens the layout.
+TEST(StepFamily, NegativeFractionProductOpensWithItsRoundBracket) {
+    StepFixture t;
+    t.load("1+1/2*(-3/4)=");
+    ASSERT_EQ(t.board.a.cell(2).number.colour, Colour::Red);
+    t.board.b.cell(1).number.text = "1";
+    t.board.b.cell(1).op.text = "+";
+    t.focusNum(2);
+    t.type(" ");
+    EXPECT_TRUE(t.said.empty());
+    EXPECT_NE(t.board.a.cell(2).number.colour, Colour::Maroon);
+    EXPECT_FALSE(t.board.result.captionVisible && t.board.result.caption.rfind("Résultat", 0) == 0);
+    t.type("(");
+    EXPECT_EQ(t.board.b.cell(2).open[Round].text, "(");
+    EXPECT_EQ(t.board.a.cell(2).number.colour, Colour::Maroon);
+    EXPECT_EQ(t.board.result.caption, " Résultats");
+    EXPECT_TRUE(t.said.empty());
+}
+
+}  // namespace
+}  // namespace nb::alg::fractions::test

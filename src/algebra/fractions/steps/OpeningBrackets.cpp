@@ -540,16 +540,4 @@ EnclosingDecision decideEnclosing(std::uint8_t frontA, std::uint8_t frontB, std:
     return d;
 }
 
-bool resultStartReady(std::uint8_t frontA, std::uint8_t frontB, bool negative, std::uint8_t closesAtOperation,
-                      bool innermostPower) {
-    // Row A's innermost opener is the operation's own group when it closes
-    // right after the operation: it goes with it unless it carries a power.
-    const std::uint8_t innermost = frontA & kRoundBit ? kRoundBit : frontA & kSquareBit ? kSquareBit : frontA & kCurlyBit;
-    const bool own = innermost && (closesAtOperation & innermost) && !innermostPower;
-    const std::uint8_t kept = own ? static_cast<std::uint8_t>(frontA & ~innermost) : frontA;
-    if (!negative) return frontB == kept;
-    // A negative result stands in round brackets inside the kept ones.
-    return frontB == static_cast<std::uint8_t>(kept | kRoundBit);
-}
-
 }  // namespace nb::alg::fractions

@@ -109,13 +109,5 @@ std::span<const OpeningBlock> openingBlocks();
 std::span<const OpeningBlock> powerOpeningBlocks();
 std::span<const OpeningBlock> ownGroupBlocks();
 
-// The result of a product or sum with fractions may be laid out: the openers
-// row B must keep in front of the result stand. Row A's openers are kept;
-// the innermost goes when its group closes right after the operation
-// (`closesAtOperation`: the closers after its cells) and carries no power;
-// a negative result stands in a round bracket inside the kept ones.
-bool resultStartReady(std::uint8_t frontA, std::uint8_t frontB, bool negative, std::uint8_t closesAtOperation,
-                      bool innermostPower);
-
 
 }  // namespace nb::alg::fractions

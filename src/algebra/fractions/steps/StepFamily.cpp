@@ -6,6 +6,7 @@
 #include "algebra/fractions/Evaluation.h"
 #include "algebra/fractions/steps/OpeningBrackets.h"
 #include "algebra/fractions/steps/OperatorRules.h"
+#include "algebra/fractions/steps/ResultStart.h"
 
 namespace nb::alg::fractions {
 
@@ -581,44 +582,40 @@ void StepFamily::sumStart(Ctx& c) {
     c.ended = true;
 }
 
-// The openers in front of a fraction result: when they are complete the
-// layout may open (true); a positive result says so once its last opener was
-// taken, a negative one asks for the round bracket that will hold it, and the
-// key that writes it opens the layout.
+// The openers in front of a fraction result: when they meet a start state
+// of the product's or the sum's table the layout may open (true); a key the
+// earlier sections swallowed, or the space, may first draw a hint.
 bool StepFamily::resultOpeners(Ctx& c) {
     const int k = c.k();
+    Cell& a = A(k);
     Cell& b = B(k);
-    const std::uint8_t frontA = openerBits(A(k)), frontB = openerBits(b);
-    const bool negative = b_.flags.ResultNegative;
-    // The closers after the operation's cells: a pair's two, a run's whole extent.
-    std::uint8_t closes = closerBits(A(k));
-    for (int j = k + 1; j <= kWidth && (j == k + 1 || A(j - 1).op.colour == A(k).op.colour); ++j)
-        closes = static_cast<std::uint8_t>(closes | closerBits(A(j)));
-    const bool power = frontA & kRoundBit   ? st_.roundGroupPower
-                       : frontA & kSquareBit ? st_.squareGroupPower
-                                             : st_.curlyGroupPower;
-    auto ready = [&](std::uint8_t b) { return resultStartReady(frontA, b, negative, closes, power); };
-    if (ready(frontB)) {
-        if (!negative && c.key == 0) {
-            hint(k, c.m.first() ? " Résultat positif, appuyez espace " : "Résultat positif, appuyez espace",
-                 nb::ui::clRed);
-            c.ended = true;
-            return false;
-        }
-        return true;
+    StartSituation s;
+    for (Kind kind : {Curly, Square, Round}) {
+        s.a[kind] = a.opens(kind);
+        s.b[kind] = b.opens(kind);
+        s.closeK[kind] = a.closes(kind);
+        s.closeNext[kind] = c.m.hasRight() && A(k + 1).closes(kind);
     }
-    if (!negative || !ready(static_cast<std::uint8_t>(frontB | kRoundBit))) return false;
-    translate(c.key, {Sym::OpenRound});
-    if (c.key == U'(') {
-        b.open[Round].text = "(";
-        return true;
-    }
-    if (c.key == 0 || c.key == kSpace) {
-        hint(k, c.m.first() ? " Résultat négatif, ouvre ronde " : "Résultat négatif, ouvre ronde", nb::ui::clRed);
+    s.groupPower = {st_.curlyGroupPower, st_.squareGroupPower, st_.roundGroupPower};
+    s.negative = b_.flags.ResultNegative;
+    const bool product = a.number.colour == Colour::Red;
+    translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
+    const std::optional<Kind> opener = c.key == U'{'   ? std::optional<Kind>(Curly)
+                                       : c.key == U'[' ? std::optional<Kind>(Square)
+                                       : c.key == U'(' ? std::optional<Kind>(Round)
+                                                       : std::nullopt;
+    const StartDecision d = decideResultStart(product ? productStartRows() : sumStartRows(),
+                                              product ? productStartHints() : sumStartHints(), s,
+                                              opener ? &*opener : nullptr, c.key == 0, c.key == kSpace);
+    if (!d.hint.empty()) {
+        const std::string h(d.hint);
+        hint(k, c.m.first() ? " " + h + " " : h, nb::ui::clRed);
         c.key = 0;
         c.ended = true;
+        return false;
     }
-    return false;
+    if (d.write) b.open[*opener].text = std::string(1, openChar(*opener));
+    return d.layOut;
 }
 
 void StepFamily::layOutSumBar(int k) {

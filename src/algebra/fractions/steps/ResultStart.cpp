@@ -1,0 +1,153 @@
+#include "algebra/fractions/steps/ResultStart.h"
+
+namespace nb::alg::fractions {
+
+namespace {
+
+// Short forms: openers are listed { [ ( (Curly, Square, Round).
+constexpr Lab _ = Lab::Any, E = Lab::Empty, H = Lab::Holds, S = Lab::AsB;
+using F = StartFlags;
+constexpr StartClose Any = StartClose::Any, NoneHolds = StartClose::NoneHolds, OneHolds = StartClose::OneHolds;
+
+// A pair with a fraction: the closing column names row A's closers of one
+// kind after cell k and after cell k + 1 (neither holding it, or one of them).
+constexpr StartRow kProductRows[] = {
+    {1, {S, S, H}, {_, _, H}, F::PowerOrNegative, Round},
+    {2, {S, S, H}, {_, _, H}, F::Neither, Round, NoneHolds, Round},
+    {3, {S, S, H}, {_, _, E}, F::Neither, Round, OneHolds, Round},
+    {4, {H, _, H}, {H, _, E}, F::NegativeNoPower, Round, OneHolds, Round},
+    {4, {_, H, H}, {_, H, E}, F::NegativeNoPower, Round, OneHolds, Round},
+    {5, {S, H, E}, {_, H, E}, F::PowerOrNegative, Square},
+    {6, {S, H, E}, {_, H, E}, F::Neither, Round, NoneHolds, Square},
+    {7, {S, H, E}, {_, E, E}, F::Neither, Square, OneHolds, Square},
+    {8, {H, H, E}, {H, E, E}, F::NegativeNoPower, Square, OneHolds, Square},
+    {9, {H, E, H}, {H, E, H}, F::PowerOrNegative, Square},
+    {10, {H, E, E}, {H, E, E}, F::Neither, Round, NoneHolds, Round},
+    {11, {H, E, H}, {H, E, E}, F::Neither, Round, OneHolds, Round},
+    {12, {H, E, H}, {H, E, E}, F::NegativeNoPower, Round, OneHolds, Round},
+    {13, {H, E, E}, {H, E, E}, F::PowerOrNegative, Curly},
+    {14, {H, E, E}, {H, E, E}, F::Neither, Curly, NoneHolds, Curly},
+    {15, {H, E, E}, {E, E, E}, F::Neither, Curly, OneHolds, Curly},
+    {16, {E, H, E}, {E, H, E}, F::PowerOrNegative, Curly},
+    {17, {E, H, E}, {E, H, E}, F::Neither, Curly, NoneHolds, Square},
+    // "[" alone, dropped with the pair only when its group closes there:
+    // with the group going on, the kept "[" must be typed (row 17).
+    {18, {E, H, E}, {E, E, E}, F::Neither, Square, OneHolds, Square},
+    {19, {S, S, E}, {_, _, E}, F::Positive, Round},
+    {20, {S, S, E}, {_, _, H}, F::Negative, Round},
+    {21, {E, E, H}, {E, E, H}, F::Negative, Round},
+};
+
+// A run with a fraction term: only the named openers are looked at.
+constexpr StartRow kSumRows[] = {
+    {1, {H, H, _}, {H, H, H}, F::PowerOrNegative, Round},
+    {2, {H, H, _}, {H, H, E}, F::NoPower, Round},
+    {3, {H, _, E}, {H, H, _}, F::PowerOrNegative, Square},
+    {4, {H, _, E}, {H, E, _}, F::NoPower, Square},
+    {5, {H, E, _}, {H, _, H}, F::PowerOrNegative, Round},
+    {6, {H, E, _}, {H, _, E}, F::NoPower, Round},
+    {7, {E, H, _}, {_, H, H}, F::PowerOrNegative, Round},
+    {8, {E, H, _}, {_, H, E}, F::NoPower, Round},
+    {9, {_, E, E}, {H, _, _}, F::PowerOrNegative, Curly},
+    {10, {_, E, E}, {E, _, _}, F::NoPower, Curly},
+    {11, {E, _, E}, {_, H, _}, F::PowerOrNegative, Square},
+    {12, {E, _, E}, {_, E, _}, F::NoPower, Square},
+    {13, {E, E, _}, {_, _, H}, F::PowerOrNegative, Round},
+    {14, {E, E, _}, {_, _, E}, F::NoPower, Round},
+    {15, {_, E, E}, {H, _, _}, F::NoPower, Curly},
+    {16, {E, _, E}, {_, H, _}, F::NoPower, Square},
+    {17, {E, E, _}, {_, _, H}, F::NoPower, Round},
+};
+
+constexpr std::string_view kPositive = "Résultat positif, appuyez espace";
+constexpr std::array<Lab, 3> kNone{_, _, _};
+
+constexpr StartHint kProductHints[] = {
+    {{H, E, E}, kNone, Curly, Curly, kNone, kNone, kPositive, "Résultat négatif, ouvre accolade"},
+    {{S, H, E}, kNone, Square, Square, kNone, {E, _, _}, kPositive, "Résultat négatif, ouvre crochet"},
+    {{S, S, _}, {_, _, E}, Round, Round, kNone, {E, E, _}, kPositive, "Résultat négatif, ouvre ronde"},
+};
+constexpr StartHint kSumHints[] = {
+    {{H, E, E}, kNone, Curly, Curly, kNone, kNone, kPositive, "Résultat négatif, ouvre accolade"},
+    {{S, H, E}, kNone, Square, Square, kNone, kNone, kPositive, "Résultat négatif, ouvre crochet"},
+    {{S, S, H}, {_, _, E}, Round, Round, {E, E, _}, kNone, kPositive, "Résultat négatif, ouvre ronde"},
+};
+
+bool labOk(Lab l, bool held, bool heldB) {
+    switch (l) {
+    case Lab::Any: return true;
+    case Lab::Empty: return !held;
+    case Lab::Holds: return held;
+    case Lab::AsB: return held == heldB;
+    }
+    return false;
+}
+bool labelsOk(const std::array<Lab, 3>& a, const std::array<Lab, 3>& b, const StartSituation& s) {
+    for (int i = 0; i < 3; ++i)
+        if (!labOk(a[static_cast<std::size_t>(i)], s.a[static_cast<std::size_t>(i)], s.b[static_cast<std::size_t>(i)]) ||
+            !labOk(b[static_cast<std::size_t>(i)], s.b[static_cast<std::size_t>(i)], s.b[static_cast<std::size_t>(i)]))
+            return false;
+    return true;
+}
+bool flagsOk(StartFlags f, bool power, bool negative) {
+    switch (f) {
+    case F::Any: return true;
+    case F::PowerOrNegative: return power || negative;
+    case F::Neither: return !power && !negative;
+    case F::NegativeNoPower: return !power && negative;
+    case F::NoPower: return !power;
+    case F::Positive: return !negative;
+    case F::Negative: return negative;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::span<const StartRow> productStartRows() { return kProductRows; }
+std::span<const StartRow> sumStartRows() { return kSumRows; }
+std::span<const StartHint> productStartHints() { return kProductHints; }
+std::span<const StartHint> sumStartHints() { return kSumHints; }
+
+int matchStart(std::span<const StartRow> rows, const StartSituation& s) {
+    for (const StartRow& r : rows) {
+        if (!labelsOk(r.a, r.b, s) || !flagsOk(r.flags, s.groupPower[r.power], s.negative)) continue;
+        const bool afterK = s.closeK[r.closeKind], afterNext = s.closeNext[r.closeKind];
+        if (r.close == StartClose::NoneHolds && (afterK || afterNext)) continue;
+        if (r.close == StartClose::OneHolds && !afterK && !afterNext) continue;
+        return r.row;
+    }
+    return 0;
+}
+
+StartDecision decideResultStart(std::span<const StartRow> rows, std::span<const StartHint> hints,
+                                const StartSituation& s, const Kind* opener, bool swallowed, bool space) {
+    StartDecision d;
+    d.row = matchStart(rows, s);
+    if (d.row == 0) {
+        // A bracket key may complete a start state: written, it opens the layout.
+        if (!opener || s.b[*opener]) return d;
+        StartSituation with = s;
+        with.b[*opener] = true;
+        d.row = matchStart(rows, with);
+        d.write = d.layOut = d.row != 0;
+        return d;
+    }
+    if (swallowed || space) {
+        for (const StartHint& h : hints) {
+            if (!labelsOk(h.a, h.b, s)) continue;
+            if (swallowed && !s.negative && !s.groupPower[h.power]) {
+                d.hint = h.positive;
+                return d;
+            }
+            if (s.negative && !s.b[h.asked] && labelsOk(h.negA, h.negB, s)) {
+                d.hint = h.negative;
+                return d;
+            }
+        }
+    }
+    d.layOut = true;
+    return d;
+}
+
+}  // namespace nb::alg::fractions
