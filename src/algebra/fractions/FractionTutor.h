@@ -25,6 +25,7 @@
 #include "algebra/fractions/StepCells.h"
 #include "algebra/common/LessonFlow.h"
 #include "algebra/powers/EndOfStep.h"
+#include "algebra/powers/ExponentDisplay.h"
 
 namespace nb::app {
 struct Flags;
@@ -59,20 +60,7 @@ public:
     virtual void applyFocus(const Focus& focus) = 0;
 };
 
-// Texts and states of the window's controls that the logic writes.
-struct Display {
-    std::string frameCaption = kFrameCaption;  // GrBxNumPosNeg
-    bool frameRed = false;
-    std::string LabInfo8;
-    std::string Label7 = "Partial result:";
-    std::string FNmErrPar = "x", FNmErrCop = "x", FNmErrSgn = "x", FNmErrClc = "x", FEsprSvolte = "x", FNmErrTot = "x";
-    std::string PtIndEspr;
-    std::string FLabFatto = "F";
-    std::string FAlgModalita = "Mode de leçon:";
-    bool imageVisible = true;
-    bool answerEnabled = true;
-    bool saveEnabled = true;
-};
+using Display = powers::ExponentDisplay;
 
 class FractionTutor : public LessonRecord, private powers::CheckReport, private ResultBoxHost {
 public:
@@ -138,7 +126,7 @@ public:
 
     // ---- state (the lesson's is LessonRecord's)
     Board board;
-    Display display;
+    Display display{kFrameCaption};
     OpenFlags openA;  // brackets open in row A as the last key of direct entry left them
     std::int32_t StepLine = 0;
     int SourceColumn = 1;

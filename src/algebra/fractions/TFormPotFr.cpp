@@ -1,29 +1,12 @@
 #include "algebra/fractions/TFormPotFr.h"
 
-#include "algebra/common/TutorPanel.h"
+#include "algebra/powers/ExponentForm.h"
 
 namespace nb::alg::fractions {
 
 using namespace nb::ui;
 
 namespace {
-
-const char* const kInstructions[] = {
-    "Suivez les instructions dans ", "la barre du haut. Rédaction ",  "signes et entre parenthèses, ",
-    "comme indiqué dans l'image, ",  "en utilisant trois doigts de la ", "main gauche avec votre ",
-    "pouce sur la barre d'espace. ", "Avec l'autre main, écrire les ", "nombres et supprimé avec le ",
-    "Back-Space. Ecrire pouvoirs ",  "avec la touche Maj + nombre",  "(0 pouvoir avec \"o\"). ",
-    "Définissez les touches de ",    "fonction sur le panneau de ",  "commande qui vous ",
-    "convient. ",                    "Procéder sans mouse."};
-
-// Laid out like the left-hand keys they stand for, row by row.
-constexpr KeyBoxDef kKeyBoxes[] = {
-    {"FOpPiu", "Label56", Sym::Plus, "+", 8, 20},       {"FOpMen", "Label55", Sym::Minus, "-", 40, 20},
-    {"FOpMol", "Label54", Sym::Times, "x", 72, 20},     {"FOpDiv", "Label53", Sym::Divide, ":", 104, 20},
-    {"FGrA", "Label46", Sym::OpenCurly, "{", 16, 48},   {"FQuA", "Label47", Sym::OpenSquare, "[", 48, 48},
-    {"FToA", "Label48", Sym::OpenRound, "(", 80, 48},   {"FGrC", "Label51", Sym::CloseCurly, "}", 24, 76},
-    {"FQuC", "Label50", Sym::CloseSquare, "]", 56, 76}, {"FToC", "Label49", Sym::CloseRound, ")", 88, 76},
-    {"FUgl", "Label52", Sym::Equals, "=", 48, 110}};
 
 // Cells 104 px apart, as in the power tutor: three brackets on each side of a
 // box wide enough for four characters in the cells' font (longer numbers
@@ -75,19 +58,9 @@ Color background(Background b) {
     return clWindow;
 }
 
-// Control names: row A "REdA3", "REdA3D", "LinA3", "RAta2", "RAtc3", "APtN3",
-// "RAs3"; row B "REdB3", "REdB3D", "LinB3", "RBta2", "BPtN3", "RBs3".
-std::string rowName(char row) { return std::string("R") + row; }
-std::string expName(char row, int e, int k) {
-    static constexpr const char* kinds[] = {"N", "T", "Q", "G"};
-    return std::string(row == 'A' ? "APt" : "BPt") + kinds[e] + std::to_string(k);
-}
-std::string openName(char row, Kind kind, int k) {
-    return rowName(row) + (kind == Curly ? "ga" : kind == Square ? "qa" : "ta") + std::to_string(k - 1);
-}
-std::string closeName(char row, Kind kind, int k) {
-    return rowName(row) + (kind == Curly ? "gc" : kind == Square ? "qc" : "tc") + std::to_string(k);
-}
+// Control names: row A "REdA3", "REdA3D", "LinA3" beside the labels' names;
+// row B "REdB3", "REdB3D", "LinB3".
+constexpr powers::CellPlaces kPlaces{kBoxWidth, kBoxHeight, kBracketWidth, kBoxWidth + 3 * kBracketWidth + 1};
 int cellLeft(int k) { return kFirstCellLeft + (k - 1) * kCellPitch; }
 
 // The bar's caption drawn in the cells' proportions: each "_" of it stands
@@ -101,7 +74,7 @@ bool sameFocus(const Focus& x, const Focus& y) {
 }  // namespace
 
 TFormPotFr::TFormPotFr(nb::app::AppContext& ctx)
-    : TutorForm(ctx, {"FormPotFr", kWindowCaption, nb::app::TutorKind::Fraction, "F"}) {
+    : ExponentForm(ctx, {"FormPotFr", kWindowCaption, nb::app::TutorKind::Fraction, "F"}) {
     tutor_.setFocusTarget(*this);
     build();
     created();
@@ -151,14 +124,7 @@ void TFormPotFr::build() {
     buildPanel();
     buildButtons();
 
-    Display& d = tutor_.display;
-    const std::pair<const char*, std::string*> texts[] = {
-        {"GrBxNumPosNeg", &d.frameCaption}, {"LabInfo8", &d.LabInfo8},       {"Label7", &d.Label7},
-        {"FNmErrPar", &d.FNmErrPar},        {"FNmErrCop", &d.FNmErrCop},     {"FNmErrSgn", &d.FNmErrSgn},
-        {"FNmErrClc", &d.FNmErrClc},        {"FEsprSvolte", &d.FEsprSvolte}, {"FNmErrTot", &d.FNmErrTot},
-        {"PtIndEspr", &d.PtIndEspr},        {"FLabFatto", &d.FLabFatto},     {"FAlgModalita", &d.FAlgModalita}};
-    for (auto& [control, model] : texts) mirror_.bindText(find(control), model);
-    bindLessonFlags();
+    bindDisplay();
     mirror_.bindWorksheet(worksheet_, &tutor_.worksheet);
     push();
 }
@@ -171,15 +137,7 @@ void TFormPotFr::buildRows(GroupBox* frame) {
         for (int k = 1; k <= kWidth; ++k) {
             CellControls& cc = row[static_cast<std::size_t>(k - 1)];
             const int left = cellLeft(k);
-            auto bracket = [&](const std::string& n, int dx) {
-                auto* l = add<nb::ui::Label>(n, frame);
-                l->setBounds(left + dx, whole, kBracketWidth, kBoxHeight);
-                l->setFont(tutorFont("Arial", 13, clTeal));
-                return l;
-            };
-            cc.open[Curly] = bracket(openName(letter, Curly, k), -3 * kBracketWidth);
-            cc.open[Square] = bracket(openName(letter, Square, k), -2 * kBracketWidth);
-            cc.open[Round] = bracket(openName(letter, Round, k), -kBracketWidth);
+            powers::buildOpeners(*this, frame, letter, k, left, whole, kPlaces, cc);
             auto box = [&](const std::string& n) {
                 auto* e = add<Edit>(n, frame);
                 e->setBounds(left, whole, kBoxWidth, kBoxHeight);
@@ -196,21 +154,7 @@ void TFormPotFr::buildRows(GroupBox* frame) {
             cc.bar->setBounds(left + 4, place.barTop(), kBoxWidth - 8, kBarHeight);
             cc.bar->setFont(tutorFont("Arial", 10, clTeal, true));
             cc.bar->setVisible(false);
-            cc.close[Round] = bracket(closeName(letter, Round, k), kBoxWidth);
-            cc.close[Square] = bracket(closeName(letter, Square, k), kBoxWidth + kBracketWidth);
-            cc.close[Curly] = bracket(closeName(letter, Curly, k), kBoxWidth + 2 * kBracketWidth);
-            // The number's exponent over the box's right end, each bracket's over its closer.
-            static constexpr int kExpLeft[4] = {kBoxWidth - 8, kBoxWidth + 2, kBoxWidth + 2 + kBracketWidth,
-                                                kBoxWidth + 2 + 2 * kBracketWidth};
-            for (int e = 0; e < 4; ++e) {
-                auto* l = add<nb::ui::Label>(expName(letter, e, k), frame);
-                l->setBounds(left + kExpLeft[e], whole - 13, kBracketWidth, 12);
-                l->setFont(tutorFont("Small Fonts", 8, clTeal));
-                cc.exp[static_cast<std::size_t>(e)] = l;
-            }
-            cc.op = add<nb::ui::Label>(rowName(letter) + "s" + std::to_string(k), frame);
-            cc.op->setBounds(left + kBoxWidth + 3 * kBracketWidth + 1, whole + 6, 10, 14);
-            cc.op->setFont(tutorFont("Verdana", 9, clTeal, true));
+            powers::buildClosers(*this, frame, letter, k, left, whole, kPlaces, cc);
 
             Edit* num = cc.box;
             Edit* den = cc.den;
@@ -278,30 +222,16 @@ void TFormPotFr::buildResultBoxes(GroupBox* frame) {
 }
 
 void TFormPotFr::buildPanel() {
-    GroupBox* panel = buildKeyMapPanel(
-        *this, kPanelTop, kKeyBoxes, tutor_.keys(), {"Pour changer, tapez ", "une lettre de votre choix"},
-        [this](Sym s, const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
-
     static constexpr CounterDef kCounters[] = {
         {"N° Errors brackets:", "FNmErrPar", clTeal},  {"N° Err.copy number:", "FNmErrCop", clTeal},
         {"N° Err.operator-sign:", "FNmErrSgn", clTeal}, {"N° Err. calculation:", "FNmErrClc", clTeal},
         {"N° Total Exp.maked:", "FEsprSvolte", clNavy}, {"N° Total errors:", "FNmErrTot", clTeal}};
-    buildCounters(*this, panel, kCounters);
-    buildInstructions(*this, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)), 494,
-                      kPanelTop + 4);
+    powers::buildExponentPanel(*this, kPanelTop, tutor_.keys(), kCounters,
+                       [this](Sym s, const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
 }
 
 void TFormPotFr::buildButtons() {
-    const ButtonDef kButtons[] = {
-        {"FCaricaLezAlg", "Charge  Leçon", clBlue, "Per caricare un compito da file.txt", 630, kPanelTop + 13},
-        {"FRispondiTuAlg", "Reponds", clBlue, "Per iniziare lo svolgimento", 630, kPanelTop + 46},
-        {"FBitCancellaAlg", "Efface tous", clBlue, "Per cancellare tutte le espressioni", 630, kPanelTop + 78},
-        {"FBtnSalvaAlg", "Sauver", clBlue, "Per salvare le espressioni svolte", 630, kPanelTop + 111},
-        {"FBtnStampaAlg", "Imprimer", clBlue, "Per stampare le espressioni svolte", 630, kPanelTop + 143},
-        {"FBtImpostaVerAl", "Modalité Test", clMaroon, "Per impostare compiti e verifiche tramite pwrd", 727, kPanelTop + 13},
-        {"FBtValutazioneAl", "Évaluation", clMaroon, "Per vedere e salvare i risultati", 727, kPanelTop + 46},
-        {"FBtnGuidaAlg", "Guide", clNavy, "", 727, kPanelTop + 78}};
-    nb::alg::buildButtons(*this, kButtons, {"FUDidAlg", "Unité Didactique", clRed, "", 727, kPanelTop + 111});
+    powers::buildExponentButtons(*this, kPanelTop);
 
     LessonHooks hooks = lessonHooks(tutor_.display.LabInfo8);
     hooks.loadLesson = [this] {

@@ -8,45 +8,31 @@
 #include <array>
 #include <string>
 
-#include "algebra/common/TutorForm.h"
+#include "algebra/powers/ExponentForm.h"
 #include "algebra/fractions/FractionTutor.h"
 #include "app/Context.h"
 #include "ui/UI.h"
 
 namespace nb::alg::fractions {
 
-class TFormPotFr : public TutorForm<FractionTutor>, private FocusTarget {
+class TFormPotFr : public powers::ExponentForm<FractionTutor>, private FocusTarget {
 public:
     explicit TFormPotFr(nb::app::AppContext& ctx);
     ~TFormPotFr() override;
-
-    // A test starts the task from its beginning: the position label says so too.
-    void setTaskPos(int n) override {
-        handle([&] {
-            tutor_.TaskPos = n;
-            tutor_.display.PtIndEspr = std::to_string(n);
-        });
-    }
 
     nb::ui::Edit* cellBox(char row, int k) const override { return cellBox(row, k, false); }
     // The numerator box of cell k, or its denominator box.
     nb::ui::Edit* cellBox(char row, int k, bool den) const;
 
 private:
-    // TutorWindow and FocusTarget: any box takes the focus, and the simulated
-    // keys are immediate.
+    // TutorWindow and FocusTarget: any box takes the focus.
     void focusCell(char row, int k) override { applyFocus(Focus{Focus::RowCell, row, k, false}); }
     void applyFocus(const Focus& f) override;
-    void sendKeyStroke(int virtualKey) override { sendNow(virtualKey); }
 
-    struct CellControls {
+    struct CellControls : powers::CellLabels {
         nb::ui::Edit* box = nullptr;
         nb::ui::Edit* den = nullptr;
         nb::ui::Label* bar = nullptr;
-        std::array<nb::ui::Label*, 3> open{};
-        std::array<nb::ui::Label*, 4> exp{};
-        std::array<nb::ui::Label*, 3> close{};
-        nb::ui::Label* op = nullptr;
     };
 
     void build();

@@ -18,6 +18,7 @@
 #include "algebra/powers/EndOfStep.h"
 #include "algebra/powers/Marker.h"
 #include "algebra/powers/PowerFeedback.h"
+#include "algebra/powers/ExponentDisplay.h"
 #include "algebra/powers/Rows.h"
 
 namespace nb::app {
@@ -38,20 +39,7 @@ inline constexpr const char* kHintLoad =
     "Choisissez une tâche qui contient des expr. algébriques avec des nm. rationnels et ses pouvoirs";
 inline constexpr const char* kHintUse = "Utilisations: touches de fonction, les chiffres, la touche Back-Space";
 
-// Texts and states of the window's controls that the logic writes.
-struct Display {
-    std::string frameCaption = kFrameCaption;  // GrBxNumPosNeg
-    bool frameRed = false;
-    std::string LabInfo8;
-    std::string Label7 = "Partial result:";
-    std::string FNmErrPar = "x", FNmErrCop = "x", FNmErrSgn = "x", FNmErrClc = "x", FEsprSvolte = "x", FNmErrTot = "x";
-    std::string PtIndEspr;
-    std::string FLabFatto = "F";
-    std::string FAlgModalita = "Mode de leçon:";
-    bool imageVisible = true;
-    bool answerEnabled = true;
-    bool saveEnabled = true;
-};
+using Display = powers::ExponentDisplay;
 
 class StepRow;
 
@@ -93,7 +81,7 @@ public:
     std::string taskLibrary = "https://numbrel.example/tasks";
 
     // ---- state
-    Display display;
+    Display display{kFrameCaption};
     MarkerState marker;
     OpenFlags openA, openB;
     alg::PartialLine partial;

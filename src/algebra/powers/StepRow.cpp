@@ -249,6 +249,7 @@ void StepRow::openingBrackets(Ctx& c) {
             if (o == kind) break;
             if (c.want().opens(o) && !cell.opens(o)) s.missingOuter |= bitOf(o);
         }
+        s.openedPastPair = openedPastPair(c, kind);
         s.key = hasNumber(c.typed())     ? OpenerKey::AfterNumber
                 : c.want().opens(kind)   ? OpenerKey::Kept
                 : above.opens(kind)      ? OpenerKey::Dropped
@@ -310,6 +311,8 @@ void StepRow::afterNumber(Ctx& c) {
         if (c.key == static_cast<char32_t>(closeChar(k))) isCloser = true, closer = k;
     if (c.exponentKey()) cls = KeyClass::Exponent;
     else if (isCloser && dropsCloser(c, closer)) cls = KeyClass::DroppedCloser;
+    else if (isCloser && std::ranges::any_of(kInnerFirst, [&](Kind k) { return openedPastPair(c, k); }))
+        cls = KeyClass::StrayCloser;
     else if (isCloser) cls = KeyClass::Closer;
     else if (isOperator(c.key)) cls = KeyClass::Operator;
     else if (c.key == U'=') cls = KeyClass::Equals;
@@ -323,17 +326,21 @@ void StepRow::afterNumber(Ctx& c) {
     std::string dueDigit;
     if (next.what == Due::Exponent)
         dueDigit = next.exp == ExpRound && !roundExponentToCopy_.empty() ? roundExponentToCopy_ : c.want().exp[next.exp].text;
-    const bool dueKind = cls == KeyClass::Closer    ? next.what == Due::Closer && next.kind == closer
+    const bool dueKind = isCloser                   ? next.what == Due::Closer && next.kind == closer
                          : cls == KeyClass::Exponent ? dueDigit == std::string(1, static_cast<char>('0' + c.digit.value))
                                                      : false;
+    const bool power = c.above().number.colour == Colour::Fuchsia;
+    const bool wider = t_.openB.square || (t_.openB.curly && c.above().closes(Curly) && !c.above().closes(Square));
     const Due due = next.what == Due::Closer && next.kind == Round && openerSetting(c) == Setting::NegativePowerGroup
                         ? Due::RoundAroundPower
-                        : next.what;
+                    : next.what != Due::Exponent || next.exp == ExpNumber || !power ? next.what
+                    : next.exp == ExpRound && wider                                 ? Due::PowerRoundExponentInside
+                                                                                    : Due::PowerBracketExponent;
     const ClosingRule& rule = closingRule(due, cls, dueKind);
     switch (rule.outcome) {
         case Outcome::Pass: return;
         case Outcome::Write:
-            if (cls == KeyClass::Closer) writeCloser(c, closer);
+            if (isCloser) writeCloser(c, closer);
             else writeExponent(c, next.exp, dueDigit);
             c.key = 0;
             return;
@@ -358,6 +365,13 @@ void StepRow::afterNumber(Ctx& c) {
 bool StepRow::dropsCloser(Ctx& c, Kind kind) const {
     if (c.want().closes(kind)) return false;
     return c.above().closes(kind) || c.a.cell(c.item->lastColumn).closes(kind);
+}
+
+// Row B opens a bracket of this kind in front of a negative pair's result,
+// and row A does not close one after the pair.
+bool StepRow::openedPastPair(Ctx& c, Kind kind) const {
+    if (!c.item || c.item->lastColumn == c.item->column || c.above().number.colour != Colour::Red) return false;
+    return c.negativeResult() && c.b.cell(c.m.k).opens(kind) && !c.a.cell(c.item->lastColumn).closes(kind);
 }
 
 // A closer is written after the item's last column. A square or curly bracket

@@ -62,6 +62,7 @@ private:
     void openingBrackets(Ctx& c);
     Setting openerSetting(Ctx& c) const;
     bool dropsCloser(Ctx& c, Kind kind) const;
+    bool openedPastPair(Ctx& c, Kind kind) const;
     void afterNumber(Ctx& c);
     void operators(Ctx& c);
     void equals(Ctx& c);

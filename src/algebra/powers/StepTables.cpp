@@ -57,7 +57,8 @@ constexpr OuterAre AnyO = OuterAre::Any, Miss = OuterAre::Missing, SomeMiss = Ou
 constexpr Outcome Say = Outcome::Say;
 constexpr Shape AnyN = Shape::Any, One = Shape::One, Two = Shape::Two, Three = Shape::Three;
 constexpr Extra Result = Extra::Computed;
-constexpr Extra NoX = Extra::None, RoundNum = Extra::RoundNamed, MinusNeg = Extra::MinusBeforeNegative;
+constexpr Extra NoX = Extra::None, RoundNum = Extra::RoundNamed, MinusNeg = Extra::MinusBeforeNegative,
+                PastPair = Extra::OpenedPastPair;
 constexpr Says Nothing = Says::Nothing, Without = Says::Without, WithoutOuter = Says::WithoutOpenOuter,
                OpenFirst = Says::OpenOutermost, OpenAll = Says::OpenMissing, Wrong = Says::WrongBrackets,
                SaysNon = Says::Non, NoClose = Says::NoCloseRound;
@@ -76,6 +77,9 @@ constexpr OpenerCase kOpeners[] = {
     {NPG, Abs, AnyO, AnyN, NoX, X, Without},
     {NPG, Num, AnyO, AnyN, MinusNeg, Say, OpenAll},
     {NPG, Num, AnyO, AnyN, NoX, P, Nothing},
+    // After a negative pair's result, the opener of a bracket row B opens in
+    // front of it and row A does not close after the pair is not wanted.
+    {AnyS, After, AnyO, AnyN, PastPair, X, Without},
     {AnyS, After, AnyO, AnyN, NoX, X, Wrong},  // an opener after the number begun
     // In front of a power on a number alone in three brackets that keep an
     // exponent: the outermost missing one is named, for a digit too.
@@ -126,6 +130,7 @@ bool extraHolds(Extra e, const OpenerSituation& s) {
         case Extra::RoundNamed: return s.pressed == Round && (s.numberPower || s.roundClosesNamed);
         case Extra::MinusBeforeNegative: return s.minusBeforeNegative;
         case Extra::Computed: return s.computed;
+        case Extra::OpenedPastPair: return s.openedPastPair;
     }
     return false;
 }
@@ -157,6 +162,13 @@ constexpr ClosingRule kClosing[] = {
     {Due::Exponent, KeyClass::Closer, false, X, kCopy, Cp},
     {Due::Exponent, KeyClass::Operator, false, X, kCopy, Cp},
     {Due::Exponent, KeyClass::Equals, false, X, kCopy, Cp},
+    // The same round a power's value: a closer that skips it is a bracket
+    // error; other keys as for any exponent.
+    {Due::PowerBracketExponent, KeyClass::Closer, false, X, kCopy, Br},
+    // Inside a wider bracket an operator or "=" that skips its round one is a
+    // bracket error too; other keys as just above.
+    {Due::PowerRoundExponentInside, KeyClass::Operator, false, X, kCopy, Br},
+    {Due::PowerRoundExponentInside, KeyClass::Equals, false, X, kCopy, Br},
     // A closer is due: its key is written; any other key asks for it.
     {Due::Closer, KeyClass::Closer, true, W, "", Br},
     {Due::Closer, KeyClass::Closer, false, X, kCloseDue, Br},
@@ -175,6 +187,10 @@ constexpr ClosingRule kClosing[] = {
     {Due::RoundAroundPower, KeyClass::Operator, false, Say, kNoCloseRound, Br},
     {Due::RoundAroundPower, KeyClass::Exponent, false, X, kCopy, Cp},
     {Due::RoundAroundPower, KeyClass::Equals, false, P, "", Br},
+    // Round a negative pair's result the pupil opened a bracket that row A
+    // does not close after the pair: once nothing closes, a closer is not wanted.
+    {Due::Operator, KeyClass::StrayCloser, false, X, kWithoutPressed, Br},
+    {Due::Done, KeyClass::StrayCloser, false, X, kWithoutPressed, Br},
     // The cell is complete.
     {Due::Done, KeyClass::Closer, false, X, kWrong, Br},
     {Due::Done, KeyClass::Exponent, false, X, kCopy, Cp},
@@ -265,6 +281,9 @@ const ClosingRule& closingRule(Due due, KeyClass key, bool dueKind) {
         if (r.due == due && r.key == key && r.dueKind == dueKind) return r;
     for (const ClosingRule& r : kClosing)
         if (r.due == due && r.key == key && !r.dueKind) return r;
+    if (key == KeyClass::StrayCloser) return closingRule(due, KeyClass::Closer, dueKind);
+    if (due == Due::PowerRoundExponentInside) return closingRule(Due::PowerBracketExponent, key, dueKind);
+    if (due == Due::PowerBracketExponent) return closingRule(Due::Exponent, key, dueKind);
     return kClosing[0];
 }
 

@@ -68,6 +68,8 @@ enum class Extra : std::uint8_t {
                             // the member names a round bracket closing right after the cell
     MinusBeforeNegative,    // the key is "-" and the power is negative
     Computed,               // the cell begins a result (a power, pair or run), not a copy
+    OpenedPastPair,         // the key opens again a bracket row B opens in front of a
+                            // negative pair's result that row A does not close after the pair
 };
 // What the refusal says.
 enum class Says : std::uint8_t {
@@ -102,6 +104,7 @@ struct OpenerSituation {
     bool roundClosesNamed = false;  // row A closes "(" right after the cell, and the member names it
     bool minusBeforeNegative = false;
     bool computed = false;
+    bool openedPastPair = false;
 };
 // The case that acts (every situation has one).
 const OpenerCase& openerCase(const OpenerSituation& s);
@@ -113,11 +116,21 @@ std::string_view openerMessage(const OpenerCase& c, const OpenerSituation& s);
 // What the row-B cell lacks next after its openers (see StepRow).
 // RoundAroundPower: the ")" of the round pair a negative power keeps where
 // all its brackets go (only digits and ")" are taken before it).
-enum class Due : std::uint8_t { Number, Exponent, Closer, Operator, Done, RoundAroundPower };
+// PowerBracketExponent: the exponent of a bracket that stays round a power's
+// value, to be copied (a closer that skips it is a bracket error);
+// PowerRoundExponentInside: its round one while row B holds open a square
+// bracket round it, or a curly one row A closes right after it (then every
+// key that skips it is a bracket error).
+enum class Due : std::uint8_t {
+    Number, Exponent, Closer, Operator, Done, RoundAroundPower, PowerBracketExponent, PowerRoundExponentInside
+};
 // The key, as the earlier sections left it.
 // A DroppedCloser is a closer row A has after the operation that the step
 // drops with it (a bracket round a power or a result that goes).
-enum class KeyClass : std::uint8_t { Closer, Exponent, Operator, Equals, DroppedCloser };
+// A StrayCloser is a closer typed after a negative pair's result in front of
+// which row B opens a bracket that row A does not close after the pair: where
+// its table has no row of its own it is any other closer.
+enum class KeyClass : std::uint8_t { Closer, Exponent, Operator, Equals, DroppedCloser, StrayCloser };
 
 // Messages that depend on the situation rather than on the row.
 inline constexpr std::string_view kCloseDue = "<close due>";   // "Chiuditonda " ... of the closer due
@@ -133,7 +146,9 @@ struct ClosingRule {
     ErrorKind kind;
 };
 std::span<const ClosingRule> closingRules();
-// The first rule for the situation (every situation has one).
+// The first rule for the situation (every situation has one; a stray closer
+// without a row of its own is any closer, and the round exponent inside a
+// wider bracket any bracket exponent of a power's, which is any exponent).
 const ClosingRule& closingRule(Due due, KeyClass key, bool dueKind);
 std::string_view closeMessage(Kind k);
 

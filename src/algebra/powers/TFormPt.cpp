@@ -1,6 +1,6 @@
 #include "algebra/powers/TFormPt.h"
 
-#include "algebra/common/TutorPanel.h"
+#include "algebra/powers/ExponentForm.h"
 
 
 namespace nb::alg::powers {
@@ -8,23 +8,6 @@ namespace nb::alg::powers {
 using namespace nb::ui;
 
 namespace {
-
-const char* const kInstructions[] = {
-    "Suivez les instructions dans ", "la barre du haut. Rédaction ",  "signes et entre parenthèses, ",
-    "comme indiqué dans l'image, ",  "en utilisant trois doigts de la ", "main gauche avec votre ",
-    "pouce sur la barre d'espace. ", "Avec l'autre main, écrire les ", "nombres et supprimé avec le ",
-    "Back-Space. Ecrire pouvoirs ",  "avec la touche Maj + nombre",  "(0 pouvoir avec \"o\"). ",
-    "Définissez les touches de ",    "fonction sur le panneau de ",  "commande qui vous ",
-    "convient. ",                    "Procéder sans mouse."};
-
-// Laid out like the left-hand keys they stand for, row by row.
-constexpr KeyBoxDef kKeyBoxes[] = {
-    {"FOpPiu", "Label56", Sym::Plus, "+", 8, 20},       {"FOpMen", "Label55", Sym::Minus, "-", 40, 20},
-    {"FOpMol", "Label54", Sym::Times, "x", 72, 20},     {"FOpDiv", "Label53", Sym::Divide, ":", 104, 20},
-    {"FGrA", "Label46", Sym::OpenCurly, "{", 16, 48},   {"FQuA", "Label47", Sym::OpenSquare, "[", 48, 48},
-    {"FToA", "Label48", Sym::OpenRound, "(", 80, 48},   {"FGrC", "Label51", Sym::CloseCurly, "}", 24, 76},
-    {"FQuC", "Label50", Sym::CloseSquare, "]", 56, 76}, {"FToC", "Label49", Sym::CloseRound, ")", 88, 76},
-    {"FUgl", "Label52", Sym::Equals, "=", 48, 110}};
 
 // Cells 104 px apart: three brackets on each side of a box wide enough for
 // four characters in the cells' font (longer numbers scroll in it), the exponents above the closers, and
@@ -38,23 +21,13 @@ constexpr int kRowTop[2] = {34, 92};
 
 Color toColor(Colour c) { return uiColour(c); }
 
-// Control names: row A "REdA3", "RAta2", "RAtc3", "APtN3", "RAs3"; row B "REdB3", "RBta2", "BPtN3", "RBs3".
-std::string rowName(char row) { return std::string("R") + row; }
-std::string expName(char row, int e, int k) {
-    static constexpr const char* kinds[] = {"N", "T", "Q", "G"};
-    return std::string(row == 'A' ? "APt" : "BPt") + kinds[e] + std::to_string(k);
-}
-std::string openName(char row, Kind kind, int k) {
-    return rowName(row) + (kind == Curly ? "ga" : kind == Square ? "qa" : "ta") + std::to_string(k - 1);
-}
-std::string closeName(char row, Kind kind, int k) {
-    return rowName(row) + (kind == Curly ? "gc" : kind == Square ? "qc" : "tc") + std::to_string(k);
-}
+// Where a cell's labels lie around its 48 px number box.
+constexpr CellPlaces kPlaces{48, 26, 6, 68};
 
 }  // namespace
 
 TFormPt::TFormPt(nb::app::AppContext& ctx)
-    : TutorForm(ctx, {"FormPt", kWindowCaption, nb::app::TutorKind::Power, "F"}) {
+    : ExponentForm(ctx, {"FormPt", kWindowCaption, nb::app::TutorKind::Power, "F"}) {
     build();
     created();
 }
@@ -99,14 +72,7 @@ void TFormPt::build() {
     buildPanel();
     buildButtons();
 
-    Display& d = tutor_.display;
-    const std::pair<const char*, std::string*> texts[] = {
-        {"GrBxNumPosNeg", &d.frameCaption}, {"LabInfo8", &d.LabInfo8},       {"Label7", &d.Label7},
-        {"FNmErrPar", &d.FNmErrPar},        {"FNmErrCop", &d.FNmErrCop},     {"FNmErrSgn", &d.FNmErrSgn},
-        {"FNmErrClc", &d.FNmErrClc},        {"FEsprSvolte", &d.FEsprSvolte}, {"FNmErrTot", &d.FNmErrTot},
-        {"PtIndEspr", &d.PtIndEspr},        {"FLabFatto", &d.FLabFatto},     {"FAlgModalita", &d.FAlgModalita}};
-    for (auto& [control, model] : texts) mirror_.bindText(find(control), model);
-    bindLessonFlags();
+    bindDisplay();
     worksheetShown_ = worksheet_->text();
     push();
 }
@@ -118,33 +84,12 @@ void TFormPt::buildRows(GroupBox* frame) {
         for (int k = 1; k <= kWidth; ++k) {
             CellControls& cc = row[static_cast<std::size_t>(k - 1)];
             const int left = kFirstCellLeft + (k - 1) * kCellPitch;
-            auto bracket = [&](const std::string& n, int dx) {
-                auto* l = add<nb::ui::Label>(n, frame);
-                l->setBounds(left + dx, top, 6, 26);
-                l->setFont(tutorFont("Arial", 13, clTeal));
-                return l;
-            };
-            cc.open[Curly] = bracket(openName(letter, Curly, k), -18);
-            cc.open[Square] = bracket(openName(letter, Square, k), -12);
-            cc.open[Round] = bracket(openName(letter, Round, k), -6);
+            buildOpeners(*this, frame, letter, k, left, top, kPlaces, cc);
             cc.box = add<Edit>(std::string("REd") + letter + std::to_string(k), frame);
-            cc.box->setBounds(left, top, 48, 26);
+            cc.box->setBounds(left, top, kPlaces.boxWidth, kPlaces.boxHeight);
             cc.box->setFont(tutorFont("MS Serif", 16, clTeal));
             cc.box->tabStop = true;
-            cc.close[Round] = bracket(closeName(letter, Round, k), 48);
-            cc.close[Square] = bracket(closeName(letter, Square, k), 54);
-            cc.close[Curly] = bracket(closeName(letter, Curly, k), 60);
-            // The number's exponent over the box's right end, each bracket's over its closer.
-            static constexpr int kExpLeft[4] = {40, 50, 56, 62};
-            for (int e = 0; e < 4; ++e) {
-                auto* l = add<nb::ui::Label>(expName(letter, e, k), frame);
-                l->setBounds(left + kExpLeft[e], top - 13, 6, 12);
-                l->setFont(tutorFont("Small Fonts", 8, clTeal));
-                cc.exp[static_cast<std::size_t>(e)] = l;
-            }
-            cc.op = add<nb::ui::Label>(rowName(letter) + "s" + std::to_string(k), frame);
-            cc.op->setBounds(left + 68, top + 6, 10, 14);
-            cc.op->setFont(tutorFont("Verdana", 9, clTeal, true));
+            buildClosers(*this, frame, letter, k, left, top, kPlaces, cc);
             Edit* edit = cc.box;
             // The key-down event carries the Shift state and the key's place on the keyboard.
             edit->onKeyDown = [this](KeyEvent& e) { lastKeyDown_ = e; };
@@ -165,30 +110,16 @@ void TFormPt::buildRows(GroupBox* frame) {
 }
 
 void TFormPt::buildPanel() {
-    GroupBox* panel = buildKeyMapPanel(
-        *this, kPanelTop, kKeyBoxes, tutor_.keys(), {"Pour changer, tapez ", "une lettre de votre choix"},
-        [this](Sym s, const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
-
     static constexpr CounterDef kCounters[] = {
         {"N° Errors brackets:", "FNmErrPar", clTeal},    {"N° Err.copy number:", "FNmErrCop", clTeal},
         {"N° Err.operator-sign", "FNmErrSgn", clTeal},   {"N° Err. calculation::", "FNmErrClc", clTeal},
         {"N° Total errors:", "FNmErrTot", clNavy},       {"N° TotalExp.maked:", "FEsprSvolte", clNavy}};
-    buildCounters(*this, panel, kCounters);
-    buildInstructions(*this, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)), 494,
-                      kPanelTop + 4);
+    buildExponentPanel(*this, kPanelTop, tutor_.keys(), kCounters,
+                       [this](Sym s, const std::string& text) { handle([&] { tutor_.setKeyBox(s, text); }); });
 }
 
 void TFormPt::buildButtons() {
-    const ButtonDef kButtons[] = {
-        {"FCaricaLezAlg", "Charge  Leçon", clBlue, "Per caricare un compito da file.txt", 630, kPanelTop + 13},
-        {"FRispondiTuAlg", "Reponds", clBlue, "Per iniziare lo svolgimento", 630, kPanelTop + 46},
-        {"FBitCancellaAlg", "Efface tous", clBlue, "Per cancellare tutte le espressioni", 630, kPanelTop + 78},
-        {"FBtnSalvaAlg", "Sauver", clBlue, "Per salvare le espressioni svolte", 630, kPanelTop + 111},
-        {"FBtnStampaAlg", "Imprimer", clBlue, "Per stampare le espressioni svolte", 630, kPanelTop + 143},
-        {"FBtImpostaVerAl", "Modalité Test", clMaroon, "Per impostare compiti e verifiche tramite pwrd", 727, kPanelTop + 13},
-        {"FBtValutazioneAl", "Évaluation", clMaroon, "Per vedere e salvare i risultati", 727, kPanelTop + 46},
-        {"FBtnGuidaAlg", "Guide", clNavy, "", 727, kPanelTop + 78}};
-    nb::alg::buildButtons(*this, kButtons, {"FUDidAlg", "Unité Didactique", clRed, "", 727, kPanelTop + 111});
+    buildExponentButtons(*this, kPanelTop);
 
     LessonHooks hooks = lessonHooks(tutor_.display.LabInfo8);
     hooks.loadLesson = [this] {

@@ -6,38 +6,23 @@
 #include <array>
 #include <string>
 
-#include "algebra/common/TutorForm.h"
+#include "algebra/powers/ExponentForm.h"
 #include "algebra/powers/PowerTutor.h"
 #include "app/Context.h"
 #include "ui/UI.h"
 
 namespace nb::alg::powers {
 
-class TFormPt : public TutorForm<PowerTutor> {
+class TFormPt : public ExponentForm<PowerTutor> {
 public:
     explicit TFormPt(nb::app::AppContext& ctx);
     ~TFormPt() override;
 
-    // A test starts the task from its beginning: the position label says so too.
-    void setTaskPos(int n) override {
-        handle([&] {
-            tutor_.TaskPos = n;
-            tutor_.display.PtIndEspr = std::to_string(n);
-        });
-    }
-
     nb::ui::Edit* cellBox(char row, int k) const override;
 
 private:
-    // TutorWindow: the simulated keys are immediate; the rest is TutorForm's.
-    void sendKeyStroke(int virtualKey) override { sendNow(virtualKey); }
-
-    struct CellControls {
+    struct CellControls : CellLabels {
         nb::ui::Edit* box = nullptr;
-        std::array<nb::ui::Label*, 3> open{};
-        std::array<nb::ui::Label*, 4> exp{};
-        std::array<nb::ui::Label*, 3> close{};
-        nb::ui::Label* op = nullptr;
     };
 
     void build();

@@ -7,32 +7,18 @@
 #include <vector>
 
 #include "algebra/fractions/FractionTutor.h"
+#include "algebra/powers/RecordingWindow.h"
 #include "app/Context.h"
 
 namespace nb::alg::fractions::testing {
 
-class FractionWindow : public TutorWindow, public FocusTarget {
+class FractionWindow : public alg::headless::RecordingWindow, public FocusTarget {
 public:
     FractionTutor* tutor = nullptr;
-    std::string memo;
     Focus focus;
-    std::vector<std::string> spoken;  // sound keys and texts read, in order
-    int editorShown = 0;
-    std::string editorCaption;
 
-    void processMessages() override {}
-    void sleep(int) override {}
-    void blockInput(bool) override {}
-    void readAloud(const std::string& text) override { spoken.push_back(text); }
-    void speakText(const std::string& text) override { spoken.push_back(text); }
     void focusCell(char row, int k) override { focus = Focus{Focus::RowCell, row, k, false}; }
     void applyFocus(const Focus& f) override { focus = f; }
-    void sendKeyStroke(int vk) override {
-        if (vk == 0x08) typeKey(U'\b', {});
-    }
-    std::string memoText() override { return memo; }
-    void showTaskEditor() override { ++editorShown; }
-    void setTaskEditorCaption(const std::string& c) override { editorCaption = c; }
 
     // The text of a box.
     std::string& textOf(const Focus& f) {
@@ -48,7 +34,7 @@ public:
 
     // One key into the focused box: its key handler, then the box that had
     // the focus takes what is left of the key and its change handler runs.
-    void typeKey(char32_t ch, DigitKey digit) {
+    void typeKey(char32_t ch, DigitKey digit) override {
         const Focus f = focus;
         char32_t key = ch;
         if (f.where == Focus::RowCell) {
@@ -69,21 +55,6 @@ public:
             else tutor->setNumber(f.row, f.k, text);
         } else {
             tutor->setResult(f.where == Focus::ResultDen, text);
-        }
-    }
-    // Keys as a pupil types them: a digit is a number digit, "^" and a digit
-    // the exponent key (Shift and that digit), "\b" Backspace.
-    void type(const std::string& keys) {
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            const char ch = keys[i];
-            if (ch == '^' && i + 1 < keys.size()) {
-                const int v = keys[++i] - '0';
-                typeKey(static_cast<char32_t>('0' + v), {DigitKey::Exponent, v});
-            } else if (ch >= '0' && ch <= '9') {
-                typeKey(static_cast<char32_t>(ch), {DigitKey::Digit, ch - '0'});
-            } else {
-                typeKey(static_cast<char32_t>(static_cast<unsigned char>(ch)), {});
-            }
         }
     }
 };

@@ -7,34 +7,20 @@
 #include <vector>
 
 #include "algebra/powers/PowerTutor.h"
+#include "algebra/powers/RecordingWindow.h"
 #include "app/Context.h"
 
 namespace nb::alg::powers::testing {
 
-class PowerWindow : public TutorWindow {
+class PowerWindow : public alg::headless::RecordingWindow {
 public:
     PowerTutor* tutor = nullptr;
-    std::string memo;
     std::pair<char, int> focus{'A', 1};
-    std::vector<std::string> spoken;  // sound keys and texts read, in order
-    int editorShown = 0;
-    std::string editorCaption;
 
-    void processMessages() override {}
-    void sleep(int) override {}
-    void blockInput(bool) override {}
-    void readAloud(const std::string& text) override { spoken.push_back(text); }
-    void speakText(const std::string& text) override { spoken.push_back(text); }
     void focusCell(char row, int k) override { focus = {row, k}; }
-    void sendKeyStroke(int vk) override {
-        if (vk == 0x08) typeKey(U'\b', {});
-    }
-    std::string memoText() override { return memo; }
-    void showTaskEditor() override { ++editorShown; }
-    void setTaskEditorCaption(const std::string& c) override { editorCaption = c; }
 
     // One key into the focused box.
-    void typeKey(char32_t ch, DigitKey digit) {
+    void typeKey(char32_t ch, DigitKey digit) override {
         const auto [r, k] = focus;
         char32_t key = ch;
         tutor->keyPress(r, k, key, digit);
@@ -46,21 +32,6 @@ public:
             text += static_cast<char>(key);
         }
         tutor->setCellText(r, k, text);
-    }
-    // Keys as a pupil types them: a digit is a number digit, "^" and a digit
-    // the exponent key (Shift and that digit), "\b" Backspace.
-    void type(const std::string& keys) {
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            const char ch = keys[i];
-            if (ch == '^' && i + 1 < keys.size()) {
-                const int v = keys[++i] - '0';
-                typeKey(static_cast<char32_t>('0' + v), {DigitKey::Exponent, v});
-            } else if (ch >= '0' && ch <= '9') {
-                typeKey(static_cast<char32_t>(ch), {DigitKey::Digit, ch - '0'});
-            } else {
-                typeKey(static_cast<char32_t>(static_cast<unsigned char>(ch)), {});
-            }
-        }
     }
 };
 

@@ -366,6 +366,7 @@ TEST(PowerStepTables, OpenerAndCloserCases) {
         const char* sound;  // said once
         const char* openers;  // row B's openers in front of cell 2, outermost first
         int brackets, sign, calc;
+        int copy = 0;
     } cases[] = {
         {"a power under two openers: the inner one may come first", "1+[(2^2)^3+1]=", "1+(", nullptr, "(", 0, 0, 0},
         {"... the number then waits for the outer one", "1+[(2^2)^3+1]=", "1+(4", "parentherreur ", "(", 1, 0, 0},
@@ -395,13 +396,28 @@ TEST(PowerStepTables, OpenerAndCloserCases) {
         {"a run's lone opener kept for its negative sum is named", "1+(2-5)*2=", "1+-", "Ouvreronde ", "", 1, 0, 0},
         {"a copy's lone opener is not: a wrong bracket", "1+(2-5)*2^2=", "1+2", "parentherreur ", "", 1, 0, 0},
         {"a closer that goes with the run", "1+(2+3)*2=", "1+5)", "Nonsansron ", "", 1, 0, 0},
+        {"round a negative pair's result, a bracket row A closes before the pair: a further \")\" is not wanted",
+         "1+(-3)*4=", "1+(-12))", "Nonsansron ", "(", 1, 0, 0},
+        {"... nor \"]\", by its kind", "1+(-3)*4=", "1+(-12)]", "Nonsanscroc ", "(", 1, 0, 0},
+        {"... nor that bracket opened again", "1+(-3)*4=", "1+(-12)(", "Nonsansron ", "(", 1, 0, 0},
+        {"cell 1: a negative pair's result inside a wider bracket: a closer is not wanted, by its kind",
+         "{-3*2+1}=", "{-6)", "Nonsansron ", "", 1, 0, 0},
+        {"... \"]\" too", "{-3*2+1}=", "{-6]", "Nonsanscroc ", "", 1, 0, 0},
+        {"... and the bracket opened again", "{-3*2+1}=", "{-6{", "Nonsansacc ", "", 1, 0, 0},
+        {"a power's value: a closer before its bracket's exponent is copied is a bracket error",
+         "1+[(2^3)^2+1]=", "1+[(8)]", "Noncopiesdessus ", "[(", 1, 0, 0},
+        {"... inside a square bracket row B holds open, an operator too", "1+[(2^3)^2+1]=", "1+[(8)+",
+         "Noncopiesdessus ", "[(", 1, 0, 0},
+        {"... outside one an operator is a copy error", "1+(2^3)^2=", "1+(8)+", "Noncopiesdessus ", "(", 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         PowerFixture f;
         f.start(c.task);
         f.window.type(c.keys);
-        if (c.sound) EXPECT_EQ(said(f, c.sound), 1);
+        if (c.sound) {
+            EXPECT_EQ(said(f, c.sound), 1);
+        }
         const Cell& b = f.tutor.row('B').cell(2);
         std::string openers;
         for (Kind k : {Curly, Square, Round})
@@ -410,7 +426,7 @@ TEST(PowerStepTables, OpenerAndCloserCases) {
         EXPECT_EQ(f.tutor.ErrBrackets, c.brackets);
         EXPECT_EQ(f.tutor.ErrSign, c.sign);
         EXPECT_EQ(f.tutor.ErrCalc, c.calc);
-        EXPECT_EQ(f.tutor.ErrCopy, 0);
+        EXPECT_EQ(f.tutor.ErrCopy, c.copy);
     }
 }
 

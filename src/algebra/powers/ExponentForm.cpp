@@ -1,0 +1,102 @@
+#include "algebra/powers/ExponentForm.h"
+
+#include "algebra/common/TutorWindowGlue.h"
+
+#include <iterator>
+#include <vector>
+
+namespace nb::alg::powers {
+
+using namespace nb::ui;
+
+namespace {
+
+const char* const kInstructions[] = {
+    "Suivez les instructions dans ", "la barre du haut. Rédaction ",  "signes et entre parenthèses, ",
+    "comme indiqué dans l'image, ",  "en utilisant trois doigts de la ", "main gauche avec votre ",
+    "pouce sur la barre d'espace. ", "Avec l'autre main, écrire les ", "nombres et supprimé avec le ",
+    "Back-Space. Ecrire pouvoirs ",  "avec la touche Maj + nombre",  "(0 pouvoir avec \"o\"). ",
+    "Définissez les touches de ",    "fonction sur le panneau de ",  "commande qui vous ",
+    "convient. ",                    "Procéder sans mouse."};
+
+// Laid out like the left-hand keys they stand for, row by row.
+constexpr KeyBoxDef kKeyBoxes[] = {
+    {"FOpPiu", "Label56", Sym::Plus, "+", 8, 20},       {"FOpMen", "Label55", Sym::Minus, "-", 40, 20},
+    {"FOpMol", "Label54", Sym::Times, "x", 72, 20},     {"FOpDiv", "Label53", Sym::Divide, ":", 104, 20},
+    {"FGrA", "Label46", Sym::OpenCurly, "{", 16, 48},   {"FQuA", "Label47", Sym::OpenSquare, "[", 48, 48},
+    {"FToA", "Label48", Sym::OpenRound, "(", 80, 48},   {"FGrC", "Label51", Sym::CloseCurly, "}", 24, 76},
+    {"FQuC", "Label50", Sym::CloseSquare, "]", 56, 76}, {"FToC", "Label49", Sym::CloseRound, ")", 88, 76},
+    {"FUgl", "Label52", Sym::Equals, "=", 48, 110}};
+
+// Control names: row A "RAta2", "RAtc3", "APtN3", "RAs3"; row B "RBta2", "BPtN3", "RBs3".
+std::string rowName(char row) { return std::string("R") + row; }
+std::string expName(char row, int e, int k) {
+    static constexpr const char* kinds[] = {"N", "T", "Q", "G"};
+    return std::string(row == 'A' ? "APt" : "BPt") + kinds[e] + std::to_string(k);
+}
+std::string openName(char row, Kind kind, int k) {
+    return rowName(row) + (kind == Curly ? "ga" : kind == Square ? "qa" : "ta") + std::to_string(k - 1);
+}
+std::string closeName(char row, Kind kind, int k) {
+    return rowName(row) + (kind == Curly ? "gc" : kind == Square ? "qc" : "tc") + std::to_string(k);
+}
+
+nb::ui::Label* bracketLabel(Form& f, GroupBox* frame, const std::string& name, int left, int top, const CellPlaces& p) {
+    auto* l = f.add<nb::ui::Label>(name, frame);
+    l->setBounds(left, top, p.bracketWidth, p.boxHeight);
+    l->setFont(tutorFont("Arial", 13, clTeal));
+    return l;
+}
+
+}  // namespace
+
+void buildOpeners(Form& f, GroupBox* frame, char row, int k, int left, int top, const CellPlaces& p,
+                  CellLabels& out) {
+    const int w = p.bracketWidth;
+    out.open[Curly] = bracketLabel(f, frame, openName(row, Curly, k), left - 3 * w, top, p);
+    out.open[Square] = bracketLabel(f, frame, openName(row, Square, k), left - 2 * w, top, p);
+    out.open[Round] = bracketLabel(f, frame, openName(row, Round, k), left - w, top, p);
+}
+
+void buildClosers(Form& f, GroupBox* frame, char row, int k, int left, int top, const CellPlaces& p,
+                  CellLabels& out) {
+    const int w = p.bracketWidth, box = p.boxWidth;
+    out.close[Round] = bracketLabel(f, frame, closeName(row, Round, k), left + box, top, p);
+    out.close[Square] = bracketLabel(f, frame, closeName(row, Square, k), left + box + w, top, p);
+    out.close[Curly] = bracketLabel(f, frame, closeName(row, Curly, k), left + box + 2 * w, top, p);
+    const int expLeft[4] = {box - 8, box + 2, box + 2 + w, box + 2 + 2 * w};
+    for (int e = 0; e < 4; ++e) {
+        auto* l = f.add<nb::ui::Label>(expName(row, e, k), frame);
+        l->setBounds(left + expLeft[e], top - 13, w, 12);
+        l->setFont(tutorFont("Small Fonts", 8, clTeal));
+        out.exp[static_cast<std::size_t>(e)] = l;
+    }
+    out.op = f.add<nb::ui::Label>(rowName(row) + "s" + std::to_string(k), frame);
+    out.op->setBounds(left + p.opLeft, top + 6, 10, 14);
+    out.op->setFont(tutorFont("Verdana", 9, clTeal, true));
+}
+
+GroupBox* buildExponentPanel(Form& f, int panelTop, const KeyMap& letters, std::span<const CounterDef> counters,
+                             const std::function<void(Sym, const std::string&)>& changed) {
+    GroupBox* panel = buildKeyMapPanel(f, panelTop, kKeyBoxes, letters,
+                                       {"Pour changer, tapez ", "une lettre de votre choix"}, changed);
+    buildCounters(f, panel, counters);
+    buildInstructions(f, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)), 494,
+                      panelTop + 4);
+    return panel;
+}
+
+void buildExponentButtons(Form& f, int panelTop) {
+    const ButtonDef kButtons[] = {
+        {"FCaricaLezAlg", "Charge  Leçon", clBlue, "Per caricare un compito da file.txt", 630, panelTop + 13},
+        {"FRispondiTuAlg", "Reponds", clBlue, "Per iniziare lo svolgimento", 630, panelTop + 46},
+        {"FBitCancellaAlg", "Efface tous", clBlue, "Per cancellare tutte le espressioni", 630, panelTop + 78},
+        {"FBtnSalvaAlg", "Sauver", clBlue, "Per salvare le espressioni svolte", 630, panelTop + 111},
+        {"FBtnStampaAlg", "Imprimer", clBlue, "Per stampare le espressioni svolte", 630, panelTop + 143},
+        {"FBtImpostaVerAl", "Modalité Test", clMaroon, "Per impostare compiti e verifiche tramite pwrd", 727, panelTop + 13},
+        {"FBtValutazioneAl", "Évaluation", clMaroon, "Per vedere e salvare i risultati", 727, panelTop + 46},
+        {"FBtnGuidaAlg", "Guide", clNavy, "", 727, panelTop + 78}};
+    buildButtons(f, kButtons, {"FUDidAlg", "Unité Didactique", clRed, "", 727, panelTop + 111});
+}
+
+}  // namespace nb::alg::powers

@@ -1,0 +1,78 @@
+#pragma once
+// What the power tutor's window and the fraction tutor's window share: the
+// instructions, the key map, the lesson buttons, the control names of a row's
+// cell and its bracket, exponent and operator labels, and the task position
+// shown when a test starts. Each window keeps its own number boxes and places.
+#include <array>
+#include <string>
+#include <utility>
+
+#include "algebra/common/TutorForm.h"
+#include "algebra/common/TutorPanel.h"
+#include "algebra/powers/ExponentDisplay.h"
+#include "ui/UI.h"
+
+namespace nb::alg::powers {
+
+// The bracket, exponent and operator labels of one cell.
+struct CellLabels {
+    std::array<nb::ui::Label*, 3> open{};
+    std::array<nb::ui::Label*, 4> exp{};
+    std::array<nb::ui::Label*, 3> close{};
+    nb::ui::Label* op = nullptr;
+};
+
+// Where a cell's labels lie around its number box at (left, top).
+struct CellPlaces {
+    int boxWidth;
+    int boxHeight;
+    int bracketWidth;  // each bracket label, and each exponent over a closer
+    int opLeft;        // the operator, from the box's left
+};
+
+// The opening brackets left of the number box of cell k of `row`.
+void buildOpeners(nb::ui::Form& f, nb::ui::GroupBox* frame, char row, int k, int left, int top,
+                  const CellPlaces& p, CellLabels& out);
+// The closing brackets right of the box, the exponents above (the number's
+// over the box's right end, each bracket's over its closer) and the operator.
+void buildClosers(nb::ui::Form& f, nb::ui::GroupBox* frame, char row, int k, int left, int top,
+                  const CellPlaces& p, CellLabels& out);
+
+// The key map panel, with the given counters, and the instructions beside it.
+nb::ui::GroupBox* buildExponentPanel(nb::ui::Form& f, int panelTop, const KeyMap& letters,
+                                     std::span<const CounterDef> counters,
+                                     const std::function<void(Sym, const std::string&)>& changed);
+// The lesson buttons under the frame.
+void buildExponentButtons(nb::ui::Form& f, int panelTop);
+
+// A window of either tutor: a test starts the task from its beginning, and the
+// position label says so too; the simulated keys are immediate.
+template <class Logic>
+class ExponentForm : public TutorForm<Logic> {
+public:
+    using TutorForm<Logic>::TutorForm;
+
+    void setTaskPos(int n) override {
+        this->handle([&] {
+            this->tutor_.TaskPos = n;
+            this->tutor_.display.PtIndEspr = std::to_string(n);
+        });
+    }
+
+protected:
+    // The labels the logic writes, bound to its display, and the lesson flags.
+    void bindDisplay() {
+        ExponentDisplay& d = this->tutor_.display;
+        const std::pair<const char*, std::string*> texts[] = {
+            {"GrBxNumPosNeg", &d.frameCaption}, {"LabInfo8", &d.LabInfo8},       {"Label7", &d.Label7},
+            {"FNmErrPar", &d.FNmErrPar},        {"FNmErrCop", &d.FNmErrCop},     {"FNmErrSgn", &d.FNmErrSgn},
+            {"FNmErrClc", &d.FNmErrClc},        {"FEsprSvolte", &d.FEsprSvolte}, {"FNmErrTot", &d.FNmErrTot},
+            {"PtIndEspr", &d.PtIndEspr},        {"FLabFatto", &d.FLabFatto},     {"FAlgModalita", &d.FAlgModalita}};
+        for (auto& [control, model] : texts) this->mirror_.bindText(this->find(control), model);
+        this->bindLessonFlags();
+    }
+
+    void sendKeyStroke(int virtualKey) override { this->sendNow(virtualKey); }
+};
+
+}  // namespace nb::alg::powers
