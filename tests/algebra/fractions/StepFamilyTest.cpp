@@ -504,5 +504,25 @@ TEST(StepFamily, NegativeFractionProductOpensWithItsRoundBracket) {
     EXPECT_TRUE(t.said.empty());
 }
 
+// A run's square group closes after the run's last column: "]" is written
+// there, and the group's exponent is then copied onto it.
+TEST(StepFamily, RunClosesItsGroupAfterTheLastColumn) {
+    StepFixture t;
+    t.load("4*[2+3]^2=");
+    t.focusNum(1);
+    t.type("4*s5");
+    ASSERT_EQ(t.board.focus.k, 2);
+    ASSERT_EQ(t.board.b.cell(2).number.text, "5");
+    t.type("*");
+    EXPECT_EQ(t.lastSaid(), "Chiudiquadra ");
+    EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+    t.type("x");
+    EXPECT_EQ(t.board.b.cell(3).close[Square].text, "]");
+    EXPECT_TRUE(t.board.b.cell(2).close[Square].empty());
+    t.type("^2");
+    EXPECT_EQ(t.board.b.cell(3).exp[ExpSquare].text, "2");
+    EXPECT_EQ(t.said.size(), 1u);
+}
+
 }  // namespace
 }  // namespace nb::alg::fractions::test

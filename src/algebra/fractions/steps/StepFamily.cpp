@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "algebra/fractions/Evaluation.h"
+#include "algebra/fractions/steps/ClosingRules.h"
 #include "algebra/fractions/steps/OpeningBrackets.h"
 #include "algebra/fractions/steps/OperatorRules.h"
 #include "algebra/fractions/steps/ResultStart.h"
@@ -29,6 +30,9 @@ Mark markOf(const Label& l) {
 ExpLabel expLabel(const Label& l) { return {l.text, markOf(l)}; }
 
 const Label kNoOperator{};
+
+CloseKind toClose(Kind k) { return k == Round ? CloseKind::Round : k == Square ? CloseKind::Square : CloseKind::Curly; }
+Kind fromClose(CloseKind k) { return k == CloseKind::Round ? Round : k == CloseKind::Square ? Square : Curly; }
 
 
 }  // namespace
@@ -679,10 +683,49 @@ void StepFamily::closingBrackets(Ctx& c) {
             break;
         }
     const bool closer = c.key == U')' || c.key == U']' || c.key == U'}';
-    if (closer && first && closeChar(*first) == static_cast<char>(c.key)) {
-        b.close[*first].text = std::string(1, closeChar(*first));
+    const Kind typed = c.key == U')' ? Round : c.key == U']' ? Square : Curly;
+    // A run's square or curly group closes after its last column: the
+    // shared check writes it there (the exponent rules copy its exponent).
+    if (A(k).number.colour == Colour::Blue && src > k && !b_.flags.openB.round && !b_.flags.GroupExponentPending &&
+        (b_.flags.openB.square || b_.flags.openB.curly) && (!first || *first != Round)) {
+        const char closingKey = closer && typed != Round ? static_cast<char>(c.key) : '\0';
+        const powers::ClosingCheck r = CheckClosingBracket(b_, src, closingKey, report_);
+        const auto at = static_cast<std::size_t>(src);
+        st_.squareClosed[at] = st_.squareClosed[at] || r.squareClosed;
+        st_.curlyClosed[at] = st_.curlyClosed[at] || r.curlyClosed;
+        if (r.missing || r.squareClosed || r.curlyClosed) {
+            c.key = 0;
+            return;
+        }
+    }
+    const Cell& a = A(k);
+    auto tealMissing = [&](const Label& above, const Label& below) {
+        return markOf(above) == Mark::Teal && below.text != above.text;
+    };
+    ClosingView v;
+    v.cell = a.number.colour == Colour::Teal      ? ClosingView::Cell::Copy
+             : a.number.colour == Colour::Fuchsia ? ClosingView::Cell::Power
+             : a.number.colour == Colour::Red     ? ClosingView::Cell::Pair
+             : a.number.colour == Colour::Blue    ? ClosingView::Cell::Run
+                                                  : ClosingView::Cell::Other;
+    if (first) v.due = toClose(*first);
+    const bool copied = b.number.text == a.number.text;
+    v.numberExpMissing = copied && !anyCloser(b) && tealMissing(a.exp[ExpNumber], b.exp[ExpNumber]);
+    v.roundExpMissing = (v.cell != ClosingView::Cell::Copy || copied) && b.closes(Round) && b.close[Square].empty() &&
+                        b.close[Curly].empty() && tealMissing(a.exp[ExpRound], b.exp[ExpRound]);
+    v.squareExpMissing = copied && b.closes(Square) && b.close[Curly].empty() &&
+                         tealMissing(a.exp[ExpSquare], b.exp[ExpSquare]);
+    v.pairSquareExpMissing = c.m.hasRight() && b.closes(Square) && b.close[Curly].empty() &&
+                             A(k + 1).closes(Square) && tealMissing(A(k + 1).exp[ExpSquare], b.exp[ExpSquare]);
+    const bool endsNumber = isOperator(c.key) || letter(Sym::Equals, c.key) || c.key == U'=' ||
+                            (isDigit(c.key) && !c.exponent);
+    const ClosingDecision d =
+        judgeClosing(v, closer ? std::optional<CloseKind>(toClose(typed)) : std::nullopt, endsNumber);
+    if (d.write) {
+        const Kind kind = fromClose(*d.write);
+        b.close[kind].text = std::string(1, closeChar(kind));
         // A red pair's round group carries its exponent over to the result.
-        if (*first == Round && A(k).number.colour == Colour::Red && c.m.hasRight() &&
+        if (kind == Round && A(k).number.colour == Colour::Red && c.m.hasRight() &&
             markOf(A(k + 1).exp[ExpRound]) == Mark::Teal) {
             b_.flags.RoundExponentToCopy = A(k + 1).exp[ExpRound].text;
             b_.flags.GroupExponentPending = true;
@@ -691,18 +734,7 @@ void StepFamily::closingBrackets(Ctx& c) {
         if (c.m.closerSwallowsKey()) c.ended = true;
         return;
     }
-    const bool endsNumber = closer || isOperator(c.key) || letter(Sym::Equals, c.key) || c.key == U'=' ||
-                            (isDigit(c.key) && !c.exponent);
-    if (first && endsNumber) {
-        refuse(c.key, *first == Round ? "Chiuditonda " : *first == Square ? "Chiudiquadra " : "Chiudi graffa ",
-               ErrorKind::Brackets);
-        return;
-    }
-    if (closer) {
-        const Kind kind = c.key == U')' ? Round : c.key == U']' ? Square : Curly;
-        refuse(c.key, kind == Round ? "No, senzatonda " : kind == Square ? "No, senzaquadra " : "No, senza graffa ",
-               ErrorKind::Brackets);
-    }
+    if (!d.message.empty()) refuse(c.key, std::string(d.message), d.kind);
 }
 
 // The operator after a finished number, written under row A's operator of
