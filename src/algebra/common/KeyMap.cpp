@@ -22,6 +22,12 @@ std::string upper(std::string s) {
 }
 }  // namespace
 
+char32_t KeyMap::operatorOf(char32_t key) const {
+    for (Sym s : {Sym::Divide, Sym::Times, Sym::Minus, Sym::Plus})
+        if (isLetter(s, key)) return static_cast<char32_t>(symbolChar(s));
+    return key;
+}
+
 bool KeyMap::isLetter(Sym s, char32_t key) const {
     const std::string& l = letter(s);
     if (l.empty() || key == 0) return false;

@@ -28,6 +28,8 @@ struct KeyMap {
     bool isLetter(Sym s, char32_t key) const;
     // The key is the symbol's own character or its letter.
     bool means(Sym s, char32_t key) const { return key == static_cast<char32_t>(symbolChar(s)) || isLetter(s, key); }
+    // The letter of ":", "*", "-" or "+" becomes that operator; any other key stays as it is.
+    char32_t operatorOf(char32_t key) const;
 
     // A key typed into a map box: every key empties the box first, and a digit
     // is refused (the box stays empty). Returns true when the key is swallowed.

@@ -54,10 +54,7 @@ void rowAEntryKey(Row& a, OpenFlags& open, const KeyMap& keys, int k, char32_t& 
             c.close[Curly].text = "}";
         }
         if (!last) {
-            if (keys.isLetter(Sym::Divide, key)) key = U':';
-            else if (keys.isLetter(Sym::Times, key)) key = U'*';
-            else if (keys.isLetter(Sym::Minus, key)) key = U'-';
-            else if (keys.isLetter(Sym::Plus, key)) key = U'+';
+            key = keys.operatorOf(key);
             if (key == U'/') key = U':';
             if (key == U'+' || key == U'-' || key == U'*' || key == U':') {
                 c.op.text = std::string(1, static_cast<char>(key));

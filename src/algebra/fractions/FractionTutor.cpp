@@ -247,10 +247,7 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
         }
         // An operator after a number moves on; the last cell takes none.
         if (holdsNumber(c.number.text) && !last) {
-            if (keys_.isLetter(Sym::Divide, key)) key = U':';
-            else if (keys_.isLetter(Sym::Times, key)) key = U'*';
-            else if (keys_.isLetter(Sym::Minus, key)) key = U'-';
-            else if (keys_.isLetter(Sym::Plus, key)) key = U'+';
+            key = keys_.operatorOf(key);
             if (isOperator(key)) {
                 undoEmptyFraction(c);
                 c.op.text = std::string(1, static_cast<char>(key));
@@ -329,10 +326,7 @@ void FractionTutor::rowADenKey(int k, char32_t& key) {
     Cell& c = board.a.cell(k);
     if (key == U'\b') return;  // always, also at seven characters
     if (holdsNumber(c.number.text)) {
-        if (keys_.isLetter(Sym::Divide, key)) key = U':';
-        else if (keys_.isLetter(Sym::Times, key)) key = U'*';
-        else if (keys_.isLetter(Sym::Minus, key)) key = U'-';
-        else if (keys_.isLetter(Sym::Plus, key)) key = U'+';
+        if (const char32_t op = keys_.operatorOf(key); op != key) key = op;
         else if (keys_.isLetter(Sym::CloseRound, key)) key = U')';
         else if (keys_.isLetter(Sym::CloseSquare, key)) key = U']';
         else if (keys_.isLetter(Sym::CloseCurly, key)) key = U'}';

@@ -141,10 +141,7 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     }
     // Operators after a number; cell 12 takes none.
     if (isNumber && k < kWidth) {
-        if (keys_.isLetter(Sym::Divide, key)) key = U':';
-        else if (keys_.isLetter(Sym::Times, key)) key = U'*';
-        else if (keys_.isLetter(Sym::Minus, key)) key = U'-';
-        else if (keys_.isLetter(Sym::Plus, key)) key = U'+';
+        key = keys_.operatorOf(key);
         if (key == U'/') key = U':';
         if (key == U'+' || key == U'-' || key == U'*' || key == U':') {
             c.op.text = std::string(1, static_cast<char>(key));

@@ -147,5 +147,15 @@ TEST(KeyMapBoxes, DigitsAreRefusedAndTheLastKeyStays) {
     EXPECT_TRUE(m.means(Sym::Plus, U'+'));
 }
 
+TEST(KeyMapBoxes, OperatorLettersBecomeTheirOperators) {
+    KeyMap m;
+    m.letter(Sym::Times) = "k";
+    const std::pair<char32_t, char32_t> cases[] = {
+        {U'r', U':'}, {U'K', U'*'}, {U'w', U'-'}, {U'q', U'+'},  // letters, either case
+        {U'e', U'e'},                                            // a letter given away
+        {U'+', U'+'}, {U'a', U'a'}, {U'7', U'7'}};               // anything else stays
+    for (const auto& [key, want] : cases) EXPECT_EQ(m.operatorOf(key), want) << static_cast<char>(key);
+}
+
 }  // namespace
 }  // namespace nb::alg::integers
