@@ -216,20 +216,19 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     if (first) display.imageVisible = false;
     const OpenFlags open = openA;  // as the last key left them
     if (digit.role == DigitKey::Digit) key = digit.ch();
+    // The letters of the brackets and operators become their characters once, here.
+    if (digit.role != DigitKey::Exponent) key = keys_.symbolOf(key);
 
     if (c.number.empty()) {
         // Opening brackets in front of an empty box, outermost first; cell 1 takes any order.
-        if (keys_.means(Sym::OpenCurly, key) && (first || !open.any())) key = U'{', c.open[Curly].text = "{";
-        else if (keys_.means(Sym::OpenSquare, key) && (first || (!open.square && !open.round)))
-            key = U'[', c.open[Square].text = "[";
-        else if (keys_.means(Sym::OpenRound, key) && (first || !open.round)) key = U'(', c.open[Round].text = "(";
+        if (key == U'{' && (first || !open.any())) c.open[Curly].text = "{";
+        else if (key == U'[' && (first || (!open.square && !open.round))) c.open[Square].text = "[";
+        else if (key == U'(' && (first || !open.round)) c.open[Round].text = "(";
     } else {
         // Closing brackets after the number, innermost first.
-        if (keys_.means(Sym::CloseRound, key) && open.round) key = U')', c.close[Round].text = ")";
-        else if (keys_.means(Sym::CloseSquare, key) && open.square && !open.round)
-            key = U']', c.close[Square].text = "]";
-        else if (keys_.means(Sym::CloseCurly, key) && open.curly && !open.square && !open.round)
-            key = U'}', c.close[Curly].text = "}";
+        if (key == U')' && open.round) c.close[Round].text = ")";
+        else if (key == U']' && open.square && !open.round) c.close[Square].text = "]";
+        else if (key == U'}' && open.curly && !open.square && !open.round) c.close[Curly].text = "}";
         // An exponent: on the last bracket closed after the number, or on the number.
         if (digit.role == DigitKey::Exponent) {
             Exp e = ExpNumber;
@@ -247,7 +246,6 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
         }
         // An operator after a number moves on; the last cell takes none.
         if (holdsNumber(c.number.text) && !last) {
-            key = keys_.operatorOf(key);
             if (isOperator(key)) {
                 undoEmptyFraction(c);
                 c.op.text = std::string(1, static_cast<char>(key));
@@ -270,8 +268,6 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
             for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
         }
     }
-    if (keys_.isLetter(Sym::Minus, key)) key = U'-';
-    else if (keys_.isLetter(Sym::Plus, key)) key = U'+';
     if (key != 0 && !isDigit(key) && !isSign(key) && key != U'\b') key = 0;
     if (key != 0) c.number.colour = Colour::Teal;
     // Backspace always passes: a wrong seventh character can be taken back.
@@ -325,11 +321,8 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
 void FractionTutor::rowADenKey(int k, char32_t& key) {
     Cell& c = board.a.cell(k);
     if (key == U'\b') return;  // always, also at seven characters
+    key = keys_.symbolOf(key);  // a letter is judged as its character
     if (holdsNumber(c.number.text)) {
-        if (const char32_t op = keys_.operatorOf(key); op != key) key = op;
-        else if (keys_.isLetter(Sym::CloseRound, key)) key = U')';
-        else if (keys_.isLetter(Sym::CloseSquare, key)) key = U']';
-        else if (keys_.isLetter(Sym::CloseCurly, key)) key = U'}';
         if (key == U' ' && c.denVisible) {
             if (k > 1) undoEmptyFraction(c);
             key = U'=';

@@ -47,10 +47,6 @@ struct StepFamily::Ctx {
 
 const Label& StepFamily::opBefore(const Row& r, int k) const { return k > 1 ? r.cell(k - 1).op : kNoOperator; }
 
-void StepFamily::translate(char32_t& key, std::initializer_list<Sym> syms) const {
-    for (Sym s : syms)
-        if (letter(s, key)) key = static_cast<char32_t>(symbolChar(s));
-}
 
 void StepFamily::refuse(char32_t& key, const std::string& msg, ErrorKind kind) {
     host_.refuse(msg, kind);
@@ -103,6 +99,9 @@ const StepFamily::Section StepFamily::kSections[] = {
 
 void StepFamily::numeratorKey(int k, char32_t& key, bool exponentKey) {
     if (!Row::has(k)) return;
+    // The letters of the brackets and operators become their characters once,
+    // here: every section judges a letter as the character it stands for.
+    if (!exponentKey) key = host_.keys().symbolOf(key);
     Ctx c{memberFor(k), key, exponentKey};
     for (Section s : kSections) {
         (this->*s)(c);
@@ -110,10 +109,9 @@ void StepFamily::numeratorKey(int k, char32_t& key, bool exponentKey) {
     }
 }
 
-// A box of a cross-simplification takes its digits and the signs' letters only.
+// A box of a cross-simplification: the key goes to the box, whose value checker judges it.
 void StepFamily::limeBox(Ctx& c) {
     if (B(c.k()).numberBg != Background::Lime) return;
-    translate(c.key, {Sym::Minus, Sym::Plus});
     c.ended = true;
 }
 
@@ -132,7 +130,6 @@ void StepFamily::entryChecks(Ctx& c) {
 
     Flags& f = b_.flags;
     if (a.op.colour == Colour::Navy && f.ResultAccepted) {
-        translate(c.key, {Sym::Divide, Sym::Times, Sym::Minus, Sym::Plus});
         if (isOperator(c.key) && !b.number.text.empty()) {
             b.op.text = std::string(1, static_cast<char>(c.key));
             if (b.op.text == a.op.text) {
@@ -160,7 +157,6 @@ void StepFamily::entryChecks(Ctx& c) {
     const bool sumStart = a.number.colour == Colour::Blue && f.SumHasFraction;
     const bool productStart = a.number.colour == Colour::Red && productOfFractions(k);
     if (b.number.text.empty() && (sumStart || productStart)) {
-        translate(c.key, {Sym::OpenRound, Sym::OpenSquare, Sym::OpenCurly});
         if (c.key != kSpace && c.key != U'(' && c.key != U'[' && c.key != U'{' && c.key != kBackspace) {
             hint(k, c.m.first() && sumStart ? " Press-espace, ou ouvre parenthèse " : "Press-espace, ou ouvre parenthèse ",
                  nb::ui::clRed);
@@ -205,7 +201,6 @@ void StepFamily::powerAndRun(Ctx& c) {
         st_.powerResult = base ? IntPower(*base, st_.powerExponent) : std::nullopt;
         st_.powerText = st_.powerResult ? text(*st_.powerResult) : std::string();
         b_.flags.PowerNegative = startsWithSign(st_.powerText) && st_.powerText[0] == '-';
-        translate(c.key, {Sym::Minus});
         if (c.key == U'-' && !b_.flags.PowerNegative) {
             b_.flags.ResultAccepted = false;
             refuse(c.key, "No ", ErrorKind::Calc);
@@ -246,7 +241,6 @@ void StepFamily::exponentKeys(Ctx& c) {
     Cell& a = A(k);
     Cell& b = B(k);
     Flags& f = b_.flags;
-    translate(c.key, {Sym::Divide, Sym::Times, Sym::Minus, Sym::Plus});
     const bool digit = c.exponent && isDigit(c.key);
     const bool op = isOperator(c.key);
     if (!digit && !op) return;
@@ -473,7 +467,6 @@ void StepFamily::openingBrackets(Ctx& c) {
         s.expNextSquare = !A(k + 1).exp[ExpSquare].empty();
         s.expNextCurly = !A(k + 1).exp[ExpCurly].empty();
     }
-    translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
     const OpeningDecision d = power      ? decidePowerOpening(s, c.key)
                               : ownGroup ? decideOwnGroup(s, c.key)
                                          : decideOpening(s, c.key, c.exponent);
@@ -499,7 +492,6 @@ void StepFamily::enclosingBrackets(Ctx& c) {
     // The innermost group of the pattern must not close after cell k + 1.
     const Kind inner = a.opens(Round) ? Round : a.opens(Square) ? Square : Curly;
     if (frontA == 0 || (c.m.hasRight() && A(k + 1).closes(inner))) return;
-    translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
     bool exponentAfterK = false;
     for (Exp e : {ExpRound, ExpSquare, ExpCurly}) exponentAfterK = exponentAfterK || !a.exp[e].empty();
     const EnclosingDecision d = decideEnclosing(frontA, openerBits(b), closerBits(a), exponentAfterK,
@@ -518,7 +510,6 @@ void StepFamily::bareRedCell(Ctx& c) {
     Cell& b = B(k);
     if (openerBits(a) || b.numberBg == Background::Hint || a.number.colour != Colour::Red || c.key == 0) return;
     const bool negative = b_.flags.ResultNegative;
-    translate(c.key, {Sym::OpenRound});
     if (c.key == U'(') {
         if (!negative) refuse(c.key, "No, senzatonda ", ErrorKind::Brackets);
         else if (a.op.colour == Colour::Red) {
@@ -603,7 +594,6 @@ bool StepFamily::resultOpeners(Ctx& c) {
     s.groupPower = {st_.curlyGroupPower, st_.squareGroupPower, st_.roundGroupPower};
     s.negative = b_.flags.ResultNegative;
     const bool product = a.number.colour == Colour::Red;
-    translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
     const std::optional<Kind> opener = c.key == U'{'   ? std::optional<Kind>(Curly)
                                        : c.key == U'[' ? std::optional<Kind>(Square)
                                        : c.key == U'(' ? std::optional<Kind>(Round)
@@ -666,7 +656,6 @@ void StepFamily::closingBrackets(Ctx& c) {
     const int k = c.k();
     Cell& b = B(k);
     if (b.number.text.empty() || c.key == kBackspace || c.key == 0 || !b_.flags.ResultAccepted) return;
-    translate(c.key, {Sym::CloseRound, Sym::CloseSquare, Sym::CloseCurly});
     const int src = std::max(k, host_.sourceColumn());
     auto due = [&](Kind kind) {
         const OpenFlags& open = b_.flags.openB;
@@ -748,7 +737,6 @@ void StepFamily::operatorKeys(Ctx& c) {
     if (t.empty() || f.GroupExponentPending || !c.m.hasRight()) return;
     if (!(std::isdigit(static_cast<unsigned char>(t[0])) || (t.size() > 1 && std::isdigit(static_cast<unsigned char>(t[1])))))
         return;
-    translate(c.key, {Sym::Divide, Sym::Times, Sym::Minus, Sym::Plus});
     if (!isOperator(c.key)) return;
     const bool noCloser = !anyCloser(b);
     const bool tealCell = a.number.colour == Colour::Teal;
@@ -805,7 +793,7 @@ void StepFamily::operatorKeys(Ctx& c) {
 void StepFamily::equalsKey(Ctx& c) {
     const int k = c.k();
     b_.flags.ExponentCopied = false;
-    translate(c.key, {Sym::Equals});
+    if (letter(Sym::Equals, c.key)) c.key = U'=';
     if (c.key == U'=' && !b_.flags.openB.any()) {
         // "=" in an empty cell does nothing: no line, no step.
         if (B(k).number.text.empty() && !(k == 1 && st_.expressionEnded)) {
@@ -828,7 +816,6 @@ void StepFamily::signsAndLength(Ctx& c) {
     const int k = c.k();
     Cell& a = A(k);
     Cell& b = B(k);
-    translate(c.key, {Sym::Minus, Sym::Plus});
     if (!isDigit(c.key) && c.key != kBackspace && !isSign(c.key)) {
         c.key = 0;
         return;
