@@ -173,6 +173,7 @@ TEST(OpeningBrackets, BeforeAPower) {
     // all three go with it, the value is typed bare.
     OpeningSituation curly = power(C | S | R, 0, C | S | R, false);
     curly.curly = {true, true};
+    curly.groupPowerCell = true;
     EXPECT_EQ(decidePowerOpening(curly, U'{').message, "No, senza graffa ");
     EXPECT_EQ(decidePowerOpening(curly, U'[').message, "No, senzaquadra ");
     EXPECT_EQ(decidePowerOpening(curly, U'8').message, "");
@@ -181,6 +182,106 @@ TEST(OpeningBrackets, BeforeAPower) {
     neg.round = {true, true};
     EXPECT_EQ(decidePowerOpening(neg, U'-').message, "No, ");
     EXPECT_EQ(decidePowerOpening(neg, U'(').write, Round);
+}
+
+// A power group: a number alone in "{[(" ... ")]}" with an exponent. Every
+// row below is decided by the group's own block; the rows for the other
+// fronts would copy "{" and "[" round any power, ask for them before every
+// digit, write no closer and say nothing after a negative value.
+TEST(OpeningBrackets, PowerGroup) {
+    // The exponents N (the number's), T, Q, G (the round, square, curly
+    // group's): 'f' computed here (fuchsia), 't' to copy (teal), '-' none.
+    auto group = [](const char* exps, std::uint8_t frontB, bool negative = false) {
+        OpeningSituation s = under(C | S | R, frontB);
+        s.closesAfterK = C | S | R;
+        s.groupPowerCell = true;
+        s.powerNegative = negative;
+        OpeningSituation::Exponent* e[] = {&s.number, &s.round, &s.square, &s.curly};
+        for (int i = 0; i < 4; ++i) *e[i] = {exps[i] != '-', exps[i] == 'f'};
+        return s;
+    };
+    // The value typed (and accepted), with closers `closeB` and the exponents copied or not.
+    auto typed = [&](const char* exps, std::uint8_t frontB, std::uint8_t closeB, bool copied = true,
+                     bool negative = false) {
+        OpeningSituation s = group(exps, frontB, negative);
+        s.typed = s.accepted = true;
+        s.closeB = closeB;
+        s.roundExpCopied = s.squareExpCopied = copied;
+        return s;
+    };
+    OpeningSituation notYet = typed("ft--", C | S | R, R);
+    notYet.accepted = false;
+    struct Row {
+        const char* name;
+        OpeningSituation s;
+        char32_t key;
+        std::optional<Kind> write, close;
+        bool swallow;
+        const char* message;
+        bool counted;
+        ErrorKind kind;
+    };
+    constexpr auto B = ErrorKind::Brackets;
+    const Row rows[] = {
+        // {[(2^2)]}: the value is written bare; a bracket is said, not counted.
+        {"N: {", group("f---", 0), U'{', {}, {}, true, "No, senza parentesi ", false, B},
+        {"N: )", group("f---", 0), U')', {}, {}, true, "No, senza parentesi ", false, B},
+        {"N: digit", group("f---", 0), U'4', {}, {}, false, "", true, B},
+        // {[(-2^3)]}: "(" first, ")" after the value, both reminders not counted.
+        {"N negative: - first", group("f---", 0, true), U'-', {}, {}, true, "Apritonda ", false, B},
+        {"N negative: (", group("f---", 0, true), U'(', Round, {}, true, "", true, B},
+        {"N negative: - after (", group("f---", R, true), U'-', {}, {}, false, "", true, B},
+        {"N negative: + after the value", typed("f---", R, 0, true, true), U'+', {}, {}, true, "No, chiuditonda ",
+         false, B},
+        {"N negative: )", typed("f---", R, 0, true, true), U')', {}, Round, true, "", true, B},
+        // {[(2^2)^3]}: all three stay, outermost first; the digit asks for each.
+        {"NT: ( first", group("ft--", 0), U'(', {}, {}, true, "Apri graffa ", true, B},
+        {"NT: ( after {", group("ft--", C), U'(', {}, {}, true, "Apriquadra ", true, B},
+        {"NT: ( after {[", group("ft--", C | S), U'(', Round, {}, true, "", true, B},
+        {"NT: digit after {[", group("ft--", C | S), U'4', {}, {}, true, "Apritonda ", true, B},
+        {"NT: digit after {[(", group("ft--", C | S | R), U'4', {}, {}, false, "", true, B},
+        {"NT: ) before the value is accepted", notYet, U')', {}, {}, false, "", true, B},
+        {"NT: ) after the value", typed("ft--", C | S | R, 0), U')', {}, Round, true, "", true, B},
+        {"NT: ] before the round exponent", typed("ft--", C | S | R, R, false), U']', {}, {}, true,
+         "No, copiasopra ", true, ErrorKind::Copy},
+        {"NT: ] after it", typed("ft--", C | S | R, R), U']', {}, Square, true, "", true, B},
+        {"NT: + before ] and }", typed("ft--", C | S | R, R), U'+', {}, {}, true, "Parentesi errate ", true, B},
+        // {[(2)^3]}: "(" goes with the power, "{" and "[" stay.
+        {"T: (", group("-f--", C | S), U'(', {}, {}, true, "No, senzatonda ", true, B},
+        {"T: digit after {", group("-f--", C), U'8', {}, {}, true, "Apriquadra ", true, B},
+        {"T: )", typed("-f--", C | S, 0), U')', {}, {}, true, "No, senzatonda ", true, B},
+        {"T: ] after the value", typed("-f--", C | S, 0), U']', {}, Square, true, "", true, B},
+        // {[(2)]^3}: "[" carries the power and goes, "{" stays.
+        {"Q: [", group("--f-", C), U'[', {}, {}, true, "No, senzaquadra ", true, B},
+        {"Q: digit after {", group("--f-", C), U'8', {}, {}, false, "", true, B},
+        {"Q: } after the value", typed("--f-", C, 0), U'}', {}, Curly, true, "", true, B},
+        // {[(2^2)]^3}: "(" goes; "}" waits for the square exponent.
+        {"NQ: (", group("f-t-", C | S), U'(', {}, {}, true, "No, senzatonda ", true, B},
+        {"NQ: digit after {[", group("f-t-", C | S), U'4', {}, {}, false, "", true, B},
+        {"NQ: } before the square exponent", typed("f-t-", C | S, S, false), U'}', {}, {}, true,
+         "No, copiasopra ", true, ErrorKind::Copy},
+        {"NQ: } before ]", typed("f-t-", C | S, 0), U'}', {}, {}, false, "", true, B},
+        // {[(2)]}^3: every bracket goes with a positive value.
+        {"G: {", group("---f", 0), U'{', {}, {}, true, "No, senza graffa ", true, B},
+        {"G: digit", group("---f", 0), U'8', {}, {}, false, "", true, B},
+        // {[(-2)]}^3: "{" holds the negative value, asked for before it.
+        {"G negative: - first", group("---f", 0, true), U'-', {}, {}, true, "Apri graffa ", true, B},
+        {"G negative: {", group("---f", 0, true), U'{', Curly, {}, true, "", true, B},
+        {"G negative: [", group("---f", C, true), U'[', {}, {}, true, "No, senzaquadra ", true, B},
+        {"G negative: }", typed("---f", C, 0, true, true), U'}', {}, Curly, true, "", true, B},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const OpeningDecision d = decidePowerOpening(r.s, r.key);
+        EXPECT_EQ(d.write, r.write);
+        EXPECT_EQ(d.close, r.close);
+        EXPECT_EQ(d.swallow, r.swallow);
+        EXPECT_EQ(d.message, r.message);
+        if (!d.message.empty()) {
+            EXPECT_EQ(d.counted, r.counted);
+            EXPECT_EQ(d.kind, r.kind);
+        }
+    }
 }
 
 }  // namespace

@@ -293,6 +293,84 @@ TEST(StepFamily, NegativePowerInLoneRoundBrackets) {
 }
 
 
+// A power group, {[(2^2)^3]}, replayed in cells 1, 2, 3, 7 and 12: the
+// brackets outermost first, the value, ")" and its exponent, "]" and "}";
+// each wrong key is refused once, and every member does the same.
+TEST(StepFamily, PowerGroupReplayedAcrossTheRow) {
+    for (int k : {1, 2, 3, 7, 12}) {
+        SCOPED_TRACE("cell " + std::to_string(k));
+        std::string expr;
+        for (int j = 1; j <= 12; ++j) expr += (j > 1 ? "+" : "") + std::string(j == k ? "{[(2^2)^3]}" : "1");
+        StepFixture t;
+        t.load(expr + "=");
+        ASSERT_EQ(t.board.a.cell(k).number.colour, Colour::Fuchsia);
+        if (k > 1) t.board.b.cell(k - 1).op.text = "+";
+        t.focusNum(k);
+        t.type("d");  // "(" before "{" and "["
+        t.type("as4");
+        t.type("d4");
+        t.type("x");  // "]" before ")"
+        t.type("c");
+        t.type("x");  // "]" before the round group's exponent
+        t.type("^3xz");
+        EXPECT_EQ(t.said, (std::vector<std::string>{"Apri graffa ", "Apritonda ", "Chiuditonda ", "No, copiasopra "}));
+        EXPECT_EQ(t.count(ErrorKind::Brackets), 3);
+        EXPECT_EQ(t.count(ErrorKind::Copy), 1);
+        const Cell& b = t.board.b.cell(k);
+        EXPECT_EQ(b.open[Curly].text + b.open[Square].text + b.open[Round].text + b.number.text +
+                      b.close[Round].text + b.exp[ExpRound].text + b.close[Square].text + b.close[Curly].text,
+                  "{[(4)3]}");
+    }
+}
+
+// The number's power in a group of all three kinds: a positive value is
+// written bare, each bracket key said and not counted; a negative one in
+// round brackets, the reminders said and not counted either.
+TEST(StepFamily, NumberPowerInAGroup) {
+    StepFixture t;
+    t.load("1+{[(2^2)]}=");
+    t.board.b.cell(1).number.text = "1";
+    t.board.b.cell(1).op.text = "+";
+    t.focusNum(2);
+    t.type("asd4");
+    EXPECT_EQ(t.said, std::vector<std::string>(3, "No, senza parentesi "));
+    t.type("c ");
+    EXPECT_EQ(t.sheet[2], "1+4=");
+    EXPECT_TRUE(t.errors.empty());
+
+    StepFixture u;
+    u.load("1+{[(-2^3)]}=");
+    u.board.b.cell(1).number.text = "1";
+    u.board.b.cell(1).op.text = "+";
+    u.focusNum(2);
+    u.type("-d-8q");
+    EXPECT_EQ(u.said, (std::vector<std::string>{"Apritonda ", "No, chiuditonda "}));
+    u.type("c ");
+    EXPECT_EQ(u.sheet[2], "1+(-8)=");
+    EXPECT_TRUE(u.errors.empty());
+}
+
+// The curly group's power: a positive value bare, a negative one in "{}".
+TEST(StepFamily, CurlyPowerInAGroup) {
+    StepFixture t;
+    t.load("1+{[(2)]}^3=");
+    t.board.b.cell(1).number.text = "1";
+    t.board.b.cell(1).op.text = "+";
+    t.focusNum(2);
+    t.type("a8 ");
+    EXPECT_EQ(t.said, std::vector<std::string>{"No, senza graffa "});
+    EXPECT_EQ(t.sheet[2], "1+8=");
+
+    StepFixture u;
+    u.load("1+{[(-2)]}^3=");
+    u.board.b.cell(1).number.text = "1";
+    u.board.b.cell(1).op.text = "+";
+    u.focusNum(2);
+    u.type("-sa-8z ");
+    EXPECT_EQ(u.said, (std::vector<std::string>{"Apri graffa ", "No, senzaquadra "}));
+    EXPECT_EQ(u.sheet[2], "1+{-8}=");
+}
+
 // The common bar of a run of three fractions: its end is recorded wherever
 // the run starts.
 TEST(StepFamily, ThreeTermRunEndRecorded) {
@@ -490,6 +568,7 @@ TEST(StepFamily, NegativeFractionProductOpensWithItsRoundBracket) {
     StepFixture t;
     t.load("1+1/2*(-3/4)=");
     ASSERT_EQ(t.board.a.cell(2).number.colour, Colour::Red);
+    t.board.b.cell(1).number.text = "1";
     t.board.b.cell(1).number.text = "1";
     t.board.b.cell(1).op.text = "+";
     t.focusNum(2);

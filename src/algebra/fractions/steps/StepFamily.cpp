@@ -451,6 +451,17 @@ void StepFamily::openingBrackets(Ctx& c) {
     s.curly = exponent(a.exp[ExpCurly]);
     s.powerNegative = b_.flags.PowerNegative;
     s.nextSquareB = c.m.hasRight() && B(k + 1).opens(Square);
+    // A number alone in all three kinds of bracket, with an exponent.
+    constexpr std::uint8_t all = kCurlyBit | kSquareBit | kRoundBit;
+    s.groupPowerCell = s.frontA == all && s.closesAfterK == all && !a.number.text.empty() &&
+                       (s.number.set || s.round.set || s.square.set || s.curly.set);
+    st_.groupPowerCell = s.groupPowerCell;
+    st_.plainPowerCell = s.groupPowerCell && s.number.fuchsia && !s.round.set && !s.square.set && !s.curly.set;
+    s.closeB = closerBits(b);
+    s.typed = !b.number.text.empty();
+    s.accepted = s.typed && b_.flags.ResultAccepted;
+    s.roundExpCopied = markOf(a.exp[ExpRound]) != Mark::Teal || b.exp[ExpRound].text == a.exp[ExpRound].text;
+    s.squareExpCopied = markOf(a.exp[ExpSquare]) != Mark::Teal || b.exp[ExpSquare].text == a.exp[ExpSquare].text;
     // A power to compute: one of its exponents is fuchsia.
     const bool power = a.number.colour == Colour::Fuchsia &&
                        (s.number.fuchsia || s.round.fuchsia || s.square.fuchsia || s.curly.fuchsia);
@@ -471,9 +482,11 @@ void StepFamily::openingBrackets(Ctx& c) {
                               : ownGroup ? decideOwnGroup(s, c.key)
                                          : decideOpening(s, c.key, c.exponent);
     if (d.write) b.open[*d.write].text = std::string(1, openChar(*d.write));
+    if (d.close) b.close[*d.close].text = std::string(1, closeChar(*d.close));
     if (d.swallow) c.key = 0;
     if (!d.message.empty()) {
-        refuse(c.key, std::string(d.message), ErrorKind::Brackets);
+        if (d.counted) refuse(c.key, std::string(d.message), d.kind);
+        else say(c.key, std::string(d.message));
         if (d.emptyCell == 1) setNumber(k, "");
         if (d.emptyCell == 2 && c.m.hasRight()) setNumber(k + 1, "");
     }
