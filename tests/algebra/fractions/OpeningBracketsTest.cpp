@@ -37,6 +37,9 @@ struct Case {
     bool swallow;
     const char* message;
     int emptyCell;
+    std::optional<Kind> close = std::nullopt;
+    bool counted = true;
+    ErrorKind kind = ErrorKind::Brackets;
 };
 void expectDecisions(std::span<const Case> cases, OpeningDecision (*decide)(const OpeningSituation&, char32_t)) {
     for (const Case& c : cases) {
@@ -46,6 +49,11 @@ void expectDecisions(std::span<const Case> cases, OpeningDecision (*decide)(cons
         EXPECT_EQ(d.swallow, c.swallow);
         EXPECT_EQ(d.message, c.message);
         EXPECT_EQ(d.emptyCell, c.emptyCell);
+        EXPECT_EQ(d.close, c.close);
+        if (!d.message.empty()) {
+            EXPECT_EQ(d.counted, c.counted);
+            EXPECT_EQ(d.kind, c.kind);
+        }
     }
 }
 OpeningDecision copyOrRun(const OpeningSituation& s, char32_t key) { return decideOpening(s, key, false); }
@@ -211,77 +219,66 @@ TEST(OpeningBrackets, PowerGroup) {
     };
     OpeningSituation notYet = typed("ft--", C | S | R, R);
     notYet.accepted = false;
-    struct Row {
-        const char* name;
-        OpeningSituation s;
-        char32_t key;
-        std::optional<Kind> write, close;
-        bool swallow;
-        const char* message;
-        bool counted;
-        ErrorKind kind;
+    // What one key does: passes on, writes an opener or a closer, is refused
+    // (counted as a bracket or copy error) or only said.
+    auto passes = [](const char* n, OpeningSituation s, char32_t key) { return Case{n, s, key, {}, false, "", 0}; };
+    auto opens = [](const char* n, OpeningSituation s, char32_t key, Kind k) { return Case{n, s, key, k, true, "", 0}; };
+    auto closes = [](const char* n, OpeningSituation s, char32_t key, Kind k) {
+        return Case{n, s, key, {}, true, "", 0, k};
     };
-    constexpr auto B = ErrorKind::Brackets;
-    const Row rows[] = {
+    auto refused = [](const char* n, OpeningSituation s, char32_t key, const char* m,
+                      ErrorKind kind = ErrorKind::Brackets) { return Case{n, s, key, {}, true, m, 0, {}, true, kind}; };
+    auto said = [](const char* n, OpeningSituation s, char32_t key, const char* m) {
+        return Case{n, s, key, {}, true, m, 0, {}, false};
+    };
+    const Case rows[] = {
         // {[(2^2)]}: the value is written bare; a bracket is said, not counted.
-        {"N: {", group("f---", 0), U'{', {}, {}, true, "No, senza parentesi ", false, B},
-        {"N: )", group("f---", 0), U')', {}, {}, true, "No, senza parentesi ", false, B},
-        {"N: digit", group("f---", 0), U'4', {}, {}, false, "", true, B},
+        said("N: {", group("f---", 0), U'{', "No, senza parentesi "),
+        said("N: )", group("f---", 0), U')', "No, senza parentesi "),
+        passes("N: digit", group("f---", 0), U'4'),
         // {[(-2^3)]}: "(" first, ")" after the value, both reminders not counted.
-        {"N negative: - first", group("f---", 0, true), U'-', {}, {}, true, "Apritonda ", false, B},
-        {"N negative: (", group("f---", 0, true), U'(', Round, {}, true, "", true, B},
-        {"N negative: - after (", group("f---", R, true), U'-', {}, {}, false, "", true, B},
-        {"N negative: + after the value", typed("f---", R, 0, true, true), U'+', {}, {}, true, "No, chiuditonda ",
-         false, B},
-        {"N negative: )", typed("f---", R, 0, true, true), U')', {}, Round, true, "", true, B},
+        said("N negative: - first", group("f---", 0, true), U'-', "Apritonda "),
+        opens("N negative: (", group("f---", 0, true), U'(', Round),
+        passes("N negative: - after (", group("f---", R, true), U'-'),
+        said("N negative: + after the value", typed("f---", R, 0, true, true), U'+', "No, chiuditonda "),
+        closes("N negative: )", typed("f---", R, 0, true, true), U')', Round),
         // {[(2^2)^3]}: all three stay, outermost first; the digit asks for each.
-        {"NT: ( first", group("ft--", 0), U'(', {}, {}, true, "Apri graffa ", true, B},
-        {"NT: ( after {", group("ft--", C), U'(', {}, {}, true, "Apriquadra ", true, B},
-        {"NT: ( after {[", group("ft--", C | S), U'(', Round, {}, true, "", true, B},
-        {"NT: digit after {[", group("ft--", C | S), U'4', {}, {}, true, "Apritonda ", true, B},
-        {"NT: digit after {[(", group("ft--", C | S | R), U'4', {}, {}, false, "", true, B},
-        {"NT: ) before the value is accepted", notYet, U')', {}, {}, false, "", true, B},
-        {"NT: ) after the value", typed("ft--", C | S | R, 0), U')', {}, Round, true, "", true, B},
-        {"NT: ] before the round exponent", typed("ft--", C | S | R, R, false), U']', {}, {}, true,
-         "No, copiasopra ", true, ErrorKind::Copy},
-        {"NT: ] after it", typed("ft--", C | S | R, R), U']', {}, Square, true, "", true, B},
-        {"NT: + before ] and }", typed("ft--", C | S | R, R), U'+', {}, {}, true, "Parentesi errate ", true, B},
+        refused("NT: ( first", group("ft--", 0), U'(', "Apri graffa "),
+        refused("NT: ( after {", group("ft--", C), U'(', "Apriquadra "),
+        opens("NT: ( after {[", group("ft--", C | S), U'(', Round),
+        refused("NT: digit after {[", group("ft--", C | S), U'4', "Apritonda "),
+        passes("NT: digit after {[(", group("ft--", C | S | R), U'4'),
+        passes("NT: ) before the value is accepted", notYet, U')'),
+        closes("NT: ) after the value", typed("ft--", C | S | R, 0), U')', Round),
+        refused("NT: ] before the round exponent", typed("ft--", C | S | R, R, false), U']', "No, copiasopra ",
+                ErrorKind::Copy),
+        closes("NT: ] after it", typed("ft--", C | S | R, R), U']', Square),
+        refused("NT: + before ] and }", typed("ft--", C | S | R, R), U'+', "Parentesi errate "),
         // {[(2)^3]}: "(" goes with the power, "{" and "[" stay.
-        {"T: (", group("-f--", C | S), U'(', {}, {}, true, "No, senzatonda ", true, B},
-        {"T: digit after {", group("-f--", C), U'8', {}, {}, true, "Apriquadra ", true, B},
-        {"T: )", typed("-f--", C | S, 0), U')', {}, {}, true, "No, senzatonda ", true, B},
-        {"T: ] after the value", typed("-f--", C | S, 0), U']', {}, Square, true, "", true, B},
+        refused("T: (", group("-f--", C | S), U'(', "No, senzatonda "),
+        refused("T: digit after {", group("-f--", C), U'8', "Apriquadra "),
+        refused("T: )", typed("-f--", C | S, 0), U')', "No, senzatonda "),
+        closes("T: ] after the value", typed("-f--", C | S, 0), U']', Square),
         // {[(2)]^3}: "[" carries the power and goes, "{" stays.
-        {"Q: [", group("--f-", C), U'[', {}, {}, true, "No, senzaquadra ", true, B},
-        {"Q: digit after {", group("--f-", C), U'8', {}, {}, false, "", true, B},
-        {"Q: } after the value", typed("--f-", C, 0), U'}', {}, Curly, true, "", true, B},
+        refused("Q: [", group("--f-", C), U'[', "No, senzaquadra "),
+        passes("Q: digit after {", group("--f-", C), U'8'),
+        closes("Q: } after the value", typed("--f-", C, 0), U'}', Curly),
         // {[(2^2)]^3}: "(" goes; "}" waits for the square exponent.
-        {"NQ: (", group("f-t-", C | S), U'(', {}, {}, true, "No, senzatonda ", true, B},
-        {"NQ: digit after {[", group("f-t-", C | S), U'4', {}, {}, false, "", true, B},
-        {"NQ: } before the square exponent", typed("f-t-", C | S, S, false), U'}', {}, {}, true,
-         "No, copiasopra ", true, ErrorKind::Copy},
-        {"NQ: } before ]", typed("f-t-", C | S, 0), U'}', {}, {}, false, "", true, B},
+        refused("NQ: (", group("f-t-", C | S), U'(', "No, senzatonda "),
+        passes("NQ: digit after {[", group("f-t-", C | S), U'4'),
+        refused("NQ: } before the square exponent", typed("f-t-", C | S, S, false), U'}', "No, copiasopra ",
+                ErrorKind::Copy),
+        passes("NQ: } before ]", typed("f-t-", C | S, 0), U'}'),
         // {[(2)]}^3: every bracket goes with a positive value.
-        {"G: {", group("---f", 0), U'{', {}, {}, true, "No, senza graffa ", true, B},
-        {"G: digit", group("---f", 0), U'8', {}, {}, false, "", true, B},
+        refused("G: {", group("---f", 0), U'{', "No, senza graffa "),
+        passes("G: digit", group("---f", 0), U'8'),
         // {[(-2)]}^3: "{" holds the negative value, asked for before it.
-        {"G negative: - first", group("---f", 0, true), U'-', {}, {}, true, "Apri graffa ", true, B},
-        {"G negative: {", group("---f", 0, true), U'{', Curly, {}, true, "", true, B},
-        {"G negative: [", group("---f", C, true), U'[', {}, {}, true, "No, senzaquadra ", true, B},
-        {"G negative: }", typed("---f", C, 0, true, true), U'}', {}, Curly, true, "", true, B},
+        refused("G negative: - first", group("---f", 0, true), U'-', "Apri graffa "),
+        opens("G negative: {", group("---f", 0, true), U'{', Curly),
+        refused("G negative: [", group("---f", C, true), U'[', "No, senzaquadra "),
+        closes("G negative: }", typed("---f", C, 0, true, true), U'}', Curly),
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        const OpeningDecision d = decidePowerOpening(r.s, r.key);
-        EXPECT_EQ(d.write, r.write);
-        EXPECT_EQ(d.close, r.close);
-        EXPECT_EQ(d.swallow, r.swallow);
-        EXPECT_EQ(d.message, r.message);
-        if (!d.message.empty()) {
-            EXPECT_EQ(d.counted, r.counted);
-            EXPECT_EQ(d.kind, r.kind);
-        }
-    }
+    expectDecisions(rows, decidePowerOpening);
 }
 
 }  // namespace

@@ -267,19 +267,25 @@ TEST(StepFamily, WrongCurlyExponentKeepsTheCopy) {
 }
 
 
+// Row A of twelve terms: `term` in cell k, 1 elsewhere, joined by "+"; the
+// pupil in cell k of row B, the operator in front of it typed.
+void termAt(StepFixture& t, int k, const std::string& term) {
+    std::string expr;
+    for (int j = 1; j <= 12; ++j) expr += (j > 1 ? "+" : "") + (j == k ? term : std::string("1"));
+    t.load(expr + "=");
+    if (k > 1) t.board.b.cell(k - 1).op.text = "+";
+    t.focusNum(k);
+}
+
 // A negative power in lone round brackets keeps its bracket: "-" first is
 // refused, "(" is written, and then the digits of the value pass, in cell 12
 // as in every other cell.
 TEST(StepFamily, NegativePowerInLoneRoundBrackets) {
     for (int k : {1, 12}) {
         SCOPED_TRACE("cell " + std::to_string(k));
-        std::string expr;
-        for (int j = 1; j <= 12; ++j) expr += (j > 1 ? "+" : "") + std::string(j == k ? "(-2)^3" : "1");
         StepFixture t;
-        t.load(expr + "=");
+        termAt(t, k, "(-2)^3");
         ASSERT_EQ(t.board.a.cell(k).number.colour, Colour::Fuchsia);
-        if (k > 1) t.board.b.cell(k - 1).op.text = "+";
-        t.focusNum(k);
         t.type("-");
         EXPECT_EQ(t.said, std::vector<std::string>{"No, "});
         EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
@@ -299,13 +305,9 @@ TEST(StepFamily, NegativePowerInLoneRoundBrackets) {
 TEST(StepFamily, PowerGroupReplayedAcrossTheRow) {
     for (int k : {1, 2, 3, 7, 12}) {
         SCOPED_TRACE("cell " + std::to_string(k));
-        std::string expr;
-        for (int j = 1; j <= 12; ++j) expr += (j > 1 ? "+" : "") + std::string(j == k ? "{[(2^2)^3]}" : "1");
         StepFixture t;
-        t.load(expr + "=");
+        termAt(t, k, "{[(2^2)^3]}");
         ASSERT_EQ(t.board.a.cell(k).number.colour, Colour::Fuchsia);
-        if (k > 1) t.board.b.cell(k - 1).op.text = "+";
-        t.focusNum(k);
         t.type("d");  // "(" before "{" and "["
         t.type("as4");
         t.type("d4");
@@ -323,52 +325,35 @@ TEST(StepFamily, PowerGroupReplayedAcrossTheRow) {
     }
 }
 
-// The number's power in a group of all three kinds: a positive value is
-// written bare, each bracket key said and not counted; a negative one in
-// round brackets, the reminders said and not counted either.
-TEST(StepFamily, NumberPowerInAGroup) {
-    StepFixture t;
-    t.load("1+{[(2^2)]}=");
-    t.board.b.cell(1).number.text = "1";
-    t.board.b.cell(1).op.text = "+";
-    t.focusNum(2);
-    t.type("asd4");
-    EXPECT_EQ(t.said, std::vector<std::string>(3, "No, senza parentesi "));
-    t.type("c ");
-    EXPECT_EQ(t.sheet[2], "1+4=");
-    EXPECT_TRUE(t.errors.empty());
-
-    StepFixture u;
-    u.load("1+{[(-2^3)]}=");
-    u.board.b.cell(1).number.text = "1";
-    u.board.b.cell(1).op.text = "+";
-    u.focusNum(2);
-    u.type("-d-8q");
-    EXPECT_EQ(u.said, (std::vector<std::string>{"Apritonda ", "No, chiuditonda "}));
-    u.type("c ");
-    EXPECT_EQ(u.sheet[2], "1+(-8)=");
-    EXPECT_TRUE(u.errors.empty());
-}
-
-// The curly group's power: a positive value bare, a negative one in "{}".
-TEST(StepFamily, CurlyPowerInAGroup) {
-    StepFixture t;
-    t.load("1+{[(2)]}^3=");
-    t.board.b.cell(1).number.text = "1";
-    t.board.b.cell(1).op.text = "+";
-    t.focusNum(2);
-    t.type("a8 ");
-    EXPECT_EQ(t.said, std::vector<std::string>{"No, senza graffa "});
-    EXPECT_EQ(t.sheet[2], "1+8=");
-
-    StepFixture u;
-    u.load("1+{[(-2)]}^3=");
-    u.board.b.cell(1).number.text = "1";
-    u.board.b.cell(1).op.text = "+";
-    u.focusNum(2);
-    u.type("-sa-8z ");
-    EXPECT_EQ(u.said, (std::vector<std::string>{"Apri graffa ", "No, senzaquadra "}));
-    EXPECT_EQ(u.sheet[2], "1+{-8}=");
+// The number's power, or the curly group's, in a group of all three kinds:
+// a positive value is written bare; a negative one in round brackets (the
+// reminders said, not counted) or in its curly bracket.
+TEST(StepFamily, PowerOfANumberAloneInAGroup) {
+    struct Case {
+        const char* expr;
+        const char* keys;
+        std::vector<std::string> said;
+        int brackets;  // errors counted
+        const char* line;
+    };
+    const Case cases[] = {
+        {"1+{[(2^2)]}=", "asd4c ", std::vector<std::string>(4, "No, senza parentesi "), 0, "1+4="},
+        {"1+{[(-2^3)]}=", "-d-8qc ", {"Apritonda ", "No, chiuditonda "}, 0, "1+(-8)="},
+        {"1+{[(2)]}^3=", "a8 ", {"No, senza graffa "}, 1, "1+8="},
+        {"1+{[(-2)]}^3=", "-sa-8z ", {"Apri graffa ", "No, senzaquadra "}, 2, "1+{-8}="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        StepFixture t;
+        t.load(c.expr);
+        t.board.b.cell(1).number.text = "1";
+        t.board.b.cell(1).op.text = "+";
+        t.focusNum(2);
+        t.type(c.keys);
+        EXPECT_EQ(t.said, c.said);
+        EXPECT_EQ(t.count(ErrorKind::Brackets), c.brackets);
+        EXPECT_EQ(t.sheet[2], c.line);
+    }
 }
 
 // The common bar of a run of three fractions: its end is recorded wherever
