@@ -82,12 +82,13 @@ std::optional<std::int64_t> StepFamily::partialSum() {
     return sum ? std::optional<std::int64_t>(*sum) : std::nullopt;
 }
 
-// The red pair from cell k has a fraction operand. A whole number of the pair
-// counts as a fraction over 1 in the expected product, but a pair of whole
-// numbers is typed as one number, not laid out as a fraction.
+// The red pair from cell k is a fraction product, as the expected product
+// found it (a fraction among its operands; a pair of whole numbers is typed
+// as one number).
 bool StepFamily::productOfFractions(int k) const {
-    if (!Row::has(k + 1) || !b_.flags.ProductHasDenominator) return false;
-    return b_.a.cell(k).isFraction() || b_.a.cell(k + 1).isFraction();
+    const Flags& f = b_.flags;
+    return Row::has(k + 1) && f.ProductHasDenominator && f.RedFraction[static_cast<std::size_t>(k)] &&
+           f.RedFraction[static_cast<std::size_t>(k + 1)];
 }
 
 // ================================================================ key checker
