@@ -48,12 +48,6 @@ TEST(TutorSteps, SumInItsOwnGroup) {
     EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, 0);
 }
 
-}  // namespace
-}  // namespace nb::alg::fractions::testing
-
-namespace nb::alg::fractions::testing {
-namespace {
-
 // Row A's whole numbers (no denominator shown) whose hidden denominator box
 // holds text, as "k:text".
 std::string hiddenDenominators(const Row& a) {
@@ -109,6 +103,28 @@ TEST(TutorSteps, WholeNumbersInProductsAndDivisions) {
         EXPECT_EQ(lines.back(), c.last) << c.task;
         EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, 0) << c.task;
     }
+}
+
+// The copy checks of a division read a whole number's denominator as 1: the
+// dividend 2 is copied over 1 (an empty or other denominator is a copy error),
+// and the divisor 2 inverted is 1 over 2 (2 over 1 is refused).
+TEST(TutorSteps, WholeNumberDivisionCopiesReadTheTrueDenominator) {
+    FractionFixture f;
+    f.tutor.setStepCells(makeStepCells(f.tutor));
+    f.start("2:1/3=\r\n1/3:2=");
+    f.window.type(" 2e2");  // "*" before the denominator; then 2 under the 2
+    EXPECT_EQ(f.tutor.ErrCopy, 2);
+    f.window.type("1e3116 ");
+    EXPECT_EQ(f.tutor.ExprDone, 1);
+    f.window.type(" 13e21");  // 2 is not its own inverse: 1 first, then 2
+    EXPECT_EQ(f.tutor.ErrCopy, 1);
+    f.window.type("12");
+    EXPECT_EQ(f.tutor.ErrCopy, 2);
+    f.window.type("61 ");
+    EXPECT_EQ(f.tutor.ExprDone, 2);
+    EXPECT_EQ(f.tutor.ErrSign + f.tutor.ErrCalc + f.tutor.ErrBrackets, 0);
+    EXPECT_NE(f.tutor.worksheet.text().find("2:1/3=\r\n6"), std::string::npos);
+    EXPECT_NE(f.tutor.worksheet.text().find("1/3:2=\r\n1/6"), std::string::npos);
 }
 
 }  // namespace
