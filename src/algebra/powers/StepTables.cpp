@@ -85,7 +85,7 @@ constexpr OpenerCase kOpeners[] = {
     // In front of a power on a number alone in three brackets that keep an
     // exponent, or a power on the curly bracket round a square group (the
     // result keeps the curly bracket alone): the outermost missing one is
-    // named, for any key, a digit too.
+    // named, for any opener and for a digit too.
     {PG, Kept, Miss, AnyN, NoX, X, OpenFirst},
     {PG, Kept, AnyO, AnyN, NoX, W, Nothing},
     {PG, Drop, Miss, AnyN, NoX, X, OpenFirst},
