@@ -62,7 +62,8 @@ bool holds(CloseNeeds n, const ClosingView& v) {
         case PairSquareExpMissing: return v.pairSquareExpMissing;
         case RoundExpMissingInGroup: return v.roundExpMissing && (v.openB & (kSquare | kCurly));
         case SquareExpOwedInCurly:
-            return dueIs(v, CloseKind::Square) && v.squareExp == Mark::Teal && (v.frontA & kCurly) && (v.openB & kSquare);
+            return dueIs(v, CloseKind::Square) && v.squareExp == Mark::Teal && (v.frontA & kCurly) &&
+                   (v.openB & kSquare);
         case CurlyPowerNegative:
             return v.power == P::Curly && v.negative && dueIs(v, CloseKind::Curly) && !(v.closesA & (kRound | kSquare));
         case RoundDueBeforeCurly:
@@ -102,7 +103,9 @@ std::string_view closeReminder(CloseKind k) {
     return k == CloseKind::Round ? "Chiuditonda " : k == CloseKind::Square ? "Chiudiquadra " : "Chiudi graffa ";
 }
 std::string_view strayCloser(CloseKind k) {
-    return k == CloseKind::Round ? "No, senzatonda " : k == CloseKind::Square ? "No, senzaquadra " : "No, senza graffa ";
+    return k == CloseKind::Round    ? "No, senzatonda "
+           : k == CloseKind::Square ? "No, senzaquadra "
+                                    : "No, senza graffa ";
 }
 std::string_view repeatedOpener(CloseKind k) {
     return k == CloseKind::Round ? "No, senzatonda " : k == CloseKind::Square ? "No, senzaquadra " : "No senzagraffa ";

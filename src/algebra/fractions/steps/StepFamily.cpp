@@ -503,7 +503,8 @@ void StepFamily::enclosingBrackets(Ctx& c) {
     if (frontA == 0 || (c.m.hasRight() && A(k + 1).closes(inner))) return;
     translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
     // After the number, an opener row B already has in front of it is the closing rules' to judge.
-    const std::uint8_t typedBit = c.key == U'{' ? kCurlyBit : c.key == U'[' ? kSquareBit : c.key == U'(' ? kRoundBit : 0;
+    const std::uint8_t typedBit =
+        c.key == U'{' ? kCurlyBit : c.key == U'[' ? kSquareBit : c.key == U'(' ? kRoundBit : 0;
     if (!b.number.text.empty() && (openerBits(b) & typedBit)) return;
     bool exponentAfterK = false;
     for (Exp e : {ExpRound, ExpSquare, ExpCurly}) exponentAfterK = exponentAfterK || !a.exp[e].empty();
@@ -708,29 +709,28 @@ void StepFamily::closingBrackets(Ctx& c) {
     auto tealMissing = [&](const Label& above, const Label& below) {
         return markOf(above) == Mark::Teal && below.text != above.text;
     };
-    using View = ClosingView;
-    View v;
-    v.cell = a.number.colour == Colour::Teal      ? View::Cell::Copy
-             : a.number.colour == Colour::Fuchsia ? View::Cell::Power
-             : a.number.colour == Colour::Red     ? View::Cell::Pair
-             : a.number.colour == Colour::Blue    ? View::Cell::Run
-                                                  : View::Cell::Other;
+    ClosingView v;
+    v.cell = a.number.colour == Colour::Teal      ? ClosingView::Cell::Copy
+             : a.number.colour == Colour::Fuchsia ? ClosingView::Cell::Power
+             : a.number.colour == Colour::Red     ? ClosingView::Cell::Pair
+             : a.number.colour == Colour::Blue    ? ClosingView::Cell::Run
+                                                  : ClosingView::Cell::Other;
     if (first) v.due = toClose(*first);
     const bool copied = b.number.text == a.number.text;
     v.copyComplete = copied && !isLoneSign(b.number.text);
     v.numberExpMissing = copied && !anyCloser(b) && tealMissing(a.exp[ExpNumber], b.exp[ExpNumber]);
-    v.roundExpMissing = (v.cell != View::Cell::Copy || copied) && b.closes(Round) && b.close[Square].empty() &&
+    v.roundExpMissing = (v.cell != ClosingView::Cell::Copy || copied) && b.closes(Round) && b.close[Square].empty() &&
                         b.close[Curly].empty() && tealMissing(a.exp[ExpRound], b.exp[ExpRound]);
-    v.squareExpMissing = (v.cell != View::Cell::Copy || copied) && b.closes(Square) && b.close[Curly].empty() &&
+    v.squareExpMissing = (v.cell != ClosingView::Cell::Copy || copied) && b.closes(Square) && b.close[Curly].empty() &&
                          tealMissing(a.exp[ExpSquare], b.exp[ExpSquare]);
     v.pairSquareExpMissing = c.m.hasRight() && b.closes(Square) && b.close[Curly].empty() &&
                              A(k + 1).closes(Square) && tealMissing(A(k + 1).exp[ExpSquare], b.exp[ExpSquare]);
-    v.negative = v.cell == View::Cell::Power ? b_.flags.PowerNegative : b_.flags.ResultNegative;
-    v.power = markOf(a.exp[ExpNumber]) == Mark::Fuchsia   ? View::PowerOn::Number
-              : markOf(a.exp[ExpRound]) == Mark::Fuchsia  ? View::PowerOn::Round
-              : markOf(a.exp[ExpSquare]) == Mark::Fuchsia ? View::PowerOn::Square
-              : markOf(a.exp[ExpCurly]) == Mark::Fuchsia  ? View::PowerOn::Curly
-                                                          : View::PowerOn::None;
+    v.negative = v.cell == ClosingView::Cell::Power ? b_.flags.PowerNegative : b_.flags.ResultNegative;
+    v.power = markOf(a.exp[ExpNumber]) == Mark::Fuchsia   ? ClosingView::PowerOn::Number
+              : markOf(a.exp[ExpRound]) == Mark::Fuchsia  ? ClosingView::PowerOn::Round
+              : markOf(a.exp[ExpSquare]) == Mark::Fuchsia ? ClosingView::PowerOn::Square
+              : markOf(a.exp[ExpCurly]) == Mark::Fuchsia  ? ClosingView::PowerOn::Curly
+                                                          : ClosingView::PowerOn::None;
     v.roundExp = markOf(a.exp[ExpRound]);
     v.squareExp = markOf(a.exp[ExpSquare]);
     v.frontA = openerBits(a);
@@ -747,7 +747,8 @@ void StepFamily::closingBrackets(Ctx& c) {
     for (auto [sym, kind] : {std::pair{Sym::OpenRound, CloseKind::Round}, std::pair{Sym::OpenSquare, CloseKind::Square},
                              std::pair{Sym::OpenCurly, CloseKind::Curly}})
         if (host_.keys().means(sym, c.key)) key.opener = kind;
-    key.endsNumber = isOperator(c.key) || letter(Sym::Equals, c.key) || c.key == U'=' || (isDigit(c.key) && !c.exponent);
+    key.endsNumber =
+        isOperator(c.key) || letter(Sym::Equals, c.key) || c.key == U'=' || (isDigit(c.key) && !c.exponent);
     const ClosingDecision d = judgeClosing(v, key);
     if (d.write) {
         const Kind kind = fromClose(*d.write);
