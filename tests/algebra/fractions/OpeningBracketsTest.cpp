@@ -178,11 +178,14 @@ TEST(OpeningBrackets, BeforeAPower) {
     EXPECT_EQ(decidePowerOpening(inner, U'(').message, "No, senzatonda ");
     EXPECT_EQ(decidePowerOpening(inner, U'8').message, "");
     // {[(2)]}^3: the curly group carries the power and holds nothing else:
-    // all three go with it, the value is typed bare.
+    // the value keeps "{" alone, asked for first; "[" and "(" go.
     OpeningSituation curly = power(C | S | R, 0, C | S | R, false);
     curly.curly = {true, true};
     curly.groupPowerCell = true;
-    EXPECT_EQ(decidePowerOpening(curly, U'{').message, "No, senza graffa ");
+    EXPECT_EQ(decidePowerOpening(curly, U'{').write, Curly);
+    EXPECT_EQ(decidePowerOpening(curly, U'[').message, "Apri graffa ");
+    EXPECT_EQ(decidePowerOpening(curly, U'8').message, "Apri graffa ");
+    curly.frontB = C;
     EXPECT_EQ(decidePowerOpening(curly, U'[').message, "No, senzaquadra ");
     EXPECT_EQ(decidePowerOpening(curly, U'8').message, "");
     // (-2)^3 alone: the round bracket stays, "-" first is refused.
@@ -269,14 +272,18 @@ TEST(OpeningBrackets, PowerGroup) {
         refused("NQ: } before the square exponent", typed("f-t-", C | S, S, false), U'}', "No, copiasopra ",
                 ErrorKind::Copy),
         passes("NQ: } before ]", typed("f-t-", C | S, 0), U'}'),
-        // {[(2)]}^3: every bracket goes with a positive value.
-        refused("G: {", group("---f", 0), U'{', "No, senza graffa "),
-        passes("G: digit", group("---f", 0), U'8'),
-        // {[(-2)]}^3: "{" holds the negative value, asked for before it.
+        // {[(2)]}^3: the value keeps "{" alone, asked for before any other key.
+        opens("G: {", group("---f", 0), U'{', Curly),
+        refused("G: digit first", group("---f", 0), U'8', "Apri graffa "),
+        refused("G: [ first", group("---f", 0), U'[', "Apri graffa "),
+        refused("G: Backspace first", group("---f", 0), 8, "Apri graffa "),
+        refused("G: [ after {", group("---f", C), U'[', "No, senzaquadra "),
+        refused("G: ( after {", group("---f", C), U'(', "No, senzatonda "),
+        passes("G: digit after {", group("---f", C), U'8'),
+        closes("G: } after the value", typed("---f", C, 0), U'}', Curly),
+        // {[(-2)]}^3: the same round the negative value.
         refused("G negative: - first", group("---f", 0, true), U'-', "Apri graffa "),
-        opens("G negative: {", group("---f", 0, true), U'{', Curly),
-        refused("G negative: [", group("---f", C, true), U'[', "No, senzaquadra "),
-        closes("G negative: }", typed("---f", C, 0, true, true), U'}', Curly),
+        passes("G negative: - after {", group("---f", C, true), U'-'),
     };
     expectDecisions(rows, decidePowerOpening);
 }

@@ -347,14 +347,13 @@ constexpr OpeningRule kGroupPower[] = {
     write(K::Round, N | PNeg, NumberOnly | Typed, Round, true),
     say(K::BracketButCloseRound, N | PNeg | Typed, NumberOnly | CR, NCT),
     close(K::CloseRound, N | PNeg | BR | Accepted, NumberOnly | CR, Round),
-    // The curly group's power: positive, every bracket goes; negative, "{" holds the value.
-    refuse(K::Curly, GFuch, CurlyOnly | PNeg, NG),
-    write(K::Curly, GFuch | PNeg, CurlyOnly, Curly, true),
+    // The curly group's power: the value keeps "{" alone, asked for before any
+    // other key, Backspace too (as round a square group alone).
+    write(K::Curly, GFuch, CurlyOnly, Curly, true),
+    refuse(K::AnyButCurly, GFuch, CurlyOnly | BC | NextSquareB, AG),
     refuse(K::Square, GFuch, CurlyOnly, NQ),
     refuse(K::Round, GFuch, CurlyOnly, NT),
-    refuse(K::Digit, GFuch | PNeg, CurlyOnly | BC | NextSquareB, AG),
-    refuse(K::CloseCurly, GFuch, CurlyOnly | PNeg, NG),
-    close(K::CloseCurly, GFuch | PNeg | BC | Accepted, CurlyOnly | CC, Curly),
+    close(K::CloseCurly, GFuch | BC | Accepted, CurlyOnly | CC, Curly),
     // A group exponent: "{" stays, "[" unless its group carries the power,
     // "(" with an exponent of its own to copy; outermost first.
     write(K::Curly, 0, Lone, Curly, true),

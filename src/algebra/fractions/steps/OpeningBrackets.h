@@ -82,9 +82,9 @@ OpeningDecision decideOpening(const OpeningSituation& s, char32_t key, bool expo
 // goes with the power and so do the brackets inside it; a bracket outside it
 // stays, the round one only with an exponent of its own to copy; the number's
 // power alone takes every bracket with it, but a negative value stands in
-// round brackets, and the curly group's power alone keeps "{" for a negative
-// value only. A closer follows the accepted value, innermost first, once the
-// exponent of the group inside it is copied.
+// round brackets; the curly group's power keeps "{" alone round the value
+// (as the power tutor does). A closer follows the accepted value, innermost
+// first, once the exponent of the group inside it is copied.
 OpeningDecision decidePowerOpening(const OpeningSituation& s, char32_t key);
 // The openers of the group that the marked operation (or a copied cell) and
 // the next cell fill: the innermost of row A's openers in front of cell k
