@@ -41,12 +41,30 @@ void undoEmptyFraction(Cell& c) {
 
 }  // namespace
 
+namespace {
+const LessonFlowTexts kFlow{
+    .clearedHint = kHintClear,
+    .useHint = kHintUse,
+    .lessonMode = "Modalità lezione",
+    .testFlag = &nb::app::Flags::TestRunning,
+    .clearedHeading = kHeading,
+    .startHint = kHintCreate,
+    .countersStart = "Risultati conseguiti:",
+    .countersLoaded = " Résultats:",
+    .countersAnswered = " Résultats:",
+    .countersCleared = "Risultati conseguiti:",
+    .countersTotals = "Risultati complessivi:",
+    .endWord = "Fine ",
+};
+}  // namespace
+
 FractionTutor::FractionTutor(TutorWindow& window, const nb::app::Flags& flags)
-    : LessonRecord({&display.FNmErrPar, &display.FNmErrCop, &display.FNmErrSgn, &display.FNmErrClc,
-                    &display.FEsprSvolte, &display.FNmErrTot, &display.saveEnabled},
-                   flags),
-      window_(window),
-      flags_(flags) {
+    : TaskFlow(window, flags,
+               {&display.FNmErrPar, &display.FNmErrCop, &display.FNmErrSgn, &display.FNmErrClc, &display.FEsprSvolte,
+                &display.FNmErrTot, &display.saveEnabled},
+               {&display.LabInfo8, &display.Label7, &display.PtIndEspr, &display.FAlgModalita, &display.FLabFatto,
+                &display.imageVisible, &display.answerEnabled},
+               kFlow) {
     worksheet.setText(kDesignHeading);
     worksheet.modified = false;
 }
@@ -57,14 +75,7 @@ void FractionTutor::setStepCells(std::unique_ptr<StepCells> cells) { steps_ = st
 
 void FractionTutor::formCreate() {
     board.flags.FinalStep = false;
-    display.Label7 = "Risultati conseguiti:";
-    ExprDone = 0;
-    display.FEsprSvolte = "0";
-    display.imageVisible = true;
-    ErrBrackets = ErrCopy = ErrSign = ErrCalc = ExprErrors = 0;
-    showCounters();
-    display.FNmErrTot = "0";
-    display.LabInfo8 = kHintCreate;
+    TaskFlow::formCreate();
     for (Cell& c : board.b.cells) c.barVisible = c.denVisible = false;
     CloseResultBoxes(board);
 }
@@ -72,7 +83,7 @@ void FractionTutor::formCreate() {
 // ---------------------------------------------------------------- feedback
 
 void FractionTutor::sayFeedback(const std::string& key) {
-    WindowFeedback<TutorWindow> s(window_, [this](const std::string& caption, bool red) {
+    WindowFeedback<TutorWindow> s(window(), [this](const std::string& caption, bool red) {
         display.frameCaption = caption;
         display.frameRed = red;
     });
@@ -102,14 +113,14 @@ void FractionTutor::refuseCharacter() {
 void FractionTutor::focus(const Focus& f) {
     board.focus = f;
     if (focusTarget_) focusTarget_->applyFocus(f);
-    else if (f.where == Focus::RowCell && !f.den) window_.focusCell(f.row, f.k);
+    else if (f.where == Focus::RowCell && !f.den) window().focusCell(f.row, f.k);
 }
 
 void FractionTutor::focusCell(char row, int k, bool den) { focus(Focus{Focus::RowCell, row, k, den}); }
 
 void FractionTutor::pause() {
-    window_.processMessages();
-    window_.sleep(10);
+    window().processMessages();
+    window().sleep(10);
 }
 
 // ---------------------------------------------------------------- boxes
@@ -357,13 +368,12 @@ void FractionTutor::endRowA(int k) {
         refuseIncoherent();
         return;
     }
-    if (!TaskUnderWay) startTaskCounts(window_.now());  // an expression typed directly is a task of its own
+    if (!TaskUnderWay) startTaskCounts(window().now());  // an expression typed directly is a task of its own
     StepLine = 2;
     writeRowAToWorksheet();
     // A row ended again after an edit must not keep the colours of its last marking.
     for (Cell& x : a.cells) x.number.colour = x.den.colour = x.op.colour = Colour::Teal;
     markRowA();
-    SourceColumn = 1;
     if (k < kWidth) {
         for (Label& l : a.cell(k + 1).open) l.text.clear();
         for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = false;
@@ -387,7 +397,10 @@ void FractionTutor::writeRowBToWorksheet() {
     if (worksheet.text() != before) worksheetChanged();
 }
 
-void FractionTutor::markRowA() { MarkNextOperation(board); }
+void FractionTutor::markRowA() {
+    MarkNextOperation(board);
+    SourceColumn = 1;
+}
 
 void FractionTutor::relayStep() {
     const std::string before = worksheet.text();
@@ -400,7 +413,6 @@ void FractionTutor::relayStep() {
     LoadStepIntoRowA(board, line);
     display.imageVisible = false;
     markRowA();
-    SourceColumn = 1;
     Relaying = false;
     HideEmptyCells(board.a, board.b);
     if (steps_) steps_->reset();
@@ -417,7 +429,7 @@ void FractionTutor::setKeyBox(Sym s, const std::string& text) { keys_.letter(s) 
 
 // ---------------------------------------------------------------- lesson flow
 
-void FractionTutor::clearAll() {
+void FractionTutor::clearExpression() {
     if (steps_) steps_->reset();
     // Both rows back to empty whole-number cells, teal, every box shown.
     for (Row* r : {&board.b, &board.a})
@@ -427,80 +439,38 @@ void FractionTutor::clearAll() {
     board.partial = alg::PartialLine{};
     openA = OpenFlags{};
     SourceColumn = 1;
-    display.LabInfo8 = kHintClear;
-    display.Label7 = "Risultati conseguiti:";
-    // The counters go into the totals once: a second press adds nothing again.
-    addCountsToTotals();
-    TotErrAll += ExprErrors;
-    ExprErrors = 0;
-    showCounters();
-    // The worksheet of an expression of a task that goes on is kept.
-    if (TaskPos < static_cast<std::int32_t>(TaskText.size()) && worksheet.lines().size() > 1)
-        appendToTranscript(worksheet.text());
-    setWorksheetText(kHeading);
-    taskEnded = false;
+}
+
+void FractionTutor::clearAll() {
+    TaskFlow::clearAll();
     focusCell('A', 1);
 }
 
-void FractionTutor::loadLesson() {
-    display.Label7 = " Résultats:";
-    clearAll();
-    display.PtIndEspr = "0";
-    display.answerEnabled = true;
-    window_.showTaskEditor();
-    display.LabInfo8 = kHintLoad;
-    if (flags_.SectionFracPow)
-        window_.setTaskEditorCaption("Ecrire une tâche, ou le télécharger sur: " + taskLibrary +
-                                     "/A_EsprAlgebriche/EsprNumRelPotFraz/");
+std::string FractionTutor::taskEditorCaption() const {
+    if (!flags().SectionFracPow) return {};
+    return "Ecrire une tâche, ou le télécharger sur: " + taskLibrary + "/A_EsprAlgebriche/EsprNumRelPotFraz/";
 }
 
 // The expression cannot be worked: said, the rows cleared, and the task goes
 // on after it at the next "Reponds" (never the same line again).
 void FractionTutor::skipExpression(const char* key, bool spoken) {
-    if (spoken) window_.speakText(key);
+    if (spoken) window().speakText(key);
     else {
         FeedbackKey = key;
         sayFeedback(FeedbackKey);
     }
     clearAll();
-    window_.processMessages();
-    display.PtIndEspr = std::to_string(TaskPos);
+    window().processMessages();
 }
 
-void FractionTutor::answer() {
-    display.Label7 = " Résultats:";
-    StepLine = 2;
-    FeedbackKey.clear();
-    clearAll();
-    display.Label7 = " Résultats:";
-    display.imageVisible = false;
-    TaskPos = 0;
-    const std::string memo = window_.memoText();
-    TaskText = trimUpper(memo);
-    if (!memo.empty()) {
-        display.LabInfo8 = kHintUse;
-        if (!flags_.TestRunning) display.FAlgModalita = "Modalità lezione";
-    }
-    const auto shown = alg::parseNumber(display.PtIndEspr);
-    const std::int32_t start = shown ? *shown : 0;
+bool FractionTutor::layOutExpression() {
     const auto len = static_cast<std::int32_t>(TaskText.size());
-    if (TaskText.empty() || start >= len) return;
-    if (start == 0) startTaskCounts(window_.now());
-    // The next expression starts after the "=" of the last one and the line
-    // end and blanks that follow it.
-    TaskPos = start;
-    while (TaskPos < len && static_cast<unsigned char>(TaskText[static_cast<std::size_t>(TaskPos)]) <= ' ') ++TaskPos;
-    if (TaskPos >= len) {
-        TaskPos = len;
-        display.PtIndEspr = std::to_string(TaskPos);
-        return;
-    }
     const auto eq = TaskText.find('=', static_cast<std::size_t>(TaskPos));
     if (eq == std::string::npos) {
         // The text ends inside an expression: nothing more of it can be read.
         TaskPos = len;
         skipExpression(kSpokenTooLong, true);
-        return;
+        return false;
     }
     const std::string line = TaskText.substr(static_cast<std::size_t>(TaskPos), eq - static_cast<std::size_t>(TaskPos) + 1);
     TaskPos = static_cast<std::int32_t>(eq) + 1;  // the position of its "=", counted from 1
@@ -510,40 +480,22 @@ void FractionTutor::answer() {
     int lastCell = 0;
     for (int k = 1; k <= kWidth && !lastCell; ++k)
         if (a.cell(k).op.holds('=')) lastCell = k;
-    if (!lastCell) return skipExpression(kSpokenTooLong, true);  // more than twelve terms
-    if (line.find('/') == std::string::npos) return skipExpression(kKeyNoFractions, false);
-    if (!checkWorkable(line).ok) return skipExpression(kKeyIncoherent, false);
+    const char* skipped = nullptr;
+    bool spoken = false;
+    if (!lastCell) skipped = kSpokenTooLong, spoken = true;  // more than twelve terms
+    else if (line.find('/') == std::string::npos) skipped = kKeyNoFractions;
+    else if (!checkWorkable(line).ok) skipped = kKeyIncoherent;
+    if (skipped) {
+        skipExpression(skipped, spoken);
+        return false;
+    }
     // The cells after the last term are hidden in both rows, for one term too.
     if (lastCell < kWidth) {
         for (Label& l : a.cell(lastCell + 1).open) l.text.clear();
         for (int k = lastCell + 1; k <= kWidth; ++k) a.cell(k).visible = false;
     }
     for (int k = 1; k <= kWidth; ++k) board.b.cell(k).visible = a.cell(k).visible;
-    display.PtIndEspr = std::to_string(TaskPos);
-    writeRowAToWorksheet();
-    markRowA();
-    SourceColumn = 1;
-    focusCell('B', 1);
-}
-
-void FractionTutor::finishExpression() {
-    recordExpressionErrors();
-    recordExpressionDone();
-    FeedbackKey.clear();
-    if (TaskPos < static_cast<std::int32_t>(TaskText.size())) {
-        clearAll();
-        window_.processMessages();
-        answer();
-        return;
-    }
-    // The end of the task: the totals over it, each expression counted once.
-    showTaskTotals();
-    endTask(window_.now());
-    display.Label7 = "Risultati complessivi:";
-    taskEnded = true;
-    FeedbackKey = "Fine ";
-    sayFeedback(FeedbackKey);
-    FeedbackKey.clear();
+    return true;
 }
 
 }  // namespace nb::alg::fractions

@@ -6,12 +6,31 @@
 
 namespace nb::alg::powers {
 
+namespace {
+const LessonFlowTexts kFlow{
+    .clearedHint = kHintStart,
+    .useHint = kHintUse,
+    .lessonMode = "Modes de leçon",
+    .testFlag = &nb::app::Flags::TestRunning,
+    .clearedHeading = kHeading,
+    .startHint = kHintStart,
+    .countersStart = "Réalisations:",
+    .countersLoaded = "Réalisations:",
+    .countersAnswered = "Resultats:",
+    .countersCleared = "Réalisations:",
+    .countersTotals = "Réalisations:",
+    .endWord = "Fin ",
+    .countsPerTask = false,
+};
+}  // namespace
+
 PowerTutor::PowerTutor(TutorWindow& window, const nb::app::Flags& flags)
-    : LessonRecord({&display.FNmErrPar, &display.FNmErrCop, &display.FNmErrSgn, &display.FNmErrClc,
-                    &display.FEsprSvolte, &display.FNmErrTot, &display.saveEnabled},
-                   flags),
-      window_(window),
-      flags_(flags),
+    : TaskFlow(window, flags,
+               {&display.FNmErrPar, &display.FNmErrCop, &display.FNmErrSgn, &display.FNmErrClc, &display.FEsprSvolte,
+                &display.FNmErrTot, &display.saveEnabled},
+               {&display.LabInfo8, &display.Label7, &display.PtIndEspr, &display.FAlgModalita, &display.FLabFatto,
+                &display.imageVisible, &display.answerEnabled},
+               kFlow),
       steps_(std::make_unique<StepRow>(*this)) {
     a_.letter = 'A';
     b_.letter = 'B';
@@ -20,17 +39,6 @@ PowerTutor::PowerTutor(TutorWindow& window, const nb::app::Flags& flags)
 }
 
 PowerTutor::~PowerTutor() = default;
-
-void PowerTutor::formCreate() {
-    display.Label7 = "Réalisations:";
-    ExprDone = 0;
-    display.FEsprSvolte = "0";
-    display.imageVisible = true;
-    ErrBrackets = ErrCopy = ErrSign = ErrCalc = ExprErrors = 0;
-    showCounters();
-    display.FNmErrTot = "0";
-    display.LabInfo8 = kHintStart;
-}
 
 // ---------------------------------------------------------------- feedback
 
@@ -148,7 +156,7 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
             key = 0;
             writeRowToWorksheet('A');
             for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
-            window_.focusCell('A', k + 1);
+            window().focusCell('A', k + 1);
         }
     }
     // "=" ends the entry when every bracket is closed.
@@ -170,7 +178,7 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
                         for (Label& l : a.cell(k + 1).open) l.text.clear();
                         for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = false;
                     }
-                    window_.focusCell('B', 1);
+                    window().focusCell('B', 1);
                 }
             }
             key = 0;
@@ -178,7 +186,7 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
             for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
         }
         // A blank after an operator moves on when the blank is not "=".
-        if (key == U' ' && !c.op.empty() && k < kWidth) window_.focusCell('A', k + 1);
+        if (key == U' ' && !c.op.empty() && k < kWidth) window().focusCell('A', k + 1);
     }
     if (keys_.isLetter(Sym::Minus, key)) key = U'-';
     else if (keys_.isLetter(Sym::Plus, key)) key = U'+';
@@ -207,7 +215,7 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
         } else if (c.closes(Round)) {
             c.close[Round].text.clear(), c.exp[ExpRound].text.clear(), key = 0;
         }
-        if (key == U'\b' && empty && k > 1 && a.cell(k - 1).op.empty()) window_.focusCell('A', k - 1);
+        if (key == U'\b' && empty && k > 1 && a.cell(k - 1).op.empty()) window().focusCell('A', k - 1);
     }
     // The open brackets after this key, and their colours, up to this cell.
     openA = scanTo(k);
@@ -254,64 +262,27 @@ void PowerTutor::relayStep() {
     for (int k = 1; k <= kWidth; ++k) a_.cell(k).visible = b_.cell(k).visible;
     hideEmptyCells(a_, b_);
     steps_->reset();
-    window_.focusCell('B', 1);
+    window().focusCell('B', 1);
 }
 
 void PowerTutor::setKeyBox(Sym s, const std::string& text) { keys_.letter(s) = text; }
 
 // ---------------------------------------------------------------- lesson flow
 
-void PowerTutor::clearAll() {
+void PowerTutor::clearExpression() {
     steps_->reset();
-    display.Label7 = "Réalisations:";
-    display.LabInfo8 = kHintStart;
     clearRow(b_);
     clearRow(a_);
     openA = openB = OpenFlags{};
     marker = MarkerState{};
-    addCountsToTotals();
-    TotErrAll += ExprErrors;
-    ExprErrors = 0;  // counted once: a second press adds nothing again
-    showCounters();
-    if (TaskPos < static_cast<std::int32_t>(TaskText.size()) && worksheet.lines().size() > 1)
-        appendToTranscript(worksheet.text());
-    setWorksheetText(kHeading);
-    taskEnded = false;
 }
 
-void PowerTutor::loadLesson() {
-    display.Label7 = "Réalisations:";
-    clearAll();
-    display.PtIndEspr = "0";
-    display.answerEnabled = true;
-    window_.showTaskEditor();
-    display.LabInfo8 = kHintLoad;
-    if (flags_.SectionRatPow)
-        window_.setTaskEditorCaption("Ecrire une tâche, ou le télécharger sur: " + taskLibrary +
-                                     "/A_EsprAlgebriche/EsprPotenze/");
+std::string PowerTutor::taskEditorCaption() const {
+    if (!flags().SectionRatPow) return {};
+    return "Ecrire une tâche, ou le télécharger sur: " + taskLibrary + "/A_EsprAlgebriche/EsprPotenze/";
 }
 
-void PowerTutor::answer() {
-    display.Label7 = "Resultats:";
-    StepLine = 2;
-    FeedbackKey.clear();
-    clearAll();
-    display.Label7 = "Resultats:";
-    display.imageVisible = false;
-    TaskPos = 0;
-    const std::string memo = window_.memoText();
-    TaskText = integers::trimUpper(memo);
-    if (!memo.empty()) {
-        display.LabInfo8 = kHintUse;
-        if (!flags_.TestRunning) display.FAlgModalita = "Modes de leçon";
-    }
-    const auto shown = alg::parseNumber(display.PtIndEspr);
-    const std::int32_t start = shown ? *shown : 0;
-    const auto len = static_cast<std::int32_t>(TaskText.size());
-    if (TaskText.empty() || start >= len) return;
-    if (start == 0) TaskTranscript.clear();  // the worksheet at the end shows this task alone
-    TaskPos = start;
-
+bool PowerTutor::layOutExpression() {
     const ParseResult r = parseExpression(TaskText, TaskPos, a_);
     for (int k = 1; k <= kWidth; ++k) tidyCell(a_.cell(k));
     TaskPos = r.pos;
@@ -326,40 +297,17 @@ void PowerTutor::answer() {
             if (r.stray || checkWorkable(a_) != Unworkable::None) {
                 refuseIncoherent();
                 clearAll();
-                window_.processMessages();
+                window().processMessages();
             }
             break;
         case ParseOutcome::TooLong:
         case ParseOutcome::EndsEarly:
-            window_.speakText(kKeyTooLong);
+            window().speakText(kKeyTooLong);
             TaskPos = 0;
             clearAll();
             break;
     }
-    display.PtIndEspr = std::to_string(TaskPos);
-    writeRowToWorksheet('A');
-    markRowA();
-    window_.focusCell('B', 1);
-}
-
-void PowerTutor::finishExpression() {
-    recordExpressionErrors();
-    recordExpressionDone();
-    if (TaskPos < static_cast<std::int32_t>(TaskText.size())) {
-        clearAll();
-        window_.processMessages();
-        answer();
-        return;
-    }
-    // The end of the task: the worksheet shows the whole task, the totals over
-    // the run, each expression counted once.
-    showTaskTotals();
-    ExprErrors = 0;
-    display.Label7 = "Réalisations:";
-    taskEnded = true;
-    FeedbackKey = "Fin ";
-    sayFeedback(FeedbackKey);
-    FeedbackKey.clear();
+    return true;
 }
 
 }  // namespace nb::alg::powers
