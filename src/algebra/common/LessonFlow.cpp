@@ -42,11 +42,6 @@ void LessonFlow::pause() {
     window().sleep(10);
 }
 
-void LessonFlow::refuse(const std::string& key) {
-    values().feedbackKey = key;
-    sayFeedback(key);
-}
-
 // ---------------------------------------------------------------- "Efface tous" and "Reponds"
 
 void LessonFlow::clearExpression() {

@@ -70,8 +70,6 @@ protected:
     // The key map changed: every set of values takes it.
     virtual void keysChanged() = 0;
 
-    void refuse(const std::string& key);  // says the refusal, kept as the feedback key
-
     // TaskFlow
     std::string& feedbackKey() override { return values().feedbackKey; }
     void clearExpression() override;

@@ -32,6 +32,11 @@ void TaskFlow::formCreate() {
     *labels_.info = texts_.startHint;
 }
 
+void TaskFlow::refuse(const std::string& key) {
+    feedbackKey() = key;
+    sayFeedback(key);
+}
+
 void TaskFlow::settle() {
     if (texts_.settle) window_.sleep(10);
 }

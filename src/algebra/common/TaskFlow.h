@@ -149,6 +149,7 @@ protected:
     virtual std::string loadHint() const = 0;
     virtual std::string taskEditorCaption() const = 0;
 
+    void refuse(const std::string& key);  // says the refusal, kept as the feedback key
     void settle();  // pending messages and a rest, where the tutor's texts ask for it
     const FlowLabels& flowLabels() const { return labels_; }
     const LessonFlowTexts& flowTexts() const { return texts_; }

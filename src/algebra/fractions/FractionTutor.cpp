@@ -2,6 +2,7 @@
 
 #include "algebra/common/RowAEntry.h"
 #include "algebra/fractions/Marker.h"
+#include "algebra/powers/ExponentEntry.h"
 #include "app/Context.h"
 #include "ui/Keys.h"
 
@@ -17,22 +18,6 @@ bool isCloser(char32_t c) { return c == U')' || c == U']' || c == U'}'; }
 // The characters a number or a denominator of row A may have, a sign included.
 constexpr std::size_t kMaxChars = static_cast<std::size_t>(kMaxTypedChars);
 
-// Which bracket kinds are open after cell k of row A: the openers in front of
-// each cell up to k, then its closers, in reading order.
-OpenFlags openAfter(const Row& a, int k) {
-    OpenFlags f;
-    for (int j = 1; j <= k; ++j) {
-        const Cell& c = a.cell(j);
-        if (c.opens(Curly)) f.curly = true;
-        if (c.opens(Square)) f.square = true;
-        if (c.opens(Round)) f.round = true;
-        if (c.closes(Round)) f.round = false;
-        if (c.closes(Square)) f.square = false;
-        if (c.closes(Curly)) f.curly = false;
-    }
-    return f;
-}
-
 // A fraction whose denominator was opened and left empty becomes a whole number again.
 void undoEmptyFraction(Cell& c) {
     if (!c.den.empty()) return;
@@ -42,13 +27,15 @@ void undoEmptyFraction(Cell& c) {
 }  // namespace
 
 namespace {
+// The window's texts of the lesson flow. The hint at creation has a comma
+// after "oppure", the one after "Efface tous" none.
 const LessonFlowTexts kFlow{
-    .clearedHint = kHintClear,
-    .useHint = kHintUse,
+    .clearedHint = "Scrivi direttamente, oppure carica una lezione con \"Carica lezione\"",
+    .useHint = "Usa: i tasti funzione, i numeri, il tasto BackSpace",
     .lessonMode = "Modalità lezione",
     .testFlag = &nb::app::Flags::TestRunning,
     .clearedHeading = kHeading,
-    .startHint = kHintCreate,
+    .startHint = "Scrivi direttamente, oppure, carica una lezione con \"Carica lezione\"",
     .countersStart = "Risultati conseguiti:",
     .countersLoaded = " Résultats:",
     .countersAnswered = " Résultats:",
@@ -59,12 +46,7 @@ const LessonFlowTexts kFlow{
 }  // namespace
 
 FractionTutor::FractionTutor(TutorWindow& window, const nb::app::Flags& flags)
-    : TaskFlow(window, flags,
-               {&display.FNmErrPar, &display.FNmErrCop, &display.FNmErrSgn, &display.FNmErrClc, &display.FEsprSvolte,
-                &display.FNmErrTot, &display.saveEnabled},
-               {&display.LabInfo8, &display.Label7, &display.PtIndEspr, &display.FAlgModalita, &display.FLabFatto,
-                &display.imageVisible, &display.answerEnabled},
-               kFlow) {
+    : TaskFlow(window, flags, powers::lessonLabels(display), powers::flowLabels(display), kFlow) {
     worksheet.setText(kDesignHeading);
     worksheet.modified = false;
 }
@@ -91,20 +73,14 @@ void FractionTutor::sayFeedback(const std::string& key) {
 }
 
 void FractionTutor::refuse(const std::string& key, ErrorKind kind) {
-    FeedbackKey = key;
-    sayFeedback(key);
+    TaskFlow::refuse(key);
     count(kind);
 }
 
-void FractionTutor::refuseIncoherent() {
-    FeedbackKey = kKeyIncoherent;
-    sayFeedback(FeedbackKey);
-}
+void FractionTutor::refuseIncoherent() { TaskFlow::refuse(kKeyIncoherent); }
 
 void FractionTutor::refuseCharacter() {
-    FeedbackKey = kKeyNo;
-    sayFeedback(FeedbackKey);
-    count(ErrorKind::Calc);
+    refuse(kKeyNo, ErrorKind::Calc);
     sendKeyStroke(nb::ui::vk::Back);
 }
 
@@ -228,26 +204,10 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     const OpenFlags open = openA;  // as the last key left them
     if (digit.role == DigitKey::Digit) key = digit.ch();
 
-    if (c.number.empty()) {
-        // Opening brackets in front of an empty box, outermost first; cell 1 takes any order.
-        if (keys_.means(Sym::OpenCurly, key) && (first || !open.any())) key = U'{', c.open[Curly].text = "{";
-        else if (keys_.means(Sym::OpenSquare, key) && (first || (!open.square && !open.round)))
-            key = U'[', c.open[Square].text = "[";
-        else if (keys_.means(Sym::OpenRound, key) && (first || !open.round)) key = U'(', c.open[Round].text = "(";
-    } else {
-        // Closing brackets after the number, innermost first.
-        if (keys_.means(Sym::CloseRound, key) && open.round) key = U')', c.close[Round].text = ")";
-        else if (keys_.means(Sym::CloseSquare, key) && open.square && !open.round)
-            key = U']', c.close[Square].text = "]";
-        else if (keys_.means(Sym::CloseCurly, key) && open.curly && !open.square && !open.round)
-            key = U'}', c.close[Curly].text = "}";
-        // An exponent: on the last bracket closed after the number, or on the number.
+    powers::typeBracket(c, keys_, key, open, first);
+    if (!c.number.empty()) {
         if (digit.role == DigitKey::Exponent) {
-            Exp e = ExpNumber;
-            if (c.closes(Curly)) e = ExpCurly;
-            else if (c.closes(Square)) e = ExpSquare;
-            else if (c.closes(Round)) e = ExpRound;
-            c.exp[e].text = std::string(1, static_cast<char>('0' + digit.value));
+            powers::typeExponent(c, digit.value);
             key = 0;
         }
         // The space opens the denominator.
@@ -288,46 +248,14 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     // Backspace always passes: a wrong seventh character can be taken back.
     if (key != 0 && key != U'\b' && c.number.text.size() >= kMaxChars) key = 0;
     if (isSign(key)) {
-        const bool anyOpener = c.opens(Curly) || c.opens(Square) || c.opens(Round);
-        if (c.number.text == "-" || c.number.text == "+" || !c.number.empty()) key = 0;
-        else if (!first && !anyOpener) {
-            // After an operator a signed number needs its own bracket: 3*(-2).
-            key = 0;
-            FeedbackKey = kKeyOpenBrackets;
-            sayFeedback(FeedbackKey);
-        }
+        const powers::SignKey sign = powers::judgeSign(c, first);
+        if (sign != powers::SignKey::Taken) key = 0;
+        if (sign == powers::SignKey::NeedsBracket) TaskFlow::refuse(kKeyOpenBrackets);
     }
-    if (key == U'\b') {
-        if (c.number.empty()) {
-            const bool anyOpener = c.opens(Curly) || c.opens(Square) || c.opens(Round);
-            if (!anyOpener) {
-                if (!first) a.cell(k - 1).op.text.clear();
-            } else if (k == 7) {
-                // In front of cell 7 one Backspace takes every opener away.
-                for (Label& l : c.open) l.text.clear();
-            } else if (c.opens(Round)) {
-                c.open[Round].text.clear();
-            } else if (c.opens(Square)) {
-                c.open[Square].text.clear();
-            } else {
-                c.open[Curly].text.clear();
-            }
-            if (!first && a.cell(k - 1).op.empty()) focusCell('A', k - 1);
-        } else if (c.closes(Curly)) {
-            c.close[Curly].text.clear(), c.exp[ExpCurly].text.clear(), key = 0;
-        } else if (c.closes(Square)) {
-            c.close[Square].text.clear(), c.exp[ExpSquare].text.clear(), key = 0;
-        } else if (c.closes(Round)) {
-            c.close[Round].text.clear(), c.exp[ExpRound].text.clear(), key = 0;
-        }
-    }
+    // In front of cell 7 one Backspace takes every opener away.
+    if (key == U'\b' && powers::eraseBracket(a, k, key, k == 7)) focusCell('A', k - 1);
     // The open brackets after this key, and their colours, up to this cell.
-    openA = openAfter(a, k);
-    for (int j = 1; j <= k; ++j)
-        for (Kind kind : {Curly, Square, Round}) {
-            a.cell(j).open[kind].colour = openA[kind] ? Colour::Red : Colour::Teal;
-            if (!openA[kind]) a.cell(j).close[kind].colour = Colour::Teal;
-        }
+    openA = powers::colourOpenBrackets(a, k);
 }
 
 // Keys typed into a denominator of row A: digits and Backspace stay; an
@@ -455,10 +383,7 @@ std::string FractionTutor::taskEditorCaption() const {
 // on after it at the next "Reponds" (never the same line again).
 void FractionTutor::skipExpression(const char* key, bool spoken) {
     if (spoken) window().speakText(key);
-    else {
-        FeedbackKey = key;
-        sayFeedback(FeedbackKey);
-    }
+    else TaskFlow::refuse(key);
     clearAll();
     window().processMessages();
 }

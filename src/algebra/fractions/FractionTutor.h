@@ -36,11 +36,8 @@ inline constexpr const char* kWindowCaption =
     "Quillora Numbrel -  Expressions algébriques avec fractions, nombres rationnels relatifs et pouvoirs  ";
 inline constexpr const char* kDesignHeading = "Express. N°        pag.";
 inline constexpr const char* kHeading = "Espress. N°       pag.       ";
-inline constexpr const char* kHintCreate = "Scrivi direttamente, oppure, carica una lezione con \"Carica lezione\"";
-inline constexpr const char* kHintClear = "Scrivi direttamente, oppure carica una lezione con \"Carica lezione\"";
 inline constexpr const char* kHintLoad =
     "Choisissez une tâche contenant des expr. algébriques avec des fractions, des nm. rationnels et pouvoirs";
-inline constexpr const char* kHintUse = "Usa: i tasti funzione, i numeri, il tasto BackSpace";
 inline constexpr const char* kHintTest = "Scrivi la password per impostare la verifica";
 inline constexpr const char* kKeyOpenBrackets = "Apriparentesi ";
 // Spoken as free text when a task line is too long or has no "=".

@@ -1,5 +1,7 @@
 #include "algebra/powers/PowerTutor.h"
 
+#include "algebra/common/RowAEntry.h"
+#include "algebra/powers/ExponentEntry.h"
 #include "algebra/powers/StepRow.h"
 #include "algebra/powers/TaskParser.h"
 #include "app/Context.h"
@@ -9,13 +11,10 @@ namespace nb::alg::powers {
 namespace {
 const LessonFlowTexts kFlow{
     .clearedHint = kHintStart,
-    .useHint = kHintUse,
+    .useHint = "Utilisations: touches de fonction, les chiffres, la touche Back-Space",
     .lessonMode = "Modes de leçon",
     .testFlag = &nb::app::Flags::TestRunning,
     .clearedHeading = kHeading,
-    .startHint = kHintStart,
-    .countersStart = "Réalisations:",
-    .countersLoaded = "Réalisations:",
     .countersAnswered = "Resultats:",
     .countersCleared = "Réalisations:",
     .countersTotals = "Réalisations:",
@@ -25,12 +24,7 @@ const LessonFlowTexts kFlow{
 }  // namespace
 
 PowerTutor::PowerTutor(TutorWindow& window, const nb::app::Flags& flags)
-    : TaskFlow(window, flags,
-               {&display.FNmErrPar, &display.FNmErrCop, &display.FNmErrSgn, &display.FNmErrClc, &display.FEsprSvolte,
-                &display.FNmErrTot, &display.saveEnabled},
-               {&display.LabInfo8, &display.Label7, &display.PtIndEspr, &display.FAlgModalita, &display.FLabFatto,
-                &display.imageVisible, &display.answerEnabled},
-               kFlow),
+    : TaskFlow(window, flags, powers::lessonLabels(display), powers::flowLabels(display), kFlow),
       steps_(std::make_unique<StepRow>(*this)) {
     a_.letter = 'A';
     b_.letter = 'B';
@@ -50,15 +44,11 @@ void PowerTutor::showFeedbackCaption(const std::string& caption, bool red) {
 void PowerTutor::sayFeedback(const std::string& key) { SayFeedback(kFeedbackTable, kRestingTitle, *this, key); }
 
 void PowerTutor::refuse(const std::string& key, ErrorKind kind) {
-    FeedbackKey = key;
-    sayFeedback(key);
+    TaskFlow::refuse(key);
     countError(kind);
 }
 
-void PowerTutor::refuseIncoherent() {
-    FeedbackKey = kKeyIncoherent;
-    sayFeedback(FeedbackKey);
-}
+void PowerTutor::refuseIncoherent() { TaskFlow::refuse(kKeyIncoherent); }
 
 // ---------------------------------------------------------------- cells
 
@@ -98,53 +88,15 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     Row& a = a_;
     Cell& c = a.cell(k);
     if (k == 1) display.imageVisible = false;
-    // The open brackets as the row stands up to this cell's openers.
-    auto scanTo = [&](int last) {
-        OpenFlags f;
-        for (int j = 1; j <= last; ++j) {
-            const Cell& x = a.cell(j);
-            if (x.opens(Curly)) f.curly = true;
-            if (x.opens(Square)) f.square = true;
-            if (x.opens(Round)) f.round = true;
-            if (j == last) break;
-            if (x.closes(Round)) f.round = false;
-            if (x.closes(Square)) f.square = false;
-            if (x.closes(Curly)) f.curly = false;
-        }
-        return f;
-    };
-    openA = scanTo(k);
-    if (c.closes(Round)) openA.round = false;
-    if (c.closes(Square)) openA.square = false;
-    if (c.closes(Curly)) openA.curly = false;
+    openA = openAfter(a, k);
     const bool empty = c.number.empty();
-    const bool isNumber = !empty && (isDigit(static_cast<unsigned char>(c.number.text[0])) ||
-                                     (c.number.text.size() > 1 && isDigit(static_cast<unsigned char>(c.number.text[1]))));
+    const bool isNumber = holdsNumber(c.number.text);
     if (digit.role == DigitKey::Digit) key = digit.ch();
 
-    // Opening brackets in front of an empty box, outermost first.
-    if (empty) {
-        if (keys_.means(Sym::OpenCurly, key) && (k == 1 || !openA.any())) key = U'{', c.open[Curly].text = "{";
-        else if (keys_.means(Sym::OpenSquare, key) && (k == 1 || (!openA.square && !openA.round)))
-            key = U'[', c.open[Square].text = "[";
-        else if (keys_.means(Sym::OpenRound, key) && (k == 1 || !openA.round)) key = U'(', c.open[Round].text = "(";
-    } else {
-        // Closing brackets after the number, innermost first.
-        if (keys_.means(Sym::CloseRound, key) && openA.round) key = U')', c.close[Round].text = ")";
-        else if (keys_.means(Sym::CloseSquare, key) && openA.square && !openA.round)
-            key = U']', c.close[Square].text = "]";
-        else if (keys_.means(Sym::CloseCurly, key) && openA.curly && !openA.square && !openA.round)
-            key = U'}', c.close[Curly].text = "}";
-    }
-    // An exponent: on the last bracket closed after the number, or on the number.
+    typeBracket(c, keys_, key, openA, k == 1);
+    // An exponent goes after a number; in front of none it is dropped.
     if (digit.role == DigitKey::Exponent) {
-        if (!empty) {
-            Exp e = ExpNumber;
-            if (c.closes(Curly)) e = ExpCurly;
-            else if (c.closes(Square)) e = ExpSquare;
-            else if (c.closes(Round)) e = ExpRound;
-            c.exp[e].text = std::string(1, static_cast<char>('0' + digit.value));
-        }
+        if (!empty) typeExponent(c, digit.value);
         key = 0;
     }
     // Operators after a number; cell 12 takes none.
@@ -194,39 +146,14 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     if (key != 0 && key != U'\b') {
         if (c.number.text.size() >= 4) key = 0;  // four characters at most, a sign included
         else if (isSign(key)) {
-            if (c.number.text == "-" || c.number.text == "+" || !empty) key = 0;
-            else if (k > 1 && c.open[Curly].empty() && c.open[Square].empty() && c.open[Round].empty()) {
-                key = 0;
-                FeedbackKey = kKeyOpenBrackets;
-                sayFeedback(FeedbackKey);
-            }
+            const SignKey sign = judgeSign(c, k == 1);
+            if (sign != SignKey::Taken) key = 0;
+            if (sign == SignKey::NeedsBracket) TaskFlow::refuse(kKeyOpenBrackets);
         }
     }
-    if (key == U'\b') {
-        if (empty) {
-            if (c.open[Round].holds('(')) c.open[Round].text.clear();
-            else if (c.open[Square].holds('[')) c.open[Square].text.clear();
-            else if (c.open[Curly].holds('{')) c.open[Curly].text.clear();
-            else if (k > 1) a.cell(k - 1).op.text.clear();
-        } else if (c.closes(Curly)) {
-            c.close[Curly].text.clear(), c.exp[ExpCurly].text.clear(), key = 0;
-        } else if (c.closes(Square)) {
-            c.close[Square].text.clear(), c.exp[ExpSquare].text.clear(), key = 0;
-        } else if (c.closes(Round)) {
-            c.close[Round].text.clear(), c.exp[ExpRound].text.clear(), key = 0;
-        }
-        if (key == U'\b' && empty && k > 1 && a.cell(k - 1).op.empty()) window().focusCell('A', k - 1);
-    }
+    if (key == U'\b' && eraseBracket(a, k, key, false)) window().focusCell('A', k - 1);
     // The open brackets after this key, and their colours, up to this cell.
-    openA = scanTo(k);
-    if (c.closes(Round)) openA.round = false;
-    if (c.closes(Square)) openA.square = false;
-    if (c.closes(Curly)) openA.curly = false;
-    for (int j = 1; j <= k; ++j)
-        for (Kind kind : {Curly, Square, Round}) {
-            a.cell(j).open[kind].colour = openA[kind] ? Colour::Red : Colour::Teal;
-            if (!openA[kind]) a.cell(j).close[kind].colour = Colour::Teal;
-        }
+    openA = colourOpenBrackets(a, k);
     tidyCell(c);
 }
 

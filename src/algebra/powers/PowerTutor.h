@@ -33,10 +33,9 @@ inline constexpr const char* kWindowCaption =
     "Quillora Numbrel -  Expressions algébriques avec nombres positifs, rationnels relatifs et pouvoirs  ";
 inline constexpr const char* kDesignHeading = "Express. N°        pag.";
 inline constexpr const char* kHeading = "Express. N°       pag.       ";
-inline constexpr const char* kHintStart = "Écrit, directement, ou charger une tâche avec \"Charge Leçon\"";
+using alg::kHintStart;
 inline constexpr const char* kHintLoad =
     "Choisissez une tâche qui contient des expr. algébriques avec des nm. rationnels et ses pouvoirs";
-inline constexpr const char* kHintUse = "Utilisations: touches de fonction, les chiffres, la touche Back-Space";
 
 using Display = powers::ExponentDisplay;
 
