@@ -24,9 +24,6 @@ void undoEmptyFraction(Cell& c) {
     c.barVisible = c.denVisible = false;
 }
 
-}  // namespace
-
-namespace {
 // The window's texts of the lesson flow. The hint at creation has a comma
 // after "oppure", the one after "Efface tous" none.
 const LessonFlowTexts kFlow{

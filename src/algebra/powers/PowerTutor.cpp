@@ -9,6 +9,8 @@
 namespace nb::alg::powers {
 
 namespace {
+// The window's texts of the lesson flow. Its totals gather every task of the
+// run: a new task starts its transcript afresh, not its counts.
 const LessonFlowTexts kFlow{
     .clearedHint = kHintStart,
     .useHint = "Utilisations: touches de fonction, les chiffres, la touche Back-Space",
