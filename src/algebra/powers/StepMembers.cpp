@@ -29,7 +29,6 @@ constexpr Difference kDifferences[] = {
          m.pendingAtRunResult = true;
      }},
     {3, 3, [](StepMember& m) { m.copyRefusalEmptiesOwnUnder = 1u << (2 | 1); }},
-    {9, 12, [](StepMember& m) { m.wrongCurlyExponentClears = false; }},
     {12, 12, [](StepMember& m) {
          m.rightEdge = true;
          m.readBlankAfterCopy = false;

@@ -40,10 +40,6 @@ struct StepMember {
     // wrong bracket.
     bool namesRoundClosingHere = false;
 
-    // A wrong exponent digit after the cell's own "}" whose exponent was
-    // copied already takes that copy away, so that it is typed again (cells 1
-    // to 8); cells 9 to 12 leave the copy where it is.
-    bool wrongCurlyExponentClears = true;
     // The configurations (as signCheckedUnder) in which the refusal of an
     // inner opener typed in front of a copy before the outer one empties the
     // cell's own box rather than the next cell's: cell 3 under "[" with "("

@@ -402,8 +402,8 @@ void StepRow::afterNumber(Ctx& c) {
 
 // An exponent key once the exponent of the square or curly bracket closed
 // after the cell stands copied: the outer of the two is compared again. The
-// same digit is written again without a word; another one is a copy error,
-// and under "}" it takes the copy away where the member says so.
+// same digit is written again without a word; another one is a copy error
+// that leaves the right copy standing, so the pupil's correct work is not lost.
 bool StepRow::bracketExponentAgain(Ctx& c) {
     for (Kind kind : {Curly, Square}) {
         Cell& at = c.closerCell(kind);
@@ -415,7 +415,6 @@ bool StepRow::bracketExponentAgain(Ctx& c) {
             c.key = 0;
             return true;
         }
-        if (kind == Curly && c.m.wrongCurlyExponentClears) at.exp[e].text.clear();
         refuse(c, kKeyCopy, ErrorKind::Copy);
         return true;
     }

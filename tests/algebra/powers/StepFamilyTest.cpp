@@ -172,17 +172,15 @@ TEST(PowerStepFamily, WhichKeysStartTheOpenerCheck) {
 
 // The exponent of the square or curly bracket closed after a copied cell,
 // once copied, is compared again at every exponent key: the same digit is
-// written again without a word, another one is a copy error; under "}" it
-// takes the copy away in cells up to 8, and cells 9 to 12 leave it there.
+// written again without a word, another one is a copy error that leaves the
+// right copy standing, in every cell.
 // The run in round brackets goes first, and cell k copies the "3" after it.
 TEST(PowerStepFamily, BracketExponentTypedAgain) {
     struct Case {
         int k;
         const char* group;  // the bracket round the run and cell k
-        bool clears;        // the wrong digit takes the copy away
     } cases[] = {
-        {3, "{}", true}, {8, "{}", true}, {9, "{}", false}, {12, "{}", false},
-        {3, "[]", false}, {10, "[]", false},
+        {3, "{}"}, {8, "{}"}, {9, "{}"}, {12, "{}"}, {3, "[]"}, {10, "[]"},
     };
     for (const Case& c : cases) {
         const std::string copies = repeat("1+", c.k - 3);
@@ -200,8 +198,9 @@ TEST(PowerStepFamily, BracketExponentTypedAgain) {
         f.window.type("^5");
         EXPECT_EQ(said(f, "Noncopiesdessus "), 1);
         EXPECT_EQ(f.tutor.ErrCopy, 1);
-        EXPECT_EQ(copied.text, c.clears ? "" : "2");
-        f.window.type(c.clears ? "^2 " : " ");
+        // The wrong digit leaves the right copy standing.
+        EXPECT_EQ(copied.text, "2");
+        f.window.type(" ");
         EXPECT_EQ(f.tutor.worksheet.line(2), copies + open + "3+3" + close + "^2=");
         EXPECT_EQ(errors(f.tutor), 1);
     }
