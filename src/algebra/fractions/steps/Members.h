@@ -63,9 +63,6 @@ struct Member {
     // - a run's square or curly closer is checked while a group exponent
     //   still waits, so the pupil is never held by a wait row B cannot meet;
     bool closingCheckWhilePending() const { return first(); }
-    // - after a pair whose curly group closes at it, "]" too is reminded of
-    //   the missing "}".
-    bool pairCurlyCloserFirst() const { return first(); }
 };
 
 inline Member memberFor(int k) { return Member{k}; }

@@ -84,12 +84,6 @@ constexpr std::array<StartRow, std::size(kProductRows)> edgeProductRows() {
     return r;
 }
 constexpr auto kEdgeProductRows = edgeProductRows();
-// Cell 1: rows 15-17 (a lone opener typed, no power, the sign free) are not
-// start states; rows 9, 11, 13 take the lone opener with a power or a
-// negative result.
-constexpr std::size_t kEdgeSumRowCount = 14;
-static_assert(kSumRows[kEdgeSumRowCount].row == 15);
-
 constexpr std::array<Lab, 3> kCurlyOpen{E, _, _}, kRoundShut{_, _, H};
 constexpr StartHint kEdgeProductHints[] = {
     {{H, E, E}, kNone, Curly, Curly, kNone, kNone, "Résultat positif, appuyez espace ",
@@ -142,7 +136,6 @@ std::span<const StartRow> sumStartRows() { return kSumRows; }
 std::span<const StartHint> productStartHints() { return kProductHints; }
 std::span<const StartHint> sumStartHints() { return kSumHints; }
 std::span<const StartRow> edgeProductStartRows() { return kEdgeProductRows; }
-std::span<const StartRow> edgeSumStartRows() { return std::span<const StartRow>(kSumRows).first(kEdgeSumRowCount); }
 std::span<const StartHint> edgeProductStartHints() { return kEdgeProductHints; }
 std::span<const StartHint> edgeSumStartHints() { return kEdgeSumHints; }
 

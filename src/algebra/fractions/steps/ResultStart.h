@@ -78,11 +78,10 @@ std::span<const StartRow> productStartRows();
 std::span<const StartRow> sumStartRows();
 std::span<const StartHint> productStartHints();
 std::span<const StartHint> sumStartHints();
-// Cell 1's tables: its hints keep their own blanks and conditions, and a
-// lone opener typed before a run leads to the hints only with a power or a
-// negative result.
+// Cell 1's tables: its hints keep their own blanks and conditions; a pair
+// under a lone "{" closing at it opens the layout whatever the sign. (A run
+// takes the family's start rows.)
 std::span<const StartRow> edgeProductStartRows();
-std::span<const StartRow> edgeSumStartRows();
 std::span<const StartHint> edgeProductStartHints();
 std::span<const StartHint> edgeSumStartHints();
 

@@ -617,8 +617,7 @@ bool StepFamily::resultOpeners(Ctx& c) {
                                        : c.key == U'[' ? std::optional<Kind>(Square)
                                        : c.key == U'(' ? std::optional<Kind>(Round)
                                                        : std::nullopt;
-    const auto rows = product ? (own ? edgeProductStartRows() : productStartRows())
-                              : (own ? edgeSumStartRows() : sumStartRows());
+    const auto rows = product ? (own ? edgeProductStartRows() : productStartRows()) : sumStartRows();
     const auto hints = product ? (own ? edgeProductStartHints() : productStartHints())
                                : (own ? edgeSumStartHints() : sumStartHints());
     const StartDecision d =
@@ -731,13 +730,6 @@ void StepFamily::closingBrackets(Ctx& c) {
                              A(k + 1).closes(Square) && tealMissing(A(k + 1).exp[ExpSquare], b.exp[ExpSquare]);
     const bool endsNumber = isOperator(c.key) || letter(Sym::Equals, c.key) || c.key == U'=' ||
                             (isDigit(c.key) && !c.exponent);
-    // Cell 1: a pair whose curly group closes at it, with no exponent there,
-    // asks for "}" before anything else, "]" included.
-    if (c.m.pairCurlyCloserFirst() && v.cell == ClosingView::Cell::Pair && v.due == CloseKind::Curly &&
-        closer && typed == Square && c.m.hasRight() && A(k + 1).closes(Curly) && A(k + 1).exp[ExpCurly].empty()) {
-        refuse(c.key, std::string(closeReminder(CloseKind::Curly)), ErrorKind::Brackets);
-        return;
-    }
     const ClosingDecision d =
         judgeClosing(v, closer ? std::optional<CloseKind>(toClose(typed)) : std::nullopt, endsNumber);
     if (d.write) {
