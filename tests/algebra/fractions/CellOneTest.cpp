@@ -51,6 +51,26 @@ TEST(CellOne, OwnBracketRules) {
          [](const StepFixture& t) { EXPECT_EQ(b1(t).open[Square].text, ""); }},
         {"power of (2): ( not wanted", "(2)^3+1=", nullptr, "d", {"No, senzatonda "},
          [](const StepFixture& t) { EXPECT_EQ(b1(t).open[Round].text, ""); }},
+        // A power on the curly group round cell 1 alone: "{" first, then the
+        // value, then "}" (cells 2-12 type the value bare).
+        {"power of {[(2)]}: { first", "{[(2)]}^3+1=", nullptr, "8a8}", {"Apri graffa "},
+         [](const StepFixture& t) {
+             EXPECT_EQ(b1(t).open[Curly].text, "{");
+             EXPECT_EQ(b1(t).number.text, "8");
+             EXPECT_EQ(b1(t).close[Curly].text, "}");
+         }},
+        // After its power's "]", "}" waits for that bracket's exponent: once
+        // "}" stood, the exponent could not be copied any more.
+        {"power in {[ ]^2}: } before the exponent", "{[2^3]^2}+1=", nullptr, "as8x}", {"No copiasopra "},
+         [](const StepFixture& t) {
+             EXPECT_EQ(b1(t).close[Curly].text, "");
+             EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+         }},
+        {"power in {[ ]^2}: the exponent, then }", "{[2^3]^2}+1=", nullptr, "as8x^2}", {},
+         [](const StepFixture& t) {
+             EXPECT_EQ(b1(t).exp[ExpSquare].text, "2");
+             EXPECT_EQ(b1(t).close[Curly].text, "}");
+         }},
         // A run with a fraction term under "(" that closes after the run:
         // the bracket goes with the run and is named (cells 2-12 leave it to
         // the layout, which opens without it).

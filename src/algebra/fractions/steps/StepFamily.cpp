@@ -730,6 +730,13 @@ void StepFamily::closingBrackets(Ctx& c) {
                              A(k + 1).closes(Square) && tealMissing(A(k + 1).exp[ExpSquare], b.exp[ExpSquare]);
     const bool endsNumber = isOperator(c.key) || letter(Sym::Equals, c.key) || c.key == U'=' ||
                             (isDigit(c.key) && !c.exponent);
+    // Cell 1's power: "}" after its "]" waits for that bracket's exponent,
+    // which could no longer be copied once "}" stands.
+    if (c.m.squareExponentBeforeCurly() && v.cell == ClosingView::Cell::Power && c.key == U'}' &&
+        b.closes(Square) && b.close[Curly].empty() && tealMissing(a.exp[ExpSquare], b.exp[ExpSquare])) {
+        refuse(c.key, "No copiasopra ", ErrorKind::Brackets);
+        return;
+    }
     const ClosingDecision d =
         judgeClosing(v, closer ? std::optional<CloseKind>(toClose(typed)) : std::nullopt, endsNumber);
     if (d.write) {
