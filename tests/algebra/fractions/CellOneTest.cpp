@@ -92,6 +92,11 @@ TEST(CellOne, OwnBracketRules) {
              EXPECT_EQ(b1(t).open[Square].text, "");
              EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
          }},
+        {"final step: opener before a fraction product named", "(1/2*3/4)=", nullptr, "d", {"No, senzatonda "},
+         [](const StepFixture& t) {
+             EXPECT_EQ(b1(t).open[Round].text, "");
+             EXPECT_NE(t.board.a.cell(1).number.colour, Colour::Maroon);
+         }},
         // A negative fraction product in the last step: no start state, the
         // space still opens the layout, with no "(" asked for.
         {"final step: negative fraction product", "-1/2*3/4=", nullptr, " ", {},

@@ -628,6 +628,12 @@ bool StepFamily::resultOpeners(Ctx& c) {
         c.ended = true;
         return false;
     }
+    // In cell 1's last step an opener the result does not take is named,
+    // rather than opening the layout without it.
+    if (opener && !d.write && s.finalStep) {
+        refuse(c.key, std::string(strayCloser(toClose(*opener))), ErrorKind::Brackets);
+        return false;
+    }
     if (d.write) b.open[*opener].text = std::string(1, openChar(*opener));
     return d.layOut;
 }
