@@ -52,8 +52,9 @@ TEST(CellOne, OwnBracketRules) {
         {"power of (2): ( not wanted", "(2)^3+1=", nullptr, "d", {"No, senzatonda "},
          [](const StepFixture& t) { EXPECT_EQ(b1(t).open[Round].text, ""); }},
         // A power on the curly group round cell 1 alone: "{" first, then the
-        // value, then "}" (cells 2-12 type the value bare).
-        {"power of {[(2)]}: { first", "{[(2)]}^3+1=", nullptr, "8a8}", {"Apri graffa "},
+        // value, then "}" (cells 2-12 type the value bare); until "}" stands
+        // any other key is reminded of it.
+        {"power of {[(2)]}: { first", "{[(2)]}^3+1=", nullptr, "8a8q}", {"Apri graffa ", "Chiudi graffa "},
          [](const StepFixture& t) {
              EXPECT_EQ(b1(t).open[Curly].text, "{");
              EXPECT_EQ(b1(t).number.text, "8");
@@ -154,6 +155,13 @@ TEST(CellOne, AsTheFamily) {
          [](const StepFixture& t) {
              EXPECT_EQ(b1(t).open[Square].text, "[");
              EXPECT_EQ(b1(t).number.text, "8");
+         }},
+        // A negative pair result bracketed in row B where row A has no round
+        // bracket: ")" is due, any other key is reminded of it.
+        {"pair -2*3: ( then )", "-2*3+1=", nullptr, "d-6wc", {"Chiuditonda "},
+         [](const StepFixture& t) {
+             EXPECT_EQ(b1(t).open[Round].text, "(");
+             EXPECT_EQ(b1(t).close[Round].text, ")");
          }},
         // A refused operator leaves its label empty.
         {"copy: wrong operator", "3+2*4=", nullptr, "3w", {"No "},
