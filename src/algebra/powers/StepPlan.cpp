@@ -39,7 +39,8 @@ bool opensAny(const Cell& c) { return c.opens(Round) || c.opens(Square) || c.ope
 // result goes, unless it carries an exponent or the value is negative (where
 // "{" and "[" both stand in front, the sign may follow "[" and it goes).
 // A power on the number takes with it every bracket round its cell alone that
-// carries no exponent ({[(2^3)]} gives 8).
+// carries no exponent ({[(2^3)]} gives 8); a power on the curly bracket of a
+// square group keeps the curly bracket and drops the group ({[(2)]}^3 gives {8}).
 // A negative value after the line's start with no bracket at all gets round ones.
 void settleBrackets(Cell& want, std::int64_t value, int consumed, bool powerOnNumber, bool afterStart) {
     if (powerOnNumber) {
@@ -54,6 +55,14 @@ void settleBrackets(Cell& want, std::int64_t value, int consumed, bool powerOnNu
             want.open[Round].text = "(";
             want.close[Round].text = ")";
         }
+    } else if (consumed == ExpCurly && want.opens(Square) && want.closes(Square)) {
+        // A power on the curly bracket round a square group: the group goes
+        // and the value keeps the curly bracket alone ({[2]}^3 gives {8}).
+        for (Kind kind : {Round, Square})
+            if (want.opens(kind) && want.closes(kind)) {
+                want.open[kind].text.clear();
+                want.close[kind].text.clear();
+            }
     } else if (consumed >= 0) {
         const Kind kind = kindOfExp(consumed);
         want.open[kind].text.clear();

@@ -250,7 +250,10 @@ void StepRow::openingBrackets(Ctx& c) {
             if (c.want().opens(o) && !cell.opens(o)) s.missingOuter |= bitOf(o);
         }
         s.openedPastPair = openedPastPair(c, kind);
-        s.key = hasNumber(c.typed())     ? OpenerKey::AfterNumber
+        // In front of a negative power's round pair the number begins only
+        // behind "(", so a lone "-" begins it too.
+        const bool begun = hasNumber(c.typed()) || (s.setting == Setting::NegativePowerGroup && !c.typed().empty());
+        s.key = begun                    ? OpenerKey::AfterNumber
                 : c.want().opens(kind)   ? OpenerKey::Kept
                 : above.opens(kind)      ? OpenerKey::Dropped
                                          : OpenerKey::Absent;
@@ -260,11 +263,16 @@ void StepRow::openingBrackets(Ctx& c) {
             c.key = 0;
         } else {
             answer(c, rule.outcome, openerMessage(rule, s), ErrorKind::Brackets);
+            emptyBox(c, rule.empties);
         }
         c.next = c.findNext();
         return;
     }
-    const bool redPair = above.number.colour == Colour::Red;
+    // A copy in front of which a red pair marked elsewhere leaves the openers
+    // to be checked as in front of the pair: its own cases take the digits
+    // and "-", the pair's a "+" as well.
+    const bool pairCheck = s.setting == Setting::Plain && redPairElsewhere(c);
+    const bool redPair = above.number.colour == Colour::Red || pairCheck;
     // Before a negative power's round pair "-" is checked in every cell.
     const bool starts = (isDigit(c.key) && !c.exponentKey()) ||
                         (isSign(c.key) && c.m.signStartsOpenerCheck(openerBits(above), redPair)) ||
@@ -272,8 +280,29 @@ void StepRow::openingBrackets(Ctx& c) {
     if (!starts || hasNumber(c.typed()) || s.missing == 0) return;
     s.key = OpenerKey::Number;
     s.minusBeforeNegative = c.key == U'-' && c.negativeResult();
+    if (pairCheck && c.key == U'+') s.setting = Setting::RedPair;
     const OpenerCase& rule = openerCase(s);
     answer(c, rule.outcome, openerMessage(rule, s), ErrorKind::Brackets);
+    emptyBox(c, rule.empties);
+}
+
+// A refusal's box to empty: the number is typed again behind the openers.
+void StepRow::emptyBox(Ctx& c, Empties e) {
+    const int k = e == Empties::Own ? c.m.k : e == Empties::Next ? c.m.k + 1 : 0;
+    if (Row::has(k) && !c.b.cell(k).number.empty()) t_.setCellText('B', k, "");
+}
+
+// A red pair is marked elsewhere in row A, and the cell, a copy or the start
+// of a run with openers in front of it, is not the pair: its innermost opener
+// is not closed right after the next cell.
+bool StepRow::redPairElsewhere(Ctx& c) const {
+    const Cell& above = c.above();
+    if (above.number.colour == Colour::Red || above.number.colour == Colour::Fuchsia) return false;
+    if (above.op.colour != Colour::Teal && above.op.colour != Colour::Blue) return false;
+    if (std::ranges::none_of(c.a.cells, [](const Cell& x) { return x.number.colour == Colour::Red; })) return false;
+    for (Kind inner : kInnerFirst)
+        if (above.opens(inner)) return !(Row::has(c.m.k + 1) && c.a.cell(c.m.k + 1).closes(inner));
+    return false;
 }
 
 // Which opener cases a cell's keys are judged by: a power's, a red pair's
@@ -287,6 +316,11 @@ Setting StepRow::openerSetting(Ctx& c) const {
             closesAll = closesAll && above.closes(kind);
             bracketExponent = bracketExponent || !above.exp[expOf(kind)].empty();
         }
+        // The power on a curly bracket round a square group: the result keeps
+        // the curly bracket alone, which is asked for first.
+        const bool curlyGroup = above.exp[ExpCurly].colour == Colour::Fuchsia && !above.exp[ExpCurly].empty() &&
+                                above.opens(Square) && above.closes(Square);
+        if (curlyGroup) return Setting::PowerGroup;
         if (openerBits(above) != all || !closesAll) return Setting::Power;
         if (!bracketExponent && c.negativeResult() && c.want().opens(Round)) return Setting::NegativePowerGroup;
         return Setting::PowerGroup;
@@ -317,22 +351,26 @@ void StepRow::afterNumber(Ctx& c) {
     else if (isOperator(c.key)) cls = KeyClass::Operator;
     else if (c.key == U'=') cls = KeyClass::Equals;
     else return;
+    const Next& next = c.next;
+    // A negative power's value stands in its round pair: once begun, only its
+    // digits and then ")" are taken.
+    const bool roundPair = openerSetting(c) == Setting::NegativePowerGroup && !c.typed().empty();
     // A sign in front of the number is the sign rules' business.
-    if (cls == KeyClass::Operator && !hasNumber(c.typed())) return;
+    if (cls == KeyClass::Operator && !hasNumber(c.typed()) && !roundPair) return;
     if (cls == KeyClass::Equals && c.typed().empty()) return;
 
-    const Next& next = c.next;
     // The exponent due: a round one a negative pair's ")" left waiting, else the plan's.
     std::string dueDigit;
     if (next.what == Due::Exponent)
         dueDigit = next.exp == ExpRound && !roundExponentToCopy_.empty() ? roundExponentToCopy_ : c.want().exp[next.exp].text;
-    const bool dueKind = isCloser                   ? next.what == Due::Closer && next.kind == closer
+    const bool closerDue = next.what == Due::Closer || (next.what == Due::Exponent && next.exp != ExpNumber);
+    const bool dueKind = isCloser                   ? closerDue && next.kind == closer
                          : cls == KeyClass::Exponent ? dueDigit == std::string(1, static_cast<char>('0' + c.digit.value))
                                                      : false;
     const bool power = c.above().number.colour == Colour::Fuchsia;
     const bool wider = t_.openB.square || (t_.openB.curly && c.above().closes(Curly) && !c.above().closes(Square));
-    const Due due = next.what == Due::Closer && next.kind == Round && openerSetting(c) == Setting::NegativePowerGroup
-                        ? Due::RoundAroundPower
+    const Due due = roundPair && next.what == Due::Number                    ? Due::NumberInRoundPair
+                    : roundPair && next.what == Due::Closer && next.kind == Round ? Due::RoundAroundPower
                     : next.what != Due::Exponent || next.exp == ExpNumber || !power ? next.what
                     : next.exp == ExpRound && wider                                 ? Due::PowerRoundExponentInside
                                                                                     : Due::PowerBracketExponent;

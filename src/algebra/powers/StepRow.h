@@ -63,6 +63,8 @@ private:
     Setting openerSetting(Ctx& c) const;
     bool dropsCloser(Ctx& c, Kind kind) const;
     bool openedPastPair(Ctx& c, Kind kind) const;
+    bool redPairElsewhere(Ctx& c) const;
+    void emptyBox(Ctx& c, Empties e);
     void afterNumber(Ctx& c);
     void operators(Ctx& c);
     void equals(Ctx& c);

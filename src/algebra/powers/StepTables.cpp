@@ -55,6 +55,7 @@ constexpr OpenerKey After = OpenerKey::AfterNumber, Kept = OpenerKey::Kept, Drop
                     Abs = OpenerKey::Absent, Num = OpenerKey::Number;
 constexpr OuterAre AnyO = OuterAre::Any, Miss = OuterAre::Missing, SomeMiss = OuterAre::AnyMissing;
 constexpr Outcome Say = Outcome::Say;
+constexpr Empties Own = Empties::Own, Next = Empties::Next;
 constexpr Shape AnyN = Shape::Any, One = Shape::One, Two = Shape::Two, Three = Shape::Three;
 constexpr Extra Result = Extra::Computed;
 constexpr Extra NoX = Extra::None, RoundNum = Extra::RoundNamed, MinusNeg = Extra::MinusBeforeNegative,
@@ -82,11 +83,14 @@ constexpr OpenerCase kOpeners[] = {
     {AnyS, After, AnyO, AnyN, PastPair, X, Without},
     {AnyS, After, AnyO, AnyN, NoX, X, Wrong},  // an opener after the number begun
     // In front of a power on a number alone in three brackets that keep an
-    // exponent: the outermost missing one is named, for a digit too.
+    // exponent, or a power on the curly bracket round a square group (the
+    // result keeps the curly bracket alone): the outermost missing one is
+    // named, for any opener and for a digit too.
     {PG, Kept, Miss, AnyN, NoX, X, OpenFirst},
     {PG, Kept, AnyO, AnyN, NoX, W, Nothing},
     {PG, Drop, Miss, AnyN, NoX, X, OpenFirst},
     {PG, Drop, AnyO, AnyN, NoX, X, Without},
+    {PG, Abs, Miss, AnyN, NoX, X, OpenFirst},
     {PG, Abs, AnyO, AnyN, NoX, X, Without},
     {PG, Num, AnyO, AnyN, NoX, X, OpenFirst},
     // In front of a power: of three openers the outer ones go first; of two
@@ -106,12 +110,19 @@ constexpr OpenerCase kOpeners[] = {
     // outer ones first, a dropped one too is answered by the outer one missing.
     // A number key: "Parentesi errate ", but where row A's lone opener is kept
     // round a result (a negative one, an exponent on its closer) it is named.
-    {Pl, Kept, Miss, AnyN, NoX, X, OpenFirst},
+    // Naming an opener still to open empties a number box, so that the number
+    // is typed again behind it: the cell's own in front of a result, the next
+    // cell's in front of a copy. So does the refusal of the innermost opener
+    // that a result drops under a kept outer one; a lone opener it drops, or
+    // one row A lacks, empties nothing.
+    {Pl, Kept, Miss, AnyN, Result, X, OpenFirst, Own},
+    {Pl, Kept, Miss, AnyN, NoX, X, OpenFirst, Next},
     {Pl, Kept, AnyO, AnyN, NoX, W, Nothing},
-    {Pl, Drop, Miss, AnyN, NoX, X, OpenFirst},
-    {Pl, Drop, AnyO, AnyN, NoX, X, Without},
+    {Pl, Drop, Miss, AnyN, NoX, X, OpenFirst, Own},
+    {Pl, Drop, AnyO, One, NoX, X, Without},
+    {Pl, Drop, AnyO, AnyN, NoX, X, Without, Own},
     {Pl, Abs, AnyO, AnyN, NoX, X, Without},
-    {Pl, Num, AnyO, One, Result, X, OpenAll},
+    {Pl, Num, AnyO, One, Result, X, OpenAll, Own},
     {Pl, Num, AnyO, AnyN, NoX, X, Wrong},
     // In front of a red pair inside a wider bracket: the kept openers go in
     // any order, and the number names every one still missing.
@@ -163,7 +174,9 @@ constexpr ClosingRule kClosing[] = {
     {Due::Exponent, KeyClass::Operator, false, X, kCopy, Cp},
     {Due::Exponent, KeyClass::Equals, false, X, kCopy, Cp},
     // The same round a power's value: a closer that skips it is a bracket
-    // error; other keys as for any exponent.
+    // error; other keys as for any exponent. The closer that stands already,
+    // typed again, is a wrong bracket, not a skipped exponent.
+    {Due::PowerBracketExponent, KeyClass::Closer, true, X, kWrong, Br},
     {Due::PowerBracketExponent, KeyClass::Closer, false, X, kCopy, Br},
     // Inside a wider bracket an operator or "=" that skips its round one is a
     // bracket error too; other keys as just above.
@@ -187,6 +200,13 @@ constexpr ClosingRule kClosing[] = {
     {Due::RoundAroundPower, KeyClass::Operator, false, Say, kNoCloseRound, Br},
     {Due::RoundAroundPower, KeyClass::Exponent, false, X, kCopy, Cp},
     {Due::RoundAroundPower, KeyClass::Equals, false, P, "", Br},
+    // The value in that round pair: the same, but ")" and an exponent wait
+    // for the value as after any number not yet complete.
+    {Due::NumberInRoundPair, KeyClass::Closer, false, X, kResultDue, Cl},
+    {Due::NumberInRoundPair, KeyClass::DroppedCloser, false, Say, kNoCloseRound, Br},
+    {Due::NumberInRoundPair, KeyClass::Operator, false, Say, kNoCloseRound, Br},
+    {Due::NumberInRoundPair, KeyClass::Exponent, false, X, kCopy, Cp},
+    {Due::NumberInRoundPair, KeyClass::Equals, false, P, "", Br},
     // Round a negative pair's result the pupil opened a bracket that row A
     // does not close after the pair: once nothing closes, a closer is not wanted.
     {Due::Operator, KeyClass::StrayCloser, false, X, kWithoutPressed, Br},

@@ -82,6 +82,10 @@ enum class Says : std::uint8_t {
     Non,               // "Non "
     NoCloseRound,      // "No, chiuditonda "
 };
+// A refusal in front of a copy or a result may also empty a number box, so
+// that the pupil types the number again behind the openers: the cell's own
+// box, or the next cell's.
+enum class Empties : std::uint8_t { None, Own, Next };
 struct OpenerCase {
     Setting setting;
     OpenerKey key;
@@ -90,6 +94,7 @@ struct OpenerCase {
     Extra extra;
     Outcome outcome;
     Says says;
+    Empties empties = Empties::None;
 };
 std::span<const OpenerCase> openerCases();
 
@@ -121,8 +126,11 @@ std::string_view openerMessage(const OpenerCase& c, const OpenerSituation& s);
 // PowerRoundExponentInside: its round one while row B holds open a square
 // bracket round it, or a curly one row A closes right after it (then every
 // key that skips it is a bracket error).
+// NumberInRoundPair: that power's value begun inside its round pair and not
+// complete yet (only its digits are taken).
 enum class Due : std::uint8_t {
-    Number, Exponent, Closer, Operator, Done, RoundAroundPower, PowerBracketExponent, PowerRoundExponentInside
+    Number, Exponent, Closer, Operator, Done, RoundAroundPower, PowerBracketExponent, PowerRoundExponentInside,
+    NumberInRoundPair
 };
 // The key, as the earlier sections left it.
 // A DroppedCloser is a closer row A has after the operation that the step
@@ -140,7 +148,8 @@ inline constexpr std::string_view kWithoutPressed = "<without>";  // "No, senzat
 struct ClosingRule {
     Due due;
     KeyClass key;
-    bool dueKind;     // the closer key is of the kind due / the exponent digit is the one due
+    bool dueKind;     // the closer key is of the kind due (or of the closer whose
+                      // exponent is due) / the exponent digit is the one due
     Outcome outcome;
     std::string_view message;
     ErrorKind kind;

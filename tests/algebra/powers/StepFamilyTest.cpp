@@ -319,7 +319,8 @@ TEST(PowerStepTables, EveryMessageHasAFeedbackRow) {
         EXPECT_TRUE(found) << m;
     }
     // Every situation after the number has a rule for every key.
-    for (Due d : {Due::Number, Due::Exponent, Due::Closer, Due::Operator, Due::Done, Due::RoundAroundPower})
+    for (Due d : {Due::Number, Due::Exponent, Due::Closer, Due::Operator, Due::Done, Due::RoundAroundPower,
+                  Due::NumberInRoundPair})
         for (KeyClass k : {KeyClass::Closer, KeyClass::Exponent, KeyClass::Operator, KeyClass::Equals}) {
             const ClosingRule& r = closingRule(d, k, false);
             EXPECT_TRUE(r.due == d && r.key == k);
@@ -367,6 +368,9 @@ TEST(PowerStepTables, OpenerAndCloserCases) {
         const char* openers;  // row B's openers in front of cell 2, outermost first
         int brackets, sign, calc;
         int copy = 0;
+        const char* box = nullptr;   // cell 2's number afterwards, where it matters
+        const char* third = nullptr; // cell 3's number before the keys (the pupil typed it there
+                                     // first), which the refusal empties
     } cases[] = {
         {"a power under two openers: the inner one may come first", "1+[(2^2)^3+1]=", "1+(", nullptr, "(", 0, 0, 0},
         {"... the number then waits for the outer one", "1+[(2^2)^3+1]=", "1+(4", "parentherreur ", "(", 1, 0, 0},
@@ -409,16 +413,39 @@ TEST(PowerStepTables, OpenerAndCloserCases) {
         {"... inside a square bracket row B holds open, an operator too", "1+[(2^3)^2+1]=", "1+[(8)+",
          "Noncopiesdessus ", "[(", 1, 0, 0},
         {"... outside one an operator is a copy error", "1+(2^3)^2=", "1+(8)+", "Noncopiesdessus ", "(", 0, 0, 0, 1},
+        {"... but the closer that stands, typed again, is a wrong bracket", "1+[(2^3)^2+1]=", "1+[(8))",
+         "parentherreur ", "[(", 1, 0, 0},
+        {"a dropped inner opener under kept outer ones empties the cell's own box", "1+{[(2-5)+1]*2}=", "1+{[-(",
+         "Nonsansron ", "{[", 1, 0, 0, 0, ""},
+        {"an inner opener before the outer one in front of a copy empties the next box", "1+{[5+2^2]*2}=", "1+[",
+         "Ouvreaccolade ", "", 1, 0, 0, 0, "", "4"},
+        {"a red pair marked elsewhere: \"+\" in front of a copy names the openers missing", "5+{[1+2*3]-1}=",
+         "5++", "Ouvreacccroc ", "", 1, 0, 0},
+        {"... in a later cell under \"{\" with \"(\" too", "5+5+{(1+2*3)-1}=", "5+5++", "Ouvreaccronde ", "", 1,
+         0, 0},
+        {"a power on the curly bracket round a square group keeps the curly bracket", "1+{[(2)]}^3*2=", "1+{8",
+         nullptr, "{", 0, 0, 0, 0, "8"},
+        {"... asked for before any key", "1+{[(2)]}^3*2=", "1+[", "Ouvreaccolade ", "", 1, 0, 0},
+        {"... the square one after it is not wanted", "1+{[(2)]}^3*2=", "1+{[", "Nonsanscroc ", "{", 1, 0, 0},
+        {"... without a round group: a digit before it names it", "1+{[2]}^3*2=", "1+8", "Ouvreaccolade ", "", 1, 0,
+         0, 0, ""},
+        {"a negative power's value in its round pair: an operator before it is complete is answered, not counted",
+         "1+{[(-3^3)]}*2=", "1+(-2*", "Nonfermeronde ", "(", 0, 0, 0, 0, "-2"},
+        {"... \":\" after a lone sign too", "1+{[(-3^3)]}*2=", "1+(-:", "Nonfermeronde ", "(", 0, 0, 0, 0, "-"},
+        {"... and a bracket", "1+{[(-3^3)]}*2=", "1+(-[", "Nonfermeronde ", "(", 0, 0, 0, 0, "-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         PowerFixture f;
         f.start(c.task);
+        if (c.third) f.tutor.setCellText('B', 3, c.third);
         f.window.type(c.keys);
         if (c.sound) {
             EXPECT_EQ(said(f, c.sound), 1);
         }
         const Cell& b = f.tutor.row('B').cell(2);
+        if (c.box) EXPECT_EQ(b.number.text, c.box);
+        if (c.third) EXPECT_EQ(f.tutor.row('B').cell(3).number.text, "");
         std::string openers;
         for (Kind k : {Curly, Square, Round})
             if (b.opens(k)) openers += alg::openChar(k);
