@@ -169,50 +169,41 @@ void ExpectedSum(Board& board, int start) {
 void ExpectedProduct(Board& board, int start) {
     Scratch& x = board.scratch;
     Flags& f = board.flags;
-    Row& a = board.a;
+    const Row& a = board.a;
     clearCopies(x);
     f.ProductHasDenominator = false;
     f.RedFraction.fill(false);
 
-    // A whole number of the pair is written as a fraction over 1, in red.
-    auto settleDenominator = [&](int k) {
-        Cell& c = a.cell(k);
-        if (!c.den.empty()) {
-            x.den[k] = denominator(c);
-        } else {
-            x.den[k] = 1;
-            c.den.text = "1";
-            c.den.colour = Colour::Red;
-        }
-    };
-
+    // The walk copies the pair's operands. A whole number is a fraction over 1
+    // by value only: row A keeps its denominator empty and hidden.
+    int first = 0, last = 0;
     for (int k = start < 1 ? 1 : start; k <= kWidth; ++k) {
         const Cell& c = a.cell(k);
         if (!is(c.number, Colour::Red)) continue;
+        if (first == 0) first = k;
+        last = k;
         x.num[k] = val(c.number);
-        if (is(c.den, Colour::Red) || (k >= 2 && is(a.cell(k - 1).den, Colour::Red))) {
-            f.ProductHasDenominator = true;
-            f.RedFraction[k] = true;
-        }
-        if (k >= 2) {
-            const bool previousInPair =
-                k == 2 ? is(a.cell(1).number, Colour::Red) : is(a.cell(k - 1).op, Colour::Red);
-            if (previousInPair) {
-                f.RedFraction[k - 1] = true;
-                settleDenominator(k - 1);
-            }
-        }
-        settleDenominator(k);
+        x.den[k] = c.isFraction() ? denominator(c) : Value(1);
+        if (c.isFraction()) f.ProductHasDenominator = true;
         if (!is(c.op, Colour::Red)) break;
         x.op[k] = c.op.text;
     }
+    // One rule for the whole pair: with a fraction among its operands it is
+    // worked as a product of fractions, whole numbers included; two whole
+    // numbers are a whole-number pair, typed as one number.
     if (!f.ProductHasDenominator) return;
-    for (int j = 1; j < kWidth; ++j) {
-        if (!f.RedFraction[j] || !f.RedFraction[j + 1]) continue;
+    for (int k = first; k <= last; ++k) f.RedFraction[k] = true;
+    for (int j = first; j < last; ++j) {
         if (!x.num[j] || !x.num[j + 1] || !x.den[j] || !x.den[j + 1]) continue;
-        auto n = checkedMul(*x.num[j], *x.num[j + 1]);
-        auto d = checkedMul(*x.den[j], *x.den[j + 1]);
-        if (!n || !d) {
+        // a/b * c/d = ac/bd; a/b : c/d = ad/bc, its sign carried by the numerator.
+        const bool quotient = x.op[j] == ":";
+        auto n = checkedMul(*x.num[j], quotient ? *x.den[j + 1] : *x.num[j + 1]);
+        auto d = checkedMul(*x.den[j], quotient ? *x.num[j + 1] : *x.den[j + 1]);
+        if (n && d && *d < 0) {
+            n = checkedSub(0, *n);
+            d = checkedSub(0, *d);
+        }
+        if (!n || !d || *d == 0) {
             x.resultNum.reset();
             x.resultDen.reset();
             continue;

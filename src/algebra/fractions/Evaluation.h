@@ -71,9 +71,13 @@ void ExpectedSum(Board& board, int start);
 
 // ---- the red pair: product
 
-// The pair from `start` copied into the scratch record (a whole number gets
-// the denominator 1, also written red into row A), the product of numerators
-// over the product of denominators; ProductHasDenominator, RedFraction, ProductNegative.
+// The pair from `start` copied into the scratch record (a whole number's
+// denominator is 1 by value; row A is only read) and its result before
+// reduction: the product of numerators over the product of denominators, or
+// for ":" the dividend times the inverted divisor, the sign on the numerator.
+// ProductHasDenominator and RedFraction (every operand of the pair) when an
+// operand shows a fraction: the pair is worked as a fraction product. Two
+// whole numbers leave them false and no result. ProductNegative.
 void ExpectedProduct(Board& board, int start);
 // The typed result of each maroon pair moves into row B (flags.ResultReducible
 // false) or waits in the result boxes for its reduced form (true).

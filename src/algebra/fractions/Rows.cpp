@@ -20,6 +20,8 @@ void ClearRowA(Row& a) {
     }
 }
 
+std::string denominatorText(const Cell& c) { return c.isFraction() ? c.den.text : "1"; }
+
 std::string rowAToString(const Row& a) { return powers::rowToString(a, powers::FractionWriting{}); }
 
 std::string rowBToString(const Row& b) {

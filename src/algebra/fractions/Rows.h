@@ -165,6 +165,11 @@ struct Board {
 
 // ---- rows
 
+// The denominator of a cell as a step reads it: a fraction's box, or "1" for a
+// whole number, whose denominator is 1 by value but never shown (its box stays
+// empty and hidden through every step).
+std::string denominatorText(const Cell& c);
+
 // Row A emptied for a new expression: every number box visible, every text
 // but the closers' exponents emptied, each emptied cell a whole-number cell
 // (bar and denominator hidden, number exponent emptied), all teal. Row B untouched.

@@ -60,18 +60,10 @@ TEST(CellOne, OwnBracketRules) {
              EXPECT_EQ(b1(t).number.text, "8");
              EXPECT_EQ(b1(t).close[Curly].text, "}");
          }},
-        // After its power's "]", "}" waits for that bracket's exponent: once
-        // "}" stood, the exponent could not be copied any more.
-        {"power in {[ ]^2}: } before the exponent", "{[2^3]^2}+1=", nullptr, "as8x}", {"No copiasopra "},
-         [](const StepFixture& t) {
-             EXPECT_EQ(b1(t).close[Curly].text, "");
-             EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
-         }},
-        {"power in {[ ]^2}: the exponent, then }", "{[2^3]^2}+1=", nullptr, "as8x^2}", {},
-         [](const StepFixture& t) {
-             EXPECT_EQ(b1(t).exp[ExpSquare].text, "2");
-             EXPECT_EQ(b1(t).close[Curly].text, "}");
-         }},
+        // "}" while its power's "]" is still owed: the "]" is asked for
+        // (cells 2-12 name the square group's exponent at once).
+        {"power in {[ ]^2}: } before ]", "{[2^3]^2}+1=", nullptr, "as8}", {"Chiudiquadra "},
+         [](const StepFixture& t) { EXPECT_EQ(b1(t).close[Curly].text, ""); }},
         // A run with a fraction term under "(" that closes after the run:
         // the bracket goes with the run and is named (cells 2-12 leave it to
         // the layout, which opens without it).
@@ -92,11 +84,6 @@ TEST(CellOne, OwnBracketRules) {
          [](const StepFixture& t) {
              EXPECT_EQ(b1(t).open[Square].text, "");
              EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
-         }},
-        {"final step: opener before a fraction product named", "(1/2*3/4)=", nullptr, "d", {"No, senzatonda "},
-         [](const StepFixture& t) {
-             EXPECT_EQ(b1(t).open[Round].text, "");
-             EXPECT_NE(t.board.a.cell(1).number.colour, Colour::Maroon);
          }},
         // A negative fraction product in the last step: no start state, the
         // space still opens the layout, with no "(" asked for.
@@ -162,6 +149,19 @@ TEST(CellOne, AsTheFamily) {
          [](const StepFixture& t) {
              EXPECT_EQ(b1(t).open[Round].text, "(");
              EXPECT_EQ(b1(t).close[Round].text, ")");
+         }},
+        // After a power's "]", "}" waits for that bracket's exponent.
+        {"power in {[ ]^2}: ], } before the exponent", "{[2^3]^2}+1=", nullptr, "as8xz^2z", {"No copiasopra"},
+         [](const StepFixture& t) {
+             EXPECT_EQ(b1(t).exp[ExpSquare].text, "2");
+             EXPECT_EQ(b1(t).close[Curly].text, "}");
+         }},
+        // The last step: "(" before a fraction product is named, and the
+        // layout does not open without it.
+        {"final step: opener before a fraction product named", "(1/2*3/4)=", nullptr, "d", {"No, senzatonda "},
+         [](const StepFixture& t) {
+             EXPECT_EQ(b1(t).open[Round].text, "");
+             EXPECT_NE(t.board.a.cell(1).number.colour, Colour::Maroon);
          }},
         // A refused operator leaves its label empty.
         {"copy: wrong operator", "3+2*4=", nullptr, "3w", {"No "},

@@ -83,35 +83,59 @@ TEST(FractionSum, RunPastTheLastCell) {
     EXPECT_EQ(FlagSumTerms(b, 1), 13);
 }
 
+// Row A's denominators as "k:text" for every cell holding one or showing one
+// ("h" after a hidden one).
+std::string denominators(const Row& a) {
+    std::string s;
+    for (int k = 1; k <= kWidth; ++k) {
+        const Cell& c = a.cell(k);
+        if (c.den.text.empty() && !c.denVisible) continue;
+        s += std::to_string(k) + ":" + c.den.text + (c.denVisible ? " " : "h ");
+    }
+    return s;
+}
+
 TEST(FractionProduct, ExpectedValuesOfARedPair) {
     struct Case {
         const char* row;
         int start;
-        const char* copies;
-        const char* product;
+        const char* copies;  // a whole number's denominator is 1 by value
+        const char* result;  // XEdCfrNmr / XEdCfrDenom; a division's quotient
+        bool fraction;       // ProductHasDenominator: the pair has a fraction
         bool negative;
-        const char* marks;  // row A after: whole numbers get a red "1"
+        const char* marks;
     } cases[] = {
-        {"2/3*4/5=", 1, "1:2/3* 2:4/5 ", "8/15", false, "2r/3r*r4r/5r=t"},
-        {"2/3:4/5=", 1, "1:2/3: 2:4/5 ", "8/15", false, "2r/3r:r4r/5r=t"},
-        {"-2/3*4/5=", 1, "1:-2/3* 2:4/5 ", "-8/15", true, "-2r/3r*r4r/5r=t"},
-        {"3*4=", 1, "1:3/1* 2:4/1 ", "12/1", false, "3r*r4r=t"},
-        {"1+2-3+4/5*6/7=", 4, "4:4/5* 5:6/7 ", "24/35", false, "1t+t2t-t3t+t4r/5r*r6r/7r=t"},
+        {"2/3*4/5=", 1, "1:2/3* 2:4/5 ", "8/15", true, false, "2r/3r*r4r/5r=t"},
+        {"2/3:4/5=", 1, "1:2/3: 2:4/5 ", "10/12", true, false, "2r/3r:r4r/5r=t"},
+        {"-2/3*4/5=", 1, "1:-2/3* 2:4/5 ", "-8/15", true, true, "-2r/3r*r4r/5r=t"},
+        {"-2/3:(-4/5)=", 1, "1:-2/3: 2:-4/5 ", "10/12", true, false, "-2r/3r:r(-4r/5r)=t"},
+        {"1+2-3+4/5*6/7=", 4, "4:4/5* 5:6/7 ", "24/35", true, false, "1t+t2t-t3t+t4r/5r*r6r/7r=t"},
+        // Whole numbers with a fraction: over 1 by value, never written.
+        {"2*1/3=", 1, "1:2/1* 2:1/3 ", "2/3", true, false, "2r*r1r/3r=t"},
+        {"1/3*2=", 1, "1:1/3* 2:2/1 ", "2/3", true, false, "1r/3r*r2r=t"},
+        {"2:1/3=", 1, "1:2/1: 2:1/3 ", "6/1", true, false, "2r:r1r/3r=t"},
+        {"1/3:2=", 1, "1:1/3: 2:2/1 ", "1/6", true, false, "1r/3r:r2r=t"},
+        {"-2*1/3=", 1, "1:-2/1* 2:1/3 ", "-2/3", true, true, "-2r*r1r/3r=t"},
+        {"1/3:(-2)=", 1, "1:1/3: 2:-2/1 ", "-1/6", true, true, "1r/3r:r(-2r)=t"},
+        {"1/2+3*(-4/5)=", 2, "2:3/1* 3:-4/5 ", "-12/5", true, true, "1t/2t+t3r*r(-4r/5r)=t"},
+        // Two whole numbers, also among fractions: a whole-number pair.
+        {"3*4=", 1, "1:3/1* 2:4/1 ", "/", false, false, "3r*r4r=t"},
+        {"2*3+1/2=", 1, "1:2/1* 2:3/1 ", "/", false, false, "2r*r3r+t1t/2t=t"},
+        {"1/2+6:(-3)=", 2, "2:6/1: 3:-3/1 ", "/", false, false, "1t/2t+t6r:r(-3r)=t"},
     };
     for (const Case& c : cases) {
         Board b = boardOf(c.row);
+        const std::string before = denominators(b.a);
         ExpectedProduct(b, c.start);
         EXPECT_EQ(copies(b.scratch), c.copies) << c.row;
-        EXPECT_EQ(text(b.scratch.resultNum) + "/" + text(b.scratch.resultDen), c.product) << c.row;
-        EXPECT_TRUE(b.flags.ProductHasDenominator) << c.row;
+        EXPECT_EQ(text(b.scratch.resultNum) + "/" + text(b.scratch.resultDen), c.result) << c.row;
+        EXPECT_EQ(b.flags.ProductHasDenominator, c.fraction) << c.row;
+        EXPECT_EQ(b.flags.RedFraction[c.start] && b.flags.RedFraction[c.start + 1], c.fraction) << c.row;
         EXPECT_EQ(b.flags.ProductNegative, c.negative) << c.row;
         EXPECT_EQ(colours(b.a), c.marks) << c.row;
+        // Row A is read only: a whole number keeps its empty, hidden denominator.
+        EXPECT_EQ(denominators(b.a), before) << c.row;
     }
-    // The whole numbers' "1" is written into row A's denominator boxes.
-    Board b = boardOf("3*4=");
-    ExpectedProduct(b, 1);
-    EXPECT_EQ(b.a.cell(1).den.text, "1");
-    EXPECT_EQ(b.a.cell(2).den.colour, Colour::Red);
 }
 
 Board maroonPair() {

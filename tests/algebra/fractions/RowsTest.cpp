@@ -134,6 +134,7 @@ TEST(FractionFeedback, Lookup) {
         {"No", "Non ", "Non "},
         {"No, ", "Non ", "Non "},
         {"No copiasopra ", "Non, copies le dessus ", "Noncopiesdessus "},
+        {"No copiasopra", "Non, copies le dessus ", "Noncopiesdessus "},
         {"No senzagraffa ", "Non, sans accolade ", "Nonsansacc "},
         {"Apri quadra ", "Ouvre crochet ", "Ouvrecrochet "},
         {"Apri graffa e tonda ", "Ouvre accolade et ronde ", "Ouvreaccronde "},

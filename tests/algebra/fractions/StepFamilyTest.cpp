@@ -505,24 +505,121 @@ TEST(StepFamily, NegativeFractionProductOpensWithItsRoundBracket) {
     EXPECT_TRUE(t.said.empty());
 }
 
-// A run's square group closes after the run's last column: "]" is written
-// there, and the group's exponent is then copied onto it.
+// A run's square or curly group closes after the run's last column: the
+// closer is written there, and the group's exponent is then copied onto it.
 TEST(StepFamily, RunClosesItsGroupAfterTheLastColumn) {
+    struct Case {
+        const char* expr;
+        const char* keys;  // up to the run's sum
+        char closer;       // its key-map letter
+        Kind kind;
+        Exp exp;
+        const char* reminder;
+    } cases[] = {
+        {"4*[2+3]^2=", "4*s5", 'x', Square, ExpSquare, "Chiudiquadra "},
+        {"4*{2+3}^2=", "4*a5", 'z', Curly, ExpCurly, "Chiudi graffa "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        StepFixture t;
+        t.load(c.expr);
+        t.focusNum(1);
+        t.type(c.keys);
+        ASSERT_EQ(t.board.focus.k, 2);
+        ASSERT_EQ(t.board.b.cell(2).number.text, "5");
+        t.type("*");
+        EXPECT_EQ(t.lastSaid(), c.reminder);
+        EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+        t.type(std::string(1, c.closer));
+        EXPECT_EQ(t.board.b.cell(3).close[c.kind].text, std::string(1, closeChar(c.kind)));
+        EXPECT_TRUE(t.board.b.cell(2).close[c.kind].empty());
+        t.type("^2");
+        EXPECT_EQ(t.board.b.cell(3).exp[c.exp].text, "2");
+        EXPECT_EQ(t.said.size(), 1u);
+    }
+}
+
+// After a pair's result, an opener row B already has in front of it is
+// refused by name, whether its group goes on past the pair or has closed.
+TEST(StepFamily, OpenerTypedAgainAfterAPairsResult) {
+    struct Case {
+        const char* expr;
+        const char* keys;  // cell 1, the result in cell 2 and its closers
+        const char* before;
+        char opener;
+        const char* message;
+    } cases[] = {
+        {"1+{2*(-3)+1}=", "1qa-6", "1+{-6", 'a', "No senzagraffa "},
+        {"1+2*(-3)=", "1qd-6c", "1+(-6)", 'd', "No, senzatonda "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        StepFixture t;
+        t.load(c.expr);
+        ASSERT_EQ(t.board.a.cell(2).number.colour, Colour::Red);
+        t.focusNum(1);
+        t.type(c.keys);
+        ASSERT_TRUE(t.said.empty());
+        ASSERT_EQ(rowBToString(t.board.b), c.before);
+        t.type(std::string(1, c.opener));
+        EXPECT_EQ(t.said, std::vector<std::string>{c.message});
+        EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+        EXPECT_EQ(rowBToString(t.board.b), c.before);
+    }
+}
+
+// After a power inside a curly group, the exponent row A puts on the inner
+// bracket is copied before "}": a "}" first is refused, then written.
+TEST(StepFamily, InnerGroupExponentBeforeTheCurlyCloser) {
+    for (const char* expr : {"{[2^2]^3}+1=", "{(2^2)^3}+1="}) {
+        SCOPED_TRACE(expr);
+        const bool square = expr[1] == '[';
+        StepFixture t;
+        t.load(expr);
+        ASSERT_EQ(t.board.a.cell(1).number.colour, Colour::Fuchsia);
+        t.focusNum(1);
+        t.type(square ? "as4x" : "ad4c");
+        ASSERT_TRUE(t.said.empty());
+        t.type("z");
+        EXPECT_EQ(t.said, std::vector<std::string>{"No copiasopra"});
+        EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+        EXPECT_TRUE(t.board.b.cell(1).close[Curly].empty());
+        t.type("^3z");
+        EXPECT_EQ(t.board.b.cell(1).exp[square ? ExpSquare : ExpRound].text, "3");
+        EXPECT_EQ(t.board.b.cell(1).close[Curly].text, "}");
+        EXPECT_EQ(t.said.size(), 1u);
+    }
+}
+
+// The round bracket round a positive power of a number goes: ")" is refused
+// by name although the square bracket is still due.
+TEST(StepFamily, DroppedBracketOfAPowerNamed) {
     StepFixture t;
-    t.load("4*[2+3]^2=");
+    t.load("2+[1+(2^2)]=");
+    ASSERT_EQ(t.board.a.cell(3).number.colour, Colour::Fuchsia);
     t.focusNum(1);
-    t.type("4*s5");
-    ASSERT_EQ(t.board.focus.k, 2);
-    ASSERT_EQ(t.board.b.cell(2).number.text, "5");
-    t.type("*");
-    EXPECT_EQ(t.lastSaid(), "Chiudiquadra ");
+    t.type("2qs1q4");
+    ASSERT_TRUE(t.said.empty());
+    t.type("c");
+    EXPECT_EQ(t.said, std::vector<std::string>{"No, senzatonda "});
     EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
     t.type("x");
-    EXPECT_EQ(t.board.b.cell(3).close[Square].text, "]");
-    EXPECT_TRUE(t.board.b.cell(2).close[Square].empty());
-    t.type("^2");
-    EXPECT_EQ(t.board.b.cell(3).exp[ExpSquare].text, "2");
+    EXPECT_EQ(rowBToString(t.board.b), "2+[1+4]");
     EXPECT_EQ(t.said.size(), 1u);
+}
+
+// A copied number in a group that closes after it: an opener typed where the
+// closer is due is reminded of it, like any other key.
+TEST(StepFamily, OpenerWhereACloserIsDue) {
+    StepFixture t;
+    t.load("[2*3+4]-1=");
+    t.focusNum(1);
+    t.type("s6q4");
+    t.type("s");
+    EXPECT_EQ(t.said, std::vector<std::string>{"Chiudiquadra "});
+    EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+    t.type("x");
+    EXPECT_EQ(rowBToString(t.board.b), "[6+4]");
 }
 
 }  // namespace

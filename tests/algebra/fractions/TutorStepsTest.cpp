@@ -48,5 +48,84 @@ TEST(TutorSteps, SumInItsOwnGroup) {
     EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, 0);
 }
 
+// Row A's whole numbers (no denominator shown) whose hidden denominator box
+// holds text, as "k:text".
+std::string hiddenDenominators(const Row& a) {
+    std::string s;
+    for (int k = 1; k <= kWidth; ++k)
+        if (!a.cell(k).denVisible && !a.cell(k).den.text.empty()) s += std::to_string(k) + ":" + a.cell(k).den.text + " ";
+    return s;
+}
+
+// Products and divisions with a whole number worked to the final result
+// without an error. A whole number's denominator is 1 by value: the dividend
+// is copied over 1 and a whole divisor d is inverted to 1/d, but row A never
+// holds a denominator it does not show. "d" opens a round bracket (a
+// negative result), "c" closes it, "e" turns ":" into "*".
+TEST(TutorSteps, WholeNumbersInProductsAndDivisions) {
+    struct Case {
+        const char* task;
+        const char* keys;
+        const char* last;  // the final line of the worksheet
+    } cases[] = {
+        {"2*1/3=", " 32 ", "2/3"},
+        {"1/3*2=", " 32 ", "2/3"},
+        {"-2*1/3=", "d3-2c ", "-2/3"},
+        // dividend 2 over 1, "*", 1/3 inverted to 3 over 1; 6 over 1 in the result boxes
+        {"2:1/3=", " 21e3116 ", "6"},
+        // 2 inverted to 1 over 2
+        {"1/3:2=", " 13e1261 ", "1/6"},
+        {"-2:1/3=", "d-21e311-6c ", "-6"},
+        {"1/3:(-2)=", "d13e-126-1c ", "-1/6"},
+        // 2/3 * 1/4 goes up to row A to be simplified: 2 and 4 share 2
+        {"2/3:4=", " 23e14 21 61 ", "1/6"},
+        // 4 * 3/2: 4 and 2 share 2
+        {"4:2/3=", " 41e32 12 16 ", "6"},
+        // a whole-number pair among fractions is typed as one number
+        {"2*3+1/2=", "6q12  2121q1 13 ", "13/2"},
+        {"1/2*(3*4)=", "12e12  16 16 ", "6"},
+        // the sum first, then 2 * 5/6 simplified crosswise: 1 * 5/3
+        {"2*(1/2+1/3)=", "2e 63q25  31 35 ", "5/3"},
+    };
+    for (const Case& c : cases) {
+        FractionFixture f;
+        f.tutor.setStepCells(makeStepCells(f.tutor));
+        f.start(c.task);
+        std::string typed;
+        for (const char* k = c.keys; *k; ++k) {
+            f.window.type(std::string(1, *k));
+            typed += *k;
+            ASSERT_EQ(hiddenDenominators(f.tutor.board.a), "") << c.task << " after \"" << typed << "\"";
+        }
+        EXPECT_EQ(f.tutor.ExprDone, 1) << c.task;
+        const auto& lines = f.tutor.worksheet.lines();
+        ASSERT_FALSE(lines.empty()) << c.task;
+        EXPECT_EQ(lines.back(), c.last) << c.task;
+        EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, 0) << c.task;
+    }
+}
+
+// The copy checks of a division read a whole number's denominator as 1: the
+// dividend 2 is copied over 1 (an empty or other denominator is a copy error),
+// and the divisor 2 inverted is 1 over 2 (2 over 1 is refused).
+TEST(TutorSteps, WholeNumberDivisionCopiesReadTheTrueDenominator) {
+    FractionFixture f;
+    f.tutor.setStepCells(makeStepCells(f.tutor));
+    f.start("2:1/3=\r\n1/3:2=");
+    f.window.type(" 2e2");  // "*" before the denominator; then 2 under the 2
+    EXPECT_EQ(f.tutor.ErrCopy, 2);
+    f.window.type("1e3116 ");
+    EXPECT_EQ(f.tutor.ExprDone, 1);
+    f.window.type(" 13e21");  // 2 is not its own inverse: 1 first, then 2
+    EXPECT_EQ(f.tutor.ErrCopy, 1);
+    f.window.type("12");
+    EXPECT_EQ(f.tutor.ErrCopy, 2);
+    f.window.type("61 ");
+    EXPECT_EQ(f.tutor.ExprDone, 2);
+    EXPECT_EQ(f.tutor.ErrSign + f.tutor.ErrCalc + f.tutor.ErrBrackets, 0);
+    EXPECT_NE(f.tutor.worksheet.text().find("2:1/3=\r\n6"), std::string::npos);
+    EXPECT_NE(f.tutor.worksheet.text().find("1/3:2=\r\n1/6"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace nb::alg::fractions::testing

@@ -63,9 +63,9 @@ struct Member {
     // - a run's square or curly closer is checked while a group exponent
     //   still waits, so the pupil is never held by a wait row B cannot meet;
     bool closingCheckWhilePending() const { return first(); }
-    // - after its power's "]", "}" is refused while that bracket's own
-    //   exponent is not yet copied ("No copiasopra ").
-    bool squareExponentBeforeCurly() const { return first(); }
+    // - "}" typed while its power's "]" is still owed inside a curly group
+    //   is reminded of the "]" (the others name the "]"'s exponent at once).
+    bool asksOwedSquareFirst() const { return first(); }
 };
 
 inline Member memberFor(int k) { return Member{k}; }

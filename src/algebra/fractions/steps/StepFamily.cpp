@@ -31,6 +31,8 @@ ExpLabel expLabel(const Label& l) { return {l.text, markOf(l)}; }
 
 const Label kNoOperator{};
 
+static_assert(closeBit(CloseKind::Round) == kRoundBit && closeBit(CloseKind::Square) == kSquareBit &&
+              closeBit(CloseKind::Curly) == kCurlyBit);
 CloseKind toClose(Kind k) { return k == Round ? CloseKind::Round : k == Square ? CloseKind::Square : CloseKind::Curly; }
 Kind fromClose(CloseKind k) { return k == CloseKind::Round ? Round : k == CloseKind::Square ? Square : Curly; }
 
@@ -85,12 +87,13 @@ std::optional<std::int64_t> StepFamily::partialSum() {
     return sum ? std::optional<std::int64_t>(*sum) : std::nullopt;
 }
 
-// The red pair from cell k has a fraction operand. A whole number of the pair
-// counts as a fraction over 1 in the expected product, but a pair of whole
-// numbers is typed as one number, not laid out as a fraction.
+// The red pair from cell k is a fraction product, as the expected product
+// found it (a fraction among its operands; a pair of whole numbers is typed
+// as one number).
 bool StepFamily::productOfFractions(int k) const {
-    if (!Row::has(k + 1) || !b_.flags.ProductHasDenominator) return false;
-    return b_.a.cell(k).isFraction() || b_.a.cell(k + 1).isFraction();
+    const Flags& f = b_.flags;
+    return Row::has(k + 1) && f.ProductHasDenominator && f.RedFraction[static_cast<std::size_t>(k)] &&
+           f.RedFraction[static_cast<std::size_t>(k + 1)];
 }
 
 // ================================================================ key checker
@@ -505,6 +508,10 @@ void StepFamily::enclosingBrackets(Ctx& c) {
     const Kind inner = a.opens(Round) ? Round : a.opens(Square) ? Square : Curly;
     if (frontA == 0 || (c.m.hasRight() && A(k + 1).closes(inner)) || finalStepFree(c)) return;
     translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
+    // After the number, an opener row B already has in front of it is the closing rules' to judge.
+    const std::uint8_t typedBit =
+        c.key == U'{' ? kCurlyBit : c.key == U'[' ? kSquareBit : c.key == U'(' ? kRoundBit : 0;
+    if (!b.number.text.empty() && (openerBits(b) & typedBit)) return;
     bool exponentAfterK = false;
     for (Exp e : {ExpRound, ExpSquare, ExpCurly}) exponentAfterK = exponentAfterK || !a.exp[e].empty();
     const EnclosingDecision d = decideEnclosing(frontA, openerBits(b), closerBits(a), exponentAfterK,
@@ -528,6 +535,7 @@ void StepFamily::bareRedCell(Ctx& c) {
     translate(c.key, {Sym::OpenRound});
     if (c.key == U'(') {
         if (!negative) refuse(c.key, "No, senzatonda ", ErrorKind::Brackets);
+        else if (!b.number.text.empty()) return;  // after the result: the closing rules judge it
         else if (a.op.colour == Colour::Red) {
             b.open[Round].text = "(";
             // The key goes on: a fraction product's layout opens with it.
@@ -727,24 +735,41 @@ void StepFamily::closingBrackets(Ctx& c) {
                                                   : ClosingView::Cell::Other;
     if (first) v.due = toClose(*first);
     const bool copied = b.number.text == a.number.text;
+    v.copyComplete = copied && !isLoneSign(b.number.text);
     v.numberExpMissing = copied && !anyCloser(b) && tealMissing(a.exp[ExpNumber], b.exp[ExpNumber]);
     v.roundExpMissing = (v.cell != ClosingView::Cell::Copy || copied) && b.closes(Round) && b.close[Square].empty() &&
                         b.close[Curly].empty() && tealMissing(a.exp[ExpRound], b.exp[ExpRound]);
-    v.squareExpMissing = copied && b.closes(Square) && b.close[Curly].empty() &&
+    v.squareExpMissing = (v.cell != ClosingView::Cell::Copy || copied) && b.closes(Square) && b.close[Curly].empty() &&
                          tealMissing(a.exp[ExpSquare], b.exp[ExpSquare]);
     v.pairSquareExpMissing = c.m.hasRight() && b.closes(Square) && b.close[Curly].empty() &&
                              A(k + 1).closes(Square) && tealMissing(A(k + 1).exp[ExpSquare], b.exp[ExpSquare]);
-    const bool endsNumber = isOperator(c.key) || letter(Sym::Equals, c.key) || c.key == U'=' ||
-                            (isDigit(c.key) && !c.exponent);
-    // Cell 1's power: "}" after its "]" waits for that bracket's exponent,
-    // which could no longer be copied once "}" stands.
-    if (c.m.squareExponentBeforeCurly() && v.cell == ClosingView::Cell::Power && c.key == U'}' &&
-        b.closes(Square) && b.close[Curly].empty() && tealMissing(a.exp[ExpSquare], b.exp[ExpSquare])) {
-        refuse(c.key, "No copiasopra ", ErrorKind::Brackets);
-        return;
-    }
-    const ClosingDecision d =
-        judgeClosing(v, closer ? std::optional<CloseKind>(toClose(typed)) : std::nullopt, endsNumber);
+    v.negative = v.cell == ClosingView::Cell::Power ? b_.flags.PowerNegative : b_.flags.ResultNegative;
+    v.power = markOf(a.exp[ExpNumber]) == Mark::Fuchsia   ? ClosingView::PowerOn::Number
+              : markOf(a.exp[ExpRound]) == Mark::Fuchsia  ? ClosingView::PowerOn::Round
+              : markOf(a.exp[ExpSquare]) == Mark::Fuchsia ? ClosingView::PowerOn::Square
+              : markOf(a.exp[ExpCurly]) == Mark::Fuchsia  ? ClosingView::PowerOn::Curly
+                                                          : ClosingView::PowerOn::None;
+    v.roundExp = markOf(a.exp[ExpRound]);
+    v.squareExp = markOf(a.exp[ExpSquare]);
+    v.frontA = openerBits(a);
+    v.closesA = closerBits(a);
+    const OpenFlags& open = b_.flags.openB;
+    v.openB = static_cast<std::uint8_t>((open.round ? kRoundBit : 0) | (open.square ? kSquareBit : 0) |
+                                        (open.curly ? kCurlyBit : 0));
+    v.frontB = openerBits(b);
+    if (c.m.hasRight())
+        v.keptOpen = static_cast<std::uint8_t>(v.frontB & ~closerBits(A(k + 1)) & ~closerBits(B(k + 1)));
+    ClosingKey key;
+    if (closer) key.closer = toClose(typed);
+    // An opener typed after the number (letter or character): the key stays as it is.
+    for (auto [sym, kind] : {std::pair{Sym::OpenRound, CloseKind::Round}, std::pair{Sym::OpenSquare, CloseKind::Square},
+                             std::pair{Sym::OpenCurly, CloseKind::Curly}})
+        if (host_.keys().means(sym, c.key)) key.opener = kind;
+    key.endsNumber =
+        isOperator(c.key) || letter(Sym::Equals, c.key) || c.key == U'=' || (isDigit(c.key) && !c.exponent);
+    // Cell 1 asks for a power's owed "]" before naming its exponent.
+    v.squareExpOwedNamed = !c.m.asksOwedSquareFirst();
+    const ClosingDecision d = judgeClosing(v, key);
     if (d.write) {
         const Kind kind = fromClose(*d.write);
         b.close[kind].text = std::string(1, closeChar(kind));

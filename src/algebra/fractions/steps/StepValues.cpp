@@ -11,6 +11,18 @@ constexpr char32_t kBackspace = 8;
 bool isDigit(char32_t k) { return k >= U'0' && k <= U'9'; }
 bool oneOrNone(const std::string& t) { return t.empty() || t == "1" || t == "-1" || t == "+1"; }
 std::size_t idx(int k) { return static_cast<std::size_t>(k); }
+bool negative(const Cell& a) { return !a.number.text.empty() && a.number.text[0] == '-'; }
+
+// A division's operands are read by value: a whole number's denominator is
+// 1, which the pupil types in row B although row A shows none.
+// The dividend (row-A cell `a`) stands copied in row B's cell `b`.
+bool dividendCopied(const Cell& a, const Cell& b) {
+    return !b.number.text.empty() && b.number.text == a.number.text && b.den.text == denominatorText(a);
+}
+// The inverted divisor's numerator: the divisor's denominator with its sign.
+std::string invertedNumerator(const Cell& a) { return (negative(a) ? "-" : "") + denominatorText(a); }
+// Its denominator: the divisor's numerator without the sign.
+std::string invertedDenominator(const Cell& a) { return negative(a) ? a.number.text.substr(1) : a.number.text; }
 
 }  // namespace
 
@@ -170,12 +182,8 @@ void StepFamily::dividendCopy(int k) {
 // (with the divisor's sign), its numerator into the denominator box.
 void StepFamily::divisorInversion(int k) {
     const Cell& a = A(k);
-    const bool negative = !a.number.text.empty() && a.number.text[0] == '-';
-    const bool dividendCopied =
-        !B(k - 1).number.text.empty() && B(k - 1).number.text == A(k - 1).number.text && B(k - 1).den.text == A(k - 1).den.text;
-    if (!negative && !dividendCopied) return;
-    const std::string want = negative ? "-" + a.den.text : a.den.text;
-    const OperandOutcome o = checkOperandCopy(B(k).number.text, want, OperandUse::DivisorInversion);
+    if (!negative(a) && !dividendCopied(A(k - 1), B(k - 1))) return;
+    const OperandOutcome o = checkOperandCopy(B(k).number.text, invertedNumerator(a), OperandUse::DivisorInversion);
     hint(k, o.caption, nb::ui::clRed);
     if (o.refusal) refuseTyped(k, false, *o.refusal);
     else if (o.complete) focusDen(k);
@@ -407,8 +415,8 @@ void StepFamily::denominatorChanged(int k) {
     // 1: the denominator of a product, typed first.
     if (m.hasRight() && a.number.colour == Colour::Maroon && before != Colour::Maroon &&
         b.denBg == Background::Window && a.op.holds('*')) {
-        const auto x = textValue(a.denVisible ? a.den.text : "1");
-        const auto y = textValue(A(k + 1).denVisible ? A(k + 1).den.text : "1");
+        const auto x = textValue(denominatorText(a));
+        const auto y = textValue(denominatorText(A(k + 1)));
         const auto e = x && y ? powers::checkedProduct(*x, *y) : std::nullopt;
         if (e && !typed.empty()) {
             const CheckOutcome o = checkRunningValue(typed, *e, Variant::Product);
@@ -419,7 +427,7 @@ void StepFamily::denominatorChanged(int k) {
     // 2: the dividend's denominator, copied.
     if (m.hasRight() && a.number.colour == Colour::Maroon && before != Colour::Maroon &&
         b.numberBg != Background::Hint && a.op.holds(':') && !B(k).den.text.empty()) {
-        const OperandOutcome o = checkOperandCopy(B(k).den.text, a.den.text, OperandUse::DividendCopy);
+        const OperandOutcome o = checkOperandCopy(B(k).den.text, denominatorText(a), OperandUse::DividendCopy);
         if (o.refusal) {
             hint(k, "Copies dessus", nb::ui::clRed);
             refuseTyped(k, true, *o.refusal);
@@ -429,16 +437,14 @@ void StepFamily::denominatorChanged(int k) {
     }
     // 3: the divisor's numerator, under the inverted divisor.
     if (m.hasLeft() && A(k - 1).number.colour == Colour::Maroon && a.number.colour == Colour::Maroon &&
-        before == Colour::Maroon && A(k - 1).op.holds(':') && !B(k - 1).number.text.empty() &&
-        B(k - 1).number.text == A(k - 1).number.text && B(k - 1).den.text == A(k - 1).den.text &&
+        before == Colour::Maroon && A(k - 1).op.holds(':') && dividendCopied(A(k - 1), B(k - 1)) &&
         !B(k).den.text.empty()) {
-        const bool negative = !a.number.text.empty() && a.number.text[0] == '-';
-        const std::string want = negative ? a.number.text.substr(1) : a.number.text;
+        const std::string want = invertedDenominator(a);
         const OperandOutcome o = checkOperandCopy(B(k).den.text, want, OperandUse::DivisorInversion);
         hint(k, o.caption, nb::ui::clRed);
         if (o.refusal) {
             refuseTyped(k, true, *o.refusal);
-        } else if (B(k).den.text == want && B(k).number.text == (negative ? "-" + a.den.text : a.den.text)) {
+        } else if (B(k).den.text == want && B(k).number.text == invertedNumerator(a)) {
             invertedPairComplete(k);
         }
     }
@@ -519,11 +525,15 @@ void StepFamily::invertedPairComplete(int k) {
     if (!oneOrNone(B(k).den.text) && n2 && d2) ReduceCrossSlot2(b_, *n2, *d2);
     if (f.CrossReducible1 || f.CrossReducible2) {
         // The typed pair goes up into row A as a red product.
-        A(l).number.text = B(l).number.text;
-        A(l).den.text = B(l).den.text;
+        // A typed denominator of 1 leaves a whole number (as the worksheet
+        // writes it); any other is shown, also under an inverted whole divisor.
+        for (int j : {l, k}) {
+            const bool whole = B(j).den.text == "1";
+            A(j).number.text = B(j).number.text;
+            A(j).den.text = whole ? std::string() : B(j).den.text;
+            A(j).denVisible = A(j).barVisible = !whole;
+        }
         A(l).op.text = "*";
-        A(k).number.text = B(k).number.text;
-        A(k).den.text = B(k).den.text;
         for (Label* lb : {&A(l).number, &A(l).den, &A(l).op, &A(k).number, &A(k).den}) lb->colour = Colour::Red;
         B(l).op.text.clear();
         for (int j : {l, k}) {
@@ -564,11 +574,11 @@ void StepFamily::denominatorKey(int k, char32_t& key) {
         if (!m.denominatorDigitsOnly() && a.number.colour == Colour::Maroon && a.op.colour == Colour::Maroon &&
             opBefore(b_.b, k).colour != Colour::Maroon && a.op.holds(':')) {
             translate(key, {Sym::Times});
-            if (b.den.text == a.den.text && b.number.text == a.number.text && key == U'*') {
+            if (dividendCopied(a, b) && key == U'*') {
                 b.op.text = "*";
                 hint(k + 1, "Inverser les opérandes", nb::ui::clRed);
                 focusNum(k + 1);
-            } else if (b.den.text == a.den.text) {
+            } else if (b.den.text == denominatorText(a)) {
                 host_.refuse("No, cambia segno ", ErrorKind::Sign);
                 hint(k, "Change signe", nb::ui::clRed);
             } else {
