@@ -465,8 +465,6 @@ bool matches(KeyClass kc, char32_t key) {
 std::span<const OpeningBlock> openingBlocks() { return kBlocks; }
 std::span<const OpeningBlock> powerOpeningBlocks() { return kPowerBlocks; }
 std::span<const OpeningBlock> ownGroupBlocks() { return kOwnBlocks; }
-std::span<const OpeningBlock> edgeOpeningBlocks() { return kEdgeBlocks; }
-std::span<const OpeningBlock> edgePowerOpeningBlocks() { return kEdgePowerBlocks; }
 
 namespace {
 

@@ -115,9 +115,6 @@ struct OpeningBlock {
 std::span<const OpeningBlock> openingBlocks();
 std::span<const OpeningBlock> powerOpeningBlocks();
 std::span<const OpeningBlock> ownGroupBlocks();
-// Cell 1's own rows, tried first at the row's start.
-std::span<const OpeningBlock> edgeOpeningBlocks();
-std::span<const OpeningBlock> edgePowerOpeningBlocks();
 
 
 }  // namespace nb::alg::fractions
