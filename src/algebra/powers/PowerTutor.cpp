@@ -9,8 +9,8 @@
 namespace nb::alg::powers {
 
 namespace {
-// The window's texts of the lesson flow. Its totals gather every task of the
-// run: a new task starts its transcript afresh, not its counts.
+// The window's texts of the lesson flow. As in the other tutors each task
+// (and so each test) has its own counts and times.
 const LessonFlowTexts kFlow{
     .clearedHint = kHintStart,
     .useHint = "Utilisations: touches de fonction, les chiffres, la touche Back-Space",
@@ -21,7 +21,6 @@ const LessonFlowTexts kFlow{
     .countersCleared = "Réalisations:",
     .countersTotals = "Réalisations:",
     .endWord = "Fin ",
-    .countsPerTask = false,
 };
 }  // namespace
 
@@ -125,6 +124,7 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
                     c.op.text.clear();
                     refuseIncoherent();
                 } else {
+                    if (!TaskUnderWay) startTaskCounts(window().now());  // an expression typed directly is a task of its own
                     writeRowToWorksheet('A');
                     markRowA();
                     SourceColumn = 1;
