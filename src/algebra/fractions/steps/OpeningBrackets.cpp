@@ -407,17 +407,7 @@ constexpr OpeningRule kEdgePowerSquare[] = {
 constexpr OpeningRule kEdgePowerRound[] = {
     refuse(K::Round, RoundAfterK | TSet, N | PNeg, NT),
 };
-// A power on the curly group round cell 1 alone (all three groups close
-// after it, only the curly one carries an exponent, and it is computed):
-// "{" is asked for first and then the value; "}" follows it as due.
-constexpr std::uint64_t CurlyPowerAlone = CurlyAfterK | GFuch | SquareAfterK | RoundAfterK;
-constexpr OpeningRule kEdgePowerCurlyGroup[] = {
-    write(K::Curly, CurlyPowerAlone, NSet | QSet | TSet | NextSquareB | BC, Curly, true),
-    refuse(K::AnyButBackspace, CurlyPowerAlone, NSet | QSet | TSet | NextSquareB | BC, AG),
-    pass(K::Digit, CurlyPowerAlone | BC, NSet | QSet | TSet | NextSquareB),
-};
 constexpr OpeningBlock kEdgePowerBlocks[] = {
-    {"P1e", C | S | R, 0, kEdgePowerCurlyGroup},
     {"P6e", S, 0, kEdgePowerSquare},
     {"P7e", R, 0, kEdgePowerRound},
 };
