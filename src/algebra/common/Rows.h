@@ -147,6 +147,25 @@ void colourBracketLabels(Row& row, OpenFlags flags, int lastCell);
 // k - 1, which it does when that cell's operator is empty.
 bool backspaceCleanUp(Row& row, int k, bool allOpeners);
 
+// Over cells 1..k, an operator stands between every two numbers (a number's
+// operator may stand in a later empty cell, as where a result spans two
+// columns). A step row whose pupil clicked past a cell before typing its
+// operator must not be taken as a step: laid into the next row, it would join
+// two numbers without an operator.
+template <class AnyRow>
+bool operatorsStandBetween(const AnyRow& row, int k) {
+    bool waiting = false;  // a number met and no operator after it yet
+    for (int j = 1; j <= k; ++j) {
+        const auto& cell = row.cell(j);
+        if (!cell.number.empty()) {
+            if (waiting) return false;
+            waiting = true;
+        }
+        if (!cell.op.empty()) waiting = false;
+    }
+    return true;
+}
+
 // Empties every text, makes every colour teal and every number box visible.
 void clearRow(Row& row);
 // Hides every empty number box but the first.

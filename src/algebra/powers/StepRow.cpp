@@ -516,6 +516,7 @@ void StepRow::equals(Ctx& c) {
     if (c.key != U'=') return;
     c.key = 0;
     if (!c.item || !hasNumber(c.typed()) || t_.openB.any() || c.next.what != Due::Operator) return;
+    if (!operatorsStandBetween(c.b, c.m.k)) return;
     if (c.want().op.text != "=") {
         refuse(c, "Non ", ErrorKind::Sign);
         return;

@@ -138,7 +138,7 @@ void SignedStepChecker::equalsKey(Ctx& c) {
         endExpression(host_, v, 'B', c.A, c.cell().number.text);
         return;
     }
-    if (!copyEqualsFromAbove(v, c.B, c.A)) return;
+    if (!operatorsStandBetween(c.B, c.k()) || !copyEqualsFromAbove(v, c.B, c.A)) return;
     writeRowB();
     host_.relayStep('B');
 }

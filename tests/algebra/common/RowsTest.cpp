@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace nb::alg::integers {
 namespace {
 
@@ -256,6 +259,32 @@ INSTANTIATE_TEST_SUITE_P(Rows, PartialSum, ::testing::Values(
     SumCase{3, {{"+", ""}}, std::nullopt},                    // operand that is not a number
     SumCase{3, {{"+", "1a"}}, std::nullopt},
     SumCase{2147483647, {{"+", "1"}}, std::nullopt}));        // leaves the 32-bit range
+
+// A step row is taken only when an operator stands between every two of its
+// numbers; the operator of a result spanning two columns stands in the
+// second, empty cell.
+TEST(Layout, OperatorsStandBetweenNumbers) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> cells;  // number, operator
+        int k;
+        bool ok;
+    } cases[] = {
+        {{{"5", "+"}, {"6", ""}}, 2, true},
+        {{{"5", ""}, {"6", ""}}, 2, false},
+        {{{"5", ""}, {"", "*"}, {"4", ""}}, 3, true},
+        {{{"5", ""}, {"", ""}, {"4", ""}}, 3, false},
+        {{{"5", "+"}, {"6", ""}, {"7", ""}}, 2, true},  // cells after k are not read
+        {{{"7", ""}}, 1, true},
+    };
+    for (const Case& c : cases) {
+        Row row = makeRow('B');
+        for (std::size_t j = 0; j < c.cells.size(); ++j) {
+            row.cell(static_cast<int>(j) + 1).number.text = c.cells[j].first;
+            row.cell(static_cast<int>(j) + 1).op.text = c.cells[j].second;
+        }
+        EXPECT_EQ(operatorsStandBetween(row, c.k), c.ok) << rowToString(row);
+    }
+}
 
 }  // namespace
 }  // namespace nb::alg::integers

@@ -24,6 +24,20 @@ TEST(TutorSteps, TaskWorkedToItsEnd) {
     EXPECT_NE(f.tutor.worksheet.text().find("1/2+1/3=\r\n5/6"), std::string::npos);
 }
 
+// "=" after a number typed into a later cell whose earlier cell lacks its
+// operator (the pupil clicked past it) does not take the step.
+TEST(TutorSteps, EqualsWithAnOperatorMissingTakesNoStep) {
+    FractionFixture f;
+    f.tutor.setStepCells(makeStepCells(f.tutor));
+    f.start("1/2+2*3=");
+    f.window.type("1 2");
+    f.window.focusCell('B', 2);
+    f.window.type("6 ");
+    EXPECT_EQ(f.tutor.StepLine, 2);
+    EXPECT_EQ(f.tutor.worksheet.line(1), "1/2+2*3=");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "");
+}
+
 // A product of fractions inside a curly group that goes on: the group's
 // opener first, the product, the rest of the group, its closer.
 TEST(TutorSteps, ProductInsideACurlyGroup) {

@@ -252,6 +252,20 @@ TEST(Counts, EachTaskHasItsOwnCountsAndTimes) {
     EXPECT_EQ(t.TotErrAll + t.TotErrCalc + t.ExprDone, 0);
 }
 
+// "=" after a number typed into a later cell whose earlier cell lacks its
+// operator (the pupil clicked past it) does not take the step.
+TEST(Answer, EqualsWithAnOperatorMissingTakesNoStep) {
+    TutorFixture f;
+    f.window.memo = "5+2*3=";
+    f.tutor.display.IndEspr = "0";
+    f.tutor.answer();
+    f.type("5");
+    f.window.focus = {'B', 2};
+    f.type("6 ");
+    EXPECT_EQ(f.tutor.worksheet.text().find("56"), std::string::npos) << f.tutor.worksheet.text();
+    EXPECT_EQ(rowToString(f.tutor.row('B')), "56");  // left for the pupil to mend
+}
+
 TEST(Clearing, EmptiesShowsAndRecoloursEveryRow) {
     TutorFixture f;
     IntegerTutor& t = f.tutor;

@@ -87,6 +87,22 @@ TEST(PowerTutorFlow, EachTaskHasItsOwnCountsAndTimes) {
     EXPECT_EQ(f.tutor.taskCounts().calculation, 0);
 }
 
+// "=" after a number typed into a later cell whose earlier cell lacks its
+// operator (the pupil clicked past it) does not take the step.
+TEST(PowerTutorFlow, EqualsWithAnOperatorMissingTakesNoStep) {
+    PowerFixture f;
+    f.start("5+2*3=");
+    f.window.type("5");
+    f.window.focus = {'B', 2};
+    f.window.type("6 ");
+    EXPECT_EQ(f.tutor.StepLine, 2);
+    f.window.focus = {'B', 1};
+    f.window.type("q");
+    f.window.focus = {'B', 2};
+    f.window.type(" ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "5+6=");
+}
+
 TEST(PowerTutorFlow, BracketLevelsWorkedThrough) {
     struct Case {
         const char* task;

@@ -40,6 +40,17 @@ struct Fixture : ::testing::Test {
 // A wrong digit after an accepted number is refused and erased at once; the
 // erasing Backspace runs the check again, so the number stands accepted again
 // with the source column after the pair.
+// "=" after a number typed into a later cell whose earlier cell lacks its
+// operator (the pupil clicked past it) does not take the step.
+TEST_F(Fixture, EqualsWithAnOperatorMissingTakesNoStep) {
+    start(Grid::Signed, "5+2*3=");
+    type("5");
+    window.focus = {'B', 2};
+    type("6 ");
+    EXPECT_EQ(tutor.worksheet.text().find("56"), std::string::npos) << tutor.worksheet.text();
+    EXPECT_EQ(rowToString(tutor.row('A')), "5+2*3=");
+}
+
 TEST_F(Fixture, AWrongDigitIsErasedAndTheNumberAcceptedAgain) {
     for (Grid g : {Grid::Positive, Grid::Signed}) {
         start(g, "2*3+1=");

@@ -338,6 +338,7 @@ bool typeOperator(StepHost& host, StepValues& v, Row& X, const Row& W, int opFro
 void StepChecker::equalsRule(KeyCtx& c) {
     if (v_.keys.means(Sym::Equals, c.key)) c.key = U'=';
     if (c.key != U'=' || v_.openIn(c.m.row).any() || !c.hasNumber() || !v_.resultAccepted) return;
+    if (!operatorsStandBetween(t_.row(c.m.row), c.m.k)) return;
     if (copyEqualsFromAbove(c.m)) completeRow(c.m);
 }
 

@@ -861,7 +861,7 @@ void StepFamily::equalsKey(Ctx& c) {
             c.key = 0;
         } else if (c.m.endsExpression() && finalResult(c)) {
             c.key = 0;
-        } else if (!st_.expressionEnded) {
+        } else if (!st_.expressionEnded && operatorsStandBetween(b_.b, k)) {
             st_.lastEqualsKey = "=";
             st_.rowComplete = CheckCopiedExponents(b_, host_.sourceColumn(), report_);
             // The step is written as the next worksheet line and laid out as row A.
