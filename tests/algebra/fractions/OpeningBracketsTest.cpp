@@ -74,8 +74,10 @@ TEST(OpeningBrackets, Table) {
         // "{" alone before a negative run: anything but "{" asks for it and empties the cell.
         {"run {: negative, digit", runUnder(C, 0, true), U'5', std::nullopt, true, "Apri graffa ", 1},
         {"run {: negative, {", runUnder(C, 0, true), U'{', Curly, false, "", 0},
-        // "(" alone before a run with a fraction term: left to the fraction's layout.
-        {"run (: fraction term", runWithFraction, U'(', std::nullopt, false, "", 0},
+        // "(" alone before a run: a positive result without a group power
+        // drops it, with a fraction term as without.
+        {"run (: fraction term", runWithFraction, U'(', std::nullopt, true, "No, senzatonda ", 0},
+        {"run (: negative", runUnder(R, 0, true), U'(', Round, false, "", 0},
         // No bracket in front: brackets are refused; nothing is judged while a pair is marked.
         {"bare: (", runUnder(0, 0), U'(', std::nullopt, true, "No, senzatonda ", 0},
         {"bare, pair marked", pairElsewhere, U'(', std::nullopt, false, "", 0},
@@ -100,7 +102,12 @@ TEST(OpeningBrackets, EnclosingAPair) {
         {"{[( complete", C | S | R, C | S | R, U'4', "", false, std::nullopt},
         {"{( with {[", C | R, C | S, U'4', "", true, std::nullopt},
         {"{ with {[: said, the digit goes on", C, C | S, U'4', "No, senzaquadra ", false, std::nullopt},
-        {"( with nothing", R, 0, U'-', "Apritonda ", true, std::nullopt},
+        {"( with nothing", R, 0, U'4', "Apritonda ", true, std::nullopt},
+        // A sign meets the openers under "{(" only; elsewhere the sign rules judge it.
+        {"( with nothing: a sign goes on", R, 0, U'-', "", false, std::nullopt},
+        {"{[( with [: a sign goes on", C | S | R, S, U'+', "", false, std::nullopt},
+        {"{( with nothing: a sign", C | R, 0, U'-', "Apri graffa etonda ", true, std::nullopt},
+        {"{( with {: a sign", C | R, C, U'+', "Apritonda ", true, std::nullopt},
         {"{( refuses [", C | R, 0, U'[', "No, senzaquadra ", true, std::nullopt},
         {"{( writes (", C | R, C, U'(', "", true, Round},
     };

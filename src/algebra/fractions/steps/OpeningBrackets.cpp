@@ -187,11 +187,13 @@ constexpr OpeningRule kBlock6[] = {
     refuse(K::Digit, BCorS, Neg | Copied | SGP, PE),
     refuse(K::Digit, Copied, SameS, PE),
 };
-// "(" alone, no ")" after cell k + 1. A run with a fraction term leaves "(" to the layout.
+// "(" alone, no ")" after cell k + 1. Under a blue operator the group's
+// content is computed, fraction terms or not: a positive result without a
+// group power drops the bracket.
 constexpr OpeningRule kBlock7[] = {
     refuse(K::Curly, 0, 0, NG),
     refuse(K::Square, 0, 0, NQ),
-    refuse(K::Round, 0, Neg | Copied | RGP | SumFrac, NT),
+    refuse(K::Round, 0, Neg | TealOp | RGP, NT),
     write(K::Round, TealOp, Neg, Round, false),
     write(K::Round, BlueOp | NegRGP, 0, Round, false),
     refuse(K::AnyButBackspace, NegRGP, BR, AT, 1),
@@ -529,7 +531,10 @@ EnclosingDecision decideEnclosing(std::uint8_t frontA, std::uint8_t frontB, std:
         d.swallow = true;
         return d;
     }
-    const bool first = (key >= U'0' && key <= U'9') || key == U'-' || key == U'+';
+    // The first digit meets the openers; a sign does so only under "{(" (else
+    // the sign rules judge it).
+    const bool sign = key == U'-' || key == U'+';
+    const bool first = (key >= U'0' && key <= U'9') || (sign && frontA == (kCurlyBit | kRoundBit));
     if (!first || d.dissolved) return d;  // a dissolved group asks for no bracket
     const std::string_view m = kFirstDigit[frontA][frontB];
     if (m == kAccept) return d;

@@ -312,12 +312,14 @@ void StepFamily::exponentKeys(Ctx& c) {
             }
         }
     }
-    // 6, 9: the square and curly groups' own exponents. A wrong digit keeps
-    // what was already copied.
+    // 6, 9: the square and curly groups' own exponents. Every exponent digit
+    // is judged, also once copied: the right one is written again and
+    // consumed, a wrong one refused, and what was copied stays. An operator
+    // goes on to the operator rules.
     for (Exp e : {ExpSquare, ExpCurly}) {
         const bool closed = e == ExpSquare ? squareOnly : b.closes(Curly);
-        if (c.key && closed && markOf(a.exp[e]) == Mark::Teal && b.exp[e].empty()) {
-            if (digit && keyText == a.exp[e].text) copyInto(b.exp[e]);
+        if (c.key && digit && closed && markOf(a.exp[e]) == Mark::Teal) {
+            if (keyText == a.exp[e].text) copyInto(b.exp[e]);
             else refuse(c.key, "No, copiasopra ", ErrorKind::Copy);
         }
     }
@@ -503,6 +505,8 @@ void StepFamily::enclosingBrackets(Ctx& c) {
     const Kind inner = a.opens(Round) ? Round : a.opens(Square) ? Square : Curly;
     if (frontA == 0 || (c.m.hasRight() && A(k + 1).closes(inner))) return;
     translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
+    // Signs are judged against the openers only under "{(": their letters become signs there.
+    if (frontA == (kCurlyBit | kRoundBit)) translate(c.key, {Sym::Minus, Sym::Plus});
     // After the number, an opener row B already has in front of it is the closing rules' to judge.
     const std::uint8_t typedBit =
         c.key == U'{' ? kCurlyBit : c.key == U'[' ? kSquareBit : c.key == U'(' ? kRoundBit : 0;
