@@ -116,6 +116,41 @@ TEST(StepFamily, GroupExponentJudgedAtEveryDigit) {
     }
 }
 
+// One situation, replayed in cells 2, 3, 6, 10, 11 and 12: a copied number
+// whose own exponent (teal) is not copied yet. The key that would end the
+// number is refused with "No, copiasopra ", one copy error, in every cell
+// (in cell 12, which has no operator after it, before the sign rules see
+// the "+"). Once the exponent is copied the operator moves on.
+TEST(StepFamily, NumberExponentAskedForBeforeTheNextKey) {
+    for (int k : {2, 3, 6, 10, 11, 12}) {
+        SCOPED_TRACE("cell " + std::to_string(k));
+        StepFixture t;
+        t.load(withTermAt(k, "5^2"));
+        Cell& a = t.board.a.cell(k);
+        a.number.colour = a.exp[ExpNumber].colour = Colour::Teal;
+        t.board.b.cell(k - 1).op.text = t.board.a.cell(k - 1).op.text;
+        Cell& b = t.board.b.cell(k);
+        b.number.text = "5";
+        t.source = k;
+        t.board.flags.ResultAccepted = true;
+        t.focusNum(k);
+        t.type("q");  // the key map's "+"
+        EXPECT_EQ(t.said, std::vector<std::string>{"No, copiasopra "});
+        EXPECT_EQ(t.count(ErrorKind::Copy), 1);
+        EXPECT_EQ(t.count(ErrorKind::Sign), 0);
+        EXPECT_EQ(b.op.text, "");
+        EXPECT_EQ(b.number.text, "5");
+        t.type("^2");
+        EXPECT_EQ(b.exp[ExpNumber].text, "2");
+        if (k < 12) {
+            t.type("q");
+            EXPECT_EQ(b.op.text, "+");
+            EXPECT_EQ(t.board.focus.k, k + 1);
+            EXPECT_EQ(t.said.size(), 1u);
+        }
+    }
+}
+
 TEST(StepFamily, WrongOperatorIsOneSignError) {
     StepFixture t;
     t.load(withFractionAt(6));
