@@ -142,7 +142,7 @@ void FormTutorWindow::wireLessonButtons(const std::string& prefix, LessonHooks h
     });
     button("BtnStampaAlg")->onClick = handler([this, h] { printWorksheet(h.worksheet->lines(), h.worksheetBox->font()); });
     button("BtImpostaVerAl")->onClick = [this, h, handler] {
-        handler([h] { h.showInfo("Ajouter un mot de passe pour commencer la tâche de vérification"); })();
+        handler([h] { h.showInfo(h.testHint); })();
         if (ctx_.shell) ctx_.shell->showTestSetup();
     };
     button("BtValutazioneAl")->onClick = [this] { pressEvaluation(); };

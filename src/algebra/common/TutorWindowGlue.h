@@ -105,6 +105,8 @@ protected:
         std::function<void()> loadLesson, answer, clearAll;
         std::function<void()> saved;                       // the worksheet was written to a file
         std::function<void(const std::string&)> showInfo;  // the hint line
+        // The hint line of "Modalité Test", until the teacher's password is in.
+        const char* testHint = "Ajouter un mot de passe pour commencer la tâche de vérification";
         const Worksheet* worksheet = nullptr;
         ui::Memo* carrier = nullptr;              // the hidden memo a save goes through
         const ui::Control* worksheetBox = nullptr;  // its font prints

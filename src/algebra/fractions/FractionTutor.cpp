@@ -2,6 +2,7 @@
 
 #include "algebra/common/RowAEntry.h"
 #include "algebra/fractions/Marker.h"
+#include "algebra/powers/ExponentEntry.h"
 #include "app/Context.h"
 #include "ui/Keys.h"
 
@@ -17,36 +18,32 @@ bool isCloser(char32_t c) { return c == U')' || c == U']' || c == U'}'; }
 // The characters a number or a denominator of row A may have, a sign included.
 constexpr std::size_t kMaxChars = static_cast<std::size_t>(kMaxTypedChars);
 
-// Which bracket kinds are open after cell k of row A: the openers in front of
-// each cell up to k, then its closers, in reading order.
-OpenFlags openAfter(const Row& a, int k) {
-    OpenFlags f;
-    for (int j = 1; j <= k; ++j) {
-        const Cell& c = a.cell(j);
-        if (c.opens(Curly)) f.curly = true;
-        if (c.opens(Square)) f.square = true;
-        if (c.opens(Round)) f.round = true;
-        if (c.closes(Round)) f.round = false;
-        if (c.closes(Square)) f.square = false;
-        if (c.closes(Curly)) f.curly = false;
-    }
-    return f;
-}
-
 // A fraction whose denominator was opened and left empty becomes a whole number again.
 void undoEmptyFraction(Cell& c) {
     if (!c.den.empty()) return;
     c.barVisible = c.denVisible = false;
 }
 
+// The window's texts of the lesson flow. The hint at creation has a comma
+// after "oppure", the one after "Efface tous" none.
+const LessonFlowTexts kFlow{
+    .clearedHint = "Scrivi direttamente, oppure carica una lezione con \"Carica lezione\"",
+    .useHint = "Usa: i tasti funzione, i numeri, il tasto BackSpace",
+    .lessonMode = "Modalità lezione",
+    .testFlag = &nb::app::Flags::TestRunning,
+    .clearedHeading = kHeading,
+    .startHint = "Scrivi direttamente, oppure, carica una lezione con \"Carica lezione\"",
+    .countersStart = "Risultati conseguiti:",
+    .countersLoaded = " Résultats:",
+    .countersAnswered = " Résultats:",
+    .countersCleared = "Risultati conseguiti:",
+    .countersTotals = "Risultati complessivi:",
+    .endWord = "Fine ",
+};
 }  // namespace
 
 FractionTutor::FractionTutor(TutorWindow& window, const nb::app::Flags& flags)
-    : LessonRecord({&display.FNmErrPar, &display.FNmErrCop, &display.FNmErrSgn, &display.FNmErrClc,
-                    &display.FEsprSvolte, &display.FNmErrTot, &display.saveEnabled},
-                   flags),
-      window_(window),
-      flags_(flags) {
+    : TaskFlow(window, flags, powers::lessonLabels(display), powers::flowLabels(display), kFlow) {
     worksheet.setText(kDesignHeading);
     worksheet.modified = false;
 }
@@ -57,14 +54,7 @@ void FractionTutor::setStepCells(std::unique_ptr<StepCells> cells) { steps_ = st
 
 void FractionTutor::formCreate() {
     board.flags.FinalStep = false;
-    display.Label7 = "Risultati conseguiti:";
-    ExprDone = 0;
-    display.FEsprSvolte = "0";
-    display.imageVisible = true;
-    ErrBrackets = ErrCopy = ErrSign = ErrCalc = ExprErrors = 0;
-    showCounters();
-    display.FNmErrTot = "0";
-    display.LabInfo8 = kHintCreate;
+    TaskFlow::formCreate();
     for (Cell& c : board.b.cells) c.barVisible = c.denVisible = false;
     CloseResultBoxes(board);
 }
@@ -72,7 +62,7 @@ void FractionTutor::formCreate() {
 // ---------------------------------------------------------------- feedback
 
 void FractionTutor::sayFeedback(const std::string& key) {
-    WindowFeedback<TutorWindow> s(window_, [this](const std::string& caption, bool red) {
+    WindowFeedback<TutorWindow> s(window(), [this](const std::string& caption, bool red) {
         display.frameCaption = caption;
         display.frameRed = red;
     });
@@ -80,20 +70,14 @@ void FractionTutor::sayFeedback(const std::string& key) {
 }
 
 void FractionTutor::refuse(const std::string& key, ErrorKind kind) {
-    FeedbackKey = key;
-    sayFeedback(key);
+    TaskFlow::refuse(key);
     count(kind);
 }
 
-void FractionTutor::refuseIncoherent() {
-    FeedbackKey = kKeyIncoherent;
-    sayFeedback(FeedbackKey);
-}
+void FractionTutor::refuseIncoherent() { TaskFlow::refuse(kKeyIncoherent); }
 
 void FractionTutor::refuseCharacter() {
-    FeedbackKey = kKeyNo;
-    sayFeedback(FeedbackKey);
-    count(ErrorKind::Calc);
+    refuse(kKeyNo, ErrorKind::Calc);
     sendKeyStroke(nb::ui::vk::Back);
 }
 
@@ -102,14 +86,14 @@ void FractionTutor::refuseCharacter() {
 void FractionTutor::focus(const Focus& f) {
     board.focus = f;
     if (focusTarget_) focusTarget_->applyFocus(f);
-    else if (f.where == Focus::RowCell && !f.den) window_.focusCell(f.row, f.k);
+    else if (f.where == Focus::RowCell && !f.den) window().focusCell(f.row, f.k);
 }
 
 void FractionTutor::focusCell(char row, int k, bool den) { focus(Focus{Focus::RowCell, row, k, den}); }
 
 void FractionTutor::pause() {
-    window_.processMessages();
-    window_.sleep(10);
+    window().processMessages();
+    window().sleep(10);
 }
 
 // ---------------------------------------------------------------- boxes
@@ -217,26 +201,10 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     const OpenFlags open = openA;  // as the last key left them
     if (digit.role == DigitKey::Digit) key = digit.ch();
 
-    if (c.number.empty()) {
-        // Opening brackets in front of an empty box, outermost first; cell 1 takes any order.
-        if (keys_.means(Sym::OpenCurly, key) && (first || !open.any())) key = U'{', c.open[Curly].text = "{";
-        else if (keys_.means(Sym::OpenSquare, key) && (first || (!open.square && !open.round)))
-            key = U'[', c.open[Square].text = "[";
-        else if (keys_.means(Sym::OpenRound, key) && (first || !open.round)) key = U'(', c.open[Round].text = "(";
-    } else {
-        // Closing brackets after the number, innermost first.
-        if (keys_.means(Sym::CloseRound, key) && open.round) key = U')', c.close[Round].text = ")";
-        else if (keys_.means(Sym::CloseSquare, key) && open.square && !open.round)
-            key = U']', c.close[Square].text = "]";
-        else if (keys_.means(Sym::CloseCurly, key) && open.curly && !open.square && !open.round)
-            key = U'}', c.close[Curly].text = "}";
-        // An exponent: on the last bracket closed after the number, or on the number.
+    powers::typeBracket(c, keys_, key, open, first);
+    if (!c.number.empty()) {
         if (digit.role == DigitKey::Exponent) {
-            Exp e = ExpNumber;
-            if (c.closes(Curly)) e = ExpCurly;
-            else if (c.closes(Square)) e = ExpSquare;
-            else if (c.closes(Round)) e = ExpRound;
-            c.exp[e].text = std::string(1, static_cast<char>('0' + digit.value));
+            powers::typeExponent(c, digit.value);
             key = 0;
         }
         // The space opens the denominator.
@@ -277,46 +245,14 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     // Backspace always passes: a wrong seventh character can be taken back.
     if (key != 0 && key != U'\b' && c.number.text.size() >= kMaxChars) key = 0;
     if (isSign(key)) {
-        const bool anyOpener = c.opens(Curly) || c.opens(Square) || c.opens(Round);
-        if (c.number.text == "-" || c.number.text == "+" || !c.number.empty()) key = 0;
-        else if (!first && !anyOpener) {
-            // After an operator a signed number needs its own bracket: 3*(-2).
-            key = 0;
-            FeedbackKey = kKeyOpenBrackets;
-            sayFeedback(FeedbackKey);
-        }
+        const powers::SignKey sign = powers::judgeSign(c, first);
+        if (sign != powers::SignKey::Taken) key = 0;
+        if (sign == powers::SignKey::NeedsBracket) TaskFlow::refuse(kKeyOpenBrackets);
     }
-    if (key == U'\b') {
-        if (c.number.empty()) {
-            const bool anyOpener = c.opens(Curly) || c.opens(Square) || c.opens(Round);
-            if (!anyOpener) {
-                if (!first) a.cell(k - 1).op.text.clear();
-            } else if (k == 7) {
-                // In front of cell 7 one Backspace takes every opener away.
-                for (Label& l : c.open) l.text.clear();
-            } else if (c.opens(Round)) {
-                c.open[Round].text.clear();
-            } else if (c.opens(Square)) {
-                c.open[Square].text.clear();
-            } else {
-                c.open[Curly].text.clear();
-            }
-            if (!first && a.cell(k - 1).op.empty()) focusCell('A', k - 1);
-        } else if (c.closes(Curly)) {
-            c.close[Curly].text.clear(), c.exp[ExpCurly].text.clear(), key = 0;
-        } else if (c.closes(Square)) {
-            c.close[Square].text.clear(), c.exp[ExpSquare].text.clear(), key = 0;
-        } else if (c.closes(Round)) {
-            c.close[Round].text.clear(), c.exp[ExpRound].text.clear(), key = 0;
-        }
-    }
+    // In front of cell 7 one Backspace takes every opener away.
+    if (key == U'\b' && powers::eraseBracket(a, k, key, k == 7)) focusCell('A', k - 1);
     // The open brackets after this key, and their colours, up to this cell.
-    openA = openAfter(a, k);
-    for (int j = 1; j <= k; ++j)
-        for (Kind kind : {Curly, Square, Round}) {
-            a.cell(j).open[kind].colour = openA[kind] ? Colour::Red : Colour::Teal;
-            if (!openA[kind]) a.cell(j).close[kind].colour = Colour::Teal;
-        }
+    openA = powers::colourOpenBrackets(a, k);
 }
 
 // Keys typed into a denominator of row A: digits and Backspace stay; an
@@ -357,13 +293,12 @@ void FractionTutor::endRowA(int k) {
         refuseIncoherent();
         return;
     }
-    if (!TaskUnderWay) startTaskCounts(window_.now());  // an expression typed directly is a task of its own
+    if (!TaskUnderWay) startTaskCounts(window().now());  // an expression typed directly is a task of its own
     StepLine = 2;
     writeRowAToWorksheet();
     // A row ended again after an edit must not keep the colours of its last marking.
     for (Cell& x : a.cells) x.number.colour = x.den.colour = x.op.colour = Colour::Teal;
     markRowA();
-    SourceColumn = 1;
     if (k < kWidth) {
         for (Label& l : a.cell(k + 1).open) l.text.clear();
         for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = false;
@@ -387,7 +322,10 @@ void FractionTutor::writeRowBToWorksheet() {
     if (worksheet.text() != before) worksheetChanged();
 }
 
-void FractionTutor::markRowA() { MarkNextOperation(board); }
+void FractionTutor::markRowA() {
+    MarkNextOperation(board);
+    SourceColumn = 1;
+}
 
 void FractionTutor::relayStep() {
     const std::string before = worksheet.text();
@@ -400,7 +338,6 @@ void FractionTutor::relayStep() {
     LoadStepIntoRowA(board, line);
     display.imageVisible = false;
     markRowA();
-    SourceColumn = 1;
     Relaying = false;
     HideEmptyCells(board.a, board.b);
     if (steps_) steps_->reset();
@@ -417,7 +354,7 @@ void FractionTutor::setKeyBox(Sym s, const std::string& text) { keys_.letter(s) 
 
 // ---------------------------------------------------------------- lesson flow
 
-void FractionTutor::clearAll() {
+void FractionTutor::clearExpression() {
     if (steps_) steps_->reset();
     // Both rows back to empty whole-number cells, teal, every box shown.
     for (Row* r : {&board.b, &board.a})
@@ -427,80 +364,35 @@ void FractionTutor::clearAll() {
     board.partial = alg::PartialLine{};
     openA = OpenFlags{};
     SourceColumn = 1;
-    display.LabInfo8 = kHintClear;
-    display.Label7 = "Risultati conseguiti:";
-    // The counters go into the totals once: a second press adds nothing again.
-    addCountsToTotals();
-    TotErrAll += ExprErrors;
-    ExprErrors = 0;
-    showCounters();
-    // The worksheet of an expression of a task that goes on is kept.
-    if (TaskPos < static_cast<std::int32_t>(TaskText.size()) && worksheet.lines().size() > 1)
-        appendToTranscript(worksheet.text());
-    setWorksheetText(kHeading);
-    taskEnded = false;
+}
+
+void FractionTutor::clearAll() {
+    TaskFlow::clearAll();
     focusCell('A', 1);
 }
 
-void FractionTutor::loadLesson() {
-    display.Label7 = " Résultats:";
-    clearAll();
-    display.PtIndEspr = "0";
-    display.answerEnabled = true;
-    window_.showTaskEditor();
-    display.LabInfo8 = kHintLoad;
-    if (flags_.SectionFracPow)
-        window_.setTaskEditorCaption("Ecrire une tâche, ou le télécharger sur: " + taskLibrary +
-                                     "/A_EsprAlgebriche/EsprNumRelPotFraz/");
+std::string FractionTutor::taskEditorCaption() const {
+    if (!flags().SectionFracPow) return {};
+    return "Ecrire une tâche, ou le télécharger sur: " + taskLibrary + "/A_EsprAlgebriche/EsprNumRelPotFraz/";
 }
 
 // The expression cannot be worked: said, the rows cleared, and the task goes
 // on after it at the next "Reponds" (never the same line again).
 void FractionTutor::skipExpression(const char* key, bool spoken) {
-    if (spoken) window_.speakText(key);
-    else {
-        FeedbackKey = key;
-        sayFeedback(FeedbackKey);
-    }
+    if (spoken) window().speakText(key);
+    else TaskFlow::refuse(key);
     clearAll();
-    window_.processMessages();
-    display.PtIndEspr = std::to_string(TaskPos);
+    window().processMessages();
 }
 
-void FractionTutor::answer() {
-    display.Label7 = " Résultats:";
-    StepLine = 2;
-    FeedbackKey.clear();
-    clearAll();
-    display.Label7 = " Résultats:";
-    display.imageVisible = false;
-    TaskPos = 0;
-    const std::string memo = window_.memoText();
-    TaskText = trimUpper(memo);
-    if (!memo.empty()) {
-        display.LabInfo8 = kHintUse;
-        if (!flags_.TestRunning) display.FAlgModalita = "Modalità lezione";
-    }
-    const auto shown = alg::parseNumber(display.PtIndEspr);
-    const std::int32_t start = shown ? *shown : 0;
+bool FractionTutor::layOutExpression() {
     const auto len = static_cast<std::int32_t>(TaskText.size());
-    if (TaskText.empty() || start >= len) return;
-    if (start == 0) startTaskCounts(window_.now());
-    // The next expression starts after the "=" of the last one and the line
-    // end and blanks that follow it.
-    TaskPos = start;
-    while (TaskPos < len && static_cast<unsigned char>(TaskText[static_cast<std::size_t>(TaskPos)]) <= ' ') ++TaskPos;
-    if (TaskPos >= len) {
-        TaskPos = len;
-        display.PtIndEspr = std::to_string(TaskPos);
-        return;
-    }
     const auto eq = TaskText.find('=', static_cast<std::size_t>(TaskPos));
     if (eq == std::string::npos) {
         // The text ends inside an expression: nothing more of it can be read.
         TaskPos = len;
         skipExpression(kSpokenTooLong, true);
-        return;
+        return false;
     }
     const std::string line = TaskText.substr(static_cast<std::size_t>(TaskPos), eq - static_cast<std::size_t>(TaskPos) + 1);
     TaskPos = static_cast<std::int32_t>(eq) + 1;  // the position of its "=", counted from 1
@@ -510,40 +402,22 @@ void FractionTutor::answer() {
     int lastCell = 0;
     for (int k = 1; k <= kWidth && !lastCell; ++k)
         if (a.cell(k).op.holds('=')) lastCell = k;
-    if (!lastCell) return skipExpression(kSpokenTooLong, true);  // more than twelve terms
-    if (line.find('/') == std::string::npos) return skipExpression(kKeyNoFractions, false);
-    if (!checkWorkable(line).ok) return skipExpression(kKeyIncoherent, false);
+    const char* skipped = nullptr;
+    bool spoken = false;
+    if (!lastCell) skipped = kSpokenTooLong, spoken = true;  // more than twelve terms
+    else if (line.find('/') == std::string::npos) skipped = kKeyNoFractions;
+    else if (!checkWorkable(line).ok) skipped = kKeyIncoherent;
+    if (skipped) {
+        skipExpression(skipped, spoken);
+        return false;
+    }
     // The cells after the last term are hidden in both rows, for one term too.
     if (lastCell < kWidth) {
         for (Label& l : a.cell(lastCell + 1).open) l.text.clear();
         for (int k = lastCell + 1; k <= kWidth; ++k) a.cell(k).visible = false;
     }
     for (int k = 1; k <= kWidth; ++k) board.b.cell(k).visible = a.cell(k).visible;
-    display.PtIndEspr = std::to_string(TaskPos);
-    writeRowAToWorksheet();
-    markRowA();
-    SourceColumn = 1;
-    focusCell('B', 1);
-}
-
-void FractionTutor::finishExpression() {
-    recordExpressionErrors();
-    recordExpressionDone();
-    FeedbackKey.clear();
-    if (TaskPos < static_cast<std::int32_t>(TaskText.size())) {
-        clearAll();
-        window_.processMessages();
-        answer();
-        return;
-    }
-    // The end of the task: the totals over it, each expression counted once.
-    showTaskTotals();
-    endTask(window_.now());
-    display.Label7 = "Risultati complessivi:";
-    taskEnded = true;
-    FeedbackKey = "Fine ";
-    sayFeedback(FeedbackKey);
-    FeedbackKey.clear();
+    return true;
 }
 
 }  // namespace nb::alg::fractions

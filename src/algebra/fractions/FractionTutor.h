@@ -18,12 +18,11 @@
 
 #include "algebra/common/Feedback.h"
 #include "algebra/common/KeyMap.h"
-#include "algebra/common/LessonRecord.h"
 #include "algebra/fractions/Feedback.h"
 #include "algebra/fractions/ResultBoxHandlers.h"
 #include "algebra/fractions/Rows.h"
 #include "algebra/fractions/StepCells.h"
-#include "algebra/common/LessonFlow.h"
+#include "algebra/common/TaskFlow.h"
 #include "algebra/powers/EndOfStep.h"
 #include "algebra/powers/ExponentDisplay.h"
 
@@ -37,11 +36,8 @@ inline constexpr const char* kWindowCaption =
     "Quillora Numbrel -  Expressions algébriques avec fractions, nombres rationnels relatifs et pouvoirs  ";
 inline constexpr const char* kDesignHeading = "Express. N°        pag.";
 inline constexpr const char* kHeading = "Espress. N°       pag.       ";
-inline constexpr const char* kHintCreate = "Scrivi direttamente, oppure, carica una lezione con \"Carica lezione\"";
-inline constexpr const char* kHintClear = "Scrivi direttamente, oppure carica una lezione con \"Carica lezione\"";
 inline constexpr const char* kHintLoad =
     "Choisissez une tâche contenant des expr. algébriques avec des fractions, des nm. rationnels et pouvoirs";
-inline constexpr const char* kHintUse = "Usa: i tasti funzione, i numeri, il tasto BackSpace";
 inline constexpr const char* kHintTest = "Scrivi la password per impostare la verifica";
 inline constexpr const char* kKeyOpenBrackets = "Apriparentesi ";
 // Spoken as free text when a task line is too long or has no "=".
@@ -62,12 +58,12 @@ public:
 
 using Display = powers::ExponentDisplay;
 
-class FractionTutor : public LessonRecord, private powers::CheckReport, private ResultBoxHost {
+class FractionTutor : public TaskFlow, private powers::CheckReport, private ResultBoxHost {
 public:
     FractionTutor(TutorWindow& window, const nb::app::Flags& flags);
     ~FractionTutor() override;
 
-    void formCreate();
+    void formCreate() override;
 
     void setFocusTarget(FocusTarget& target) { focusTarget_ = &target; }
 
@@ -90,23 +86,21 @@ public:
     void setNumber(char row, int k, const std::string& text);
     void setDenominator(char row, int k, const std::string& text);
     void setResult(bool denominator, const std::string& text);
-    void sayFeedback(const std::string& key);
+    void sayFeedback(const std::string& key) override;
     void countError(ErrorKind kind) { count(kind); }
     // The key shown and spoken, its error counted: one refusal per key.
     void refuse(const std::string& key, ErrorKind kind) override;
     void focus(const Focus& f);
     void focusCell(char row, int k, bool den = false);
     // One simulated key into the box with the focus, handled before this returns.
-    void sendKeyStroke(int virtualKey) { window_.sendKeyStroke(virtualKey); }
+    void sendKeyStroke(int virtualKey) { window().sendKeyStroke(virtualKey); }
     void pause();
-    void writeRowAToWorksheet();
+    void writeRowAToWorksheet() override;
     void writeRowBToWorksheet();
-    void markRowA();
+    // Marks row A's next operation; the source column goes back to cell 1.
+    void markRowA() override;
     // The step just accepted in row B, written to the worksheet, becomes row A.
     void relayStep();
-    // The final result is in: the expression is counted once, then the next
-    // expression of the task, or the task's totals and "Fine ".
-    void finishExpression();
     // The expression cannot be worked through: said, and left (point of no return).
     void refuseIncoherent();
 
@@ -114,10 +108,9 @@ public:
     void setKeyBox(Sym s, const std::string& text);
     const KeyMap& keys() const { return keys_; }
 
-    // ---- buttons
-    void loadLesson();  // "Charge  Leçon"
-    void answer();      // "Reponds"
-    void clearAll();    // "Efface tous"
+    // "Efface tous": besides, the focus goes to row A's first cell, where an
+    // expression can be typed straight away.
+    void clearAll() override;
 
     // ---- worksheet
     void worksheetEdited(const std::string& text);
@@ -128,16 +121,9 @@ public:
     Board board;
     Display display{kFrameCaption};
     OpenFlags openA;  // brackets open in row A as the last key of direct entry left them
-    std::int32_t StepLine = 0;
     int SourceColumn = 1;
     std::string FeedbackKey;
     bool Relaying = false;
-    // The last expression of the task is done: "=" in row B does nothing
-    // more until "Efface tous" or "Reponds".
-    bool taskEnded = false;
-
-    TutorWindow& window() { return window_; }
-    const nb::app::Flags& flags() const { return flags_; }
 
 private:
     void rowAKey(int k, char32_t& key, DigitKey digit);
@@ -149,10 +135,15 @@ private:
 
     // ResultBoxHost
     void refuseCharacter() override;
+    // TaskFlow
+    std::string& feedbackKey() override { return FeedbackKey; }
+    void clearExpression() override;
+    bool layOutExpression() override;
+    void focusStepRow() override { focusCell('B', 1); }
+    std::string loadHint() const override { return kHintLoad; }
+    std::string taskEditorCaption() const override;
 
-    TutorWindow& window_;
     FocusTarget* focusTarget_ = nullptr;
-    const nb::app::Flags& flags_;
     KeyMap keys_;
     std::unique_ptr<StepCells> steps_;
 };

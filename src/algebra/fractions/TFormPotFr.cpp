@@ -238,6 +238,7 @@ void TFormPotFr::buildButtons() {
         tutor_.loadLesson();
         ctx_.TaskText = trimUpper(memoText());
     };
+    hooks.testHint = kHintTest;
     wireLessonButtons("F", hooks);
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "algebra/common/TaskFlow.h"
+
 namespace nb::alg::powers {
 
 struct ExponentDisplay {
@@ -21,5 +23,14 @@ struct ExponentDisplay {
     bool answerEnabled = true;
     bool saveEnabled = true;
 };
+
+// The labels of the display the lesson flow writes (a tutor hands them to its
+// flow before the display is made: only their places are taken).
+inline LessonLabels lessonLabels(ExponentDisplay& d) {
+    return {&d.FNmErrPar, &d.FNmErrCop, &d.FNmErrSgn, &d.FNmErrClc, &d.FEsprSvolte, &d.FNmErrTot, &d.saveEnabled};
+}
+inline FlowLabels flowLabels(ExponentDisplay& d) {
+    return {&d.LabInfo8, &d.Label7, &d.PtIndEspr, &d.FAlgModalita, &d.FLabFatto, &d.imageVisible, &d.answerEnabled};
+}
 
 }  // namespace nb::alg::powers

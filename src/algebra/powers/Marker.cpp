@@ -21,6 +21,14 @@ struct Marker {
     bool expEmpty(int k, Exp e) { return !inRow(k) || c(k).exp[e].empty(); }
     bool bare(int k) { return c(k).open[Round].empty() && c(k).close[Round].empty(); }
     bool single(int k, Kind kind) { return inRow(k) && c(k).opens(kind) && c(k).closes(kind); }
+    // The pair k, k + 1 lies inside one group level: the left cell closes no
+    // group opened before it, the right one opens none that goes on after it.
+    bool pairInsideOneLevel(int k) {
+        for (Kind kind : {Round, Square, Curly})
+            if ((c(k).closes(kind) && !c(k).opens(kind)) || (c(k + 1).opens(kind) && !c(k + 1).closes(kind)))
+                return false;
+        return true;
+    }
     bool roundGroupPower(int k) { return single(k, Round) && !expEmpty(k, ExpRound) && expEmpty(k, ExpNumber); }
     bool squareGroupPower(int k) {
         return single(k, Square) && !expEmpty(k, ExpSquare) && expEmpty(k, ExpNumber) && expEmpty(k, ExpRound);
@@ -104,7 +112,7 @@ struct Marker {
     // ---- passes 2 to 4
     void singlePairPass(Kind right) {
         for (int k = 1; k < kWidth; ++k) {
-            if (!single(k + 1, right) || !mult(k)) continue;
+            if (!single(k + 1, right) || !mult(k) || !pairInsideOneLevel(k)) continue;
             bool left = false;
             if (right == Round)
                 left = single(k, Round) || bare(k) || single(k, Square) || single(k, Curly);

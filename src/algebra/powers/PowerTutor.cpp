@@ -1,17 +1,31 @@
 #include "algebra/powers/PowerTutor.h"
 
+#include "algebra/common/RowAEntry.h"
+#include "algebra/powers/ExponentEntry.h"
 #include "algebra/powers/StepRow.h"
 #include "algebra/powers/TaskParser.h"
 #include "app/Context.h"
 
 namespace nb::alg::powers {
 
+namespace {
+// The window's texts of the lesson flow. As in the other tutors each task
+// (and so each test) has its own counts and times.
+const LessonFlowTexts kFlow{
+    .clearedHint = kHintStart,
+    .useHint = "Utilisations: touches de fonction, les chiffres, la touche Back-Space",
+    .lessonMode = "Modes de leçon",
+    .testFlag = &nb::app::Flags::TestRunning,
+    .clearedHeading = kHeading,
+    .countersAnswered = "Resultats:",
+    .countersCleared = "Réalisations:",
+    .countersTotals = "Réalisations:",
+    .endWord = "Fin ",
+};
+}  // namespace
+
 PowerTutor::PowerTutor(TutorWindow& window, const nb::app::Flags& flags)
-    : LessonRecord({&display.FNmErrPar, &display.FNmErrCop, &display.FNmErrSgn, &display.FNmErrClc,
-                    &display.FEsprSvolte, &display.FNmErrTot, &display.saveEnabled},
-                   flags),
-      window_(window),
-      flags_(flags),
+    : TaskFlow(window, flags, powers::lessonLabels(display), powers::flowLabels(display), kFlow),
       steps_(std::make_unique<StepRow>(*this)) {
     a_.letter = 'A';
     b_.letter = 'B';
@@ -20,17 +34,6 @@ PowerTutor::PowerTutor(TutorWindow& window, const nb::app::Flags& flags)
 }
 
 PowerTutor::~PowerTutor() = default;
-
-void PowerTutor::formCreate() {
-    display.Label7 = "Réalisations:";
-    ExprDone = 0;
-    display.FEsprSvolte = "0";
-    display.imageVisible = true;
-    ErrBrackets = ErrCopy = ErrSign = ErrCalc = ExprErrors = 0;
-    showCounters();
-    display.FNmErrTot = "0";
-    display.LabInfo8 = kHintStart;
-}
 
 // ---------------------------------------------------------------- feedback
 
@@ -42,15 +45,11 @@ void PowerTutor::showFeedbackCaption(const std::string& caption, bool red) {
 void PowerTutor::sayFeedback(const std::string& key) { SayFeedback(kFeedbackTable, kRestingTitle, *this, key); }
 
 void PowerTutor::refuse(const std::string& key, ErrorKind kind) {
-    FeedbackKey = key;
-    sayFeedback(key);
+    TaskFlow::refuse(key);
     countError(kind);
 }
 
-void PowerTutor::refuseIncoherent() {
-    FeedbackKey = kKeyIncoherent;
-    sayFeedback(FeedbackKey);
-}
+void PowerTutor::refuseIncoherent() { TaskFlow::refuse(kKeyIncoherent); }
 
 // ---------------------------------------------------------------- cells
 
@@ -90,53 +89,15 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     Row& a = a_;
     Cell& c = a.cell(k);
     if (k == 1) display.imageVisible = false;
-    // The open brackets as the row stands up to this cell's openers.
-    auto scanTo = [&](int last) {
-        OpenFlags f;
-        for (int j = 1; j <= last; ++j) {
-            const Cell& x = a.cell(j);
-            if (x.opens(Curly)) f.curly = true;
-            if (x.opens(Square)) f.square = true;
-            if (x.opens(Round)) f.round = true;
-            if (j == last) break;
-            if (x.closes(Round)) f.round = false;
-            if (x.closes(Square)) f.square = false;
-            if (x.closes(Curly)) f.curly = false;
-        }
-        return f;
-    };
-    openA = scanTo(k);
-    if (c.closes(Round)) openA.round = false;
-    if (c.closes(Square)) openA.square = false;
-    if (c.closes(Curly)) openA.curly = false;
+    openA = openAfter(a, k);
     const bool empty = c.number.empty();
-    const bool isNumber = !empty && (isDigit(static_cast<unsigned char>(c.number.text[0])) ||
-                                     (c.number.text.size() > 1 && isDigit(static_cast<unsigned char>(c.number.text[1]))));
+    const bool isNumber = holdsNumber(c.number.text);
     if (digit.role == DigitKey::Digit) key = digit.ch();
 
-    // Opening brackets in front of an empty box, outermost first.
-    if (empty) {
-        if (keys_.means(Sym::OpenCurly, key) && (k == 1 || !openA.any())) key = U'{', c.open[Curly].text = "{";
-        else if (keys_.means(Sym::OpenSquare, key) && (k == 1 || (!openA.square && !openA.round)))
-            key = U'[', c.open[Square].text = "[";
-        else if (keys_.means(Sym::OpenRound, key) && (k == 1 || !openA.round)) key = U'(', c.open[Round].text = "(";
-    } else {
-        // Closing brackets after the number, innermost first.
-        if (keys_.means(Sym::CloseRound, key) && openA.round) key = U')', c.close[Round].text = ")";
-        else if (keys_.means(Sym::CloseSquare, key) && openA.square && !openA.round)
-            key = U']', c.close[Square].text = "]";
-        else if (keys_.means(Sym::CloseCurly, key) && openA.curly && !openA.square && !openA.round)
-            key = U'}', c.close[Curly].text = "}";
-    }
-    // An exponent: on the last bracket closed after the number, or on the number.
+    typeBracket(c, keys_, key, openA, k == 1);
+    // An exponent goes after a number; in front of none it is dropped.
     if (digit.role == DigitKey::Exponent) {
-        if (!empty) {
-            Exp e = ExpNumber;
-            if (c.closes(Curly)) e = ExpCurly;
-            else if (c.closes(Square)) e = ExpSquare;
-            else if (c.closes(Round)) e = ExpRound;
-            c.exp[e].text = std::string(1, static_cast<char>('0' + digit.value));
-        }
+        if (!empty) typeExponent(c, digit.value);
         key = 0;
     }
     // Operators after a number; cell 12 takes none.
@@ -148,7 +109,7 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
             key = 0;
             writeRowToWorksheet('A');
             for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
-            window_.focusCell('A', k + 1);
+            window().focusCell('A', k + 1);
         }
     }
     // "=" ends the entry when every bracket is closed.
@@ -163,6 +124,7 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
                     c.op.text.clear();
                     refuseIncoherent();
                 } else {
+                    if (!TaskUnderWay) startTaskCounts(window().now());  // an expression typed directly is a task of its own
                     writeRowToWorksheet('A');
                     markRowA();
                     SourceColumn = 1;
@@ -170,7 +132,7 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
                         for (Label& l : a.cell(k + 1).open) l.text.clear();
                         for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = false;
                     }
-                    window_.focusCell('B', 1);
+                    window().focusCell('B', 1);
                 }
             }
             key = 0;
@@ -178,7 +140,7 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
             for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
         }
         // A blank after an operator moves on when the blank is not "=".
-        if (key == U' ' && !c.op.empty() && k < kWidth) window_.focusCell('A', k + 1);
+        if (key == U' ' && !c.op.empty() && k < kWidth) window().focusCell('A', k + 1);
     }
     if (keys_.isLetter(Sym::Minus, key)) key = U'-';
     else if (keys_.isLetter(Sym::Plus, key)) key = U'+';
@@ -186,39 +148,14 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     if (key != 0 && key != U'\b') {
         if (c.number.text.size() >= 4) key = 0;  // four characters at most, a sign included
         else if (isSign(key)) {
-            if (c.number.text == "-" || c.number.text == "+" || !empty) key = 0;
-            else if (k > 1 && c.open[Curly].empty() && c.open[Square].empty() && c.open[Round].empty()) {
-                key = 0;
-                FeedbackKey = kKeyOpenBrackets;
-                sayFeedback(FeedbackKey);
-            }
+            const SignKey sign = judgeSign(c, k == 1);
+            if (sign != SignKey::Taken) key = 0;
+            if (sign == SignKey::NeedsBracket) TaskFlow::refuse(kKeyOpenBrackets);
         }
     }
-    if (key == U'\b') {
-        if (empty) {
-            if (c.open[Round].holds('(')) c.open[Round].text.clear();
-            else if (c.open[Square].holds('[')) c.open[Square].text.clear();
-            else if (c.open[Curly].holds('{')) c.open[Curly].text.clear();
-            else if (k > 1) a.cell(k - 1).op.text.clear();
-        } else if (c.closes(Curly)) {
-            c.close[Curly].text.clear(), c.exp[ExpCurly].text.clear(), key = 0;
-        } else if (c.closes(Square)) {
-            c.close[Square].text.clear(), c.exp[ExpSquare].text.clear(), key = 0;
-        } else if (c.closes(Round)) {
-            c.close[Round].text.clear(), c.exp[ExpRound].text.clear(), key = 0;
-        }
-        if (key == U'\b' && empty && k > 1 && a.cell(k - 1).op.empty()) window_.focusCell('A', k - 1);
-    }
+    if (key == U'\b' && eraseBracket(a, k, key, false)) window().focusCell('A', k - 1);
     // The open brackets after this key, and their colours, up to this cell.
-    openA = scanTo(k);
-    if (c.closes(Round)) openA.round = false;
-    if (c.closes(Square)) openA.square = false;
-    if (c.closes(Curly)) openA.curly = false;
-    for (int j = 1; j <= k; ++j)
-        for (Kind kind : {Curly, Square, Round}) {
-            a.cell(j).open[kind].colour = openA[kind] ? Colour::Red : Colour::Teal;
-            if (!openA[kind]) a.cell(j).close[kind].colour = Colour::Teal;
-        }
+    openA = colourOpenBrackets(a, k);
     tidyCell(c);
 }
 
@@ -254,64 +191,27 @@ void PowerTutor::relayStep() {
     for (int k = 1; k <= kWidth; ++k) a_.cell(k).visible = b_.cell(k).visible;
     hideEmptyCells(a_, b_);
     steps_->reset();
-    window_.focusCell('B', 1);
+    window().focusCell('B', 1);
 }
 
 void PowerTutor::setKeyBox(Sym s, const std::string& text) { keys_.letter(s) = text; }
 
 // ---------------------------------------------------------------- lesson flow
 
-void PowerTutor::clearAll() {
+void PowerTutor::clearExpression() {
     steps_->reset();
-    display.Label7 = "Réalisations:";
-    display.LabInfo8 = kHintStart;
     clearRow(b_);
     clearRow(a_);
     openA = openB = OpenFlags{};
     marker = MarkerState{};
-    addCountsToTotals();
-    TotErrAll += ExprErrors;
-    ExprErrors = 0;  // counted once: a second press adds nothing again
-    showCounters();
-    if (TaskPos < static_cast<std::int32_t>(TaskText.size()) && worksheet.lines().size() > 1)
-        appendToTranscript(worksheet.text());
-    setWorksheetText(kHeading);
-    taskEnded = false;
 }
 
-void PowerTutor::loadLesson() {
-    display.Label7 = "Réalisations:";
-    clearAll();
-    display.PtIndEspr = "0";
-    display.answerEnabled = true;
-    window_.showTaskEditor();
-    display.LabInfo8 = kHintLoad;
-    if (flags_.SectionRatPow)
-        window_.setTaskEditorCaption("Ecrire une tâche, ou le télécharger sur: " + taskLibrary +
-                                     "/A_EsprAlgebriche/EsprPotenze/");
+std::string PowerTutor::taskEditorCaption() const {
+    if (!flags().SectionRatPow) return {};
+    return "Ecrire une tâche, ou le télécharger sur: " + taskLibrary + "/A_EsprAlgebriche/EsprPotenze/";
 }
 
-void PowerTutor::answer() {
-    display.Label7 = "Resultats:";
-    StepLine = 2;
-    FeedbackKey.clear();
-    clearAll();
-    display.Label7 = "Resultats:";
-    display.imageVisible = false;
-    TaskPos = 0;
-    const std::string memo = window_.memoText();
-    TaskText = integers::trimUpper(memo);
-    if (!memo.empty()) {
-        display.LabInfo8 = kHintUse;
-        if (!flags_.TestRunning) display.FAlgModalita = "Modes de leçon";
-    }
-    const auto shown = alg::parseNumber(display.PtIndEspr);
-    const std::int32_t start = shown ? *shown : 0;
-    const auto len = static_cast<std::int32_t>(TaskText.size());
-    if (TaskText.empty() || start >= len) return;
-    if (start == 0) TaskTranscript.clear();  // the worksheet at the end shows this task alone
-    TaskPos = start;
-
+bool PowerTutor::layOutExpression() {
     const ParseResult r = parseExpression(TaskText, TaskPos, a_);
     for (int k = 1; k <= kWidth; ++k) tidyCell(a_.cell(k));
     TaskPos = r.pos;
@@ -326,40 +226,17 @@ void PowerTutor::answer() {
             if (r.stray || checkWorkable(a_) != Unworkable::None) {
                 refuseIncoherent();
                 clearAll();
-                window_.processMessages();
+                window().processMessages();
             }
             break;
         case ParseOutcome::TooLong:
         case ParseOutcome::EndsEarly:
-            window_.speakText(kKeyTooLong);
+            window().speakText(kKeyTooLong);
             TaskPos = 0;
             clearAll();
             break;
     }
-    display.PtIndEspr = std::to_string(TaskPos);
-    writeRowToWorksheet('A');
-    markRowA();
-    window_.focusCell('B', 1);
-}
-
-void PowerTutor::finishExpression() {
-    recordExpressionErrors();
-    recordExpressionDone();
-    if (TaskPos < static_cast<std::int32_t>(TaskText.size())) {
-        clearAll();
-        window_.processMessages();
-        answer();
-        return;
-    }
-    // The end of the task: the worksheet shows the whole task, the totals over
-    // the run, each expression counted once.
-    showTaskTotals();
-    ExprErrors = 0;
-    display.Label7 = "Réalisations:";
-    taskEnded = true;
-    FeedbackKey = "Fin ";
-    sayFeedback(FeedbackKey);
-    FeedbackKey.clear();
+    return true;
 }
 
 }  // namespace nb::alg::powers

@@ -13,8 +13,7 @@
 
 #include "algebra/common/Feedback.h"
 #include "algebra/common/KeyMap.h"
-#include "algebra/common/LessonRecord.h"
-#include "algebra/integers/IntegerTutor.h"
+#include "algebra/common/TaskFlow.h"
 #include "algebra/powers/EndOfStep.h"
 #include "algebra/powers/Marker.h"
 #include "algebra/powers/PowerFeedback.h"
@@ -27,28 +26,25 @@ struct Flags;
 
 namespace nb::alg::powers {
 
-using integers::TutorWindow;
-using integers::Worksheet;
+using alg::TutorWindow;
+using alg::Worksheet;
 
 inline constexpr const char* kWindowCaption =
     "Quillora Numbrel -  Expressions algébriques avec nombres positifs, rationnels relatifs et pouvoirs  ";
 inline constexpr const char* kDesignHeading = "Express. N°        pag.";
 inline constexpr const char* kHeading = "Express. N°       pag.       ";
-inline constexpr const char* kHintStart = "Écrit, directement, ou charger une tâche avec \"Charge Leçon\"";
+using alg::kHintStart;
 inline constexpr const char* kHintLoad =
     "Choisissez une tâche qui contient des expr. algébriques avec des nm. rationnels et ses pouvoirs";
-inline constexpr const char* kHintUse = "Utilisations: touches de fonction, les chiffres, la touche Back-Space";
 
 using Display = powers::ExponentDisplay;
 
 class StepRow;
 
-class PowerTutor : private FeedbackSurface, private CheckReport, public LessonRecord {
+class PowerTutor : private FeedbackSurface, private CheckReport, public TaskFlow {
 public:
     PowerTutor(TutorWindow& window, const nb::app::Flags& flags);
     ~PowerTutor() override;
-
-    void formCreate();
 
     Row& row(char letter) { return letter == 'A' ? a_ : b_; }
 
@@ -58,25 +54,21 @@ public:
     void setCellText(char row, int k, const std::string& text);
 
     // ---- feedback and counters
-    void sayFeedback(const std::string& key);
+    void sayFeedback(const std::string& key) override;
     void countError(ErrorKind kind) { count(kind); }
 
     // ---- worksheet (the task, its counters and totals are LessonRecord's)
     void writeRowToWorksheet(char row);
+    void writeRowAToWorksheet() override { writeRowToWorksheet('A'); }
 
     // ---- key map boxes
     void setKeyBox(Sym s, const std::string& text);
     const std::string& keyBox(Sym s) const { return keys_.letter(s); }
     const KeyMap& keys() const { return keys_; }
 
-    // ---- buttons
-    void loadLesson();  // "Charge  Leçon"
-    void answer();      // "Reponds"
-    void clearAll();    // "Efface tous"
-
     // The step accepted in row B becomes row A.
     void relayStep();
-    void markRowA();
+    void markRowA() override;
 
     std::string taskLibrary = "https://numbrel.example/tasks";
 
@@ -85,20 +77,13 @@ public:
     MarkerState marker;
     OpenFlags openA, openB;
     alg::PartialLine partial;
-    std::int32_t StepLine = 0;
     int SourceColumn = 0;
     std::string FeedbackKey;
     bool Relaying = false;
-    bool taskEnded = false;
-
-    TutorWindow& window() { return window_; }
-    const nb::app::Flags& flags() const { return flags_; }
 
     StepRow& steps() { return *steps_; }
     CheckReport& report() { return *this; }
 
-    // What a finished expression does: counted, then the next one or the totals.
-    void finishExpression();
     // The refusal of an expression that cannot be worked through.
     void refuseIncoherent();
 
@@ -107,14 +92,19 @@ private:
 
     // FeedbackSurface
     void showFeedbackCaption(const std::string& caption, bool red) override;
-    void processMessages() override { window_.processMessages(); }
-    void blockInput(bool on) override { window_.blockInput(on); }
-    void readAloud(const std::string& sound) override { window_.readAloud(sound); }
+    void processMessages() override { window().processMessages(); }
+    void blockInput(bool on) override { window().blockInput(on); }
+    void readAloud(const std::string& sound) override { window().readAloud(sound); }
     // CheckReport
     void refuse(const std::string& key, ErrorKind kind) override;
+    // TaskFlow
+    std::string& feedbackKey() override { return FeedbackKey; }
+    void clearExpression() override;
+    bool layOutExpression() override;
+    void focusStepRow() override { window().focusCell('B', 1); }
+    std::string loadHint() const override { return kHintLoad; }
+    std::string taskEditorCaption() const override;
 
-    TutorWindow& window_;
-    const nb::app::Flags& flags_;
     Row a_, b_;
     KeyMap keys_;
     std::unique_ptr<StepRow> steps_;

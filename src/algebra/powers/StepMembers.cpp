@@ -28,6 +28,7 @@ constexpr Difference kDifferences[] = {
          m.signCheckedUnder = 0xFF;
          m.pendingAtRunResult = true;
      }},
+    {3, 3, [](StepMember& m) { m.copyRefusalEmptiesOwnUnder = 1u << (2 | 1); }},
     {12, 12, [](StepMember& m) {
          m.rightEdge = true;
          m.readBlankAfterCopy = false;

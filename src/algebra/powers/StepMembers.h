@@ -40,6 +40,15 @@ struct StepMember {
     // wrong bracket.
     bool namesRoundClosingHere = false;
 
+    // The configurations (as signCheckedUnder) in which the refusal of an
+    // inner opener typed in front of a copy before the outer one empties the
+    // cell's own box rather than the next cell's: cell 3 under "[" with "("
+    // leaves the next cell alone.
+    std::uint8_t copyRefusalEmptiesOwnUnder = 0;
+    bool emptiesOwnInsteadOfNext(std::uint8_t openersAbove) const {
+        return copyRefusalEmptiesOwnUnder >> openersAbove & 1u;
+    }
+
     bool takesOperators() const { return opFrom <= opTo; }
 };
 

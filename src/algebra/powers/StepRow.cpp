@@ -288,6 +288,7 @@ void StepRow::openingBrackets(Ctx& c) {
 
 // A refusal's box to empty: the number is typed again behind the openers.
 void StepRow::emptyBox(Ctx& c, Empties e) {
+    if (e == Empties::Next && !c.item->computed && c.m.emptiesOwnInsteadOfNext(openerBits(c.above()))) e = Empties::Own;
     const int k = e == Empties::Own ? c.m.k : e == Empties::Next ? c.m.k + 1 : 0;
     if (Row::has(k) && !c.b.cell(k).number.empty()) t_.setCellText('B', k, "");
 }
@@ -351,6 +352,7 @@ void StepRow::afterNumber(Ctx& c) {
     else if (isOperator(c.key)) cls = KeyClass::Operator;
     else if (c.key == U'=') cls = KeyClass::Equals;
     else return;
+    if (cls == KeyClass::Exponent && c.next.what == Due::Operator && bracketExponentAgain(c)) return;
     const Next& next = c.next;
     // A negative power's value stands in its round pair: once begun, only its
     // digits and then ")" are taken.
@@ -396,6 +398,27 @@ void StepRow::afterNumber(Ctx& c) {
             return;
         }
     }
+}
+
+// An exponent key once the exponent of the square or curly bracket closed
+// after the cell stands copied: the outer of the two is compared again. The
+// same digit is written again without a word; another one is a copy error
+// that leaves the right copy standing, so the pupil's correct work is not lost.
+bool StepRow::bracketExponentAgain(Ctx& c) {
+    for (Kind kind : {Curly, Square}) {
+        Cell& at = c.closerCell(kind);
+        if (!at.closes(kind)) continue;
+        const Exp e = expOf(kind);
+        const std::string& want = c.want().exp[e].text;
+        if (want.empty() || at.exp[e].text != want) return false;
+        if (want == std::string(1, static_cast<char>('0' + c.digit.value))) {
+            c.key = 0;
+            return true;
+        }
+        refuse(c, kKeyCopy, ErrorKind::Copy);
+        return true;
+    }
+    return false;
 }
 
 // Row A closes a bracket of this kind right after the operation's cells, and

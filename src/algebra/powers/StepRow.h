@@ -62,6 +62,7 @@ private:
     void openingBrackets(Ctx& c);
     Setting openerSetting(Ctx& c) const;
     bool dropsCloser(Ctx& c, Kind kind) const;
+    bool bracketExponentAgain(Ctx& c);
     bool openedPastPair(Ctx& c, Kind kind) const;
     bool redPairElsewhere(Ctx& c) const;
     void emptyBox(Ctx& c, Empties e);

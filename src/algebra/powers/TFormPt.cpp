@@ -124,7 +124,7 @@ void TFormPt::buildButtons() {
     LessonHooks hooks = lessonHooks(tutor_.display.LabInfo8);
     hooks.loadLesson = [this] {
         tutor_.loadLesson();
-        ctx_.TaskText = integers::trimUpper(memoText());
+        ctx_.TaskText = alg::trimUpper(memoText());
     };
     // "Reponds" parses only while the rows' frame is shown.
     hooks.answer = [this] {

@@ -55,6 +55,7 @@ const LessonFlowTexts kFlow{
     .hideAfterCells = 2,
     .skipTooLong = false,
     .settle = false,
+    .countersCleared = "Réalisations:",
 };
 }  // namespace
 
@@ -159,7 +160,6 @@ bool SignedTutor::relayStep(char) {
 
 void SignedTutor::clearAll() {
     current().finalStep = false;
-    display.Label7 = "Réalisations:";
     LessonFlow::clearAll();
 }
 

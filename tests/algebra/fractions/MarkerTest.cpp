@@ -52,6 +52,11 @@ TEST(FractionMarker, FirstSweepAndLoneGroups) {
         {"{5}:{2}=", "{5r}:r{2r}=t", true, ""},
         {"(-3)*[2]=", "(-3r)*r[2r]=t", true, ""},
         {"(2*3)+4*[5]=", "(2r*r3r)+t4r*r[5r]=t", true, ""},
+        // A lone bracketed number after a group is no pair with the group's
+        // last term: the group is worked first.
+        {"(1+2)*[3]=", "(1b+b2b)*t[3t]=t", false, ""},
+        {"[1+2]*(3)=", "[1b+b2b]*t(3t)=t", false, ""},
+        {"2*{[3]+1}=", "2t*t{[3b]+b1b}=t", false, ""},
     };
     for (const Case& c : cases) expectMarks(c);
 }

@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "algebra/fractions/steps/Members.h"
 #include "algebra/fractions/steps/OpeningBrackets.h"
 
 namespace nb::alg::fractions {
@@ -113,7 +114,8 @@ TEST(OpeningBrackets, EnclosingAPair) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const EnclosingDecision d = decideEnclosing(c.frontA, c.frontB, 0, false, false, c.key);
+        const EnclosingDecision d =
+            decideEnclosing(c.frontA, c.frontB, 0, false, false, c.key, Member::signStartsEnclosingCheck(c.frontA));
         EXPECT_EQ(d.message, c.message);
         EXPECT_EQ(d.swallow, c.swallow);
         EXPECT_EQ(d.write, c.write);
@@ -125,6 +127,10 @@ TEST(OpeningBrackets, EnclosingAPair) {
     EXPECT_EQ(lone.message, "");
     EXPECT_FALSE(lone.swallow);
     EXPECT_EQ(decideEnclosing(C | S | R, 0, C | S | R, false, false, U'(').message, "No, senzatonda ");
+    // Where a sign does not start the check (every pattern but "{("), it
+    // passes and the first digit is judged.
+    EXPECT_EQ(decideEnclosing(S, 0, 0, false, true, U'-', false).message, "");
+    EXPECT_EQ(decideEnclosing(S, 0, 0, false, true, U'6', false).message, "Apriquadra ");
 }
 
 
@@ -188,6 +194,69 @@ TEST(OpeningBrackets, BeforeAPower) {
     neg.round = {true, true};
     EXPECT_EQ(decidePowerOpening(neg, U'-').message, "No, ");
     EXPECT_EQ(decidePowerOpening(neg, U'(').write, Round);
+}
+
+
+// Cell 1's own rows, each beside what cells 2-12 decide in the same place.
+TEST(OpeningBrackets, CellOneOwnRows) {
+    auto power = [](std::uint8_t frontA, std::uint8_t closes, bool negative) {
+        OpeningSituation s = under(frontA, 0);
+        s.closesAfterK = closes;
+        s.powerNegative = negative;
+        return s;
+    };
+    OpeningSituation square = power(S, 0, false);  // [2^3+1]
+    square.number = {true, true};
+    OpeningSituation squarePower = power(S, S, false);  // [2]^3
+    squarePower.square = {true, true};
+    OpeningSituation squareNegative = power(S, 0, true);  // [(-2)^3+1]
+    squareNegative.number = {true, true};
+    OpeningSituation roundPower = power(R, R, false);  // (2)^3
+    roundPower.round = {true, true};
+    OpeningSituation roundNegative = power(R, R, true);  // (-2)^3
+    roundNegative.round = {true, true};
+    OpeningSituation roundKept = power(R, R, false);  // (2^3)^2: the bracket keeps its own exponent
+    roundKept.number = {true, true};
+    roundKept.round = {true, false};
+    OpeningSituation fractionRun = runUnder(R, 0);  // (1/2+1/3+1/4)*2
+    fractionRun.sumHasFraction = true;
+    OpeningSituation blueCopy = runUnder(R, 0);
+    blueCopy.copied = true;
+    struct Row {
+        const char* name;
+        OpeningSituation s;
+        bool power;
+        char32_t key;
+        const char* cellOne;  // the message, "+" written, "" nothing
+        const char* family;
+    };
+    const Row rows[] = {
+        {"power under [: digit", square, true, U'8', "", "Parentesi errate "},
+        {"power under [: [", square, true, U'[', "+", "+"},
+        {"power under [: {", square, true, U'{', "No, senza graffa ", "No, senza graffa "},
+        {"power under [, negative: -", squareNegative, true, U'-', "", "No, "},
+        {"power of [2]: [", squarePower, true, U'[', "No, senzaquadra ", "Parentesi errate "},
+        {"power of (2): (", roundPower, true, U'(', "No, senzatonda ", "Parentesi errate "},
+        {"power of (-2): ( kept", roundNegative, true, U'(', "+", "+"},
+        {"power of (2^3)^2: ( kept", roundKept, true, U'(', "+", "+"},
+        {"run with a fraction under (: (", fractionRun, false, U'(', "No, senzatonda ", ""},
+        {"run under (: (", runUnder(R, 0), false, U'(', "No, senzatonda ", "No, senzatonda "},
+        {"copy under ( with a blue operator: (", blueCopy, false, U'(', "+", ""},
+        {"run under (, negative: (", runUnder(R, 0, true), false, U'(', "+", "+"},
+    };
+    auto outcome = [](const OpeningDecision& d) {
+        return d.message.empty() ? std::string(d.write ? "+" : "") : std::string(d.message);
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        OpeningSituation edge = r.s;
+        edge.leftEdge = true;
+        auto decide = [&](const OpeningSituation& s) {
+            return r.power ? decidePowerOpening(s, r.key) : decideOpening(s, r.key, false);
+        };
+        EXPECT_EQ(outcome(decide(edge)), r.cellOne);
+        EXPECT_EQ(outcome(decide(r.s)), r.family);
+    }
 }
 
 }  // namespace

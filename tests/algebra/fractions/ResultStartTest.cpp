@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "algebra/fractions/steps/ResultStart.h"
@@ -28,6 +29,46 @@ struct Case {
     bool layOut;
     bool write;
 };
+
+// What a member's tables decide for each case; `edge` adds cell 1's
+// closers after cell k and its last step.
+struct EdgeExtra {
+    const char* closesAfterK = "";
+    bool finalStep = false;
+};
+template <std::size_t N>
+void expectCases(const Case (&cases)[N], std::span<const EdgeExtra> edge) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        StartSituation s;
+        s.a = openers(c.frontA);
+        s.b = openers(c.frontB);
+        auto closers = [](std::string_view t) {
+            return std::array<bool, 3>{t.find('}') != t.npos, t.find(']') != t.npos, t.find(')') != t.npos};
+        };
+        s.closeNext = closers(c.closesAfterNext);
+        if (!edge.empty()) {
+            s.closeK = closers(edge[i].closesAfterK);
+            s.finalStep = edge[i].finalStep;
+        }
+        if (c.power) s.groupPower[*c.power] = true;
+        s.negative = c.negative;
+        std::optional<Kind> opener;
+        if (c.key == U'{') opener = Curly;
+        if (c.key == U'[') opener = Square;
+        if (c.key == U'(') opener = Round;
+        const bool own = !edge.empty();
+        const auto rows = c.product ? (own ? edgeProductStartRows() : productStartRows()) : sumStartRows();
+        const auto hints = c.product ? (own ? edgeProductStartHints() : productStartHints())
+                                     : (own ? edgeSumStartHints() : sumStartHints());
+        const StartDecision d = decideResultStart(rows, hints, s, opener ? &*opener : nullptr, c.key == 0, c.key == U' ');
+        EXPECT_EQ(d.row, c.row);
+        EXPECT_EQ(d.hint, c.hint);
+        EXPECT_EQ(d.layOut, c.layOut);
+        EXPECT_EQ(d.write, c.write);
+    }
+}
 
 TEST(ResultStart, Table) {
     const Case cases[] = {
@@ -64,27 +105,40 @@ TEST(ResultStart, Table) {
          "Résultat négatif, ouvre ronde", false, false},
         {"run in {[, both typed", false, "{[", "{[", "", false, {}, U' ', 2, "", true, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        StartSituation s;
-        s.a = openers(c.frontA);
-        s.b = openers(c.frontB);
-        const std::string_view closes = c.closesAfterNext;
-        s.closeNext = {closes.find('}') != closes.npos, closes.find(']') != closes.npos, closes.find(')') != closes.npos};
-        if (c.power) s.groupPower[*c.power] = true;
-        s.negative = c.negative;
-        std::optional<Kind> opener;
-        if (c.key == U'{') opener = Curly;
-        if (c.key == U'[') opener = Square;
-        if (c.key == U'(') opener = Round;
-        const StartDecision d = decideResultStart(c.product ? productStartRows() : sumStartRows(),
-                                                  c.product ? productStartHints() : sumStartHints(), s,
-                                                  opener ? &*opener : nullptr, c.key == 0, c.key == U' ');
-        EXPECT_EQ(d.row, c.row);
-        EXPECT_EQ(d.hint, c.hint);
-        EXPECT_EQ(d.layOut, c.layOut);
-        EXPECT_EQ(d.write, c.write);
-    }
+    expectCases(cases, {});
+}
+
+// Cell 1's tables: its captions, the gates and hints that are its own.
+TEST(ResultStart, CellOneTables) {
+    const Case cases[] = {
+        // A lone "{" whose group closes at the pair opens the layout whatever
+        // the sign; the negative hint asks for "{" unless it closes after cell 1.
+        {"pair, negative in {, none typed", true, "{", "", "}", true, {}, U' ', 15,
+         "Résultat négatif, ouvre accolade ", false, false},
+        {"pair, negative in {, closing after cell 1", true, "{", "", "", true, {}, U' ', 15, "", true, false},
+        // The last step: with no start state the hints are still given...
+        {"last step, pair, negative in [ going on", true, "[", "", "", true, {}, U' ', 0,
+         "Résultat négatif, ouvre crochet ", false, false},
+        // ... but not the round one: the layout opens.
+        {"last step, pair, negative, no bracket", true, "", "", "", true, {}, U' ', 0, "", true, false},
+        {"not the last step, run, negative in (", false, "(", "", "", true, {}, U' ', 14,
+         "Résultat négatif, ouvre ronde", false, false},
+        // The round case of a run also without "(" in row A.
+        {"run, no bracket, swallowed: positive", false, "", "", "", false, {}, 0, 10,
+         "Résultat positif, appuyez espace", false, false},
+        // The positive round hint of a pair only where its group closes at the pair.
+        {"pair in own (, swallowed: positive", true, "(", "", ")", false, {}, 0, 3, "Résultat positif, appuyez espace ",
+         false, false},
+        {"pair, no bracket, swallowed: layout", true, "", "", "", false, {}, 0, 19, "", true, false},
+        {"pair in [, swallowed: positive", true, "[", "[", "", false, {}, 0, 6, " Résultat positif, appuyez espace ",
+         false, false},
+        // As the family: a run's "{" typed opens the layout, by the rows before
+        // the lone-opener ones.
+        {"run, { typed, positive", false, "{", "{", "", false, {}, U' ', 4, "", true, false},
+    };
+    const EdgeExtra edge[] = {{}, {"}"}, {"", true}, {"", true}, {}, {}, {}, {}, {}, {}};
+    static_assert(std::size(edge) == std::size(cases));
+    expectCases(cases, edge);
 }
 
 }  // namespace

@@ -553,7 +553,8 @@ TEST(StepFamily, FractionProductInsideAGroup) {
     EXPECT_NE(t.board.a.cell(1).number.colour, Colour::Maroon);  // no layout without "{"
     t.type("a");
     EXPECT_EQ(t.board.b.cell(1).open[Curly].text, "{");
-    EXPECT_EQ(t.board.result.caption, " Résultat positif, appuyez espace ");
+    // Cell 1's curly-case caption ends with a blank only.
+    EXPECT_EQ(t.board.result.caption, "Résultat positif, appuyez espace ");
     t.type(" ");
     EXPECT_EQ(t.board.a.cell(1).number.colour, Colour::Maroon);
     EXPECT_TRUE(t.board.focus.den);

@@ -71,6 +71,21 @@ TEST_F(FractionWindowTest, AnswerLaysOutFractionsAndMarksTheFirstOperation) {
 }
 
 // A worksheet line longer than the hidden memo it is saved through stays one line.
+// The texts around the rows: the window's caption, the rows' frame at rest
+// and after a message (its own resting title, in English), and the hint line
+// of "Modalité Test", the fraction window's own.
+TEST_F(FractionWindowTest, CaptionsAndTheTestHint) {
+    EXPECT_EQ(form->caption(),
+              "Quillora Numbrel -  Expressions algébriques avec fractions, nombres rationnels relatifs et pouvoirs  ");
+    EXPECT_EQ(form->find("GrBxNumPosNeg")->caption(),
+              "Expressions algébriques avec fractions, nombres rationnels relatifs et pouvoirs ");
+    press("FBtImpostaVerAl");
+    EXPECT_EQ(form->find("LabInfo8")->caption(), "Scrivi la password per impostare la verifica");
+    answer("3+4=");  // no fraction: said, and skipped
+    EXPECT_EQ(form->find("GrBxNumPosNeg")->caption(),
+              " Algebraic expressions with fractions, relative rational numbers and powers ");
+}
+
 TEST_F(FractionWindowTest, SavesOneLinePerWorksheetLine) {
     std::string longLine;
     for (int i = 0; i < 12; ++i) longLine += "(123/456)^2*";

@@ -16,7 +16,9 @@ class PowerWindow : public alg::headless::RecordingWindow {
 public:
     PowerTutor* tutor = nullptr;
     std::pair<char, int> focus{'A', 1};
+    double clock = 0;
 
+    double now() override { return clock; }
     void focusCell(char row, int k) override { focus = {row, k}; }
 
     // One key into the focused box.

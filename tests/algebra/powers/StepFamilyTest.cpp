@@ -170,6 +170,62 @@ TEST(PowerStepFamily, WhichKeysStartTheOpenerCheck) {
     }
 }
 
+// The exponent of the square or curly bracket closed after a copied cell,
+// once copied, is compared again at every exponent key: the same digit is
+// written again without a word, another one is a copy error that leaves the
+// right copy standing, in every cell.
+// The run in round brackets goes first, and cell k copies the "3" after it.
+TEST(PowerStepFamily, BracketExponentTypedAgain) {
+    struct Case {
+        int k;
+        const char* group;  // the bracket round the run and cell k
+    } cases[] = {
+        {3, "{}"}, {8, "{}"}, {9, "{}"}, {12, "{}"}, {3, "[]"}, {10, "[]"},
+    };
+    for (const Case& c : cases) {
+        const std::string copies = repeat("1+", c.k - 3);
+        const std::string open(1, c.group[0]), close(1, c.group[1]);
+        SCOPED_TRACE("cell " + std::to_string(c.k) + " " + c.group);
+        PowerFixture f;
+        f.start(copies + open + "(1+2)+3" + close + "^2=");
+        f.window.type(copies + open + "3+3" + close + "^2");
+        const Exp e = c.group[0] == '{' ? ExpCurly : ExpSquare;
+        const Label& copied = f.tutor.row('B').cell(c.k).exp[e];
+        EXPECT_EQ(copied.text, "2");
+        f.window.type("^2");
+        EXPECT_EQ(copied.text, "2");
+        EXPECT_EQ(errors(f.tutor), 0);
+        f.window.type("^5");
+        EXPECT_EQ(said(f, "Noncopiesdessus "), 1);
+        EXPECT_EQ(f.tutor.ErrCopy, 1);
+        // The wrong digit leaves the right copy standing.
+        EXPECT_EQ(copied.text, "2");
+        f.window.type(" ");
+        EXPECT_EQ(f.tutor.worksheet.line(2), copies + open + "3+3" + close + "^2=");
+        EXPECT_EQ(errors(f.tutor), 1);
+    }
+}
+
+// An inner opener typed before the outer one in front of a copy under "[" and
+// "(" (a red pair marked inside): the refusal empties the next cell's box, so
+// that its number is typed again behind the brackets, except in cell 3, which
+// leaves the next cell alone.
+TEST(PowerStepFamily, CopyOpenerRefusalEmptiesABox) {
+    for (int k : {2, 3, 4, 6}) {
+        SCOPED_TRACE("cell " + std::to_string(k));
+        const std::string copies = repeat("1+", k - 1);
+        PowerFixture f;
+        f.start(copies + "[(1+2*3+1)*2]=");
+        f.tutor.setCellText('B', k + 1, "6");
+        f.window.type(copies + "(");
+        EXPECT_EQ(said(f, "Ouvrecrochet "), 1);
+        EXPECT_EQ(f.tutor.ErrBrackets, 1);
+        EXPECT_EQ(errors(f.tutor), 1);
+        EXPECT_EQ(f.tutor.row('B').cell(k + 1).number.text, k == 3 ? "6" : "");
+        EXPECT_FALSE(f.tutor.row('B').cell(k).opens(Round));
+    }
+}
+
 // ---------------------------------------------------------------- worked examples
 
 // "Reponds" lays each expression of the task out in turn.

@@ -55,6 +55,38 @@ TEST(PowerTutorFlow, EachTaskHasItsOwnTranscript) {
     EXPECT_EQ(shown.find("3+3="), std::string::npos) << shown;
 }
 
+// A task's report reads its own counts and times: errors of an earlier task
+// are not carried into the next one, loaded or typed into row A.
+TEST(PowerTutorFlow, EachTaskHasItsOwnCountsAndTimes) {
+    PowerFixture f;
+    f.window.clock = 100;
+    f.start("2*3=");
+    f.window.type("7");  // refused
+    f.window.type("6 ");
+    ASSERT_TRUE(f.tutor.taskEnded);
+    EXPECT_EQ(f.tutor.TaskStartTime, 100);
+    EXPECT_EQ(f.tutor.TaskEndTime, 100);
+    EXPECT_EQ(f.tutor.taskCounts().calculation, 1);
+    EXPECT_EQ(f.tutor.taskCounts().done, 1);
+
+    f.window.clock = 200;
+    f.tutor.loadLesson();
+    f.start("2+2=");
+    EXPECT_EQ(f.tutor.TaskStartTime, 200);
+    EXPECT_EQ(f.tutor.TaskEndTime, 0);
+    EXPECT_EQ(f.tutor.taskCounts().calculation, 0);
+    EXPECT_EQ(f.tutor.taskCounts().done, 0);
+    f.window.type("4 ");
+    EXPECT_EQ(f.tutor.display.FNmErrTot, "0");
+
+    f.window.clock = 300;
+    f.tutor.clearAll();
+    f.window.focus = {'A', 1};
+    f.window.type("3e3 ");
+    EXPECT_EQ(f.tutor.TaskStartTime, 300);
+    EXPECT_EQ(f.tutor.taskCounts().calculation, 0);
+}
+
 TEST(PowerTutorFlow, BracketLevelsWorkedThrough) {
     struct Case {
         const char* task;

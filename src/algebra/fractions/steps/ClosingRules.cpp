@@ -62,8 +62,8 @@ bool holds(CloseNeeds n, const ClosingView& v) {
         case PairSquareExpMissing: return v.pairSquareExpMissing;
         case RoundExpMissingInGroup: return v.roundExpMissing && (v.openB & (kSquare | kCurly));
         case SquareExpOwedInCurly:
-            return dueIs(v, CloseKind::Square) && v.squareExp == Mark::Teal && (v.frontA & kCurly) &&
-                   (v.openB & kSquare);
+            return v.squareExpOwedNamed && dueIs(v, CloseKind::Square) && v.squareExp == Mark::Teal &&
+                   (v.frontA & kCurly) && (v.openB & kSquare);
         case CurlyPowerNegative:
             return v.power == P::Curly && v.negative && dueIs(v, CloseKind::Curly) && !(v.closesA & (kRound | kSquare));
         case RoundDueBeforeCurly:

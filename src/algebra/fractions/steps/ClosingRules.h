@@ -46,6 +46,9 @@ struct ClosingView {
     // A red pair: the openers row B has in front of cell k, and those of them
     // whose group row A does not close after the pair.
     std::uint8_t frontB = 0, keptOpen = 0;
+    // "}" typed while a power's "]" is owed inside a curly group is refused
+    // for the square group's exponent (cell 1 asks for the "]" instead).
+    bool squareExpOwedNamed = true;
 };
 
 // The key as the rules see it.

@@ -46,6 +46,27 @@ struct Member {
     bool closerSwallowsKey() const { return last(); }
     // Pauses in the speech while a number is typed: cell 1's copy takes two.
     int pausesPerCopy() const { return first() ? 2 : 1; }
+
+    // Cell 1's bracket rules, where they are its own. It starts row B:
+    // - its own opener rows come first (a power with "[" or a closing "("
+    //   alone in front, a copy or run with "(" alone in front);
+    bool ownOpeningRows() const { return first(); }
+    // - in the expression's last step the final result stands alone: the
+    //   rules asking for the openers of a copy, a run, a group or a pair are
+    //   not run, and an opener no rule took is named as not wanted;
+    bool openersFreeInFinalStep() const { return first(); }
+    // Under a pair's enclosing group a sign starts the opener check only
+    // under "{(" (bits: curly 4, round 1); elsewhere the first digit does,
+    // and the sign rules judge the sign. The same in every member.
+    static bool signStartsEnclosingCheck(unsigned frontA) { return frontA == (4u | 1u); }
+    // - the result hints of its own tables (captions with their blanks);
+    bool ownResultHints() const { return first(); }
+    // - a run's square or curly closer is checked while a group exponent
+    //   still waits, so the pupil is never held by a wait row B cannot meet;
+    bool closingCheckWhilePending() const { return first(); }
+    // - "}" typed while its power's "]" is still owed inside a curly group
+    //   is reminded of the "]" (the others name the "]"'s exponent at once).
+    bool asksOwedSquareFirst() const { return first(); }
 };
 
 inline Member memberFor(int k) { return Member{k}; }

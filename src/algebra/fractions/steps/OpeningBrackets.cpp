@@ -106,6 +106,9 @@ constexpr OpeningRule writeSkip(K key, std::uint64_t need, std::uint64_t avoid, 
 constexpr OpeningRule refuse(K key, std::uint64_t need, std::uint64_t avoid, std::string_view m, int empty = 0) {
     return {key, need, avoid, kNone, true, m, empty};
 }
+constexpr OpeningRule pass(K key, std::uint64_t need, std::uint64_t avoid) {
+    return {key, need, avoid, kNone, false, {}, 0};
+}
 
 // "{", "[", "(" in front of the cell, no ")" after cell k + 1.
 constexpr OpeningRule kBlock1[] = {
@@ -319,6 +322,49 @@ constexpr OpeningBlock kPowerBlocks[] = {
     {"P5", C, 0, kPower5},         {"P6", S, 0, kPower6},     {"P7", R, 0, kPower7},     {"P8", 0, 0, kPower8},
 };
 
+// ---- cell 1's own rows. Cell 1 starts row B: a negative number there needs
+// no bracket, and nothing stands to its left.
+// A power with "[" alone in front: "[" is copied unless it carries the power
+// itself and closes right after the cell; the value needs no bracket check.
+constexpr OpeningRule kEdgePowerSquare[] = {
+    refuse(K::Curly, 0, 0, NG),
+    refuse(K::Round, 0, 0, NT),
+    refuse(K::Square, SquareAfterK | QFuch, 0, NQ),
+    write(K::Square, 0, 0, Square, false),
+    pass(K::Digit, 0, 0),
+};
+// A power with "(" alone in front that closes right after the cell and
+// carries the power: the bracket goes with it, and is named. (A negative
+// power keeps its bracket as in every cell, so "-" after it is not refused.)
+constexpr OpeningRule kEdgePowerRound[] = {
+    refuse(K::Round, RoundAfterK | TSet, N | PNeg, NT),
+};
+// A power on the curly group round cell 1 alone (all three groups close
+// after it, only the curly one carries an exponent, and it is computed):
+// "{" is asked for first and then the value; "}" follows it as due.
+constexpr std::uint64_t CurlyPowerAlone = CurlyPower | SquareAfterK | RoundAfterK;
+constexpr OpeningRule kEdgePowerCurlyGroup[] = {
+    write(K::Curly, CurlyPowerAlone, NSet | QSet | TSet | NextSquareB | BC, Curly, true),
+    refuse(K::AnyButBackspace, CurlyPowerAlone, NSet | QSet | TSet | NextSquareB | BC, AG),
+    pass(K::Digit, CurlyPowerAlone | BC, NSet | QSet | TSet | NextSquareB),
+};
+constexpr OpeningBlock kEdgePowerBlocks[] = {
+    {"P1e", C | S | R, 0, kEdgePowerCurlyGroup},
+    {"P6e", S, 0, kEdgePowerSquare},
+    {"P7e", R, 0, kEdgePowerRound},
+};
+// A copy or run with "(" alone in front, not closing after cell 2: a copy
+// keeps "(" whatever its operator; a run of numbers drops it unless its
+// group carries an exponent or the result is negative.
+constexpr OpeningRule kEdgeRound[] = {
+    write(K::Round, TealOp, Neg, Round, false),
+    write(K::Round, BlueOp | Copied, Neg | RGP, Round, false),
+    refuse(K::Round, BlueOp, Neg | RGP | Copied, NT),
+};
+constexpr OpeningBlock kEdgeBlocks[] = {
+    {"7e", R, R, kEdgeRound},
+};
+
 // ---- the group of the marked operation itself (its innermost bracket closes after cell k + 1)
 constexpr OpeningRule kOwn1[] = {  // "{[("
     write(K::Curly, 0, 0, Curly, false),
@@ -424,7 +470,7 @@ std::span<const OpeningBlock> ownGroupBlocks() { return kOwnBlocks; }
 
 namespace {
 
-OpeningDecision runBlock(const OpeningBlock& block, const OpeningSituation& s0, char32_t key) {
+OpeningDecision runBlock(const OpeningBlock& block, const OpeningSituation& s0, char32_t key, bool* spoke = nullptr) {
     OpeningDecision d;
     OpeningSituation s = s0;
     bool skip = false;
@@ -436,6 +482,7 @@ OpeningDecision runBlock(const OpeningBlock& block, const OpeningSituation& s0, 
         if (!matches(r.key, key)) continue;
         const std::uint64_t a = atoms(s);
         if ((a & r.need) != r.need || (a & r.avoid) != 0) continue;
+        if (spoke) *spoke = true;
         if (r.write) {
             d.write = r.write;
             s.frontB = static_cast<std::uint8_t>(s.frontB | (*r.write == Curly   ? kCurlyBit
@@ -448,6 +495,7 @@ OpeningDecision runBlock(const OpeningBlock& block, const OpeningSituation& s0, 
             skip = r.skipNext;
             continue;
         }
+        if (r.message.empty()) return d;  // the key passes
         d.message = r.message;
         d.swallow = true;
         d.emptyCell = r.emptyCell;
@@ -456,9 +504,26 @@ OpeningDecision runBlock(const OpeningBlock& block, const OpeningSituation& s0, 
     return d;
 }
 
+// Cell 1's own block, when one of its rules speaks for the key.
+// A power's blocks go by the front set alone; the others also need the
+// block's closer not to follow cell k + 1.
+std::optional<OpeningDecision> edgeDecision(std::span<const OpeningBlock> blocks, const OpeningSituation& s,
+                                            char32_t key) {
+    if (!s.leftEdge) return std::nullopt;
+    for (const OpeningBlock& b : blocks) {
+        if (b.front != s.frontA) continue;
+        if (b.notAfterNext && (s.closesAfterNext & b.notAfterNext)) return std::nullopt;
+        bool spoke = false;
+        const OpeningDecision d = runBlock(b, s, key, &spoke);
+        return spoke ? std::optional<OpeningDecision>(d) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 OpeningDecision decideOpening(const OpeningSituation& s0, char32_t key, bool) {
+    if (const auto d = edgeDecision(kEdgeBlocks, s0, key)) return *d;
     for (const OpeningBlock& b : kBlocks) {
         if (b.front != s0.frontA) continue;
         const bool applies = b.notAfterNext ? (s0.closesAfterNext & b.notAfterNext) == 0 : !s0.redPairMarked;
@@ -474,6 +539,7 @@ OpeningDecision decideOwnGroup(const OpeningSituation& s, char32_t key) {
 }
 
 OpeningDecision decidePowerOpening(const OpeningSituation& s, char32_t key) {
+    if (const auto d = edgeDecision(kEdgePowerBlocks, s, key)) return *d;
     for (const OpeningBlock& b : kPowerBlocks)
         if (b.front == s.frontA) return runBlock(b, s, key);
     return {};
@@ -510,7 +576,8 @@ std::string_view withoutMessage(Kind k) { return k == Curly ? NG : k == Square ?
 }  // namespace
 
 EnclosingDecision decideEnclosing(std::uint8_t frontA, std::uint8_t frontB, std::uint8_t closesAfterK,
-                                  bool groupExponentAfterK, bool resultNegative, char32_t key) {
+                                  bool groupExponentAfterK, bool resultNegative, char32_t key,
+                                  bool signChecked) {
     EnclosingDecision d;
     if (frontA == 0) return d;
     const auto kindOf = [](char32_t c) -> std::optional<Kind> {
@@ -531,10 +598,7 @@ EnclosingDecision decideEnclosing(std::uint8_t frontA, std::uint8_t frontB, std:
         d.swallow = true;
         return d;
     }
-    // The first digit meets the openers; a sign does so only under "{(" (else
-    // the sign rules judge it).
-    const bool sign = key == U'-' || key == U'+';
-    const bool first = (key >= U'0' && key <= U'9') || (sign && frontA == (kCurlyBit | kRoundBit));
+    const bool first = (key >= U'0' && key <= U'9') || (signChecked && (key == U'-' || key == U'+'));
     if (!first || d.dissolved) return d;  // a dissolved group asks for no bracket
     const std::string_view m = kFirstDigit[frontA][frontB];
     if (m == kAccept) return d;

@@ -49,6 +49,9 @@ struct OpeningSituation {
     bool nextSquareB = false;  // row B has "[" in front of cell k + 1
     // Group exponents after cell k + 1 in row A: round, square, curly.
     bool expNextRound = false, expNextSquare = false, expNextCurly = false;
+    // The cell starts row B (cell 1): its own rows (edge blocks) are tried
+    // before the family's; where none of them speaks, the family's decide.
+    bool leftEdge = false;
 };
 
 struct OpeningDecision {
@@ -78,7 +81,8 @@ OpeningDecision decideOwnGroup(const OpeningSituation& s, char32_t key);
 // the group are written, the others refused, and the first digit or sign
 // names what is missing or too much in one message. `dissolved`: cell k is
 // alone in all three groups with no exponent after it, so they go away and
-// the first digit asks for nothing.
+// the first digit asks for nothing. `signChecked` false: a sign passes and
+// the first digit is judged.
 struct EnclosingDecision {
     std::optional<Kind> write;
     bool swallow = false;
@@ -86,7 +90,8 @@ struct EnclosingDecision {
     bool dissolved = false;
 };
 EnclosingDecision decideEnclosing(std::uint8_t frontA, std::uint8_t frontB, std::uint8_t closesAfterK,
-                                  bool groupExponentAfterK, bool resultNegative, char32_t key);
+                                  bool groupExponentAfterK, bool resultNegative, char32_t key,
+                                  bool signChecked = true);
 
 // The rows of the block tables, for tests and the record.
 enum class KeyClass : std::uint8_t { Curly, Square, Round, Digit, Minus, AnyButBackspace, AnyButCurly };
@@ -98,6 +103,8 @@ struct OpeningRule {
     std::string_view message;
     int emptyCell;
     bool skipNext = false;  // a written bracket that goes on passes the next rule by
+    // A rule that neither writes nor refuses lets the key go on untouched:
+    // no later rule of the block, nor the family's, judges it.
 };
 struct OpeningBlock {
     std::string_view id;

@@ -73,6 +73,33 @@ constexpr StartHint kSumHints[] = {
     {{S, S, H}, {_, _, E}, Round, Round, {E, E, _}, kNone, kPositive, "Résultat négatif, ouvre ronde"},
 };
 
+// Cell 1: a lone "{" before a pair whose curly group closes at the pair
+// opens the layout whatever the sign (row 15 asks no "Neither").
+constexpr std::array<StartRow, std::size(kProductRows)> edgeProductRows() {
+    std::array<StartRow, std::size(kProductRows)> r{};
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        r[i] = kProductRows[i];
+        if (r[i].row == 15) r[i].flags = F::NoPower;
+    }
+    return r;
+}
+constexpr auto kEdgeProductRows = edgeProductRows();
+constexpr std::array<Lab, 3> kCurlyOpen{E, _, _}, kRoundShut{_, _, H};
+constexpr StartHint kEdgeProductHints[] = {
+    {{H, E, E}, kNone, Curly, Curly, kNone, kNone, "Résultat positif, appuyez espace ",
+     "Résultat négatif, ouvre accolade ", kCurlyOpen},
+    {{S, H, E}, kNone, Square, Square, kNone, {E, _, _}, " Résultat positif, appuyez espace ",
+     "Résultat négatif, ouvre crochet "},
+    {{S, S, _}, {_, _, E}, Round, Round, kNone, {E, E, _}, "Résultat positif, appuyez espace ",
+     " Résultat négatif, ouvre ronde ", kNone, kRoundShut, false},
+};
+constexpr StartHint kEdgeSumHints[] = {
+    kSumHints[0],
+    kSumHints[1],
+    {{S, S, _}, {_, _, E}, Round, Round, {E, E, H}, kNone, kPositive, "Résultat négatif, ouvre ronde", kNone, kNone,
+     false},
+};
+
 bool labOk(Lab l, bool held, bool heldB) {
     switch (l) {
     case Lab::Any: return true;
@@ -108,6 +135,9 @@ std::span<const StartRow> productStartRows() { return kProductRows; }
 std::span<const StartRow> sumStartRows() { return kSumRows; }
 std::span<const StartHint> productStartHints() { return kProductHints; }
 std::span<const StartHint> sumStartHints() { return kSumHints; }
+std::span<const StartRow> edgeProductStartRows() { return kEdgeProductRows; }
+std::span<const StartHint> edgeProductStartHints() { return kEdgeProductHints; }
+std::span<const StartHint> edgeSumStartHints() { return kEdgeSumHints; }
 
 int matchStart(std::span<const StartRow> rows, const StartSituation& s) {
     for (const StartRow& r : rows) {
@@ -126,21 +156,28 @@ StartDecision decideResultStart(std::span<const StartRow> rows, std::span<const 
     d.row = matchStart(rows, s);
     if (d.row == 0) {
         // A bracket key may complete a start state: written, it opens the layout.
-        if (!opener || s.b[*opener]) return d;
-        StartSituation with = s;
-        with.b[*opener] = true;
-        d.row = matchStart(rows, with);
-        d.write = d.layOut = d.row != 0;
-        return d;
+        if (opener && !s.b[*opener]) {
+            StartSituation with = s;
+            with.b[*opener] = true;
+            d.row = matchStart(rows, with);
+            d.write = d.layOut = d.row != 0;
+        }
+        if (opener || !s.finalStep) return d;
     }
+    auto closersOk = [](const std::array<Lab, 3>& l, const std::array<bool, 3>& held) {
+        for (std::size_t i = 0; i < 3; ++i)
+            if (!labOk(l[i], held[i], held[i])) return false;
+        return true;
+    };
     if (swallowed || space) {
         for (const StartHint& h : hints) {
             if (!labelsOk(h.a, h.b, s)) continue;
-            if (swallowed && !s.negative && !s.groupPower[h.power]) {
+            if (swallowed && !s.negative && !s.groupPower[h.power] && closersOk(h.posCloseNext, s.closeNext)) {
                 d.hint = h.positive;
                 return d;
             }
-            if (s.negative && !s.b[h.asked] && labelsOk(h.negA, h.negB, s)) {
+            if (s.negative && !s.b[h.asked] && labelsOk(h.negA, h.negB, s) && closersOk(h.negCloseK, s.closeK) &&
+                (h.negativeInFinalStep || !s.finalStep)) {
                 d.hint = h.negative;
                 return d;
             }

@@ -49,6 +49,12 @@ struct StartHint {
     Kind asked;                  // the opener a negative result asks for (not yet in row B)
     std::array<Lab, 3> negA, negB;  // further conditions of the negative hint
     std::string_view positive, negative;
+    // Row A's closers (by Kind) after cell k that the negative hint needs,
+    // and after cell k + 1 that the positive hint needs.
+    std::array<Lab, 3> negCloseK{Lab::Any, Lab::Any, Lab::Any};
+    std::array<Lab, 3> posCloseNext{Lab::Any, Lab::Any, Lab::Any};
+    // The negative hint is given in the expression's last step too.
+    bool negativeInFinalStep = true;
 };
 
 struct StartSituation {
@@ -56,6 +62,9 @@ struct StartSituation {
     std::array<bool, 3> closeK{}, closeNext{};  // row A's closers after cell k, after cell k + 1
     std::array<bool, 3> groupPower{};        // by Kind
     bool negative = false;
+    // Cell 1 in the expression's last step: with no start state met, the
+    // hints are still given and the layout opens.
+    bool finalStep = false;
 };
 
 struct StartDecision {
@@ -69,6 +78,12 @@ std::span<const StartRow> productStartRows();
 std::span<const StartRow> sumStartRows();
 std::span<const StartHint> productStartHints();
 std::span<const StartHint> sumStartHints();
+// Cell 1's tables: its hints keep their own blanks and conditions; a pair
+// under a lone "{" closing at it opens the layout whatever the sign. (A run
+// takes the family's start rows.)
+std::span<const StartRow> edgeProductStartRows();
+std::span<const StartHint> edgeProductStartHints();
+std::span<const StartHint> edgeSumStartHints();
 
 // The row of `rows` that `s` meets (0: none).
 int matchStart(std::span<const StartRow> rows, const StartSituation& s);

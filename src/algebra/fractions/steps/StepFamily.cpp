@@ -49,6 +49,9 @@ struct StepFamily::Ctx {
 
 const Label& StepFamily::opBefore(const Row& r, int k) const { return k > 1 ? r.cell(k - 1).op : kNoOperator; }
 
+// Cell 1 in the expression's last step: its result stands without brackets.
+bool StepFamily::finalStepFree(const Ctx& c) const { return c.m.openersFreeInFinalStep() && b_.flags.FinalStep; }
+
 void StepFamily::translate(char32_t& key, std::initializer_list<Sym> syms) const {
     for (Sym s : syms)
         if (letter(s, key)) key = static_cast<char32_t>(symbolChar(s));
@@ -462,6 +465,7 @@ void StepFamily::openingBrackets(Ctx& c) {
     s.curly = exponent(a.exp[ExpCurly]);
     s.powerNegative = b_.flags.PowerNegative;
     s.nextSquareB = c.m.hasRight() && B(k + 1).opens(Square);
+    s.leftEdge = c.m.ownOpeningRows();
     // A power to compute: one of its exponents is fuchsia.
     const bool power = a.number.colour == Colour::Fuchsia &&
                        (s.number.fuchsia || s.round.fuchsia || s.square.fuchsia || s.curly.fuchsia);
@@ -473,6 +477,7 @@ void StepFamily::openingBrackets(Ctx& c) {
     const bool ownGroup = plain && (s.tealOp || s.blueOp || a.op.colour == Colour::Red) && s.frontA &&
                           (s.closesAfterNext & inner);
     if (!power && !copyOrRun && !ownGroup) return;
+    if (!power && finalStepFree(c)) return;
     if (c.m.hasRight()) {
         s.expNextRound = !A(k + 1).exp[ExpRound].empty();
         s.expNextSquare = !A(k + 1).exp[ExpSquare].empty();
@@ -503,10 +508,10 @@ void StepFamily::enclosingBrackets(Ctx& c) {
     const std::uint8_t frontA = openerBits(a);
     // The innermost group of the pattern must not close after cell k + 1.
     const Kind inner = a.opens(Round) ? Round : a.opens(Square) ? Square : Curly;
-    if (frontA == 0 || (c.m.hasRight() && A(k + 1).closes(inner))) return;
+    if (frontA == 0 || (c.m.hasRight() && A(k + 1).closes(inner)) || finalStepFree(c)) return;
     translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
     // Signs are judged against the openers only under "{(": their letters become signs there.
-    if (frontA == (kCurlyBit | kRoundBit)) translate(c.key, {Sym::Minus, Sym::Plus});
+    if (Member::signStartsEnclosingCheck(frontA)) translate(c.key, {Sym::Minus, Sym::Plus});
     // After the number, an opener row B already has in front of it is the closing rules' to judge.
     const std::uint8_t typedBit =
         c.key == U'{' ? kCurlyBit : c.key == U'[' ? kSquareBit : c.key == U'(' ? kRoundBit : 0;
@@ -514,7 +519,7 @@ void StepFamily::enclosingBrackets(Ctx& c) {
     bool exponentAfterK = false;
     for (Exp e : {ExpRound, ExpSquare, ExpCurly}) exponentAfterK = exponentAfterK || !a.exp[e].empty();
     const EnclosingDecision d = decideEnclosing(frontA, openerBits(b), closerBits(a), exponentAfterK,
-                                                b_.flags.ResultNegative, c.key);
+                                                b_.flags.ResultNegative, c.key, c.m.signStartsEnclosingCheck(frontA));
     st_.groupDissolved = st_.groupDissolved || d.dissolved;
     if (d.write) b.open[*d.write].text = std::string(1, openChar(*d.write));
     if (!d.message.empty()) host_.refuse(std::string(d.message), ErrorKind::Brackets);
@@ -527,7 +532,9 @@ void StepFamily::bareRedCell(Ctx& c) {
     const int k = c.k();
     Cell& a = A(k);
     Cell& b = B(k);
-    if (openerBits(a) || b.numberBg == Background::Hint || a.number.colour != Colour::Red || c.key == 0) return;
+    if (openerBits(a) || b.numberBg == Background::Hint || a.number.colour != Colour::Red || c.key == 0 ||
+        finalStepFree(c))
+        return;
     const bool negative = b_.flags.ResultNegative;
     translate(c.key, {Sym::OpenRound});
     if (c.key == U'(') {
@@ -614,20 +621,29 @@ bool StepFamily::resultOpeners(Ctx& c) {
     }
     s.groupPower = {st_.curlyGroupPower, st_.squareGroupPower, st_.roundGroupPower};
     s.negative = b_.flags.ResultNegative;
+    s.finalStep = finalStepFree(c);
     const bool product = a.number.colour == Colour::Red;
+    const bool own = c.m.ownResultHints();
     translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
     const std::optional<Kind> opener = c.key == U'{'   ? std::optional<Kind>(Curly)
                                        : c.key == U'[' ? std::optional<Kind>(Square)
                                        : c.key == U'(' ? std::optional<Kind>(Round)
                                                        : std::nullopt;
-    const StartDecision d = decideResultStart(product ? productStartRows() : sumStartRows(),
-                                              product ? productStartHints() : sumStartHints(), s,
-                                              opener ? &*opener : nullptr, c.key == 0, c.key == kSpace);
+    const auto rows = product ? (own ? edgeProductStartRows() : productStartRows()) : sumStartRows();
+    const auto hints = product ? (own ? edgeProductStartHints() : productStartHints())
+                               : (own ? edgeSumStartHints() : sumStartHints());
+    const StartDecision d =
+        decideResultStart(rows, hints, s, opener ? &*opener : nullptr, c.key == 0, c.key == kSpace);
     if (!d.hint.empty()) {
-        const std::string h(d.hint);
-        hint(k, c.m.first() ? " " + h + " " : h, nb::ui::clRed);
+        hint(k, std::string(d.hint), nb::ui::clRed);
         c.key = 0;
         c.ended = true;
+        return false;
+    }
+    // In cell 1's last step an opener the result does not take is named,
+    // rather than opening the layout without it.
+    if (opener && !d.write && s.finalStep) {
+        refuse(c.key, std::string(strayCloser(toClose(*opener))), ErrorKind::Brackets);
         return false;
     }
     if (d.write) b.open[*opener].text = std::string(1, openChar(*opener));
@@ -698,7 +714,8 @@ void StepFamily::closingBrackets(Ctx& c) {
     const Kind typed = c.key == U')' ? Round : c.key == U']' ? Square : Curly;
     // A run's square or curly group closes after its last column: the
     // shared check writes it there (the exponent rules copy its exponent).
-    if (A(k).number.colour == Colour::Blue && src > k && !b_.flags.openB.round && !b_.flags.GroupExponentPending &&
+    if (A(k).number.colour == Colour::Blue && src > k && !b_.flags.openB.round &&
+        (!b_.flags.GroupExponentPending || c.m.closingCheckWhilePending()) &&
         (b_.flags.openB.square || b_.flags.openB.curly) && (!first || *first != Round)) {
         const char closingKey = closer && typed != Round ? static_cast<char>(c.key) : '\0';
         const powers::ClosingCheck r = CheckClosingBracket(b_, src, closingKey, report_);
@@ -754,6 +771,8 @@ void StepFamily::closingBrackets(Ctx& c) {
         if (host_.keys().means(sym, c.key)) key.opener = kind;
     key.endsNumber =
         isOperator(c.key) || letter(Sym::Equals, c.key) || c.key == U'=' || (isDigit(c.key) && !c.exponent);
+    // Cell 1 asks for a power's owed "]" before naming its exponent.
+    v.squareExpOwedNamed = !c.m.asksOwedSquareFirst();
     const ClosingDecision d = judgeClosing(v, key);
     if (d.write) {
         const Kind kind = fromClose(*d.write);
@@ -864,6 +883,12 @@ void StepFamily::signsAndLength(Ctx& c) {
     Cell& b = B(k);
     translate(c.key, {Sym::Minus, Sym::Plus});
     if (!isDigit(c.key) && c.key != kBackspace && !isSign(c.key)) {
+        // The final result stands without brackets: an opener no rule took is named.
+        translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
+        if ((c.key == U'(' || c.key == U'[' || c.key == U'{') && finalStepFree(c)) {
+            const Kind kind = c.key == U'(' ? Round : c.key == U'[' ? Square : Curly;
+            refuse(c.key, std::string(strayCloser(toClose(kind))), ErrorKind::Brackets);
+        }
         c.key = 0;
         return;
     }

@@ -142,6 +142,7 @@ private:
     Cell& B(int k) { return b_.b.cell(k); }
     // The operator label in front of cell k (cell 1: an empty teal label).
     const Label& opBefore(const Row& r, int k) const;
+    bool finalStepFree(const Ctx& c) const;
     bool letter(Sym s, char32_t key) const { return host_.keys().isLetter(s, key); }
     void translate(char32_t& key, std::initializer_list<Sym> syms) const;
     void refuse(char32_t& key, const std::string& msg, ErrorKind kind);

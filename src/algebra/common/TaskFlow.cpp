@@ -1,0 +1,145 @@
+#include "algebra/common/TaskFlow.h"
+
+#include "algebra/common/TaskParser.h"
+
+namespace nb::alg {
+
+std::string trimUpper(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    std::string out = s.substr(b, e - b);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+TaskFlow::TaskFlow(TutorWindow& window, const app::Flags& flags, LessonLabels counters, FlowLabels labels,
+                   const LessonFlowTexts& texts)
+    : LessonRecord(counters, flags), window_(window), flags_(flags), labels_(labels), texts_(texts) {}
+
+TaskFlow::~TaskFlow() = default;
+
+void TaskFlow::formCreate() {
+    *labels_.heading = texts_.countersStart;
+    ExprDone = 0;
+    *counterLabels().done = "0";
+    *labels_.picture = true;
+    ErrBrackets = ErrCopy = ErrSign = ErrCalc = 0;
+    showCounters();
+    ExprErrors = 0;
+    *counterLabels().total = "0";
+    *labels_.info = texts_.startHint;
+}
+
+void TaskFlow::refuse(const std::string& key) {
+    feedbackKey() = key;
+    sayFeedback(key);
+}
+
+void TaskFlow::settle() {
+    if (texts_.settle) window_.sleep(10);
+}
+
+// ---------------------------------------------------------------- buttons
+
+void TaskFlow::clearAll() {
+    *labels_.info = texts_.clearedHint;
+    if (texts_.countersCleared) *labels_.heading = texts_.countersCleared;
+    clearExpression();
+    // The counters go into the totals once: a second press adds nothing again.
+    addCountsToTotals();
+    showCounters();
+    // The worksheet of an expression of a task that goes on is kept; a second
+    // press finds only the heading and keeps nothing.
+    if (taskHasMoreExpressions() && worksheet.lines().size() > 1) appendToTranscript(worksheet.text());
+    setWorksheetText(texts_.clearedHeading);
+    taskEnded = false;
+}
+
+// A message about the last expression or task goes when a new one is loaded.
+void TaskFlow::loadLesson() {
+    showRestingTitle();
+    *labels_.heading = texts_.countersLoaded;
+    clearAll();
+    *labels_.position = "0";
+    *labels_.answerEnabled = true;
+    window_.showTaskEditor();
+    *labels_.info = loadHint();
+    const std::string caption = taskEditorCaption();
+    if (!caption.empty()) window_.setTaskEditorCaption(caption);
+}
+
+void TaskFlow::answer() {
+    showRestingTitle();
+    StepLine = 2;
+    feedbackKey().clear();
+    clearAll();
+    *labels_.heading = texts_.countersAnswered;
+    *labels_.picture = false;
+    TaskPos = 0;
+    const std::string memo = window_.memoText();
+    TaskText = trimUpper(memo);
+    if (!memo.empty()) {
+        *labels_.info = texts_.useHint;
+        if (!(flags_.*texts_.testFlag)) *labels_.mode = texts_.lessonMode;
+    }
+    const auto shown = parseNumber(*labels_.position);
+    const std::int32_t start = shown ? *shown : 0;
+    const auto len = static_cast<std::int32_t>(TaskText.size());
+    if (TaskText.empty() || start >= len) return;
+    if (start == 0) {
+        if (texts_.countsPerTask) startTaskCounts(window_.now());
+        else TaskTranscript.clear();  // the worksheet at the end shows this task alone
+    }
+    // The next expression starts after the "=" of the last one and whatever
+    // line ends and blanks follow it (the text is trimmed: something follows);
+    // one written on the same line follows at once.
+    TaskPos = start;
+    while (TaskPos < len && static_cast<unsigned char>(TaskText[static_cast<std::size_t>(TaskPos)]) <= ' ')
+        ++TaskPos;
+
+    const bool laidOut = layOutExpression();
+    *labels_.position = std::to_string(TaskPos);
+    if (!laidOut) return;
+    if (texts_.taskHeading && TaskPos < len) setWorksheetText(texts_.taskHeading);
+    settle();
+    writeRowAToWorksheet();
+    settle();
+    markRowA();
+    settle();
+    focusStepRow();
+}
+
+// ---------------------------------------------------------------- the end of an expression
+
+void TaskFlow::finishExpression() {
+    recordExpressionErrors();
+    recordExpressionDone();
+    feedbackKey().clear();
+    if (taskHasMoreExpressions()) {
+        startNextExpression();
+        return;
+    }
+    closeTask();
+    if (texts_.endWord) {
+        feedbackKey() = texts_.endWord;
+        sayFeedback(feedbackKey());
+        feedbackKey().clear();
+    }
+}
+
+void TaskFlow::startNextExpression() {
+    clearAll();
+    window_.processMessages();
+    answer();
+}
+
+void TaskFlow::closeTask() {
+    showTaskTotals();
+    *labels_.heading = texts_.countersTotals;
+    if (texts_.countsPerTask) endTask(window_.now());
+    taskEnded = true;
+}
+
+}  // namespace nb::alg

@@ -1,0 +1,164 @@
+#pragma once
+// The lesson flow every expression tutor shares, whatever its rows: the
+// buttons "Charge  Leçon", "Reponds" and "Efface tous", the counters at the
+// window's creation, and the end of an expression and of a task. A tutor
+// supplies through small hooks what depends on its rows (clearing them, laying
+// an expression of the task into row A, writing and marking row A); what else
+// differs between the tutors (texts, the test flag, how the task is counted)
+// is data, one LessonFlowTexts table per tutor.
+//
+// LessonFlow builds on it for the tutors of the common row model. All of it
+// runs without a window: the window is TutorWindow, which the real window
+// implements and tests fake.
+#include <cstdint>
+#include <string>
+
+#include "algebra/common/LessonRecord.h"
+#include "app/Context.h"
+
+namespace nb::alg {
+
+// What the logic of an algebra tutor asks of its window.
+class TutorWindow {
+public:
+    virtual ~TutorWindow() = default;
+    virtual void processMessages() = 0;  // pending events run; the screen follows the state
+    virtual void sleep(int ms) = 0;
+    virtual void blockInput(bool on) = 0;
+    virtual void readAloud(const std::string& text) = 0;
+    virtual void speakText(const std::string& text) = 0;
+    virtual void focusCell(char row, int k) = 0;
+    // One simulated key-down for the focused cell: queued (handled after the
+    // running handler) or immediate, as the window delivers it.
+    virtual void sendKeyStroke(int virtualKey) = 0;
+    virtual std::string memoText() = 0;  // the task editor's memo, as stored
+    virtual void showTaskEditor() = 0;
+    virtual void setTaskEditorCaption(const std::string& caption) = 0;
+    virtual double now() { return 0; }  // date and time (OLE date) for the task's times
+};
+
+// Trimmed (blanks and control characters at both ends) and a..z upper-cased.
+std::string trimUpper(const std::string& s);
+
+inline constexpr const char* kHintStart = "Écrit, directement, ou charger une tâche avec \"Charge Leçon\"";
+
+// The window's texts and states the flow writes besides the counters.
+struct FlowLabels {
+    std::string* info;      // the hint line
+    std::string* heading;   // the counters' heading
+    std::string* position;  // where the next expression of the task starts
+    std::string* mode;      // lesson or test
+    std::string* column;    // the source column of the step in work
+    bool* picture;          // the cover over the counters
+    bool* answerEnabled;    // "Reponds"
+};
+
+// What differs between the tutors' flows, as data.
+struct LessonFlowTexts {
+    const char* clearedHint;      // the hint line after "Efface tous"
+    const char* useHint;          // the hint line once a task is answered
+    const char* lessonMode;       // the mode label of a lesson
+    app::Byte app::Flags::*testFlag;  // while it is set the mode label is left as it is
+    const char* clearedHeading;   // the worksheet after "Efface tous"
+    // The worksheet of an expression the task goes on after; none: the
+    // worksheet keeps the heading "Efface tous" wrote.
+    const char* taskHeading = nullptr;
+    // Rows of the common row model (LessonFlow): the table's rows are 'A'..lastRow.
+    char lastRow = 'B';
+    // Cells after the expression's last are hidden when it has at least this many.
+    int hideAfterCells = 2;
+    // An expression too long for the row is skipped (the next "Reponds" takes
+    // the one after it) instead of starting the task again.
+    bool skipTooLong = false;
+    // Pending messages run and the window rests 10 ms between the writes of row A:
+    // simulated keys the step rows queued arrive meanwhile.
+    bool settle = false;
+    // The hint line when the window is created.
+    const char* startHint = kHintStart;
+    // The counters' heading: at creation, at "Charge  Leçon", once "Reponds"
+    // has cleared, after "Efface tous" (none: left as it is) and over the
+    // task's totals.
+    const char* countersStart = "Réalisations:";
+    const char* countersLoaded = "Réalisations:";
+    const char* countersAnswered = "Réalisations:";
+    const char* countersCleared = nullptr;
+    const char* countersTotals = "Résultat global:";
+    // Said when the last expression of a task is finished (none: the step
+    // rows say it themselves).
+    const char* endWord = nullptr;
+    // A task's counts, totals and times start afresh with its first
+    // expression; otherwise only its transcript does, and the totals gather
+    // every task of the run.
+    bool countsPerTask = true;
+};
+
+class TaskFlow : public LessonRecord {
+public:
+    TaskFlow(TutorWindow& window, const app::Flags& flags, LessonLabels counters, FlowLabels labels,
+             const LessonFlowTexts& texts);
+    virtual ~TaskFlow();
+
+    TutorWindow& window() { return window_; }
+    const app::Flags& flags() const { return flags_; }
+
+    // ---- window creation: the counters at zero under their picture
+    virtual void formCreate();
+
+    // ---- buttons
+    void loadLesson();        // "Charge  Leçon"
+    void answer();            // "Reponds"
+    virtual void clearAll();  // "Efface tous"
+
+    // ---- the end of an expression
+    // The final result is in: the expression is counted once, then the next
+    // expression of the task, or the task's totals and its end word.
+    void finishExpression();
+    bool taskHasMoreExpressions() const { return TaskPos < static_cast<std::int32_t>(TaskText.size()); }
+    void startNextExpression();  // "Efface tous", pending messages, "Reponds"
+    void closeTask();            // the worksheet shows the whole task, the task totals shown
+
+    // The worksheet line the step in work is written into, for tutors that
+    // re-lay every step into row A (from 2 at each new expression).
+    std::int32_t StepLine = 0;
+    // The last expression of the task is done: until "Efface tous".
+    bool taskEnded = false;
+
+    // ---- hooks of every tutor
+    // Shows and speaks a message key through the tutor's feedback table.
+    virtual void sayFeedback(const std::string& key) = 0;
+    // Row A as an expression string into worksheet line 1.
+    virtual void writeRowAToWorksheet() = 0;
+    // Marks row A's next operation.
+    virtual void markRowA() = 0;
+
+protected:
+    // The message key last handed to the feedback.
+    virtual std::string& feedbackKey() = 0;
+    // Both rows and every step's state back to an empty expression's.
+    virtual void clearExpression() = 0;
+    // Lays the expression of the task that starts at TaskPos into row A and
+    // leaves TaskPos after it. False when the expression is skipped and there
+    // is nothing to write, mark or type into.
+    virtual bool layOutExpression() = 0;
+    // The pupil's next key goes into row B's first cell.
+    virtual void focusStepRow() = 0;
+    // A message shown on the caption goes (a new expression or task).
+    virtual void showRestingTitle() {}
+    // The hint line and the task editor's caption of "Charge  Leçon"; no
+    // caption when empty.
+    virtual std::string loadHint() const = 0;
+    virtual std::string taskEditorCaption() const = 0;
+
+    void refuse(const std::string& key);  // says the refusal, kept as the feedback key
+    void settle();  // pending messages and a rest, where the tutor's texts ask for it
+    const FlowLabels& flowLabels() const { return labels_; }
+    const LessonFlowTexts& flowTexts() const { return texts_; }
+
+private:
+    TutorWindow& window_;
+    const app::Flags& flags_;
+    FlowLabels labels_;
+    const LessonFlowTexts& texts_;
+};
+
+}  // namespace nb::alg
