@@ -239,9 +239,9 @@ TEST(OpeningBrackets, CellOneOwnRows) {
         {"power of (2): (", roundPower, true, U'(', "No, senzatonda ", "Parentesi errate "},
         {"power of (-2): ( kept", roundNegative, true, U'(', "+", "+"},
         {"power of (2^3)^2: ( kept", roundKept, true, U'(', "+", "+"},
-        {"run with a fraction under (: (", fractionRun, false, U'(', "No, senzatonda ", ""},
+        {"run with a fraction under (: (", fractionRun, false, U'(', "No, senzatonda ", "No, senzatonda "},
         {"run under (: (", runUnder(R, 0), false, U'(', "No, senzatonda ", "No, senzatonda "},
-        {"copy under ( with a blue operator: (", blueCopy, false, U'(', "+", ""},
+        {"copy under ( with a blue operator: (", blueCopy, false, U'(', "+", "No, senzatonda "},
         {"run under (, negative: (", runUnder(R, 0, true), false, U'(', "+", "+"},
     };
     auto outcome = [](const OpeningDecision& d) {
