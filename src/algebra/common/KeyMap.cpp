@@ -28,6 +28,12 @@ char32_t KeyMap::operatorOf(char32_t key) const {
     return key;
 }
 
+char32_t KeyMap::symbolOf(char32_t key) const {
+    for (Sym s : {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound, Sym::CloseRound, Sym::CloseSquare, Sym::CloseCurly})
+        if (isLetter(s, key)) return static_cast<char32_t>(symbolChar(s));
+    return operatorOf(key);
+}
+
 bool KeyMap::isLetter(Sym s, char32_t key) const {
     const std::string& l = letter(s);
     if (l.empty() || key == 0) return false;

@@ -30,6 +30,11 @@ struct KeyMap {
     bool means(Sym s, char32_t key) const { return key == static_cast<char32_t>(symbolChar(s)) || isLetter(s, key); }
     // The letter of ":", "*", "-" or "+" becomes that operator; any other key stays as it is.
     char32_t operatorOf(char32_t key) const;
+    // The letter of a bracket or an operator becomes its character; any other
+    // key, the "=" letter too (the space bar is also the blank), stays as it is.
+    // A key handler that calls it once on entry judges a letter and its
+    // character alike in every rule that follows.
+    char32_t symbolOf(char32_t key) const;
 
     // A key typed into a map box: every key empties the box first, and a digit
     // is refused (the box stays empty). Returns true when the key is swallowed.

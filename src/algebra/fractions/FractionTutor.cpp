@@ -200,6 +200,8 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     if (first) display.imageVisible = false;
     const OpenFlags open = openA;  // as the last key left them
     if (digit.role == DigitKey::Digit) key = digit.ch();
+    // The letters of the brackets and operators become their characters once, here.
+    if (digit.role != DigitKey::Exponent) key = keys_.symbolOf(key);
 
     powers::typeBracket(c, keys_, key, open, first);
     if (!c.number.empty()) {
@@ -215,7 +217,6 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
         }
         // An operator after a number moves on; the last cell takes none.
         if (holdsNumber(c.number.text) && !last) {
-            key = keys_.operatorOf(key);
             if (isOperator(key)) {
                 undoEmptyFraction(c);
                 c.op.text = std::string(1, static_cast<char>(key));
@@ -238,8 +239,6 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
             for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
         }
     }
-    if (keys_.isLetter(Sym::Minus, key)) key = U'-';
-    else if (keys_.isLetter(Sym::Plus, key)) key = U'+';
     if (key != 0 && !isDigit(key) && !isSign(key) && key != U'\b') key = 0;
     if (key != 0) c.number.colour = Colour::Teal;
     // Backspace always passes: a wrong seventh character can be taken back.
@@ -261,11 +260,8 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
 void FractionTutor::rowADenKey(int k, char32_t& key) {
     Cell& c = board.a.cell(k);
     if (key == U'\b') return;  // always, also at seven characters
+    key = keys_.symbolOf(key);  // a letter is judged as its character
     if (holdsNumber(c.number.text)) {
-        if (const char32_t op = keys_.operatorOf(key); op != key) key = op;
-        else if (keys_.isLetter(Sym::CloseRound, key)) key = U')';
-        else if (keys_.isLetter(Sym::CloseSquare, key)) key = U']';
-        else if (keys_.isLetter(Sym::CloseCurly, key)) key = U'}';
         if (key == U' ' && c.denVisible) {
             if (k > 1) undoEmptyFraction(c);
             key = U'=';

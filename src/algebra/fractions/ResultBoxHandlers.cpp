@@ -5,8 +5,7 @@
 namespace nb::alg::fractions {
 
 char32_t resultBoxKey(const KeyMap& keys, const std::string& text, char32_t key) {
-    if (keys.isLetter(Sym::Minus, key)) key = U'-';
-    else if (keys.isLetter(Sym::Plus, key)) key = U'+';
+    key = keys.symbolOf(key);  // a letter is judged as its character
     if (key == U'\b') return key;  // always: a wrong seventh character can be erased
     const bool passes = (key >= U'0' && key <= U'9') || key == U'-' || key == U'+';
     if (!passes || text.size() >= static_cast<std::size_t>(kResultBoxChars)) return 0;

@@ -38,6 +38,9 @@ struct Case {
     bool swallow;
     const char* message;
     int emptyCell;
+    std::optional<Kind> close = std::nullopt;
+    bool counted = true;
+    ErrorKind kind = ErrorKind::Brackets;
 };
 void expectDecisions(std::span<const Case> cases, OpeningDecision (*decide)(const OpeningSituation&, char32_t)) {
     for (const Case& c : cases) {
@@ -47,6 +50,11 @@ void expectDecisions(std::span<const Case> cases, OpeningDecision (*decide)(cons
         EXPECT_EQ(d.swallow, c.swallow);
         EXPECT_EQ(d.message, c.message);
         EXPECT_EQ(d.emptyCell, c.emptyCell);
+        EXPECT_EQ(d.close, c.close);
+        if (!d.message.empty()) {
+            EXPECT_EQ(d.counted, c.counted);
+            EXPECT_EQ(d.kind, c.kind);
+        }
     }
 }
 OpeningDecision copyOrRun(const OpeningSituation& s, char32_t key) { return decideOpening(s, key, false); }
@@ -183,10 +191,14 @@ TEST(OpeningBrackets, BeforeAPower) {
     EXPECT_EQ(decidePowerOpening(inner, U'(').message, "No, senzatonda ");
     EXPECT_EQ(decidePowerOpening(inner, U'8').message, "");
     // {[(2)]}^3: the curly group carries the power and holds nothing else:
-    // all three go with it, the value is typed bare.
+    // the value keeps "{" alone, asked for first; "[" and "(" go.
     OpeningSituation curly = power(C | S | R, 0, C | S | R, false);
     curly.curly = {true, true};
-    EXPECT_EQ(decidePowerOpening(curly, U'{').message, "No, senza graffa ");
+    curly.groupPowerCell = true;
+    EXPECT_EQ(decidePowerOpening(curly, U'{').write, Curly);
+    EXPECT_EQ(decidePowerOpening(curly, U'[').message, "Apri graffa ");
+    EXPECT_EQ(decidePowerOpening(curly, U'8').message, "Apri graffa ");
+    curly.frontB = C;
     EXPECT_EQ(decidePowerOpening(curly, U'[').message, "No, senzaquadra ");
     EXPECT_EQ(decidePowerOpening(curly, U'8').message, "");
     // (-2)^3 alone: the round bracket stays, "-" first is refused.
@@ -196,6 +208,98 @@ TEST(OpeningBrackets, BeforeAPower) {
     EXPECT_EQ(decidePowerOpening(neg, U'(').write, Round);
 }
 
+// A power group: a number alone in "{[(" ... ")]}" with an exponent. Every
+// row below is decided by the group's own block; the rows for the other
+// fronts would copy "{" and "[" round any power, ask for them before every
+// digit, write no closer and say nothing after a negative value.
+TEST(OpeningBrackets, PowerGroup) {
+    // The exponents N (the number's), T, Q, G (the round, square, curly
+    // group's): 'f' computed here (fuchsia), 't' to copy (teal), '-' none.
+    auto group = [](const char* exps, std::uint8_t frontB, bool negative = false) {
+        OpeningSituation s = under(C | S | R, frontB);
+        s.closesAfterK = C | S | R;
+        s.groupPowerCell = true;
+        s.powerNegative = negative;
+        OpeningSituation::Exponent* e[] = {&s.number, &s.round, &s.square, &s.curly};
+        for (int i = 0; i < 4; ++i) *e[i] = {exps[i] != '-', exps[i] == 'f'};
+        return s;
+    };
+    // The value typed (and accepted), with closers `closeB` and the exponents copied or not.
+    auto typed = [&](const char* exps, std::uint8_t frontB, std::uint8_t closeB, bool copied = true,
+                     bool negative = false) {
+        OpeningSituation s = group(exps, frontB, negative);
+        s.typed = s.accepted = true;
+        s.closeB = closeB;
+        s.roundExpCopied = s.squareExpCopied = copied;
+        return s;
+    };
+    OpeningSituation notYet = typed("ft--", C | S | R, R);
+    notYet.accepted = false;
+    // What one key does: passes on, writes an opener or a closer, is refused
+    // (counted as a bracket or copy error) or only said.
+    auto passes = [](const char* n, OpeningSituation s, char32_t key) { return Case{n, s, key, {}, false, "", 0}; };
+    auto opens = [](const char* n, OpeningSituation s, char32_t key, Kind k) { return Case{n, s, key, k, true, "", 0}; };
+    auto closes = [](const char* n, OpeningSituation s, char32_t key, Kind k) {
+        return Case{n, s, key, {}, true, "", 0, k};
+    };
+    auto refused = [](const char* n, OpeningSituation s, char32_t key, const char* m,
+                      ErrorKind kind = ErrorKind::Brackets) { return Case{n, s, key, {}, true, m, 0, {}, true, kind}; };
+    auto said = [](const char* n, OpeningSituation s, char32_t key, const char* m) {
+        return Case{n, s, key, {}, true, m, 0, {}, false};
+    };
+    const Case rows[] = {
+        // {[(2^2)]}: the value is written bare; a bracket is said, not counted.
+        said("N: {", group("f---", 0), U'{', "No, senza parentesi "),
+        said("N: )", group("f---", 0), U')', "No, senza parentesi "),
+        passes("N: digit", group("f---", 0), U'4'),
+        // {[(-2^3)]}: "(" first, ")" after the value, both reminders not counted.
+        said("N negative: - first", group("f---", 0, true), U'-', "Apritonda "),
+        opens("N negative: (", group("f---", 0, true), U'(', Round),
+        passes("N negative: - after (", group("f---", R, true), U'-'),
+        said("N negative: + after the value", typed("f---", R, 0, true, true), U'+', "No, chiuditonda "),
+        closes("N negative: )", typed("f---", R, 0, true, true), U')', Round),
+        // {[(2^2)^3]}: all three stay, outermost first; the digit asks for each.
+        refused("NT: ( first", group("ft--", 0), U'(', "Apri graffa "),
+        refused("NT: ( after {", group("ft--", C), U'(', "Apriquadra "),
+        opens("NT: ( after {[", group("ft--", C | S), U'(', Round),
+        refused("NT: digit after {[", group("ft--", C | S), U'4', "Apritonda "),
+        passes("NT: digit after {[(", group("ft--", C | S | R), U'4'),
+        passes("NT: ) before the value is accepted", notYet, U')'),
+        closes("NT: ) after the value", typed("ft--", C | S | R, 0), U')', Round),
+        refused("NT: ] before the round exponent", typed("ft--", C | S | R, R, false), U']', "No, copiasopra ",
+                ErrorKind::Copy),
+        closes("NT: ] after it", typed("ft--", C | S | R, R), U']', Square),
+        refused("NT: + before ] and }", typed("ft--", C | S | R, R), U'+', "Parentesi errate "),
+        // {[(2)^3]}: "(" goes with the power, "{" and "[" stay.
+        refused("T: (", group("-f--", C | S), U'(', "No, senzatonda "),
+        refused("T: digit after {", group("-f--", C), U'8', "Apriquadra "),
+        refused("T: )", typed("-f--", C | S, 0), U')', "No, senzatonda "),
+        closes("T: ] after the value", typed("-f--", C | S, 0), U']', Square),
+        // {[(2)]^3}: "[" carries the power and goes, "{" stays.
+        refused("Q: [", group("--f-", C), U'[', "No, senzaquadra "),
+        passes("Q: digit after {", group("--f-", C), U'8'),
+        closes("Q: } after the value", typed("--f-", C, 0), U'}', Curly),
+        // {[(2^2)]^3}: "(" goes; "}" waits for the square exponent.
+        refused("NQ: (", group("f-t-", C | S), U'(', "No, senzatonda "),
+        passes("NQ: digit after {[", group("f-t-", C | S), U'4'),
+        refused("NQ: } before the square exponent", typed("f-t-", C | S, S, false), U'}', "No, copiasopra ",
+                ErrorKind::Copy),
+        passes("NQ: } before ]", typed("f-t-", C | S, 0), U'}'),
+        // {[(2)]}^3: the value keeps "{" alone, asked for before any other key.
+        opens("G: {", group("---f", 0), U'{', Curly),
+        refused("G: digit first", group("---f", 0), U'8', "Apri graffa "),
+        refused("G: [ first", group("---f", 0), U'[', "Apri graffa "),
+        passes("G: Backspace", group("---f", 0), 8),
+        refused("G: [ after {", group("---f", C), U'[', "No, senzaquadra "),
+        refused("G: ( after {", group("---f", C), U'(', "No, senzatonda "),
+        passes("G: digit after {", group("---f", C), U'8'),
+        closes("G: } after the value", typed("---f", C, 0), U'}', Curly),
+        // {[(-2)]}^3: the same round the negative value.
+        refused("G negative: - first", group("---f", 0, true), U'-', "Apri graffa "),
+        passes("G negative: - after {", group("---f", C, true), U'-'),
+    };
+    expectDecisions(rows, decidePowerOpening);
+}
 
 // Cell 1's own rows, each beside what cells 2-12 decide in the same place.
 TEST(OpeningBrackets, CellOneOwnRows) {

@@ -362,19 +362,25 @@ TEST(StepFamily, WrongCurlyExponentKeepsTheCopy) {
 }
 
 
+// Row A of twelve terms: `term` in cell k, 1 elsewhere, joined by "+"; the
+// pupil in cell k of row B, the operator in front of it typed.
+void termAt(StepFixture& t, int k, const std::string& term) {
+    std::string expr;
+    for (int j = 1; j <= 12; ++j) expr += (j > 1 ? "+" : "") + (j == k ? term : std::string("1"));
+    t.load(expr + "=");
+    if (k > 1) t.board.b.cell(k - 1).op.text = "+";
+    t.focusNum(k);
+}
+
 // A negative power in lone round brackets keeps its bracket: "-" first is
 // refused, "(" is written, and then the digits of the value pass, in cell 12
 // as in every other cell.
 TEST(StepFamily, NegativePowerInLoneRoundBrackets) {
     for (int k : {1, 12}) {
         SCOPED_TRACE("cell " + std::to_string(k));
-        std::string expr;
-        for (int j = 1; j <= 12; ++j) expr += (j > 1 ? "+" : "") + std::string(j == k ? "(-2)^3" : "1");
         StepFixture t;
-        t.load(expr + "=");
+        termAt(t, k, "(-2)^3");
         ASSERT_EQ(t.board.a.cell(k).number.colour, Colour::Fuchsia);
-        if (k > 1) t.board.b.cell(k - 1).op.text = "+";
-        t.focusNum(k);
         t.type("-");
         EXPECT_EQ(t.said, std::vector<std::string>{"No, "});
         EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
@@ -387,6 +393,64 @@ TEST(StepFamily, NegativePowerInLoneRoundBrackets) {
     }
 }
 
+
+// A power group, {[(2^2)^3]}, replayed in cells 1, 2, 3, 7 and 12: the
+// brackets outermost first, the value, ")" and its exponent, "]" and "}";
+// each wrong key is refused once, and every member does the same.
+TEST(StepFamily, PowerGroupReplayedAcrossTheRow) {
+    for (int k : {1, 2, 3, 7, 12}) {
+        SCOPED_TRACE("cell " + std::to_string(k));
+        StepFixture t;
+        termAt(t, k, "{[(2^2)^3]}");
+        ASSERT_EQ(t.board.a.cell(k).number.colour, Colour::Fuchsia);
+        t.type("d");  // "(" before "{" and "["
+        t.type("as4");
+        t.type("d4");
+        t.type("x");  // "]" before ")"
+        t.type("c");
+        t.type("x");  // "]" before the round group's exponent
+        t.type("^3xz");
+        EXPECT_EQ(t.said, (std::vector<std::string>{"Apri graffa ", "Apritonda ", "Chiuditonda ", "No, copiasopra "}));
+        EXPECT_EQ(t.count(ErrorKind::Brackets), 3);
+        EXPECT_EQ(t.count(ErrorKind::Copy), 1);
+        const Cell& b = t.board.b.cell(k);
+        EXPECT_EQ(b.open[Curly].text + b.open[Square].text + b.open[Round].text + b.number.text +
+                      b.close[Round].text + b.exp[ExpRound].text + b.close[Square].text + b.close[Curly].text,
+                  "{[(4)3]}");
+    }
+}
+
+// The number's power, or the curly group's, in a group of all three kinds:
+// the number's positive value is written bare, its negative one in round
+// brackets (the reminders said, not counted); the curly group's value keeps
+// its curly bracket.
+TEST(StepFamily, PowerOfANumberAloneInAGroup) {
+    struct Case {
+        const char* expr;
+        const char* keys;
+        std::vector<std::string> said;
+        int brackets;  // errors counted
+        const char* line;
+    };
+    const Case cases[] = {
+        {"1+{[(2^2)]}=", "asd4c ", std::vector<std::string>(4, "No, senza parentesi "), 0, "1+4="},
+        {"1+{[(-2^3)]}=", "-d-8qc ", {"Apritonda ", "No, chiuditonda "}, 0, "1+(-8)="},
+        {"1+{[(2)]}^3=", "8as8z ", {"Apri graffa ", "No, senzaquadra "}, 2, "1+{8}="},
+        {"1+{[(-2)]}^3=", "-ad-8z ", {"Apri graffa ", "No, senzatonda "}, 2, "1+{-8}="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        StepFixture t;
+        t.load(c.expr);
+        t.board.b.cell(1).number.text = "1";
+        t.board.b.cell(1).op.text = "+";
+        t.focusNum(2);
+        t.type(c.keys);
+        EXPECT_EQ(t.said, c.said);
+        EXPECT_EQ(t.count(ErrorKind::Brackets), c.brackets);
+        EXPECT_EQ(t.sheet[2], c.line);
+    }
+}
 
 // The common bar of a run of three fractions: its end is recorded wherever
 // the run starts.
@@ -586,6 +650,7 @@ TEST(StepFamily, NegativeFractionProductOpensWithItsRoundBracket) {
     StepFixture t;
     t.load("1+1/2*(-3/4)=");
     ASSERT_EQ(t.board.a.cell(2).number.colour, Colour::Red);
+    t.board.b.cell(1).number.text = "1";
     t.board.b.cell(1).number.text = "1";
     t.board.b.cell(1).op.text = "+";
     t.focusNum(2);

@@ -36,6 +36,14 @@ enum : std::uint64_t {
     EqCS = 1ull << 37, EqCR = 1ull << 38, EqC = 1ull << 39, EqSR = 1ull << 40, EqS = 1ull << 41, EqR = 1ull << 42,
     // Row A's group exponents after cell k + 1.
     ExpTNext = 1ull << 43, ExpQNext = 1ull << 44, ExpGNext = 1ull << 45,
+    // A power group: row B's cell typed, its value accepted, row B's closers.
+    Typed = 1ull << 46, Accepted = 1ull << 47, CR = 1ull << 48, CS = 1ull << 49, CC = 1ull << 50,
+    // The round (square) group's exponent is copied below, or there is none to copy.
+    TCopied = 1ull << 51, QCopied = 1ull << 52,
+    // Row B closed its round (square) bracket, or never opened one.
+    RoundDone = 1ull << 53, SquareDone = 1ull << 54,
+    // The power stands on the number alone, or on the curly group alone.
+    Lone = 1ull << 55,
 };
 
 std::uint64_t atoms(const OpeningSituation& s) {
@@ -88,6 +96,18 @@ std::uint64_t atoms(const OpeningSituation& s) {
     if (s.expNextCurly) a |= ExpGNext;
     for (auto [bit, atom] : {std::pair{kCurlyBit, SameC}, {kSquareBit, SameS}, {kRoundBit, SameR}})
         if ((s.frontA & bit) == (b & bit)) a |= atom;
+    if (s.typed) a |= Typed;
+    if (s.accepted) a |= Accepted;
+    if (s.closeB & kRoundBit) a |= CR;
+    if (s.closeB & kSquareBit) a |= CS;
+    if (s.closeB & kCurlyBit) a |= CC;
+    if (s.roundExpCopied) a |= TCopied;
+    if (s.squareExpCopied) a |= QCopied;
+    if (!(b & kRoundBit) || (s.closeB & kRoundBit)) a |= RoundDone;
+    if (!(b & kSquareBit) || (s.closeB & kSquareBit)) a |= SquareDone;
+    const bool groupExp = s.round.set || s.square.set || s.curly.set;
+    if ((s.number.fuchsia && !groupExp) || (s.curly.fuchsia && !s.number.set && !s.round.set && !s.square.set))
+        a |= Lone;
     return a;
 }
 
@@ -105,6 +125,16 @@ constexpr OpeningRule writeSkip(K key, std::uint64_t need, std::uint64_t avoid, 
 }
 constexpr OpeningRule refuse(K key, std::uint64_t need, std::uint64_t avoid, std::string_view m, int empty = 0) {
     return {key, need, avoid, kNone, true, m, empty};
+}
+// Said, not counted.
+constexpr OpeningRule say(K key, std::uint64_t need, std::uint64_t avoid, std::string_view m) {
+    return {key, need, avoid, kNone, true, m, 0, false, kNone, false};
+}
+constexpr OpeningRule refuseCopy(K key, std::uint64_t need, std::uint64_t avoid, std::string_view m) {
+    return {key, need, avoid, kNone, true, m, 0, false, kNone, true, ErrorKind::Copy};
+}
+constexpr OpeningRule close(K key, std::uint64_t need, std::uint64_t avoid, Kind kind) {
+    return {key, need, avoid, kNone, true, {}, 0, false, kind};
 }
 constexpr OpeningRule pass(K key, std::uint64_t need, std::uint64_t avoid) {
     return {key, need, avoid, kNone, false, {}, 0};
@@ -225,15 +255,8 @@ constexpr std::string_view AQs = "Apri quadra ", NO = "No, ";
     refuse(K::Round, RoundAfterK | N, TSet, NT),                    \
     refuse(K::Round, RoundAfterK | TFuch, NSet, NT),                \
     write(K::Round, RoundAfterK | N | TSet, 0, Round, true)
-// The curly group carries the power and closes after the cell: it goes with
-// the power, and so do the square and round ones inside it that carry no
-// exponent of their own; the value is typed without them.
-constexpr std::uint64_t CurlyPower = CurlyAfterK | GFuch;
+// (A power group, the number alone in all three kinds, has a block of its own.)
 constexpr OpeningRule kPower1[] = {
-    refuse(K::Curly, CurlyPower, 0, NG),
-    refuse(K::Square, CurlyPower | SquareAfterK, QSet, NQ),
-    refuse(K::Round, CurlyPower | RoundAfterK, TSet, NT),
-    refuse(K::Digit, CurlyPower | SquareAfterK | RoundAfterK | BAny, QSet | TSet, PE),
     write(K::Curly, 0, 0, Curly, false),
     write(K::Square, BC, 0, Square, false),
     refuse(K::Square, 0, BC, AG),
@@ -241,8 +264,8 @@ constexpr OpeningRule kPower1[] = {
     write(K::Round, BC | BS | N, RoundAfterK, Round, true),
     refuse(K::Round, 0, RoundAfterK | BC | BS, AG),
     refuse(K::Round, BC, RoundAfterK | BS, AQs),
-    refuse(K::Digit, 0, BC | CurlyPower, PE),
-    refuse(K::Digit, 0, BS | CurlyPower, PE),
+    refuse(K::Digit, 0, BC, PE),
+    refuse(K::Digit, 0, BS, PE),
     refuse(K::Digit, N | BC | BS, RoundAfterK | BR, PE),
     refuse(K::Digit, RoundAfterK | TSet | PosOrN | BC | BS, TFuch | BR, PE),
 };
@@ -317,7 +340,54 @@ constexpr OpeningRule kPower8[] = {
     refuse(K::Round, 0, 0, NT),
     refuse(K::Digit, BAny, 0, PE),
 };
+// A power group: a number alone in "{[(" ... ")]}" with an exponent. Which
+// exponent is computed decides which brackets stay (the header tells why).
+constexpr std::uint64_t NumberOnly = TSet | QSet | GSet;    // avoid: the number alone carries the power
+constexpr std::uint64_t CurlyOnly = NSet | TSet | QSet;     // avoid: the curly group alone carries it
+constexpr std::string_view NP = "No, senza parentesi ", NCT = "No, chiuditonda ", CO = "No, copiasopra ";
+constexpr OpeningRule kGroupPower[] = {
+    // The number's own power: positive, written bare; negative, in round brackets.
+    say(K::AnyBracket, N, NumberOnly | PNeg, NP),
+    say(K::BracketButOpenRound, N | PNeg, NumberOnly | Typed | BR, AT),
+    write(K::Round, N | PNeg, NumberOnly | Typed, Round, true),
+    say(K::BracketButCloseRound, N | PNeg | Typed, NumberOnly | CR, NCT),
+    close(K::CloseRound, N | PNeg | BR | Accepted, NumberOnly | CR, Round),
+    // The curly group's power: the value keeps "{" alone, asked for before any
+    // other key (Backspace still takes back what stands before the cell).
+    write(K::Curly, GFuch, CurlyOnly, Curly, true),
+    refuse(K::AnyButBackspace, GFuch, CurlyOnly | BC | NextSquareB, AG),
+    refuse(K::Square, GFuch, CurlyOnly, NQ),
+    refuse(K::Round, GFuch, CurlyOnly, NT),
+    close(K::CloseCurly, GFuch | BC | Accepted, CurlyOnly | CC, Curly),
+    // A group exponent: "{" stays, "[" unless its group carries the power,
+    // "(" with an exponent of its own to copy; outermost first.
+    write(K::Curly, 0, Lone, Curly, true),
+    refuse(K::Square, QFuch, Lone, NQ),
+    refuse(K::Square, 0, Lone | BC, AG),
+    write(K::Square, BC, Lone, Square, true),
+    refuse(K::Round, TSet, Lone | TFuch | BC, AG),
+    refuse(K::Round, TSet | BC, Lone | TFuch | BS, AQ),
+    write(K::Round, TSet | BC | BS, Lone | TFuch, Round, true),
+    refuse(K::Round, 0, Lone, NT),
+    refuse(K::Digit, 0, Lone | BC, AG),
+    refuse(K::Digit, BC, Lone | BS | QFuch, AQ),
+    refuse(K::Digit, BC | BS | TSet, Lone | TFuch | BR, AT),
+    // The closers: one computed goes with the power; the others after the
+    // accepted value, innermost first, each once the exponent inside it is copied.
+    refuse(K::CloseRound, TFuch, 0, NT),
+    close(K::CloseRound, TSet | BR | Accepted, TFuch | CR, Round),
+    refuse(K::CloseSquare, QFuch, 0, NQ),
+    close(K::CloseSquare, BS | Accepted | RoundDone | TCopied, CS, Square),
+    refuseCopy(K::CloseSquare, BS | Accepted | RoundDone, CS | TCopied, CO),
+    close(K::CloseCurly, BC | Accepted | RoundDone | SquareDone | QCopied, CC | Lone, Curly),
+    refuseCopy(K::CloseCurly, BC | Accepted | RoundDone | SquareDone, CC | QCopied | Lone, CO),
+    // The group closed only part of the way: the rest of it first.
+    refuse(K::DigitOrOperator, CR, GSet | QSet | CC | Lone, PE),
+    refuse(K::DigitOrOperator, CS | QSet, GSet | CR | CC, PE),
+};
+
 constexpr OpeningBlock kPowerBlocks[] = {
+    {"PG", C | S | R, 0, kGroupPower, true},
     {"P1", C | S | R, 0, kPower1}, {"P2", C | R, 0, kPower2}, {"P3", C | S, 0, kPower3}, {"P4", S | R, 0, kPower4},
     {"P5", C, 0, kPower5},         {"P6", S, 0, kPower6},     {"P7", R, 0, kPower7},     {"P8", 0, 0, kPower8},
 };
@@ -339,17 +409,7 @@ constexpr OpeningRule kEdgePowerSquare[] = {
 constexpr OpeningRule kEdgePowerRound[] = {
     refuse(K::Round, RoundAfterK | TSet, N | PNeg, NT),
 };
-// A power on the curly group round cell 1 alone (all three groups close
-// after it, only the curly one carries an exponent, and it is computed):
-// "{" is asked for first and then the value; "}" follows it as due.
-constexpr std::uint64_t CurlyPowerAlone = CurlyPower | SquareAfterK | RoundAfterK;
-constexpr OpeningRule kEdgePowerCurlyGroup[] = {
-    write(K::Curly, CurlyPowerAlone, NSet | QSet | TSet | NextSquareB | BC, Curly, true),
-    refuse(K::AnyButBackspace, CurlyPowerAlone, NSet | QSet | TSet | NextSquareB | BC, AG),
-    pass(K::Digit, CurlyPowerAlone | BC, NSet | QSet | TSet | NextSquareB),
-};
 constexpr OpeningBlock kEdgePowerBlocks[] = {
-    {"P1e", C | S | R, 0, kEdgePowerCurlyGroup},
     {"P6e", S, 0, kEdgePowerSquare},
     {"P7e", R, 0, kEdgePowerRound},
 };
@@ -458,6 +518,14 @@ bool matches(KeyClass kc, char32_t key) {
         case K::Minus: return key == U'-';
         case K::AnyButBackspace: return key != 0 && key != 8;
         case K::AnyButCurly: return key != 0 && key != U'{';
+        case K::CloseRound: return key == U')';
+        case K::CloseSquare: return key == U']';
+        case K::CloseCurly: return key == U'}';
+        case K::AnyBracket: return key == U'{' || key == U'[' || key == U'(' || key == U')' || key == U']' || key == U'}';
+        case K::BracketButOpenRound: return key == U'-' || (key != U'(' && matches(K::AnyBracket, key));
+        case K::BracketButCloseRound:
+            return key == U':' || key == U'*' || key == U'-' || key == U'+' || (key != U')' && matches(K::AnyBracket, key));
+        case K::DigitOrOperator: return matches(K::Digit, key) || key == U':' || key == U'*' || key == U'+';
     }
     return false;
 }
@@ -482,6 +550,11 @@ OpeningDecision runBlock(const OpeningBlock& block, const OpeningSituation& s0, 
         if (!matches(r.key, key)) continue;
         const std::uint64_t a = atoms(s);
         if ((a & r.need) != r.need || (a & r.avoid) != 0) continue;
+        if (r.close) {
+            d.close = r.close;
+            d.swallow = true;
+            return d;
+        }
         if (spoke) *spoke = true;
         if (r.write) {
             d.write = r.write;
@@ -499,6 +572,8 @@ OpeningDecision runBlock(const OpeningBlock& block, const OpeningSituation& s0, 
         d.message = r.message;
         d.swallow = true;
         d.emptyCell = r.emptyCell;
+        d.counted = r.counted;
+        d.kind = r.kind;
         return d;
     }
     return d;
@@ -541,7 +616,7 @@ OpeningDecision decideOwnGroup(const OpeningSituation& s, char32_t key) {
 OpeningDecision decidePowerOpening(const OpeningSituation& s, char32_t key) {
     if (const auto d = edgeDecision(kEdgePowerBlocks, s, key)) return *d;
     for (const OpeningBlock& b : kPowerBlocks)
-        if (b.front == s.frontA) return runBlock(b, s, key);
+        if (b.groupPower ? s.groupPowerCell : b.front == s.frontA) return runBlock(b, s, key);
     return {};
 }
 

@@ -20,6 +20,7 @@
 #include <span>
 #include <string_view>
 
+#include "algebra/common/steps/StepHost.h"
 #include "algebra/fractions/Rows.h"
 
 namespace nb::alg::fractions {
@@ -49,6 +50,14 @@ struct OpeningSituation {
     bool nextSquareB = false;  // row B has "[" in front of cell k + 1
     // Group exponents after cell k + 1 in row A: round, square, curly.
     bool expNextRound = false, expNextSquare = false, expNextCurly = false;
+    // Cell k is a number alone in "{[(" ... ")]}" with an exponent (a power group).
+    bool groupPowerCell = false;
+    std::uint8_t closeB = 0;   // row B's closers after cell k, as typed so far
+    bool typed = false;        // row B's cell k holds something
+    bool accepted = false;     // ... the whole expected value
+    // The round and square groups' exponents: copied below where row A shows
+    // them teal (or nothing to copy).
+    bool roundExpCopied = true, squareExpCopied = true;
     // The cell starts row B (cell 1): its own rows (edge blocks) are tried
     // before the family's; where none of them speaks, the family's decide.
     bool leftEdge = false;
@@ -59,6 +68,9 @@ struct OpeningDecision {
     bool swallow = false;        // the key is taken
     std::string_view message;    // a refusal (a bracket error)
     int emptyCell = 0;           // 1: cell k emptied, 2: cell k + 1 emptied
+    std::optional<Kind> close;   // the closer written after cell k
+    bool counted = true;         // the refusal counts an error (else it is only said)
+    ErrorKind kind = ErrorKind::Brackets;
 };
 
 // The opening-bracket rules in front of a copied cell or a run. `key` is the
@@ -68,6 +80,14 @@ OpeningDecision decideOpening(const OpeningSituation& s, char32_t key, bool expo
 // but the power and has no exponent of its own goes away with it; a bracket
 // with its own exponent, or going on past the cell, is copied; a negative
 // power keeps the bracket standing alone in front of it.
+// A power group (a number alone in all three kinds) is judged by one block
+// of its own, its closers too: a bracket whose group exponent is computed
+// goes with the power and so do the brackets inside it; a bracket outside it
+// stays, the round one only with an exponent of its own to copy; the number's
+// power alone takes every bracket with it, but a negative value stands in
+// round brackets; the curly group's power keeps "{" alone round the value
+// (as the power tutor does). A closer follows the accepted value, innermost
+// first, once the exponent of the group inside it is copied.
 OpeningDecision decidePowerOpening(const OpeningSituation& s, char32_t key);
 // The openers of the group that the marked operation (or a copied cell) and
 // the next cell fill: the innermost of row A's openers in front of cell k
@@ -94,7 +114,14 @@ EnclosingDecision decideEnclosing(std::uint8_t frontA, std::uint8_t frontB, std:
                                   bool signChecked = true);
 
 // The rows of the block tables, for tests and the record.
-enum class KeyClass : std::uint8_t { Curly, Square, Round, Digit, Minus, AnyButBackspace, AnyButCurly };
+enum class KeyClass : std::uint8_t {
+    Curly, Square, Round, Digit, Minus, AnyButBackspace, AnyButCurly,
+    CloseRound, CloseSquare, CloseCurly,
+    AnyBracket,                // the six brackets
+    BracketButOpenRound,       // "{", "[", ")", "]", "}", and "-"
+    BracketButCloseRound,      // "{", "[", "(", "]", "}", and the four operators
+    DigitOrOperator,           // a digit, ":", "*", "-", "+"
+};
 struct OpeningRule {
     KeyClass key;
     std::uint64_t need, avoid;  // atoms (OpeningBrackets.cpp)
@@ -105,12 +132,16 @@ struct OpeningRule {
     bool skipNext = false;  // a written bracket that goes on passes the next rule by
     // A rule that neither writes nor refuses lets the key go on untouched:
     // no later rule of the block, nor the family's, judges it.
+    std::optional<Kind> close = std::nullopt;  // a closer written after cell k (the key taken)
+    bool counted = true;                        // a refusal counts an error
+    ErrorKind kind = ErrorKind::Brackets;
 };
 struct OpeningBlock {
     std::string_view id;
     std::uint8_t front;        // row A's front set
     std::uint8_t notAfterNext; // this closer must not follow cell k + 1 (0: no pair may be marked)
     std::span<const OpeningRule> rules;
+    bool groupPower = false;   // the block of a power group, chosen before the front set
 };
 std::span<const OpeningBlock> openingBlocks();
 std::span<const OpeningBlock> powerOpeningBlocks();

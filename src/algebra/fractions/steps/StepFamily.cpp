@@ -52,11 +52,6 @@ const Label& StepFamily::opBefore(const Row& r, int k) const { return k > 1 ? r.
 // Cell 1 in the expression's last step: its result stands without brackets.
 bool StepFamily::finalStepFree(const Ctx& c) const { return c.m.openersFreeInFinalStep() && b_.flags.FinalStep; }
 
-void StepFamily::translate(char32_t& key, std::initializer_list<Sym> syms) const {
-    for (Sym s : syms)
-        if (letter(s, key)) key = static_cast<char32_t>(symbolChar(s));
-}
-
 void StepFamily::refuse(char32_t& key, const std::string& msg, ErrorKind kind) {
     host_.refuse(msg, kind);
     key = 0;
@@ -109,6 +104,9 @@ const StepFamily::Section StepFamily::kSections[] = {
 
 void StepFamily::numeratorKey(int k, char32_t& key, bool exponentKey) {
     if (!Row::has(k)) return;
+    // The letters of the brackets and operators become their characters once,
+    // here: every section judges a letter as the character it stands for.
+    if (!exponentKey) key = host_.keys().symbolOf(key);
     Ctx c{memberFor(k), key, exponentKey};
     for (Section s : kSections) {
         (this->*s)(c);
@@ -116,10 +114,9 @@ void StepFamily::numeratorKey(int k, char32_t& key, bool exponentKey) {
     }
 }
 
-// A box of a cross-simplification takes its digits and the signs' letters only.
+// A box of a cross-simplification: the key goes to the box, whose value checker judges it.
 void StepFamily::limeBox(Ctx& c) {
     if (B(c.k()).numberBg != Background::Lime) return;
-    translate(c.key, {Sym::Minus, Sym::Plus});
     c.ended = true;
 }
 
@@ -138,7 +135,6 @@ void StepFamily::entryChecks(Ctx& c) {
 
     Flags& f = b_.flags;
     if (a.op.colour == Colour::Navy && f.ResultAccepted) {
-        translate(c.key, {Sym::Divide, Sym::Times, Sym::Minus, Sym::Plus});
         if (isOperator(c.key) && !b.number.text.empty()) {
             b.op.text = std::string(1, static_cast<char>(c.key));
             if (b.op.text == a.op.text) {
@@ -166,7 +162,6 @@ void StepFamily::entryChecks(Ctx& c) {
     const bool sumStart = a.number.colour == Colour::Blue && f.SumHasFraction;
     const bool productStart = a.number.colour == Colour::Red && productOfFractions(k);
     if (b.number.text.empty() && (sumStart || productStart)) {
-        translate(c.key, {Sym::OpenRound, Sym::OpenSquare, Sym::OpenCurly});
         if (c.key != kSpace && c.key != U'(' && c.key != U'[' && c.key != U'{' && c.key != kBackspace) {
             hint(k, c.m.first() && sumStart ? " Press-espace, ou ouvre parenthèse " : "Press-espace, ou ouvre parenthèse ",
                  nb::ui::clRed);
@@ -211,7 +206,6 @@ void StepFamily::powerAndRun(Ctx& c) {
         st_.powerResult = base ? IntPower(*base, st_.powerExponent) : std::nullopt;
         st_.powerText = st_.powerResult ? text(*st_.powerResult) : std::string();
         b_.flags.PowerNegative = startsWithSign(st_.powerText) && st_.powerText[0] == '-';
-        translate(c.key, {Sym::Minus});
         if (c.key == U'-' && !b_.flags.PowerNegative) {
             b_.flags.ResultAccepted = false;
             refuse(c.key, "No ", ErrorKind::Calc);
@@ -252,7 +246,6 @@ void StepFamily::exponentKeys(Ctx& c) {
     Cell& a = A(k);
     Cell& b = B(k);
     Flags& f = b_.flags;
-    translate(c.key, {Sym::Divide, Sym::Times, Sym::Minus, Sym::Plus});
     const bool digit = c.exponent && isDigit(c.key);
     const bool op = isOperator(c.key);
     if (!digit && !op) return;
@@ -465,6 +458,17 @@ void StepFamily::openingBrackets(Ctx& c) {
     s.curly = exponent(a.exp[ExpCurly]);
     s.powerNegative = b_.flags.PowerNegative;
     s.nextSquareB = c.m.hasRight() && B(k + 1).opens(Square);
+    // A number alone in all three kinds of bracket, with an exponent.
+    constexpr std::uint8_t all = kCurlyBit | kSquareBit | kRoundBit;
+    s.groupPowerCell = s.frontA == all && s.closesAfterK == all && !a.number.text.empty() &&
+                       (s.number.set || s.round.set || s.square.set || s.curly.set);
+    st_.groupPowerCell = s.groupPowerCell;
+    st_.plainPowerCell = s.groupPowerCell && s.number.fuchsia && !s.round.set && !s.square.set && !s.curly.set;
+    s.closeB = closerBits(b);
+    s.typed = !b.number.text.empty();
+    s.accepted = s.typed && b_.flags.ResultAccepted;
+    s.roundExpCopied = markOf(a.exp[ExpRound]) != Mark::Teal || b.exp[ExpRound].text == a.exp[ExpRound].text;
+    s.squareExpCopied = markOf(a.exp[ExpSquare]) != Mark::Teal || b.exp[ExpSquare].text == a.exp[ExpSquare].text;
     s.leftEdge = c.m.ownOpeningRows();
     // A power to compute: one of its exponents is fuchsia.
     const bool power = a.number.colour == Colour::Fuchsia &&
@@ -483,14 +487,15 @@ void StepFamily::openingBrackets(Ctx& c) {
         s.expNextSquare = !A(k + 1).exp[ExpSquare].empty();
         s.expNextCurly = !A(k + 1).exp[ExpCurly].empty();
     }
-    translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
     const OpeningDecision d = power      ? decidePowerOpening(s, c.key)
                               : ownGroup ? decideOwnGroup(s, c.key)
                                          : decideOpening(s, c.key, c.exponent);
     if (d.write) b.open[*d.write].text = std::string(1, openChar(*d.write));
+    if (d.close) b.close[*d.close].text = std::string(1, closeChar(*d.close));
     if (d.swallow) c.key = 0;
     if (!d.message.empty()) {
-        refuse(c.key, std::string(d.message), ErrorKind::Brackets);
+        if (d.counted) refuse(c.key, std::string(d.message), d.kind);
+        else say(c.key, std::string(d.message));
         if (d.emptyCell == 1) setNumber(k, "");
         if (d.emptyCell == 2 && c.m.hasRight()) setNumber(k + 1, "");
     }
@@ -509,9 +514,6 @@ void StepFamily::enclosingBrackets(Ctx& c) {
     // The innermost group of the pattern must not close after cell k + 1.
     const Kind inner = a.opens(Round) ? Round : a.opens(Square) ? Square : Curly;
     if (frontA == 0 || (c.m.hasRight() && A(k + 1).closes(inner)) || finalStepFree(c)) return;
-    translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
-    // Signs are judged against the openers only under "{(": their letters become signs there.
-    if (Member::signStartsEnclosingCheck(frontA)) translate(c.key, {Sym::Minus, Sym::Plus});
     // After the number, an opener row B already has in front of it is the closing rules' to judge.
     const std::uint8_t typedBit =
         c.key == U'{' ? kCurlyBit : c.key == U'[' ? kSquareBit : c.key == U'(' ? kRoundBit : 0;
@@ -536,7 +538,6 @@ void StepFamily::bareRedCell(Ctx& c) {
         finalStepFree(c))
         return;
     const bool negative = b_.flags.ResultNegative;
-    translate(c.key, {Sym::OpenRound});
     if (c.key == U'(') {
         if (!negative) refuse(c.key, "No, senzatonda ", ErrorKind::Brackets);
         else if (!b.number.text.empty()) return;  // after the result: the closing rules judge it
@@ -624,7 +625,6 @@ bool StepFamily::resultOpeners(Ctx& c) {
     s.finalStep = finalStepFree(c);
     const bool product = a.number.colour == Colour::Red;
     const bool own = c.m.ownResultHints();
-    translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
     const std::optional<Kind> opener = c.key == U'{'   ? std::optional<Kind>(Curly)
                                        : c.key == U'[' ? std::optional<Kind>(Square)
                                        : c.key == U'(' ? std::optional<Kind>(Round)
@@ -694,7 +694,6 @@ void StepFamily::closingBrackets(Ctx& c) {
     const int k = c.k();
     Cell& b = B(k);
     if (b.number.text.empty() || c.key == kBackspace || c.key == 0 || !b_.flags.ResultAccepted) return;
-    translate(c.key, {Sym::CloseRound, Sym::CloseSquare, Sym::CloseCurly});
     const int src = std::max(k, host_.sourceColumn());
     auto due = [&](Kind kind) {
         const OpenFlags& open = b_.flags.openB;
@@ -765,10 +764,10 @@ void StepFamily::closingBrackets(Ctx& c) {
         v.keptOpen = static_cast<std::uint8_t>(v.frontB & ~closerBits(A(k + 1)) & ~closerBits(B(k + 1)));
     ClosingKey key;
     if (closer) key.closer = toClose(typed);
-    // An opener typed after the number (letter or character): the key stays as it is.
-    for (auto [sym, kind] : {std::pair{Sym::OpenRound, CloseKind::Round}, std::pair{Sym::OpenSquare, CloseKind::Square},
-                             std::pair{Sym::OpenCurly, CloseKind::Curly}})
-        if (host_.keys().means(sym, c.key)) key.opener = kind;
+    // An opener typed after the number: the key stays as it is.
+    if (c.key == U'(') key.opener = CloseKind::Round;
+    if (c.key == U'[') key.opener = CloseKind::Square;
+    if (c.key == U'{') key.opener = CloseKind::Curly;
     key.endsNumber =
         isOperator(c.key) || letter(Sym::Equals, c.key) || c.key == U'=' || (isDigit(c.key) && !c.exponent);
     // Cell 1 asks for a power's owed "]" before naming its exponent.
@@ -801,7 +800,6 @@ void StepFamily::operatorKeys(Ctx& c) {
     if (t.empty() || f.GroupExponentPending || !c.m.hasRight()) return;
     if (!(std::isdigit(static_cast<unsigned char>(t[0])) || (t.size() > 1 && std::isdigit(static_cast<unsigned char>(t[1])))))
         return;
-    translate(c.key, {Sym::Divide, Sym::Times, Sym::Minus, Sym::Plus});
     if (!isOperator(c.key)) return;
     const bool noCloser = !anyCloser(b);
     const bool tealCell = a.number.colour == Colour::Teal;
@@ -858,7 +856,7 @@ void StepFamily::operatorKeys(Ctx& c) {
 void StepFamily::equalsKey(Ctx& c) {
     const int k = c.k();
     b_.flags.ExponentCopied = false;
-    translate(c.key, {Sym::Equals});
+    if (letter(Sym::Equals, c.key)) c.key = U'=';
     if (c.key == U'=' && !b_.flags.openB.any()) {
         // "=" in an empty cell does nothing: no line, no step.
         if (B(k).number.text.empty() && !(k == 1 && st_.expressionEnded)) {
@@ -881,10 +879,8 @@ void StepFamily::signsAndLength(Ctx& c) {
     const int k = c.k();
     Cell& a = A(k);
     Cell& b = B(k);
-    translate(c.key, {Sym::Minus, Sym::Plus});
     if (!isDigit(c.key) && c.key != kBackspace && !isSign(c.key)) {
         // The final result stands without brackets: an opener no rule took is named.
-        translate(c.key, {Sym::OpenCurly, Sym::OpenSquare, Sym::OpenRound});
         if ((c.key == U'(' || c.key == U'[' || c.key == U'{') && finalStepFree(c)) {
             const Kind kind = c.key == U'(' ? Round : c.key == U'[' ? Square : Curly;
             refuse(c.key, std::string(strayCloser(toClose(kind))), ErrorKind::Brackets);

@@ -144,7 +144,6 @@ private:
     const Label& opBefore(const Row& r, int k) const;
     bool finalStepFree(const Ctx& c) const;
     bool letter(Sym s, char32_t key) const { return host_.keys().isLetter(s, key); }
-    void translate(char32_t& key, std::initializer_list<Sym> syms) const;
     void refuse(char32_t& key, const std::string& msg, ErrorKind kind);
     void say(char32_t& key, const std::string& msg);
     void hint(int k, const std::string& caption, nb::ui::Color colour);

@@ -570,10 +570,10 @@ void StepFamily::denominatorKey(int k, char32_t& key) {
     const Member m = memberFor(k);
     Cell& a = A(k);
     Cell& b = B(k);
+    key = host_.keys().symbolOf(key);  // a letter is judged as its character
     if (!isDigit(key) && key != kBackspace) {
         if (!m.denominatorDigitsOnly() && a.number.colour == Colour::Maroon && a.op.colour == Colour::Maroon &&
             opBefore(b_.b, k).colour != Colour::Maroon && a.op.holds(':')) {
-            translate(key, {Sym::Times});
             if (dividendCopied(a, b) && key == U'*') {
                 b.op.text = "*";
                 hint(k + 1, "Inverser les opérandes", nb::ui::clRed);
