@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "algebra/fractions/steps/Members.h"
 #include "algebra/fractions/steps/OpeningBrackets.h"
 
 namespace nb::alg::fractions {
@@ -82,8 +83,10 @@ TEST(OpeningBrackets, Table) {
         // "{" alone before a negative run: anything but "{" asks for it and empties the cell.
         {"run {: negative, digit", runUnder(C, 0, true), U'5', std::nullopt, true, "Apri graffa ", 1},
         {"run {: negative, {", runUnder(C, 0, true), U'{', Curly, false, "", 0},
-        // "(" alone before a run with a fraction term: left to the fraction's layout.
-        {"run (: fraction term", runWithFraction, U'(', std::nullopt, false, "", 0},
+        // "(" alone before a run: a positive result without a group power
+        // drops it, with a fraction term as without.
+        {"run (: fraction term", runWithFraction, U'(', std::nullopt, true, "No, senzatonda ", 0},
+        {"run (: negative", runUnder(R, 0, true), U'(', Round, false, "", 0},
         // No bracket in front: brackets are refused; nothing is judged while a pair is marked.
         {"bare: (", runUnder(0, 0), U'(', std::nullopt, true, "No, senzatonda ", 0},
         {"bare, pair marked", pairElsewhere, U'(', std::nullopt, false, "", 0},
@@ -108,13 +111,19 @@ TEST(OpeningBrackets, EnclosingAPair) {
         {"{[( complete", C | S | R, C | S | R, U'4', "", false, std::nullopt},
         {"{( with {[", C | R, C | S, U'4', "", true, std::nullopt},
         {"{ with {[: said, the digit goes on", C, C | S, U'4', "No, senzaquadra ", false, std::nullopt},
-        {"( with nothing", R, 0, U'-', "Apritonda ", true, std::nullopt},
+        {"( with nothing", R, 0, U'4', "Apritonda ", true, std::nullopt},
+        // A sign meets the openers under "{(" only; elsewhere the sign rules judge it.
+        {"( with nothing: a sign goes on", R, 0, U'-', "", false, std::nullopt},
+        {"{[( with [: a sign goes on", C | S | R, S, U'+', "", false, std::nullopt},
+        {"{( with nothing: a sign", C | R, 0, U'-', "Apri graffa etonda ", true, std::nullopt},
+        {"{( with {: a sign", C | R, C, U'+', "Apritonda ", true, std::nullopt},
         {"{( refuses [", C | R, 0, U'[', "No, senzaquadra ", true, std::nullopt},
         {"{( writes (", C | R, C, U'(', "", true, Round},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const EnclosingDecision d = decideEnclosing(c.frontA, c.frontB, 0, false, false, c.key);
+        const EnclosingDecision d =
+            decideEnclosing(c.frontA, c.frontB, 0, false, false, c.key, Member::signStartsEnclosingCheck(c.frontA));
         EXPECT_EQ(d.message, c.message);
         EXPECT_EQ(d.swallow, c.swallow);
         EXPECT_EQ(d.write, c.write);
@@ -126,7 +135,7 @@ TEST(OpeningBrackets, EnclosingAPair) {
     EXPECT_EQ(lone.message, "");
     EXPECT_FALSE(lone.swallow);
     EXPECT_EQ(decideEnclosing(C | S | R, 0, C | S | R, false, false, U'(').message, "No, senzatonda ");
-    // Where a sign does not start the check (cell 1 but under "{("), it
+    // Where a sign does not start the check (every pattern but "{("), it
     // passes and the first digit is judged.
     EXPECT_EQ(decideEnclosing(S, 0, 0, false, true, U'-', false).message, "");
     EXPECT_EQ(decideEnclosing(S, 0, 0, false, true, U'6', false).message, "Apriquadra ");
@@ -334,9 +343,9 @@ TEST(OpeningBrackets, CellOneOwnRows) {
         {"power of (2): (", roundPower, true, U'(', "No, senzatonda ", "Parentesi errate "},
         {"power of (-2): ( kept", roundNegative, true, U'(', "+", "+"},
         {"power of (2^3)^2: ( kept", roundKept, true, U'(', "+", "+"},
-        {"run with a fraction under (: (", fractionRun, false, U'(', "No, senzatonda ", ""},
+        {"run with a fraction under (: (", fractionRun, false, U'(', "No, senzatonda ", "No, senzatonda "},
         {"run under (: (", runUnder(R, 0), false, U'(', "No, senzatonda ", "No, senzatonda "},
-        {"copy under ( with a blue operator: (", blueCopy, false, U'(', "+", ""},
+        {"copy under ( with a blue operator: (", blueCopy, false, U'(', "+", "No, senzatonda "},
         {"run under (, negative: (", runUnder(R, 0, true), false, U'(', "+", "+"},
     };
     auto outcome = [](const OpeningDecision& d) {

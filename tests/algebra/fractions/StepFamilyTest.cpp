@@ -56,6 +56,101 @@ TEST(StepFamily, OneCopyReplayedAcrossTheRow) {
     }
 }
 
+// Row A of twelve terms whose cell k holds `term`; a pair of whole numbers
+// is marked red away from it.
+std::string withTermAt(int k, const std::string& term) {
+    std::string e;
+    const bool pairFirst = k >= 3;
+    for (int j = 1; j <= 12; ++j) {
+        if (j > 1) e += (pairFirst && j == 2) || (!pairFirst && j == 12) ? "*" : "+";
+        e += j == k ? term : (pairFirst && j <= 2) || (!pairFirst && j >= 11) ? "2" : "1";
+    }
+    return e + "=";
+}
+
+// One situation, replayed in cells 2, 3, 6, 10, 11 and 12: a number copied in
+// a square or curly group whose exponent row A shows in teal. Every exponent
+// digit is judged, also once the exponent is copied: the right one is
+// written again and consumed, a wrong one refused while the copy stays; then
+// the operator moves on. Only cell 12, with no operator after it, differs.
+TEST(StepFamily, GroupExponentJudgedAtEveryDigit) {
+    for (Kind kind : {Square, Curly}) {
+        const Exp e = kind == Square ? ExpSquare : ExpCurly;
+        const std::string open(1, kind == Square ? '[' : '{'), close(1, kind == Square ? ']' : '}');
+        for (int k : {2, 3, 6, 10, 11, 12}) {
+            SCOPED_TRACE(open + " cell " + std::to_string(k));
+            StepFixture t;
+            t.load(withTermAt(k, open + "5" + close + "^2"));
+            Cell& a = t.board.a.cell(k);
+            ASSERT_TRUE(a.closes(kind));
+            // The group's exponent is copied in this step: teal.
+            a.number.colour = a.exp[e].colour = Colour::Teal;
+            t.board.b.cell(k - 1).op.text = t.board.a.cell(k - 1).op.text;
+            Cell& b = t.board.b.cell(k);
+            b.open[kind].text = open;
+            b.number.text = "5";
+            b.close[kind].text = close;
+            t.source = k;
+            t.board.flags.ResultAccepted = true;
+            t.focusNum(k);
+            t.type("^2");
+            EXPECT_EQ(b.exp[e].text, "2");
+            t.type("^2");
+            EXPECT_TRUE(t.said.empty());
+            EXPECT_EQ(b.number.text, "5");
+            EXPECT_EQ(b.exp[e].text, "2");
+            t.type("^7");
+            EXPECT_EQ(t.said, std::vector<std::string>{"No, copiasopra "});
+            EXPECT_EQ(t.count(ErrorKind::Copy), 1);
+            EXPECT_EQ(b.number.text, "5");
+            EXPECT_EQ(b.exp[e].text, "2");
+            t.type("q");  // the key map's "+"
+            if (k < 12) {
+                EXPECT_EQ(b.op.text, "+");
+                EXPECT_EQ(t.board.focus.k, k + 1);
+                EXPECT_EQ(t.said.size(), 1u);
+            } else {
+                EXPECT_EQ(b.op.text, "");
+            }
+        }
+    }
+}
+
+// One situation, replayed in cells 2, 3, 6, 10, 11 and 12: a copied number
+// whose own exponent (teal) is not copied yet. The key that would end the
+// number is refused with "No, copiasopra ", one copy error, in every cell
+// (in cell 12, which has no operator after it, before the sign rules see
+// the "+"). Once the exponent is copied the operator moves on.
+TEST(StepFamily, NumberExponentAskedForBeforeTheNextKey) {
+    for (int k : {2, 3, 6, 10, 11, 12}) {
+        SCOPED_TRACE("cell " + std::to_string(k));
+        StepFixture t;
+        t.load(withTermAt(k, "5^2"));
+        Cell& a = t.board.a.cell(k);
+        a.number.colour = a.exp[ExpNumber].colour = Colour::Teal;
+        t.board.b.cell(k - 1).op.text = t.board.a.cell(k - 1).op.text;
+        Cell& b = t.board.b.cell(k);
+        b.number.text = "5";
+        t.source = k;
+        t.board.flags.ResultAccepted = true;
+        t.focusNum(k);
+        t.type("q");  // the key map's "+"
+        EXPECT_EQ(t.said, std::vector<std::string>{"No, copiasopra "});
+        EXPECT_EQ(t.count(ErrorKind::Copy), 1);
+        EXPECT_EQ(t.count(ErrorKind::Sign), 0);
+        EXPECT_EQ(b.op.text, "");
+        EXPECT_EQ(b.number.text, "5");
+        t.type("^2");
+        EXPECT_EQ(b.exp[ExpNumber].text, "2");
+        if (k < 12) {
+            t.type("q");
+            EXPECT_EQ(b.op.text, "+");
+            EXPECT_EQ(t.board.focus.k, k + 1);
+            EXPECT_EQ(t.said.size(), 1u);
+        }
+    }
+}
+
 TEST(StepFamily, WrongOperatorIsOneSignError) {
     StepFixture t;
     t.load(withFractionAt(6));

@@ -55,9 +55,10 @@ struct Member {
     //   rules asking for the openers of a copy, a run, a group or a pair are
     //   not run, and an opener no rule took is named as not wanted;
     bool openersFreeInFinalStep() const { return first(); }
-    // - under a pair's enclosing group a sign starts the opener check only
-    //   under "{(" (bits: curly 4, round 1); elsewhere the first digit does;
-    bool signStartsEnclosingCheck(unsigned frontA) const { return !first() || frontA == (4u | 1u); }
+    // Under a pair's enclosing group a sign starts the opener check only
+    // under "{(" (bits: curly 4, round 1); elsewhere the first digit does,
+    // and the sign rules judge the sign. The same in every member.
+    static bool signStartsEnclosingCheck(unsigned frontA) { return frontA == (4u | 1u); }
     // - the result hints of its own tables (captions with their blanks);
     bool ownResultHints() const { return first(); }
     // - a run's square or curly closer is checked while a group exponent

@@ -220,11 +220,13 @@ constexpr OpeningRule kBlock6[] = {
     refuse(K::Digit, BCorS, Neg | Copied | SGP, PE),
     refuse(K::Digit, Copied, SameS, PE),
 };
-// "(" alone, no ")" after cell k + 1. A run with a fraction term leaves "(" to the layout.
+// "(" alone, no ")" after cell k + 1. Under a blue operator the group's
+// content is computed, fraction terms or not: a positive result without a
+// group power drops the bracket.
 constexpr OpeningRule kBlock7[] = {
     refuse(K::Curly, 0, 0, NG),
     refuse(K::Square, 0, 0, NQ),
-    refuse(K::Round, 0, Neg | Copied | RGP | SumFrac, NT),
+    refuse(K::Round, 0, Neg | TealOp | RGP, NT),
     write(K::Round, TealOp, Neg, Round, false),
     write(K::Round, BlueOp | NegRGP, 0, Round, false),
     refuse(K::AnyButBackspace, NegRGP, BR, AT, 1),

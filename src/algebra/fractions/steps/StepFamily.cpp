@@ -308,12 +308,14 @@ void StepFamily::exponentKeys(Ctx& c) {
             }
         }
     }
-    // 6, 9: the square and curly groups' own exponents. A wrong digit keeps
-    // what was already copied.
+    // 6, 9: the square and curly groups' own exponents. Every exponent digit
+    // is judged, also once copied: the right one is written again and
+    // consumed, a wrong one refused, and what was copied stays. An operator
+    // goes on to the operator rules.
     for (Exp e : {ExpSquare, ExpCurly}) {
         const bool closed = e == ExpSquare ? squareOnly : b.closes(Curly);
-        if (c.key && closed && markOf(a.exp[e]) == Mark::Teal && b.exp[e].empty()) {
-            if (digit && keyText == a.exp[e].text) copyInto(b.exp[e]);
+        if (c.key && digit && closed && markOf(a.exp[e]) == Mark::Teal) {
+            if (keyText == a.exp[e].text) copyInto(b.exp[e]);
             else refuse(c.key, "No, copiasopra ", ErrorKind::Copy);
         }
     }
