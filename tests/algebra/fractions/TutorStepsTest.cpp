@@ -38,28 +38,31 @@ TEST(TutorSteps, EqualsWithAnOperatorMissingTakesNoStep) {
     EXPECT_EQ(f.tutor.worksheet.line(2), "");
 }
 
-// A product of fractions inside a curly group that goes on: the group's
-// opener first, the product, the rest of the group, its closer.
-TEST(TutorSteps, ProductInsideACurlyGroup) {
-    FractionFixture f;
-    f.tutor.setStepCells(makeStepCells(f.tutor));
-    f.start("{1/2*3/4+1}=");
-    f.window.type("a 83q1z ");
-    EXPECT_EQ(f.tutor.worksheet.line(2), "{3/8+1}=");
-    EXPECT_EQ(f.tutor.StepLine, 3);
-    EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, 0);
-}
-
-// A sum of fractions in its own round group after a copied factor: the
-// bracket goes with the sum, which is typed over one bar and summed in the
-// result box.
-TEST(TutorSteps, SumInItsOwnGroup) {
-    FractionFixture f;
-    f.tutor.setStepCells(makeStepCells(f.tutor));
-    f.start("2*(1/2+1/3)=");
-    f.window.type("2e 63q25 ");
-    EXPECT_EQ(f.tutor.worksheet.line(2), "2*5/6=");
-    EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, 0);
+// One step worked without an error through the tutor's key path:
+// - a product of fractions inside a curly group that goes on: the group's
+//   opener first, the product, the rest of the group, its closer;
+// - a sum of fractions in its own round group after a copied factor: the
+//   bracket goes with the sum, which is typed over one bar and summed in the
+//   result box.
+TEST(TutorSteps, StepsInsideGroups) {
+    struct Case {
+        const char* task;
+        const char* keys;
+        const char* step;  // worksheet line 2
+    } cases[] = {
+        {"{1/2*3/4+1}=", "a 83q1z ", "{3/8+1}="},
+        {"2*(1/2+1/3)=", "2e 63q25 ", "2*5/6="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.task);
+        FractionFixture f;
+        f.tutor.setStepCells(makeStepCells(f.tutor));
+        f.start(c.task);
+        f.window.type(c.keys);
+        EXPECT_EQ(f.tutor.worksheet.line(2), c.step);
+        EXPECT_EQ(f.tutor.StepLine, 3);
+        EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, 0);
+    }
 }
 
 // Row A's whole numbers (no denominator shown) whose hidden denominator box

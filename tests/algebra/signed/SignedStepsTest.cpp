@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/common/steps/QuietStepHost.h"
 #include "algebra/signed/SignedCases.h"
 
 namespace nb::alg::sgn {
@@ -12,7 +13,7 @@ namespace {
 
 // The step row alone: row A laid out and coloured by hand, keys typed into
 // row B as its boxes take them; simulated keys are handled at once, nested.
-struct Grid : StepHost {
+struct Grid : alg::test::QuietStepHost {
     GridState g;
     SignedStepChecker checker{g, *this};
     int focus = 1;
@@ -63,7 +64,6 @@ struct Grid : StepHost {
     std::string rowB() const { return rowToString(g.table.row('B')); }
 
     void sayFeedback(const std::string& key) override { said += "[" + key + "]"; }
-    void readAloud(const std::string&) override {}
     void countError(ErrorKind kind) override { ++errors[static_cast<int>(kind)]; }
     void focusCell(char, int k) override { focus = k; }
     void sendKey(int vk) override {
@@ -74,20 +74,11 @@ struct Grid : StepHost {
         g.b().cell(k).number.text = text;
         checker.change(k);
     }
-    void pause() override {}
     std::string worksheetLine(int line) override { return lines.at(static_cast<std::size_t>(line)); }
     void setWorksheetLine(int line, const std::string& text) override {
         lines.resize(std::max(lines.size(), static_cast<std::size_t>(line + 1)));
         lines[static_cast<std::size_t>(line)] = text;
     }
-    void showSourceColumn(int) override {}
-    void hidePicture() override {}
-    void processMessages() override {}
-    void addExpressionToRunningTotal() override {}
-    void countExpressionDone() override {}
-    bool taskHasMoreExpressions() override { return false; }
-    void startNextExpression() override {}
-    void closeTask() override {}
 };
 
 constexpr Colour T = Colour::Teal, R = Colour::Red, B = Colour::Blue;

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "algebra/signed/PositiveSteps.h"
+#include "algebra/common/steps/QuietStepHost.h"
 #include "algebra/signed/ImmediateWindow.h"
+#include "algebra/signed/PositiveSteps.h"
 #include "app/Context.h"
 
 namespace nb::alg::sgn {
@@ -330,25 +331,9 @@ TEST_F(Fixture, PositiveGridMarksTheNextOperation) {
 // blue one the square bracket is refused once and never reaches the cell, and
 // the curly alone lets the digit through.
 TEST(PositiveCases, CurlyAndSquareUnderATealOrABlueCell) {
-    struct Host : StepHost {
+    struct Host : alg::test::QuietStepHost {
         std::vector<std::string> said;
         void sayFeedback(const std::string& key) override { said.push_back(key); }
-        void readAloud(const std::string&) override {}
-        void countError(ErrorKind) override {}
-        void focusCell(char, int) override {}
-        void sendKey(int) override {}
-        void setCellText(char, int, const std::string&) override {}
-        void pause() override {}
-        std::string worksheetLine(int) override { return {}; }
-        void setWorksheetLine(int, const std::string&) override {}
-        void showSourceColumn(int) override {}
-        void hidePicture() override {}
-        void processMessages() override {}
-        void addExpressionToRunningTotal() override {}
-        void countExpressionDone() override {}
-        bool taskHasMoreExpressions() override { return false; }
-        void startNextExpression() override {}
-        void closeTask() override {}
     } host;
     StepValues v;
     for (Colour above : {Colour::Teal, Colour::Blue}) {
