@@ -7,7 +7,12 @@
 // A one-digit divisor is prompted as a whole step and its one-digit remainder
 // judged at once; a divisor of two to five digits is worked one divisor digit
 // per column from the units, with loans shown in the hidden rows above the
-// step row ("p" and the loan) and raised digits over the upper row.
+// step row ("p" and the loan) and raised digits over the upper row. Either
+// way a step's subtraction covers as many columns as the divisor has digits,
+// ending where the partial dividend ends: a partial dividend one digit longer
+// than the divisor leaves its first digit to the last loan, which always
+// takes it to 0, so the remainder stands complete once the divisor's highest
+// digit has been used.
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -116,7 +121,7 @@ private:
         int divisorIndex = 0;      // divisor digits multiplied in this step (1 = units)
         std::array<int, kColumns + 1> loan{};
         int expected = 0;          // the digit awaited in workCol (or the digit to bring down)
-        std::string phrase;        // the prompt now standing, repeated on a click
+        std::vector<std::string> prompt;  // the prompt now standing, piece by piece, repeated on a click
     };
 
     // ---- construction
@@ -207,6 +212,7 @@ private:
                 if (c > kUnitColumn) {
                     // Past the units no digit is ever written.
                     e->onKeyPress = [](char32_t& key) { key = 0; };
+                    if (c == kUnitColumn + 1) e->onClick = [this, k] { decimalClick(k); };
                     continue;
                 }
                 e->onClick = [this, k, c] { stepClick(k, c); };
@@ -229,6 +235,7 @@ private:
             for (Edit* e : row)
                 if (e) TFormNUM::writeClearMark(*e);
         hideRaised();
+        restMarks(0);
         f_.Rimanenza->setText("");
     }
     void hideRaised() {
@@ -239,9 +246,24 @@ private:
                     e->hide();
                 }
     }
-    void say(const std::string& phrase) {
-        st_.phrase = phrase;
-        f_.SpeakPhrase(phrase);
+    // A prompt is spoken one request per piece, as the speech engine joins
+    // its recorded words and numbers; it stands until the next one.
+    void say(std::vector<std::string> pieces) {
+        st_.prompt = std::move(pieces);
+        sayAgain();
+    }
+    void sayAgain() {
+        for (const std::string& piece : st_.prompt) f_.SpeakPhrase(piece);
+    }
+    bool multiDigit() const { return divisorDigits() > 1; }
+    // The cell whose digit is awaited now, if any.
+    Edit* awaitedCell() const {
+        switch (st_.phase) {
+            case State::Phase::Quotient: return qzn_[0];
+            case State::Phase::Remainder: return step_[st_.step][st_.workCol];
+            case State::Phase::BringDown: return step_[st_.step][st_.endCol + 1];
+            default: return nullptr;
+        }
     }
     void colourDivisor(Color c) {
         for (int i = 0; i < kDivisorCells; ++i) dvs_[i]->setColor(i < divisorDigits() ? c : clMenu);
@@ -254,7 +276,7 @@ private:
         if (st_.phase == State::Phase::Done) return;
         if (st_.phase != State::Phase::Idle) {
             // At any step a click repeats the prompt that stands.
-            if (!st_.phrase.empty()) f_.SpeakPhrase(st_.phrase);
+            sayAgain();
             return;
         }
         auto a = fieldValue(f_.RichOperat->text());
@@ -284,7 +306,7 @@ private:
             dvd_[c]->setColor(c < firstCol ? clMenu : c <= st_.endCol ? clFuchsia : clAqua);
         colourDivisor(clFuchsia);
         qzn_[0]->setFocus();
-        say(std::to_string(st_.partial) + " divise " + std::to_string(st_.divisor) + " egal ");
+        say({std::to_string(st_.partial) + " divise " + std::to_string(st_.divisor) + " egal "});
     }
 
     void layQuotient(const std::string& digits) {
@@ -304,15 +326,17 @@ private:
         if (st_.phase != State::Phase::Quotient || k < U'0' || k > U'9') return;
         const int d = static_cast<int>(k - U'0');
         layQuotient(st_.quotient + static_cast<char>(k));
+        // The reader reads the digit that entered; a 1 is also said "un".
+        f_.RichEdit1->setText("");
+        f_.RichEdit1->setText(std::string(1, static_cast<char>(k)));
+        if (d == 1) f_.SpeakPhrase("un");
         const std::int64_t expected = st_.partial / st_.divisor;
         if (d != expected) {
-            f_.refuseDigit(*qzn_[0]);
+            f_.refuseDigit(*qzn_[0], false);
             return;
         }
         st_.quotient += static_cast<char>(k);
         st_.quotientDigit = d;
-        f_.RichEdit1->setText("");
-        f_.RichEdit1->setText(std::string(1, static_cast<char>(k)));
         colourDivisor(clAqua);
         st_.phase = State::Phase::Remainder;
         startSubtraction();
@@ -325,18 +349,17 @@ private:
         st_.loan = {};
         st_.divisorIndex = 0;
         st_.workCol = st_.endCol;
-        // The subtraction spans the partial dividend's digits, never left of
-        // the step row's first cell (a remainder is shorter than the divisor).
-        st_.firstWorkCol = std::max(k, st_.endCol - digitCount(st_.partial) + 1);
-        if (divisorDigits() == 1) {
+        // One column per divisor digit. A step row starts far enough right
+        // that the divisor's columns always lie inside it.
+        st_.firstWorkCol = st_.endCol - static_cast<int>(divisorDigits()) + 1;
+        if (!multiDigit()) {
             // One digit: the whole step at once, the remainder in one cell.
             st_.expected = static_cast<int>(st_.partial - st_.quotientDigit * st_.divisor);
-            st_.firstWorkCol = st_.endCol;
             step_[k][st_.endCol]->setFocus();
             for (int c = std::max(1, st_.endCol - digitCount(st_.partial) + 1); c <= st_.endCol; ++c)
                 if (Edit* u = upperCell(k, c)) u->setColor(clFuchsia);
-            say(std::to_string(st_.quotientDigit) + " multiplie " + std::to_string(st_.divisor) +
-                " difference-avec " + std::to_string(st_.partial) + " egal ");
+            say({std::to_string(st_.quotientDigit), " multiplie ", std::to_string(st_.divisor), " difference-avec ",
+                 std::to_string(st_.partial), " egal "});
             return;
         }
         promptColumn();
@@ -344,21 +367,20 @@ private:
 
     // One column of a longer divisor: the quotient digit times the next
     // divisor digit, plus the loan that came in, taken from the upper digit,
-    // raised by a loan of its own when it is smaller.
+    // raised by a loan of its own when it is smaller. The quotient digit and
+    // each divisor digit used turn yellow, and so does the upper digit, or
+    // the raised number that stands for it.
     void promptColumn() {
         const int k = st_.step, c = st_.workCol;
         const int j = ++st_.divisorIndex;
-        const bool divisorDigit = j <= divisorDigits();
-        const int dj = divisorDigit ? digitAt(st_.divisor, j - 1) : 0;
+        const int dj = digitAt(st_.divisor, j - 1);
         const int loanIn = st_.loan[c];
         const int product = st_.quotientDigit * dj + loanIn;
         Edit* upper = upperCell(k, c);
         const int u = digitOf(upper).value_or(0);
         int top = u;
-        if (upper) {
-            upper->setColor(clFuchsia);
-            upper->setFontColor(clYellow);
-        }
+        qzn_[0]->setFontColor(clYellow);
+        dvs_[j - 1]->setFontColor(clYellow);
         if (u < product) {
             const Raise r = raiseDigit(u, product);
             top = r.raised;
@@ -372,24 +394,31 @@ private:
                 mark->setText("p" + std::to_string(r.loan));
                 mark->show();
             }
+        } else if (upper) {
+            upper->setFontColor(clYellow);
         }
-        if (divisorDigit) dvs_[j - 1]->setFontColor(clYellow);
         st_.expected = top - product;
         step_[k][c]->setFocus();
-        std::string phrase;
-        if (divisorDigit) phrase = std::to_string(st_.quotientDigit) + " multiplie " + std::to_string(dj);
-        if (loanIn) phrase += " plus " + std::to_string(loanIn) + " du-pret ";
-        phrase += phrase.empty() ? " transcris " + std::to_string(top)
-                                 : " difference-avec " + std::to_string(top) + " egal ";
-        say(phrase);
+        std::vector<std::string> pieces{std::to_string(st_.quotientDigit), " multiplie ", std::to_string(dj)};
+        if (loanIn) pieces.push_back(" plus " + std::to_string(loanIn) + " du-pret ");
+        for (std::string p : {std::string(" difference-avec "), std::to_string(top), std::string(" egal ")})
+            pieces.push_back(std::move(p));
+        say(std::move(pieces));
     }
 
     void stepClick(int k, int c) {
         f_.restartTranscript();
         // Only the cell whose turn it is answers: it repeats its prompt.
-        const bool turn = k == st_.step && ((st_.phase == State::Phase::Remainder && c == st_.workCol) ||
-                                            (st_.phase == State::Phase::BringDown && c == st_.endCol + 1));
-        if (turn && !st_.phrase.empty()) f_.SpeakPhrase(st_.phrase);
+        if (step_[k][c] == awaitedCell() && st_.phase != State::Phase::Quotient) sayAgain();
+    }
+
+    // The first cell past the units: once the division is done, a click on
+    // the last row's cell reads the remainder and the quotient out.
+    void decimalClick(int k) {
+        f_.restartTranscript();
+        if (st_.phase != State::Phase::Done || k != st_.step) return;
+        readOut();
+        step_[k][kUnitColumn + 1]->setFocus();
     }
 
     void stepChange(int k, int c) {
@@ -401,14 +430,15 @@ private:
             if (cell.text().empty()) cell.setColor(clMenu);
             return;
         }
-        const bool remainder = st_.phase == State::Phase::Remainder && c == st_.workCol;
-        const bool bringDown = st_.phase == State::Phase::BringDown && c == st_.endCol + 1;
-        if (k != st_.step || (!remainder && !bringDown)) {
-            // A digit out of turn is not judged, counted or kept.
+        if (&cell != awaitedCell()) {
+            // A digit out of turn is not judged, counted or kept: the focus
+            // goes back to the cell whose digit is awaited.
             cell.setText("");
+            if (Edit* awaited = awaitedCell()) awaited->setFocus();
             return;
         }
-        cell.setFontColor(clTeal);
+        const bool bringDown = st_.phase == State::Phase::BringDown;
+        cell.setFontColor(clBlack);
         if (*typed != st_.expected) {
             f_.refuseDigit(cell);
             return;
@@ -418,21 +448,33 @@ private:
             nextStep();
             return;
         }
-        if (divisorDigits() > 1 && st_.workCol > st_.firstWorkCol) {
+        if (multiDigit()) cell.setFontColor(clYellow);
+        if (st_.workCol > st_.firstWorkCol) {
             --st_.workCol;
             promptColumn();
             return;
         }
-        remainderDone();
+        stepDone();
     }
 
-    // The step's remainder stands: bring the next dividend digit down, or,
-    // past the units, end the division.
-    void remainderDone() {
+    bool lastStep() const { return st_.endCol >= kUnitColumn; }
+
+    // The step's remainder stands. With a longer divisor it is said (after
+    // the quotient, when the last step ends outside a lesson); a one-digit
+    // remainder was said as it was typed. Then the next dividend digit is
+    // brought down, or, past the units, the division ends.
+    void stepDone() {
         const int k = st_.step;
         hideRaised();
-        for (Edit* e : dvs_) e->setFontColor(clBlack);
-        if (st_.endCol >= kUnitColumn) {
+        if (multiDigit()) {
+            if (lastStep() && !f_.state.LessonMode) {
+                f_.SpeakPhrase("quotient ");
+                f_.SpeakPhrase(std::to_string(st_.dividend / st_.divisor));
+            }
+            f_.SpeakPhrase(" reste ");
+            f_.SpeakPhrase(std::to_string(st_.partial % st_.divisor));
+        }
+        if (lastStep()) {
             finish();
             return;
         }
@@ -441,58 +483,89 @@ private:
         st_.expected = digitOf(dvd_[next]).value_or(0);
         dvd_[next]->setColor(clFuchsia);
         step_[k][next]->setFocus();
-        say(" transcris " + std::to_string(st_.expected));
+        say({" transcris " + std::to_string(st_.expected)});
     }
 
     void nextStep() {
         const int k = st_.step;
         const int next = st_.endCol + 1;
         // The row's digits from the subtraction to the digit brought down
-        // are the next partial dividend.
+        // are the next partial dividend: they turn fuchsia, and the upper
+        // row, whose partial dividend is used up, aqua.
         std::string rowText;
         for (int c = st_.firstWorkCol; c <= next; ++c) rowText += step_[k][c]->text();
         restMarks(next);
+        if (k > 1)
+            for (Edit* e : step_[k - 1])
+                if (e && !e->text().empty()) e->setColor(clAqua);
+        for (int c = st_.firstWorkCol; c <= next; ++c) step_[k][c]->setColor(clFuchsia);
         st_.partial = fieldValue(rowText).value_or(0);
         st_.endCol = next;
         st_.step = k + 1;
         st_.phase = State::Phase::Quotient;
         colourDivisor(clFuchsia);
         qzn_[0]->setFocus();
-        say(std::to_string(st_.partial) + " divise " + std::to_string(st_.divisor) + " egal ");
+        say({std::to_string(st_.partial) + " divise " + std::to_string(st_.divisor) + " egal "});
     }
 
-    // The marks of a finished step go: fonts back to their rest, the dividend
-    // digits used up to column `upTo` aqua.
+    // The marks of a finished step go: every digit's font back to black, the
+    // dividend digits used up to column `upTo` aqua.
     void restMarks(int upTo) {
+        for (Edit* e : dvs_) e->setFontColor(clBlack);
         for (int c = 1; c <= kUnitColumn; ++c) {
             dvd_[c]->setFontColor(clBlack);
             if (c <= upTo && !dvd_[c]->text().empty()) dvd_[c]->setColor(clAqua);
             for (int r = 1; r <= kStepRows; ++r)
-                if (step_[r][c]) step_[r][c]->setFontColor(clTeal);
+                if (step_[r][c]) step_[r][c]->setFontColor(clBlack);
         }
     }
 
-    // The one end of a division: the remainder, then the quotient, the lock
-    // released, and in a lesson the next task after a pause.
+    // The end of a division. In a lesson the result is said, a one-digit
+    // divisor's remainder first (a longer one's was said with its step), and
+    // the next task follows after a pause. In free practice the focus rests
+    // on the last row's first cell past the units, whose click reads the
+    // result out; a one-digit divisor's division reads it out at once. The
+    // mouse is freed either way, so that the pupil can click that cell.
     void finish() {
         restMarks(kUnitColumn);
-        const std::int64_t quotient = st_.dividend / st_.divisor, remainder = st_.dividend % st_.divisor;
         st_.phase = State::Phase::Done;
-        st_.phrase.clear();
+        st_.prompt.clear();
+        f_.state.GridIdle = 1;
+        if (f_.state.LessonMode) {
+            if (!multiDigit()) sayRemainder();
+            sayQuotient();
+            f_.endMouseLock();
+            f_.pause(2);
+            f_.BtCancella->click();
+            f_.RispondiTu->click();
+            return;
+        }
+        if (multiDigit()) f_.endMouseLock();
+        else readOut();
+        step_[st_.step][kUnitColumn + 1]->setFocus();
+    }
+
+    // The remainder and the quotient said and shown; the number reader takes
+    // the focus as it reads, so the caller puts it where it belongs.
+    void readOut() {
+        sayRemainder();
+        sayQuotient();
+        f_.endMouseLock();
+    }
+    void sayRemainder() {
+        const std::string remainder = std::to_string(st_.dividend % st_.divisor);
         f_.Rimanenza->setColor(clAqua);
         f_.SpeakPhrase(" reste ");
-        f_.Rimanenza->setText(std::to_string(remainder));
-        f_.SpeakPhrase(std::to_string(remainder));
+        f_.Rimanenza->setText(remainder);
+        f_.SpeakPhrase(remainder);
         f_.Rimanenza->setColor(clWindow);
+    }
+    void sayQuotient() {
         f_.RichEdit1->setText("");
+        f_.RichEdit1->setColor(clAqua);
         f_.SpeakPhrase("quotient ");
-        f_.RichEdit1->setText(std::to_string(quotient));
-        f_.endMouseLock();
-        f_.state.GridIdle = 1;
-        if (!f_.state.LessonMode) return;
-        f_.pause(2);
-        f_.BtCancella->click();
-        f_.RispondiTu->click();
+        f_.RichEdit1->setText(std::to_string(st_.dividend / st_.divisor));
+        f_.RichEdit1->setColor(clWindow);
     }
 
     TFormNUM& f_;
