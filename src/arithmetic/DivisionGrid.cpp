@@ -490,14 +490,10 @@ private:
         const int k = st_.step;
         const int next = st_.endCol + 1;
         // The row's digits from the subtraction to the digit brought down
-        // are the next partial dividend: they turn fuchsia, and the upper
-        // row, whose partial dividend is used up, aqua.
+        // are the next partial dividend: they turn fuchsia.
         std::string rowText;
         for (int c = st_.firstWorkCol; c <= next; ++c) rowText += step_[k][c]->text();
         restMarks(next);
-        if (k > 1)
-            for (Edit* e : step_[k - 1])
-                if (e && !e->text().empty()) e->setColor(clAqua);
         for (int c = st_.firstWorkCol; c <= next; ++c) step_[k][c]->setColor(clFuchsia);
         st_.partial = fieldValue(rowText).value_or(0);
         st_.endCol = next;
@@ -509,8 +505,12 @@ private:
     }
 
     // The marks of a finished step go: every digit's font back to black, the
-    // dividend digits used up to column `upTo` aqua.
+    // dividend digits used up to column `upTo` and the upper row's digits,
+    // whose partial dividend is used up, aqua.
     void restMarks(int upTo) {
+        if (st_.step > 1)
+            for (Edit* e : step_[st_.step - 1])
+                if (e && !e->text().empty()) e->setColor(clAqua);
         for (Edit* e : dvs_) e->setFontColor(clBlack);
         for (int c = 1; c <= kUnitColumn; ++c) {
             dvd_[c]->setFontColor(clBlack);
@@ -528,6 +528,7 @@ private:
     // mouse is freed either way, so that the pupil can click that cell.
     void finish() {
         restMarks(kUnitColumn);
+        qzn_[0]->setFontColor(clNavy);
         st_.phase = State::Phase::Done;
         st_.prompt.clear();
         f_.state.GridIdle = 1;
