@@ -409,7 +409,7 @@ private:
     void stepClick(int k, int c) {
         f_.restartTranscript();
         // Only the cell whose turn it is answers: it repeats its prompt.
-        if (step_[k][c] == awaitedCell() && st_.phase != State::Phase::Quotient) sayAgain();
+        if (step_[k][c] == awaitedCell()) sayAgain();
     }
 
     // The first cell past the units: once the division is done, a click on
