@@ -246,14 +246,21 @@ private:
                     e->hide();
                 }
     }
-    // A prompt is spoken one request per piece, as the speech engine joins
-    // its recorded words and numbers; it stands until the next one.
+    // A phrase is spoken one request per piece, as the speech engine joins
+    // its recorded words and numbers; the group box shows the pieces joined.
+    void speak(const std::vector<std::string>& pieces) {
+        f_.state.TranscriptAppend = 1;
+        for (const std::string& piece : pieces) f_.SpeakPhrase(piece);
+        f_.state.TranscriptAppend = 0;
+    }
+    // A prompt stands until the next one; a click on its cell repeats it.
     void say(std::vector<std::string> pieces) {
         st_.prompt = std::move(pieces);
         sayAgain();
     }
     void sayAgain() {
-        for (const std::string& piece : st_.prompt) f_.SpeakPhrase(piece);
+        f_.restartTranscript();
+        speak(st_.prompt);
     }
     bool multiDigit() const { return divisorDigits() > 1; }
     // The cell whose digit is awaited now, if any.
@@ -466,15 +473,15 @@ private:
     void stepDone() {
         const int k = st_.step;
         hideRaised();
+        std::vector<std::string> told;
         if (multiDigit()) {
-            if (lastStep() && !f_.state.LessonMode) {
-                f_.SpeakPhrase("quotient ");
-                f_.SpeakPhrase(std::to_string(st_.dividend / st_.divisor));
-            }
-            f_.SpeakPhrase(" reste ");
-            f_.SpeakPhrase(std::to_string(st_.partial % st_.divisor));
+            if (lastStep() && !f_.state.LessonMode) told = {"quotient ", std::to_string(st_.dividend / st_.divisor)};
+            told.push_back(" reste ");
+            told.push_back(std::to_string(st_.partial % st_.divisor));
         }
         if (lastStep()) {
+            f_.restartTranscript();
+            speak(told);
             finish();
             return;
         }
@@ -483,7 +490,8 @@ private:
         st_.expected = digitOf(dvd_[next]).value_or(0);
         dvd_[next]->setColor(clFuchsia);
         step_[k][next]->setFocus();
-        say({" transcris " + std::to_string(st_.expected)});
+        told.push_back(" transcris " + std::to_string(st_.expected));
+        say(std::move(told));
     }
 
     void nextStep() {

@@ -701,9 +701,10 @@ void TFormNUM::EditOperChange() {
         state.TranscriptRestart = 0;
     }
     if (state.TranscriptAppend) {
+        // A phrase said in pieces is shown whole, as if said at once.
         state.TranscriptRestart = 0;
-        state.TranscriptText += " " + EditOper->text();
-        editdiv1->setText(state.TranscriptText);
+        state.TranscriptText += EditOper->text();
+        editdiv1->setText(transcriptCaption(state.TranscriptText));
         if (box) box->setText(editdiv1->text());
     }
 }

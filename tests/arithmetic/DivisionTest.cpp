@@ -109,6 +109,7 @@ TEST_F(Division, LongerDivisorStepByStepWithItsLoansAndColours) {
     rig.type("7");
     EXPECT_TRUE(rig.cell("Dv1Decn").focused());
     EXPECT_EQ(said(), (Strings{"7", " multiplie ", "8", " difference-avec ", "60", " egal "}));
+    EXPECT_EQ(f.GrBDivisioni->text(), transcriptCaption("7 multiplie 8 difference-avec 60 egal "));
     EXPECT_EQ(rig.cell("PrDvdDecn").text(), "60");
     EXPECT_TRUE(rig.cell("PrDvdDecn").visible());
     EXPECT_EQ(rig.cell("PrDv1Cent").text(), "p6");
@@ -133,6 +134,7 @@ TEST_F(Division, LongerDivisorStepByStepWithItsLoansAndColours) {
     rig.speech.clearRequests();
     rig.type("5");
     EXPECT_EQ(said(), (Strings{" reste ", "54", " transcris 4"}));
+    EXPECT_EQ(f.GrBDivisioni->text(), transcriptCaption(" reste 54 transcris 4"));
     EXPECT_EQ(stepRow(1), "......54.");
     EXPECT_FALSE(rig.cell("PrDvdCent").visible());
     EXPECT_FALSE(rig.cell("PrDv1UMill").visible());
