@@ -439,9 +439,13 @@ private:
         }
         if (&cell != awaitedCell()) {
             // A digit out of turn is not judged, counted or kept: the focus
-            // goes back to the cell whose digit is awaited.
+            // goes back to the cell whose digit is awaited, and the prompt
+            // that stands is said again.
             cell.setText("");
-            if (Edit* awaited = awaitedCell()) awaited->setFocus();
+            if (Edit* awaited = awaitedCell()) {
+                awaited->setFocus();
+                sayAgain();
+            }
             return;
         }
         const bool bringDown = st_.phase == State::Phase::BringDown;

@@ -219,8 +219,9 @@ TEST_F(Division, QuotientCellTakesDigitsOnlyInTurn) {
 }
 
 // A digit out of turn is neither judged nor kept: the focus goes back to
-// the cell whose digit is awaited. Past the units nothing is typed, and the
-// first cell there reads nothing out before the division is done.
+// the cell whose digit is awaited, whose prompt is said again. Past the
+// units nothing is typed, and the first cell there reads nothing out before
+// the division is done.
 TEST_F(Division, CellsOutOfTurnAndPastTheUnitsDoNothing) {
     start("84", "4");
     rig.type("2");
@@ -230,6 +231,8 @@ TEST_F(Division, CellsOutOfTurnAndPastTheUnitsDoNothing) {
     rig.typeInto(rig.cell("Dv1Unit"), "4");
     EXPECT_EQ(rig.cell("Dv1Unit").text(), "");
     EXPECT_TRUE(rig.cell("Dv1Decn").focused());
+    EXPECT_EQ(said(), (Strings{"2", " multiplie ", "4", " difference-avec ", "8", " egal "}));
+    rig.speech.clearRequests();
     rig.typeInto(rig.cell("Dv1Dcml1"), "7");
     EXPECT_EQ(rig.cell("Dv1Dcml1").text(), "");
     rig.clickCell("Dv1Dcml1");
