@@ -58,7 +58,6 @@ void LessonFlow::clearExpression() {
 
 bool LessonFlow::layOutExpression() {
     const LessonFlowTexts& texts = flowTexts();
-    const auto len = static_cast<std::int32_t>(TaskText.size());
     Row& a = row('A');
     const ParseResult r = parseExpression(TaskText, TaskPos, a, signedNumbers());
     for (int k = 1; k <= a.width(); ++k) cellChanged('A', k);
@@ -83,19 +82,9 @@ bool LessonFlow::layOutExpression() {
             refuseTask(signedNumbers() ? kKeyIncoherent : kKeyNoNumber);
             break;
         case ParseOutcome::TooLong:
-            window().speakText("Attexpreserrlong ");
-            if (texts.skipTooLong) {
-                // Said once: the next "Reponds" goes on after this expression's "=".
-                const auto eq = TaskText.find('=', static_cast<std::size_t>(TaskPos > 0 ? TaskPos - 1 : 0));
-                TaskPos = eq == std::string::npos ? len : static_cast<std::int32_t>(eq) + 1;
-            } else {
-                TaskPos = 0;
-            }
-            clearAll();
-            break;
         case ParseOutcome::EndsEarly:
+            // Said once; the task goes on after this line (TaskFlow::answer).
             window().speakText("Attexpreserrlong ");
-            TaskPos = 0;
             clearAll();
             break;
     }

@@ -231,8 +231,8 @@ bool PowerTutor::layOutExpression() {
             break;
         case ParseOutcome::TooLong:
         case ParseOutcome::EndsEarly:
+            // Said once; the task goes on after this line (TaskFlow::answer).
             window().speakText(kKeyTooLong);
-            TaskPos = 0;
             clearAll();
             break;
     }

@@ -53,7 +53,6 @@ const LessonFlowTexts kFlow{
     .taskHeading = kTaskHeading,
     .lastRow = 'B',
     .hideAfterCells = 2,
-    .skipTooLong = false,
     .settle = false,
     .countersCleared = "Réalisations:",
 };

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "algebra/common/StepGuard.h"
 #include "algebra/common/steps/Members.h"
 #include "algebra/common/steps/StepChecker.h"
 
@@ -160,6 +161,12 @@ WorkedThrough workThrough(const Row& rowA) {
     for (char row = 'B'; row <= 'I'; ++row) {
         auto step = nextStep(W, red, row);
         if (!step) return out;
+        // A planned step that would change the value or stand still (a copy
+        // loop) is one the guard refuses at "=": the task cannot be finished.
+        const std::string before = rowToString(W);
+        const StepVerdict v = step->last ? judgeResult<WholeArithmetic>(before, step->line)
+                                         : judgeStep<WholeArithmetic>(before, step->line);
+        if (v != StepVerdict::Taken) return out;
         out.steps.push_back(*step);
         if (step->last) {
             out.workable = true;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "algebra/common/StepGuard.h"
 #include "algebra/fractions/Evaluation.h"
+#include "algebra/fractions/Feedback.h"
 #include "algebra/fractions/steps/ClosingRules.h"
 #include "algebra/fractions/steps/OpeningBrackets.h"
 #include "algebra/fractions/steps/OperatorRules.h"
@@ -865,12 +867,26 @@ void StepFamily::equalsKey(Ctx& c) {
             c.key = 0;
         } else if (!st_.expressionEnded && operatorsStandBetween(b_.b, k)) {
             st_.lastEqualsKey = "=";
+            std::array<std::string, kWidth> ops;
+            for (int j = 1; j <= kWidth; ++j) ops[static_cast<std::size_t>(j - 1)] = B(j).op.text;
             st_.rowComplete = CheckCopiedExponents(b_, host_.sourceColumn(), report_);
+            if (st_.rowComplete && !guarded(judgeStep<ExactArithmetic>(rowAToString(b_.a), rowBToString(b_.b)))) {
+                for (int j = 1; j <= kWidth; ++j) B(j).op.text = ops[static_cast<std::size_t>(j - 1)];
+                st_.rowComplete = false;
+            }
             // The step is written as the next worksheet line and laid out as row A.
             if (st_.rowComplete) host_.relayStep();
         }
     }
     if (c.key == kSpace && !B(k).number.text.empty() && !B(k).op.text.empty() && c.m.hasRight()) focusNum(k + 1);
+}
+
+// The step guard on the row "=" would lay, or on the final result: refused,
+// it is said and counted and the row stays as typed.
+bool StepFamily::guarded(StepVerdict v) {
+    if (v == StepVerdict::Taken) return true;
+    host_.refuse(guardKey(v, {kKeyCopy, kKeyNo}), guardErrorKind(v));
+    return false;
 }
 
 // Only digits, signs and Backspace reach the box; a sign is judged against
@@ -1008,6 +1024,7 @@ bool StepFamily::finalResult(Ctx& c) {
                                             c1 == Colour::Fuchsia);
     if (!final) return st_.lastCellBlue;  // a blue last cell never takes an ordinary step here
     const Cell& b1 = B(1);
+    if (!guarded(judgeResult<ExactArithmetic>(rowAToString(b_.a), finalLine(b1)))) return true;
     host_.writeFinalLine(finalLine(b1));
     host_.say(" Résultats ");
     st_.crossDone = false;
