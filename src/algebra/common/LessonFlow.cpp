@@ -1,5 +1,6 @@
 #include "algebra/common/LessonFlow.h"
 
+#include "algebra/common/StepGuard.h"
 #include "algebra/common/TaskParser.h"
 
 namespace nb::alg {
@@ -59,6 +60,7 @@ void LessonFlow::clearExpression() {
 bool LessonFlow::layOutExpression() {
     const LessonFlowTexts& texts = flowTexts();
     Row& a = row('A');
+    const std::int32_t start = TaskPos;
     const ParseResult r = parseExpression(TaskText, TaskPos, a, signedNumbers());
     for (int k = 1; k <= a.width(); ++k) cellChanged('A', k);
     TaskPos = r.pos;
@@ -76,7 +78,12 @@ bool LessonFlow::layOutExpression() {
             }
             // Numbers that do not fit a cell, a division by 0 or a value the pupil
             // could not type would leave the pupil stuck: the expression is refused.
-            if (!workable(a)) refuseTask(kKeyIncoherent);
+            // The row must also hold the value of the line as written (the task
+            // text ends with this expression).
+            if (!workable(a) ||
+                !laidOutAsWritten<WholeArithmetic>(std::string_view(TaskText).substr(static_cast<std::size_t>(start)),
+                                                   rowToString(a)))
+                refuseTask(kKeyIncoherent);
             break;
         case ParseOutcome::NoNumber:
             refuseTask(signedNumbers() ? kKeyIncoherent : kKeyNoNumber);

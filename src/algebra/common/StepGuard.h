@@ -201,6 +201,18 @@ StepVerdict judgeResult(std::string_view before, const std::string& result) {
     return v == StepVerdict::NoProgress ? StepVerdict::Taken : v;
 }
 
+// The row a task line was laid out into has the line's value: a layout that
+// dropped or merged brackets ("(6*((6)+1))" read as "(6*(6)+1)") would have
+// the pupil work another expression. A line the reader cannot read is left to
+// the tutor's own parser.
+template <class Arith>
+bool laidOutAsWritten(std::string_view line, std::string_view row) {
+    const auto l = readRowValue<Arith>(line);
+    if (!l.complete || !l.value) return true;
+    const auto r = readRowValue<Arith>(row);
+    return r.value && *r.value == *l.value;
+}
+
 // The tutor's own feedback keys for a refused step.
 struct GuardKeys {
     const char* copy;         // an incomplete row, or one laid back unchanged

@@ -120,7 +120,7 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
             StepLine = 2;
             if (k >= 2) {
                 // An expression the pupil could not work through is refused; the row stays to be corrected.
-                if (checkWorkable(a) != Unworkable::None) {
+                if (checkWorkable(a) != Unworkable::None || !workableToTheEnd(a)) {
                     c.op.text.clear();
                     refuseIncoherent();
                 } else {
@@ -223,7 +223,7 @@ bool PowerTutor::layOutExpression() {
                 for (int k = 2; k <= kWidth; ++k) a_.cell(k).visible = false;
             for (int k = 1; k <= kWidth; ++k) b_.cell(k).visible = a_.cell(k).visible;
             // An expression the pupil could not work through is skipped.
-            if (r.stray || checkWorkable(a_) != Unworkable::None) {
+            if (r.stray || checkWorkable(a_) != Unworkable::None || !workableToTheEnd(a_)) {
                 refuseIncoherent();
                 clearAll();
                 window().processMessages();

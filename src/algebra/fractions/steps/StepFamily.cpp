@@ -1020,11 +1020,25 @@ bool StepFamily::finalResult(Ctx& c) {
             if (!A(1).exp[e].empty() && A(1).exp[e].colour != Colour::Fuchsia) st_.lastCellBlue = false;
     }
     const Colour c1 = A(1).number.colour;
+    // A task of one fraction is its own result: its copy ends it, never laid
+    // back into row A unchanged.
+    bool lone = A(1).visible && !A(2).visible && c1 == Colour::Teal;
+    for (const Label& e : A(1).exp) lone = lone && e.empty();
+    if (lone) st_.lastCellBlue = true;
     const bool final = st_.lastCellBlue && ((c1 == Colour::Red && !A(3).visible) || c1 == Colour::Blue ||
-                                            c1 == Colour::Fuchsia);
+                                            c1 == Colour::Fuchsia || lone);
     if (!final) return st_.lastCellBlue;  // a blue last cell never takes an ordinary step here
-    const Cell& b1 = B(1);
+    Cell b1 = B(1);
     if (!guarded(judgeResult<ExactArithmetic>(rowAToString(b_.a), finalLine(b1)))) return true;
+    // The copy of a lone fraction is given as its value in lowest terms.
+    const auto num = valueOf(b1.number.text);
+    const auto den = b1.denVisible ? valueOf(b1.den.text) : std::optional<std::int64_t>(1);
+    if (lone && num && den)
+        if (const auto q = Rational::make(*num, *den))
+            if (const auto r = q->reduced(); r && r->den != *den) {
+                b1.number.text = toText(r->num);
+                b1.den.text = toText(r->den);
+            }
     host_.writeFinalLine(finalLine(b1));
     host_.say(" Résultats ");
     st_.crossDone = false;
