@@ -1,6 +1,7 @@
 #include "algebra/powers/PowerTutor.h"
 
 #include "algebra/common/RowAEntry.h"
+#include "algebra/common/StepGuard.h"
 #include "algebra/powers/ExponentEntry.h"
 #include "algebra/powers/StepRow.h"
 #include "algebra/powers/TaskParser.h"
@@ -212,6 +213,7 @@ std::string PowerTutor::taskEditorCaption() const {
 }
 
 bool PowerTutor::layOutExpression() {
+    const std::string line = TaskText.substr(static_cast<std::size_t>(TaskPos));  // this expression alone
     const ParseResult r = parseExpression(TaskText, TaskPos, a_);
     for (int k = 1; k <= kWidth; ++k) tidyCell(a_.cell(k));
     TaskPos = r.pos;
@@ -223,7 +225,8 @@ bool PowerTutor::layOutExpression() {
                 for (int k = 2; k <= kWidth; ++k) a_.cell(k).visible = false;
             for (int k = 1; k <= kWidth; ++k) b_.cell(k).visible = a_.cell(k).visible;
             // An expression the pupil could not work through is skipped.
-            if (r.stray || checkWorkable(a_) != Unworkable::None || !workableToTheEnd(a_)) {
+            if (r.stray || checkWorkable(a_) != Unworkable::None || !workableToTheEnd(a_) ||
+                !laidOutAsWritten<WholeArithmetic>(line, rowToString(a_))) {
                 refuseIncoherent();
                 clearAll();
                 window().processMessages();
