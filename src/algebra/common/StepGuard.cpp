@@ -4,11 +4,6 @@
 
 namespace nb::alg {
 
-std::optional<std::int64_t> WholeArithmetic::negate(Value v) {
-    if (v == INT64_MIN) return std::nullopt;
-    return -v;
-}
-
 std::optional<std::int64_t> WholeArithmetic::add(Value a, Value b) {
     Value r;
     if (__builtin_add_overflow(a, b, &r)) return std::nullopt;

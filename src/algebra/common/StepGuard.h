@@ -22,7 +22,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "algebra/common/steps/StepHost.h"
 
@@ -35,7 +34,6 @@ struct WholeArithmetic {
     static constexpr bool fractionBars = false;
     static std::optional<Value> number(std::int64_t n) { return n; }
     static std::optional<Value> fraction(std::int64_t, std::int64_t) { return std::nullopt; }
-    static std::optional<Value> negate(Value v);
     static std::optional<Value> add(Value a, Value b);
     static std::optional<Value> sub(Value a, Value b);
     static std::optional<Value> mul(Value a, Value b);
