@@ -130,13 +130,12 @@ private:
         return acc;
     }
 
-    // A number (with its sign where a sign may stand: at the start of the row
-    // or right after an opening bracket), a fraction, or a bracket group, with
-    // its exponent.
+    // A number with its sign (a cell's number carries it: "-5" may follow an
+    // operator in a fraction row), a fraction, or a bracket group, with its
+    // exponent.
     Value factor() {
-        const bool signAllowed = i_ == 0 || opener(s_[i_ - 1]);
         bool minus = false;
-        if (signAllowed && (at() == '-' || at() == '+') && digit(i_ + 1 < s_.size() ? s_[i_ + 1] : '\0')) {
+        if ((at() == '-' || at() == '+') && digit(i_ + 1 < s_.size() ? s_[i_ + 1] : '\0')) {
             minus = at() == '-';
             ++i_;
         }

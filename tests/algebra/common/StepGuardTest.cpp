@@ -56,7 +56,7 @@ const GuardRow kRows[] = {
     {"SignedPlusSign", false, "(+6)-1=", "5=", Taken},
     {"SignedTruncTowardZero", false, "(-7):2=", "-3=", Taken},
     {"SignedLoneMinus", false, "(-6)+1=", "-=", Incomplete},
-    {"SignedSignAfterOperator", false, "5*(-2)=", "5*-2=", Incomplete},
+    {"SignedLoneSignAfterOperator", false, "5*(-2)=", "5*-=", Incomplete},
     // power tutor
     {"PowerOnNumber", false, "2^3+1=", "8+1=", Taken},
     {"PowerOnGroup", false, "{[2]}^3=", "{8}=", Taken},
@@ -76,6 +76,7 @@ const GuardRow kRows[] = {
     {"FracExactQuotient", true, "7:2=", "7/2=", Taken},
     {"FracWholeQuotientIsWrong", true, "7:2=", "3=", ValueChanged},
     {"FracZeroDenominator", true, "1/2=", "1/0=", ValueChanged},
+    {"FracSignedCellAfterOperator", true, "3/4:-5/6=", "3/4*-6/5=", Taken},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StepGuardTable, ::testing::ValuesIn(kRows),

@@ -889,6 +889,16 @@ bool StepFamily::guarded(StepVerdict v) {
     return false;
 }
 
+// Row A laid anew inside a step (a division turned into the product by the
+// inverse, a cross-simplification) keeps its value; a lay that would not is
+// undone, said and counted.
+bool StepFamily::rowAKeepsItsValue(const Row& before) {
+    const StepVerdict v = judgeStep<ExactArithmetic>(rowAToString(before), rowAToString(b_.a));
+    if (v == StepVerdict::Taken || v == StepVerdict::NoProgress) return true;
+    b_.a = before;
+    return guarded(v);
+}
+
 // Only digits, signs and Backspace reach the box; a sign is judged against
 // row A and the expected result; at most seven characters.
 void StepFamily::signsAndLength(Ctx& c) {

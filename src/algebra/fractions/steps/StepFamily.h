@@ -166,6 +166,7 @@ private:
     void layOutSumBar(int k);
     bool resultOpeners(Ctx& c);
     bool guarded(StepVerdict v);
+    bool rowAKeepsItsValue(const Row& before);
 
     // The step evaluation's checks report through the host.
     class Report : public powers::CheckReport {
