@@ -1,5 +1,6 @@
 #include "algebra/common/LessonFlow.h"
 
+#include "algebra/common/StepGuard.h"
 #include "algebra/common/TaskParser.h"
 
 namespace nb::alg {
@@ -58,8 +59,8 @@ void LessonFlow::clearExpression() {
 
 bool LessonFlow::layOutExpression() {
     const LessonFlowTexts& texts = flowTexts();
-    const auto len = static_cast<std::int32_t>(TaskText.size());
     Row& a = row('A');
+    const std::int32_t start = TaskPos;
     const ParseResult r = parseExpression(TaskText, TaskPos, a, signedNumbers());
     for (int k = 1; k <= a.width(); ++k) cellChanged('A', k);
     TaskPos = r.pos;
@@ -77,25 +78,20 @@ bool LessonFlow::layOutExpression() {
             }
             // Numbers that do not fit a cell, a division by 0 or a value the pupil
             // could not type would leave the pupil stuck: the expression is refused.
-            if (!workable(a)) refuseTask(kKeyIncoherent);
+            // The row must also hold the value of the line as written (the task
+            // text ends with this expression).
+            if (!workable(a) ||
+                !laidOutAsWritten<WholeArithmetic>(std::string_view(TaskText).substr(static_cast<std::size_t>(start)),
+                                                   rowToString(a)))
+                refuseTask(kKeyIncoherent);
             break;
         case ParseOutcome::NoNumber:
             refuseTask(signedNumbers() ? kKeyIncoherent : kKeyNoNumber);
             break;
         case ParseOutcome::TooLong:
-            window().speakText("Attexpreserrlong ");
-            if (texts.skipTooLong) {
-                // Said once: the next "Reponds" goes on after this expression's "=".
-                const auto eq = TaskText.find('=', static_cast<std::size_t>(TaskPos > 0 ? TaskPos - 1 : 0));
-                TaskPos = eq == std::string::npos ? len : static_cast<std::int32_t>(eq) + 1;
-            } else {
-                TaskPos = 0;
-            }
-            clearAll();
-            break;
         case ParseOutcome::EndsEarly:
+            // Said once; the task goes on after this line (TaskFlow::answer).
             window().speakText("Attexpreserrlong ");
-            TaskPos = 0;
             clearAll();
             break;
     }

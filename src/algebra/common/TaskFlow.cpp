@@ -1,5 +1,7 @@
 #include "algebra/common/TaskFlow.h"
 
+#include <algorithm>
+
 #include "algebra/common/TaskParser.h"
 
 namespace nb::alg {
@@ -12,6 +14,13 @@ std::string trimUpper(const std::string& s) {
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
+}
+
+std::int32_t expressionEnd(std::string_view text, std::int32_t pos) {
+    auto i = static_cast<std::size_t>(std::max(pos, 0));
+    while (i < text.size() && text[i] != '=' && text[i] != '\n' && text[i] != '\r') ++i;
+    if (i < text.size() && text[i] == '=') ++i;
+    return static_cast<std::int32_t>(i);
 }
 
 TaskFlow::TaskFlow(TutorWindow& window, const app::Flags& flags, LessonLabels counters, FlowLabels labels,
@@ -99,7 +108,16 @@ void TaskFlow::answer() {
     while (TaskPos < len && static_cast<unsigned char>(TaskText[static_cast<std::size_t>(TaskPos)]) <= ' ')
         ++TaskPos;
 
+    // The tutor reads this expression alone, and the task goes on after it
+    // whatever the tutor made of it: a line that cannot be worked is said once
+    // and skipped, never offered again, never sends the task back to its first
+    // line, and never takes the line after it along.
+    const std::int32_t end = expressionEnd(TaskText, TaskPos);
+    std::string whole = std::move(TaskText);
+    TaskText = whole.substr(0, static_cast<std::size_t>(end));
     const bool laidOut = layOutExpression();
+    TaskText = std::move(whole);
+    TaskPos = end;
     *labels_.position = std::to_string(TaskPos);
     if (!laidOut) return;
     if (texts_.taskHeading && TaskPos < len) setWorksheetText(texts_.taskHeading);

@@ -12,6 +12,7 @@
 // implements and tests fake.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "algebra/common/LessonRecord.h"
 #include "app/Context.h"
@@ -40,6 +41,10 @@ public:
 // Trimmed (blanks and control characters at both ends) and a..z upper-cased.
 std::string trimUpper(const std::string& s);
 
+// Where the task's expression that starts at `pos` ends: after its "=", or,
+// on a line without one, at the line's end (never in the next line).
+std::int32_t expressionEnd(std::string_view text, std::int32_t pos);
+
 inline constexpr const char* kHintStart = "Écrit, directement, ou charger une tâche avec \"Charge Leçon\"";
 
 // The window's texts and states the flow writes besides the counters.
@@ -67,9 +72,6 @@ struct LessonFlowTexts {
     char lastRow = 'B';
     // Cells after the expression's last are hidden when it has at least this many.
     int hideAfterCells = 2;
-    // An expression too long for the row is skipped (the next "Reponds" takes
-    // the one after it) instead of starting the task again.
-    bool skipTooLong = false;
     // Pending messages run and the window rests 10 ms between the writes of row A:
     // simulated keys the step rows queued arrive meanwhile.
     bool settle = false;

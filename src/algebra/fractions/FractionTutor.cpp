@@ -1,6 +1,7 @@
 #include "algebra/fractions/FractionTutor.h"
 
 #include "algebra/common/RowAEntry.h"
+#include "algebra/common/StepGuard.h"
 #include "algebra/fractions/Marker.h"
 #include "algebra/powers/ExponentEntry.h"
 #include "app/Context.h"
@@ -402,7 +403,8 @@ bool FractionTutor::layOutExpression() {
     bool spoken = false;
     if (!lastCell) skipped = kSpokenTooLong, spoken = true;  // more than twelve terms
     else if (line.find('/') == std::string::npos) skipped = kKeyNoFractions;
-    else if (!checkWorkable(line).ok) skipped = kKeyIncoherent;
+    else if (!checkWorkable(line).ok || !laidOutAsWritten<ExactArithmetic>(line, rowAToString(a)))
+        skipped = kKeyIncoherent;
     if (skipped) {
         skipExpression(skipped, spoken);
         return false;

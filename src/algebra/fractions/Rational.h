@@ -75,4 +75,18 @@ std::optional<Rational> div(const Rational& x, const Rational& y);
 // it). x^0 = 1; 0^0 is nothing: it has no value.
 std::optional<Rational> power(const Rational& x, int exponent);
 
+// The fraction tutor's arithmetic for the step guard: exact, "n^e/d" the
+// fraction n/d raised to e.
+struct ExactArithmetic {
+    using Value = Rational;
+    static constexpr bool fractionBars = true;
+    static std::optional<Value> number(std::int64_t n) { return Rational::whole(n); }
+    static std::optional<Value> fraction(std::int64_t n, std::int64_t d) { return Rational::make(n, d); }
+    static std::optional<Value> add(const Value& x, const Value& y) { return fractions::add(x, y); }
+    static std::optional<Value> sub(const Value& x, const Value& y) { return fractions::sub(x, y); }
+    static std::optional<Value> mul(const Value& x, const Value& y) { return fractions::mul(x, y); }
+    static std::optional<Value> div(const Value& x, const Value& y) { return fractions::div(x, y); }
+    static std::optional<Value> power(const Value& x, int e) { return fractions::power(x, e); }
+};
+
 }  // namespace nb::alg::fractions

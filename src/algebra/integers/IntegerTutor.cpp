@@ -50,7 +50,6 @@ const LessonFlowTexts kFlow{
     .taskHeading = kLongHeading,
     .lastRow = 'I',
     .hideAfterCells = 1,
-    .skipTooLong = true,
     .settle = true,
 };
 }  // namespace

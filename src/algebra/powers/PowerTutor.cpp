@@ -1,6 +1,7 @@
 #include "algebra/powers/PowerTutor.h"
 
 #include "algebra/common/RowAEntry.h"
+#include "algebra/common/StepGuard.h"
 #include "algebra/powers/ExponentEntry.h"
 #include "algebra/powers/StepRow.h"
 #include "algebra/powers/TaskParser.h"
@@ -120,7 +121,7 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
             StepLine = 2;
             if (k >= 2) {
                 // An expression the pupil could not work through is refused; the row stays to be corrected.
-                if (checkWorkable(a) != Unworkable::None) {
+                if (checkWorkable(a) != Unworkable::None || !workableToTheEnd(a)) {
                     c.op.text.clear();
                     refuseIncoherent();
                 } else {
@@ -212,6 +213,7 @@ std::string PowerTutor::taskEditorCaption() const {
 }
 
 bool PowerTutor::layOutExpression() {
+    const std::string line = TaskText.substr(static_cast<std::size_t>(TaskPos));  // this expression alone
     const ParseResult r = parseExpression(TaskText, TaskPos, a_);
     for (int k = 1; k <= kWidth; ++k) tidyCell(a_.cell(k));
     TaskPos = r.pos;
@@ -223,7 +225,8 @@ bool PowerTutor::layOutExpression() {
                 for (int k = 2; k <= kWidth; ++k) a_.cell(k).visible = false;
             for (int k = 1; k <= kWidth; ++k) b_.cell(k).visible = a_.cell(k).visible;
             // An expression the pupil could not work through is skipped.
-            if (r.stray || checkWorkable(a_) != Unworkable::None) {
+            if (r.stray || checkWorkable(a_) != Unworkable::None || !workableToTheEnd(a_) ||
+                !laidOutAsWritten<WholeArithmetic>(line, rowToString(a_))) {
                 refuseIncoherent();
                 clearAll();
                 window().processMessages();
@@ -231,8 +234,8 @@ bool PowerTutor::layOutExpression() {
             break;
         case ParseOutcome::TooLong:
         case ParseOutcome::EndsEarly:
+            // Said once; the task goes on after this line (TaskFlow::answer).
             window().speakText(kKeyTooLong);
-            TaskPos = 0;
             clearAll();
             break;
     }

@@ -1,5 +1,7 @@
 #include "algebra/powers/StepPlan.h"
 
+#include "algebra/common/StepGuard.h"
+#include "algebra/powers/Marker.h"
 #include "algebra/powers/Power.h"
 
 namespace nb::alg::powers {
@@ -180,6 +182,36 @@ bool isFinal(const std::vector<StepItem>& plan) {
     for (const Label& e : w.exp)
         if (!e.empty()) return false;
     return true;
+}
+
+bool workableToTheEnd(const Row& rowA) {
+    Row a = rowA;
+    for (Cell& c : a.cells) {
+        c.number.colour = c.op.colour = Colour::Teal;
+        for (Label& e : c.exp) e.colour = Colour::Teal;
+    }
+    markNextOperation(a);
+    // Every step takes at least one operation or bracket away: a row of twelve
+    // cells has far fewer steps than this.
+    for (int steps = 0; steps < 64; ++steps) {
+        const auto plan = planStep(a);
+        if (!plan || plan->empty()) return false;
+        const std::string before = rowToString(a);
+        if (isFinal(*plan)) return judgeResult<WholeArithmetic>(before, plan->front().want.number.text) == StepVerdict::Taken;
+        Row b;
+        b.letter = 'B';
+        for (const StepItem& it : *plan) b.cell(it.column) = it.want;
+        const std::string after = rowToString(b);
+        if (judgeStep<WholeArithmetic>(before, after) != StepVerdict::Taken) return false;
+        Row next;
+        layOutStep(next, after);
+        for (int k = 1; k <= kWidth; ++k) next.cell(k).visible = a.cell(k).visible;
+        Row shown = next;
+        hideEmptyCells(next, shown);
+        markNextOperation(next);
+        a = next;
+    }
+    return false;
 }
 
 }  // namespace nb::alg::powers

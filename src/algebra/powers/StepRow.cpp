@@ -1,7 +1,9 @@
 #include "algebra/powers/StepRow.h"
 
 #include <algorithm>
+#include <array>
 
+#include "algebra/common/StepGuard.h"
 #include "algebra/powers/Power.h"
 #include "algebra/powers/PowerTutor.h"
 
@@ -522,15 +524,29 @@ void StepRow::equals(Ctx& c) {
         return;
     }
     if (c.m.leftEdge && isFinal(*plan_) && (FinalResultInCell1(c.a) || c.item->lastColumn == 1)) {
-        finalResult(c);
+        if (guarded(c, judgeResult<WholeArithmetic>(rowToString(c.a), c.typed()))) finalResult(c);
         return;
     }
-    if (CheckCopiedExponents(c.a, c.b, c.item->lastColumn, t_.report())) {
-        t_.relayStep();
-        c.ended = true;
-    } else {
+    std::array<std::string, kWidth> ops;
+    for (int j = 1; j <= kWidth; ++j) ops[static_cast<std::size_t>(j - 1)] = c.b.cell(j).op.text;
+    if (!CheckCopiedExponents(c.a, c.b, c.item->lastColumn, t_.report())) {
         c.refused = true;
+        return;
     }
+    if (!guarded(c, judgeStep<WholeArithmetic>(rowToString(c.a), rowToString(c.b)))) {
+        for (int j = 1; j <= kWidth; ++j) c.b.cell(j).op.text = ops[static_cast<std::size_t>(j - 1)];
+        return;
+    }
+    t_.relayStep();
+    c.ended = true;
+}
+
+// The step guard on the row "=" would lay (or the final result): refused, it
+// is said and counted as any refusal of the key.
+bool StepRow::guarded(Ctx& c, StepVerdict v) {
+    if (v == StepVerdict::Taken) return true;
+    refuse(c, guardKey(v, {kKeyCopy, "Non "}), guardErrorKind(v));
+    return false;
 }
 
 void StepRow::finalResult(Ctx& c) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "algebra/common/KeyMap.h"
+#include "algebra/common/StepGuard.h"
 #include "algebra/powers/EndOfStep.h"
 #include "algebra/powers/RunExtent.h"
 #include "algebra/powers/StepMembers.h"
@@ -81,6 +82,7 @@ private:
     void writeCloser(Ctx& c, Kind kind);
     void writeExponent(Ctx& c, Exp e, const std::string& digit);
     void finalResult(Ctx& c);
+    bool guarded(Ctx& c, StepVerdict v);
     void focusAfter(int k);
 
     PowerTutor& t_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "algebra/common/RowAEntry.h"
+#include "algebra/common/StepGuard.h"
 #include "algebra/signed/SignedCases.h"
 
 namespace nb::alg::sgn {
@@ -138,7 +139,7 @@ void SignedStepChecker::equalsKey(Ctx& c) {
         endExpression(host_, v, 'B', c.A, c.cell().number.text);
         return;
     }
-    if (!operatorsStandBetween(c.B, c.k()) || !copyEqualsFromAbove(v, c.B, c.A)) return;
+    if (!operatorsStandBetween(c.B, c.k()) || !takeStepWithEquals(host_, v, c.B, c.A)) return;
     writeRowB();
     host_.relayStep('B');
 }

@@ -1,6 +1,7 @@
 #include "algebra/signed/SignedTutor.h"
 
 #include "algebra/common/TaskParser.h"
+#include "algebra/common/steps/WorkThrough.h"
 #include "algebra/signed/PositiveSteps.h"
 #include "algebra/signed/SignedRows.h"
 #include "algebra/signed/SignedSteps.h"
@@ -53,7 +54,6 @@ const LessonFlowTexts kFlow{
     .taskHeading = kTaskHeading,
     .lastRow = 'B',
     .hideAfterCells = 2,
-    .skipTooLong = false,
     .settle = false,
     .countersCleared = "Réalisations:",
 };
@@ -183,7 +183,9 @@ std::string SignedTutor::taskEditorCaption() const {
 bool SignedTutor::workable(const Row& a) {
     CellLimits limits;
     if (grid == Grid::Signed) limits = {4, -999, 9999, true};
-    return checkWorkable(a, limits) == Unworkable::None;
+    if (checkWorkable(a, limits) != Unworkable::None) return false;
+    return positive() ? workableStepByStep(a, false, [](Row& r) { return markNextOperation(r).redPairMarked; })
+                      : workableStepByStep(a, true, markSignedOperation);
 }
 
 }  // namespace nb::alg::sgn

@@ -135,14 +135,15 @@ TEST_P(Refusal, ClearsTheTableAndSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, Refusal, ::testing::Values(
-    RefusalCase{"-5+3=", "Nonchargenomposit ", "1"},
+    // every refused line is skipped whole: the next "Reponds" goes on after it
+    RefusalCase{"-5+3=", "Nonchargenomposit ", "5"},
     // fifteen numbers: said once, the next "Reponds" goes on after its "="
     RefusalCase{"1+2+3+4+5+6+7+8+9+1+2+3+4+5+6=", "Attexpreserrlong ", "30"},
     RefusalCase{"1+2+3+4+5+6+7+8+9+1+2+3+4+5+6=\r\n1+1=", "Attexpreserrlong ", "30"},
     // a step that does not fit its row, or a ninth step
     RefusalCase{"1*1*1*1*1*1*1*1*1*2=", "Attdefpascoher ", "20"},
     RefusalCase{"1*1*1*1*1*2+1+1+1+1+1+1+1=", "Attdefpascoher ", "26"},
-    RefusalCase{"2+3", "Attexpreserrlong ", "0"},
+    RefusalCase{"2+3", "Attexpreserrlong ", "3"},
     RefusalCase{"7:0=\r\n1+1=", "Attdefpascoher ", "4"},  // skipped, the next line follows
     RefusalCase{"25*48=", "Attdefpascoher ", "6"},
     RefusalCase{"3-5=", "Attdefpascoher ", "4"},

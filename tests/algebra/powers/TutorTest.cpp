@@ -204,7 +204,7 @@ TEST(PowerTutorFlow, LoadingRefusals) {
     PowerFixture f;
     f.start("1+2+3+4+5+6+7+8+9+10+11+12+13=");
     EXPECT_EQ(f.window.spoken.front(), kKeyTooLong);
-    EXPECT_EQ(f.tutor.display.PtIndEspr, "0");
+    EXPECT_EQ(f.tutor.display.PtIndEspr, "30");  // skipped, not offered again
 }
 
 TEST(PowerTutorFlow, OneCellTask) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "algebra/common/StepGuard.h"
+
 namespace nb::alg {
 
 namespace {
@@ -339,7 +341,7 @@ void StepChecker::equalsRule(KeyCtx& c) {
     if (v_.keys.means(Sym::Equals, c.key)) c.key = U'=';
     if (c.key != U'=' || v_.openIn(c.m.row).any() || !c.hasNumber() || !v_.resultAccepted) return;
     if (!operatorsStandBetween(t_.row(c.m.row), c.m.k)) return;
-    if (copyEqualsFromAbove(c.m)) completeRow(c.m);
+    if (takeStepWithEquals(host_, v_, t_.row(c.m.row), t_.row(c.m.above))) completeRow(c.m);
 }
 
 bool StepChecker::copyEqualsFromAbove(const Member& m) {
@@ -393,6 +395,8 @@ bool endExpression(StepHost& host, StepValues& v, char row, const Row& W, const 
     const bool onePair = first == Colour::Red && !(W.has(3) && W.cell(3).visible);
     const bool oneRun = first == Colour::Blue && lastCellBlue;
     if (!onePair && !oneRun) return false;
+    // The result must be the value of the row it ends.
+    if (!guardVerdict(host, v, judgeResult<WholeArithmetic>(rowToString(W), result))) return false;
 
     v.rowTextOf(row) = result;
     host.setWorksheetLine(host.stepLineOf(row), result);

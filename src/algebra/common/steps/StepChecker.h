@@ -28,7 +28,8 @@ namespace nb::alg {
 // row above was one last operation (a single pair, or one run over the whole
 // expression), the result becomes the expression's last worksheet line and is
 // spoken ("Resultats ", "moins " for a negative one, the number), and the next
-// expression is laid out or the task ends ("Fin "). Returns whether it ended.
+// expression is laid out or the task ends ("Fin "). A result that is not the
+// value of the row above is refused by the step guard. Returns whether it ended.
 bool endExpression(StepHost& host, StepValues& values, char row, const Row& above, const std::string& result);
 
 // An operator key (or its letter, or "/") typed after the accepted number of

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "algebra/common/StepGuard.h"
 #include "algebra/common/steps/Members.h"
 #include "algebra/common/steps/StepChecker.h"
 
@@ -160,6 +161,12 @@ WorkedThrough workThrough(const Row& rowA) {
     for (char row = 'B'; row <= 'I'; ++row) {
         auto step = nextStep(W, red, row);
         if (!step) return out;
+        // A planned step that would change the value or stand still (a copy
+        // loop) is one the guard refuses at "=": the task cannot be finished.
+        const std::string before = rowToString(W);
+        const StepVerdict v = step->last ? judgeResult<WholeArithmetic>(before, step->line)
+                                         : judgeStep<WholeArithmetic>(before, step->line);
+        if (v != StepVerdict::Taken) return out;
         out.steps.push_back(*step);
         if (step->last) {
             out.workable = true;
@@ -172,6 +179,108 @@ WorkedThrough workThrough(const Row& rowA) {
         W = std::move(X);
     }
     return out;  // a ninth step would have no row
+}
+
+namespace {
+
+std::optional<std::int64_t> signedNumber(const std::string& t) {
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
+        const auto n = parseNumber(std::string_view(t).substr(1));
+        if (!n) return std::nullopt;
+        return t[0] == '-' ? -std::int64_t{*n} : std::int64_t{*n};
+    }
+    return parseNumber(t);
+}
+
+bool aloneInOwnBracket(const Cell& c) {
+    for (Kind k : {Curly, Square, Round})
+        if (c.opens(k) && c.closes(k)) return true;
+    return false;
+}
+
+// The next row of a marked row W as an expression string; none when a column
+// has no rule or a value none.
+std::optional<std::string> stepByValues(const Row& W) {
+    int n = 0;
+    for (int j = 1; j <= W.width() && !n; ++j)
+        if (W.cell(j).op.holds('=')) n = j;
+    if (!n) return std::nullopt;
+    std::string out;
+    for (int j = 1; j <= n;) {
+        int last = j;
+        std::string number;
+        const Cell& first = W.cell(j);
+        if (j < n && workedPairAt(W, j)) {
+            last = j + 1;
+            const auto a = signedNumber(first.number.text), b = signedNumber(W.cell(last).number.text);
+            if (!a || !b) return std::nullopt;
+            const auto v = first.op.holds('*') ? WholeArithmetic::mul(*a, *b) : WholeArithmetic::div(*a, *b);
+            if (!v) return std::nullopt;
+            number = std::to_string(*v);
+        } else if (first.number.colour == Colour::Blue && !copiedAt(W, j) &&
+                   !(aloneInOwnBracket(first) && !first.op.holds('+') && !first.op.holds('-'))) {
+            auto sum = signedNumber(first.number.text);
+            while (sum && last < n && W.cell(last).op.colour == Colour::Blue &&
+                   (W.cell(last).op.holds('+') || W.cell(last).op.holds('-')) &&
+                   W.cell(last + 1).number.colour == Colour::Blue) {
+                const auto v = signedNumber(W.cell(last + 1).number.text);
+                if (!v) return std::nullopt;
+                sum = W.cell(last).op.holds('+') ? WholeArithmetic::add(*sum, *v) : WholeArithmetic::sub(*sum, *v);
+                ++last;
+            }
+            if (!sum || last == j) return std::nullopt;
+            number = std::to_string(*sum);
+        } else {
+            number = first.number.text;  // copied
+        }
+        // Brackets opened and closed within the operation's columns go with it.
+        const Cell& end = W.cell(last);
+        auto within = [&](Kind k, bool closes) {
+            if (last == j) return false;  // a copy keeps its brackets
+            for (int i = j; i <= last; ++i)
+                if (closes ? W.cell(i).closes(k) : W.cell(i).opens(k)) return true;
+            return false;
+        };
+        for (Kind k : {Curly, Square, Round})
+            if (first.opens(k) && !within(k, true)) out += openChar(k);
+        // A negative result after an operator needs its own round bracket.
+        const bool bare = out.empty() || out.back() == '+' || out.back() == '-' || out.back() == '*' ||
+                          out.back() == ':';
+        const bool wrap = last > j && number[0] == '-' && !out.empty() && bare;
+        if (wrap) out += '(';
+        out += number;
+        if (wrap) out += ')';
+        for (Kind k : kKindsInnermostFirst)
+            if (end.closes(k) && !within(k, false)) out += closeChar(k);
+        out += end.op.text;
+        j = last + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool workableStepByStep(const Row& rowA, bool signs, bool (*mark)(Row&)) {
+    Row W = rowA;
+    for (Cell& c : W.cells) c.number.colour = c.op.colour = Colour::Teal;
+    if (!W.cell(1).op.empty() && W.cell(1).op.holds('=')) return false;  // one number: nothing to step
+    mark(W);
+    // Each step takes an operation away: far fewer steps than this.
+    for (int steps = 0; steps < 64; ++steps) {
+        const auto line = stepByValues(W);
+        if (!line) return false;
+        const std::string before = rowToString(W);
+        if (judgeStep<WholeArithmetic>(before, *line) != StepVerdict::Taken) return false;
+        Row X = makeRow(W.letter);
+        X.cells.resize(W.cells.size());
+        layOutRow(X, *line, signs);
+        if (X.cell(1).op.holds('=')) return true;  // the result
+        for (int k = 3; k <= X.width(); ++k)
+            if (X.cell(k).number.empty()) X.cell(k).visible = false;
+        mark(X);
+        W = std::move(X);
+    }
+    return false;
 }
 
 }  // namespace nb::alg

@@ -35,4 +35,15 @@ struct WorkedThrough {
 // Works the complete expression of row A (its "=" in place) through rows B to I.
 WorkedThrough workThrough(const Row& rowA);
 
+// The loading check of a tutor that lays every step back into row A (both
+// grids of the signed tutor): the row marked by `mark` and worked step by step
+// as its step row takes them, each red pair worked, each blue run summed,
+// every other number copied, the brackets that held nothing but an operation's
+// columns gone; each step laid back and marked again, until one number is
+// left. False when a step has nothing to work (a copy loop), when the step
+// guard would refuse one (a division by 0 a step makes, two pairs of a chain
+// worked at once), or when the task is one number already: its step row
+// could never end it.
+bool workableStepByStep(const Row& rowA, bool signs, bool (*mark)(Row&));
+
 }  // namespace nb::alg

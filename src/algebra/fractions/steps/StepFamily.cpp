@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "algebra/common/StepGuard.h"
 #include "algebra/fractions/Evaluation.h"
+#include "algebra/fractions/Feedback.h"
 #include "algebra/fractions/steps/ClosingRules.h"
 #include "algebra/fractions/steps/OpeningBrackets.h"
 #include "algebra/fractions/steps/OperatorRules.h"
@@ -865,12 +867,36 @@ void StepFamily::equalsKey(Ctx& c) {
             c.key = 0;
         } else if (!st_.expressionEnded && operatorsStandBetween(b_.b, k)) {
             st_.lastEqualsKey = "=";
+            std::array<std::string, kWidth> ops;
+            for (int j = 1; j <= kWidth; ++j) ops[static_cast<std::size_t>(j - 1)] = B(j).op.text;
             st_.rowComplete = CheckCopiedExponents(b_, host_.sourceColumn(), report_);
+            if (st_.rowComplete && !guarded(judgeStep<ExactArithmetic>(rowAToString(b_.a), rowBToString(b_.b)))) {
+                for (int j = 1; j <= kWidth; ++j) B(j).op.text = ops[static_cast<std::size_t>(j - 1)];
+                st_.rowComplete = false;
+            }
             // The step is written as the next worksheet line and laid out as row A.
             if (st_.rowComplete) host_.relayStep();
         }
     }
     if (c.key == kSpace && !B(k).number.text.empty() && !B(k).op.text.empty() && c.m.hasRight()) focusNum(k + 1);
+}
+
+// The step guard on the row "=" would lay, or on the final result: refused,
+// it is said and counted and the row stays as typed.
+bool StepFamily::guarded(StepVerdict v) {
+    if (v == StepVerdict::Taken) return true;
+    host_.refuse(guardKey(v, {kKeyCopy, kKeyNo}), guardErrorKind(v));
+    return false;
+}
+
+// Row A laid anew inside a step (a division turned into the product by the
+// inverse, a cross-simplification) keeps its value; a lay that would not is
+// undone, said and counted.
+bool StepFamily::rowAKeepsItsValue(const Row& before) {
+    const StepVerdict v = judgeStep<ExactArithmetic>(rowAToString(before), rowAToString(b_.a));
+    if (v == StepVerdict::Taken || v == StepVerdict::NoProgress) return true;
+    b_.a = before;
+    return guarded(v);
 }
 
 // Only digits, signs and Backspace reach the box; a sign is judged against
@@ -1004,10 +1030,25 @@ bool StepFamily::finalResult(Ctx& c) {
             if (!A(1).exp[e].empty() && A(1).exp[e].colour != Colour::Fuchsia) st_.lastCellBlue = false;
     }
     const Colour c1 = A(1).number.colour;
+    // A task of one fraction is its own result: its copy ends it, never laid
+    // back into row A unchanged.
+    bool lone = A(1).visible && !A(2).visible && c1 == Colour::Teal;
+    for (const Label& e : A(1).exp) lone = lone && e.empty();
+    if (lone) st_.lastCellBlue = true;
     const bool final = st_.lastCellBlue && ((c1 == Colour::Red && !A(3).visible) || c1 == Colour::Blue ||
-                                            c1 == Colour::Fuchsia);
+                                            c1 == Colour::Fuchsia || lone);
     if (!final) return st_.lastCellBlue;  // a blue last cell never takes an ordinary step here
-    const Cell& b1 = B(1);
+    Cell b1 = B(1);
+    if (!guarded(judgeResult<ExactArithmetic>(rowAToString(b_.a), finalLine(b1)))) return true;
+    // The copy of a lone fraction is given as its value in lowest terms.
+    const auto num = valueOf(b1.number.text);
+    const auto den = b1.denVisible ? valueOf(b1.den.text) : std::optional<std::int64_t>(1);
+    if (lone && num && den)
+        if (const auto q = Rational::make(*num, *den))
+            if (const auto r = q->reduced(); r && r->den != *den) {
+                b1.number.text = toText(r->num);
+                b1.den.text = toText(r->den);
+            }
     host_.writeFinalLine(finalLine(b1));
     host_.say(" Résultats ");
     st_.crossDone = false;

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "algebra/common/KeyMap.h"
+#include "algebra/common/StepGuard.h"
 #include "algebra/fractions/Rows.h"
 #include "algebra/fractions/steps/Members.h"
 #include "algebra/fractions/steps/RunningChecks.h"
@@ -164,6 +165,8 @@ private:
     bool crossStart(int k, char32_t& key);
     void layOutSumBar(int k);
     bool resultOpeners(Ctx& c);
+    bool guarded(StepVerdict v);
+    bool rowAKeepsItsValue(const Row& before);
 
     // The step evaluation's checks report through the host.
     class Report : public powers::CheckReport {

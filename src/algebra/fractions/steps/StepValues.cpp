@@ -374,10 +374,12 @@ void StepFamily::crossNumerator(int k) {
     if (!f.SimplifiedNumOk) return;
     const int left = slot1 ? k - 1 : k, right = left + 1;
     // Row A takes the simplified values.
+    const Row before = b_.a;
     if (B(left).denBg == Background::Lime) A(left).den.text = B(left).den.text;
     if (B(right).numberBg == Background::Lime) A(right).number.text = B(right).number.text;
     if (B(left).numberBg == Background::Lime) A(left).number.text = B(left).number.text;
     if (B(right).denBg == Background::Lime) A(right).den.text = B(right).den.text;
+    if (!rowAKeepsItsValue(before)) return;
     f.SimplifiedNumOk = f.SimplifiedDenOk = false;
     if (slot1 && !oneOrNone(A(right).den.text) && f.CrossReducible2) {
         // Slot 2 of the same pair: the left numerator over the right denominator.
@@ -527,6 +529,7 @@ void StepFamily::invertedPairComplete(int k) {
         // The typed pair goes up into row A as a red product.
         // A typed denominator of 1 leaves a whole number (as the worksheet
         // writes it); any other is shown, also under an inverted whole divisor.
+        const Row before = b_.a;
         for (int j : {l, k}) {
             const bool whole = B(j).den.text == "1";
             A(j).number.text = B(j).number.text;
@@ -535,6 +538,7 @@ void StepFamily::invertedPairComplete(int k) {
         }
         A(l).op.text = "*";
         for (Label* lb : {&A(l).number, &A(l).den, &A(l).op, &A(k).number, &A(k).den}) lb->colour = Colour::Red;
+        if (!rowAKeepsItsValue(before)) return;
         B(l).op.text.clear();
         for (int j : {l, k}) {
             B(j).number.text.clear();

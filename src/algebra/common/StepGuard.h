@@ -1,0 +1,233 @@
+#pragma once
+// The step guard of every algebra tutor. Whatever the cells of a step row
+// accepted key by key, "=" takes a step (or ends the expression) only when the
+// new row, read as an expression, is
+//   complete:  it reads to its "=" without a gap: a number on each side of
+//              every operator, every bracket closed by its own kind, nothing
+//              after the "=";
+//   the same:  its value is the value of the row before it, in the tutor's
+//              own arithmetic;
+//   progress:  it is not the row before laid back unchanged.
+// A row the cells let through by a click past a cell, junk left in a used-up
+// column or "=" typed on the first digits of a due number fails one of these,
+// so a wrong result can never be announced. The loading check runs the same
+// guard over every step its planner works, so a task whose planned steps
+// would change the value (or stand still) is refused before the pupil starts.
+//
+// The reader is written once over an arithmetic: whole numbers (the integer,
+// signed and power tutors: 64 bits checked, ":" the whole quotient truncated
+// toward zero) or the fraction tutor's exact fractions, where "n^e/d" is the
+// fraction n/d raised to e, as its rows write it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "algebra/common/steps/StepHost.h"
+
+namespace nb::alg {
+
+// Whole-number arithmetic, every operation checked: nothing on overflow or a
+// divisor 0.
+struct WholeArithmetic {
+    using Value = std::int64_t;
+    static constexpr bool fractionBars = false;
+    static std::optional<Value> number(std::int64_t n) { return n; }
+    static std::optional<Value> fraction(std::int64_t, std::int64_t) { return std::nullopt; }
+    static std::optional<Value> add(Value a, Value b);
+    static std::optional<Value> sub(Value a, Value b);
+    static std::optional<Value> mul(Value a, Value b);
+    static std::optional<Value> div(Value a, Value b);  // truncated toward zero
+    static std::optional<Value> power(Value base, int exponent);
+};
+
+// What reading a row's expression string gives.
+template <class Value>
+struct RowReading {
+    bool complete = false;       // well formed, from the first character to its final "="
+    std::optional<Value> value;  // none when incomplete, or when a step of it has no value
+};
+
+namespace detail {
+
+template <class Arith>
+class ExpressionReader {
+public:
+    using Value = typename Arith::Value;
+    explicit ExpressionReader(std::string_view s) : s_(s) {}
+
+    RowReading<Value> read() {
+        RowReading<Value> out;
+        auto v = sum();
+        if (!ok_ || at() != '=' || i_ + 1 != s_.size()) return out;
+        out.complete = true;
+        if (!failed_) out.value = v;
+        return out;
+    }
+
+private:
+    std::string_view s_;
+    std::size_t i_ = 0;
+    bool ok_ = true;       // the text is well formed so far
+    bool failed_ = false;  // an operation had no value
+
+    char at() const { return i_ < s_.size() ? s_[i_] : '\0'; }
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+    static bool opener(char c) { return c == '(' || c == '[' || c == '{'; }
+    static char closerOf(char c) { return c == '(' ? ')' : c == '[' ? ']' : '}'; }
+
+    Value bad() {
+        ok_ = false;
+        return Value{};
+    }
+    Value checked(std::optional<Value> v) {
+        if (!v) failed_ = true;
+        return v ? *v : Value{};
+    }
+
+    std::optional<std::int64_t> digits() {
+        const std::size_t from = i_;
+        std::int64_t n = 0;
+        while (digit(at())) {
+            if (n > (INT64_MAX - 9) / 10) failed_ = true;
+            else n = n * 10 + (at() - '0');
+            ++i_;
+        }
+        if (i_ == from) return std::nullopt;
+        return n;
+    }
+
+    // "^" and one digit, or none (-1).
+    int exponent() {
+        if (at() != '^') return -1;
+        ++i_;
+        if (!digit(at())) {
+            ok_ = false;
+            return -1;
+        }
+        return s_[i_++] - '0';
+    }
+
+    Value sum() {
+        Value acc = product();
+        while (ok_ && (at() == '+' || at() == '-')) {
+            const char op = s_[i_++];
+            const Value r = product();
+            if (!ok_) break;
+            if (!failed_) acc = checked(op == '+' ? Arith::add(acc, r) : Arith::sub(acc, r));
+        }
+        return acc;
+    }
+
+    Value product() {
+        Value acc = factor();
+        while (ok_ && (at() == '*' || at() == ':')) {
+            const char op = s_[i_++];
+            const Value r = factor();
+            if (!ok_) break;
+            if (!failed_) acc = checked(op == '*' ? Arith::mul(acc, r) : Arith::div(acc, r));
+        }
+        return acc;
+    }
+
+    // A number with its sign (a cell's number carries it: "-5" may follow an
+    // operator in a fraction row), a fraction, or a bracket group, with its
+    // exponent.
+    Value factor() {
+        bool minus = false;
+        if ((at() == '-' || at() == '+') && digit(i_ + 1 < s_.size() ? s_[i_ + 1] : '\0')) {
+            minus = at() == '-';
+            ++i_;
+        }
+        if (opener(at())) {
+            const char open = s_[i_++];
+            Value inner = sum();
+            if (!ok_) return inner;
+            if (at() != closerOf(open)) return bad();
+            ++i_;
+            const int e = exponent();
+            if (!ok_) return inner;
+            if (e >= 0 && !failed_) inner = checked(Arith::power(inner, e));
+            return inner;
+        }
+        auto n = digits();
+        if (!n) return bad();
+        const int e = exponent();
+        if (!ok_) return Value{};
+        std::int64_t num = minus ? -*n : *n;
+        Value v{};
+        if (Arith::fractionBars && at() == '/') {
+            ++i_;
+            auto d = digits();
+            if (!d) return bad();
+            v = checked(Arith::fraction(num, *d));
+        } else {
+            v = checked(Arith::number(num));
+        }
+        if (e >= 0 && !failed_) v = checked(Arith::power(v, e));
+        return v;
+    }
+};
+
+}  // namespace detail
+
+// Reads a row's expression string ("{2+[3*(4+5)]}:3=", "(-6)+1=", "5^3/6=").
+template <class Arith>
+RowReading<typename Arith::Value> readRowValue(std::string_view text) {
+    return detail::ExpressionReader<Arith>(text).read();
+}
+
+enum class StepVerdict { Taken, Incomplete, ValueChanged, NoProgress };
+
+// The new row `after` under the row `before`, both with their "=".
+template <class Arith>
+StepVerdict judgeStep(std::string_view before, std::string_view after) {
+    const auto b = readRowValue<Arith>(before);
+    const auto a = readRowValue<Arith>(after);
+    if (!a.complete) return StepVerdict::Incomplete;
+    if (!a.value || !b.value || !(*a.value == *b.value)) return StepVerdict::ValueChanged;
+    if (after == before) return StepVerdict::NoProgress;
+    return StepVerdict::Taken;
+}
+
+// The final result `result` (the number or fraction alone) of the row
+// `before`. It lays no row back, so a lone number's result may repeat it.
+template <class Arith>
+StepVerdict judgeResult(std::string_view before, const std::string& result) {
+    const StepVerdict v = judgeStep<Arith>(before, result + "=");
+    return v == StepVerdict::NoProgress ? StepVerdict::Taken : v;
+}
+
+// The row a task line was laid out into has the line's value: a layout that
+// dropped or merged brackets ("(6*((6)+1))" read as "(6*(6)+1)") would have
+// the pupil work another expression. A line the reader cannot read is left to
+// the tutor's own parser.
+template <class Arith>
+bool laidOutAsWritten(std::string_view line, std::string_view row) {
+    const auto l = readRowValue<Arith>(line);
+    if (!l.complete || !l.value) return true;
+    const auto r = readRowValue<Arith>(row);
+    return r.value && *r.value == *l.value;
+}
+
+// The tutor's own feedback keys for a refused step.
+struct GuardKeys {
+    const char* copy;         // an incomplete row, or one laid back unchanged
+    const char* calculation;  // a row whose value is not the row's before
+};
+inline constexpr GuardKeys kCommonGuardKeys{"No, copy above ", "Non "};
+
+// The key said and the kind counted for a refused step.
+const char* guardKey(StepVerdict v, const GuardKeys& keys);
+ErrorKind guardErrorKind(StepVerdict v);
+
+// A verdict of the guard on the common step machinery: a refusal is said,
+// shown and counted. Returns whether the step is taken.
+bool guardVerdict(StepHost& host, StepValues& values, StepVerdict v, const GuardKeys& keys = kCommonGuardKeys);
+
+// "=" in step row X under W on the common row model: the "=" copied after the
+// source column (copyEqualsFromAbove) and the step guarded; a refused step
+// leaves the row as it was typed. Returns whether the step is taken.
+bool takeStepWithEquals(StepHost& host, StepValues& values, Row& X, const Row& W);
+
+}  // namespace nb::alg

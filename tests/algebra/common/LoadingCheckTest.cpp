@@ -1,0 +1,89 @@
+// The loading check of every tutor's planner under the step guard: a task is
+// taken only if the tutor's own steps work it to the end without a step the
+// guard refuses (a division by 0 a step makes, a copy loop, a pair computed
+// from a base instead of its power, two pairs of a chain in one step).
+#include <gtest/gtest.h>
+
+#include "algebra/common/StepGuard.h"
+#include "algebra/common/steps/WorkThrough.h"
+#include "algebra/powers/StepPlan.h"
+#include "algebra/signed/SignedRows.h"
+
+namespace nb::alg::test {
+namespace {
+
+Row laidOut(std::string_view line, int width, bool signs) {
+    Row a = makeRow('A');
+    a.cells.resize(static_cast<std::size_t>(width));
+    layOutRow(a, line, signs);
+    for (int k = 3; k <= a.width(); ++k)
+        if (a.cell(k).number.empty()) a.cell(k).visible = false;
+    return a;
+}
+
+bool integerTutor(std::string_view line) {
+    Row a = laidOut(line, rowWidth('A'), false);
+    hideEmptyCells(a);
+    return workThrough(a).workable;
+}
+bool positiveGrid(std::string_view line) {
+    return workableStepByStep(laidOut(line, 14, false), false,
+                              [](Row& r) { return markNextOperation(r).redPairMarked; });
+}
+bool signedGrid(std::string_view line) {
+    return workableStepByStep(laidOut(line, sgn::kSignedWidth, true), true, sgn::markSignedOperation);
+}
+bool powerTutor(std::string_view line) {
+    powers::Row a;
+    powers::layOutStep(a, line);
+    return powers::workableToTheEnd(a);
+}
+
+struct LoadRow {
+    const char* name;
+    const char* line;
+    bool integer, positive, signedGrid, power;  // the line is taken
+};
+
+class LoadingCheckTable : public ::testing::TestWithParam<LoadRow> {};
+
+TEST_P(LoadingCheckTable, TakesOnlyWhatTheTutorsStepsFinish) {
+    const LoadRow& r = GetParam();
+    EXPECT_EQ(integerTutor(r.line), r.integer) << "integer tutor";
+    EXPECT_EQ(positiveGrid(r.line), r.positive) << "positive grid";
+    EXPECT_EQ(signedGrid(r.line), r.signedGrid) << "signed grid";
+    EXPECT_EQ(powerTutor(r.line), r.power) << "power tutor";
+}
+
+const LoadRow kRows[] = {
+    {"Brackets", "{[(2+3)*4]-5}:3=", true, true, true, true},
+    {"PairAndRuns", "2+3*4+5=", true, true, true, true},
+    // the power tutor's planner works 8:2 and 1:6 at once: 4:0
+    {"DivisionByZeroAStepMakes", "(8):(2):1:6=", true, true, true, false},
+    {"CopyLoopSquare", "[8:[2]:2]=", false, false, false, false},
+    {"CopyLoopRound", "(2*(3)*4)=", false, false, false, false},
+    {"CopyLoopCurly", "{8:{2}:2}=", false, false, false, false},
+    // the power tutor's planner works 48:2 and 4:2 at once: 24:2
+    {"TwoPairsOfAChain", "(48):(2):4:2=", true, true, true, false},
+    // a lone number: the step rows of these tutors could never end it
+    {"LoneNumber", "5=", false, false, false, true},
+    {"NegativeFirst", "(-12)+3*2=", false, false, true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Lines, LoadingCheckTable, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The power tutor's planner computes the pair 4:[(2^2)] from the base 2.
+TEST(LoadingCheck, APairFromABaseInsteadOfItsPowerIsRefused) {
+    EXPECT_FALSE(powerTutor("4:[(2^2)]+1="));
+    EXPECT_TRUE(powerTutor("4:2^2+1="));
+}
+
+// Repeated brackets a layout merges change the expression's value.
+TEST(LoadingCheck, ARowLaidOutWithAnotherValueThanItsLineIsRefused) {
+    EXPECT_FALSE(laidOutAsWritten<WholeArithmetic>("(6*((6)+1))=", "(6*(6)+1)="));
+    EXPECT_TRUE(laidOutAsWritten<WholeArithmetic>("(6*((6)+1))=", "(6*(7))="));
+    EXPECT_TRUE(laidOutAsWritten<WholeArithmetic>("2+A=", ""));  // left to the tutor's own parser
+}
+
+}  // namespace
+}  // namespace nb::alg::test
