@@ -63,13 +63,18 @@ ClosingCheck CheckClosingBracket(Board& board, int sourceColumn, char closingKey
 // ---- "=" in row B
 
 bool CheckCopiedExponents(Board& board, int sourceColumn, CheckReport& report) {
+    const auto outcome =
+        powers::checkCopiedExponents(board.a, board.b, sourceColumn, report, powers::CopyRules{.gateAfterRefusal = false});
+    if (outcome != powers::CopyOutcome::Accepted) return false;
+    // Only a step taken closes the work on it. A "=" typed while a result is
+    // still being worked (a pair laid out, its reduced form due) leaves the
+    // result boxes, the bars and the sign of that result as they are: the
+    // reduced -9/2 is still typed with its "-".
     for (Cell& c : board.b.cells) c.barCaption = kBar;
     board.result.num.text.clear();
     board.result.den.text.clear();
-    const auto outcome =
-        powers::checkCopiedExponents(board.a, board.b, sourceColumn, report, powers::CopyRules{.gateAfterRefusal = false});
-    if (outcome == powers::CopyOutcome::Ended) board.flags.ResultNegative = false;
-    return outcome == powers::CopyOutcome::Accepted;
+    board.flags.ResultNegative = false;
+    return true;
 }
 
 // ---- the blue run

@@ -312,12 +312,35 @@ TEST(StepFamily, ReducedDenominatorOfAResultCell) {
     t.board.scratch.simpleDen = 15;
     t.board.b.cell(1).numberBg = t.board.b.cell(1).denBg = Background::Hint;
     t.board.flags.ResultReducible = true;
+    for (int k : {1, 2}) t.board.a.cell(k).number.colour = Colour::Navy;  // the run waits for its reduced form
     t.focusDen(1);
     t.type("13");
     EXPECT_EQ(t.said, std::vector<std::string>{"No "});
     EXPECT_EQ(t.board.b.cell(1).den.text, "1");
     t.type("5");
     EXPECT_FALSE(t.board.focus.den);  // the reduced numerator is typed next
+}
+
+// An accepted result cell (its pair red again in row A) keeps its value: no
+// key could type it again, so Backspace takes back only a closer after it.
+TEST(StepFamily, AcceptedResultCellKeepsItsValue) {
+    StepFixture t;
+    t.load("81/9:(-4/2)*0=");
+    ASSERT_EQ(t.board.a.cell(1).number.colour, Colour::Red);
+    Cell& b1 = t.board.b.cell(1);
+    b1.number.text = "-9";
+    b1.den.text = "2";
+    b1.numberBg = b1.denBg = Background::Hint;
+    b1.close[Round].text = ")";
+    t.focusNum(1);
+    t.type("\b");
+    EXPECT_TRUE(b1.close[Round].empty());
+    t.type("\b\b9");
+    EXPECT_EQ(b1.number.text, "-9");
+    t.focusDen(1);
+    t.type("\b3");
+    EXPECT_EQ(b1.den.text, "2");
+    EXPECT_EQ(t.said, std::vector<std::string>{});
 }
 
 // A red pair's round exponent waits to be copied; once copied, nothing waits.

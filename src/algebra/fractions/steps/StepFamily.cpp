@@ -91,6 +91,14 @@ bool StepFamily::productOfFractions(int k) const {
            f.RedFraction[static_cast<std::size_t>(k + 1)];
 }
 
+// A result cell whose value was accepted: row A's pair or run over it is red
+// or blue again. It keeps its value (no key could type it again), so its
+// number and denominator take neither digits nor Backspace.
+bool StepFamily::resultKept(int k) const {
+    const Colour ac = b_.a.cell(k).number.colour;
+    return b_.b.cell(k).numberBg == Background::Hint && (ac == Colour::Blue || ac == Colour::Red);
+}
+
 // ================================================================ key checker
 
 // The order of the sections of a numerator box's key checker.
@@ -962,6 +970,8 @@ void StepFamily::backspaceAndScan(Ctx& c) {
                     break;
                 }
             }
+            // Backspace takes back what follows a kept result, never the result.
+            if (c.key == kBackspace && resultKept(k)) c.key = 0;
         }
         if (c.key == kBackspace && c.m.backspaceLeavesCell() && B(k - 1).op.empty()) focusNum(k - 1);
     }
