@@ -343,6 +343,41 @@ TEST(StepFamily, AcceptedResultCellKeepsItsValue) {
     EXPECT_EQ(t.said, std::vector<std::string>{});
 }
 
+// Backspace in an empty cell takes back the operator before it and goes back
+// to the nearest number typed: past the cells a collapsed pair hid, past the
+// empty second cell of a pair of whole numbers. A kept result stands accepted
+// there, so the operator can be typed again.
+TEST(StepFamily, BackspaceGoesBackToTheNearestNumber) {
+    {
+        StepFixture t;
+        t.load("2*0+3=");
+        t.focusNum(1);
+        t.type("0+");
+        ASSERT_EQ(t.board.b.cell(2).op.text, "+");
+        ASSERT_EQ(t.board.focus.k, 3);
+        t.type("\b");
+        EXPECT_EQ(t.board.b.cell(2).op.text, "");
+        EXPECT_EQ(t.board.focus.k, 1);
+    }
+    StepFixture t;
+    t.load("81/9:(-4/2)*0=");
+    Cell& b1 = t.board.b.cell(1);
+    b1.number.text = "-9";
+    b1.den.text = "2";
+    b1.numberBg = b1.denBg = Background::Hint;
+    t.board.b.cell(2).visible = false;
+    t.board.b.cell(2).op.text = "*";
+    t.source = 3;
+    t.focusNum(3);
+    t.type("\b");
+    EXPECT_EQ(t.board.b.cell(2).op.text, "");
+    EXPECT_EQ(t.board.focus.k, 1);
+    t.type("*");
+    EXPECT_EQ(t.board.b.cell(2).op.text, "*");
+    EXPECT_EQ(t.board.focus.k, 3);
+    EXPECT_EQ(t.said, std::vector<std::string>{});
+}
+
 // A red pair's round exponent waits to be copied; once copied, nothing waits.
 TEST(StepFamily, RoundExponentToCopyEmptiedWhenCopied) {
     StepFixture t;
@@ -523,6 +558,7 @@ TEST(StepFamily, BackspaceTakesBackOpeners) {
         StepFixture t;
         t.load(withFractionAt(k));
         Cell& b = t.board.b.cell(k);
+        t.board.b.cell(k - 1).number.text = "1";
         t.board.b.cell(k - 1).op.text = "+";
         b.open[Curly].text = "{";
         b.open[Square].text = "[";

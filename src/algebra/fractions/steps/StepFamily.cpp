@@ -973,7 +973,20 @@ void StepFamily::backspaceAndScan(Ctx& c) {
             // Backspace takes back what follows a kept result, never the result.
             if (c.key == kBackspace && resultKept(k)) c.key = 0;
         }
-        if (c.key == kBackspace && c.m.backspaceLeavesCell() && B(k - 1).op.empty()) focusNum(k - 1);
+        if (c.key == kBackspace && c.m.backspaceLeavesCell() && B(k - 1).op.empty()) {
+            // Back to the nearest number typed: a collapsed pair or run hides
+            // the cells it merged (a hidden box takes no key), and a pair of
+            // whole numbers leaves its second cell empty, where nothing is judged.
+            int j = k - 1;
+            while (j > 1 && (!B(j).visible || B(j).number.empty())) --j;
+            focusNum(j);
+            // A kept result cannot be typed again: it stands accepted, and
+            // the operator after it goes back under column k - 1.
+            if (resultKept(j)) {
+                setSource(k - 1);
+                b_.flags.ResultAccepted = true;
+            }
+        }
     }
     ScanRowBBrackets(b_);
     const Colour ac = A(k).number.colour;
