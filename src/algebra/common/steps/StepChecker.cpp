@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "algebra/common/ValueCheck.h"
+
 namespace nb::alg {
 
 namespace {
@@ -620,6 +622,10 @@ void checkTypedValue(StepHost& host, StepValues& v, Row& X, int k, bool pair, st
     const std::int64_t E = *v.expectedValue;
     const std::string T = std::to_string(E);
     v.expectedText = T;
+    if (hasLeadingZero(C)) {  // "00" is no way to write 0
+        wrongDigit();
+        return;
+    }
     auto value = [&]() -> std::optional<std::int64_t> {
         if (signs && !C.empty() && (C[0] == '-' || C[0] == '+')) {
             const auto n = parseNumber(std::string_view(C).substr(1));
