@@ -944,9 +944,11 @@ void StepFamily::signsAndLength(Ctx& c) {
 void StepFamily::backspaceAndScan(Ctx& c) {
     const int k = c.k();
     Cell& b = B(k);
+    bool tookOperator = false;  // the operator typed before cell k is taken back
     if (c.key == kBackspace) {
         if (b.number.text.empty()) {
             Label& before = k > 1 ? B(k - 1).op : b_.b.cell(k).open[Curly];  // cell 1 has nothing before it
+            tookOperator = k > 1 && !before.empty() && !anyOpener(b);
             if (c.m.backspaceClearsAllOpeners()) {
                 if (!anyOpener(b) && k > 1) before.text.clear();
                 for (Kind kd : {Round, Square, Curly}) b.open[kd].text.clear();
@@ -980,9 +982,10 @@ void StepFamily::backspaceAndScan(Ctx& c) {
             int j = k - 1;
             while (j > 1 && (!B(j).visible || B(j).number.empty())) --j;
             focusNum(j);
-            // A kept result cannot be typed again: it stands accepted, and
-            // the operator after it goes back under column k - 1.
-            if (resultKept(j)) {
+            // That number stood accepted when the operator was typed after it
+            // (a kept result always does): the operator typed again goes back
+            // under column k - 1.
+            if (tookOperator || resultKept(j)) {
                 setSource(k - 1);
                 b_.flags.ResultAccepted = true;
             }
