@@ -63,13 +63,18 @@ ClosingCheck CheckClosingBracket(Board& board, int sourceColumn, char closingKey
 // ---- "=" in row B
 
 bool CheckCopiedExponents(Board& board, int sourceColumn, CheckReport& report) {
+    const auto outcome =
+        powers::checkCopiedExponents(board.a, board.b, sourceColumn, report, powers::CopyRules{.gateAfterRefusal = false});
+    if (outcome != powers::CopyOutcome::Accepted) return false;
+    // Only a step taken closes the work on it. A "=" typed while a result is
+    // still being worked (a pair laid out, its reduced form due) leaves the
+    // result boxes, the bars and the sign of that result as they are: the
+    // reduced -9/2 is still typed with its "-".
     for (Cell& c : board.b.cells) c.barCaption = kBar;
     board.result.num.text.clear();
     board.result.den.text.clear();
-    const auto outcome =
-        powers::checkCopiedExponents(board.a, board.b, sourceColumn, report, powers::CopyRules{.gateAfterRefusal = false});
-    if (outcome == powers::CopyOutcome::Ended) board.flags.ResultNegative = false;
-    return outcome == powers::CopyOutcome::Accepted;
+    board.flags.ResultNegative = false;
+    return true;
 }
 
 // ---- the blue run
@@ -188,9 +193,15 @@ void ExpectedProduct(Board& board, int start) {
         if (!is(c.op, Colour::Red)) break;
         x.op[k] = c.op.text;
     }
+    // A quotient of two whole numbers that does not come out even is a
+    // fraction (7:9 is 7/9): the pair is worked as a division of fractions.
+    for (int j = first; first > 0 && j < last && !f.ProductHasDenominator; ++j)
+        if (x.op[j] == ":" && x.num[j] && x.num[j + 1] && *x.num[j + 1] != 0 && *x.num[j] % *x.num[j + 1] != 0)
+            f.ProductHasDenominator = true;
     // One rule for the whole pair: with a fraction among its operands it is
     // worked as a product of fractions, whole numbers included; two whole
-    // numbers are a whole-number pair, typed as one number.
+    // numbers whose product or quotient is whole are a whole-number pair,
+    // typed as one number.
     if (!f.ProductHasDenominator) return;
     for (int k = first; k <= last; ++k) f.RedFraction[k] = true;
     for (int j = first; j < last; ++j) {

@@ -53,7 +53,8 @@ ClosingCheck CheckClosingBracket(Board& board, int sourceColumn, char closingKey
 // on the nearest cell to its left holding something. On acceptance "=" is
 // written into the operator label that ends the step and true returned. A
 // wrong copy is one "No, copiasopra " and one copy error; a refused key is
-// never accepted after all. Otherwise flags.ResultNegative becomes false.
+// never accepted after all. Only an accepted step resets the bars, the result
+// boxes and flags.ResultNegative; any other "=" leaves the step under way as it is.
 bool CheckCopiedExponents(Board& board, int sourceColumn, CheckReport& report);
 
 // ---- the blue run: sum

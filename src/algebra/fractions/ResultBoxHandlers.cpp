@@ -1,5 +1,6 @@
 #include "algebra/fractions/ResultBoxHandlers.h"
 
+#include "algebra/common/ValueCheck.h"
 #include "algebra/fractions/Evaluation.h"
 
 namespace nb::alg::fractions {
@@ -15,7 +16,7 @@ char32_t resultBoxKey(const KeyMap& keys, const std::string& text, char32_t key)
 bool wrongCharacter(const std::string& text, const std::string& expected) {
     const std::size_t n = text.size();
     if (n == 0) return false;
-    if (n > expected.size()) return true;
+    if (hasLeadingZero(text) || n > expected.size()) return true;
     return text[n - 1] != expected[n - 1];
 }
 

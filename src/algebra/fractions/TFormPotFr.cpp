@@ -289,6 +289,14 @@ int commonBarEnd(const Row& row, int s) {
     while (e < kWidth && inCommonNumerator(row, e + 1)) ++e;
     return e;
 }
+// A text the tutor writes into a box (a refused character erased, a result
+// moved in) leaves the caret at its end, where the pupil goes on typing: a
+// Backspace then takes the last character, as after the pupil's own keys.
+void writeBox(Edit* e, const std::string& text) {
+    if (e->text() == text) return;
+    e->setText(text);
+    e->setSelection(e->length(), 0);
+}
 }  // namespace
 
 void TFormPotFr::pushCell(char letter, int k) {
@@ -301,12 +309,12 @@ void TFormPotFr::pushCell(char letter, int k) {
     const int barEnd = barStart ? commonBarEnd(row, barStart) : 0;
     const bool fraction = c.denVisible || barStart != 0;
     const int top = fraction ? place.fractionTop : place.wholeTop();
-    if (cc.box->text() != c.number.text) cc.box->setText(c.number.text);
+    writeBox(cc.box, c.number.text);
     cc.box->setFontColor(shownColour(c.number.colour));
     cc.box->setColor(background(c.numberBg));
     cc.box->setBounds(left, top, kBoxWidth, kBoxHeight);
     cc.box->setVisible(c.visible);
-    if (cc.den->text() != c.den.text) cc.den->setText(c.den.text);
+    writeBox(cc.den, c.den.text);
     cc.den->setFontColor(shownColour(c.den.colour));
     cc.den->setColor(background(c.denBg));
     cc.den->setBounds(left + c.denShift, place.denTop(), kBoxWidth, kBoxHeight);
@@ -344,7 +352,7 @@ void TFormPotFr::pushResultBoxes() {
     // label beside them.
     const int left = cellLeft(std::max(1, std::min(kWidth, r.cell)));
     auto box = [&](Edit* e, const Label& m, bool visible, Background bg, int top) {
-        if (e->text() != m.text) e->setText(m.text);
+        writeBox(e, m.text);
         e->setVisible(visible);
         e->setColor(background(bg));
         e->setBounds(left, top, kBoxWidth, kBoxHeight);

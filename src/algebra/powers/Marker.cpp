@@ -271,11 +271,13 @@ struct Marker {
     // ---- the chain mend
     bool redPair(int k) { return k < kWidth && mult(k) && c(k).op.colour == Colour::Red; }
     // Pair k continues the chain of pair k-1: both operators are "*" or ":" with
-    // no bracket between them.
+    // no group between them. A number alone in its brackets ("(7/3)", "(-2)")
+    // is one operand of the chain: 6:(7/3):9/7 divides left to right.
     bool chained(int k) {
         if (k < 2 || !mult(k - 1)) return false;
         for (Kind kind : {Round, Square, Curly})
-            if (c(k - 1).closes(kind) || c(k).opens(kind)) return false;
+            if ((c(k - 1).closes(kind) && !single(k - 1, kind)) || (c(k).opens(kind) && !single(k, kind)))
+                return false;
         return true;
     }
     void mendChains() {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "algebra/common/StepGuard.h"
+#include "algebra/common/ValueCheck.h"
 #include "algebra/powers/Power.h"
 #include "algebra/powers/PowerTutor.h"
 
@@ -695,6 +696,11 @@ void StepRow::change(int k) {
         else if (n > A.size()) copyRefusal("Non ");
         else accepted_ = t == A;
         if (m.readBlankAfterCopy) t_.window().readAloud(" ");
+        return;
+    }
+
+    if (hasLeadingZero(t)) {  // "00" is no way to write 0
+        calcRefusal(false);
         return;
     }
 

@@ -16,7 +16,6 @@ struct Case {
     const char* b;        // row B as typed before "="
     int acceptedAt;       // the row-B cell whose operator gets "=", 0 for none
     int copyErrors;
-    bool resultNegative;  // after the call, from true
     void (*tweak)(Board&) = nullptr;
 };
 
@@ -37,32 +36,32 @@ void mergedRun(Board& b) {
 TEST(FractionCopiedExponents, Cases) {
     const Case cases[] = {
         // The number's teal exponent is copied on its own column.
-        {"1+2+3^2=", 3, "1+2+3^2", 3, 0, true},
-        {"1+2+3^2=", 3, "1+2+3", 0, 1, true},
+        {"1+2+3^2=", 3, "1+2+3^2", 3, 0},
+        {"1+2+3^2=", 3, "1+2+3", 0, 1},
         // A fuchsia exponent is worked in this step: anything may stand there.
-        {"1+2+3^2=", 3, "1+2+9", 3, 0, true, fuchsiaExp3},
+        {"1+2+3^2=", 3, "1+2+9", 3, 0, fuchsiaExp3},
         // A group closed after the last column: its exponent goes with the cell the group became.
-        {"(1+2)^2=", 2, "(3)^2", 1, 0, true},
-        {"(1+2)^2=", 2, "(3)", 0, 1, false},
-        {"(1+2)=", 2, "(3)", 1, 0, true},
-        {"[1+2]=", 2, "[3]", 2, 0, true},
+        {"(1+2)^2=", 2, "(3)^2", 1, 0},
+        {"(1+2)^2=", 2, "(3)", 0, 1},
+        {"(1+2)=", 2, "(3)", 1, 0},
+        {"[1+2]=", 2, "[3]", 2, 0},
         // Cells hidden by a collapse keep their texts but are passed over.
-        {"(1/2+1/3+1/4)^2=", 3, "(13/12)^2", 1, 0, true, mergedRun},
+        {"(1/2+1/3+1/4)^2=", 3, "(13/12)^2", 1, 0, mergedRun},
         // The red-pair gate accepts a pair's result; a refused step stays refused.
-        {"1+2*3=", 3, "1+6", 3, 0, true, red3},
-        {"1+2*3=", 3, "1+6", 0, 1, true, red3StrayExponent},
+        {"1+2*3=", 3, "1+6", 3, 0, red3},
+        {"1+2*3=", 3, "1+6", 0, 1, red3StrayExponent},
         // Far columns follow the same rule: the group's cell found leftwards, past empty cells.
-        {"1+1+1+1+(1+1+1+1)^2=", 8, "1+1+1+1+(4)^2", 5, 0, true},
-        {"1+1+1+1+[1+1+1+1]^3=", 8, "1+1+1+1+[4]^3", 8, 0, true},
-        {"1+1+1+1+[1+1+1+1]^3=", 8, "1+1+1+1+[4]", 0, 1, true},
-        {"1+1+1+1+1+1+1+1+1+1+1+1^2=", 12, "1+1+1+1+1+1+1+1+1+1+1+1^2", 12, 0, true},
-        {"1+1+1+1+1+1+1+1+1+1+1+1^2=", 12, "1+1+1+1+1+1+1+1+1+1+1+1", 0, 1, true},
-        {"1+1+1+1+1+1+1+1+1+1+1+1=", 11, "1+1+1+1+1+1+1+1+1+1+2", 0, 0, false},
+        {"1+1+1+1+(1+1+1+1)^2=", 8, "1+1+1+1+(4)^2", 5, 0},
+        {"1+1+1+1+[1+1+1+1]^3=", 8, "1+1+1+1+[4]^3", 8, 0},
+        {"1+1+1+1+[1+1+1+1]^3=", 8, "1+1+1+1+[4]", 0, 1},
+        {"1+1+1+1+1+1+1+1+1+1+1+1^2=", 12, "1+1+1+1+1+1+1+1+1+1+1+1^2", 12, 0},
+        {"1+1+1+1+1+1+1+1+1+1+1+1^2=", 12, "1+1+1+1+1+1+1+1+1+1+1+1", 0, 1},
+        {"1+1+1+1+1+1+1+1+1+1+1+1=", 11, "1+1+1+1+1+1+1+1+1+1+2", 0, 0},
         // Row A goes on after the column, or the column is no cell: no answer.
-        {"1+2+3=", 2, "1+5", 0, 0, false},
-        {"1+2=", 0, "3", 0, 0, false},
-        {"1+2=", 13, "3", 0, 0, false},
-        {"7=", 1, "", 0, 0, false},
+        {"1+2+3=", 2, "1+5", 0, 0},
+        {"1+2=", 0, "3", 0, 0},
+        {"1+2=", 13, "3", 0, 0},
+        {"7=", 1, "", 0, 0},
     };
     for (const Case& c : cases) {
         Board b = boardOf(c.a, false);
@@ -80,9 +79,11 @@ TEST(FractionCopiedExponents, Cases) {
         EXPECT_EQ(at, c.acceptedAt) << c.a << " / " << c.b;
         EXPECT_EQ(log.copies, c.copyErrors) << c.a << " / " << c.b;
         EXPECT_EQ(log.keys.size(), static_cast<std::size_t>(c.copyErrors)) << c.a;
-        EXPECT_EQ(b.flags.ResultNegative, c.resultNegative) << c.a << " / " << c.b;
-        EXPECT_EQ(b.b.cell(1).barCaption, "___");
-        EXPECT_EQ(b.result.num.text, "");
+        // Only a step taken resets the bars, the result boxes and the sign of
+        // the result; any other "=" leaves the work under way as it stands.
+        EXPECT_EQ(b.flags.ResultNegative, !accepted) << c.a << " / " << c.b;
+        EXPECT_EQ(b.b.cell(1).barCaption, accepted ? "___" : "________") << c.a << " / " << c.b;
+        EXPECT_EQ(b.result.num.text, accepted ? "" : "5") << c.a << " / " << c.b;
     }
 }
 

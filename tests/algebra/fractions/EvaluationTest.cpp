@@ -122,6 +122,9 @@ TEST(FractionProduct, ExpectedValuesOfARedPair) {
         {"3*4=", 1, "1:3/1* 2:4/1 ", "/", false, false, "3r*r4r=t"},
         {"2*3+1/2=", 1, "1:2/1* 2:3/1 ", "/", false, false, "2r*r3r+t1t/2t=t"},
         {"1/2+6:(-3)=", 2, "2:6/1: 3:-3/1 ", "/", false, false, "1t/2t+t6r:r(-3r)=t"},
+        // A quotient of whole numbers that does not come out even is a fraction.
+        {"1/2+7:9=", 2, "2:7/1: 3:9/1 ", "7/9", true, false, "1t/2t+t7r:r9r=t"},
+        {"1/2+(-7):2=", 2, "2:-7/1: 3:2/1 ", "-7/2", true, true, "1t/2t+t(-7r):r2r=t"},
     };
     for (const Case& c : cases) {
         Board b = boardOf(c.row);

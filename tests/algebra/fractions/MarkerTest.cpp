@@ -93,6 +93,9 @@ TEST(FractionMarker, OutsideAllBrackets) {
         // A chain is worked one pair at a time.
         {"3*4*5*6=", "3r*r4r*t5r*r6r=t", true, ""},
         {"16/3:4:2=", "16r/3r:r4r:t2t=t", true, ""},
+        // A fraction alone in its brackets is one operand of the chain.
+        {"9/2*8/6:(7/3):9/7=", "9r/2r*r8r/6r:t(7t/3t):t9t/7t=t", true, ""},
+        {"6:(7/3):9/7=", "6r:r(7r/3r):t9t/7t=t", true, ""},
     };
     for (const Case& c : cases) expectMarks(c);
 }

@@ -33,6 +33,8 @@ TEST(ResultBoxes, WrongCharacter) {
         {"", "-7", false},  {"-", "-7", false},  {"+", "-7", true},    {"7", "-7", true},
         {"12", "125", false}, {"126", "125", true}, {"1256", "125", true}, {"5", "5", false},
         {"6", "5", true},   {"1", "", true},
+        // A number is written without leading zeros: 0 is "0", never "00" or "-00".
+        {"0", "0", false},  {"00", "0", true},   {"-0", "-0", false},  {"-00", "-00", true},
     };
     for (const Case& c : cases) EXPECT_EQ(wrongCharacter(c.text, c.expected), c.wrong) << c.text << " " << c.expected;
 }

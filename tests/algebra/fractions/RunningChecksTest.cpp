@@ -43,6 +43,11 @@ TEST(RunningChecks, ValueAgainstExpectedInteger) {
         // A product compares a one-character value as text.
         {"+6", 6, Variant::Product, "No", true, false, ""},
         {"+6", 6, Variant::Pair, "", false, true, ""},
+        // A number is written without leading zeros, its value aside.
+        {"0", 0, Variant::Pair, "", false, true, ""},
+        {"00", 0, Variant::Pair, "No ", false, false, ""},
+        {"-00", 0, Variant::Run, "No ", false, false, ""},
+        {"00", 0, Variant::Power, "No ", false, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " for " + std::to_string(c.expected));

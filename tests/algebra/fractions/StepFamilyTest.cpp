@@ -312,12 +312,81 @@ TEST(StepFamily, ReducedDenominatorOfAResultCell) {
     t.board.scratch.simpleDen = 15;
     t.board.b.cell(1).numberBg = t.board.b.cell(1).denBg = Background::Hint;
     t.board.flags.ResultReducible = true;
+    for (int k : {1, 2}) t.board.a.cell(k).number.colour = Colour::Navy;  // the run waits for its reduced form
     t.focusDen(1);
     t.type("13");
     EXPECT_EQ(t.said, std::vector<std::string>{"No "});
     EXPECT_EQ(t.board.b.cell(1).den.text, "1");
     t.type("5");
     EXPECT_FALSE(t.board.focus.den);  // the reduced numerator is typed next
+}
+
+// 81/9:(-4/2) worked: its reduced result -9/2 accepted in cell 1, the pair
+// red again in row A, cell 2 hidden by the collapse.
+Cell& keptResult(StepFixture& t) {
+    t.load("81/9:(-4/2)*0=");
+    Cell& b1 = t.board.b.cell(1);
+    b1.number.text = "-9";
+    b1.den.text = "2";
+    b1.numberBg = b1.denBg = Background::Hint;
+    t.board.b.cell(2).visible = false;
+    return b1;
+}
+
+// An accepted result cell (its pair red again in row A) keeps its value: no
+// key could type it again, so Backspace takes back only a closer after it.
+TEST(StepFamily, AcceptedResultCellKeepsItsValue) {
+    StepFixture t;
+    Cell& b1 = keptResult(t);
+    ASSERT_EQ(t.board.a.cell(1).number.colour, Colour::Red);
+    b1.close[Round].text = ")";
+    t.focusNum(1);
+    t.type("\b");
+    EXPECT_TRUE(b1.close[Round].empty());
+    t.type("\b\b9");
+    EXPECT_EQ(b1.number.text, "-9");
+    t.focusDen(1);
+    t.type("\b3");
+    EXPECT_EQ(b1.den.text, "2");
+    EXPECT_EQ(t.said, std::vector<std::string>{});
+}
+
+// Backspace in an empty cell takes back the operator before it and goes back
+// to the nearest number typed: past the empty second cell of a pair of whole
+// numbers, past the cells a collapsed pair hid. That number stands accepted,
+// so the operator typed again goes back where it was.
+TEST(StepFamily, BackspaceGoesBackToTheNearestNumber) {
+    struct Case {
+        const char* name;
+        void (*prepare)(StepFixture&);  // leaves the operator after cell 2, the focus in cell 3
+        const char* op;
+    } cases[] = {
+        {"a pair of whole numbers", [](StepFixture& t) {
+             t.load("2*0+3=");
+             t.focusNum(1);
+             t.type("0+");
+         }, "+"},
+        {"a kept result", [](StepFixture& t) {
+             keptResult(t);
+             t.board.b.cell(2).op.text = "*";
+             t.source = 3;
+             t.focusNum(3);
+         }, "*"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StepFixture t;
+        c.prepare(t);
+        ASSERT_EQ(t.board.b.cell(2).op.text, c.op);
+        ASSERT_EQ(t.board.focus.k, 3);
+        t.type("\b");
+        EXPECT_EQ(t.board.b.cell(2).op.text, "");
+        EXPECT_EQ(t.board.focus.k, 1);
+        t.type(c.op);
+        EXPECT_EQ(t.board.b.cell(2).op.text, c.op);
+        EXPECT_EQ(t.board.focus.k, 3);
+        EXPECT_EQ(t.said, std::vector<std::string>{});
+    }
 }
 
 // A red pair's round exponent waits to be copied; once copied, nothing waits.
@@ -500,6 +569,7 @@ TEST(StepFamily, BackspaceTakesBackOpeners) {
         StepFixture t;
         t.load(withFractionAt(k));
         Cell& b = t.board.b.cell(k);
+        t.board.b.cell(k - 1).number.text = "1";
         t.board.b.cell(k - 1).op.text = "+";
         b.open[Curly].text = "{";
         b.open[Square].text = "[";

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "algebra/fractions/steps/TutorSteps.h"
 #include "algebra/integers/WindowFixture.h"
 #include "speech/RecordingSpeech.h"
 #include "ui/Headless.h"
@@ -125,6 +126,21 @@ TEST_F(FractionWindowTest, AResultBoxRefusesAWrongDigitAtOnce) {
     type("w");  // the letter for minus types "-", which is wrong here
     EXPECT_EQ(form->find("EdRisNmr")->text(), "");
     EXPECT_EQ(form->find("FNmErrClc")->text(), "2");
+}
+
+// A refused character is erased by the tutor: the caret stays at the end of
+// what is left, so the pupil's next Backspace or digit goes there.
+TEST_F(FractionWindowTest, ARefusedCharacterLeavesTheCaretAtTheEnd) {
+    form->tutor().setStepCells(makeStepCells(form->tutor()));
+    answer("3*0+1/2=");
+    ASSERT_EQ(app.focused(), form->find("REdB1"));
+    auto* box = form->get<Edit>("REdB1");
+    type("00");  // 0 is written without leading zeros
+    EXPECT_EQ(box->text(), "0");
+    EXPECT_EQ(form->find("FNmErrClc")->text(), "1");
+    EXPECT_EQ(box->selStart(), 1);
+    type("\b");
+    EXPECT_EQ(box->text(), "");
 }
 
 TEST_F(FractionWindowTest, NumeratorsOverACommonDenominatorShareOneBar) {

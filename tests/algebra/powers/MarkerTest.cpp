@@ -79,6 +79,11 @@ TEST(PowerMarker, ChainMend) {
         {"(2*3*4*5)=", "(2r*r3r*t4r*r5r)=t", true},
         // Pairs in different brackets are not a chain.
         {"(2*3)*(4*5)=", "(2r*r3r)*t(4r*r5r)=t", true},
+        // A number alone in its brackets is one operand of the chain: the
+        // divisions go left to right, the product of two "*" at once.
+        {"8*2:(-2):4=", "8r*r2r:t(-2t):t4t=t", true},
+        {"2*3*(4)*5=", "2r*r3r*t(4r)*r5r=t", true},
+        {"16:(4):2=", "16r:r(4r):t2t=t", true},
     };
     for (const Case& c : cases) expectMarks(c);
 }

@@ -313,6 +313,7 @@ TEST(PowerStepFamily, ValueCheckerLengthRule) {
     } cases[] = {
         {"25*4=", "", "100", "100", true, 0, 0},
         {"25*4=", "", "11", "1", false, 1, 0},       // wrong at the second character
+        {"3*0+2^2=", "", "00", "0", true, 1, 0},     // 0 is written without leading zeros
         {"2*(-2)^3=", "2*(", "-8", "-8", true, 0, 0},
         {"2*(-2)^3=", "2*(", "8", "", false, 1, 0},   // the sign's place
         {"(-2)^3+1=", "", "+", "", false, 0, 0},      // "+" before a power goes without a word

@@ -193,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedValueCheck, ::testing::Values(
     ValueCase{"a negative result begins with its sign", "1+2+3+4+(-3)*4=", true, "d1", "[Non ]", "", false, 1, 0},
     ValueCase{"-12", "1+2+3+4+(-3)*4=", true, "d-12", "", "-12", true, 0, 0},
     ValueCase{"truncated quotient", "1+2+3+4+(-7):2=", true, "d-3", "", "-3", true, 0, 0},
+    ValueCase{"0 without leading zeros", "1+2+3+4+3*0=", true, "00", "[Non ]", "0", true, 1, 0},
     ValueCase{"four characters", "1+2+3+4+(-41)*3=", true, "d-124", "[Non ]", "-12", false, 1, 0},
     ValueCase{"-123 accepted", "1+2+3+4+(-41)*3=", true, "d-123", "", "-123", true, 0, 0},
     ValueCase{"copy of 7: 77", "1+2+3+4+7=", false, "77", "[No, copy above ]", "7", true, 0, 1},

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "algebra/common/StepGuard.h"
+#include "algebra/common/ValueCheck.h"
 
 namespace nb::alg {
 
@@ -624,6 +625,10 @@ void checkTypedValue(StepHost& host, StepValues& v, Row& X, int k, bool pair, st
     const std::int64_t E = *v.expectedValue;
     const std::string T = std::to_string(E);
     v.expectedText = T;
+    if (hasLeadingZero(C)) {  // "00" is no way to write 0
+        wrongDigit();
+        return;
+    }
     auto value = [&]() -> std::optional<std::int64_t> {
         if (signs && !C.empty() && (C[0] == '-' || C[0] == '+')) {
             const auto n = parseNumber(std::string_view(C).substr(1));

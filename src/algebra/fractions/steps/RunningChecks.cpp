@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "algebra/common/ValueCheck.h"
+
 namespace nb::alg::fractions {
 
 std::optional<std::int64_t> textValue(std::string_view text) {
@@ -44,6 +46,7 @@ CheckOutcome checkRunningValue(std::string_view b, std::int64_t e, Variant v) {
         out.replaceBy = t;
         return out;
     }
+    if (hasLeadingZero(b)) return refuse(calc(), false);  // "00" is no way to write 0
     if (t.size() == 1) {
         const bool differs = v == Variant::Product ? b != t : !equalsValue(b, e);
         if (differs) return refuse(calc(v == Variant::Run ? "No " : "No"), true);

@@ -93,6 +93,14 @@ bool StepFamily::productOfFractions(int k) const {
            f.RedFraction[static_cast<std::size_t>(k + 1)];
 }
 
+// A result cell whose value was accepted: row A's pair or run over it is red
+// or blue again. It keeps its value (no key could type it again), so its
+// number and denominator take neither digits nor Backspace.
+bool StepFamily::resultKept(int k) const {
+    const Colour ac = b_.a.cell(k).number.colour;
+    return b_.b.cell(k).numberBg == Background::Hint && (ac == Colour::Blue || ac == Colour::Red);
+}
+
 // ================================================================ key checker
 
 // The order of the sections of a numerator box's key checker.
@@ -962,9 +970,11 @@ void StepFamily::signsAndLength(Ctx& c) {
 void StepFamily::backspaceAndScan(Ctx& c) {
     const int k = c.k();
     Cell& b = B(k);
+    bool tookOperator = false;  // the operator typed before cell k is taken back
     if (c.key == kBackspace) {
         if (b.number.text.empty()) {
             Label& before = k > 1 ? B(k - 1).op : b_.b.cell(k).open[Curly];  // cell 1 has nothing before it
+            tookOperator = k > 1 && !before.empty() && !anyOpener(b);
             if (c.m.backspaceClearsAllOpeners()) {
                 if (!anyOpener(b) && k > 1) before.text.clear();
                 for (Kind kd : {Round, Square, Curly}) b.open[kd].text.clear();
@@ -988,8 +998,24 @@ void StepFamily::backspaceAndScan(Ctx& c) {
                     break;
                 }
             }
+            // Backspace takes back what follows a kept result, never the result.
+            if (c.key == kBackspace && resultKept(k)) c.key = 0;
         }
-        if (c.key == kBackspace && c.m.backspaceLeavesCell() && B(k - 1).op.empty()) focusNum(k - 1);
+        if (c.key == kBackspace && c.m.backspaceLeavesCell() && B(k - 1).op.empty()) {
+            // Back to the nearest number typed: a collapsed pair or run hides
+            // the cells it merged (a hidden box takes no key), and a pair of
+            // whole numbers leaves its second cell empty, where nothing is judged.
+            int j = k - 1;
+            while (j > 1 && (!B(j).visible || B(j).number.empty())) --j;
+            focusNum(j);
+            // That number stood accepted when the operator was typed after it
+            // (a kept result always does): the operator typed again goes back
+            // under column k - 1.
+            if (tookOperator || resultKept(j)) {
+                setSource(k - 1);
+                b_.flags.ResultAccepted = true;
+            }
+        }
     }
     ScanRowBBrackets(b_);
     const Colour ac = A(k).number.colour;

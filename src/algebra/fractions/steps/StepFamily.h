@@ -162,6 +162,7 @@ private:
     void fillPartialLine();
     std::optional<std::int64_t> partialSum();
     bool productOfFractions(int k) const;
+    bool resultKept(int k) const;
     bool crossStart(int k, char32_t& key);
     void layOutSumBar(int k);
     bool resultOpeners(Ctx& c);

@@ -40,8 +40,9 @@ void StepFamily::setDenominator(int k, const std::string& text) {
     denominatorChanged(k);
 }
 
-// A simulated Backspace into the box: its key handler first (Backspace always
-// passes), then the last character goes and the change handler runs again.
+// A simulated Backspace into the box: its key handler first (Backspace passes
+// but in a kept result), then the last character goes and the change handler
+// runs again.
 void StepFamily::eraseLast(int k, bool den) {
     char32_t key = kBackspace;
     if (den) denominatorKey(k, key);
@@ -569,7 +570,7 @@ void StepFamily::invertedPairComplete(int k) {
 
 // The key filter of a denominator box: digits and Backspace; after a
 // division's copied dividend the times letter turns it into a product.
-// Operators never enter the box, and Backspace always passes.
+// Operators never enter the box; Backspace passes but in a kept result.
 void StepFamily::denominatorKey(int k, char32_t& key) {
     const Member m = memberFor(k);
     Cell& a = A(k);
@@ -594,6 +595,7 @@ void StepFamily::denominatorKey(int k, char32_t& key) {
         return;
     }
     if (b.denBg == Background::Hint && !b_.flags.ResultReducible && isDigit(key)) key = 0;
+    if (resultKept(k)) key = 0;  // an accepted result keeps its denominator
     if (b.den.text.size() >= 7 && key != kBackspace) key = 0;
 }
 

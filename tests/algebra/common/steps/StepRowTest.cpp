@@ -45,6 +45,9 @@ const ValueRow kValues[] = {
     {"PairWrongWholeNumber", "7*8+2=", 1, "57", "5", false, 1, 1, 0, "Non "},
     {"PairQuotientTruncated", "9:4+1=", 1, "2", "2", true, 2, 0, 0, ""},
     {"PairZero", "3*0+1=", 1, "0", "0", true, 2, 0, 0, ""},
+    // A number is written without leading zeros: 0 is "0", never "00".
+    {"PairZeroWithLeadingZeros", "3*0+1=", 1, "000", "0", true, 2, 2, 0, "Non "},
+    {"RunZeroWithLeadingZero", "5-5=", 1, "00", "0", true, 2, 1, 0, "Non "},
     {"PairThreeDigits", "12*10+1=", 1, "120", "120", true, 2, 0, 0, ""},
     {"PairSecondDigitWrong", "12*10+1=", 1, "13", "1", false, 1, 1, 0, "Non "},
     {"PairThirdDigitWrong", "12*10+1=", 1, "121", "12", false, 1, 1, 0, "Non "},
