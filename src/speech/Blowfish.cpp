@@ -85,6 +85,7 @@ void CipherKey::decipherAt(const std::uint8_t* file, std::size_t from, std::uint
     // The window holds the register's bytes: the eight bytes before the run
     // (the start register before byte 8), then the run's cipher bytes, copied
     // before dst may overwrite them.
+    if (n == 0) return;  // an empty file may have no bytes at all
     constexpr std::size_t kChunk = 4096;
     std::uint8_t window[BLOWFISH_BLOCK_SIZE + kChunk];
     if (from >= BLOWFISH_BLOCK_SIZE) {
