@@ -66,7 +66,9 @@ bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
     if (fd < 0) return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0;
-    bytes.resize(ok ? std::size_t(st.st_size) : 0);
+    // One byte more than the file holds, so that the read that finds its
+    // end needs no more room.
+    bytes.resize(ok ? std::size_t(st.st_size) + 1 : 0);
     std::size_t got = 0;
     while (ok) {
         // Read to the end even when the file grew since fstat.
