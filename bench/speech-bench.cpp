@@ -3,6 +3,8 @@
 //     file written) against espeak-ng's whole process writing the same
 //     sentence to a WAV file;
 //   - our cold first request after start-up (samples read and deciphered);
+//   - how much of the start-up and of that request is deciphering (the
+//     tables' bytes and the samples' bytes at the cipher's measured speed);
 //   - our whole process, start to WAV (this program run again as a process
 //     that starts the engine, reads the sentence to its WAV file and ends),
 //     against espeak-ng's, in paired runs.
@@ -21,10 +23,12 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "speech-bench-data.h"
+#include "speech/Blowfish.h"
 #include "speech/Engine.h"
 
 extern char** environ;
@@ -96,6 +100,7 @@ int main(int argc, char** argv) {
     std::vector<double> startup;
     std::unique_ptr<nb::speech::Engine> engine;
     double cold = 0;
+    std::size_t samples = 0, sampleBytes = 0;
     for (int i = 0; i < 7; ++i) {
         engine.reset();
         startup.push_back(timeMs([&] { engine = std::make_unique<nb::speech::Engine>(app, nullptr, opt); }));
@@ -103,8 +108,24 @@ int main(int argc, char** argv) {
             std::cerr << "speech-bench: the engine did not start on " << data << "\n";
             return 1;
         }
+        std::set<fs::path> enciphered;  // each read and deciphered once
+        engine->core().setLayHook([&](const std::vector<nb::speech::SpeechCore::LaidSample>& laid) {
+            for (const auto& l : laid)
+                if (nb::speech::IsEnciphered(l.segment.folder)) enciphered.insert(engine->core().samplePath(l.segment));
+        });
         cold = timeMs([&] { engine->ReadAloud(kSentence); });  // the first request after start-up
+        engine->core().setLayHook(nullptr);
+        samples = enciphered.size();
+        sampleBytes = 0;
+        for (const auto& p : enciphered) sampleBytes += fs::file_size(p);
     }
+    // Where the start-up and the first request go: every byte of the word
+    // tables and of the samples laid is deciphered once, at this speed.
+    std::size_t tableBytes = 0;
+    for (const char* t : {"sillabe", "finali", "paco"}) tableBytes += fs::file_size(data / t);
+    std::vector<std::uint8_t> block(1 << 20, 0x5A);
+    const nb::speech::CipherKey key("speech-bench");
+    const double perByte = timeMs([&] { key.decipher(block.data(), block.data(), block.size()); }) / double(block.size());
     std::vector<double> ours;
     for (int i = 0; i < 41; ++i) ours.push_back(timeMs([&] { engine->ReadAloud(kSentence); }));
 
@@ -124,8 +145,11 @@ int main(int argc, char** argv) {
     fs::remove_all(tmp);
 
     const double s = median(startup), o = median(ours), e = median(espeak), p = median(ourProcess);
-    std::printf("start-up (lists, tables, store): %.2f ms\n", s);
-    std::printf("our first request after start-up (samples read, deciphered; WAV written): %.3f ms\n", cold);
+    std::printf("start-up (lists, tables, store): %.2f ms, of which deciphering the tables' %zu bytes: %.2f ms\n", s,
+                tableBytes, perByte * double(tableBytes));
+    std::printf("our first request after start-up (samples read, deciphered; WAV written): %.3f ms, "
+                "of which deciphering %zu samples' %zu bytes: %.2f ms\n",
+                cold, samples, sampleBytes, perByte * double(sampleBytes));
     std::printf("our request (reader's passes, utterance, WAV written): %.3f ms\n", o);
     std::printf("our process, start to WAV (the reader's pauses not slept): %.2f ms\n", p);
     std::printf("espeak-ng process, start to WAV: %.2f ms\n", e);

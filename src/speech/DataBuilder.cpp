@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -735,6 +736,13 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
                               1,   0,   8,   0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
         writeAll(out / "head4_16.wav", h, sizeof h);
     }
+
+    // The record of how many samples each folder holds speaks for a folder
+    // only while the folder is unchanged: the folders are dated before the
+    // record, and a file added to or removed from one later dates it anew.
+    const auto recordTime = fs::last_write_time(keyFile);
+    for (int code = 1; code <= 15; ++code)
+        fs::last_write_time(out / FolderOfCode(code), recordTime - std::chrono::seconds(1));
 
     report.words = words.size();
     report.symbols = symbolList.size();

@@ -1,6 +1,9 @@
 #include "speech/DataFolder.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <fstream>
@@ -33,5 +36,39 @@ fs::path userFolder(const char* variable, const char* underHome) {
 
 fs::path UserCacheFolder() { return userFolder("XDG_CACHE_HOME", ".cache"); }
 fs::path UserConfigFolder() { return userFolder("XDG_CONFIG_HOME", ".config"); }
+
+FileRewrite::FileRewrite(const fs::path& file) {
+    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) openError_ = error_ = errno ? errno : EIO;
+}
+
+FileRewrite::~FileRewrite() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileRewrite::write(const void* bytes, std::size_t n) {
+    if (fd_ < 0 || error_) return false;
+    const auto* p = static_cast<const char*>(bytes);
+    while (n > 0) {
+        const ssize_t w = ::pwrite(fd_, p, n, off_t(written_));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            error_ = w < 0 ? errno : EIO;
+            return false;
+        }
+        p += w;
+        n -= std::size_t(w);
+        written_ += std::size_t(w);
+    }
+    return true;
+}
+
+int FileRewrite::finish() {
+    if (fd_ < 0) return error_;
+    if (!error_ && ::ftruncate(fd_, off_t(written_)) != 0) error_ = errno;
+    if (::close(fd_) != 0 && !error_) error_ = errno;
+    fd_ = -1;
+    return error_;
+}
 
 }  // namespace nb::speech

@@ -1,5 +1,6 @@
 #pragma once
 // Where the speech data live and where the engine may write.
+#include <cstddef>
 #include <filesystem>
 
 namespace nb::speech {
@@ -14,5 +15,33 @@ std::filesystem::path ResolveDataFolder(const std::filesystem::path& setting = {
 // else ~/.config/numbrel.
 std::filesystem::path UserCacheFolder();
 std::filesystem::path UserConfigFolder();
+
+// Writes a file's new contents over its old ones, then cuts it to their
+// length. The engine rewrites its configuration at every start and its WAV
+// file for every utterance: a file opened truncated makes ext4 flush it to
+// disk when it is closed (its guard for files replaced that way), which costs
+// milliseconds each time; written over, the file stays in the page cache.
+class FileRewrite {
+public:
+    // Opens the file, creating it when missing.
+    explicit FileRewrite(const std::filesystem::path& file);
+    ~FileRewrite();
+    FileRewrite(const FileRewrite&) = delete;
+    FileRewrite& operator=(const FileRewrite&) = delete;
+
+    // 0 when the file is open, else the error number of the failure.
+    int openError() const { return openError_; }
+    // Writes the bytes after those written so far; false on a failure.
+    bool write(const void* bytes, std::size_t n);
+    // Cuts the file to what was written and closes it: 0, or the error
+    // number of the first failure (of the opening, a write or this).
+    int finish();
+
+private:
+    int fd_ = -1;
+    int openError_ = 0;
+    int error_ = 0;
+    std::size_t written_ = 0;
+};
 
 }  // namespace nb::speech

@@ -132,12 +132,14 @@ void Engine::writeEngineConfig() {
     std::error_code ec;
     fs::create_directories(configFolder, ec);
     fs::create_directories(cacheFolder, ec);
-    std::ofstream out(configPath(), std::ios::binary | std::ios::trunc);
     const std::string folder = folderText(dataFolder_);
     const std::string lines[10] = {folder, "0", "0", "0", "0", "0", "0", folder, "0", "0"};
-    for (const auto& l : lines) out << l << "\r\n";
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + configPath().string() + ": " + std::strerror(errno));
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    FileRewrite out(configPath());
+    out.write(text.data(), text.size());
+    if (const int err = out.finish(); err != 0)
+        throw std::runtime_error("cannot write " + configPath().string() + ": " + std::strerror(err));
 }
 
 void Engine::readEngineConfig() {
@@ -215,20 +217,17 @@ void Engine::playUtterance(long long doubledLength) {
 
     const fs::path wav = wavPath();
     {
-        errno = 0;
-        std::ofstream out(wav, std::ios::binary | std::ios::trunc);
-        const int created = out ? 0 : (errno ? errno : EIO);
-        setStatus(form_->Label1, "errore nel file " + std::to_string(created));
+        FileRewrite out(wav);
+        setStatus(form_->Label1, "errore nel file " + std::to_string(out.openError()));
         app_.processMessages();
-        if (out) {
-            out.write(reinterpret_cast<const char*>(core_.store().header().data()), SampleStore::kHeaderSize);
-            out.write(reinterpret_cast<const char*>(data), std::streamsize(n));
+        if (!out.openError()) {
+            out.write(core_.store().header().data(), SampleStore::kHeaderSize);
+            out.write(data, std::size_t(n));
             app_.processMessages();
-            out.close();
             // A file that could not be written is reported; the utterance is
             // still played from memory.
-            if (out) setStatus(form_->Label1, "");
-            else setStatus(form_->Label1, "errore nel file " + std::to_string(errno ? errno : EIO));
+            if (const int err = out.finish(); err == 0) setStatus(form_->Label1, "");
+            else setStatus(form_->Label1, "errore nel file " + std::to_string(err));
         }
     }
 

@@ -1,8 +1,12 @@
 #include "speech/SpeechCore.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <cstdlib>
 #include <iterator>
@@ -54,7 +58,55 @@ std::string FolderOfCode(int code) {
 
 bool IsEnciphered(int code) { return code == 1 || code == 2 || code == 4; }
 
+namespace {
+// The whole of a data file, read in one go at its size; false when it cannot
+// be opened or read.
+bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    // One byte more than the file holds, so that the read that finds its
+    // end needs no more room.
+    bytes.resize(ok ? std::size_t(st.st_size) + 1 : 0);
+    std::size_t got = 0;
+    while (ok) {
+        // Read to the end even when the file grew since fstat.
+        if (got == bytes.size()) bytes.resize(bytes.size() + 4096);
+        const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) ok = false;
+        else if (r == 0) break;
+        else got += std::size_t(r);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return ok;
+}
+}  // namespace
+
 SpeechCore::SpeechCore(std::size_t storeSize) : store_(storeSize) {}
+
+void SpeechCore::setKeys(DataKeys k) {
+    keys_ = std::move(k);
+    cipherKeys_.clear();
+    cache_.clear();
+    cacheBytes_ = 0;
+}
+
+const CipherKey* SpeechCore::folderKey(int folder) {
+    auto it = cipherKeys_.find(folder);
+    if (it == cipherKeys_.end()) {
+        const auto text = keys_.folders.find(folder);
+        std::optional<CipherKey> key;
+        try {
+            key.emplace(text == keys_.folders.end() ? std::string() : text->second);
+        } catch (const CipherError&) {
+        }
+        it = cipherKeys_.emplace(folder, std::move(key)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
 
 // ---------------------------------------------------------------- loading
 
@@ -88,21 +140,21 @@ void SpeechCore::loadLists() {
 void SpeechCore::loadWordTables() {
     const std::pair<const char*, WordTable*> tables[] = {
         {"sillabe", &syllables_}, {"finali", &finals_}, {"paco", &paco_}};
+    std::optional<CipherKey> key;
+    std::vector<std::uint8_t> bytes;
     for (auto [name, table] : tables) {
         const fs::path path = samples_ / name;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw SpeechIoError(path.string());
-        std::vector<char> buf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) throw SpeechIoError(path.string());
+        if (!ReadWholeFile(path, bytes)) throw SpeechIoError(path.string());
         try {
-            DecipherBuffer(keys_.tables, reinterpret_cast<std::uint8_t*>(buf.data()), buf.size());
+            if (!key) key.emplace(keys_.tables);
         } catch (const CipherError&) {
             throw SpeechIoError(path.string());
         }
+        key->decipher(bytes.data(), bytes.data(), bytes.size());
+        const std::string_view buf(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         // A table deciphered with the wrong key, or cut short, lacks its end mark.
-        if (std::string_view(buf.data(), buf.size()).find("ZZZZZZZ") == std::string_view::npos)
-            throw SpeechIoError(path.string());
-        table->loadText(std::string_view(buf.data(), buf.size()), hooks_.pump);
+        if (buf.find("ZZZZZZZ") == std::string_view::npos) throw SpeechIoError(path.string());
+        table->loadText(buf, hooks_.pump);
         pump();
     }
 }
@@ -245,24 +297,18 @@ const std::vector<std::uint8_t>* SpeechCore::cachedSample(const fs::path& path, 
     ioError = false;
     const std::string key = path.string();
     if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ioError = true;
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
         ioError = true;
         return nullptr;
     }
     if (IsEnciphered(folder)) {
-        auto k = keys_.folders.find(folder);
-        try {
-            DecipherBuffer(k == keys_.folders.end() ? std::string() : k->second, bytes.data(), bytes.size());
-        } catch (const CipherError&) {
+        const CipherKey* k = folderKey(folder);
+        if (!k) {
             ioError = true;
             return nullptr;
         }
+        k->decipher(bytes.data(), bytes.data(), bytes.size());
     }
     if (bytes.empty()) {
         scratch_.clear();
@@ -308,11 +354,25 @@ std::vector<std::string> SpeechCore::checkData() const {
     std::vector<std::string> problems;
     // One listing per folder, names only: a start-up must stay quick. A
     // folder holding as many samples as the data were made with is whole,
-    // and its names are not looked up one by one.
+    // and its names are not looked up one by one. A folder dated before the
+    // data's record of those counts has not changed since (adding or removing
+    // a file dates it anew), so it is not even listed.
+    struct stat record {};
+    const bool recorded = ::stat((base_ / kDataSettingsFile).c_str(), &record) == 0;
+    auto unchangedSinceRecord = [&](int folder) {
+        struct stat st {};
+        if (!recorded || ::stat((base_ / FolderOfCode(folder)).c_str(), &st) != 0) return false;
+        return st.st_mtim.tv_sec < record.st_mtim.tv_sec ||
+               (st.st_mtim.tv_sec == record.st_mtim.tv_sec && st.st_mtim.tv_nsec < record.st_mtim.tv_nsec);
+    };
     std::map<int, std::unordered_set<std::string>> present;
     std::map<int, bool> whole;
     auto has = [&](int folder, const std::string& name) {
         auto w = whole.find(folder);
+        if (w == whole.end() && keys_.samples.count(folder) && unchangedSinceRecord(folder)) {
+            present.emplace(folder, std::unordered_set<std::string>());
+            w = whole.emplace(folder, true).first;
+        }
         if (w == whole.end()) {
             std::unordered_set<std::string> names;
             std::size_t count = 0;

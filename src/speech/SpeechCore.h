@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "speech/Blowfish.h"
 #include "speech/SampleStore.h"
 #include "speech/WordLists.h"
 
@@ -70,11 +72,7 @@ public:
     void setSampleFolder(std::filesystem::path p) { samples_ = std::move(p); }
     const std::filesystem::path& baseFolder() const { return base_; }
     const std::filesystem::path& sampleFolder() const { return samples_; }
-    void setKeys(DataKeys k) {
-        keys_ = std::move(k);
-        cache_.clear();
-        cacheBytes_ = 0;
-    }
+    void setKeys(DataKeys k);
 
     // ---- loading
     void clearLists();
@@ -174,6 +172,10 @@ private:
     // Samples as laid (deciphered), kept after their first use: deciphering
     // costs a block encryption per byte.
     const std::vector<std::uint8_t>* cachedSample(const std::filesystem::path& path, int folder, bool& ioError);
+    // Each folder's key schedule, made when the folder is first read (none
+    // for a key text the cipher refuses).
+    const CipherKey* folderKey(int folder);
+    std::map<int, std::optional<CipherKey>> cipherKeys_;
     std::unordered_map<std::string, std::vector<std::uint8_t>> cache_;
     std::size_t cacheBytes_ = 0;
     static constexpr std::size_t kCacheLimit = 48u << 20;

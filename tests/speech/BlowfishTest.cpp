@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <nettle/blowfish.h>
+#include <nettle/cfb.h>
+
+#include <random>
 
 #include <string>
 #include <vector>
@@ -82,6 +85,65 @@ TEST(Blowfish, TableRoundTripInTheDataFormat) {
     EXPECT_EQ(data, table);
     // A key text past the cipher's 448 bits is refused, not cut.
     EXPECT_THROW(DecipherBuffer(std::string(56, 'K'), reinterpret_cast<std::uint8_t*>(data.data()), 1), CipherError);
+}
+
+// The library's own byte-by-byte cipher feedback, for the deciphering that
+// runs several blocks at a time to be checked against.
+std::vector<std::uint8_t> libraryDecipher(std::string_view keyText, std::vector<std::uint8_t> data) {
+    const auto key = KeyBytes(keyText);
+    blowfish_ctx ctx;
+    blowfish_set_key(&ctx, key.size(), key.data());
+    std::uint8_t iv[8];
+    const std::uint8_t ones[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    blowfish_encrypt(&ctx, 8, iv, ones);
+    if (!data.empty())
+        cfb8_decrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(blowfish_encrypt), 8, iv, data.size(), data.data(),
+                     data.data());
+    return data;
+}
+
+// Deciphering a whole file, in place or not, and any run of it on its own
+// (a run needs only the eight cipher bytes before it) gives the library's
+// bytes: lengths around the four-block groups and the 4096-byte chunks, runs
+// that start inside the first register and past it.
+TEST(Blowfish, DecipheringAnyRunMatchesTheLibrary) {
+    std::mt19937 rng(7);
+    const std::size_t lengths[] = {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 4095, 4096, 4097, 4100, 8200, 20011};
+    const std::string keys[] = {"", "K", "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF012345"};
+    for (const auto& keyText : keys) {
+        const CipherKey key(keyText);
+        for (std::size_t n : lengths) {
+            std::vector<std::uint8_t> cipher(n);
+            for (auto& b : cipher) b = std::uint8_t(rng());
+            const auto want = libraryDecipher(keyText, cipher);
+            std::vector<std::uint8_t> out(n), inPlace = cipher;
+            key.decipher(cipher.data(), out.data(), n);
+            EXPECT_EQ(out, want) << "key " << keyText.size() << " length " << n;
+            key.decipher(inPlace.data(), inPlace.data(), n);
+            EXPECT_EQ(inPlace, want) << "in place, key " << keyText.size() << " length " << n;
+            if (n == 0) continue;
+            for (std::size_t from : {std::size_t(0), std::size_t(1), std::size_t(7), std::size_t(8), n / 2, n - 1}) {
+                if (from >= n) continue;
+                for (std::size_t len : {std::size_t(1), std::size_t(5), n - from}) {
+                    if (from + len > n) continue;
+                    std::vector<std::uint8_t> run(len);
+                    key.decipherAt(cipher.data(), from, run.data(), len);
+                    EXPECT_TRUE(std::equal(run.begin(), run.end(), want.begin() + long(from)))
+                        << "length " << n << " run " << from << "+" << len;
+                }
+            }
+        }
+    }
+    // Enciphering with the same schedule gives back the plain bytes.
+    const CipherKey key("ABC");
+    std::vector<std::uint8_t> text(5000);
+    for (auto& b : text) b = std::uint8_t(rng());
+    auto data = text;
+    key.encipher(data.data(), data.size());
+    EXPECT_NE(data, text);
+    key.decipher(data.data(), data.data(), data.size());
+    EXPECT_EQ(data, text);
+    EXPECT_THROW(CipherKey(std::string(56, 'K')), CipherError);
 }
 
 }  // namespace

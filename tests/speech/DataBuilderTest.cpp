@@ -76,6 +76,13 @@ TEST(DataBuilder, SmallSetIsComplete) {
     EXPECT_TRUE(core.findPaco("NONSANSCROCOUVRRONDE"));
     for (std::size_t k = 1; k <= core.syllables().size(); ++k)
         EXPECT_TRUE(fs::exists(data / "a2" / (core.syllables().code(k) + ".PCM"))) << core.syllables().word(k);
+    // Every sample folder is dated before the record of its sample count, so
+    // that a start-up takes the count for it without listing it.
+    const auto recorded = fs::last_write_time(data / kDataSettingsFile);
+    for (int code = 1; code <= 15; ++code)
+        EXPECT_LT(fs::last_write_time(data / FolderOfCode(code)), recorded) << FolderOfCode(code);
+    core.loadLists();
+    EXPECT_EQ(core.checkData(), std::vector<std::string>());
 }
 
 // The pieces are the ones the engine asks for: every syllable and final of

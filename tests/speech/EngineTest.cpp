@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "SpeechTestData.h"
@@ -94,6 +96,9 @@ struct EngineFixture : ::testing::Test {
 };
 
 TEST_F(EngineFixture, StartsUpAndWritesItsConfiguration) {
+    // A longer configuration of an earlier start is replaced whole.
+    fs::create_directories(writeDir);
+    std::ofstream(writeDir / "default.txt") << std::string(2000, 'x');
     auto e = make();
     ASSERT_TRUE(e->ready());
     EXPECT_FALSE(e->window().visible());
@@ -263,6 +268,41 @@ TEST_F(EngineFixture, BrokenDataIsShownAndEndsTheProgram) {
     fs::remove_all(copy);
 }
 
+// A word table that is missing, cut short or enciphered with another key is
+// reported as damaged by its path, and the engine stays silent.
+TEST_F(EngineFixture, ADamagedWordTableIsReportedAndTheEngineStaysSilent) {
+    struct Case {
+        const char* table;
+        std::function<void(const fs::path& data)> damage;
+    } cases[] = {
+        {"finali", [](const fs::path& d) { fs::remove(d / "finali"); }},
+        {"sillabe", [](const fs::path& d) { fs::resize_file(d / "sillabe", fs::file_size(d / "sillabe") / 2); }},
+        {"sillabe",
+         [](const fs::path& d) {
+             std::string ini;
+             std::getline(std::ifstream(d / kDataSettingsFile), ini, '\0');
+             const auto at = ini.find("tables=") + 7;
+             ini[at] = ini[at] == '0' ? '1' : '0';
+             std::ofstream(d / kDataSettingsFile, std::ios::trunc) << ini;
+         }},
+    };
+    auto* dialogs = static_cast<ui::ScriptedDialogs*>(&app.dialogs());
+    for (const auto& c : cases) {
+        const fs::path copy = test::CopyOfSmallData("table");
+        c.damage(copy);
+        dialogs->clearShown();
+        auto e = make(copy);
+        EXPECT_FALSE(e->ready()) << c.table;
+        EXPECT_EQ(e->damageReport(), "Les donn\xC3\xA9" "es de la voix sont ab\xC3\xAEm\xC3\xA9" "es : le fichier " +
+                                         (copy / c.table).string() + " ne peut pas \xC3\xAAtre lu. Le programme reste muet.");
+        ASSERT_EQ(dialogs->shown().size(), 1u) << c.table;
+        e->SpeakText("Non");
+        EXPECT_EQ(silent->plays(), 0) << c.table;
+        EXPECT_TRUE(fatals.empty());
+        fs::remove_all(copy);
+    }
+}
+
 // Samples that are missing or empty, in an enciphered folder or a plain one:
 // the rest is spoken, and the damage is told once, in French, at start-up.
 TEST_F(EngineFixture, MissingSamplesAreSkippedAndReportedOnceAtStartUp) {
@@ -279,6 +319,11 @@ TEST_F(EngineFixture, MissingSamplesAreSkippedAndReportedOnceAtStartUp) {
     }
     ASSERT_GE(maison.size(), 2u);
     ASSERT_TRUE(IsEnciphered(maison[0].folder));
+    // Folders dated before the data's record of their counts, as the builder
+    // leaves them: removing a file dates its folder anew, so it is listed.
+    const auto recorded = fs::last_write_time(copy / kDataSettingsFile);
+    for (int code = 1; code <= 15; ++code)
+        fs::last_write_time(copy / FolderOfCode(code), recorded - std::chrono::seconds(1));
     const fs::path gone = copy / (FolderOfCode(maison[0].folder) + maison[0].name + ".PCM");
     fs::remove(gone);
     std::ofstream(copy / "parlun" / (nonCode + ".PCM"), std::ios::trunc);  // empty

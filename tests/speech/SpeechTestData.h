@@ -44,6 +44,15 @@ inline std::filesystem::path SmallSpeechData() {
         const std::string made = std::to_string(fs::last_write_time(exe).time_since_epoch().count());
         const int fd = ::open((root / "test-speechdata.lock").c_str(), O_CREAT | O_RDWR, 0644);
         ::flock(fd, LOCK_EX);
+        // Released even when the build throws: the next test that asks would
+        // otherwise wait on this process's own lock for ever.
+        struct Unlock {
+            int fd;
+            ~Unlock() {
+                ::flock(fd, LOCK_UN);
+                ::close(fd);
+            }
+        } unlock{fd};
         std::string have;
         std::ifstream(stamp) >> have;
         if (have != made) {
@@ -65,8 +74,6 @@ inline std::filesystem::path SmallSpeechData() {
             fs::remove_all(tmp);
             std::ofstream(stamp) << made << "\n";
         }
-        ::flock(fd, LOCK_UN);
-        ::close(fd);
         return data;
     }();
     return dir;
