@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -361,8 +362,9 @@ void QtFrontEnd::installServices() {
     auto printer = std::make_unique<QtPrinter>();
     printer_ = printer.get();
     printer_->onPdfWritten = [this](const std::string& path) {
-        app_.messageBox("Aucune imprimante n'est installée : le document a été enregistré dans le fichier\n" + path,
-                        "Impression", MsgButtons::Ok, MsgIcon::Information);
+        const std::string why = QPrinterInfo::availablePrinters().isEmpty() ? "Aucune imprimante n'est installée : " : "";
+        app_.messageBox(why + (why.empty() ? "Le" : "le") + " document a été enregistré dans le fichier\n" + path, "Impression", MsgButtons::Ok,
+                        MsgIcon::Information);
     };
     app_.setDialogs(std::make_unique<QtDialogs>(printer_));
     app_.setPrinter(std::move(printer));
@@ -728,7 +730,27 @@ void QtFrontEnd::applyFont(Control& c) {
     QWidget* target = c.kind() == Kind::Form ? entry(c)->inner.data() : w;
     const QFont f = toScreenFont(c.font());
     if (target->font() != f) target->setFont(f);
-    const QColor fc = toQColor(c.fontColor());
+    applyInk(c);
+}
+
+QColor QtFrontEnd::textBackground(const Control& c) const {
+    for (const Control* p = &c; p; p = p->parent()) {
+        const Kind k = p->kind();
+        if ((k == Kind::Label && static_cast<const Label*>(p)->transparent) || k == Kind::Image || k == Kind::Bevel)
+            continue;  // drawn on its parent's surface
+        if (k == Kind::Button || k == Kind::BitButton) {
+            const QWidget* w = widget(*p);
+            return w ? w->palette().color(QPalette::Button) : QApplication::palette().color(QPalette::Button);
+        }
+        return toQColor(p->color());
+    }
+    return QApplication::palette().color(QPalette::Window);
+}
+
+void QtFrontEnd::applyInk(Control& c) {
+    QWidget* w = widget(c);
+    if (!w) return;
+    const QColor fc = readableInk(c.fontColor(), textBackground(c));
     switch (c.kind()) {
         case Kind::Edit:
         case Kind::Memo:
@@ -741,6 +763,14 @@ void QtFrontEnd::applyFont(Control& c) {
 }
 
 void QtFrontEnd::applyColor(Control& c) {
+    applyBackground(c);
+    // The texts drawn on this background take their shade from it.
+    applyInk(c);
+    for (Control* child : c.children())
+        if (child->kind() == Kind::Label && static_cast<Label*>(child)->transparent && entry(*child)) applyInk(*child);
+}
+
+void QtFrontEnd::applyBackground(Control& c) {
     QWidget* w = widget(c);
     const QColor bg = toQColor(c.color());
     switch (c.kind()) {
