@@ -317,15 +317,20 @@ std::vector<std::string> layoutFaults(ProgramRig& r, Form& f) {
             // in paragraphs wraps them at a readable width.
             const int room = static_cast<QAbstractScrollArea*>(w)->viewport()->width() - 2 * int(doc->documentMargin());
             const QFontMetrics fm(w->font());
+            bool lines = true;
             for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
                 const QString line = b.text().trimmed();
                 const int need = fm.horizontalAdvance(line);
                 const bool paragraph = line.size() > kLongestWrittenLine;
+                lines = lines && !paragraph;
                 if (paragraph ? room < kReadableLine * fm.averageCharWidth() : need > room) {
                     say(c->name() + " breaks \"" + line.toStdString() + "\" in " + std::to_string(room) + " px");
                     break;
                 }
             }
+            // Lines as written show whole, without scrolling.
+            if (lines && static_cast<QAbstractScrollArea*>(w)->verticalScrollBar()->maximum() > 0)
+                say(c->name() + " hides lines of its text");
         }
         if (const int least = minDigitPixels(f, *c)) {
             const int high = QFontMetrics(w->font()).tightBoundingRect(QStringLiteral("0123456789")).height();

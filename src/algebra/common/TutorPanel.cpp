@@ -152,7 +152,7 @@ void buildInstructions(Form& f, const std::vector<std::string>& lines, const Rec
     instructions->setBounds(at.left, at.top, at.width, at.height);
     instructions->setReadOnly(true);
     instructions->setColor(clMenu);
-    instructions->setFont(tutorFont("Arial", 8, clTeal));
+    instructions->setFont(tutorFont("MS Sans Serif", 8, clTeal));
     instructions->setLines(lines);
 }
 

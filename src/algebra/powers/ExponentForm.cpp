@@ -86,7 +86,7 @@ GroupBox* buildExponentPanel(Form& f, int panelTop, const KeyMap& letters, std::
                                        {"Pour changer, tapez ", "une lettre de votre choix"}, changed);
     buildCounters(f, panel, counters);
     buildInstructions(f, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)),
-                      {kInstructionsLeft, panelTop + 4, 300, 240});
+                      {kInstructionsLeft, panelTop + 4, 240, 226});
     return panel;
 }
 

@@ -194,7 +194,7 @@ void TForm8::buildPanel() {
                   {{180, 16, 190, 14}, {180, 36, 136, 14}, {320, 36, 50, 14}, 22, {176, 14, 198, 164}});
 
     buildInstructions(*this, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)),
-                      {576, top, 190, 183});
+                      {576, top, 190, 206});
 }
 
 void TForm8::buildButtons() {
