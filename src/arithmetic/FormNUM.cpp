@@ -597,6 +597,11 @@ void TFormNUM::operationButton(int op) {
     LblIndiceCfrTotale->setText(std::to_string(state.TaskTextLength));
     if (op != 0) IndPrzComp->setText(std::to_string(state.TaskPosition));
     showSectionGrid();
+    // A mouse-lock notice belongs to its grid: it goes when another grid takes the place.
+    for (auto [box, notice] : {std::pair{GrBMoltiplicazioni, std::array<Label*, 3>{Label42, Label43, Label45}},
+                               std::pair{GrBDivisioni, std::array<Label*, 3>{Label40, Label41, Label44}}})
+        if (!box->visible())
+            for (Label* l : notice) l->hide();
 }
 
 // ---------------------------------------------------------------- mouse lock

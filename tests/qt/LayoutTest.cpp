@@ -238,9 +238,10 @@ double contrast(const QColor& a, const QColor& b) {
 
 std::string hex(const QColor& c) { return c.name().toStdString(); }
 
-// Why the control's text does not fit its box in its real font; empty when it fits.
-std::string textFault(const Control& c, QWidget* w) {
-    const QString text = shownText(c, w);
+// Why the control's text (or the given one) does not fit its box in its real
+// font; empty when it fits.
+std::string textFault(const Control& c, QWidget* w, QString text = {}) {
+    if (text.isNull()) text = shownText(c, w);
     if (text.trimmed().isEmpty()) return {};
     const QFontMetrics fm(w->font());
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -335,6 +336,13 @@ std::vector<std::string> layoutFaults(ProgramRig& r, Form& f) {
         if (const int least = minDigitPixels(f, *c)) {
             const int high = QFontMetrics(w->font()).tightBoundingRect(QStringLiteral("0123456789")).height();
             if (high < least) say(c->name() + " digits " + std::to_string(high) + " px high");
+            // A one-digit cell has room for each digit, empty as it may be now.
+            if (c->kind() == Kind::Edit && static_cast<const Edit&>(*c).maxLength == 1)
+                for (char d = '0'; d <= '9'; ++d)
+                    if (const std::string t = textFault(*c, w, QString(QLatin1Char(d))); !t.empty()) {
+                        say(c->name() + " " + t);
+                        break;
+                    }
         }
         if (c->kind() == Kind::Image && static_cast<const Image&>(*c).picture().empty())
             say(c->name() + " is an empty picture");

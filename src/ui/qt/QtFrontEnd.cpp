@@ -886,6 +886,10 @@ void QtFrontEnd::applyExtras(Control& c) {
             auto* le = static_cast<QLineEdit*>(w);
             le->setEchoMode(e.passwordChar ? QLineEdit::Password : QLineEdit::Normal);
             le->setMaxLength(e.maxLength > 0 ? e.maxLength : 32767);
+            // A one-digit cell gives its digit the margins inside its frame:
+            // a large digit shows whole rather than scrolled against the edge.
+            if (e.maxLength == 1) le->setTextMargins(-2, 0, -2, 0);
+            else le->setTextMargins(0, 0, 0, 0);
             break;
         }
         case Kind::Memo:
