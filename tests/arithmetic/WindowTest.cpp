@@ -193,7 +193,8 @@ TEST(Window, MouseLockNoticeGoesWithItsGrid) {
     rig.ctx.flags.MultiplicationArea = 0;
     rig.ctx.flags.DivisionArea = 1;
     f.BtDivisione->click();
-    for (ui::Label* l : {f.Label40, f.Label41, f.Label42, f.Label43, f.Label44, f.Label45}) EXPECT_FALSE(l->visible()) << l->name();
+    for (ui::Label* l : {f.Label40, f.Label41, f.Label42, f.Label43, f.Label44, f.Label45})
+        EXPECT_FALSE(l->visible()) << l->name();
 }
 
 }  // namespace

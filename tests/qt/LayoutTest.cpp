@@ -193,11 +193,10 @@ QString shownText(const Control& c, QWidget* w) {
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
     if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->echoMode() == QLineEdit::Normal ? e->text() : QString();
-    (void)c;
     return {};
 }
 
-// The text of a multi-line box, and its document.
+// The document of a multi-line box; null for any other control.
 QTextDocument* areaDocument(QWidget* w) {
     if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->document();
     if (auto* t = qobject_cast<QTextEdit*>(w)) return t->document();
@@ -303,7 +302,8 @@ std::vector<std::string> layoutFaults(ProgramRig& r, Form& f) {
         if (QWidget* p = w->parentWidget(); p && !p->rect().contains(w->geometry()))
             say(c->name() + " reaches out of " + (c->parent() ? c->parent()->name() : std::string("its window")));
         if (const std::string t = textFault(*c, w); !t.empty()) say(c->name() + " " + t);
-        if (keptHidden(f, *c) && !covered(w)) say(c->name() + " shows \"" + shownText(*c, w).toStdString() + "\", a value kept for the program");
+        if (keptHidden(f, *c) && !covered(w))
+            say(c->name() + " shows \"" + shownText(*c, w).toStdString() + "\", a value kept for the program");
         QTextDocument* doc = areaDocument(w);
         const QString text = doc ? doc->toPlainText() : shownText(*c, w);
         if (!text.trimmed().isEmpty() && w->isEnabled()) {
@@ -496,8 +496,8 @@ TEST(Layout, EveryNamedColourIsReadableOnEveryNamedBackground) {
     // Each colour a rule names, as the text of a box and of a caption lying
     // on a box of each colour; and the background changing under a text
     // already shown.
-    const Color names[] = {clBlack, clMaroon, clGreen, clOlive, clNavy,   clPurple,  clTeal,   clGray,   clSilver, clRed,
-                           clLime,  clYellow, clBlue,  clFuchsia, clAqua, clWhite, clBtnFace, clInfoBk, clMenu};
+    const Color names[] = {clBlack, clMaroon, clGreen,   clOlive, clNavy,  clPurple,  clTeal,   clGray, clSilver, clRed,
+                           clLime,  clYellow, clBlue,    clFuchsia, clAqua, clWhite, clBtnFace, clInfoBk, clMenu};
     Application app;
     QtFrontEnd frontEnd{app};
     Form form{app, "F", "Couleurs"};

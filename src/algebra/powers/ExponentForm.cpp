@@ -100,7 +100,8 @@ void buildExponentButtons(Form& f, int panelTop) {
         {"FBtnStampaAlg", "Imprimer", clBlue, "Per stampare le espressioni svolte", kButtonsLeft, panelTop + 143},
         {"FBtImpostaVerAl", "Modalité Test", clMaroon, "Per impostare compiti e verifiche tramite pwrd",
          kButtonsLeft + 97, panelTop + 13},
-        {"FBtValutazioneAl", "Évaluation", clMaroon, "Per vedere e salvare i risultati", kButtonsLeft + 97, panelTop + 46},
+        {"FBtValutazioneAl", "Évaluation", clMaroon, "Per vedere e salvare i risultati", kButtonsLeft + 97,
+         panelTop + 46},
         {"FBtnGuidaAlg", "Guide", clNavy, "", kButtonsLeft + 97, panelTop + 78}};
     buildButtons(f, kButtons, {"FUDidAlg", "Unité Didactique", clRed, "", kButtonsLeft + 97, panelTop + 111});
 }

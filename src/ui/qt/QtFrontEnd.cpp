@@ -362,9 +362,10 @@ void QtFrontEnd::installServices() {
     auto printer = std::make_unique<QtPrinter>();
     printer_ = printer.get();
     printer_->onPdfWritten = [this](const std::string& path) {
-        const std::string why = QPrinterInfo::availablePrinters().isEmpty() ? "Aucune imprimante n'est installée : " : "";
-        app_.messageBox(why + (why.empty() ? "Le" : "le") + " document a été enregistré dans le fichier\n" + path, "Impression", MsgButtons::Ok,
-                        MsgIcon::Information);
+        const bool none = QPrinterInfo::availablePrinters().isEmpty();
+        app_.messageBox(std::string(none ? "Aucune imprimante n'est installée : le" : "Le") +
+                            " document a été enregistré dans le fichier\n" + path,
+                        "Impression", MsgButtons::Ok, MsgIcon::Information);
     };
     app_.setDialogs(std::make_unique<QtDialogs>(printer_));
     app_.setPrinter(std::move(printer));

@@ -77,6 +77,8 @@ void QtPrinter::beginDoc(const std::string& title) {
         device().setOutputFormat(QPrinter::PdfFormat);
         device().setResolution(kPdfDpi);
         device().setOutputFileName(toQ(currentPdf_));
+    } else if (device().outputFormat() == QPrinter::PdfFormat) {
+        device().setOutputFormat(QPrinter::NativeFormat);  // no file named: the printer itself
     }
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(&device())) {
