@@ -40,6 +40,12 @@ constexpr ArithmeticSection kSections[] = {
 constexpr const char* kLessonOn[] = {"CarLez", "ASCOLTA", "RispondiTu", "RISPONDI", "BtStopLez", "BtImpostaVerif"};
 constexpr const char* kLessonOff[] = {"BtAiuto", "BtValutazione"};
 
+// A section opens with the calculator's operand fields empty: the operands
+// left there belong to the section before and its grid, not to this one.
+void clearCalculator(ui::Form* fa) {
+    for (const char* field : {"RichOperat", "RichDivMol"}) ctl::setText(fa, field, "");
+}
+
 void setLessonButtons(ui::Form* fa) {
     for (auto* n : kLessonOn) ctl::setEnabled(fa, n, true);
     for (auto* n : kLessonOff) ctl::setEnabled(fa, n, false);
@@ -181,6 +187,7 @@ void TNumbrel::ArithmeticEntry(Operation op) {
     ctl::setText(fa, "NumErr", "");
     shell_.closeArithmeticGuide();
     if (fa) fa->show();
+    clearCalculator(fa);
     fl.SectionOpened = 1;
 
     for (const auto& s : kSections) ctl::setVisible(fa, s.gridBox, &s == sec);
@@ -212,6 +219,7 @@ void TNumbrel::MathOperClick() {
     ctl::setText(fa, "NumErr", "");
     shell_.closeArithmeticGuide();
     if (fa) fa->show();
+    clearCalculator(fa);
     ctl::alignTop(fa);
     for (const auto& s : kSections) ctl::setVisible(fa, s.gridBox, false);
     clearAreas(fl);

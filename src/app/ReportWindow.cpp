@@ -43,9 +43,9 @@ void TReportForm::BtSaveReportClick() {
 
 void TReportForm::BtPrintReportClick() {
     ui::PrintOptions po;
+    po.title = std::string("RivozudEdi - ") + kCaption;
     if (!ctx_.app.dialogs().print(po)) return;
-    printLines(ctx_.app.printer(), std::string("RivozudEdi - ") + kCaption, kCaption, ReportMemo->lines(),
-               ReportMemo->font());
+    printLines(ctx_.app.printer(), po.title, kCaption, ReportMemo->lines(), ReportMemo->font());
 }
 
 }  // namespace nb::app

@@ -261,9 +261,9 @@ void TMainForm::DataOraClick() {
 
 void TMainForm::FilePrintClick() {
     ui::PrintOptions po;
+    po.title = "RivozudEdi - " + openDialogFileName_;
     if (!ctx_.app.dialogs().print(po)) return;
-    printLines(ctx_.app.printer(), "RivozudEdi - " + openDialogFileName_, openDialogFileName_, Memo->lines(),
-               Memo->font());
+    printLines(ctx_.app.printer(), po.title, openDialogFileName_, Memo->lines(), Memo->font());
 }
 
 void TMainForm::FilePrintSetupClick() { ctx_.app.dialogs().printerSetup(); }

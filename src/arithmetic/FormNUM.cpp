@@ -136,15 +136,17 @@ void TFormNUM::build() {
     LabModalita3->setBounds(3, 17, 120, 16);
     LabModalita4 = add<Label>("LabModalita4", GrBDivisioni);
     LabModalita4->setBounds(300, 266, 120, 16);
-    auto lockLabel = [&](const char* name, GroupBox* box, const char* text, int y) {
-        return addCaptioned<Label>(name, box, text, 20, y, 300, 16);
+    // The notice of the mouse lock stands under the transcript, in the clear:
+    // the grids fill their boxes. One of the two shows at a time.
+    auto lockLabel = [&](const char* name, const char* text, int line) {
+        return addCaptioned<Label>(name, nullptr, text, 247, 566 + 17 * line, 570, 16);
     };
-    Label42 = lockLabel("Label42", GrBMoltiplicazioni, "Mouse n'est pas active", 230);
-    Label43 = lockLabel("Label43", GrBMoltiplicazioni, "Appuyez la touche droite du muose pour ", 246);
-    Label45 = lockLabel("Label45", GrBMoltiplicazioni, "r\xC3\xA9tablir interrompre le travail", 262);
-    Label40 = lockLabel("Label40", GrBDivisioni, "Mouse n'est pas active", 230);
-    Label41 = lockLabel("Label41", GrBDivisioni, "Appuyez la touche droite du muose pour", 246);
-    Label44 = lockLabel("Label44", GrBDivisioni, "r\xC3\xA9tablir les fonctions et interrompre le travail", 262);
+    Label42 = lockLabel("Label42", "Mouse n'est pas active", 0);
+    Label43 = lockLabel("Label43", "Appuyez la touche droite du muose pour ", 1);
+    Label45 = lockLabel("Label45", "r\xC3\xA9tablir interrompre le travail", 2);
+    Label40 = lockLabel("Label40", "Mouse n'est pas active", 0);
+    Label41 = lockLabel("Label41", "Appuyez la touche droite du muose pour", 1);
+    Label44 = lockLabel("Label44", "r\xC3\xA9tablir les fonctions et interrompre le travail", 2);
 
     buildCalculator();
     buildPlacePanel();
@@ -595,6 +597,11 @@ void TFormNUM::operationButton(int op) {
     LblIndiceCfrTotale->setText(std::to_string(state.TaskTextLength));
     if (op != 0) IndPrzComp->setText(std::to_string(state.TaskPosition));
     showSectionGrid();
+    // A mouse-lock notice belongs to its grid: it goes when another grid takes the place.
+    for (auto [box, notice] : {std::pair{GrBMoltiplicazioni, std::array<Label*, 3>{Label42, Label43, Label45}},
+                               std::pair{GrBDivisioni, std::array<Label*, 3>{Label40, Label41, Label44}}})
+        if (!box->visible())
+            for (Label* l : notice) l->hide();
 }
 
 // ---------------------------------------------------------------- mouse lock

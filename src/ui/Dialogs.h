@@ -21,6 +21,7 @@ struct FileDialogOptions {
 };
 
 struct PrintOptions {
+    std::string title;  // the document's: names the file offered when it goes to a file
     int copies = 1;
     int fromPage = 0;  // 0: all pages
     int toPage = 0;

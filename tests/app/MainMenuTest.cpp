@@ -95,6 +95,21 @@ TEST(MainMenu, ArithmeticEntriesChooseTheRandomWritersOperation) {
     EXPECT_EQ(s.arith->find("GrBDivisioni")->caption(), kGridInvitation);
 }
 
+TEST(MainMenu, ArithmeticEntriesOpenWithTheCalculatorsOperandFieldsEmpty) {
+    // The operands typed in one section are gone when the next opens: the
+    // division's fields never show the multiplication's factors.
+    for (const char* next : {"BtDivision", "BtAddiction", "MathOper"}) {
+        Shell_ s;
+        s.menu->BtMoltiplication->click();
+        s.arith->find("RichOperat")->setText("56");
+        s.arith->find("RichDivMol")->setText("203");
+        s.menu->get<ui::Button>(next)->click();
+        SCOPED_TRACE(next);
+        EXPECT_EQ(s.arith->find("RichOperat")->text(), "");
+        EXPECT_EQ(s.arith->find("RichDivMol")->text(), "");
+    }
+}
+
 TEST(MainMenu, SignedEntriesSwapTheGridsOfOneWindow) {
     Shell_ s;
     s.menu->PosNumbContr->click();

@@ -17,6 +17,7 @@ void addArithmeticControls(StandInTutor& t) {
     t.label("LblIndiceCfrTotale", "0");
     for (const char* l : {"LabModalita", "LabModalita2", "LabModalita3", "LabModalita4"}) t.label(l, "Modalité leçon");
     t.edit("AlunnoNum", "Élève:");
+    for (const char* e : {"RichOperat", "RichDivMol"}) t.edit(e, "");
 }
 
 void addAlgebraControls(StandInTutor& t, TutorKind k) {

@@ -176,5 +176,26 @@ TEST(Window, MouseLockHoldsTheCursorOnTheBoxOnScreen) {
     rig.app.setPlatform(nullptr);
 }
 
+TEST(Window, MouseLockNoticeGoesWithItsGrid) {
+    // The notice stands outside the grid boxes: a notice left up by a stopped
+    // multiplication does not stay beside the division grid, and the grid
+    // still shown keeps its own.
+    Rig rig;
+    TFormNUM& f = rig.f();
+    f.show();
+    rig.ctx.flags.MultiplicationArea = 1;
+    f.BtMoltiplicazione->click();
+    f.startMouseLock();
+    f.BtStopLez->click();
+    EXPECT_TRUE(f.Label43->visible());
+    f.BtMoltiplicazione->click();
+    EXPECT_TRUE(f.Label43->visible());
+    rig.ctx.flags.MultiplicationArea = 0;
+    rig.ctx.flags.DivisionArea = 1;
+    f.BtDivisione->click();
+    for (ui::Label* l : {f.Label40, f.Label41, f.Label42, f.Label43, f.Label44, f.Label45})
+        EXPECT_FALSE(l->visible()) << l->name();
+}
+
 }  // namespace
 }  // namespace nb::arith::test

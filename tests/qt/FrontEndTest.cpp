@@ -578,8 +578,25 @@ TEST(QtPrinter, AbortedDocumentLeavesNoFile) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// A user of their own for the test's length, in a fresh home without a
+// documents folder yet.
+struct TempHome {
+    QTemporaryDir dir;
+    QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    TempHome() {
+        qputenv("HOME", dir.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (dir.path() + "/.config").toUtf8());
+    }
+    ~TempHome() {
+        qputenv("HOME", oldHome);
+        if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+        else qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+    QString path() const { return dir.path(); }
+};
+
 TEST(QtPrinter, PdfWithoutPrinterIsNamedAfterTheJobInsideOneFolder) {
-    QStandardPaths::setTestModeEnabled(true);
+    TempHome home;
     const QString first = QString::fromStdString(pdfPathFor("RivozudEdi - ../../etc/x:y"));
     const QFileInfo info(first);
     EXPECT_EQ(info.fileName(), QStringLiteral("RivozudEdi - .._.._etc_x_y.pdf"));
@@ -590,31 +607,59 @@ TEST(QtPrinter, PdfWithoutPrinterIsNamedAfterTheJobInsideOneFolder) {
     EXPECT_EQ(second.fileName(), QStringLiteral("RivozudEdi - .._.._etc_x_y (2).pdf"));
     EXPECT_EQ(second.absolutePath(), info.absolutePath());
     EXPECT_EQ(QFileInfo(QString::fromStdString(pdfPathFor(""))).fileName(), QStringLiteral("document.pdf"));
-    QFile::remove(first);
-    QStandardPaths::setTestModeEnabled(false);
+    // The documents folder, made where there was none.
+    EXPECT_EQ(info.absolutePath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_TRUE(info.absolutePath().startsWith(home.path()));
 }
 
-TEST(QtDialogs, FileOfferedByThePrintDialogLeavesEachJobItsOwnPdf) {
+TEST(QtDialogs, PrintingWritesThePdfWhereTheDialogsOutputFileSays) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
-    QStandardPaths::setTestModeEnabled(true);
+    TempHome home;
+    QTemporaryDir elsewhere;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(documents.startsWith(home.path())) << documents.toStdString();
+    struct Case {
+        const char* job;
+        QString typed;     // what the pupil writes into the dialog's output file; empty: as offered
+        QString expected;  // where the document then is
+    } cases[] = {
+        {"Fiche de Lina", {}, documents + "/Fiche de Lina.pdf"},
+        {"Fiche de Lina", {}, documents + "/Fiche de Lina (2).pdf"},  // the first one stays
+        {"Fiche de Tom", elsewhere.filePath("tom.pdf"), elsewhere.filePath("tom.pdf")},
+    };
     QtPrinter printer;
+    std::vector<std::string> said;
+    printer.onPdfWritten = [&](const std::string& path) { said.push_back(path); };
     QtDialogs dialogs(&printer);
-    std::vector<QString> files;
-    for (const char* job : {"Fiche de Lina", "Fiche de Tom"}) {
-        // The pupil accepts the dialog as it comes.
-        QTimer::singleShot(0, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+    for (const Case& c : cases) {
+        QString offered;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            if (auto* field = d->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+                offered = field->text();
+                if (!c.typed.isEmpty()) field->setText(c.typed);
+            }
+            d->accept();
         });
         PrintOptions o;
-        ASSERT_TRUE(dialogs.print(o)) << job;
-        printer.beginDoc(job);
+        o.title = c.job;
+        ASSERT_TRUE(dialogs.print(o)) << c.job;
+        printer.beginDoc(c.job);
+        printer.textOut(0, 0, "3 + 4 = 7");
         printer.endDoc();
-        files.push_back(QString::fromStdString(printer.lastPdfFile()));
-        EXPECT_EQ(QFileInfo(files.back()).fileName(), QString::fromUtf8(job) + ".pdf");
-        EXPECT_TRUE(QFileInfo::exists(files.back())) << job;
+        SCOPED_TRACE(c.expected.toStdString());
+        EXPECT_EQ(offered, c.typed.isEmpty() ? c.expected : documents + "/" + c.job + ".pdf");
+        EXPECT_EQ(QString::fromStdString(printer.lastPdfFile()), c.expected);
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(QString::fromStdString(said.back()), c.expected);
+        QFile f(c.expected);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(4).startsWith("%PDF"));
     }
-    for (const QString& f : files) QFile::remove(f);
-    QStandardPaths::setTestModeEnabled(false);
+    // Never in a hidden folder.
+    for (const std::string& path : said)
+        EXPECT_EQ(QString::fromStdString(path).mid(int(home.path().size())).indexOf(QStringLiteral("/.")), -1) << path;
 }
 
 TEST(QtDialogs, DesktopFiltersBecomeQtFilters) {

@@ -1,8 +1,10 @@
 // Every window of the program as a pupil sees it, in its real fonts under the
-// offscreen platform: each visible caption fits its control, the digits of
-// the number cells are large enough to read, no two visible controls lie on
-// each other unless the layout means it, and each window fits a 1280×1024
-// screen.
+// offscreen platform: each visible caption fits its control, every text is
+// large enough to read and stands out from its background, the digits of the
+// number cells and exponents are large enough to read, a fixed text shows
+// its lines as written, no two visible controls lie on each other unless the
+// layout means it, values kept for the program stay out of sight, and each
+// window fits a 1280×1024 screen.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,18 +15,25 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "algebra/fractions/TFormPotFr.h"
+#include "algebra/powers/TFormPt.h"
+#include "arithmetic/FormNUM.h"
 #include "app/MainMenu.h"
 #include "app/Guides.h"
 #include "app/Shell.h"
@@ -42,6 +51,13 @@ namespace {
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 constexpr int kMinDigitPixels = 14;
+constexpr int kMinExponentPixels = 10;  // digits
+constexpr int kMinTextPixels = 10;      // the font's size
+constexpr double kMinContrast = 3.0;    // the figure for large text
+// A fixed text's line as written is at most this many characters long; a
+// longer one is a paragraph, wrapped at a width of at least so many.
+constexpr int kLongestWrittenLine = 60;
+constexpr int kReadableLine = 35;
 
 // Pairs of sibling controls that the layout lays on each other on purpose.
 // A frame holds the other wholly inside it; a cover may lie over any part.
@@ -61,13 +77,20 @@ const MeantOverlap kMeantOverlaps[] = {
     {"FormPotFr", "ImageAlg", ".*", Meant::Cover},       // the same in the fraction tutor
     {"FormNUM", "GrB.*", "GrB.*", Meant::Cover},         // the sections' grids share one place, one shows at a time
     {"FormNUM", "GrBSottrazioni", "Ad.*|Ripor.*|Lab.*Ad|LabPiu|BbAutomAd|LabModalita2", Meant::Cover},
+    // values kept for the program, hidden under a box
+    {"Form7", "GroupBox1", "IndEspr|LabFatto", Meant::Cover},
+    {"Form7", "RichEdit1", "EAlgModalita7", Meant::Cover},
+    {"FormPt|FormPotFr", "PtRichEspresL|PtFrRichEspresL", "PtIndEspr|FLabFatto", Meant::Cover},
 };
 
-// Number cells whose digits a pupil reads: the integer tutor's cells and the
-// column tutor's digit cells.
+// Number cells and exponents whose digits a pupil reads, with the least
+// height of their digits: the tutors' cells, the column tutor's digit cells
+// and the power and fraction tutors' exponents.
 struct NumberCells {
     const char* form;
     const char* pattern;
+    int minDigitPixels = kMinDigitPixels;
+    Kind kind = Kind::Edit;
 };
 const NumberCells kNumberCells[] = {
     {"Form7", "Ed[A-I][0-9]+"},
@@ -76,6 +99,18 @@ const NumberCells kNumberCells[] = {
     {"FormPotFr", "REd[AB][0-9]+D?|EdRis(Nmr|Dnm)"},
     {"FormNUM", "(Ad|St)[123].*"},
     {"FormNUM", "(Mo[1-8]|RSMo9|Dvd|Dvs|Qzn|Dv[1-6]).*"},
+    {"FormPt|FormPotFr", "[AB]Pt[NTQG][0-9]+", kMinExponentPixels, Kind::Label},
+};
+
+// Labels that keep values for the program (the task position, the source
+// column, a mode label the window never shows): a pupil never sees them.
+struct Hidden {
+    const char* form;
+    const char* pattern;
+};
+const Hidden kHidden[] = {
+    {"Form7", "IndEspr|LabFatto|EAlgModalita7"},
+    {"Form8|FormPt|FormPotFr", "F?IndEspr|PtIndEspr|FLabFatto"},
 };
 
 bool matches(const char* pattern, const std::string& name) {
@@ -96,10 +131,28 @@ bool meantOverlap(const Form& f, const Control& a, const QRect& ra, const Contro
     return false;
 }
 
-bool isNumberCell(const Form& f, const Control& c) {
-    if (c.kind() != Kind::Edit) return false;
+// The least height of the control's digits; 0 when it shows no number.
+int minDigitPixels(const Form& f, const Control& c) {
     for (const NumberCells& n : kNumberCells)
-        if (f.name() == n.form && matches(n.pattern, c.name())) return true;
+        if (c.kind() == n.kind && matches(n.form, f.name()) && matches(n.pattern, c.name())) return n.minDigitPixels;
+    return 0;
+}
+
+// Whether a shown control lies wholly under a sibling drawn over it.
+bool covered(QWidget* w) {
+    QWidget* p = w->parentWidget();
+    if (!p) return false;
+    const QObjectList& order = p->children();  // bottom to top
+    for (qsizetype i = order.indexOf(w) + 1; i < order.size(); ++i) {
+        auto* s = qobject_cast<QWidget*>(order[i]);
+        if (s && s->isVisible() && s->geometry().contains(w->geometry())) return true;
+    }
+    return false;
+}
+
+bool keptHidden(const Form& f, const Control& c) {
+    for (const Hidden& h : kHidden)
+        if (matches(h.form, f.name()) && matches(h.pattern, c.name())) return true;
     return false;
 }
 
@@ -143,9 +196,51 @@ QString shownText(const Control& c, QWidget* w) {
     return {};
 }
 
-// Why the control's text does not fit its box in its real font; empty when it fits.
-std::string textFault(const Control& c, QWidget* w) {
-    const QString text = shownText(c, w);
+// The document of a multi-line box; null for any other control.
+QTextDocument* areaDocument(QWidget* w) {
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->document();
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->document();
+    return nullptr;
+}
+
+// The colours a control's text is drawn in and on: its own background
+// where it fills one, else the nearest ancestor's that does.
+std::pair<QColor, QColor> inkAndPaper(QWidget* w) {
+    QPalette::ColorRole ink = QPalette::WindowText, paper = QPalette::Window;
+    if (qobject_cast<QLineEdit*>(w) || areaDocument(w)) ink = QPalette::Text, paper = QPalette::Base;
+    else if (qobject_cast<QPushButton*>(w)) ink = QPalette::ButtonText, paper = QPalette::Button;
+    const QColor text = w->palette().color(ink);
+    if (paper != QPalette::Window) return {text, w->palette().color(paper)};
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (p->autoFillBackground() || p->isWindow()) return {text, p->palette().color(p->backgroundRole())};
+    return {text, w->palette().color(QPalette::Window)};
+}
+
+bool wraps(QWidget* w) {
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->lineWrapMode() != QPlainTextEdit::NoWrap;
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->lineWrapMode() != QTextEdit::NoWrap;
+    return false;
+}
+
+double luminance(const QColor& c) {
+    auto lin = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.red()) + 0.7152 * lin(c.green()) + 0.0722 * lin(c.blue());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+std::string hex(const QColor& c) { return c.name().toStdString(); }
+
+// Why the control's text (or the given one) does not fit its box in its real
+// font; empty when it fits.
+std::string textFault(const Control& c, QWidget* w, QString text = {}) {
+    if (text.isNull()) text = shownText(c, w);
     if (text.trimmed().isEmpty()) return {};
     const QFontMetrics fm(w->font());
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -203,13 +298,51 @@ std::vector<std::string> layoutFaults(ProgramRig& r, Form& f) {
     for (const auto& c : f.controls()) {
         QWidget* w = r.frontEnd.widget(*c);
         if (!w || w == win || c->kind() == Kind::MenuItem || !w->isVisibleTo(win)) continue;
-        shown.push_back(c.get());
+        if (w->width() > 0 && w->height() > 0) shown.push_back(c.get());  // an empty caption takes no room
         if (QWidget* p = w->parentWidget(); p && !p->rect().contains(w->geometry()))
             say(c->name() + " reaches out of " + (c->parent() ? c->parent()->name() : std::string("its window")));
         if (const std::string t = textFault(*c, w); !t.empty()) say(c->name() + " " + t);
-        if (isNumberCell(f, *c)) {
+        if (keptHidden(f, *c) && !covered(w))
+            say(c->name() + " shows \"" + shownText(*c, w).toStdString() + "\", a value kept for the program");
+        QTextDocument* doc = areaDocument(w);
+        const QString text = doc ? doc->toPlainText() : shownText(*c, w);
+        if (!text.trimmed().isEmpty() && w->isEnabled()) {
+            const int px = QFontInfo(w->font()).pixelSize();
+            if (px < kMinTextPixels) say(c->name() + " text " + std::to_string(px) + " px");
+            const auto [ink, paper] = inkAndPaper(w);
+            if (const double k = contrast(ink, paper); k < kMinContrast)
+                say(c->name() + " " + hex(ink) + " on " + hex(paper) + ": contrast " + std::to_string(k));
+        }
+        if (doc && static_cast<const Edit&>(*c).readOnly() && wraps(w)) {
+            // A fixed text keeps the lines it is written in whole; one written
+            // in paragraphs wraps them at a readable width.
+            const int room = static_cast<QAbstractScrollArea*>(w)->viewport()->width() - 2 * int(doc->documentMargin());
+            const QFontMetrics fm(w->font());
+            bool lines = true;
+            for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+                const QString line = b.text().trimmed();
+                const int need = fm.horizontalAdvance(line);
+                const bool paragraph = line.size() > kLongestWrittenLine;
+                lines = lines && !paragraph;
+                if (paragraph ? room < kReadableLine * fm.averageCharWidth() : need > room) {
+                    say(c->name() + " breaks \"" + line.toStdString() + "\" in " + std::to_string(room) + " px");
+                    break;
+                }
+            }
+            // Lines as written show whole, without scrolling.
+            if (lines && static_cast<QAbstractScrollArea*>(w)->verticalScrollBar()->maximum() > 0)
+                say(c->name() + " hides lines of its text");
+        }
+        if (const int least = minDigitPixels(f, *c)) {
             const int high = QFontMetrics(w->font()).tightBoundingRect(QStringLiteral("0123456789")).height();
-            if (high < kMinDigitPixels) say(c->name() + " digits " + std::to_string(high) + " px high");
+            if (high < least) say(c->name() + " digits " + std::to_string(high) + " px high");
+            // A one-digit cell has room for each digit, empty as it may be now.
+            if (c->kind() == Kind::Edit && static_cast<const Edit&>(*c).maxLength == 1)
+                for (char d = '0'; d <= '9'; ++d)
+                    if (const std::string t = textFault(*c, w, QString(QLatin1Char(d))); !t.empty()) {
+                        say(c->name() + " " + t);
+                        break;
+                    }
         }
         if (c->kind() == Kind::Image && static_cast<const Image&>(*c).picture().empty())
             say(c->name() + " is an empty picture");
@@ -266,6 +399,15 @@ TEST(Layout, EveryWindowIsLegibleAndFitsTheScreen) {
             for (const auto& w : r.program->windows()) {
                 if (w.get() == menu || !w->visible()) continue;
                 for (const std::string& s : layoutFaults(r, *w)) faults.push_back(button->name() + " → " + s);
+                if (auto* num = dynamic_cast<nb::arith::TFormNUM*>(w.get());
+                    num && (button->name() == "BtMoltiplication" || button->name() == "BtDivision")) {
+                    // The grid locks the mouse while the pupil works: its notice shows.
+                    num->startMouseLock();
+                    ProgramRig::settle();
+                    for (const std::string& s : layoutFaults(r, *w))
+                        faults.push_back(button->name() + " mouse locked → " + s);
+                    num->endMouseLock();
+                }
                 w->hide();
             }
             ProgramRig::settle();
@@ -278,6 +420,30 @@ TEST(Layout, EveryWindowIsLegibleAndFitsTheScreen) {
         if (f.name() == "Form7") {
             // An expression with three-digit numbers and brackets in row A.
             typeInto(r.app, *f.find("EdA1"), "ad123q456ce7z ");
+            ProgramRig::settle();
+        }
+        if (f.name() == "FormPt") {
+            // Powers of a number and of each bracket, two-digit exponents among them.
+            auto& w = static_cast<nb::alg::powers::TFormPt&>(f);
+            w.handle([&] {
+                for (char row : {'A', 'B'}) {
+                    auto& a = w.tutor().row(row);
+                    a.cell(1).open[nb::alg::Curly].text = "{";
+                    a.cell(1).open[nb::alg::Square].text = "[";
+                    a.cell(1).open[nb::alg::Round].text = "(";
+                    a.cell(1).number.text = "-123";
+                    a.cell(1).exp[0].text = "12";
+                    a.cell(1).op.text = "*";
+                    a.cell(2).number.text = "45";
+                    a.cell(2).close[nb::alg::Round].text = ")";
+                    a.cell(2).exp[1].text = "2";
+                    a.cell(2).close[nb::alg::Square].text = "]";
+                    a.cell(2).close[nb::alg::Curly].text = "}";
+                    a.cell(2).exp[3].text = "3";
+                    a.cell(2).op.text = "=";
+                    for (int k : {1, 2}) a.cell(k).number.colour = nb::alg::powers::Colour::Fuchsia;
+                }
+            });
             ProgramRig::settle();
         }
         if (f.name() == "FormPotFr") {
@@ -324,4 +490,44 @@ TEST(Startup, TheMainMenuShowsFirstAndTheOtherWindowsFollowBeforeAnyInput) {
     EXPECT_EQ(names, want);
     EXPECT_FALSE(app.inputBlocked());
     EXPECT_EQ(program->shell.AboutBox->ProgramIcon->picture().width, program->mainWindow()->Image1->picture().width);
+}
+
+TEST(Layout, EveryNamedColourIsReadableOnEveryNamedBackground) {
+    // Each colour a rule names, as the text of a box and of a caption lying
+    // on a box of each colour; and the background changing under a text
+    // already shown.
+    const Color names[] = {clBlack, clMaroon, clGreen,   clOlive, clNavy,  clPurple,  clTeal,   clGray, clSilver, clRed,
+                           clLime,  clYellow, clBlue,    clFuchsia, clAqua, clWhite, clBtnFace, clInfoBk, clMenu};
+    Application app;
+    QtFrontEnd frontEnd{app};
+    Form form{app, "F", "Couleurs"};
+    form.setBounds(10, 10, 400, 300);
+    auto* box = form.add<Edit>("Box");
+    auto* frame = form.add<GroupBox>("Frame");
+    auto* caption = form.add<Label>("Caption", frame);
+    caption->setCaption("25");
+    box->setText("7");
+    form.show();
+    std::vector<std::string> faults;
+    for (Color paper : names)
+        for (Color ink : names) {
+            box->setFontColor(ink);
+            caption->setFontColor(ink);
+            box->setColor(paper);
+            frame->setColor(paper);
+            for (Control* c : {static_cast<Control*>(box), static_cast<Control*>(caption)}) {
+                const auto [shownInk, shownPaper] = inkAndPaper(frontEnd.widget(*c));
+                if (hex(shownPaper) != hex(nb::ui::qt::toQColor(paper)))
+                    faults.push_back(c->name() + " on " + colorName(paper) + " shows " + hex(shownPaper));
+                if (contrast(shownInk, shownPaper) < kMinContrast)
+                    faults.push_back(c->name() + " " + colorName(ink) + " on " + colorName(paper) + ": " +
+                                     hex(shownInk) + " on " + hex(shownPaper));
+            }
+        }
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+    // A colour that reads well as it is keeps its own shade.
+    box->setColor(clWhite);
+    box->setFontColor(clNavy);
+    EXPECT_EQ(inkAndPaper(frontEnd.widget(*box)).first, QColor(0, 0, 0x80));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -50,8 +50,9 @@ void buildTopLine(Form& f, const char* nameHint) {
 }
 
 void buildPartialLine(Form& f, ControlMirror& mirror, alg::PartialLine& line, const char* positionLabel) {
+    // Under the worksheet, which hides it.
     auto* ind = f.add<nb::ui::Label>(positionLabel);
-    ind->setBounds(830, 8, 40, 13);
+    ind->setBounds(830, 40, 40, 13);
     for (int k = 1; k <= alg::kMaxWidth; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
         auto* op = f.add<Edit>("Fop" + std::to_string(k));
@@ -86,9 +87,9 @@ GroupBox* buildKeyMapPanel(Form& f, int top, std::span<const KeyBoxDef> boxes, c
     keysShown->setFont(tutorFont("Courier New", 9, clNavy));
 
     auto* panel = f.add<GroupBox>("GroupBox3");
-    panel->setBounds(188, top, 300, 183);
+    panel->setBounds(188, top, 304, 183);
     panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
-    panel->setFont(tutorFont("Small Fonts", 7, clTeal));
+    panel->setFont(tutorFont("MS Sans Serif", 8, clTeal));
     for (const KeyBoxDef& k : boxes) {
         const Sym s = k.sym;
         addKeyBox(f, panel, k.name, k.symbolLabel, k.shown, k.left, k.top, letters.letter(s),
@@ -146,12 +147,12 @@ void buildButtons(Form& f, std::span<const ButtonDef> buttons, const ButtonDef& 
     unit->hint = unitDef.hint;
 }
 
-void buildInstructions(Form& f, const std::vector<std::string>& lines, int left, int top) {
+void buildInstructions(Form& f, const std::vector<std::string>& lines, const Rect& at) {
     auto* instructions = f.add<RichEdit>("RichEdit1");
-    instructions->setBounds(left, top, 130, 178);
+    instructions->setBounds(at.left, at.top, at.width, at.height);
     instructions->setReadOnly(true);
     instructions->setColor(clMenu);
-    instructions->setFont(tutorFont("Small Fonts", 7, clTeal));
+    instructions->setFont(tutorFont("MS Sans Serif", 8, clTeal));
     instructions->setLines(lines);
 }
 

@@ -74,7 +74,8 @@ struct ButtonDef {
 // colour is its caption's; it is `unitHeight` tall, for its two words).
 void buildButtons(ui::Form& f, std::span<const ButtonDef> buttons, const ButtonDef& unit, int width = 95,
                   int unitHeight = 52);
-// The read-only instructions "RichEdit1" at the place given.
-void buildInstructions(ui::Form& f, const std::vector<std::string>& lines, int left, int top);
+// The read-only instructions "RichEdit1" at the place given, wide enough for
+// each of its lines in a font a pupil reads.
+void buildInstructions(ui::Form& f, const std::vector<std::string>& lines, const ui::Rect& at);
 
 }  // namespace nb::alg

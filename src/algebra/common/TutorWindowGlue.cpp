@@ -84,11 +84,12 @@ void FormTutorWindow::setTaskEditorCaption(const std::string& caption) {
 }
 
 void FormTutorWindow::printWorksheet(const std::vector<std::string>& lines, const ui::Font& font) {
-    ui::PrintOptions opts;
-    if (!form_.application().dialogs().print(opts)) return;
     // The open dialog that would name the worksheet is never opened: no name.
     const std::string fileName;
-    app::printLines(form_.application().printer(), "RivozudEdi - " + fileName, fileName, lines, font);
+    ui::PrintOptions opts;
+    opts.title = "RivozudEdi - " + fileName;
+    if (!form_.application().dialogs().print(opts)) return;
+    app::printLines(form_.application().printer(), opts.title, fileName, lines, font);
 }
 
 bool FormTutorWindow::saveWorksheet(ui::Memo& carrier, const std::vector<std::string>& lines) {

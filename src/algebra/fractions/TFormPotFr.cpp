@@ -26,10 +26,12 @@ struct RowPlace {
     int barTop() const { return fractionTop + kBoxHeight; }
     int denTop() const { return barTop() + kBarHeight; }
 };
-// Rows A and B in the frame; the result boxes under row B.
-constexpr RowPlace kRows[2] = {{34}, {122}};
-constexpr int kResultTop = 200;
-constexpr int kFrameHeight = 266;
+// Rows A and B in the frame, each exponent over a numerator clear of the
+// frame's caption and of the denominators of the row above; the result
+// boxes under row B.
+constexpr RowPlace kRows[2] = {{40}, {134}};
+constexpr int kResultTop = 210;
+constexpr int kFrameHeight = 276;
 // The panel, the counters and the buttons under the frame.
 constexpr int kFrameTop = 184;
 constexpr int kPanelTop = kFrameTop + kFrameHeight + 6;
@@ -101,7 +103,6 @@ void TFormPotFr::build() {
     find("LabInfo8")->setBounds(13, 6, 760, 16);
     find("FAlgModalita")->setBounds(780, 6, 150, 16);
     find("FEdNomeAlg")->setBounds(940, 4, 228, 22);
-    find("PtIndEspr")->setBounds(1180, 8, 40, 13);
 
     worksheet_ = add<RichEdit>("PtFrRichEspresL");
     worksheet_->setBounds(7, 30, 1260, kFrameTop - 34);
@@ -119,7 +120,7 @@ void TFormPotFr::build() {
     memoSave_->setBounds(384, 150, 100, 40);
     memoSave_->setVisible(false);
     auto* fatto = add<nb::ui::Label>("FLabFatto");
-    fatto->setBounds(1230, 8, 20, 13);
+    fatto->setBounds(880, 40, 20, 13);  // under the worksheet, which hides it
 
     buildPanel();
     buildButtons();
@@ -338,7 +339,7 @@ void TFormPotFr::pushCell(char letter, int k) {
     for (std::size_t i = 0; i < 4; ++i) label(cc.exp[i], c.exp[i]);
     // The number's exponent stands over the number, wherever the number stands.
     const Rect& eb = cc.exp[ExpNumber]->bounds();
-    cc.exp[ExpNumber]->setBounds(eb.left, top - 13, eb.width, eb.height);
+    cc.exp[ExpNumber]->setBounds(eb.left, powers::exponentTop(top), eb.width, eb.height);
     label(cc.op, c.op);
     // An operator between two numerators over one bar stands at their height.
     const bool opOverBar = barStart != 0 && k < barEnd;

@@ -53,7 +53,7 @@ void TForm7::build() {
     info->setFontColor(clTeal);
 
     worksheet_ = add<RichEdit>("RichEspresL");
-    worksheet_->setBounds(7, 21, 1048, 202);
+    worksheet_->setBounds(7, 21, 968, 202);
     worksheet_->setFont(tutorFont("Verdana", 11, clWindowText));
     worksheet_->setText(kLongHeading);
     watchWorksheet();
@@ -64,20 +64,17 @@ void TForm7::build() {
     name->hint = "Write your name";
     name->setText("Élève:");
 
-    auto* instructions = add<RichEdit>("RichEdit1");
-    instructions->setBounds(1058, 24, 205, 198);
-    instructions->setReadOnly(true);
-    instructions->setColor(clMenu);
-    instructions->setFont(tutorFont("MS Sans Serif", 7, clTeal));
-    instructions->setLines(std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)));
+    buildInstructions(*this, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)),
+                      {978, 24, 285, 198});
 
     grid_ = add<GroupBox>("GrBEspressioni");
     grid_->setBounds(7, 225, 1256, 341);
     grid_->setFont(tutorFont("Verdana", 8, clTeal));
     grid_->setCaption(kDesignTitle);
 
+    // Never seen: under the instructions, which hide it.
     auto* mode = add<nb::ui::Label>("EAlgModalita7");
-    mode->setBounds(860, 0, 195, 20);
+    mode->setBounds(1000, 60, 195, 20);
     mode->setFont(tutorFont("MS Sans Serif", 11, clRed));
 
     memoSave_ = add<Memo>("MemoAAlg");
@@ -162,10 +159,11 @@ void TForm7::buildRows(Control* grid) {
 
     auto* mode = add<nb::ui::Label>("AlgModalita", grid);
     mode->setBounds(7, 319, 200, 13);
+    // Values kept for the tutor, under the key-map box, which hides them.
     auto* ind = add<nb::ui::Label>("IndEspr", grid);
-    ind->setBounds(1075, 300, 40, 13);
+    ind->setBounds(960, 300, 40, 13);
     auto* fatto = add<nb::ui::Label>("LabFatto", grid);
-    fatto->setBounds(1120, 300, 40, 13);
+    fatto->setBounds(1005, 300, 40, 13);
 }
 
 void TForm7::buildKeyMap(Control* grid) {

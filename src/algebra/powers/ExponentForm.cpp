@@ -19,6 +19,10 @@ const char* const kInstructions[] = {
     "Définissez les touches de ",    "fonction sur le panneau de ",  "commande qui vous ",
     "convient. ",                    "Procéder sans mouse."};
 
+// The lesson buttons in two columns beside the key map, the instructions after them.
+constexpr int kButtonsLeft = 494;
+constexpr int kInstructionsLeft = kButtonsLeft + 2 * 97 + 6;
+
 // Laid out like the left-hand keys they stand for, row by row.
 constexpr KeyBoxDef kKeyBoxes[] = {
     {"FOpPiu", "Label56", Sym::Plus, "+", 8, 20},       {"FOpMen", "Label55", Sym::Minus, "-", 40, 20},
@@ -67,8 +71,8 @@ void buildClosers(Form& f, GroupBox* frame, char row, int k, int left, int top, 
     const int expLeft[4] = {box - 8, box + 2, box + 2 + w, box + 2 + 2 * w};
     for (int e = 0; e < 4; ++e) {
         auto* l = f.add<nb::ui::Label>(expName(row, e, k), frame);
-        l->setBounds(left + expLeft[e], top - 13, w, 12);
-        l->setFont(tutorFont("Small Fonts", 8, clTeal));
+        l->setBounds(left + expLeft[e], exponentTop(top), w, kExponentHeight);
+        l->setFont(tutorFont("Arial", 11, clTeal));
         out.exp[static_cast<std::size_t>(e)] = l;
     }
     out.op = f.add<nb::ui::Label>(rowName(row) + "s" + std::to_string(k), frame);
@@ -81,22 +85,25 @@ GroupBox* buildExponentPanel(Form& f, int panelTop, const KeyMap& letters, std::
     GroupBox* panel = buildKeyMapPanel(f, panelTop, kKeyBoxes, letters,
                                        {"Pour changer, tapez ", "une lettre de votre choix"}, changed);
     buildCounters(f, panel, counters);
-    buildInstructions(f, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)), 494,
-                      panelTop + 4);
+    buildInstructions(f, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)),
+                      {kInstructionsLeft, panelTop + 4, 240, 226});
     return panel;
 }
 
 void buildExponentButtons(Form& f, int panelTop) {
     const ButtonDef kButtons[] = {
-        {"FCaricaLezAlg", "Charge  Leçon", clBlue, "Per caricare un compito da file.txt", 630, panelTop + 13},
-        {"FRispondiTuAlg", "Reponds", clBlue, "Per iniziare lo svolgimento", 630, panelTop + 46},
-        {"FBitCancellaAlg", "Efface tous", clBlue, "Per cancellare tutte le espressioni", 630, panelTop + 78},
-        {"FBtnSalvaAlg", "Sauver", clBlue, "Per salvare le espressioni svolte", 630, panelTop + 111},
-        {"FBtnStampaAlg", "Imprimer", clBlue, "Per stampare le espressioni svolte", 630, panelTop + 143},
-        {"FBtImpostaVerAl", "Modalité Test", clMaroon, "Per impostare compiti e verifiche tramite pwrd", 727, panelTop + 13},
-        {"FBtValutazioneAl", "Évaluation", clMaroon, "Per vedere e salvare i risultati", 727, panelTop + 46},
-        {"FBtnGuidaAlg", "Guide", clNavy, "", 727, panelTop + 78}};
-    buildButtons(f, kButtons, {"FUDidAlg", "Unité Didactique", clRed, "", 727, panelTop + 111});
+        {"FCaricaLezAlg", "Charge  Leçon", clBlue, "Per caricare un compito da file.txt", kButtonsLeft, panelTop + 13},
+        {"FRispondiTuAlg", "Reponds", clBlue, "Per iniziare lo svolgimento", kButtonsLeft, panelTop + 46},
+        {"FBitCancellaAlg", "Efface tous", clBlue, "Per cancellare tutte le espressioni", kButtonsLeft,
+         panelTop + 78},
+        {"FBtnSalvaAlg", "Sauver", clBlue, "Per salvare le espressioni svolte", kButtonsLeft, panelTop + 111},
+        {"FBtnStampaAlg", "Imprimer", clBlue, "Per stampare le espressioni svolte", kButtonsLeft, panelTop + 143},
+        {"FBtImpostaVerAl", "Modalité Test", clMaroon, "Per impostare compiti e verifiche tramite pwrd",
+         kButtonsLeft + 97, panelTop + 13},
+        {"FBtValutazioneAl", "Évaluation", clMaroon, "Per vedere e salvare i risultati", kButtonsLeft + 97,
+         panelTop + 46},
+        {"FBtnGuidaAlg", "Guide", clNavy, "", kButtonsLeft + 97, panelTop + 78}};
+    buildButtons(f, kButtons, {"FUDidAlg", "Unité Didactique", clRed, "", kButtonsLeft + 97, panelTop + 111});
 }
 
 }  // namespace nb::alg::powers

@@ -30,6 +30,11 @@ struct CellPlaces {
     int opLeft;        // the operator, from the box's left
 };
 
+// An exponent stands in a font whose digits a pupil reads (at least 10 px
+// high), wholly above the number box it raises.
+inline constexpr int kExponentHeight = 18;
+inline int exponentTop(int boxTop) { return boxTop - kExponentHeight - 1; }
+
 // The opening brackets left of the number box of cell k of `row`.
 void buildOpeners(nb::ui::Form& f, nb::ui::GroupBox* frame, char row, int k, int left, int top,
                   const CellPlaces& p, CellLabels& out);

@@ -16,8 +16,9 @@ constexpr int kCellPitch = 104;
 // The top of the key map, counters and buttons, under the rows' frame.
 constexpr int kPanelTop = 390;
 constexpr int kFirstCellLeft = 30;
-// Tops of the number boxes of rows A and B in the frame; exponents stand above.
-constexpr int kRowTop[2] = {34, 92};
+// Tops of the number boxes of rows A and B in the frame; exponents stand
+// above, under the frame's caption.
+constexpr int kRowTop[2] = {40, 98};
 
 Color toColor(Colour c) { return uiColour(c); }
 
@@ -59,7 +60,7 @@ void TFormPt::build() {
     };
 
     frame_ = add<GroupBox>("GrBxNumPosNeg");
-    frame_->setBounds(7, 254, 1260, 130);
+    frame_->setBounds(7, 254, 1260, kPanelTop - 254);
     frame_->setFont(tutorFont("Verdana", 12, clTeal));
     buildRows(frame_);
 
@@ -67,7 +68,7 @@ void TFormPt::build() {
     memoSave_->setBounds(384, 150, 100, 40);
     memoSave_->setVisible(false);
     auto* fatto = add<nb::ui::Label>("FLabFatto");
-    fatto->setBounds(880, 8, 20, 13);
+    fatto->setBounds(880, 40, 20, 13);  // under the worksheet, which hides it
 
     buildPanel();
     buildButtons();

@@ -193,12 +193,8 @@ void TForm8::buildPanel() {
     buildCounters(*this, panel, kCounters,
                   {{180, 16, 190, 14}, {180, 36, 136, 14}, {320, 36, 50, 14}, 22, {176, 14, 198, 164}});
 
-    auto* instructions = add<RichEdit>("RichEdit1");
-    instructions->setBounds(576, top, 190, 183);
-    instructions->setReadOnly(true);
-    instructions->setColor(clMenu);
-    instructions->setFont(tutorFont("Small Fonts", 7, clTeal));
-    instructions->setLines(std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)));
+    buildInstructions(*this, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)),
+                      {576, top, 190, 206});
 }
 
 void TForm8::buildButtons() {

@@ -112,18 +112,18 @@ std::optional<std::string> QtDialogs::saveFile(const FileDialogOptions& o) { ret
 bool QtDialogs::print(PrintOptions& o) {
     QPrinter fallback;
     QPrinter& printer = printer_ ? printer_->qprinter() : fallback;
+    // With no printer the document goes to a file: the dialog offers one of
+    // its own name in the documents folder, and the document is written
+    // wherever the dialog's output file then says.
+    if (printer_ && QPrinterInfo::availablePrinters().isEmpty()) {
+        printer.setDocName(toQ(o.title));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(toQ(pdfPathFor(o.title)));
+    }
     QPrintDialog d(&printer, parentWindow());
     d.setWindowTitle(QStringLiteral("Imprimer"));
     if (o.fromPage > 0) d.setFromTo(o.fromPage, o.toPage > 0 ? o.toPage : o.fromPage);
-    // With no printer the dialog offers a file of its own, the same one for
-    // every job: a name left as offered is no choice, and the document then
-    // gets a file named after it rather than overwriting the last one.
-    const auto* field = d.findChild<QLineEdit*>(QStringLiteral("filename"));
-    const QString offered = field ? field->text() : QString();
     if (d.exec() != QDialog::Accepted) return false;
-    if (printer_ && !offered.isEmpty() && printer.outputFileName() == offered &&
-        QPrinterInfo::availablePrinters().isEmpty())
-        printer.setOutputFileName(QString());
     o.copies = printer.copyCount();
     o.fromPage = printer.fromPage();
     o.toPage = printer.toPage();

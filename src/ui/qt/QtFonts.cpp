@@ -70,6 +70,41 @@ QFont toScreenFont(const Font& f) {
     return q;
 }
 
+namespace {
+double linear(int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double luminance(const QColor& c) {
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+// The colour moved toward black (t = 0: itself, 1: black) or toward white.
+QColor shaded(const QColor& c, double t, bool darker) {
+    auto mix = [&](int v) { return int(std::lround(darker ? v * (1 - t) : v + (255 - v) * t)); };
+    return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
+}
+}  // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableInk(Color ink, const QColor& background) {
+    const QColor named = toQColor(ink);
+    // A little above the goal, so that rounding to whole channels keeps it.
+    const double goal = kMinTextContrast + 0.05;
+    if (contrastRatio(named, background) >= goal) return named;
+    // Black reaches 3:1 on any background above this luminance, white on any below.
+    const bool darker = luminance(background) > 0.18;
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 24; ++i) {
+        const double mid = (lo + hi) / 2;
+        (contrastRatio(shaded(named, mid, darker), background) >= goal ? hi : lo) = mid;
+    }
+    return shaded(named, hi, darker);
+}
+
 QString linesToQ(const std::string& s) {
     QString q = toQ(s);
     q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

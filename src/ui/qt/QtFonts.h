@@ -13,6 +13,16 @@ namespace nb::ui::qt {
 
 inline QColor toQColor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
+// Where a colour name becomes the shade a text is drawn in: the named colour
+// itself where it stands out from its background by at least 3:1 (the figure
+// for large text), else the same hue darkened on a light background, or
+// lightened on a dark one, just enough to reach it. A yellow digit on aqua
+// stays yellow, in a shade a pupil can read.
+QColor readableInk(Color ink, const QColor& background);
+// The contrast of two colours as the accessibility guidelines reckon it, 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b);
+inline constexpr double kMinTextContrast = 3.0;
+
 // The installed family that stands in for a desktop font name.
 QString familyFor(const std::string& name);
 // For paper: sized in points, so the printer's resolution decides the pixels.

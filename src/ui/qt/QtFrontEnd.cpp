@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -361,7 +362,9 @@ void QtFrontEnd::installServices() {
     auto printer = std::make_unique<QtPrinter>();
     printer_ = printer.get();
     printer_->onPdfWritten = [this](const std::string& path) {
-        app_.messageBox("Aucune imprimante n'est installée : le document a été enregistré dans le fichier\n" + path,
+        const bool none = QPrinterInfo::availablePrinters().isEmpty();
+        app_.messageBox(std::string(none ? "Aucune imprimante n'est installée : le" : "Le") +
+                            " document a été enregistré dans le fichier\n" + path,
                         "Impression", MsgButtons::Ok, MsgIcon::Information);
     };
     app_.setDialogs(std::make_unique<QtDialogs>(printer_));
@@ -728,7 +731,27 @@ void QtFrontEnd::applyFont(Control& c) {
     QWidget* target = c.kind() == Kind::Form ? entry(c)->inner.data() : w;
     const QFont f = toScreenFont(c.font());
     if (target->font() != f) target->setFont(f);
-    const QColor fc = toQColor(c.fontColor());
+    applyInk(c);
+}
+
+QColor QtFrontEnd::textBackground(const Control& c) const {
+    for (const Control* p = &c; p; p = p->parent()) {
+        const Kind k = p->kind();
+        if ((k == Kind::Label && static_cast<const Label*>(p)->transparent) || k == Kind::Image || k == Kind::Bevel)
+            continue;  // drawn on its parent's surface
+        if (k == Kind::Button || k == Kind::BitButton) {
+            const QWidget* w = widget(*p);
+            return w ? w->palette().color(QPalette::Button) : QApplication::palette().color(QPalette::Button);
+        }
+        return toQColor(p->color());
+    }
+    return QApplication::palette().color(QPalette::Window);
+}
+
+void QtFrontEnd::applyInk(Control& c) {
+    QWidget* w = widget(c);
+    if (!w) return;
+    const QColor fc = readableInk(c.fontColor(), textBackground(c));
     switch (c.kind()) {
         case Kind::Edit:
         case Kind::Memo:
@@ -741,6 +764,14 @@ void QtFrontEnd::applyFont(Control& c) {
 }
 
 void QtFrontEnd::applyColor(Control& c) {
+    applyBackground(c);
+    // The texts drawn on this background take their shade from it.
+    applyInk(c);
+    for (Control* child : c.children())
+        if (child->kind() == Kind::Label && static_cast<Label*>(child)->transparent && entry(*child)) applyInk(*child);
+}
+
+void QtFrontEnd::applyBackground(Control& c) {
     QWidget* w = widget(c);
     const QColor bg = toQColor(c.color());
     switch (c.kind()) {
@@ -856,6 +887,10 @@ void QtFrontEnd::applyExtras(Control& c) {
             auto* le = static_cast<QLineEdit*>(w);
             le->setEchoMode(e.passwordChar ? QLineEdit::Password : QLineEdit::Normal);
             le->setMaxLength(e.maxLength > 0 ? e.maxLength : 32767);
+            // A one-digit cell gives its digit the margins inside its frame:
+            // a large digit shows whole rather than scrolled against the edge.
+            if (e.maxLength == 1) le->setTextMargins(-2, 0, -2, 0);
+            else le->setTextMargins(0, 0, 0, 0);
             break;
         }
         case Kind::Memo:

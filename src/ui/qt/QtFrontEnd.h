@@ -17,6 +17,7 @@
 #include "ui/Form.h"
 
 class QAction;
+class QColor;
 class QMainWindow;
 class QMenu;
 class QWidget;
@@ -96,6 +97,10 @@ private:
     void applyText(Control& c);
     void applyFont(Control& c);
     void applyColor(Control& c);
+    void applyBackground(Control& c);
+    // The caption's or text's colour, in a shade readable on its background.
+    void applyInk(Control& c);
+    QColor textBackground(const Control& c) const;
     void applyBounds(Control& c);
     void applySelection(Control& c);
     void applyPicture(Control& c);

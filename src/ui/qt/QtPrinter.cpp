@@ -35,12 +35,12 @@ QString safeFileName(const QString& title) {
 }  // namespace
 
 std::string pdfPathFor(const std::string& title) {
+    // The user's documents folder, made when it is not there yet; the home
+    // folder when it cannot be; never a hidden one.
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (dir.isEmpty() || !QFileInfo(dir).isDir() || !QFileInfo(dir).isWritable()) {
-        dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-        if (dir.isEmpty()) dir = QDir::tempPath();
-        QDir().mkpath(dir);
-    }
+    if (!dir.isEmpty()) QDir().mkpath(dir);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir() || !QFileInfo(dir).isWritable()) dir = QDir::homePath();
+    if (!QFileInfo(dir).isDir() || !QFileInfo(dir).isWritable()) dir = QDir::tempPath();
     QString base = safeFileName(toQ(title));
     QString path = QDir(dir).filePath(base + QStringLiteral(".pdf"));
     for (int n = 2; QFile::exists(path); ++n)
@@ -68,20 +68,17 @@ QtPrinter::~QtPrinter() {
 void QtPrinter::beginDoc(const std::string& title) {
     if (printing_) abort();
     device().setDocName(toQ(title));
-    // A file chosen in the print dialog is kept; otherwise, with no printer,
-    // each document gets a file of its own.
-    const std::string chosen = fromQ(device().outputFileName());
-    const bool userFile = !chosen.empty() && chosen != autoPdf_;
-    toPdf_ = !forcedFile_.empty() || userFile || QPrinterInfo::availablePrinters().isEmpty();
+    // The file the print dialog named is written; with no printer and no
+    // file named, the document gets a file of its own.
+    const std::string named = fromQ(device().outputFileName());
+    toPdf_ = !forcedFile_.empty() || !named.empty() || QPrinterInfo::availablePrinters().isEmpty();
     if (toPdf_) {
-        if (!forcedFile_.empty()) currentPdf_ = forcedFile_;
-        else if (userFile) currentPdf_ = chosen;
-        else currentPdf_ = autoPdf_ = pdfPathFor(title);
+        currentPdf_ = !forcedFile_.empty() ? forcedFile_ : !named.empty() ? named : pdfPathFor(title);
         device().setOutputFormat(QPrinter::PdfFormat);
         device().setResolution(kPdfDpi);
         device().setOutputFileName(toQ(currentPdf_));
-    } else if (device().outputFormat() == QPrinter::PdfFormat && device().outputFileName().isEmpty()) {
-        device().setOutputFormat(QPrinter::NativeFormat);
+    } else if (device().outputFormat() == QPrinter::PdfFormat) {
+        device().setOutputFormat(QPrinter::NativeFormat);  // no file named: the printer itself
     }
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(&device())) {
@@ -107,6 +104,7 @@ void QtPrinter::endDoc() {
     page_ = 0;
     if (toPdf_) {
         lastPdf_ = currentPdf_;
+        device().setOutputFileName(QString());  // the next document is written where its own dialog says
         if (onPdfWritten) onPdfWritten(lastPdf_);
     }
 }
@@ -118,7 +116,10 @@ void QtPrinter::abort() {
     painter_.reset();
     printing_ = false;
     page_ = 0;
-    if (toPdf_) QFile::remove(toQ(currentPdf_));
+    if (toPdf_) {
+        QFile::remove(toQ(currentPdf_));
+        device().setOutputFileName(QString());
+    }
 }
 
 int QtPrinter::pageWidth() const { return device().width(); }
@@ -128,7 +129,7 @@ int QtPrinter::dpiY() const { return device().logicalDpiY(); }
 
 void QtPrinter::applyFont() {
     painter_->setFont(toQFont(font));
-    painter_->setPen(QPen(toQColor(font.color), std::max(1, dpiX() / 200)));
+    painter_->setPen(QPen(readableInk(font.color, Qt::white), std::max(1, dpiX() / 200)));  // on white paper
 }
 
 void QtPrinter::textOut(int x, int y, const std::string& text) {

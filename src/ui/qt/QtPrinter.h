@@ -1,7 +1,7 @@
 #pragma once
-// The printer canvas through Qt's print support. With no printer installed the
-// document goes to a PDF file in the user's documents folder (or cache folder
-// when there is none); onPdfWritten says where.
+// The printer canvas through Qt's print support. A document goes to the PDF
+// file the print dialog names (with no printer installed, one in the user's
+// documents folder); onPdfWritten says where.
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,7 +51,6 @@ private:
     int penX_ = 0, penY_ = 0;
     std::string forcedFile_;
     std::string currentPdf_;
-    std::string autoPdf_;  // the last file named here rather than by the user
     std::string lastPdf_;
 };
 
