@@ -301,12 +301,12 @@ void TFormPotFr::pushCell(char letter, int k) {
     const int barEnd = barStart ? commonBarEnd(row, barStart) : 0;
     const bool fraction = c.denVisible || barStart != 0;
     const int top = fraction ? place.fractionTop : place.wholeTop();
-    if (cc.box->text() != c.number.text) cc.box->setText(c.number.text);
+    cc.box->writeBack(c.number.text);
     cc.box->setFontColor(shownColour(c.number.colour));
     cc.box->setColor(background(c.numberBg));
     cc.box->setBounds(left, top, kBoxWidth, kBoxHeight);
     cc.box->setVisible(c.visible);
-    if (cc.den->text() != c.den.text) cc.den->setText(c.den.text);
+    cc.den->writeBack(c.den.text);
     cc.den->setFontColor(shownColour(c.den.colour));
     cc.den->setColor(background(c.denBg));
     cc.den->setBounds(left + c.denShift, place.denTop(), kBoxWidth, kBoxHeight);
@@ -344,7 +344,7 @@ void TFormPotFr::pushResultBoxes() {
     // label beside them.
     const int left = cellLeft(std::max(1, std::min(kWidth, r.cell)));
     auto box = [&](Edit* e, const Label& m, bool visible, Background bg, int top) {
-        if (e->text() != m.text) e->setText(m.text);
+        e->writeBack(m.text);
         e->setVisible(visible);
         e->setColor(background(bg));
         e->setBounds(left, top, kBoxWidth, kBoxHeight);
