@@ -144,5 +144,35 @@ TEST(TutorSteps, WholeNumberDivisionCopiesReadTheTrueDenominator) {
     EXPECT_NE(f.tutor.worksheet.text().find("1/3:2=\r\n1/6"), std::string::npos);
 }
 
+// The result cell of an irreducible product holds the accepted result: a
+// whole box takes no more digits, and a box shortened by Backspace is typed
+// again, a wrong character refused, until the step goes on.
+TEST(TutorSteps, IrreducibleResultTypedAgainAfterBackspace) {
+    struct Case {
+        bool den;            // the box the pupil goes back into
+        const char* retype;  // typed there after the Backspace
+        int calcErrors;
+    } cases[] = {{true, "6", 0}, {false, "1", 0}, {true, "56", 1}, {false, "21", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.den ? "denominator " : "numerator ") + c.retype);
+        FractionFixture f;
+        f.tutor.setStepCells(makeStepCells(f.tutor));
+        f.start("1/2*1/3-1/4=");
+        f.window.type(" 61");  // the product over one bar, its denominator first
+        const Focus back{Focus::RowCell, 'B', 1, c.den};
+        f.window.focus = back;
+        f.window.type("7");
+        EXPECT_EQ(f.window.textOf(back), c.den ? "6" : "1");
+        f.window.type("\b");
+        EXPECT_EQ(f.window.textOf(back), "");
+        f.window.type(c.retype);
+        EXPECT_EQ(f.window.textOf(back), c.den ? "6" : "1");
+        f.window.focus = Focus{Focus::RowCell, 'B', 1, false};
+        f.window.type("w");
+        EXPECT_EQ(f.tutor.worksheet.line(2), "1/6-");
+        EXPECT_EQ(f.tutor.ErrCalc, c.calcErrors);
+    }
+}
+
 }  // namespace
 }  // namespace nb::alg::fractions::testing

@@ -107,6 +107,7 @@ void StepFamily::numeratorKey(int k, char32_t& key, bool exponentKey) {
     // The letters of the brackets and operators become their characters once,
     // here: every section judges a letter as the character it stands for.
     if (!exponentKey) key = host_.keys().symbolOf(key);
+    noteResultBeforeBackspace(k, key);
     Ctx c{memberFor(k), key, exponentKey};
     for (Section s : kSections) {
         (this->*s)(c);
@@ -967,7 +968,8 @@ void StepFamily::backspaceAndScan(Ctx& c) {
     }
     ScanRowBBrackets(b_);
     const Colour ac = A(k).number.colour;
-    if (b.numberBg == Background::Hint) {
+    // An irreducible result shortened by a Backspace is typed again.
+    if (b.numberBg == Background::Hint && (b_.flags.ResultReducible || resultBoxWhole(k, false))) {
         if ((ac == Colour::Blue || ac == Colour::Red) && (isDigit(c.key) || isSign(c.key))) {
             c.key = 0;
             c.ended = true;
