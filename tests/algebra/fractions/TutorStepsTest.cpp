@@ -174,5 +174,27 @@ TEST(TutorSteps, IrreducibleResultTypedAgainAfterBackspace) {
     }
 }
 
+// A round group closed after the power of the last term is scanned at once:
+// the first "=" takes the step, in the last cell as in any other.
+TEST(TutorSteps, EqualsRightAfterAClosedGroupTakesTheStep) {
+    for (int ones : {1, 9, 10}) {  // the power in cell 3, 11 or 12
+        std::string task = "1/2", keys = "12q", step = "1/2";
+        for (int i = 0; i < ones; ++i) {
+            task += "+1";
+            keys += "1q";
+            step += "+1";
+        }
+        task += "+(-2)^3=";
+        step += "+(-8)=";
+        SCOPED_TRACE(task);
+        FractionFixture f;
+        f.tutor.setStepCells(makeStepCells(f.tutor));
+        f.start(task);
+        f.window.type(keys + "dw8c ");
+        EXPECT_EQ(f.tutor.worksheet.line(2), step);
+        EXPECT_EQ(f.tutor.StepLine, 3);
+    }
+}
+
 }  // namespace
 }  // namespace nb::alg::fractions::testing

@@ -784,7 +784,13 @@ void StepFamily::closingBrackets(Ctx& c) {
             b_.flags.GroupExponentPending = true;
         }
         c.key = 0;
-        if (c.m.closerSwallowsKey()) c.ended = true;
+        if (c.m.closerSwallowsKey()) {
+            // The key ends here, before the scan of the last section: the
+            // closed group is scanned now, or the next "=" would still find
+            // it open and be lost without a word.
+            ScanRowBBrackets(b_);
+            c.ended = true;
+        }
         return;
     }
     if (!d.message.empty()) refuse(c.key, std::string(d.message), d.kind);
