@@ -311,11 +311,15 @@ void TFormPotFr::pushCell(char letter, int k) {
     cc.den->setColor(background(c.denBg));
     cc.den->setBounds(left + c.denShift, place.denTop(), kBoxWidth, kBoxHeight);
     cc.den->setVisible(c.visible && c.denVisible);
-    // A common bar spans every numerator over it.
+    // A common bar spans every numerator over it; any other is as wide as
+    // its caption.
     const int barCells = barStart == k ? barEnd - k + 1 : 1;
-    const int barWidth = (barCells - 1) * kCellPitch + kBoxWidth - 8;
-    const std::size_t barChars = barShown(kBar).size() * static_cast<std::size_t>(barWidth) / (kBoxWidth - 8);
-    cc.bar->setText(std::string(barChars, '_'));
+    const auto restChars = static_cast<int>(barShown(kBar).size());
+    const auto ownChars = static_cast<int>(barShown(c.barCaption).size());
+    const int barWidth =
+        barCells > 1 ? (barCells - 1) * kCellPitch + kBoxWidth - 8 : (kBoxWidth - 8) * ownChars / restChars;
+    const int barChars = restChars * barWidth / (kBoxWidth - 8);
+    cc.bar->setText(std::string(static_cast<std::size_t>(barChars), '_'));
     cc.bar->setBounds(left + 4, place.barTop(), barWidth, kBarHeight);
     cc.bar->setVisible(c.visible && c.barVisible);
     cc.bar->setFontColor(shownColour(c.number.colour));

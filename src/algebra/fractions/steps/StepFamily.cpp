@@ -418,18 +418,27 @@ bool StepFamily::crossStart(int k, char32_t& key) {
     // numerator of the other. (The numerator box above a lime denominator
     // stays shown, empty: the window shows a denominator only under its number.)
     if (f.CrossReducible1) {
-        B(k).denBg = B(k + 1).numberBg = Background::Lime;
+        slotBackground(k, 1, Background::Lime);
         B(k).denVisible = true;
         B(k + 1).visible = true;
         focusDen(k);
     } else {
-        B(k + 1).denBg = B(k).numberBg = Background::Lime;
+        slotBackground(k, 2, Background::Lime);
         B(k).visible = true;
         B(k + 1).denVisible = true;
         focusDen(k + 1);
     }
     hint(k, " Simplifier", nb::ui::clOlive);
     return true;
+}
+
+void StepFamily::slotBackground(int left, int slot, Background bg) {
+    for (Row* r : {&b_.a, &b_.b}) {
+        Cell& l = r->cell(left);
+        Cell& n = r->cell(left + 1);
+        (slot == 1 ? l.denBg : l.numberBg) = bg;
+        (slot == 1 ? n.numberBg : n.denBg) = bg;
+    }
 }
 
 // Opening brackets in front of a power, a copied cell or a run (the tables of OpeningBrackets.h).
@@ -654,6 +663,7 @@ bool StepFamily::resultOpeners(Ctx& c) {
 void StepFamily::layOutSumBar(int k) {
     B(k).denVisible = true;
     B(k).barVisible = true;
+    B(k).barCaption = kWideBar;
     B(k).den.text.clear();
     B(k + 1).barVisible = true;
     B(k + 1).denVisible = false;
@@ -675,6 +685,7 @@ void StepFamily::layOutSumBar(int k) {
         }
         if (A(j + 1).number.colour == Colour::Blue) {
             B(j).barVisible = B(j + 1).barVisible = true;
+            B(j).barCaption = kWideBar;
             B(j + 1).denVisible = false;
         } else if (A(j).number.colour == Colour::Blue) {
             setSource(j);

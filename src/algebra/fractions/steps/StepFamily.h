@@ -172,6 +172,11 @@ private:
     std::optional<std::int64_t> partialSum();
     bool productOfFractions(int k) const;
     bool crossStart(int k, char32_t& key);
+    // The background of the two boxes of cross-simplification slot 1 (the
+    // left denominator and the right numerator) or slot 2 (the left numerator
+    // and the right denominator) of the pair at cells left, left + 1, in row A
+    // as in row B: the pupil sees what is simplified and where it goes.
+    void slotBackground(int left, int slot, Background bg);
     void layOutSumBar(int k);
     bool resultOpeners(Ctx& c);
 

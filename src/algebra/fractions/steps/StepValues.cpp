@@ -382,8 +382,8 @@ void StepFamily::crossNumerator(int k) {
     f.SimplifiedNumOk = f.SimplifiedDenOk = false;
     if (slot1 && !oneOrNone(A(right).den.text) && f.CrossReducible2) {
         // Slot 2 of the same pair: the left numerator over the right denominator.
-        B(left).denBg = B(right).numberBg = Background::Window;
-        B(right).denBg = B(left).numberBg = Background::Lime;
+        slotBackground(left, 1, Background::Window);
+        slotBackground(left, 2, Background::Lime);
         B(right).denVisible = true;
         B(left).visible = true;
         focusDen(right);
