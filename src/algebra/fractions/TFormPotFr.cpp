@@ -299,7 +299,9 @@ void TFormPotFr::pushCell(char letter, int k) {
     const int left = cellLeft(k);
     const int barStart = letter == 'B' ? commonBarStart(row, k) : 0;
     const int barEnd = barStart ? commonBarEnd(row, barStart) : 0;
-    const bool fraction = c.denVisible || barStart != 0;
+    // A numerator over a bar without a denominator of its own (a term of a
+    // sum laid out over one common denominator) stands raised too.
+    const bool fraction = c.denVisible || c.barVisible || barStart != 0;
     const int top = fraction ? place.fractionTop : place.wholeTop();
     cc.box->writeBack(c.number.text);
     cc.box->setFontColor(shownColour(c.number.colour));
