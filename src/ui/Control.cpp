@@ -135,6 +135,16 @@ void Edit::setText(const std::string& t) {
     fire(onChange);
 }
 
+void Edit::writeBack(const std::string& t) {
+    if (text_ == t) return;
+    const int fromEnd = length() - (selStart_ + selLength_);
+    text_ = t;
+    selStart_ = std::max(0, length() - fromEnd);
+    selLength_ = 0;
+    changed(Prop::Text);
+    fire(onChange);
+}
+
 void Edit::replaceText(const std::string& t, int caret) {
     selStart_ = caret;
     selLength_ = 0;

@@ -123,6 +123,11 @@ public:
 
     // Writing a text runs the change handler only when the text differs.
     void setText(const std::string& t) override;
+    // A text the program writes back over what is being typed (a refused
+    // character taken away, a number put right): as setText, but the caret
+    // keeps its distance from the end of the text, so the next key goes where
+    // the pupil was typing instead of in front of the number.
+    void writeBack(const std::string& t);
     bool readOnly() const { return readOnly_; }
     void setReadOnly(bool r);
     int maxLength = 0;  // 0: no limit

@@ -71,6 +71,47 @@ TEST(EventSemantics, TextFromCodeRunsChangeOnlyWhenItDiffers) {
     }
 }
 
+// A text written back by the program over what is typed keeps the caret where
+// the pupil types: at the same distance from the end (a selection counts from
+// its end); setText puts it in front of the text.
+TEST(EventSemantics, TextWrittenBackKeepsTheCaretFromTheEnd) {
+    struct Case {
+        std::string before;
+        int selStart, selLength;
+        std::string after;
+        int caret;
+        int changes;
+    } cases[] = {
+        {"128", 3, 0, "12", 2, 1},     // a refused last digit taken away
+        {"12345678", 8, 0, "1234", 4, 1},  // an overfilled box put right
+        {"", 0, 0, "5", 1, 1},         // written into an empty box
+        {"1238", 2, 0, "123", 1, 1},   // the caret inside the number
+        {"12", 0, 2, "1", 1, 1},       // a selection: its end is kept
+        {"12", 1, 0, "12", 1, 0},      // the same text: nothing moves, nothing runs
+        {"12", 2, 0, "", 0, 1},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        auto* e = r.form.add<Edit>("E");
+        e->setText(c.before);
+        e->setSelection(c.selStart, c.selLength);
+        int n = 0;
+        e->onChange = [&] { ++n; };
+        e->writeBack(c.after);
+        SCOPED_TRACE("'" + c.before + "' -> '" + c.after + "'");
+        EXPECT_EQ(e->text(), c.after);
+        EXPECT_EQ(e->selStart(), c.caret);
+        EXPECT_EQ(e->selLength(), c.changes ? 0 : c.selLength);
+        EXPECT_EQ(n, c.changes);
+    }
+    Rig r;
+    auto* e = r.form.add<Edit>("E");
+    e->setText("128");
+    e->setSelection(3, 0);
+    e->setText("12");
+    EXPECT_EQ(e->selStart(), 0);
+}
+
 TEST(EventSemantics, ButtonPressedFromCodeRunsEvenDisabledButUserClickDoesNot) {
     struct Case {
         bool enabled, byUser, blocked;

@@ -55,7 +55,7 @@ void ControlMirror::push() {
     };
     for (CellBinding& b : cells_) {
         const alg::Cell& c = *b.cell;
-        b.c.box->setText(c.number.text);
+        b.c.box->writeBack(c.number.text);
         // The box keeps its own font size: the model's smaller size for long
         // numbers would make them unreadable in boxes wide enough for them.
         b.c.box->setFontColor(toColor(c.number.colour));

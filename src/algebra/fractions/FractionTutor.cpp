@@ -75,8 +75,6 @@ void FractionTutor::refuse(const std::string& key, ErrorKind kind) {
     count(kind);
 }
 
-void FractionTutor::refuseIncoherent() { TaskFlow::refuse(kKeyIncoherent); }
-
 void FractionTutor::refuseCharacter() {
     refuse(kKeyNo, ErrorKind::Calc);
     sendKeyStroke(nb::ui::vk::Back);
@@ -257,14 +255,26 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
 
 // Keys typed into a denominator of row A: digits and Backspace stay; an
 // operator, a closing bracket or the space (for "=") go to the numerator's
-// handler as if typed there.
+// handler as if typed there. An empty denominator takes no space: a second
+// space would end the expression on a whole number the pupil meant as a
+// fraction; Backspace there closes the fraction instead.
 void FractionTutor::rowADenKey(int k, char32_t& key) {
     Cell& c = board.a.cell(k);
-    if (key == U'\b') return;  // always, also at seven characters
+    if (key == U'\b') {  // always, also at seven characters
+        if (c.den.empty() && c.denVisible) {
+            undoEmptyFraction(c);
+            focusCell('A', k);
+            key = 0;
+        }
+        return;
+    }
     key = keys_.symbolOf(key);  // a letter is judged as its character
     if (holdsNumber(c.number.text)) {
         if (key == U' ' && c.denVisible) {
-            if (k > 1) undoEmptyFraction(c);
+            if (c.den.empty()) {
+                key = 0;
+                return;
+            }
             key = U'=';
         }
         if (isOperator(key) || isCloser(key) || key == U'=') {
@@ -280,14 +290,18 @@ void FractionTutor::rowADenKey(int k, char32_t& key) {
 
 // "=" after cell k (2..12) with every bracket closed: an expression that can
 // be worked through goes to row B; any other is refused aloud and stays in
-// row A, to be corrected.
+// row A, to be corrected. As a task, it must hold a fraction.
 void FractionTutor::endRowA(int k) {
     Row& a = board.a;
     Cell& c = a.cell(k);
     c.op.text = "=";
-    if (const Workability w = checkWorkable(rowAToString(a)); !w.ok) {
+    const std::string line = rowAToString(a);
+    const char* refusal = line.find('/') == std::string::npos ? kKeyNoFractions
+                          : !checkWorkable(line).ok            ? kKeyIncoherent
+                                                               : nullptr;
+    if (refusal) {
         c.op.text.clear();
-        refuseIncoherent();
+        TaskFlow::refuse(refusal);
         return;
     }
     if (!TaskUnderWay) startTaskCounts(window().now());  // an expression typed directly is a task of its own

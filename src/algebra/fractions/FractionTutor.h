@@ -101,8 +101,6 @@ public:
     void markRowA() override;
     // The step just accepted in row B, written to the worksheet, becomes row A.
     void relayStep();
-    // The expression cannot be worked through: said, and left (point of no return).
-    void refuseIncoherent();
 
     // ---- key map boxes
     void setKeyBox(Sym s, const std::string& text);

@@ -56,8 +56,10 @@ using powers::kWidth;
 using powers::Label;
 using powers::Row;
 
-// The fraction bar's caption.
+// The fraction bar's caption; widened under a sum's numerators while its
+// common denominator is laid out, so that it reaches the next cell's bar.
 inline constexpr const char* kBar = "___";
+inline constexpr const char* kWideBar = "________";
 
 // Per-cell one-byte flags, indexed by cell 1..12 (index 0 unused).
 using CellFlags = std::array<bool, kWidth + 1>;

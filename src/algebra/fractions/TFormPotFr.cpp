@@ -290,14 +290,6 @@ int commonBarEnd(const Row& row, int s) {
     while (e < kWidth && inCommonNumerator(row, e + 1)) ++e;
     return e;
 }
-// A text the tutor writes into a box (a refused character erased, a result
-// moved in) leaves the caret at its end, where the pupil goes on typing: a
-// Backspace then takes the last character, as after the pupil's own keys.
-void writeBox(Edit* e, const std::string& text) {
-    if (e->text() == text) return;
-    e->setText(text);
-    e->setSelection(e->length(), 0);
-}
 }  // namespace
 
 void TFormPotFr::pushCell(char letter, int k) {
@@ -308,23 +300,29 @@ void TFormPotFr::pushCell(char letter, int k) {
     const int left = cellLeft(k);
     const int barStart = letter == 'B' ? commonBarStart(row, k) : 0;
     const int barEnd = barStart ? commonBarEnd(row, barStart) : 0;
-    const bool fraction = c.denVisible || barStart != 0;
+    // A numerator over a bar without a denominator of its own (a term of a
+    // sum laid out over one common denominator) stands raised too.
+    const bool fraction = c.denVisible || c.barVisible || barStart != 0;
     const int top = fraction ? place.fractionTop : place.wholeTop();
-    writeBox(cc.box, c.number.text);
+    cc.box->writeBack(c.number.text);
     cc.box->setFontColor(shownColour(c.number.colour));
     cc.box->setColor(background(c.numberBg));
     cc.box->setBounds(left, top, kBoxWidth, kBoxHeight);
     cc.box->setVisible(c.visible);
-    writeBox(cc.den, c.den.text);
+    cc.den->writeBack(c.den.text);
     cc.den->setFontColor(shownColour(c.den.colour));
     cc.den->setColor(background(c.denBg));
     cc.den->setBounds(left + c.denShift, place.denTop(), kBoxWidth, kBoxHeight);
     cc.den->setVisible(c.visible && c.denVisible);
-    // A common bar spans every numerator over it.
+    // A common bar spans every numerator over it; any other is as wide as
+    // its caption.
     const int barCells = barStart == k ? barEnd - k + 1 : 1;
-    const int barWidth = (barCells - 1) * kCellPitch + kBoxWidth - 8;
-    const std::size_t barChars = barShown(kBar).size() * static_cast<std::size_t>(barWidth) / (kBoxWidth - 8);
-    cc.bar->setText(std::string(barChars, '_'));
+    const auto restChars = static_cast<int>(barShown(kBar).size());
+    const auto ownChars = static_cast<int>(barShown(c.barCaption).size());
+    const int barWidth =
+        barCells > 1 ? (barCells - 1) * kCellPitch + kBoxWidth - 8 : (kBoxWidth - 8) * ownChars / restChars;
+    const int barChars = restChars * barWidth / (kBoxWidth - 8);
+    cc.bar->setText(std::string(static_cast<std::size_t>(barChars), '_'));
     cc.bar->setBounds(left + 4, place.barTop(), barWidth, kBarHeight);
     cc.bar->setVisible(c.visible && c.barVisible);
     cc.bar->setFontColor(shownColour(c.number.colour));
@@ -353,7 +351,7 @@ void TFormPotFr::pushResultBoxes() {
     // label beside them.
     const int left = cellLeft(std::max(1, std::min(kWidth, r.cell)));
     auto box = [&](Edit* e, const Label& m, bool visible, Background bg, int top) {
-        writeBox(e, m.text);
+        e->writeBack(m.text);
         e->setVisible(visible);
         e->setColor(background(bg));
         e->setBounds(left, top, kBoxWidth, kBoxHeight);

@@ -18,6 +18,7 @@ public:
     Workability run() {
         auto v = sum();
         if (ok_ && v && at() != '=') fail("the expression does not end with \"=\"");
+        if (ok_ && v && i_ + 1 < s_.size()) fail("an \"=\" before the end of the expression");
         if (ok_ && !v) fail("no value");
         Workability w;
         w.ok = ok_;

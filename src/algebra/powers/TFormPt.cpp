@@ -163,7 +163,7 @@ void TFormPt::push() {
         for (int k = 1; k <= kWidth; ++k) {
             const CellControls& cc = cells_[letter == 'A' ? 0 : 1][static_cast<std::size_t>(k - 1)];
             const Cell& c = tutor_.row(letter).cell(k);
-            if (cc.box->text() != c.number.text) cc.box->setText(c.number.text);
+            cc.box->writeBack(c.number.text);
             cc.box->setFontColor(toColor(c.number.colour));
             cc.box->setVisible(c.visible);
             for (std::size_t i = 0; i < 3; ++i) {

@@ -65,17 +65,52 @@ TEST(FractionRowA, AnOpenedDenominatorLeftEmptyIsUndoneByTheOperator) {
     EXPECT_EQ(f.window.focus.k, 2);
 }
 
-// "=" of an expression that cannot be worked through is refused aloud and
-// the row stays, to be corrected.
-TEST(FractionRowA, EqualsRefusesAnIncoherentExpression) {
+// "=" of an expression that cannot be worked through, or that holds no
+// fraction, is refused aloud and the row stays, to be corrected.
+TEST(FractionRowA, EqualsRefusesAnExpressionThatCannotBeWorked) {
+    struct Case {
+        const char* keys;
+        const char* then;  // typed after a click into cell 2
+        int lastCell;
+        const char* key;
+    } cases[] = {
+        {"1 0q1 2 ", "", 2, kKeyIncoherent},   // a zero denominator
+        {"1q3=", "", 2, kKeyNoFractions},      // no fraction
+        {"1 2=", "3 4 ", 2, kKeyIncoherent},   // "=" in the middle
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + "|" + c.then);
+        FractionFixture f;
+        f.tutor.clearAll();
+        f.window.type(c.keys);
+        if (*c.then) {
+            f.window.focus = Focus{Focus::RowCell, 'A', 2, false};
+            f.window.type(c.then);
+        }
+        EXPECT_EQ(f.tutor.board.a.cell(c.lastCell).op.text, "");
+        EXPECT_EQ(f.tutor.FeedbackKey, c.key);
+        EXPECT_EQ(f.window.focus.row, 'A');
+        EXPECT_EQ(f.tutor.board.a.cell(1).number.colour, Colour::Teal);  // nothing marked
+    }
+}
+
+// A space in an empty denominator is dropped (it ended the expression on a
+// whole number); Backspace there closes the fraction again.
+TEST(FractionRowA, AnEmptyDenominatorTakesNoSpace) {
     FractionFixture f;
     f.tutor.clearAll();
-    f.window.type("1 0q1 2 ");
-    const Row& a = f.tutor.board.a;
-    EXPECT_EQ(a.cell(2).op.text, "");
-    EXPECT_EQ(f.tutor.FeedbackKey, kKeyIncoherent);
-    EXPECT_EQ(f.window.focus.row, 'A');
-    EXPECT_EQ(f.tutor.worksheet.line(1), "1/0+");
+    const Cell& c1 = f.tutor.board.a.cell(1);
+    f.window.type("1  ");
+    EXPECT_TRUE(c1.denVisible);
+    EXPECT_EQ(c1.op.text, "");
+    EXPECT_TRUE(f.window.focus.den);
+    f.window.type("\b");
+    EXPECT_FALSE(c1.denVisible);
+    EXPECT_FALSE(f.window.focus.den);
+    EXPECT_EQ(c1.number.text, "1");
+    f.window.type("q3 4 ");
+    EXPECT_EQ(f.tutor.worksheet.line(1), "1+3/4=");
+    EXPECT_EQ(f.window.focus.row, 'B');
 }
 
 struct SevenCase {

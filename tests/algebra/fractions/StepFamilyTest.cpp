@@ -522,7 +522,7 @@ TEST(StepFamily, PowerOfANumberAloneInAGroup) {
 }
 
 // The common bar of a run of three fractions: its end is recorded wherever
-// the run starts.
+// the run starts, and its bars join.
 TEST(StepFamily, ThreeTermRunEndRecorded) {
     for (int k : {1, 9, 10}) {
         SCOPED_TRACE("cell " + std::to_string(k));
@@ -548,6 +548,10 @@ TEST(StepFamily, ThreeTermRunEndRecorded) {
         EXPECT_EQ(t.source, k + 2);
         EXPECT_TRUE(t.board.flags.UsedColumn[static_cast<std::size_t>(k + 2)]);
         EXPECT_TRUE(t.board.b.cell(k + 2).barVisible);
+        // Every bar of the run but the last widens to reach the next one.
+        EXPECT_EQ(t.board.b.cell(k).barCaption, kWideBar);
+        EXPECT_EQ(t.board.b.cell(k + 1).barCaption, kWideBar);
+        EXPECT_EQ(t.board.b.cell(k + 2).barCaption, kBar);
     }
 }
 

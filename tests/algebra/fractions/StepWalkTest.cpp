@@ -39,6 +39,7 @@ TEST(StepWalk, DivisionToItsFinalResult) {
     EXPECT_EQ(t.board.focus.k, 1);
     t.type(" ");  // the cross-simplification opens at slot 1: 2 over 4
     EXPECT_EQ(t.board.b.cell(1).denBg, Background::Lime);
+    EXPECT_EQ(t.board.a.cell(1).denBg, Background::Lime);
     ASSERT_TRUE(t.board.focus.den);
     t.type("2");  // 2/2 is 1
     EXPECT_EQ(t.lastSaid(), "No ");
@@ -66,6 +67,36 @@ TEST(StepWalk, DivisionToItsFinalResult) {
     EXPECT_EQ(t.count(ErrorKind::Copy), 2);
     EXPECT_EQ(t.count(ErrorKind::Sign), 1);
     EXPECT_EQ(t.count(ErrorKind::Calc), 3);
+}
+
+// Both slots of 3/5 * 10/9 simplify, one after the other: each shows lime in
+// row A, where its numbers come from, as in row B, where they are typed.
+TEST(StepWalk, CrossSlotsShownInBothRows) {
+    StepFixture t;
+    t.load("3/5*10/9=");
+    t.focusNum(1);
+    auto lime = [&](char row, int k, bool den) {
+        const Cell& c = (row == 'A' ? t.board.a : t.board.b).cell(k);
+        return (den ? c.denBg : c.numberBg) == Background::Lime;
+    };
+    auto limeBoxes = [&] {
+        std::string s;
+        for (char row : {'A', 'B'})
+            for (int k : {1, 2})
+                for (bool den : {false, true})
+                    if (lime(row, k, den)) s += std::string(1, row) + std::to_string(k) + (den ? "D " : " ");
+        return s;
+    };
+    t.type(" ");  // slot 1: 5 with 10
+    EXPECT_EQ(limeBoxes(), "A1D A2 B1D B2 ");
+    t.type("12");  // 5/5 and 10/5
+    EXPECT_EQ(limeBoxes(), "A1 A2D B1 B2D ");  // slot 2: 9 with 3
+    t.type("31");
+    EXPECT_EQ(limeBoxes(), "");
+    EXPECT_EQ(t.board.a.cell(1).number.text + "/" + t.board.a.cell(1).den.text + "*" + t.board.a.cell(2).number.text +
+                  "/" + t.board.a.cell(2).den.text,
+              "1/1*2/3");
+    EXPECT_EQ(t.count(ErrorKind::Calc), 0);
 }
 
 TEST(StepWalk, SumToItsResultBox) {

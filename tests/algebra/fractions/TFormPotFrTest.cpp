@@ -1,6 +1,7 @@
 // The fraction tutor's real window on a headless application: its controls,
 // the worksheet saved one line per line, and the result boxes' refusal,
-// whose Backspace reaches the box at once through the window's key path.
+// whose Backspace reaches the box at once through the window's key path; the
+// caret after a refused digit and the bars of a sum over one denominator.
 #include "algebra/fractions/TFormPotFr.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,34 @@ TEST_F(FractionWindowTest, NumeratorsOverACommonDenominatorShareOneBar) {
     // Row A's own fractions keep a bar each.
     EXPECT_EQ(form->find("LinA1")->bounds().width, barWidth);
     EXPECT_GT(top("RAs1"), top("REdA1"));
+}
+
+// The space that lays a sum out over one common denominator: the first bar
+// widens to meet the next, and the next numerator stands as high as the first.
+TEST_F(FractionWindowTest, ASumLaidOutOverOneDenominatorJoinsItsBars) {
+    form->tutor().setStepCells(makeStepCells(form->tutor()));
+    answer("1/2+1/3=");
+    type(" ");
+    const nb::ui::Rect one = form->find("LinB1")->bounds(), two = form->find("LinB2")->bounds();
+    EXPECT_TRUE(form->find("LinB1")->showing() && form->find("LinB2")->showing());
+    EXPECT_GE(one.left + one.width, two.left);
+    EXPECT_EQ(form->find("REdB2")->bounds().top, form->find("REdB1")->bounds().top);
+    EXPECT_LT(form->find("REdB2")->bounds().top + form->find("REdB2")->bounds().height, two.top + two.height);
+}
+
+// A refused digit is taken out of the box the pupil types in and the caret
+// stays after the number, so the right digit goes on at its end.
+TEST_F(FractionWindowTest, ARefusedDigitLeavesTheCaretAfterTheNumber) {
+    form->tutor().setStepCells(makeStepCells(form->tutor()));
+    answer("2^2+1234/5=");
+    type("4q128");
+    Edit* box = form->cellBox('B', 2);
+    ASSERT_EQ(app.focused(), box);
+    EXPECT_EQ(box->text(), "12");
+    EXPECT_EQ(box->selStart(), 2);
+    type("3");
+    EXPECT_EQ(box->text(), "123");
+    EXPECT_EQ(form->find("FNmErrCop")->text(), "1");
 }
 
 }  // namespace

@@ -144,5 +144,57 @@ TEST(TutorSteps, WholeNumberDivisionCopiesReadTheTrueDenominator) {
     EXPECT_NE(f.tutor.worksheet.text().find("1/3:2=\r\n1/6"), std::string::npos);
 }
 
+// The result cell of an irreducible product holds the accepted result: a
+// whole box takes no more digits, and a box shortened by Backspace is typed
+// again, a wrong character refused, until the step goes on.
+TEST(TutorSteps, IrreducibleResultTypedAgainAfterBackspace) {
+    struct Case {
+        bool den;            // the box the pupil goes back into
+        const char* retype;  // typed there after the Backspace
+        int calcErrors;
+    } cases[] = {{true, "6", 0}, {false, "1", 0}, {true, "56", 1}, {false, "21", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.den ? "denominator " : "numerator ") + c.retype);
+        FractionFixture f;
+        f.tutor.setStepCells(makeStepCells(f.tutor));
+        f.start("1/2*1/3-1/4=");
+        f.window.type(" 61");  // the product over one bar, its denominator first
+        const Focus back{Focus::RowCell, 'B', 1, c.den};
+        f.window.focus = back;
+        f.window.type("7");
+        EXPECT_EQ(f.window.textOf(back), c.den ? "6" : "1");
+        f.window.type("\b");
+        EXPECT_EQ(f.window.textOf(back), "");
+        f.window.type(c.retype);
+        EXPECT_EQ(f.window.textOf(back), c.den ? "6" : "1");
+        f.window.focus = Focus{Focus::RowCell, 'B', 1, false};
+        f.window.type("w");
+        EXPECT_EQ(f.tutor.worksheet.line(2), "1/6-");
+        EXPECT_EQ(f.tutor.ErrCalc, c.calcErrors);
+    }
+}
+
+// A round group closed after the power of the last term is scanned at once:
+// the first "=" takes the step, in the last cell as in any other.
+TEST(TutorSteps, EqualsRightAfterAClosedGroupTakesTheStep) {
+    for (int ones : {1, 9, 10}) {  // the power in cell 3, 11 or 12
+        std::string task = "1/2", keys = "12q", step = "1/2";
+        for (int i = 0; i < ones; ++i) {
+            task += "+1";
+            keys += "1q";
+            step += "+1";
+        }
+        task += "+(-2)^3=";
+        step += "+(-8)=";
+        SCOPED_TRACE(task);
+        FractionFixture f;
+        f.tutor.setStepCells(makeStepCells(f.tutor));
+        f.start(task);
+        f.window.type(keys + "dw8c ");
+        EXPECT_EQ(f.tutor.worksheet.line(2), step);
+        EXPECT_EQ(f.tutor.StepLine, 3);
+    }
+}
+
 }  // namespace
 }  // namespace nb::alg::fractions::testing

@@ -117,6 +117,7 @@ void StepFamily::numeratorKey(int k, char32_t& key, bool exponentKey) {
     // The letters of the brackets and operators become their characters once,
     // here: every section judges a letter as the character it stands for.
     if (!exponentKey) key = host_.keys().symbolOf(key);
+    noteResultBeforeBackspace(k, key);
     Ctx c{memberFor(k), key, exponentKey};
     for (Section s : kSections) {
         (this->*s)(c);
@@ -427,18 +428,27 @@ bool StepFamily::crossStart(int k, char32_t& key) {
     // numerator of the other. (The numerator box above a lime denominator
     // stays shown, empty: the window shows a denominator only under its number.)
     if (f.CrossReducible1) {
-        B(k).denBg = B(k + 1).numberBg = Background::Lime;
+        slotBackground(k, 1, Background::Lime);
         B(k).denVisible = true;
         B(k + 1).visible = true;
         focusDen(k);
     } else {
-        B(k + 1).denBg = B(k).numberBg = Background::Lime;
+        slotBackground(k, 2, Background::Lime);
         B(k).visible = true;
         B(k + 1).denVisible = true;
         focusDen(k + 1);
     }
     hint(k, " Simplifier", nb::ui::clOlive);
     return true;
+}
+
+void StepFamily::slotBackground(int left, int slot, Background bg) {
+    for (Row* r : {&b_.a, &b_.b}) {
+        Cell& l = r->cell(left);
+        Cell& n = r->cell(left + 1);
+        (slot == 1 ? l.denBg : l.numberBg) = bg;
+        (slot == 1 ? n.numberBg : n.denBg) = bg;
+    }
 }
 
 // Opening brackets in front of a power, a copied cell or a run (the tables of OpeningBrackets.h).
@@ -663,6 +673,7 @@ bool StepFamily::resultOpeners(Ctx& c) {
 void StepFamily::layOutSumBar(int k) {
     B(k).denVisible = true;
     B(k).barVisible = true;
+    B(k).barCaption = kWideBar;
     B(k).den.text.clear();
     B(k + 1).barVisible = true;
     B(k + 1).denVisible = false;
@@ -684,6 +695,7 @@ void StepFamily::layOutSumBar(int k) {
         }
         if (A(j + 1).number.colour == Colour::Blue) {
             B(j).barVisible = B(j + 1).barVisible = true;
+            B(j).barCaption = kWideBar;
             B(j + 1).denVisible = false;
         } else if (A(j).number.colour == Colour::Blue) {
             setSource(j);
@@ -793,7 +805,13 @@ void StepFamily::closingBrackets(Ctx& c) {
             b_.flags.GroupExponentPending = true;
         }
         c.key = 0;
-        if (c.m.closerSwallowsKey()) c.ended = true;
+        if (c.m.closerSwallowsKey()) {
+            // The key ends here, before the scan of the last section: the
+            // closed group is scanned now, or the next "=" would still find
+            // it open and be lost without a word.
+            ScanRowBBrackets(b_);
+            c.ended = true;
+        }
         return;
     }
     if (!d.message.empty()) refuse(c.key, std::string(d.message), d.kind);
@@ -1019,7 +1037,8 @@ void StepFamily::backspaceAndScan(Ctx& c) {
     }
     ScanRowBBrackets(b_);
     const Colour ac = A(k).number.colour;
-    if (b.numberBg == Background::Hint) {
+    // An irreducible result shortened by a Backspace is typed again.
+    if (b.numberBg == Background::Hint && (b_.flags.ResultReducible || resultBoxWhole(k, false))) {
         if ((ac == Colour::Blue || ac == Colour::Red) && (isDigit(c.key) || isSign(c.key))) {
             c.key = 0;
             c.ended = true;

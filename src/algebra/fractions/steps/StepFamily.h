@@ -82,6 +82,9 @@ struct StepState {
     bool expressionEnded = false;
     std::string lastEqualsKey;
     bool rowComplete = false;
+    // The irreducible result of the result cell as it stood accepted, kept
+    // when a Backspace first shortens it, to be typed again.
+    std::string resultNum, resultDen;
 
     void clear() { *this = StepState{}; }
 };
@@ -136,6 +139,13 @@ private:
     void resultCellNumerator(int k);
     void crossNumerator(int k);
     void invertedPairComplete(int k);
+    // The result cell of an irreducible result holds that result, accepted.
+    // A box of it that a Backspace shortened takes its characters again,
+    // judged one by one, and the result is accepted again once both boxes
+    // hold it whole; a whole box takes no more digits.
+    void noteResultBeforeBackspace(int k, char32_t key);
+    bool resultBoxWhole(int k, bool den);
+    void resultRetyped(int k, bool den);
     bool finalResult(Ctx& c);
 
     // Shared pieces.
@@ -164,6 +174,11 @@ private:
     bool productOfFractions(int k) const;
     bool resultKept(int k) const;
     bool crossStart(int k, char32_t& key);
+    // The background of the two boxes of cross-simplification slot 1 (the
+    // left denominator and the right numerator) or slot 2 (the left numerator
+    // and the right denominator) of the pair at cells left, left + 1, in row A
+    // as in row B: the pupil sees what is simplified and where it goes.
+    void slotBackground(int left, int slot, Background bg);
     void layOutSumBar(int k);
     bool resultOpeners(Ctx& c);
     bool guarded(StepVerdict v);
