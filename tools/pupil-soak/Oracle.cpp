@@ -10,14 +10,6 @@ bool isOpen(char c) { return c == '(' || c == '[' || c == '{'; }
 bool isClose(char c) { return c == ')' || c == ']' || c == '}'; }
 char closerOf(char c) { return c == '(' ? ')' : c == '[' ? ']' : '}'; }
 
-std::optional<mpq_class> power(const mpq_class& base, int e) {
-    if (e < 0) return base;
-    if (e == 0 && base == 0) return std::nullopt;
-    mpq_class r = 1;
-    for (int i = 0; i < e; ++i) r *= base;
-    return r;
-}
-
 struct Evaluator {
     const Toks& t;
     Trace* trace;
@@ -94,6 +86,14 @@ struct Evaluator {
 };
 
 }  // namespace
+
+std::optional<mpq_class> power(const mpq_class& base, int e) {
+    if (e < 0) return base;
+    if (e == 0 && base == 0) return std::nullopt;
+    mpq_class r = 1;
+    for (int i = 0; i < e; ++i) r *= base;
+    return r;
+}
 
 std::string numberText(const mpq_class& v) {
     return v.get_den() == 1 ? v.get_num().get_str() : v.get_num().get_str() + "/" + v.get_den().get_str();

@@ -43,6 +43,9 @@ inline std::optional<mpq_class> evaluate(std::string_view text, Trace* trace = n
     return evaluate(*t, trace);
 }
 
+// base^e exactly (e < 0: no exponent); nothing for 0^0.
+std::optional<mpq_class> power(const mpq_class& base, int e);
+
 // The text of tokens: numbers with their sign, "^" and exponents.
 std::string write(const Toks& toks);
 std::string numberText(const mpq_class& v);

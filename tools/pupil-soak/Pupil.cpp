@@ -20,13 +20,6 @@ std::optional<mpq_class> apply(const mpq_class& a, char op, const mpq_class& b) 
     return std::nullopt;
 }
 
-std::optional<mpq_class> raise(const mpq_class& v, int e) {
-    if (e == 0 && v == 0) return std::nullopt;
-    mpq_class r = 1;
-    for (int i = 0; i < e; ++i) r *= v;
-    return r;
-}
-
 Tok number(const mpq_class& v) {
     Tok k;
     k.type = Tok::Num;
@@ -89,14 +82,14 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows) {
         if (t[i].colour != 'F' || t[i].exp < 0) continue;
         if (t[i].type == Tok::Num) {
             const mpq_class mag = abs(t[i].value);
-            auto p = raise(mag, t[i].exp);
+            auto p = power(mag, t[i].exp);
             if (!p) return {};
             t[i].value = t[i].value < 0 ? mpq_class(-*p) : *p;
             t[i].exp = -1;
             computed[i] = true;
             any = true;
         } else if (t[i].type == Tok::Close && i >= 2 && t[i - 1].type == Tok::Num && t[i - 2].type == Tok::Open) {
-            auto p = raise(t[i - 1].value, t[i].exp);
+            auto p = power(t[i - 1].value, t[i].exp);
             if (!p) return {};
             t[i - 1].value = *p;
             t[i - 1].exp = -1;
