@@ -16,7 +16,7 @@ struct ValueCase {
 TEST(PupilOracle, ValuesExactlyWithUsualPrecedence) {
     const ValueCase cases[] = {
         {"2+3*4=", "14"},          {"48:2:4:2=", "3"},         {"{[(2+3)*4]-5}:3=", "5"},
-        {"(-2)^3+4*5=", "12"},     {"-2^2=", "-4"},            {"4:[(2^2)]+1=", "2"},
+        {"(-2)^3+4*5=", "12"},     {"-2^2=", "4"},            {"4:[(2^2)]+1=", "2"},
         {"(6*((6)+1))=", "42"},    {"2*(3+4)^2-[1+1]^2=", "94"}, {"1/2:3/4=", "2/3"},
         {"1/2+1/3=", "5/6"},       {"7:2=", "7/2"},            {"5=", "5"},
         {"(8):(2):1:6=", "2/3"},   {"4:0=", "none"},           {"0^0+1=", "none"},
@@ -70,6 +70,7 @@ TEST(PupilReadsColours, WorksTheMarkedOperations) {
         // a negative result may take its own round bracket
         {"5-9+1", "TTTTT", true, {}},
         {"2*(-3)+1", "RRTRTTT", true, {"-6+1", "(-6)+1"}},
+        {"-7*7*(-6)", "RRRTTTT", true, {"-49*(-6)", "(-49)*(-6)"}},
         // a power on a number, and on a bracket round one number
         {"(-2)^3+4", "TTFTT", true, {"-8+4", "(-8)+4"}},
         {"2^3-1", "FTT", true, {"8-1"}},
@@ -80,6 +81,8 @@ TEST(PupilReadsColours, WorksTheMarkedOperations) {
 TEST(PupilKeys, BracketsAndOperatorsByLetterSignsAsTyped) {
     EXPECT_EQ(keysOf("{[(-2)+3]*4}:5="), "asd-2cq3xe4zr5 ");
     EXPECT_EQ(keysOf("-3-(-1)"), "-3wd-1c");
+    // an exponent is one key
+    EXPECT_EQ(keysOf("(2)^3+4^0"), std::string("d2c") + exponentKey(3) + "q4" + exponentKey(0));
 }
 
 TEST(PupilTasks, EveryTaskKeepsItsShape) {

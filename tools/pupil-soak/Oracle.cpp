@@ -29,11 +29,9 @@ struct Evaluator {
         const Tok& k = t[i];
         if (k.type == Tok::Num) {
             ++i;
-            // the sign stays outside the exponent
-            const mpq_class mag = abs(k.value);
-            auto p = power(mag, k.exp);
+            auto p = power(k.value, k.exp);
             if (!p) return fail();
-            mpq_class v = k.value < 0 ? mpq_class(-*p) : *p;
+            mpq_class v = *p;
             note(v);
             return v;
         }

@@ -6,7 +6,8 @@
 // Text: numbers (a sign right at the start or after an opening bracket is the
 // number's), "a/b" fractions, the brackets { [ ( ) ] }, the operators + - * :,
 // "^" and one exponent digit after a number or a closing bracket; "=" ends it.
-// A sign binds looser than its number's exponent: -2^2 is -(2^2).
+// As in the tutors' rows, a number carries its sign and its exponent raises
+// the signed number: -2^2 is 4 there (tasks write (-2)^2).
 #include <gmpxx.h>
 
 #include <optional>

@@ -1,5 +1,6 @@
 #include "Pupil.h"
 
+#include <algorithm>
 #include <set>
 
 namespace soak {
@@ -27,30 +28,37 @@ Tok number(const mpq_class& v) {
     return k;
 }
 
-// Ways of writing a row: each lone number in brackets (without exponent) kept
-// or dropped, each computed negative number bare or in round brackets.
-void variants(const Toks& t, const std::vector<bool>& computed, bool signedRows, std::size_t from,
-              std::vector<std::string>& out) {
-    if (out.size() >= 64) return;
+// Ways of writing a row: each lone number in brackets (without exponent)
+// kept or dropped (a negative one after an operator keeps them), then each
+// computed negative number bare or in its own round brackets.
+void bracketChoices(const Toks& t, const std::vector<bool>& computed, std::size_t from,
+                    std::vector<std::pair<Toks, std::vector<bool>>>& out) {
+    if (out.size() >= 32) return;
     for (std::size_t i = from; i + 2 < t.size(); ++i) {
-        if (t[i].type == Tok::Open && t[i + 1].type == Tok::Num && t[i + 2].type == Tok::Close && t[i + 2].exp < 0 &&
-            (computed[i + 1] || t[i + 1].exp >= 0 || true)) {
-            // dropped first: a lone result usually loses its bracket
-            Toks d = t;
-            std::vector<bool> c = computed;
-            d.erase(d.begin() + static_cast<long>(i + 2));
-            d.erase(d.begin() + static_cast<long>(i));
-            c.erase(c.begin() + static_cast<long>(i + 2));
-            c.erase(c.begin() + static_cast<long>(i));
-            variants(d, c, signedRows, i > 0 ? i - 1 : 0, out);
-            variants(t, computed, signedRows, i + 1, out);
+        if (t[i].type == Tok::Open && t[i + 1].type == Tok::Num && t[i + 2].type == Tok::Close && t[i + 2].exp < 0) {
+            const bool mustKeep = t[i + 1].value < 0 && i > 0 && t[i - 1].type == Tok::Op;
+            if (!mustKeep) {
+                Toks d = t;
+                std::vector<bool> c = computed;
+                d.erase(d.begin() + static_cast<long>(i + 2));
+                d.erase(d.begin() + static_cast<long>(i));
+                c.erase(c.begin() + static_cast<long>(i + 2));
+                c.erase(c.begin() + static_cast<long>(i));
+                bracketChoices(d, c, i > 0 ? i - 1 : 0, out);
+            }
+            bracketChoices(t, computed, i + 1, out);
             return;
         }
     }
+    out.emplace_back(t, computed);
+}
+
+void signChoices(const Toks& t, const std::vector<bool>& computed, std::size_t from, std::vector<std::string>& out) {
+    if (out.size() >= 64) return;
     for (std::size_t i = from; i < t.size(); ++i) {
-        if (signedRows && t[i].type == Tok::Num && computed[i] && t[i].value < 0 &&
-            !(i > 0 && t[i - 1].type == Tok::Open && t[i - 1].ch == '(' && i + 1 < t.size() &&
-              t[i + 1].type == Tok::Close)) {
+        const bool bracketed =
+            i > 0 && t[i - 1].type == Tok::Open && i + 1 < t.size() && t[i + 1].type == Tok::Close;
+        if (t[i].type == Tok::Num && computed[i] && t[i].value < 0 && !bracketed) {
             Toks w = t;
             std::vector<bool> c = computed;
             Tok open, close;
@@ -60,15 +68,27 @@ void variants(const Toks& t, const std::vector<bool>& computed, bool signedRows,
             w.insert(w.begin() + static_cast<long>(i), open);
             c.insert(c.begin() + static_cast<long>(i + 1), false);
             c.insert(c.begin() + static_cast<long>(i), false);
-            variants(t, computed, signedRows, i + 1, out);
-            variants(w, c, signedRows, i + 3, out);
+            // bare only where a sign may stand: at the start or after an opener
+            if (i == 0 || t[i - 1].type == Tok::Open) signChoices(t, computed, i + 1, out);
+            signChoices(w, c, i + 3, out);
             return;
         }
     }
-    std::string s = write(t);
-    for (const std::string& o : out)
-        if (o == s) return;
-    out.push_back(s);
+    const std::string s = write(t);
+    if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+}
+
+void variants(const Toks& t, const std::vector<bool>& computed, bool signedRows, std::vector<std::string>& out) {
+    std::vector<std::pair<Toks, std::vector<bool>>> shapes;
+    bracketChoices(t, computed, 0, shapes);
+    for (const auto& [toks, c] : shapes) {
+        if (signedRows) {
+            signChoices(toks, c, 0, out);
+        } else {
+            const std::string s = write(toks);
+            if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+        }
+    }
 }
 
 }  // namespace
@@ -81,10 +101,9 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows) {
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i].colour != 'F' || t[i].exp < 0) continue;
         if (t[i].type == Tok::Num) {
-            const mpq_class mag = abs(t[i].value);
-            auto p = power(mag, t[i].exp);
+            auto p = power(t[i].value, t[i].exp);
             if (!p) return {};
-            t[i].value = t[i].value < 0 ? mpq_class(-*p) : *p;
+            t[i].value = *p;
             t[i].exp = -1;
             computed[i] = true;
             any = true;
@@ -221,7 +240,7 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows) {
     }
     for (Tok& k : t) k.colour = 'T';
     std::vector<std::string> out;
-    variants(t, computed, signedRows, 0, out);
+    variants(t, computed, signedRows, out);
     return out;
 }
 
@@ -244,6 +263,10 @@ std::string keysOf(const std::string& row) {
                 k += (i == 0 || row[i - 1] == '(' || row[i - 1] == '[' || row[i - 1] == '{') ? '-' : 'w';
                 break;
             case '=': k += ' '; break;
+            case '^':
+                // the exponent key of the digit that follows: one key
+                if (i + 1 < row.size()) k += exponentKey(row[++i] - '0');
+                break;
             default: k += c;
         }
     }
@@ -275,7 +298,8 @@ struct Gen {
         const bool lone = chance(20);
         if (lone) {
             inner = leaf(h);
-            if (shape.signs && inner[0] != '0' && chance(50)) inner = "-" + inner;
+            if (shape.signs && inner[0] != '0' && inner.find('^') == std::string::npos && chance(50))
+                inner = "-" + inner;
         } else {
             inner = sum(depth + 1, h);
         }
@@ -294,10 +318,10 @@ struct Gen {
         if (depth < 3 && chance(depth == 0 ? 45 : 30)) return group(depth, height, !first);
         std::string s = leaf(height);
         if (shape.signs && chance(30)) {
-            if (s[0] == '0') {
-                // no sign on 0
+            if (s[0] == '0' || s.find('^') != std::string::npos) {
+                // no sign on 0, nor on a power (written (-2)^2)
             } else if (first && depth == 0) {
-                if (s.find('^') == std::string::npos) s = "-" + s;
+                s = "-" + s;
             } else {
                 s = "(-" + s + ")";
                 height = 1;

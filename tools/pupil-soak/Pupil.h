@@ -18,8 +18,13 @@ namespace soak {
 std::vector<std::string> nextRows(const Toks& above, bool signedRows);
 
 // The keys of a row as the pupil types it: brackets and operators by their
-// key-map letters, "=" as the space bar, "^" and a digit for an exponent.
+// key-map letters, "=" as the space bar.
+// The exponent key of digit d is one character of its own.
 std::string keysOf(const std::string& row);
+inline char exponentKey(int d) { return static_cast<char>(0x80 + d); }
+inline bool isExponentKey(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+// A key as the repro lists show it: "^d" for an exponent key.
+inline std::string shown(char c) { return isExponentKey(c) ? "^" + std::to_string(static_cast<unsigned char>(c) - 0x80) : std::string(1, c); }
 
 // A task generator's limits.
 struct TaskShape {

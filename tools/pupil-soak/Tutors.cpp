@@ -181,7 +181,7 @@ public:
     }
     void answer() override { f_.tutor.answer(); }
     void clearAll() override { f_.tutor.clearAll(); }
-    void key(const std::string& k) override { f_.window.type(k); }
+    void key(const std::string& k) override { f_.window.type(isExponentKey(k[0]) ? shown(k[0]) : k); }
     std::optional<Toks> above() override {
         using namespace nb::alg::powers;
         return tokensOf(f_.tutor.row('A'), kWidth, [](const Cell& c, int kind) {

@@ -132,7 +132,7 @@ private:
 
     // Types one key; true when the tutor took it (no error counted).
     bool key(const std::string& k) {
-        keys_ += k;
+        keys_ += shown(k[0]);
         const long before = t_.errors();
         t_.key(k);
         return t_.errors() == before;
@@ -359,11 +359,18 @@ int show(const char* name, const std::string& task) {
         if (const char* keys = std::getenv("PUPIL_KEYS")) {
             for (const char* p = keys; *p; ++p) {
                 std::string k(1, *p);
-                if (*p == '^' && p[1]) k += *++p;
+                if (*p == '^' && p[1]) k = std::string(1, exponentKey(*++p - '0'));
+                if (*p == '@' && p[1]) {  // "@k": a click on cell k (1..9, a = 10 ...)
+                    const char c = *++p;
+                    t->click(c <= '9' ? c - '0' : c - 'a' + 10);
+                    std::printf("click: focus %c%d\n", t->focus().first, t->focus().second);
+                    continue;
+                }
+                if (*p == '<') k = "\b";
                 const long e = t->errors();
                 const std::size_t said = t->spokenCount();
                 t->key(k);
-                std::printf("key '%s': %s, row B %s, focus %c%d", k.c_str(), t->errors() == e ? "taken" : "refused",
+                std::printf("key '%s': %s, row B %s, focus %c%d", shown(k[0]).c_str(), t->errors() == e ? "taken" : "refused",
                             t->stepRowText().c_str(), t->focus().first, t->focus().second);
                 for (std::size_t i = said; i < t->spokenCount(); ++i) std::printf(" [%s]", t->spoken()[i].c_str());
                 std::printf("\n");
