@@ -111,6 +111,11 @@ public:
 private:
     bool chance(int percent) { return std::uniform_int_distribution<int>(1, 100)(rng_) <= percent; }
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    static std::string colourLine(const Toks& t) {
+        std::string c;
+        for (const Tok& k : t) c += k.colour;
+        return c;
+    }
     std::string repro() const { return "task \"" + escape(task_) + "\" keys \"" + keys_ + "\""; }
     static std::string escape(const std::string& s) {
         std::string o;
@@ -218,6 +223,13 @@ private:
             if (options.empty()) {
                 tally_.fault(tally_.stuck, "nothing marked", "row A " + write(*above) + "; " + repro());
                 return Outcome::Stuck;
+            }
+            // what the colours ask for must keep the value: else the marking itself is wrong
+            const auto marked = evaluate(options[0]);
+            if (!marked || !exact || *marked != *exact) {
+                tally_.fault(tally_.wrong, "marked operations change the value",
+                             "row A " + write(*above) + " marked " + colourLine(*above) + " gives " + options[0] + "; " + repro());
+                return Outcome::Wrong;
             }
             // a lone number is the result: it ends with "="
             const bool last = parse(options[0]) && parse(options[0])->size() == 1;
