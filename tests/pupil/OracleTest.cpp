@@ -74,6 +74,8 @@ TEST(PupilReadsColours, WorksTheMarkedOperations) {
         // a power on a number, and on a bracket round one number
         {"(-2)^3+4", "TTFTT", true, {"-8+4", "(-8)+4"}},
         {"2^3-1", "FTT", true, {"8-1"}},
+        // a power and a pair of other groups in the same step
+        {"5*6*(3^2)", "RRRTTFT", true, {"30*9", "30*(9)"}},
     };
     for (const StepCase& c : cases) EXPECT_EQ(nextRows(coloured(c.row, c.colours), c.signedRows), c.next) << c.row;
 }

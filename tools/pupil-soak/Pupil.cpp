@@ -117,7 +117,8 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows) {
             any = true;
         }
     }
-    if (!any) {
+    {
+        // Pairs and runs are worked in the same step as the powers of other groups.
         // Numbers in order, each with the operator before it.
         std::vector<std::size_t> nums;
         for (std::size_t i = 0; i < t.size(); ++i)
@@ -163,7 +164,7 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows) {
             spans.push_back({nums[j], nums[last], v});
             j = k + 1;
         }
-        if (spans.empty()) return {};
+        if (spans.empty() && !any) return {};
         // A lone number in brackets at the span's edge is an operand with its
         // brackets: the span takes them in, so that its result stands alone.
         auto matching = [&](std::size_t open) {

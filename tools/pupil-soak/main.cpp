@@ -36,9 +36,10 @@ struct Tally {
     long tasks = 0, right = 0, wrong = 0, stuck = 0, loops = 0, lost = 0, skipped = 0;
     // the shortest reproduction per fault class
     std::map<std::string, std::string> repro;
-    void fault(long& column, const std::string& kind, const std::string& what) { fault(column, kind, kind, what); }
-    void fault(long& column, const std::string& kind, const std::string&, const std::string& what) {
+    std::map<std::string, long> times;  // faults per class
+    void fault(long& column, const std::string& kind, const std::string& what) {
         ++column;
+        ++times[kind];
         auto it = repro.find(kind);
         if (it == repro.end() || what.size() < it->second.size()) repro[kind] = what;
     }
@@ -159,6 +160,7 @@ private:
                 for (int i = 0; i < 20 && !t_.visible(cellNo); ++i) cellNo = pick(1, t_.width());
                 if (!t_.visible(cellNo)) return;
                 t_.click(cellNo);
+                clicked_ = true;
                 keys_ += "{click " + std::to_string(t_.focus().second) + "}";
                 k = std::string(1, static_cast<char>('0' + pick(0, 9)));
             }
@@ -254,6 +256,7 @@ private:
                 }
                 if (chance(8)) {
                     retype_ = false;
+                    clicked_ = false;
                     mistake(next[0], alive, typed);
                     if (acceptedEarly_ || t_.steps() != stepsBefore || t_.done() != startDone) break;
                     if (retype_) {
@@ -262,6 +265,8 @@ private:
                         continue;
                     }
                 }
+                noiseBefore_ = clicked_;
+                clicked_ = false;
                 bool taken = false;
                 for (char c : next) {
                     if (c == ' ') {
@@ -287,6 +292,12 @@ private:
                         alive = still;
                         break;
                     }
+                }
+                if (!taken && noiseBefore_) {
+                    // after a key in another cell: the step is stranded there
+                    tally_.fault(tally_.stuck, "right key refused after a key in another cell",
+                                 "row A " + write(*above) + ", after \"" + typed + "\"; " + repro());
+                    return Outcome::Stuck;
                 }
                 if (!taken) {
                     // the ways begun so are refused: the pupil empties the row and tries another
@@ -347,6 +358,8 @@ private:
     std::string task_, keys_;
     bool acceptedEarly_ = false;
     bool retype_ = false;
+    bool clicked_ = false;     // the last mistake was a key in another cell
+    bool noiseBefore_ = false; // ... and came right before the key now refused
 };
 
 }  // namespace
@@ -429,7 +442,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s: %.0f tasks/s, %ld lines skipped by the tutor\n", kind.name, tally.tasks / spent,
                      tally.skipped);
-        for (const auto& [what, r] : tally.repro) std::fprintf(stderr, "  %s: %s\n", what.c_str(), r.c_str());
+        for (const auto& [what, r] : tally.repro)
+            std::fprintf(stderr, "  %s (%ld): %s\n", what.c_str(), tally.times[what], r.c_str());
         if (tally.wrong || tally.stuck || tally.loops || tally.lost) clean = false;
     }
     return clean ? 0 : 1;
