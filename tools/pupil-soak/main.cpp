@@ -238,6 +238,7 @@ private:
             const int stepsBefore = t_.steps();
             const std::size_t saidBefore = t_.spokenCount();
             acceptedEarly_ = false;
+            noiseBefore_ = false;
             std::string typed;  // keys taken so far
             std::vector<std::string> alive = options;
             for (int guard = 0; guard < 200; ++guard) {
@@ -265,7 +266,7 @@ private:
                         continue;
                     }
                 }
-                noiseBefore_ = clicked_;
+                noiseBefore_ = noiseBefore_ || clicked_;
                 clicked_ = false;
                 bool taken = false;
                 for (char c : next) {
@@ -359,7 +360,7 @@ private:
     bool acceptedEarly_ = false;
     bool retype_ = false;
     bool clicked_ = false;     // the last mistake was a key in another cell
-    bool noiseBefore_ = false; // ... and came right before the key now refused
+    bool noiseBefore_ = false; // a key went into another cell during this step
 };
 
 }  // namespace
