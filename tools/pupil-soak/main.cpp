@@ -170,8 +170,9 @@ private:
             for (const std::string& r : rows) {
                 const std::string rk = keysOf(r);
                 if (rk.compare(0, typed.size(), typed) == 0 && rk.size() > typed.size() &&
-                    (rk[typed.size()] == k[0] || (k[0] != rk[typed.size()] && std::string("+-*:()[]{}").find(k[0]) != std::string::npos &&
-                                                  (keysOf("0" + std::string(1, k[0]))[1] == rk[typed.size()] || keysOf(std::string(1, k[0]))[0] == rk[typed.size()])))) {
+                    (rk[typed.size()] == k[0] || (k[0] != rk[typed.size()] && std::string("+-*:/()[]{}").find(k[0]) != std::string::npos &&
+                                                  (keysOf("0" + std::string(1, k[0] == '/' ? ':' : k[0]))[1] == rk[typed.size()] ||
+                                                   keysOf(std::string(1, k[0]))[0] == rk[typed.size()])))) {
                     t_.clickBack(cell);
                     return;
                 }
