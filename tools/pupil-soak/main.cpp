@@ -27,23 +27,12 @@
 
 #include "Oracle.h"
 #include "Pupil.h"
+#include "Column.h"
+#include "Tally.h"
 #include "Tutors.h"
 
 namespace soak {
 namespace {
-
-struct Tally {
-    long tasks = 0, right = 0, wrong = 0, stuck = 0, loops = 0, lost = 0, skipped = 0;
-    // the shortest reproduction per fault class
-    std::map<std::string, std::string> repro;
-    std::map<std::string, long> times;  // faults per class
-    void fault(long& column, const std::string& kind, const std::string& what) {
-        ++column;
-        ++times[kind];
-        auto it = repro.find(kind);
-        if (it == repro.end() || what.size() < it->second.size()) repro[kind] = what;
-    }
-};
 
 enum class Outcome { Right, Wrong, Stuck, Loop };
 
@@ -418,17 +407,29 @@ int main(int argc, char** argv) {
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : std::random_device{}();
     const long minimum = 10000;
     std::fprintf(stderr, "seed %u\n", seed);
+    const double share = seconds / static_cast<double>(tutorKinds().size() + 1);
     bool clean = true;
+    // Works tasks through one tutor for its share of the time (or the minimum
+    // count) and prints its line.
+    auto soakOne = [&](const char* name, Tally& tally, const std::function<void()>& one) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
+        while (seconds > 0 ? spent() < share : tally.tasks < minimum) one();
+        std::printf("%s: tasks %ld, right %ld, wrong results %ld, stuck %ld, loops %ld, lost lines %ld\n", name,
+                    tally.tasks, tally.right, tally.wrong, tally.stuck, tally.loops, tally.lost);
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %.0f tasks/s, %ld lines skipped by the tutor\n", name, tally.tasks / spent(),
+                     tally.skipped);
+        for (const auto& [what, r] : tally.repro)
+            std::fprintf(stderr, "  %s (%ld): %s\n", what.c_str(), tally.times.at(what), r.c_str());
+        if (tally.wrong || tally.stuck || tally.loops || tally.lost) clean = false;
+    };
     for (const TutorKind& kind : tutorKinds()) {
         std::mt19937 rng(seed);
         Tally tally;
         auto tutor = kind.make();
         Pupil pupil(*tutor, rng, tally);
-        const auto t0 = std::chrono::steady_clock::now();
-        const double share = seconds / static_cast<double>(tutorKinds().size());
-        for (;;) {
-            const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            if (seconds > 0 ? spent >= share : tally.tasks >= minimum) break;
+        soakOne(kind.name, tally, [&] {
             std::vector<std::string> lines;
             const int n = std::uniform_int_distribution<int>(1, 3)(rng);
             while (static_cast<int>(lines.size()) < n) {
@@ -436,17 +437,11 @@ int main(int argc, char** argv) {
                 if (std::find(lines.begin(), lines.end(), l) == lines.end()) lines.push_back(l);
             }
             pupil.task(lines);
-            if (tally.tasks > 0 && tally.repro.size() > 0 && false) break;
-        }
-        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("%s: tasks %ld, right %ld, wrong results %ld, stuck %ld, loops %ld, lost lines %ld\n", kind.name,
-                    tally.tasks, tally.right, tally.wrong, tally.stuck, tally.loops, tally.lost);
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: %.0f tasks/s, %ld lines skipped by the tutor\n", kind.name, tally.tasks / spent,
-                     tally.skipped);
-        for (const auto& [what, r] : tally.repro)
-            std::fprintf(stderr, "  %s (%ld): %s\n", what.c_str(), tally.times[what], r.c_str());
-        if (tally.wrong || tally.stuck || tally.loops || tally.lost) clean = false;
+        });
     }
+    std::mt19937 rng(seed);
+    Tally tally;
+    ColumnPupil column(rng, tally);
+    soakOne("column", tally, [&] { column.lesson(); });
     return clean ? 0 : 1;
 }
