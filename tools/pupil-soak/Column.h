@@ -1,7 +1,9 @@
 #pragma once
-// The column tutor's section "Toutes les opérations" driven as a pupil: the
-// whole program headless, a lesson of one to three tasks (+ - * / on whole
-// numbers), each result typed whole, a wrong one at times first.
+// The column tutor driven as a pupil, the whole program headless: lessons of
+// one to three tasks in the section "Toutes les opérations" (+ - * / on whole
+// numbers, each result typed whole, a wrong one at times first) and in the
+// addition and subtraction grids (the result typed digit by digit from the
+// units, a wrong digit at times first).
 #include <memory>
 #include <random>
 
@@ -17,7 +19,9 @@ public:
 
 private:
     struct Program;
-    std::unique_ptr<Program> p_;
+    void wholeResults(Program& p);
+    void grid(Program& p, char op);
+    std::unique_ptr<Program> mixed_, additions_, subtractions_;
     std::mt19937& rng_;
     Tally& tally_;
 };
