@@ -28,6 +28,7 @@
 #include "Oracle.h"
 #include "Pupil.h"
 #include "Column.h"
+#include "Fraction.h"
 #include "Tally.h"
 #include "Tutors.h"
 
@@ -402,12 +403,18 @@ int show(const char* name, const std::string& task) {
 
 int main(int argc, char** argv) {
     using namespace soak;
+    if (argc == 4 && std::string(argv[1]) == "--show" && std::string(argv[2]) == "fractions") {
+        std::mt19937 rng(0);
+        Tally tally;
+        FractionPupil(rng, tally).show(argv[3], std::getenv("PUPIL_KEYS") ? std::getenv("PUPIL_KEYS") : "");
+        return 0;
+    }
     if (argc == 4 && std::string(argv[1]) == "--show") return show(argv[2], argv[3]);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 0;
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : std::random_device{}();
     const long minimum = 10000;
     std::fprintf(stderr, "seed %u\n", seed);
-    const double share = seconds / static_cast<double>(tutorKinds().size() + 1);
+    const double share = seconds / static_cast<double>(tutorKinds().size() + 2);
     bool clean = true;
     // Works tasks through one tutor for its share of the time (or the minimum
     // count) and prints its line.
@@ -427,13 +434,28 @@ int main(int argc, char** argv) {
     for (const TutorKind& kind : tutorKinds()) {
         std::mt19937 rng(seed);
         Tally tally;
-        auto tutor = kind.make();
-        Pupil pupil(*tutor, rng, tally);
         soakOne(kind.name, tally, [&] {
+            // each task on a tutor of its own: its reproduction is the task and its keys
+            auto tutor = kind.make();
+            Pupil pupil(*tutor, rng, tally);
             std::vector<std::string> lines;
             const int n = std::uniform_int_distribution<int>(1, 3)(rng);
             while (static_cast<int>(lines.size()) < n) {
                 std::string l = randomTask(rng, kind.shape);
+                if (std::find(lines.begin(), lines.end(), l) == lines.end()) lines.push_back(l);
+            }
+            pupil.task(lines);
+        });
+    }
+    {
+        std::mt19937 rng(seed);
+        Tally tally;
+        FractionPupil pupil(rng, tally);
+        soakOne("fractions", tally, [&] {
+            std::vector<std::string> lines;
+            const int n = std::uniform_int_distribution<int>(1, 3)(rng);
+            while (static_cast<int>(lines.size()) < n) {
+                std::string l = pupil.randomLine();
                 if (std::find(lines.begin(), lines.end(), l) == lines.end()) lines.push_back(l);
             }
             pupil.task(lines);
