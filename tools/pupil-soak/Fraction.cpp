@@ -86,7 +86,11 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
     Fixture& f = *f_;
     std::string memo, keys;
     for (const std::string& l : lines) memo += (memo.empty() ? "" : "\r\n") + l;
-    auto repro = [&] { return "task \"" + memo + "\" keys \"" + keys + "\""; };
+    auto repro = [&] {
+        std::string shown;
+        for (char c : memo) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+        return "task \"" + shown + "\" keys \"" + keys + "\"";
+    };
     f.window.memo = memo;
     f.tutor.loadLesson();
     f.tutor.answer();
@@ -113,14 +117,14 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
             const std::size_t said = f.window.spoken.size();
             for (char k : order) {
                 const std::string before = f.seen();
-                const long errors = f.errors();
                 f.window.type(std::string(1, k));
                 if (f.tutor.ExprDone != done) {
                     keys += k;
                     moved = true;
                     break;
                 }
-                if (f.errors() == errors && f.seen() != before) {
+                if (f.seen() != before) {
+                    // taken, or refused with a change the pupil sees: it looks again from there
                     keys += k;
                     moved = true;
                     break;
