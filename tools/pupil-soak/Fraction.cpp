@@ -35,7 +35,7 @@ struct FractionPupil::Fixture : fr::testing::FractionFixture {
             for (std::size_t j = i + 1; j < s.size(); ++j) {
                 if (s[j] == "moins ") r += "-";
                 else if (s[j] == "divisé ") r += "/";
-                else if (!s[j].empty() && s[j].find_first_not_of("-0123456789") == std::string::npos) r += s[j];
+                else if (!s[j].empty() && s[j].find_first_not_of("+-0123456789") == std::string::npos) r += s[j];
                 else break;
             }
             break;
@@ -50,16 +50,25 @@ FractionPupil::~FractionPupil() = default;
 
 std::string FractionPupil::randomLine() {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); };
+    auto term = [&] {
+        // a whole number now and then, else a fraction with small terms (common factors included)
+        return pick(1, 100) <= 20 ? std::to_string(pick(1, 9)) : std::to_string(pick(1, 12)) + "/" + std::to_string(pick(2, 12));
+    };
     for (;;) {
         std::string s;
-        const int terms = pick(2, 3);
+        const int terms = pick(2, 4);
+        const int group = pick(1, 100) <= 30 ? pick(0, terms - 2) : -1;  // a round bracket round two terms
         for (int i = 0; i < terms; ++i) {
             if (i > 0) s += "+-*:"[pick(0, 3)];
-            s += std::to_string(pick(1, 9)) + "/" + std::to_string(pick(2, 9));
+            if (i == group) s += "(";
+            s += term();
+            if (group >= 0 && i == group + 1) s += ")";
         }
         Trace t;
         const auto v = evaluate(s, &t);
-        if (!v || *v < 0 || t.smallest < 0 || t.largest > 99 || t.maxDen > 99) continue;
+        if (!v || t.largest > 99 || t.maxDen > 99) continue;
+        bool fraction = s.find('/') != std::string::npos;
+        if (!fraction) continue;
         return s + "=";
     }
 }
