@@ -95,7 +95,7 @@ public:
             if (o != Outcome::Right) return;
             ++tally_.right;
             ++next;
-            spokenAt = t_.spokenCount();
+            spokenAt = saidBeforeEnd_;  // the next line may be refused, said, by the key that ended this one
         }
     }
 
@@ -228,6 +228,7 @@ private:
             const bool last = parse(options[0]) && parse(options[0])->size() == 1;
             const int stepsBefore = t_.steps();
             const std::size_t saidBefore = t_.spokenCount();
+            saidBeforeEnd_ = saidBefore;
             acceptedEarly_ = false;
             noiseBefore_ = false;
             std::string typed;  // keys taken so far
@@ -350,6 +351,7 @@ private:
     std::string task_, keys_;
     bool acceptedEarly_ = false;
     bool retype_ = false;
+    std::size_t saidBeforeEnd_ = 0;  // what was said before the step that ended the expression
     bool clicked_ = false;     // the last mistake was a key in another cell
     bool noiseBefore_ = false; // a key went into another cell during this step
 };
