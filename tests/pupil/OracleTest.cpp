@@ -67,6 +67,7 @@ TEST(PupilReadsColours, WorksTheMarkedOperations) {
         {"(1+2)*(3+4)", "TBBBTTTBBBT", false, {"3*7", "3*(7)", "(3)*7", "(3)*(7)"}},
         // a lone operand's bracket taken in, or kept round the result
         {"(4)*3", "TRTRR", false, {"12", "(12)"}},
+        {"[4]*3", "TRTRR", false, {"12", "[12]", "(12)"}},
         // a negative result may take its own round bracket
         {"5-9+1", "TTTTT", true, {}},
         {"2*(-3)+1", "RRTRTTT", true, {"-6+1", "(-6)+1"}},

@@ -29,7 +29,8 @@ Tok number(const mpq_class& v) {
 }
 
 // Ways of writing a row: each lone number in brackets (without exponent)
-// kept or dropped (a negative one after an operator keeps them), then each
+// kept, dropped (a negative one after an operator keeps them) or written in
+// round brackets, then each
 // computed negative number bare or in its own round brackets.
 void bracketChoices(const Toks& t, const std::vector<bool>& computed, std::size_t from,
                     std::vector<std::pair<Toks, std::vector<bool>>>& out) {
@@ -47,6 +48,13 @@ void bracketChoices(const Toks& t, const std::vector<bool>& computed, std::size_
                 bracketChoices(d, c, i > 0 ? i - 1 : 0, out);
             }
             bracketChoices(t, computed, i + 1, out);
+            if (t[i].ch != '(') {
+                // a lone number's bracket may be written round
+                Toks r = t;
+                r[i].ch = '(';
+                r[i + 2].ch = ')';
+                bracketChoices(r, computed, i + 1, out);
+            }
             return;
         }
     }
