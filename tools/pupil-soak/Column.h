@@ -19,8 +19,6 @@ public:
 
 private:
     struct Program;
-    void wholeResults(Program& p);
-    void grid(Program& p, char op);
     std::unique_ptr<Program> mixed_, additions_, subtractions_;
     std::mt19937& rng_;
     Tally& tally_;
