@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -386,11 +387,39 @@ int show(const char* name, const std::string& task) {
                     continue;
                 }
                 if (*p == '<') k = "\b";
+                if (*p == '{') {
+                    // the reproductions' own words: {=} {BS} {click N} {Efface tous} {Reponds}
+                    const char* end = std::strchr(p, '}');
+                    if (!end) break;
+                    const std::string word(p + 1, end);
+                    p = end;
+                    if (word == "=") {
+                        k = " ";
+                    } else if (word == "BS") {
+                        k = "\b";
+                    } else if (word.rfind("click ", 0) == 0) {
+                        t->click(std::atoi(word.c_str() + 6));
+                        std::printf("click: focus %c%d\n", t->focus().first, t->focus().second);
+                        continue;
+                    } else if (word == "Efface tous") {
+                        t->clearAll();
+                        t->start(task);
+                        std::printf("Efface tous, task again\n");
+                        continue;
+                    } else if (word == "Reponds") {
+                        t->answer();
+                        std::printf("Reponds\n");
+                        continue;
+                    } else {
+                        continue;
+                    }
+                }
                 const long e = t->errors();
                 const std::size_t said = t->spokenCount();
                 t->key(k);
-                std::printf("key '%s': %s, row B %s, focus %c%d", shown(k[0]).c_str(), t->errors() == e ? "taken" : "refused",
-                            t->stepRowText().c_str(), t->focus().first, t->focus().second);
+                std::printf("key '%s': %s, row B %s, focus %c%d, done %d", shown(k[0]).c_str(),
+                            t->errors() == e ? "taken" : "refused", t->stepRowText().c_str(), t->focus().first,
+                            t->focus().second, t->done());
                 for (std::size_t i = said; i < t->spokenCount(); ++i) std::printf(" [%s]", t->spoken()[i].c_str());
                 std::printf("\n");
             }
