@@ -14,12 +14,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "algebra/integers/IntegerTutor.h"
+#include "algebra/integers/InstantWindow.h"
 #include "algebra/common/steps/WorkThrough.h"
 #include "algebra/signed/ImmediateWindow.h"
 #include "algebra/signed/SignedTutor.h"
@@ -33,48 +33,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace ig = nb::alg::integers;
 
-// The integer tutor's window, with nothing to wait for: speech returns at once,
-// pauses take no time, queued keystrokes are handled when messages are processed.
-class InstantWindow : public ig::TutorWindow {
-public:
-    ig::IntegerTutor* tutor = nullptr;
-    std::string memo;
-    std::pair<char, int> focus{'A', 1};
-    std::deque<int> queued;
-
-    void processMessages() override {
-        while (!queued.empty()) {
-            queued.pop_front();
-            typeKey(8);  // only Backspace is queued to be typed
-        }
-    }
-    void sleep(int) override {}
-    void blockInput(bool) override {}
-    void readAloud(const std::string&) override {}
-    void speakText(const std::string&) override {}
-    void focusCell(char row, int k) override { focus = {row, k}; }
-    void sendKeyStroke(int vk) override {
-        if (vk == 0x08) queued.push_back(vk);
-    }
-    std::string memoText() override { return memo; }
-    void showTaskEditor() override {}
-    void setTaskEditorCaption(const std::string&) override {}
-
-    // A key into the focused box, as the box takes it.
-    void typeKey(char32_t ch) {
-        const auto [r, k] = focus;
-        char32_t key = ch;
-        tutor->keyPress(r, k, key);
-        if (key == 0) return;
-        std::string text = tutor->row(r).cell(k).number.text;
-        if (key == 8) {
-            if (!text.empty()) text.pop_back();
-        } else {
-            text += static_cast<char>(key);
-        }
-        tutor->setCellText(r, k, text);
-    }
-};
+using InstantWindow = ig::testing::InstantWindow;
 
 // The times of each key of the expression, over `rounds` runs: [key][round].
 using KeyTimes = std::vector<std::vector<double>>;

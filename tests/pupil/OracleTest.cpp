@@ -1,0 +1,110 @@
+// The simulated pupil's own arithmetic and its reading of a marked row: the
+// truth the soak checks the tutors against must itself be right.
+#include <gtest/gtest.h>
+
+#include "Oracle.h"
+#include "Pupil.h"
+
+namespace soak {
+namespace {
+
+struct ValueCase {
+    const char* text;
+    const char* value;  // "none": no value
+};
+
+TEST(PupilOracle, ValuesExactlyWithUsualPrecedence) {
+    const ValueCase cases[] = {
+        {"2+3*4=", "14"},          {"48:2:4:2=", "3"},         {"{[(2+3)*4]-5}:3=", "5"},
+        {"(-2)^3+4*5=", "12"},     {"-2^2=", "4"},            {"4:[(2^2)]+1=", "2"},
+        {"(6*((6)+1))=", "42"},    {"2*(3+4)^2-[1+1]^2=", "94"}, {"1/2:3/4=", "2/3"},
+        {"1/2+1/3=", "5/6"},       {"7:2=", "7/2"},            {"5=", "5"},
+        {"(8):(2):1:6=", "2/3"},   {"4:0=", "none"},           {"0^0+1=", "none"},
+        {"(2+3]=", "none"},        {"2+=", "none"},            {"2x3=", "none"},
+    };
+    for (const ValueCase& c : cases) {
+        const auto v = evaluate(c.text);
+        if (std::string(c.value) == "none") {
+            EXPECT_FALSE(v) << c.text;
+        } else {
+            ASSERT_TRUE(v) << c.text;
+            EXPECT_EQ(numberText(*v), c.value) << c.text;
+        }
+    }
+}
+
+TEST(PupilOracle, TraceFlagsQuotientsThatAreNotWhole) {
+    Trace t;
+    ASSERT_TRUE(evaluate("7:2*2=", &t));
+    EXPECT_TRUE(t.inexactDivision);
+    Trace even;
+    ASSERT_TRUE(evaluate("8:2*3-20=", &even));
+    EXPECT_FALSE(even.inexactDivision);
+    EXPECT_EQ(even.smallest, -8);
+}
+
+// Row A's text with one colour letter per token (T teal, R red, B blue, F fuchsia).
+Toks coloured(const char* text, const char* colours) {
+    Toks t = *parse(text);
+    for (std::size_t i = 0; i < t.size(); ++i) t[i].colour = colours[i];
+    return t;
+}
+
+struct StepCase {
+    const char* row;
+    const char* colours;
+    bool signedRows;
+    std::vector<std::string> next;  // every way of writing it, most likely first
+};
+
+TEST(PupilReadsColours, WorksTheMarkedOperations) {
+    const StepCase cases[] = {
+        // a red chain: its first pair only
+        {"2*3*4", "RRRRR", false, {"6*4"}},
+        // a blue run: summed whole
+        {"1+2-3+4", "BBBBBBB", false, {"4"}},
+        // two groups marked at once
+        {"(1+2)*(3+4)", "TBBBTTTBBBT", false, {"3*7", "3*(7)", "(3)*7", "(3)*(7)"}},
+        // a lone operand's bracket taken in, or kept round the result
+        {"(4)*3", "TRTRR", false, {"12", "(12)"}},
+        {"[4]*3", "TRTRR", false, {"12", "[12]", "(12)"}},
+        // a negative result may take its own round bracket
+        {"5-9+1", "TTTTT", true, {}},
+        {"2*(-3)+1", "RRTRTTT", true, {"-6+1", "(-6)+1"}},
+        {"-7*7*(-6)", "RRRTTTT", true, {"-49*(-6)", "(-49)*(-6)"}},
+        // a power on a number, and on a bracket round one number
+        {"(-2)^3+4", "TTFTT", true, {"-8+4", "(-8)+4"}},
+        {"2^3-1", "FTT", true, {"8-1"}},
+        // a power and a pair of other groups in the same step
+        {"5*6*(3^2)", "RRRTTFT", true, {"30*9", "30*(9)"}},
+    };
+    for (const StepCase& c : cases) EXPECT_EQ(nextRows(coloured(c.row, c.colours), c.signedRows), c.next) << c.row;
+}
+
+TEST(PupilKeys, BracketsAndOperatorsByLetterSignsAsTyped) {
+    EXPECT_EQ(keysOf("{[(-2)+3]*4}:5="), "asd-2cq3xe4zr5 ");
+    EXPECT_EQ(keysOf("-3-(-1)"), "-3wd-1c");
+    // an exponent is one key
+    EXPECT_EQ(keysOf("(2)^3+4^0"), std::string("d2c") + exponentKey(3) + "q4" + exponentKey(0));
+}
+
+TEST(PupilTasks, EveryTaskKeepsItsShape) {
+    std::mt19937 rng(7);
+    const TaskShape shapes[] = {{false, false, 8, 999, 20}, {true, true, 9, 999, 12}};
+    for (const TaskShape& shape : shapes) {
+        for (int i = 0; i < 300; ++i) {
+            const std::string task = randomTask(rng, shape);
+            Trace t;
+            const auto v = evaluate(task, &t);
+            ASSERT_TRUE(v) << task;
+            EXPECT_FALSE(t.inexactDivision) << task;
+            EXPECT_LE(t.largest, shape.maxValue) << task;
+            if (!shape.signs) EXPECT_GE(t.smallest, 0) << task;
+            if (!shape.powers) EXPECT_EQ(task.find('^'), std::string::npos) << task;
+            EXPECT_EQ(task.back(), '=');
+        }
+    }
+}
+
+}  // namespace
+}  // namespace soak

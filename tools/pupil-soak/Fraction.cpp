@@ -1,0 +1,173 @@
+#include "Fraction.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Oracle.h"
+#include "algebra/fractions/FractionWindow.h"
+#include "algebra/fractions/steps/TutorSteps.h"
+#include "algebra/powers/Rows.h"
+
+namespace soak {
+
+namespace fr = nb::alg::fractions;
+
+struct FractionPupil::Fixture : fr::testing::FractionFixture {
+    Fixture() { tutor.setStepCells(fr::makeStepCells(tutor)); }
+    std::string rowA() { return nb::alg::powers::rowToString(tutor.row('A'), {}); }
+    // Everything a key can change that the pupil sees.
+    std::string seen() {
+        const auto& b = tutor.board;
+        return rowA() + "|" + nb::alg::powers::rowToString(tutor.row('B'), {}) + "|" + b.result.num.text + "/" +
+               b.result.den.text + "|" + std::to_string(window.focus.where) + window.focus.row +
+               std::to_string(window.focus.k) + (window.focus.den ? "d" : "n");
+    }
+    long errors() {
+        return tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc + tutor.TotErrBrackets +
+               tutor.TotErrCopy + tutor.TotErrSign + tutor.TotErrCalc;
+    }
+    // The result said after " Résultats ": its numbers, "moins " and "divisé " read back.
+    std::string resultSaidSince(std::size_t from) {
+        const auto& s = window.spoken;
+        std::string r;
+        for (std::size_t i = from; i < s.size(); ++i) {
+            if (s[i] != " Résultats " && s[i] != "Resultats ") continue;
+            for (std::size_t j = i + 1; j < s.size(); ++j) {
+                if (s[j] == "moins ") r += "-";
+                else if (s[j] == "divisé ") r += "/";
+                else if (!s[j].empty() && s[j].find_first_not_of("+-0123456789") == std::string::npos) r += s[j];
+                else break;
+            }
+            break;
+        }
+        return r;
+    }
+};
+
+FractionPupil::FractionPupil(std::mt19937& rng, Tally& tally)
+    : f_(std::make_unique<Fixture>()), rng_(rng), tally_(tally) {}
+FractionPupil::~FractionPupil() = default;
+
+std::string FractionPupil::randomLine() {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); };
+    auto term = [&] {
+        // a whole number now and then, else a fraction with small terms (common factors included)
+        return pick(1, 100) <= 20 ? std::to_string(pick(1, 9)) : std::to_string(pick(1, 12)) + "/" + std::to_string(pick(2, 12));
+    };
+    for (;;) {
+        std::string s;
+        const int terms = pick(2, 4);
+        const int group = pick(1, 100) <= 30 ? pick(0, terms - 2) : -1;  // a round bracket round two terms
+        for (int i = 0; i < terms; ++i) {
+            if (i > 0) s += "+-*:"[pick(0, 3)];
+            if (i == group) s += "(";
+            s += term();
+            if (group >= 0 && i == group + 1) s += ")";
+        }
+        Trace t;
+        const auto v = evaluate(s, &t);
+        if (!v || t.largest > 99 || t.maxDen > 99) continue;
+        bool fraction = s.find('/') != std::string::npos;
+        if (!fraction) continue;
+        return s + "=";
+    }
+}
+
+void FractionPupil::show(const std::string& task, const std::string& keys) {
+    Fixture& f = *f_;
+    f.window.memo = task;
+    f.tutor.loadLesson();
+    f.tutor.answer();
+    std::printf("row A: %s\n", f.rowA().c_str());
+    for (const std::string& s : f.window.spoken) std::printf("said: %s\n", s.c_str());
+    for (char k : keys) {
+        const std::size_t said = f.window.spoken.size();
+        const long errors = f.errors();
+        f.window.type(std::string(1, k));
+        std::printf("key '%c': %s, %s", k, f.errors() == errors ? "taken" : "refused", f.seen().c_str());
+        for (std::size_t i = said; i < f.window.spoken.size(); ++i) std::printf(" [%s]", f.window.spoken[i].c_str());
+        std::printf("\n");
+    }
+}
+
+void FractionPupil::task(const std::vector<std::string>& lines) {
+    f_ = std::make_unique<Fixture>();  // each task on a tutor of its own: its reproduction is the task and its keys
+    Fixture& f = *f_;
+    std::string memo, keys;
+    for (const std::string& l : lines) memo += (memo.empty() ? "" : "\r\n") + l;
+    auto repro = [&] {
+        std::string shown;
+        for (char c : memo) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+        return "task \"" + shown + "\" keys \"" + keys + "\"";
+    };
+    f.window.memo = memo;
+    f.tutor.loadLesson();
+    f.tutor.answer();
+    static const std::string kKeys = "0123456789 eqwr-asdcxz";
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        ++tally_.tasks;
+        const auto exact = evaluate(lines[line]);
+        const auto shown = parse(f.rowA());
+        if (!shown || write(*shown) != write(*parse(lines[line]))) {
+            tally_.fault(tally_.lost, "the line is not in row A", "row A " + f.rowA() + "; " + repro());
+            return;
+        }
+        const int done = f.tutor.ExprDone;
+        std::vector<std::string> rows{f.rowA()};
+        int taken = 0;
+        for (;;) {
+            if (++taken > 200) {
+                tally_.fault(tally_.loops, "no end after 200 keys", repro());
+                return;
+            }
+            std::string order = kKeys;
+            std::shuffle(order.begin(), order.end(), rng_);
+            bool moved = false;
+            const std::size_t said = f.window.spoken.size();
+            for (char k : order) {
+                const std::string before = f.seen();
+                f.window.type(std::string(1, k));
+                if (f.tutor.ExprDone != done) {
+                    keys += k;
+                    moved = true;
+                    break;
+                }
+                if (f.seen() != before) {
+                    // taken, or refused with a change the pupil sees: it looks again from there
+                    keys += k;
+                    moved = true;
+                    break;
+                }
+            }
+            if (!moved) {
+                tally_.fault(tally_.stuck, "no key taken", "row A " + f.rowA() + ", row B " +
+                                                                nb::alg::powers::rowToString(f.tutor.row('B'), {}) + "; " + repro());
+                return;
+            }
+            if (f.tutor.ExprDone != done) {
+                const std::string result = f.resultSaidSince(said);
+                const auto v = evaluate(result);
+                if (!v || !exact || *v != *exact) {
+                    tally_.fault(tally_.wrong, "result announced", "result \"" + result + "\" said; " + repro());
+                    return;
+                }
+                ++tally_.right;
+                break;
+            }
+            if (f.rowA() != rows.back()) {
+                const auto v = evaluate(f.rowA());
+                if (!v || !exact || *v != *exact) {
+                    tally_.fault(tally_.wrong, "row of another value taken", "row A " + f.rowA() + "; " + repro());
+                    return;
+                }
+                if (std::find(rows.begin(), rows.end(), f.rowA()) != rows.end()) {
+                    tally_.fault(tally_.loops, "row laid again", "row A " + f.rowA() + "; " + repro());
+                    return;
+                }
+                rows.push_back(f.rowA());
+            }
+        }
+    }
+}
+
+}  // namespace soak

@@ -1,0 +1,382 @@
+#include "Pupil.h"
+
+#include <algorithm>
+#include <set>
+
+namespace soak {
+
+namespace {
+
+bool marked(char c) { return c == 'R' || c == 'B' || c == 'F'; }
+
+std::optional<mpq_class> apply(const mpq_class& a, char op, const mpq_class& b) {
+    switch (op) {
+        case '+': return mpq_class(a + b);
+        case '-': return mpq_class(a - b);
+        case '*': return mpq_class(a * b);
+        case ':':
+            if (b == 0) return std::nullopt;
+            return mpq_class(a / b);
+    }
+    return std::nullopt;
+}
+
+Tok number(const mpq_class& v) {
+    Tok k;
+    k.type = Tok::Num;
+    k.value = v;
+    return k;
+}
+
+// Ways of writing a row: each lone number in brackets (without exponent)
+// kept, dropped (a negative one after an operator keeps them) or written in
+// round brackets, then each
+// computed negative number bare or in its own round brackets.
+void bracketChoices(const Toks& t, const std::vector<bool>& computed, std::size_t from,
+                    std::vector<std::pair<Toks, std::vector<bool>>>& out) {
+    if (out.size() >= 32) return;
+    for (std::size_t i = from; i + 2 < t.size(); ++i) {
+        if (t[i].type == Tok::Open && t[i + 1].type == Tok::Num && t[i + 2].type == Tok::Close && t[i + 2].exp < 0) {
+            const bool mustKeep = t[i + 1].value < 0 && i > 0 && t[i - 1].type == Tok::Op;
+            if (!mustKeep) {
+                Toks d = t;
+                std::vector<bool> c = computed;
+                d.erase(d.begin() + static_cast<long>(i + 2));
+                d.erase(d.begin() + static_cast<long>(i));
+                c.erase(c.begin() + static_cast<long>(i + 2));
+                c.erase(c.begin() + static_cast<long>(i));
+                bracketChoices(d, c, i > 0 ? i - 1 : 0, out);
+            }
+            bracketChoices(t, computed, i + 1, out);
+            if (t[i].ch != '(') {
+                // a lone number's bracket may be written round
+                Toks r = t;
+                r[i].ch = '(';
+                r[i + 2].ch = ')';
+                bracketChoices(r, computed, i + 1, out);
+            }
+            return;
+        }
+    }
+    out.emplace_back(t, computed);
+}
+
+void signChoices(const Toks& t, const std::vector<bool>& computed, std::size_t from, std::vector<std::string>& out) {
+    if (out.size() >= 64) return;
+    for (std::size_t i = from; i < t.size(); ++i) {
+        const bool bracketed =
+            i > 0 && t[i - 1].type == Tok::Open && i + 1 < t.size() && t[i + 1].type == Tok::Close;
+        if (t[i].type == Tok::Num && computed[i] && t[i].value < 0 && !bracketed) {
+            Toks w = t;
+            std::vector<bool> c = computed;
+            Tok open, close;
+            open.type = Tok::Open, open.ch = '(';
+            close.type = Tok::Close, close.ch = ')';
+            w.insert(w.begin() + static_cast<long>(i + 1), close);
+            w.insert(w.begin() + static_cast<long>(i), open);
+            c.insert(c.begin() + static_cast<long>(i + 1), false);
+            c.insert(c.begin() + static_cast<long>(i), false);
+            // bare only where a sign may stand: at the start or after an opener
+            if (i == 0 || t[i - 1].type == Tok::Open) signChoices(t, computed, i + 1, out);
+            signChoices(w, c, i + 3, out);
+            return;
+        }
+    }
+    const std::string s = write(t);
+    if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+}
+
+void variants(const Toks& t, const std::vector<bool>& computed, bool signedRows, std::vector<std::string>& out) {
+    std::vector<std::pair<Toks, std::vector<bool>>> shapes;
+    bracketChoices(t, computed, 0, shapes);
+    for (const auto& [toks, c] : shapes) {
+        if (signedRows) {
+            signChoices(toks, c, 0, out);
+        } else {
+            const std::string s = write(toks);
+            if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> nextRows(const Toks& above, bool signedRows) {
+    Toks t = above;
+    std::vector<bool> computed(t.size(), false);
+    bool any = false;
+    // Powers first: a fuchsia exponent on a number or on a bracket round one number.
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i].colour != 'F' || t[i].exp < 0) continue;
+        if (t[i].type == Tok::Num) {
+            auto p = power(t[i].value, t[i].exp);
+            if (!p) return {};
+            t[i].value = *p;
+            t[i].exp = -1;
+            computed[i] = true;
+            any = true;
+        } else if (t[i].type == Tok::Close && i >= 2 && t[i - 1].type == Tok::Num && t[i - 2].type == Tok::Open) {
+            auto p = power(t[i - 1].value, t[i].exp);
+            if (!p) return {};
+            t[i - 1].value = *p;
+            t[i - 1].exp = -1;
+            t[i].exp = -1;
+            computed[i - 1] = true;
+            any = true;
+        }
+    }
+    {
+        // Pairs and runs are worked in the same step as the powers of other groups.
+        // Numbers in order, each with the operator before it.
+        std::vector<std::size_t> nums;
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (t[i].type == Tok::Num) nums.push_back(i);
+        auto opBetween = [&](std::size_t a, std::size_t b) -> long {
+            long op = -1;
+            for (std::size_t i = a + 1; i < b; ++i)
+                if (t[i].type == Tok::Op) {
+                    if (op >= 0) return -1;
+                    op = static_cast<long>(i);
+                }
+            return op;
+        };
+        struct Span {
+            std::size_t first, last;
+            mpq_class value;
+            Toks opens, closes;  // brackets of lone operands taken in, outermost first
+        };
+        std::vector<Span> spans;
+        for (std::size_t j = 0; j + 1 < nums.size();) {
+            const Tok& a = t[nums[j]];
+            const long op = opBetween(nums[j], nums[j + 1]);
+            const char c = a.colour;
+            if (!(c == 'R' || c == 'B') || op < 0 || t[nums[j + 1]].colour != c || t[op].colour != c || a.exp >= 0 ||
+                t[nums[j + 1]].exp >= 0) {
+                ++j;
+                continue;
+            }
+            // a chain of this colour from j
+            std::size_t k = j + 1;
+            while (k + 1 < nums.size()) {
+                const long o = opBetween(nums[k], nums[k + 1]);
+                if (o < 0 || t[o].colour != c || t[nums[k + 1]].colour != c || t[nums[k + 1]].exp >= 0) break;
+                ++k;
+            }
+            const std::size_t last = c == 'R' ? j + 1 : k;  // a red chain: its first pair
+            mpq_class v = a.value;
+            for (std::size_t m = j; m < last; ++m) {
+                auto r = apply(v, t[opBetween(nums[m], nums[m + 1])].ch, t[nums[m + 1]].value);
+                if (!r) return {};
+                v = *r;
+            }
+            spans.push_back({nums[j], nums[last], v});
+            j = k + 1;
+        }
+        if (spans.empty() && !any) return {};
+        // A lone number in brackets at the span's edge is an operand with its
+        // brackets: the span takes them in, so that its result stands alone.
+        auto matching = [&](std::size_t open) {
+            int depth = 0;
+            for (std::size_t i = open; i < t.size(); ++i) {
+                if (t[i].type == Tok::Open) ++depth;
+                if (t[i].type == Tok::Close && --depth == 0) return i;
+            }
+            return t.size();
+        };
+        for (Span& s : spans) {
+            for (bool grew = true; grew;) {
+                grew = false;
+                if (s.first > 0 && t[s.first - 1].type == Tok::Open && matching(s.first - 1) <= s.last &&
+                    t[matching(s.first - 1)].exp < 0) {
+                    --s.first;
+                    s.opens.insert(s.opens.begin(), t[s.first]);
+                    Tok c = t[matching(s.first)];
+                    c.colour = 'T';
+                    s.closes.push_back(c);
+                    grew = true;
+                }
+                if (s.last + 1 < t.size() && t[s.last + 1].type == Tok::Close && t[s.last + 1].exp < 0) {
+                    // its opener inside the span
+                    int depth = 0;
+                    for (std::size_t i = s.last + 1; i-- > s.first;) {
+                        if (t[i].type == Tok::Close) ++depth;
+                        if (t[i].type == Tok::Open) {
+                            if (depth == 0) {
+                                ++s.last;
+                                if (s.opens.empty()) {
+                                    s.opens.push_back(t[i]);
+                                    Tok c = t[s.last];
+                                    c.colour = 'T';
+                                    s.closes.push_back(c);
+                                }
+                                grew = true;
+                                break;
+                            }
+                            --depth;
+                        }
+                    }
+                }
+            }
+        }
+        for (auto s = spans.rbegin(); s != spans.rend(); ++s) {
+            // the brackets inside the span stay balanced: keep those that do not pair up inside
+            Toks inner(t.begin() + static_cast<long>(s->first), t.begin() + static_cast<long>(s->last) + 1);
+            Toks keptOpen, keptClose;
+            int depth = 0;
+            std::vector<Tok> closers, openers;
+            for (const Tok& k : inner) {
+                if (k.type == Tok::Open) openers.push_back(k);
+                if (k.type == Tok::Close) {
+                    if (!openers.empty()) openers.pop_back();
+                    else closers.push_back(k);
+                }
+            }
+            (void)depth;
+            Toks repl(closers.begin(), closers.end());
+            repl.insert(repl.end(), s->opens.begin(), s->opens.end());
+            const std::size_t at = repl.size();
+            repl.push_back(number(s->value));
+            repl.insert(repl.end(), s->closes.rbegin(), s->closes.rend());
+            repl.insert(repl.end(), openers.begin(), openers.end());
+            std::vector<bool> rc(repl.size(), false);
+            rc[at] = true;
+            t.erase(t.begin() + static_cast<long>(s->first), t.begin() + static_cast<long>(s->last) + 1);
+            computed.erase(computed.begin() + static_cast<long>(s->first),
+                           computed.begin() + static_cast<long>(s->last) + 1);
+            t.insert(t.begin() + static_cast<long>(s->first), repl.begin(), repl.end());
+            computed.insert(computed.begin() + static_cast<long>(s->first), rc.begin(), rc.end());
+        }
+    }
+    for (Tok& k : t) k.colour = 'T';
+    std::vector<std::string> out;
+    variants(t, computed, signedRows, out);
+    return out;
+}
+
+std::string keysOf(const std::string& row) {
+    std::string k;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        switch (c) {
+            case '{': k += 'a'; break;
+            case '[': k += 's'; break;
+            case '(': k += 'd'; break;
+            case ')': k += 'c'; break;
+            case ']': k += 'x'; break;
+            case '}': k += 'z'; break;
+            case '*': k += 'e'; break;
+            case ':': k += 'r'; break;
+            case '+': k += 'q'; break;
+            case '-':
+                // a sign at the start or after an opener is typed as itself
+                k += (i == 0 || row[i - 1] == '(' || row[i - 1] == '[' || row[i - 1] == '{') ? '-' : 'w';
+                break;
+            case '=': k += ' '; break;
+            case '^':
+                // the exponent key of the digit that follows: one key
+                if (i + 1 < row.size()) k += exponentKey(row[++i] - '0');
+                break;
+            default: k += c;
+        }
+    }
+    return k;
+}
+
+namespace {
+
+struct Gen {
+    std::mt19937& rng;
+    const TaskShape& shape;
+    int numbers = 0;
+
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    bool chance(int percent) { return pick(1, 100) <= percent; }
+
+    // height: how many bracket levels the text holds (0 none)
+    std::string leaf(int& height) {
+        ++numbers;
+        height = 0;
+        int v = pick(0, 9) < 7 ? pick(1, 9) : pick(0, shape.maxLeaf);
+        std::string s = std::to_string(v);
+        if (shape.powers && chance(20)) s += "^" + std::to_string(pick(0, 3) == 0 ? pick(0, 9) : pick(0, 3));
+        return s;
+    }
+    std::string group(int depth, int& height, bool afterOp) {
+        std::string inner;
+        int h = 0;
+        const bool lone = chance(20);
+        if (lone) {
+            inner = leaf(h);
+            if (shape.signs && inner[0] != '0' && inner.find('^') == std::string::npos && chance(50))
+                inner = "-" + inner;
+        } else {
+            inner = sum(depth + 1, h);
+        }
+        if (h > 2) {
+            height = 99;
+            return inner;
+        }
+        height = h + 1;
+        const char open = "([{"[h], close = ")]}"[h];
+        std::string s = open + inner + close;
+        if (shape.powers && chance(25)) s += "^" + std::to_string(pick(0, 3));
+        (void)afterOp;
+        return s;
+    }
+    std::string factor(int depth, int& height, bool first) {
+        if (depth < 3 && chance(depth == 0 ? 45 : 30)) return group(depth, height, !first);
+        std::string s = leaf(height);
+        if (shape.signs && chance(30)) {
+            if (s[0] == '0' || s.find('^') != std::string::npos) {
+                // no sign on 0, nor on a power (written (-2)^2)
+            } else if (first && depth == 0) {
+                s = "-" + s;
+            } else {
+                s = "(-" + s + ")";
+                height = 1;
+            }
+        }
+        return s;
+    }
+    std::string product(int depth, int& height, bool first) {
+        std::string s = factor(depth, height, first);
+        const int n = chance(50) ? pick(1, 3) : 0;
+        for (int i = 0; i < n; ++i) {
+            int h = 0;
+            s += chance(60) ? "*" : ":";
+            s += factor(depth, h, false);
+            height = std::max(height, h);
+        }
+        return s;
+    }
+    std::string sum(int depth, int& height) {
+        std::string s = product(depth, height, true);
+        const int n = pick(depth == 0 ? 0 : 1, 3);
+        for (int i = 0; i < n; ++i) {
+            int h = 0;
+            s += chance(50) ? "+" : "-";
+            s += product(depth, h, false);
+            height = std::max(height, h);
+        }
+        return s;
+    }
+};
+
+}  // namespace
+
+std::string randomTask(std::mt19937& rng, const TaskShape& shape) {
+    for (;;) {
+        Gen g{rng, shape};
+        int height = 0;
+        std::string s = g.sum(0, height);
+        if (height > 3 || g.numbers > shape.maxNumbers || g.numbers < 2) continue;
+        Trace tr;
+        tr.smallest = 0;
+        auto v = evaluate(s, &tr);
+        if (!v || tr.inexactDivision || tr.largest > shape.maxValue || (!shape.signs && tr.smallest < 0)) continue;
+        if (v->get_den() != 1) continue;
+        return s + "=";
+    }
+}
+
+}  // namespace soak

@@ -1,0 +1,41 @@
+#pragma once
+// What the simulated pupil makes of row A: the operations its colours mark,
+// worked with the pupil's own arithmetic, and the next row written out. Where
+// a tutor may keep or drop a bracket round a lone result (or bracket a
+// negative one), every way of writing the row is offered; the pupil types the
+// one the tutor takes, key by key.
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Oracle.h"
+
+namespace soak {
+
+// The rows the marked operations of `above` lead to, most likely first; empty
+// when nothing is marked or a marked operation cannot be computed.
+// `signedRows`: a negative result may need its own round bracket.
+std::vector<std::string> nextRows(const Toks& above, bool signedRows);
+
+// The keys of a row as the pupil types it: brackets and operators by their
+// key-map letters, "=" as the space bar.
+// The exponent key of digit d is one character of its own.
+std::string keysOf(const std::string& row);
+inline char exponentKey(int d) { return static_cast<char>(0x80 + d); }
+inline bool isExponentKey(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+// A key as the repro lists show it: "^d" for an exponent key.
+inline std::string shown(char c) { return isExponentKey(c) ? "^" + std::to_string(static_cast<unsigned char>(c) - 0x80) : std::string(1, c); }
+
+// A task generator's limits.
+struct TaskShape {
+    bool signs = false;    // negative numbers
+    bool powers = false;   // exponents 0..9
+    int maxNumbers = 8;    // numbers in the expression
+    int maxValue = 999;    // largest absolute value of any intermediate
+    int maxLeaf = 20;      // largest number written
+};
+// A random expression line ending in "=", within the shape's limits: every
+// quotient whole, no intermediate past maxValue (nor below 0 without signs).
+std::string randomTask(std::mt19937& rng, const TaskShape& shape);
+
+}  // namespace soak

@@ -1,0 +1,222 @@
+#include "Tutors.h"
+
+#include "algebra/integers/InstantWindow.h"
+#include "algebra/signed/ImmediateWindow.h"
+#include "PowerWindow.h"
+#include "app/Context.h"
+
+namespace soak {
+namespace {
+
+char colourOf(nb::alg::Colour c) {
+    switch (c) {
+        case nb::alg::Colour::Red: return 'R';
+        case nb::alg::Colour::Blue: return 'B';
+        case nb::alg::Colour::Teal: break;
+    }
+    return 'T';
+}
+char colourOf(nb::alg::powers::Colour c) {
+    using C = nb::alg::powers::Colour;
+    switch (c) {
+        case C::Red: return 'R';
+        case C::Blue: return 'B';
+        case C::Fuchsia: return 'F';
+        default: break;
+    }
+    return 'T';
+}
+
+Tok bracket(Tok::Type type, char ch) {
+    Tok k;
+    k.type = type;
+    k.ch = ch;
+    return k;
+}
+
+// The tokens of a row of either model, with their colours: per cell its
+// openers, its number (and exponent), its closers (and theirs), its operator.
+template <class Row, class ExpOf>
+std::optional<Toks> tokensOf(const Row& row, int width, ExpOf expOf) {
+    using nb::alg::Kind;
+    Toks t;
+    for (int k = 1; k <= width; ++k) {
+        const auto& c = row.cell(k);
+        for (Kind kind : {nb::alg::Curly, nb::alg::Square, nb::alg::Round})
+            if (c.opens(kind)) t.push_back(bracket(Tok::Open, nb::alg::openChar(kind)));
+        if (!c.number.empty()) {
+            auto n = parse(c.number.text);
+            if (!n || n->size() != 1 || (*n)[0].type != Tok::Num) return std::nullopt;
+            Tok num = (*n)[0];
+            num.colour = colourOf(c.number.colour);
+            const auto [exp, expColour] = expOf(c, -1);
+            num.exp = exp;
+            if (expColour == 'F') num.colour = 'F';
+            t.push_back(num);
+        }
+        for (Kind kind : {nb::alg::Round, nb::alg::Square, nb::alg::Curly})
+            if (c.closes(kind)) {
+                Tok close = bracket(Tok::Close, nb::alg::closeChar(kind));
+                const auto [exp, expColour] = expOf(c, kind);
+                close.exp = exp;
+                close.colour = expColour;
+                t.push_back(close);
+            }
+        if (!c.op.empty() && c.op.text != "=") {
+            if (c.op.text.size() != 1) return std::nullopt;
+            Tok op = bracket(Tok::Op, c.op.text[0]);
+            op.colour = colourOf(c.op.colour);
+            t.push_back(op);
+        }
+    }
+    if (t.empty()) return std::nullopt;
+    return t;
+}
+
+// What every tutor on the shared lesson flow reads the same way.
+template <class Base>
+class OnFlow : public Driven {
+public:
+    long errors() override {
+        const auto& f = flow();
+        return f.ErrBrackets + f.ErrCopy + f.ErrSign + f.ErrCalc + f.TotErrAll + f.TotErrBrackets + f.TotErrCopy +
+               f.TotErrSign + f.TotErrCalc;
+    }
+    int done() override { return flow().ExprDone; }
+    bool ended() override { return flow().taskEnded; }
+
+protected:
+    virtual nb::alg::TaskFlow& flow() = 0;
+};
+
+auto noExponent = [](const auto&, int) { return std::pair<int, char>{-1, 'T'}; };
+
+class IntegerDriven : public OnFlow<IntegerDriven> {
+public:
+    IntegerDriven() {
+        w_.tutor = &t_;
+        t_.formCreate();
+    }
+    void start(const std::string& memo) override {
+        w_.memo = memo;
+        t_.loadLesson();
+        t_.answer();
+        w_.processMessages();
+    }
+    void answer() override {
+        t_.answer();
+        w_.processMessages();
+    }
+    void clearAll() override {
+        t_.clearAll();
+        w_.processMessages();
+    }
+    void key(const std::string& k) override {
+        w_.typeKey(static_cast<unsigned char>(k[0]));
+        w_.processMessages();
+    }
+    std::optional<Toks> above() override {
+        const char r = stepRow();
+        if (r <= 'A') return std::nullopt;
+        return tokensOf(t_.row(r - 1), t_.row(r - 1).width(), noExponent);
+    }
+    std::string stepRowText() override { return nb::alg::rowToString(t_.row(stepRow())); }
+    std::pair<char, int> focus() override { return w_.focus; }
+    void click(int k) override { w_.focus = {stepRow(), k}; }
+    void clickBack(std::pair<char, int> cell) override { w_.focus = cell; }
+    int width() override { return t_.row(stepRow()).width(); }
+    bool visible(int k) override { return t_.row(stepRow()).cell(k).visible; }
+    const std::vector<std::string>& spoken() override { return w_.spoken; }
+    bool signedRows() override { return false; }
+    int steps() override { return stepRow(); }
+
+private:
+    // the row the pupil types into: where the focus is, row B at the least
+    char stepRow() { return std::max('B', w_.focus.first); }
+    nb::alg::TaskFlow& flow() override { return t_; }
+    nb::alg::integers::testing::InstantWindow w_;
+    nb::app::Flags flags_;
+    nb::alg::integers::IntegerTutor t_{w_, flags_};
+};
+
+class SignedDriven : public OnFlow<SignedDriven> {
+public:
+    explicit SignedDriven(nb::alg::sgn::Grid grid) {
+        w_.tutor = &t_;
+        t_.formCreate();
+        t_.grid = grid;
+    }
+    void start(const std::string& memo) override {
+        w_.memo = memo;
+        t_.loadLesson();
+        t_.answer();
+    }
+    void answer() override { t_.answer(); }
+    void clearAll() override { t_.clearAll(); }
+    void key(const std::string& k) override { w_.key(static_cast<unsigned char>(k[0])); }
+    std::optional<Toks> above() override { return tokensOf(t_.row('A'), t_.row('A').width(), noExponent); }
+    std::string stepRowText() override { return nb::alg::rowToString(t_.row('B')); }
+    std::pair<char, int> focus() override { return w_.focus; }
+    void click(int k) override { w_.focus = {'B', k}; }
+    void clickBack(std::pair<char, int> cell) override { w_.focus = cell; }
+    int width() override { return t_.row('B').width(); }
+    bool visible(int k) override { return t_.row('B').cell(k).visible; }
+    const std::vector<std::string>& spoken() override { return w_.spoken; }
+    bool signedRows() override { return !t_.positive(); }
+    int steps() override { return t_.StepLine; }
+
+private:
+    nb::alg::TaskFlow& flow() override { return t_; }
+    nb::alg::sgn::testing::ImmediateWindow w_;
+    nb::app::Flags flags_;
+    nb::alg::sgn::SignedTutor t_{w_, flags_};
+};
+
+class PowerDriven : public OnFlow<PowerDriven> {
+public:
+    void start(const std::string& memo) override {
+        f_.window.memo = memo;
+        f_.tutor.loadLesson();
+        f_.tutor.answer();
+    }
+    void answer() override { f_.tutor.answer(); }
+    void clearAll() override { f_.tutor.clearAll(); }
+    void key(const std::string& k) override { f_.window.type(isExponentKey(k[0]) ? shown(k[0]) : k); }
+    std::optional<Toks> above() override {
+        using namespace nb::alg::powers;
+        return tokensOf(f_.tutor.row('A'), kWidth, [](const Cell& c, int kind) {
+            const Label& e = kind < 0 ? c.exp[ExpNumber] : c.exp[expOf(static_cast<nb::alg::Kind>(kind))];
+            if (e.empty() || e.text.size() != 1 || e.text[0] < '0' || e.text[0] > '9')
+                return std::pair<int, char>{-1, 'T'};
+            return std::pair<int, char>{e.text[0] - '0', colourOf(e.colour)};
+        });
+    }
+    std::string stepRowText() override { return nb::alg::powers::rowToString(f_.tutor.row('B')); }
+    std::pair<char, int> focus() override { return f_.window.focus; }
+    void click(int k) override { f_.window.focus = {'B', k}; }
+    void clickBack(std::pair<char, int> cell) override { f_.window.focus = cell; }
+    int width() override { return nb::alg::powers::kWidth; }
+    bool visible(int k) override { return f_.tutor.row('B').cell(k).visible; }
+    const std::vector<std::string>& spoken() override { return f_.window.spoken; }
+    bool signedRows() override { return true; }
+    int steps() override { return f_.tutor.StepLine; }
+
+private:
+    nb::alg::TaskFlow& flow() override { return f_.tutor; }
+    nb::alg::powers::testing::PowerFixture f_;
+};
+
+}  // namespace
+
+const std::vector<TutorKind>& tutorKinds() {
+    static const std::vector<TutorKind> kinds = {
+        {"integer", {false, false, 8, 999, 20}, [] { return std::make_unique<IntegerDriven>(); }},
+        {"positive", {false, false, 10, 999, 20},
+         [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Positive); }},
+        {"signed", {true, false, 9, 999, 20}, [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Signed); }},
+        {"powers", {true, true, 9, 999, 12}, [] { return std::make_unique<PowerDriven>(); }},
+    };
+    return kinds;
+}
+
+}  // namespace soak

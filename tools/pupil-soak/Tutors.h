@@ -1,0 +1,71 @@
+#pragma once
+// Each algebra tutor as the simulated pupil drives it: its logic on a headless
+// window of the tests, keys typed into the focused box as the box takes them,
+// and what the pupil reads back (the coloured row it works from, the counters,
+// the worksheet, what was said).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Oracle.h"
+#include "Pupil.h"
+
+namespace soak {
+
+class Driven {
+public:
+    virtual ~Driven() = default;
+    virtual void start(const std::string& memo) = 0;  // the task in the editor, "Reponds" from its start
+    virtual void answer() = 0;                        // "Reponds"
+    virtual void clearAll() = 0;                      // "Efface tous"
+    // One key into the focused box: a character, "\b" Backspace, "^d" the exponent key d.
+    virtual void key(const std::string& k) = 0;
+    virtual std::optional<Toks> above() = 0;  // the row the next step works from, with its colours
+    virtual std::string stepRowText() = 0;    // what the step row holds
+    virtual std::pair<char, int> focus() = 0;
+    virtual void click(int k) = 0;  // a click on cell k of the step row
+    virtual void clickBack(std::pair<char, int> cell) = 0;
+    virtual int width() = 0;       // cells of the step row
+    virtual bool visible(int k) = 0;  // cell k of the step row shows (a hidden one takes no click)
+    virtual long errors() = 0;     // errors counted so far
+    virtual int steps() = 0;       // steps taken so far
+    virtual int done() = 0;        // expressions finished
+    virtual bool ended() = 0;      // the task's last expression is finished
+    virtual const std::vector<std::string>& spoken() = 0;  // what was said, in order
+    std::size_t spokenCount() { return spoken().size(); }
+    // The result said after "Resultats " since said item `from`; empty when none.
+    std::string resultSaidSince(std::size_t from) {
+        const auto& s = spoken();
+        // a number may be said in pieces: "moins " and its digits
+        std::string r;
+        for (std::size_t i = from; i < s.size(); ++i) {
+            if (s[i] != "Resultats ") continue;
+            for (std::size_t j = i + 1; j < s.size(); ++j) {
+                if (s[j] == "moins " || s[j] == "moins") {
+                    r += "-";
+                } else if (!r.empty() && !s[j].empty() && s[j][0] == '-') {
+                    r += s[j].substr(1);  // the sign said, then the number with it
+                } else if (!s[j].empty() && s[j].find_first_not_of("-0123456789/") == std::string::npos) {
+                    r += s[j];
+                } else {
+                    break;
+                }
+            }
+            break;
+        }
+        return r;
+    }
+    virtual bool signedRows() = 0;  // a negative result may need its own bracket
+};
+
+struct TutorKind {
+    const char* name;
+    TaskShape shape;
+    std::function<std::unique_ptr<Driven>()> make;
+};
+const std::vector<TutorKind>& tutorKinds();
+
+}  // namespace soak

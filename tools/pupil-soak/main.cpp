@@ -1,0 +1,500 @@
+// pupil-soak: a simulated pupil works random tasks through each algebra tutor,
+// headless and in-process, as a pupil types them: it reads the colours of the
+// row it works from, types the next row (copies and results) from its own
+// arithmetic, and mixes in wrong digits, wrong brackets and operators, typed
+// symbols, Backspace, keys in another cell, "=" too early and "Efface tous".
+// An exact evaluator written apart from the tutors checks every row a tutor
+// takes and every result it announces.
+//
+//   pupil-soak [SECONDS] [SEED]
+//
+// Without SECONDS (or with 0) each tutor works 10,000 tasks; otherwise each
+// works for its share of SECONDS. One line per tutor:
+//   NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N
+// and, on standard error, the shortest reproduction of each fault class met
+// (task text and keys). Exits 1 when any fault column is not 0.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Oracle.h"
+#include "Pupil.h"
+#include "Column.h"
+#include "Fraction.h"
+#include "Tally.h"
+#include "Tutors.h"
+
+namespace soak {
+namespace {
+
+enum class Outcome { Right, Wrong, Stuck, Loop };
+
+class Pupil {
+public:
+    Pupil(Driven& tutor, std::mt19937& rng, Tally& tally) : t_(tutor), rng_(rng), tally_(tally) {}
+
+    // Works one task of several lines through to its end.
+    void task(const std::vector<std::string>& lines) {
+        std::string memo;
+        for (const std::string& l : lines) memo += (memo.empty() ? "" : "\r\n") + l;
+        keys_.clear();
+        task_ = memo;
+        t_.start(memo);
+        if (chance(5)) {  // "Efface tous" at once, and the task again
+            t_.clearAll();
+            keys_ += "{Efface tous}";
+            t_.start(memo);
+        }
+        std::size_t next = 0;  // the line expected in row A
+        std::size_t spokenAt = 0;
+        int rounds = 0;
+        while (next < lines.size()) {
+            if (++rounds > 3 * static_cast<int>(lines.size()) + 3) {
+                tally_.fault(tally_.loops, "task never ends", repro());
+                return;
+            }
+            const long laid = lineInRowA(lines, next);
+            if (laid < 0) {
+                // nothing of the task is in row A: the line was skipped, said once
+                const bool said = t_.spokenCount() > spokenAt;
+                if (!said) {
+                    tally_.fault(tally_.lost, "line lost without a word", repro());
+                    return;
+                }
+                ++tally_.skipped;
+                ++tally_.tasks;
+                ++next;
+                spokenAt = t_.spokenCount();
+                if (next < lines.size() && !t_.ended()) {
+                    keys_ += "{Reponds}";
+                    t_.answer();
+                }
+                continue;
+            }
+            if (static_cast<std::size_t>(laid) < next) {
+                tally_.fault(tally_.lost, "an earlier line laid again", repro());
+                return;
+            }
+            if (static_cast<std::size_t>(laid) > next && t_.spokenCount() == spokenAt) {
+                tally_.fault(tally_.lost, "a line passed over without a word", repro());
+                return;
+            }
+            tally_.skipped += laid - static_cast<long>(next);
+            tally_.tasks += laid - static_cast<long>(next);
+            next = static_cast<std::size_t>(laid);
+            ++tally_.tasks;
+            const Outcome o = expression(lines[next]);
+            if (o != Outcome::Right) return;
+            ++tally_.right;
+            ++next;
+            spokenAt = saidBeforeEnd_;  // the next line may be refused, said, by the key that ended this one
+        }
+    }
+
+private:
+    bool chance(int percent) { return std::uniform_int_distribution<int>(1, 100)(rng_) <= percent; }
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    static std::string colourLine(const Toks& t) {
+        std::string c;
+        for (const Tok& k : t) c += k.colour;
+        return c;
+    }
+    std::string repro() const { return "task \"" + escape(task_) + "\" keys \"" + keys_ + "\""; }
+    static std::string escape(const std::string& s) {
+        std::string o;
+        for (char c : s) o += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+        return o;
+    }
+
+    // Which line of the task (from `from` on, or an earlier one) row A shows; -1 none.
+    long lineInRowA(const std::vector<std::string>& lines, std::size_t from) {
+        auto a = t_.above();
+        if (!a) return -1;
+        const std::string shown = write(*a);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            auto l = parse(lines[i]);
+            if (l && write(*l) == shown && (i >= from || i + 1 == from)) return static_cast<long>(i);
+        }
+        return -1;
+    }
+
+    // Types one key; true when the tutor took it (no error counted).
+    bool key(const std::string& k) {
+        keys_ += shown(k[0]);
+        const long before = t_.errors();
+        t_.key(k);
+        return t_.errors() == before;
+    }
+
+    // A wrong key of some kind, typed where the pupil is; then the row set right again.
+    void mistake(char expected, const std::vector<std::string>& rows, const std::string& typed) {
+        const std::string before = t_.stepRowText();
+        const auto cell = t_.focus();
+        std::string k;
+        switch (pick(0, 5)) {
+            case 0: k = std::string(1, static_cast<char>('0' + pick(0, 9))); break;       // a digit
+            case 1: k = std::string(1, "asdcxz"[pick(0, 5)]); break;                          // a bracket letter
+            case 2: k = std::string(1, "eqwr"[pick(0, 3)]); break;                            // an operator letter
+            case 3: k = std::string(1, "+-*:()[]{}/"[pick(0, 10)]); break;                   // a typed symbol
+            case 4: k = "{=}"; break;                                                          // "=" too early
+            default: {                                                                         // another cell
+                int cellNo = pick(1, t_.width());
+                for (int i = 0; i < 20 && !t_.visible(cellNo); ++i) cellNo = pick(1, t_.width());
+                if (!t_.visible(cellNo)) return;
+                t_.click(cellNo);
+                clicked_ = true;
+                keys_ += "{click " + std::to_string(t_.focus().second) + "}";
+                k = std::string(1, static_cast<char>('0' + pick(0, 9)));
+            }
+        }
+        // a key that some way of writing the row takes is no mistake
+        if (k.size() == 1) {
+            for (const std::string& r : rows) {
+                const std::string rk = keysOf(r);
+                if (rk.compare(0, typed.size(), typed) == 0 && rk.size() > typed.size() &&
+                    (rk[typed.size()] == k[0] || (k[0] != rk[typed.size()] && std::string("+-*:/()[]{}").find(k[0]) != std::string::npos &&
+                                                  (keysOf("0" + std::string(1, k[0] == '/' ? ':' : k[0]))[1] == rk[typed.size()] ||
+                                                   keysOf(std::string(1, k[0]))[0] == rk[typed.size()])))) {
+                    t_.clickBack(cell);
+                    return;
+                }
+            }
+        }
+        (void)expected;
+        if (k == "{=}") {
+            keys_ += "{=}";
+            const int step = t_.steps();
+            t_.key(" ");
+            if (t_.steps() != step) acceptedEarly_ = true;
+            return;
+        }
+        keys_ += k;
+        t_.key(k);
+        if (t_.focus() != cell) {
+            // the pupil undoes what a wrong cell took, then goes back
+            for (int i = 0; i < 3 && t_.stepRowText() != before; ++i) {
+                keys_ += "{BS}";
+                t_.key("\b");
+            }
+            t_.clickBack(cell);
+            keys_ += "{click " + std::to_string(cell.second) + "}";
+        }
+        for (int i = 0; i < 3 && t_.stepRowText() != before; ++i) {
+            keys_ += "{BS}";
+            t_.key("\b");
+        }
+        if (t_.stepRowText() != before) {
+            // Backspace took more than the wrong key: the pupil empties the row and types it again
+            for (int i = 0; i < 40 && !t_.stepRowText().empty(); ++i) {
+                keys_ += "{BS}";
+                t_.key("\b");
+            }
+            retype_ = true;
+        }
+    }
+
+    // Types the next row; the step's outcome.
+    Outcome expression(const std::string& line) {
+        const auto exact = evaluate(line);
+        std::set<std::string> rows{write(*parse(line))};
+        const int startDone = t_.done();
+        for (int step = 0; step < 40; ++step) {
+            auto above = t_.above();
+            if (!above) {
+                tally_.fault(tally_.stuck, "no row to work from", repro());
+                return Outcome::Stuck;
+            }
+            std::vector<std::string> options = nextRows(*above, t_.signedRows());
+            if (options.empty()) {
+                tally_.fault(tally_.stuck, "nothing marked", "row A " + write(*above) + "; " + repro());
+                return Outcome::Stuck;
+            }
+            // what the colours ask for must keep the value: else the marking itself is wrong
+            const auto marked = evaluate(options[0]);
+            if (!marked || !exact || *marked != *exact) {
+                tally_.fault(tally_.wrong, "marked operations change the value",
+                             "row A " + write(*above) + " marked " + colourLine(*above) + " gives " + options[0] + "; " + repro());
+                return Outcome::Wrong;
+            }
+            // a lone number is the result: it ends with "="
+            const bool last = parse(options[0]) && parse(options[0])->size() == 1;
+            const int stepsBefore = t_.steps();
+            const std::size_t saidBefore = t_.spokenCount();
+            saidBeforeEnd_ = saidBefore;
+            acceptedEarly_ = false;
+            noiseBefore_ = false;
+            std::string typed;  // keys taken so far
+            std::vector<std::string> alive = options;
+            for (int guard = 0; guard < 200; ++guard) {
+                // the next key of the ways still open
+                std::vector<char> next;
+                for (const std::string& r : alive) {
+                    const std::string rk = keysOf(r) + " ";
+                    if (rk.compare(0, typed.size(), typed) == 0 && rk.size() > typed.size()) {
+                        const char c = rk[typed.size()];
+                        if (std::find(next.begin(), next.end(), c) == next.end()) next.push_back(c);
+                    }
+                }
+                if (next.empty()) {
+                    tally_.fault(tally_.stuck, "every way of writing the row refused", "row A " + write(*above) + "; " + repro());
+                    return Outcome::Stuck;
+                }
+                if (chance(8)) {
+                    retype_ = false;
+                    clicked_ = false;
+                    mistake(next[0], alive, typed);
+                    if (acceptedEarly_ || t_.steps() != stepsBefore || t_.done() != startDone) break;
+                    if (retype_) {
+                        typed.clear();
+                        alive = options;
+                        continue;
+                    }
+                }
+                noiseBefore_ = noiseBefore_ || clicked_;
+                clicked_ = false;
+                bool taken = false;
+                for (char c : next) {
+                    if (c == ' ') {
+                        keys_ += " ";
+                        t_.key(" ");
+                        taken = t_.steps() != stepsBefore || t_.done() != startDone;
+                    } else {
+                        taken = key(std::string(1, c));
+                        if (taken && c >= '0' && c <= '9' && chance(5)) {
+                            // Backspace over a right digit, typed again
+                            keys_ += "{BS}";
+                            t_.key("\b");
+                            taken = key(std::string(1, c));
+                        }
+                    }
+                    if (taken) {
+                        typed += c;
+                        std::vector<std::string> still;
+                        for (const std::string& r : alive) {
+                            const std::string rk = keysOf(r) + " ";
+                            if (rk.compare(0, typed.size(), typed) == 0) still.push_back(r);
+                        }
+                        alive = still;
+                        break;
+                    }
+                }
+                if (!taken && noiseBefore_) {
+                    // after a key in another cell: the step is stranded there
+                    tally_.fault(tally_.stuck, "right key refused after a key in another cell",
+                                 "row A " + write(*above) + ", after \"" + typed + "\"; " + repro());
+                    return Outcome::Stuck;
+                }
+                if (!taken) {
+                    // the ways begun so are refused: the pupil empties the row and tries another
+                    std::vector<std::string> others;
+                    for (const std::string& r : options)
+                        if ((keysOf(r) + " ").compare(0, typed.size(), typed) != 0) others.push_back(r);
+                    if (!typed.empty() && !others.empty()) {
+                        for (int i = 0; i < 40 && !t_.stepRowText().empty(); ++i) {
+                            keys_ += "{BS}";
+                            t_.key("\b");
+                        }
+                        options = others;
+                        alive = others;
+                        typed.clear();
+                        continue;
+                    }
+                    tally_.fault(tally_.stuck, "right key refused", "row A " + write(*above) + ", after \"" + typed + "\"; " + repro());
+                    return Outcome::Stuck;
+                }
+                if (t_.steps() != stepsBefore || t_.done() != startDone) break;
+            }
+            if (t_.done() != startDone) {
+                // the announced result
+                const std::string result = t_.resultSaidSince(saidBefore);
+                auto said = evaluate(result);
+                if (!said || !exact || *said != *exact) {
+                    tally_.fault(tally_.wrong, "result announced", "result \"" + result + "\" said; " + repro());
+                    return Outcome::Wrong;
+                }
+                return Outcome::Right;
+            }
+            if (last && !acceptedEarly_) {
+                tally_.fault(tally_.stuck, "the result typed did not end the expression", repro());
+                return Outcome::Stuck;
+            }
+            auto now = t_.above();
+            if (!now) {
+                tally_.fault(tally_.stuck, "no row after a step", repro());
+                return Outcome::Stuck;
+            }
+            const auto v = evaluate(*now);
+            if (!v || !exact || *v != *exact) {
+                tally_.fault(tally_.wrong, "row of another value taken", "row " + write(*now) + " taken under " + write(*above) + "; " + repro());
+                return Outcome::Wrong;
+            }
+            if (!rows.insert(write(*now)).second) {
+                tally_.fault(tally_.loops, "row laid again", "row " + write(*now) + "; " + repro());
+                return Outcome::Loop;
+            }
+        }
+        tally_.fault(tally_.loops, "no end after 40 steps", repro());
+        return Outcome::Loop;
+    }
+
+    Driven& t_;
+    std::mt19937& rng_;
+    Tally& tally_;
+    std::string task_, keys_;
+    bool acceptedEarly_ = false;
+    bool retype_ = false;
+    std::size_t saidBeforeEnd_ = 0;  // what was said before the step that ended the expression
+    bool clicked_ = false;     // the last mistake was a key in another cell
+    bool noiseBefore_ = false; // a key went into another cell during this step
+};
+
+}  // namespace
+
+// pupil-soak --show NAME TASK: row A of the task as the pupil reads it, and the rows it would type.
+int show(const char* name, const std::string& task) {
+    for (const TutorKind& kind : tutorKinds()) {
+        if (std::string(kind.name) != name) continue;
+        auto t = kind.make();
+        t->start(task);
+        auto a = t->above();
+        if (!a) {
+            std::printf("row A: none\n");
+            return 1;
+        }
+        std::string colours;
+        for (const Tok& k : *a) colours += k.colour;
+        std::printf("row A: %s\ncolours: %s\n", write(*a).c_str(), colours.c_str());
+        for (const std::string& r : nextRows(*a, t->signedRows())) std::printf("next: %s\n", r.c_str());
+        for (const std::string& s : t->spoken()) std::printf("said: %s\n", s.c_str());
+        // keys to try, from the environment: each is typed and what follows is shown
+        if (const char* keys = std::getenv("PUPIL_KEYS")) {
+            for (const char* p = keys; *p; ++p) {
+                std::string k(1, *p);
+                if (*p == '^' && p[1]) k = std::string(1, exponentKey(*++p - '0'));
+                if (*p == '@' && p[1]) {  // "@k": a click on cell k (1..9, a = 10 ...)
+                    const char c = *++p;
+                    t->click(c <= '9' ? c - '0' : c - 'a' + 10);
+                    std::printf("click: focus %c%d\n", t->focus().first, t->focus().second);
+                    continue;
+                }
+                if (*p == '<') k = "\b";
+                if (*p == '{') {
+                    // the reproductions' own words: {=} {BS} {click N} {Efface tous} {Reponds}
+                    const char* end = std::strchr(p, '}');
+                    if (!end) break;
+                    const std::string word(p + 1, end);
+                    p = end;
+                    if (word == "=") {
+                        k = " ";
+                    } else if (word == "BS") {
+                        k = "\b";
+                    } else if (word.rfind("click ", 0) == 0) {
+                        t->click(std::atoi(word.c_str() + 6));
+                        std::printf("click: focus %c%d\n", t->focus().first, t->focus().second);
+                        continue;
+                    } else if (word == "Efface tous") {
+                        t->clearAll();
+                        t->start(task);
+                        std::printf("Efface tous, task again\n");
+                        continue;
+                    } else if (word == "Reponds") {
+                        t->answer();
+                        std::printf("Reponds\n");
+                        continue;
+                    } else {
+                        continue;
+                    }
+                }
+                const long e = t->errors();
+                const std::size_t said = t->spokenCount();
+                t->key(k);
+                std::printf("key '%s': %s, row B %s, focus %c%d, done %d", shown(k[0]).c_str(),
+                            t->errors() == e ? "taken" : "refused", t->stepRowText().c_str(), t->focus().first,
+                            t->focus().second, t->done());
+                for (std::size_t i = said; i < t->spokenCount(); ++i) std::printf(" [%s]", t->spoken()[i].c_str());
+                std::printf("\n");
+            }
+            if (auto a2 = t->above()) std::printf("row A now: %s\n", write(*a2).c_str());
+        }
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace soak
+
+int main(int argc, char** argv) {
+    using namespace soak;
+    if (argc == 4 && std::string(argv[1]) == "--show" && std::string(argv[2]) == "fractions") {
+        std::mt19937 rng(0);
+        Tally tally;
+        FractionPupil(rng, tally).show(argv[3], std::getenv("PUPIL_KEYS") ? std::getenv("PUPIL_KEYS") : "");
+        return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--show") return show(argv[2], argv[3]);
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 0;
+    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : std::random_device{}();
+    const long minimum = 10000;
+    std::fprintf(stderr, "seed %u\n", seed);
+    const double share = seconds / static_cast<double>(tutorKinds().size() + 2);
+    bool clean = true;
+    // Works tasks through one tutor for its share of the time (or the minimum
+    // count) and prints its line.
+    auto soakOne = [&](const char* name, Tally& tally, const std::function<void()>& one) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
+        while (seconds > 0 ? spent() < share : tally.tasks < minimum) one();
+        std::printf("%s: tasks %ld, right %ld, wrong results %ld, stuck %ld, loops %ld, lost lines %ld\n", name,
+                    tally.tasks, tally.right, tally.wrong, tally.stuck, tally.loops, tally.lost);
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %.0f tasks/s, %ld lines skipped by the tutor\n", name, tally.tasks / spent(),
+                     tally.skipped);
+        for (const auto& [what, r] : tally.repro)
+            std::fprintf(stderr, "  %s (%ld): %s\n", what.c_str(), tally.times.at(what), r.c_str());
+        if (tally.wrong || tally.stuck || tally.loops || tally.lost) clean = false;
+    };
+    for (const TutorKind& kind : tutorKinds()) {
+        std::mt19937 rng(seed);
+        Tally tally;
+        soakOne(kind.name, tally, [&] {
+            // each task on a tutor of its own: its reproduction is the task and its keys
+            auto tutor = kind.make();
+            Pupil pupil(*tutor, rng, tally);
+            std::vector<std::string> lines;
+            const int n = std::uniform_int_distribution<int>(1, 3)(rng);
+            while (static_cast<int>(lines.size()) < n) {
+                std::string l = randomTask(rng, kind.shape);
+                if (std::find(lines.begin(), lines.end(), l) == lines.end()) lines.push_back(l);
+            }
+            pupil.task(lines);
+        });
+    }
+    {
+        std::mt19937 rng(seed);
+        Tally tally;
+        FractionPupil pupil(rng, tally);
+        soakOne("fractions", tally, [&] {
+            std::vector<std::string> lines;
+            const int n = std::uniform_int_distribution<int>(1, 3)(rng);
+            while (static_cast<int>(lines.size()) < n) {
+                std::string l = pupil.randomLine();
+                if (std::find(lines.begin(), lines.end(), l) == lines.end()) lines.push_back(l);
+            }
+            pupil.task(lines);
+        });
+    }
+    std::mt19937 rng(seed);
+    Tally tally;
+    ColumnPupil column(rng, tally);
+    soakOne("column", tally, [&] { column.lesson(); });
+    return clean ? 0 : 1;
+}
