@@ -77,22 +77,29 @@ void clearTexts(Row& row) {
 // One pass of the group scan over one bracket kind, starting inside a group
 // when `in` is set and leaving in it whether the scan ended inside one. Returns
 // whether the row holds a group of this kind that spans two or more cells.
+// Inside a group, a bracket of the same kind round a single number is one
+// number of the group: it neither ends the group nor parts a pair
+// ((2*(3)*4) is one group of three numbers, not 2*(3 and a copied 4).
 bool groupPass(Row& row, Kind kind, Colour paint, bool pairsOnly, bool& redPair, bool& in) {
     const int n = row.width();
     bool has = false;
+    auto alone = [kind](const Cell& c) { return c.opens(kind) && c.closes(kind); };
     for (int k = 1; k <= n; ++k) {
         Cell& c = row.cell(k);
+        const bool enclosed = in && alone(c);
+        const bool closesGroup = c.closes(kind) && !enclosed;
         if (c.opens(kind)) in = true;
         if (in) {
             if (pairsOnly) {
-                if (k < n && isPairOperator(c.op) && !row.cell(k + 1).opens(kind) && !c.closes(kind)) {
-                    c.number.colour = c.op.colour = row.cell(k + 1).number.colour = Colour::Red;
+                Cell* next = k < n ? &row.cell(k + 1) : nullptr;
+                if (next && isPairOperator(c.op) && (!next->opens(kind) || alone(*next)) && !closesGroup) {
+                    c.number.colour = c.op.colour = next->number.colour = Colour::Red;
                     redPair = true;
                 }
             } else {
                 c.number.colour = c.op.colour = paint;
             }
-            if (c.closes(kind)) {
+            if (closesGroup) {
                 c.op.colour = Colour::Teal;
                 in = false;
             }

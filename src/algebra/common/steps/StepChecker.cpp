@@ -391,7 +391,9 @@ bool endExpression(StepHost& host, StepValues& v, char row, const Row& W, const 
         if (W.cell(j).visible) lastCellBlue = W.cell(j).number.colour == Colour::Blue;
     const Colour first = W.cell(1).number.colour;
     const bool onePair = first == Colour::Red && !(W.has(3) && W.cell(3).visible);
-    const bool oneRun = first == Colour::Blue && lastCellBlue;
+    // A number the marker coloured blue alone in its bracket is copied, not
+    // summed: (3)*(2+4) is not over once 3 is typed.
+    const bool oneRun = first == Colour::Blue && !copiedAt(W, 1) && lastCellBlue;
     if (!onePair && !oneRun) return false;
 
     v.rowTextOf(row) = result;
