@@ -74,8 +74,13 @@ void PowerTutor::cellChanged(char letter, int k) {
 
 void PowerTutor::keyPress(char letter, int k, char32_t& key, DigitKey digit) {
     if (!Row::has(k)) return;
-    if (letter == 'A') rowAKey(k, key, digit);
-    else steps_->key(k, key, digit);
+    if (letter == 'A') {
+        rowAKey(k, key, digit);
+        return;
+    }
+    steps_->key(k, key, digit);
+    followStepLine(StepLine, b_, key, numberBox(k),
+                   [](const auto& r) { return rowToString(r); });
 }
 
 // ---------------------------------------------------------------- row A entry
