@@ -77,29 +77,22 @@ void clearTexts(Row& row) {
 // One pass of the group scan over one bracket kind, starting inside a group
 // when `in` is set and leaving in it whether the scan ended inside one. Returns
 // whether the row holds a group of this kind that spans two or more cells.
-// Inside a group, a bracket of the same kind round a single number is one
-// number of the group: it neither ends the group nor parts a pair
-// ((2*(3)*4) is one group of three numbers, not 2*(3 and a copied 4).
 bool groupPass(Row& row, Kind kind, Colour paint, bool pairsOnly, bool& redPair, bool& in) {
     const int n = row.width();
     bool has = false;
-    auto alone = [kind](const Cell& c) { return c.opens(kind) && c.closes(kind); };
     for (int k = 1; k <= n; ++k) {
         Cell& c = row.cell(k);
-        const bool enclosed = in && alone(c);
-        const bool closesGroup = c.closes(kind) && !enclosed;
         if (c.opens(kind)) in = true;
         if (in) {
             if (pairsOnly) {
-                Cell* next = k < n ? &row.cell(k + 1) : nullptr;
-                if (next && isPairOperator(c.op) && (!next->opens(kind) || alone(*next)) && !closesGroup) {
-                    c.number.colour = c.op.colour = next->number.colour = Colour::Red;
+                if (k < n && isPairOperator(c.op) && !row.cell(k + 1).opens(kind) && !c.closes(kind)) {
+                    c.number.colour = c.op.colour = row.cell(k + 1).number.colour = Colour::Red;
                     redPair = true;
                 }
             } else {
                 c.number.colour = c.op.colour = paint;
             }
-            if (closesGroup) {
+            if (c.closes(kind)) {
                 c.op.colour = Colour::Teal;
                 in = false;
             }
@@ -139,7 +132,27 @@ void layOutRow(Row& row, std::string_view line, bool signs) {
     for (Cell& c : row.cells) c.fontSize = fontSizeFor(c.number.text);
 }
 
-MarkerFlags markNextOperation(Row& row) {
+Row withoutEnclosedSingles(const Row& row) {
+    Row out = row;
+    for (Kind kind : {Curly, Square, Round}) {
+        bool in = false;
+        for (Cell& c : out.cells) {
+            const bool alone = c.opens(kind) && c.closes(kind);
+            if (alone && in) {
+                c.open[kind].text.clear();
+                c.close[kind].text.clear();
+            } else if (!alone) {
+                if (c.opens(kind)) in = true;
+                if (c.closes(kind)) in = false;
+            }
+        }
+    }
+    return out;
+}
+
+namespace {
+
+MarkerFlags markGroups(Row& row) {
     MarkerFlags f;
     bool* has[3] = {&f.hasCurly, &f.hasSquare, &f.hasRound};
     for (Kind kind : kKindsInnermostFirst) {
@@ -163,6 +176,18 @@ MarkerFlags markNextOperation(Row& row) {
     }
     if (!f.redPairMarked)
         for (Cell& c : row.cells) c.number.colour = c.op.colour = Colour::Blue;
+    return f;
+}
+
+}  // namespace
+
+MarkerFlags markNextOperation(Row& row) {
+    Row marked = withoutEnclosedSingles(row);
+    const MarkerFlags f = markGroups(marked);
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+        row.cells[i].number.colour = marked.cells[i].number.colour;
+        row.cells[i].op.colour = marked.cells[i].op.colour;
+    }
     return f;
 }
 

@@ -413,22 +413,30 @@ TEST_F(Fixture, PositiveGridMarksTheNextOperation) {
 }
 
 // A number alone in its brackets is one number of the expression in the
-// positive grid: beside a run it is copied (its "=" ends nothing), inside a
-// group of its own kind it is one of the group's pairs.
+// positive grid: beside a run it is copied (its "=" ends nothing); inside a
+// group of its own kind it is one of the group's numbers, its bracket going
+// with the pair or run that takes it while the group's stays.
 TEST_F(Fixture, PositiveGridWorksALoneBracketedNumberAsANumber) {
     struct Case {
         const char* task;
         const char* step;  // typed in row B
         const char* line;  // the step it writes
+        const char* rest;  // the steps after it, typed
         const char* result;
     };
-    const Case cases[] = {{"(3)*(2+4)=", "3 e6 ", "3*6=", "18"}, {"(2*(3)*4)=", "6e4 ", "6*4=", "24"}};
+    const Case cases[] = {{"(3)*(2+4)=", "3 e6 ", "3*6=", "", "18"},
+                          {"(2*(3)*4)=", "d6e4c ", "(6*4)=", "", "24"},
+                          {"(2*(3)+4)*5=", "d6q4ce5 ", "(6+4)*5=", "10e5 ", "50"},
+                          {"(1+(3)*2)=", "d1q6c ", "(1+6)=", "", "7"},
+                          {"(2+(3)+4)*5=", "9e5 ", "9*5=", "", "45"}};
     for (const Case& c : cases) {
         start(Grid::Positive, c.task);
         type(c.step);
         EXPECT_EQ(tutor.worksheet.line(2), c.line) << c.task;
         EXPECT_EQ(said().find("Resultats"), std::string::npos) << c.task;
+        type(c.rest);
         EXPECT_EQ(tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc, 0) << c.task;
+        said();
         type(std::string(c.result) + " ");
         EXPECT_EQ(said(), "[Resultats ][" + std::string(c.result) + "][Fin ]") << c.task;
         tutor.clearAll();

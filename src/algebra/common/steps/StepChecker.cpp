@@ -83,7 +83,7 @@ bool closingDue(const Cell& above, const Cell* next, const Cell& typed, Kind kin
 struct StepChecker::KeyCtx {
     Member m;
     Row& X;        // the step row typed in
-    Row& W;        // the row above
+    const Row& W;  // the row above, its brackets as the step reads them
     char32_t& key;
 
     Cell& cell() { return X.cell(m.k); }
@@ -97,7 +97,10 @@ struct StepChecker::KeyCtx {
 // ---------------------------------------------------------------- key handler
 
 void StepChecker::keyPress(char row, int k, char32_t& key) {
-    KeyCtx c{family_.member(row, k), t_.row(row), t_.row(static_cast<char>(row - 1)), key};
+    // A bracket round a single number inside a group of its kind is read as
+    // the marker reads it: as none, the number one of the group's.
+    const Row above = withoutEnclosedSingles(t_.row(static_cast<char>(row - 1)));
+    KeyCtx c{family_.member(row, k), t_.row(row), above, key};
 
     // Every rule in the order it runs, with the shapes of cell it runs in.
     constexpr unsigned First = 1u << static_cast<int>(Shape::First), Full = 1u << static_cast<int>(Shape::Full),
@@ -245,11 +248,7 @@ void StepChecker::closingAfterRun(KeyCtx& c) {
         return;
     const bool square = v_.keys.means(Sym::CloseSquare, c.key);
     const bool curly = v_.keys.means(Sym::CloseCurly, c.key);
-    if (checkClosingBracket(c.m, square, curly)) c.key = 0;
-}
-
-bool StepChecker::checkClosingBracket(const Member& m, bool squarePressed, bool curlyPressed) {
-    return alg::checkClosingBracket(host_, v_, t_.row(m.row), t_.row(m.above), squarePressed, curlyPressed);
+    if (alg::checkClosingBracket(host_, v_, c.X, c.W, square, curly)) c.key = 0;
 }
 
 bool checkClosingBracket(StepHost& host, StepValues& v, Row& X, const Row& W, bool squarePressed, bool curlyPressed) {
