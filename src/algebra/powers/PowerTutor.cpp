@@ -227,11 +227,14 @@ bool PowerTutor::layOutExpression() {
             if (r.lastCell == 1)  // a one-cell task: the step row has one cell too
                 for (int k = 2; k <= kWidth; ++k) a_.cell(k).visible = false;
             for (int k = 1; k <= kWidth; ++k) b_.cell(k).visible = a_.cell(k).visible;
-            // An expression the pupil could not work through is skipped.
+            // An expression the pupil could not work through is skipped: with
+            // nothing laid out, nothing is written, so no bare heading reaches
+            // the task's transcript.
             if (r.stray || checkWorkable(a_) != Unworkable::None) {
                 refuseIncoherent();
                 clearAll();
                 window().processMessages();
+                return false;
             }
             break;
         case ParseOutcome::TooLong:
@@ -239,7 +242,7 @@ bool PowerTutor::layOutExpression() {
             window().speakText(kKeyTooLong);
             TaskPos = 0;
             clearAll();
-            break;
+            return false;
     }
     return true;
 }
