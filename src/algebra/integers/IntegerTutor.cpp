@@ -118,8 +118,7 @@ void IntegerTutor::keyPress(char letter, int k, char32_t& key) {
         rowAKeyPress(k, key);
     } else if (stepRow(letter)) {
         checker_->keyPress(letter, k, key);
-        followStepLine(alg::worksheetLine(letter), row(letter), key,
-                       numberBox(k),
+        followStepLine(alg::worksheetLine(letter), row(letter), key, numberBox(k),
                        [](const auto& r) { return rowToString(r); });
     }
 }
