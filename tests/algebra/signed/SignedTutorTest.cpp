@@ -278,6 +278,18 @@ TEST_F(Fixture, OpeningAGridStartsItClean) {
         for (char l : {'A', 'B'}) EXPECT_EQ(rowToString(grid->table.row(l)), "") << l;
 }
 
+// A chain whose last number stands alone in its bracket is worked from the
+// left: the first pair, then the bracketed number with the product.
+TEST_F(Fixture, AChainEndingInABracketedNumberIsWorkedFromTheLeft) {
+    start(Grid::Signed, "2*3*[-4]=");
+    type("6esw4x ");
+    EXPECT_EQ(tutor.worksheet.line(2), "6*[-4]=");
+    said();
+    type("w24 ");
+    EXPECT_EQ(said(), "[Resultats ][moins ][-24][Fin ]");
+    EXPECT_EQ(tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc, 0);
+}
+
 // Under a teal cell that holds curly and square, a key before the brackets is
 // told the one that is missing, curly first.
 TEST_F(Fixture, TealCurlyAndSquareArePromptedFirst) {
