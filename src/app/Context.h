@@ -128,6 +128,9 @@ public:
     virtual void setTimingStarted(Byte) {}
     // Arithmetic tutor: the random task writer's confirmation stores the task here.
     virtual void setTaskTextCopy(const std::string&) {}
+    // The main menu opened the tutor's section, its window shown (for the
+    // signed tutor with the grid it chose).
+    virtual void sectionOpened() {}
 
 private:
     TutorKind kind_;

@@ -283,6 +283,7 @@ void TNumbrel::AlgebraEntry(TutorKind k, bool positiveGrid) {
         default:
             break;
     }
+    if (t) t->sectionOpened();
     fl.SectionIntExt = k == TutorKind::Integer;
     fl.SectionRatPow = k == TutorKind::Power;
     fl.SectionFracPow = k == TutorKind::Fraction;

@@ -64,10 +64,15 @@ bool LessonFlow::layOutExpression() {
     const ParseResult r = parseExpression(TaskText, TaskPos, a, signedNumbers());
     for (int k = 1; k <= a.width(); ++k) cellChanged('A', k);
     TaskPos = r.pos;
+    // A refused expression leaves nothing to write, mark or type into: the
+    // worksheet keeps only the heading "Efface tous" wrote, so that no bare
+    // heading of it reaches the task's transcript.
+    bool laidOut = true;
     auto refuseTask = [&](const char* key) {
         refuse(key);
         clearAll();
         window().processMessages();
+        laidOut = false;
     };
     switch (r.outcome) {
         case ParseOutcome::Complete:
@@ -93,9 +98,10 @@ bool LessonFlow::layOutExpression() {
             // Said once; the task goes on after this line (TaskFlow::answer).
             window().speakText("Attexpreserrlong ");
             clearAll();
+            laidOut = false;
             break;
     }
-    return true;
+    return laidOut;
 }
 
 // ---------------------------------------------------------------- row A entry

@@ -132,7 +132,27 @@ void layOutRow(Row& row, std::string_view line, bool signs) {
     for (Cell& c : row.cells) c.fontSize = fontSizeFor(c.number.text);
 }
 
-MarkerFlags markNextOperation(Row& row) {
+Row withoutEnclosedSingles(const Row& row) {
+    Row out = row;
+    for (Kind kind : {Curly, Square, Round}) {
+        bool in = false;
+        for (Cell& c : out.cells) {
+            const bool alone = c.opens(kind) && c.closes(kind);
+            if (alone && in) {
+                c.open[kind].text.clear();
+                c.close[kind].text.clear();
+            } else if (!alone) {
+                if (c.opens(kind)) in = true;
+                if (c.closes(kind)) in = false;
+            }
+        }
+    }
+    return out;
+}
+
+namespace {
+
+MarkerFlags markGroups(Row& row) {
     MarkerFlags f;
     bool* has[3] = {&f.hasCurly, &f.hasSquare, &f.hasRound};
     for (Kind kind : kKindsInnermostFirst) {
@@ -156,6 +176,18 @@ MarkerFlags markNextOperation(Row& row) {
     }
     if (!f.redPairMarked)
         for (Cell& c : row.cells) c.number.colour = c.op.colour = Colour::Blue;
+    return f;
+}
+
+}  // namespace
+
+MarkerFlags markNextOperation(Row& row) {
+    Row marked = withoutEnclosedSingles(row);
+    const MarkerFlags f = markGroups(marked);
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+        row.cells[i].number.colour = marked.cells[i].number.colour;
+        row.cells[i].op.colour = marked.cells[i].op.colour;
+    }
     return f;
 }
 

@@ -123,7 +123,15 @@ struct MarkerFlags {
 // blue. Only colours of numbers and operators change; the caller hands a teal row.
 // A bracket left open keeps the scan inside to the last cell; in row A the
 // blue colouring of round and curly groups then starts inside as well.
+// A bracket round a single number inside a group of its own kind counts as
+// no bracket: the number is one of the group's ((2*(3)*4) is marked as
+// (2*3*4)).
 MarkerFlags markNextOperation(Row& row);
+
+// The row with every bracket round a single number inside a group of its own
+// kind left out: how the marker and the step rows read the brackets of a row
+// above ((2*(3)+4)*5 steps to (6+4)*5, the bracket round 3 going with its pair).
+Row withoutEnclosedSingles(const Row& row);
 
 struct OpenFlags {
     bool curly = false, square = false, round = false;

@@ -41,6 +41,13 @@ void TaskFlow::formCreate() {
     *labels_.info = texts_.startHint;
 }
 
+void TaskFlow::followStepLine(int line, const std::string& row) {
+    if (taskEnded || line < 2 || line >= static_cast<int>(worksheet.lines().size())) return;
+    const std::string& shown = worksheet.lines()[static_cast<std::size_t>(line)];
+    if (row.compare(0, shown.size(), shown) == 0) return;
+    replaceWorksheetLine(line, row);
+}
+
 void TaskFlow::refuse(const std::string& key) {
     feedbackKey() = key;
     sayFeedback(key);

@@ -125,6 +125,26 @@ public:
     // The last expression of the task is done: until "Efface tous".
     bool taskEnded = false;
 
+    // The line of the step in work shows the row as far as the last operator
+    // typed, written at that key. What the pupil takes back (Backspace over
+    // the operator, or over the cell before it) leaves the line at once: a
+    // line that shows more than the row `row` now holds is written again from
+    // it. A line not written yet stays so.
+    void followStepLine(int line, const std::string& row);
+    // The same after a key typed into a box of a step row, before the box
+    // applies it: `box` is that box's text in a copy of the row, which
+    // Backspace shortens; `write` gives the row's expression string.
+    template <class StepRow, class Box, class Write>
+    void followStepLine(int line, StepRow row, char32_t key, Box box, Write write) {
+        std::string& text = box(row);
+        if (key == U'\b' && !text.empty()) text.pop_back();
+        followStepLine(line, write(row));
+    }
+    // The number box of cell k, as followStepLine takes a box.
+    static auto numberBox(int k) {
+        return [k](auto& row) -> std::string& { return row.cell(k).number.text; };
+    }
+
     // ---- hooks of every tutor
     // Shows and speaks a message key through the tutor's feedback table.
     virtual void sayFeedback(const std::string& key) = 0;

@@ -36,9 +36,9 @@ std::string Worksheet::line(int i) const {
 
 void Worksheet::replaceLine(int i, const std::string& text) {
     if (i < 0) return;
-    if (i < static_cast<int>(lines_.size())) lines_.erase(lines_.begin() + i);
-    if (i > static_cast<int>(lines_.size())) i = static_cast<int>(lines_.size());
-    lines_.insert(lines_.begin() + i, text);
+    const auto at = static_cast<std::size_t>(i);
+    if (at >= lines_.size()) lines_.resize(at + 1);
+    lines_[at] = text;
 }
 
 }  // namespace nb::alg

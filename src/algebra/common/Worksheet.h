@@ -14,7 +14,9 @@ public:
     std::string text() const;                 // lines joined by CR LF
     void setText(const std::string& text);    // split at CR LF (or LF)
     std::string line(int i) const;            // a line that does not exist reads empty
-    // Line i deleted and the text inserted at i; past the end it is added at the end.
+    // Line i deleted and the text inserted at i. Past the end, empty lines
+    // fill the gap, so that the line is line i and a later write of line i
+    // replaces it (a worksheet the pupil shortened keeps no stray line).
     void replaceLine(int i, const std::string& text);
     bool modified = false;
     int caret = 0;

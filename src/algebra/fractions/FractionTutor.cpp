@@ -129,6 +129,8 @@ void FractionTutor::numeratorKey(char letter, int k, char32_t& key, DigitKey dig
     if (key == 0) return;
     if (steps_) steps_->numeratorKey(k, key, digit);
     else key = 0;
+    followStepLine(StepLine, board.b, key, numberBox(k),
+                   [](const auto& r) { return rowBToString(r); });
 }
 
 void FractionTutor::denominatorKey(char letter, int k, char32_t& key) {
@@ -139,6 +141,8 @@ void FractionTutor::denominatorKey(char letter, int k, char32_t& key) {
     }
     if (steps_) steps_->denominatorKey(k, key);
     else key = 0;
+    followStepLine(StepLine, board.b, key, [k](auto& r) -> std::string& { return r.cell(k).den.text; },
+                   [](const auto& r) { return rowBToString(r); });
 }
 
 void FractionTutor::numeratorChanged(char letter, int k) {

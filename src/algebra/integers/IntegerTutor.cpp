@@ -113,8 +113,13 @@ void IntegerTutor::keyPress(char letter, int k, char32_t& key) {
     const bool programKey = key == 8 && programBackspaces_ > 0;
     if (programKey) --programBackspaces_;
     if (!programKey) showRestingTitle();
-    if (letter == 'A') rowAKeyPress(k, key);
-    else if (stepRow(letter)) checker_->keyPress(letter, k, key);
+    if (letter == 'A') {
+        rowAKeyPress(k, key);
+    } else if (stepRow(letter)) {
+        checker_->keyPress(letter, k, key);
+        followStepLine(alg::worksheetLine(letter), row(letter), key, numberBox(k),
+                       [](const auto& r) { return rowToString(r); });
+    }
 }
 
 void IntegerTutor::showRestingTitle() {

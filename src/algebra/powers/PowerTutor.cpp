@@ -75,8 +75,13 @@ void PowerTutor::cellChanged(char letter, int k) {
 
 void PowerTutor::keyPress(char letter, int k, char32_t& key, DigitKey digit) {
     if (!Row::has(k)) return;
-    if (letter == 'A') rowAKey(k, key, digit);
-    else steps_->key(k, key, digit);
+    if (letter == 'A') {
+        rowAKey(k, key, digit);
+        return;
+    }
+    steps_->key(k, key, digit);
+    followStepLine(StepLine, b_, key, numberBox(k),
+                   [](const auto& r) { return rowToString(r); });
 }
 
 // ---------------------------------------------------------------- row A entry
@@ -224,12 +229,15 @@ bool PowerTutor::layOutExpression() {
             if (r.lastCell == 1)  // a one-cell task: the step row has one cell too
                 for (int k = 2; k <= kWidth; ++k) a_.cell(k).visible = false;
             for (int k = 1; k <= kWidth; ++k) b_.cell(k).visible = a_.cell(k).visible;
-            // An expression the pupil could not work through is skipped.
+            // An expression the pupil could not work through is skipped: with
+            // nothing laid out, nothing is written, so no bare heading reaches
+            // the task's transcript.
             if (r.stray || checkWorkable(a_) != Unworkable::None || !workableToTheEnd(a_) ||
                 !laidOutAsWritten<WholeArithmetic>(line, rowToString(a_))) {
                 refuseIncoherent();
                 clearAll();
                 window().processMessages();
+                return false;
             }
             break;
         case ParseOutcome::TooLong:
@@ -237,7 +245,7 @@ bool PowerTutor::layOutExpression() {
             // Said once; the task goes on after this line (TaskFlow::answer).
             window().speakText(kKeyTooLong);
             clearAll();
-            break;
+            return false;
     }
     return true;
 }

@@ -43,7 +43,10 @@ bool opensAny(const Cell& c) { return c.opens(Round) || c.opens(Square) || c.ope
 // A power on the number takes with it every bracket round its cell alone that
 // carries no exponent ({[(2^3)]} gives 8); a power on the curly bracket of a
 // square group keeps the curly bracket and drops the group ({[(2)]}^3 gives {8}).
-// A negative value after the line's start with no bracket at all gets round ones.
+// A negative pair's or run's result with no bracket at all gets round ones,
+// at the line's start too ((-2)*3+1 gives (-6)+1, as a negative result is
+// typed in the other tutors): only the final result, the plan's one item,
+// stands bare.
 void settleBrackets(Cell& want, std::int64_t value, int consumed, bool powerOnNumber, bool afterStart) {
     if (powerOnNumber) {
         const bool round = want.opens(Round) && want.closes(Round) && want.exp[ExpRound].empty();
@@ -85,7 +88,8 @@ void settleBrackets(Cell& want, std::int64_t value, int consumed, bool powerOnNu
             break;  // the innermost only
         }
     }
-    if (value < 0 && afterStart && !opensAny(want)) {
+    const bool pairOrRun = consumed < 0 && !powerOnNumber;
+    if (value < 0 && (afterStart || pairOrRun) && !opensAny(want)) {
         want.open[Round].text = "(";
         want.close[Round].text = ")";
     }

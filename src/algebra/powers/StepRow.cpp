@@ -276,10 +276,14 @@ void StepRow::openingBrackets(Ctx& c) {
     // and "-", the pair's a "+" as well.
     const bool pairCheck = s.setting == Setting::Plain && redPairElsewhere(c);
     const bool redPair = above.number.colour == Colour::Red || pairCheck;
-    // Before a negative power's round pair "-" is checked in every cell.
+    // Before a negative power's round pair "-" is checked in every cell; so
+    // is it in cell 1 before a negative result under row A's openers: the
+    // result's round bracket comes first ((2-5)*2 gives (-3)*2).
+    const bool negativeUnderOpeners = c.m.leftEdge && c.item->computed && c.negativeResult() &&
+                                      above.number.colour != Colour::Fuchsia && openerBits(above) != 0;
     const bool starts = (isDigit(c.key) && !c.exponentKey()) ||
                         (isSign(c.key) && c.m.signStartsOpenerCheck(openerBits(above), redPair)) ||
-                        (c.key == U'-' && s.setting == Setting::NegativePowerGroup);
+                        (c.key == U'-' && (s.setting == Setting::NegativePowerGroup || negativeUnderOpeners));
     if (!starts || hasNumber(c.typed()) || s.missing == 0) return;
     s.key = OpenerKey::Number;
     s.minusBeforeNegative = c.key == U'-' && c.negativeResult();
@@ -596,15 +600,17 @@ void StepRow::digitsAndSigns(Ctx& c) {
         return;
     }
     const Cell& above = c.above();
-    const bool noOpener = openerBits(c.cell()) == 0 && !c.m.leftEdge;
+    // Cell 1 begins the row: its number needs an opener only where the step keeps one.
+    const bool noOpener = openerBits(c.cell()) == 0 && (!c.m.leftEdge || openerBits(c.want()) != 0);
     const bool negative = c.negativeResult();
     if (above.number.colour == Colour::Fuchsia) return;  // judged in front of the power
+    // Each refusal is counted as the kind its message names.
     if (above.number.colour == Colour::Teal && !c.item->computed) {
         const char first = above.number.text.empty() ? ' ' : above.number.text[0];
         if (first == '-' && c.key == U'+') refuse(c, "Non ", ErrorKind::Sign);
         else if (first == '+' && c.key == U'-') refuse(c, "Non ", ErrorKind::Sign);
-        else if (first == '-' && noOpener && c.want().opens(Round)) refuse(c, kKeyOpenBrackets, ErrorKind::Sign);
-        else if (first != '-' && first != '+') refuse(c, kKeyCopy, ErrorKind::Sign);
+        else if (first == '-' && noOpener && c.want().opens(Round)) refuse(c, kKeyOpenBrackets, ErrorKind::Brackets);
+        else if (first != '-' && first != '+') refuse(c, kKeyCopy, ErrorKind::Copy);
         return;
     }
     if (negative && c.key == U'+') refuse(c, "Non ", ErrorKind::Sign);

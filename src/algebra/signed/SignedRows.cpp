@@ -101,6 +101,10 @@ struct Marker {
                 if (other != kind && left.opens(other) && left.closes(other)) framed = true;
             if (!framed || !pairOperator(left.op)) continue;
             if (closesAGroup(left) || opensAGroup(right)) continue;
+            // A chain is worked from the left: where the left number is the
+            // right one of a pair in the same group (2*3*[-4]), that pair
+            // comes first and this one waits.
+            if (k > 1 && pairOperator(op(k - 1)) && !closesAGroup(row.cell(k - 1)) && !opensAGroup(left)) continue;
             colourPair(k);
         }
     }

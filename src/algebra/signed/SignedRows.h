@@ -36,8 +36,8 @@ std::optional<std::int64_t> signedValue(std::string_view text);
 // (2*[-4]) is red whatever the level; not where its left number closes, or its
 // right one opens, a bracket that holds more than that number: (1+2)*[-4] works
 // the round sum first. Of a chain of pairs only those are red that share no
-// number with a red pair, and a later pair only between two "*" (16:4:2:2 is
-// worked from the left; 2*3*4*5 gives 6*20).
+// number with a red pair, and a later pair only between two "*" (16:4:2:2 and
+// 2*3*[-4] are worked from the left; 2*3*4*5 gives 6*20).
 bool markSignedOperation(alg::Row& row);
 
 // Which columns of row A the blue run that begins at cell 1 covers: column 1

@@ -186,7 +186,7 @@ void SignedStepChecker::digitsAndSigns(Ctx& c) {
             // cell 1 only those row A gives it.
             const bool bracketsDue = c.m.first ? anyOpener(above) && !opened : !opened;
             if (minus != aboveMinus) refuseKey("Non ", ErrorKind::Sign);
-            else if (minus && bracketsDue) refuseKey("Open brackets ", ErrorKind::Sign);
+            else if (minus && bracketsDue) refuseKey("Open brackets ", ErrorKind::Brackets);
         } else if (minus != c.negative) {
             refuseKey("Non ", ErrorKind::Sign);
         } else if (minus && !opened) {
@@ -194,8 +194,10 @@ void SignedStepChecker::digitsAndSigns(Ctx& c) {
         }
         return;
     }
+    // A sign in front of a copy of a number that has none is a copy error,
+    // counted as the message says.
     if (!c.result()) {
-        refuseKey("No, copy above ", ErrorKind::Sign);
+        refuseKey("No, copy above ", ErrorKind::Copy);
         return;
     }
     if (minus != c.negative) {

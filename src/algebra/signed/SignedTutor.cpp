@@ -118,6 +118,8 @@ void SignedTutor::keyPress(char letter, int k, char32_t& key) {
     }
     if (positive()) posChecker_->keyPress('B', k, key);
     else negChecker_->keyPress(k, key);
+    followStepLine(StepLine, row('B'), key, numberBox(k),
+                   [](const auto& r) { return rowToString(r); });
 }
 
 // ---------------------------------------------------------------- rows
@@ -161,6 +163,21 @@ bool SignedTutor::relayStep(char) {
 void SignedTutor::clearAll() {
     current().finalStep = false;
     LessonFlow::clearAll();
+}
+
+void SignedTutor::gridOpened() {
+    auto holdsText = [](GridState& g) {
+        for (char l : {'A', 'B'})
+            if (!rowToString(g.table.row(l)).empty()) return true;
+        return false;
+    };
+    // A window never worked in is left as it was created.
+    if (!taskEnded && StepLine == 0 && !holdsText(pos_) && !holdsText(neg_)) return;
+    GridState& hidden = state(positive() ? Grid::Signed : Grid::Positive);
+    for (char l : {'B', 'A'}) clearRow(hidden.table.row(l));
+    hidden.v.clearSteps();
+    hidden.finalStep = false;
+    clearAll();
 }
 
 void SignedTutor::clearSteps() {

@@ -100,6 +100,11 @@ public:
     void markRowA() override;
 
     void clearAll() override;  // "Efface tous"
+    // The main menu opened the grid in use. The grids share the worksheet,
+    // the step line and the end of a task: whatever either grid was left with
+    // (a finished task, a row half typed) is cleared as "Efface tous" does, so
+    // that the pupil starts the grid afresh.
+    void gridOpened();
 
     std::string taskLibrary = "https://numbrel.example/tasks";
 

@@ -68,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, Marker, ::testing::Values(
     MarkerCase{'A', "{[2+3]*4}=", "BB BT TT", 'T', 0, 0, 1, 0},
     MarkerCase{'A', "(5)+3=", "BB BB", 'B', 0, 0, 0, 0},
     MarkerCase{'A', "(5)+3*4=", "BT RR RT", 'T', 1, 0, 0, 0},
+    // a number alone in a bracket inside a group of that kind is one of its numbers
+    MarkerCase{'A', "(2*(3)*4)=", "RR RR RT", 'T', 1, 1, 0, 0},
+    MarkerCase{'A', "(2+(3)+4)*5=", "BB BB BT TT", 'T', 0, 1, 0, 0},
+    MarkerCase{'A', "(3)*(2+4)=", "BT BB BT", 'T', 0, 1, 0, 0},
     MarkerCase{'A', "(1+2+3+4+5+6+7+8+9+1+2+3+4+5)=", "BB BB BB BB BB BB BB BB BB BB BB BB BB BT", '-', 0, 1, 0, 0},
     MarkerCase{'A', "{1+2}+3+4+5+6+7+8+9+1+2+3+4*{7}=", "BB BT TT TT TT TT TT TT TT TT TT TT TT BT", '-', 0, 0, 0, 1},
     // a bracket left open: row A colours round and curly groups from the row's start

@@ -680,6 +680,20 @@ TEST(StepFamily, CopiedNegativeNumberAndItsBracket) {
 }
 
 
+// A sign in front of the copy of a number that has none is counted as the
+// copy error its message names.
+TEST(StepFamily, SignBeforeAnUnsignedCopyIsACopyError) {
+    StepFixture t;
+    t.load("2+3*4=");
+    ASSERT_EQ(t.board.a.cell(1).number.colour, Colour::Teal);
+    t.focusNum(1);
+    t.type("-");
+    EXPECT_EQ(t.said, std::vector<std::string>{"No, copiasopra "});
+    EXPECT_EQ(t.count(ErrorKind::Copy), 1);
+    EXPECT_EQ(t.count(ErrorKind::Sign), 0);
+}
+
+
 // A product of fractions inside a group that goes on after it: the group's
 // opener first, then the result's layout.
 TEST(StepFamily, FractionProductInsideAGroup) {

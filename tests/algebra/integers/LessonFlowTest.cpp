@@ -350,6 +350,19 @@ TEST_P(WorksheetText, RoundTrips) {
     EXPECT_EQ(w.lines().size(), GetParam().lines);
 }
 
+// A step's line written past the end of a worksheet the pupil shortened is
+// that line: written again, it is replaced, and no earlier version stays.
+TEST(Worksheet, ALinePastTheEndIsThatLine) {
+    Worksheet w;
+    w.setText("x");
+    w.replaceLine(3, "6+");
+    w.replaceLine(3, "6+4=");
+    EXPECT_EQ(w.text(), "x\r\n\r\n\r\n6+4=");
+    w.replaceLine(1, "2*3+4=");
+    EXPECT_EQ(w.line(1), "2*3+4=");
+    EXPECT_EQ(w.lines().size(), 4u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, WorksheetText, ::testing::Values(
     WorksheetTextCase{"", 0},
     WorksheetTextCase{"2+3=", 1},

@@ -456,6 +456,11 @@ TEST(PowerStepTables, OpenerAndCloserCases) {
         {"an opener row A lacks", "1+[2+3]*2=", "1+{", "Nonsansacc ", "", 1, 0, 0},
         {"a run's lone opener kept for its negative sum is named", "1+(2-5)*2=", "1+-", "Ouvreronde ", "", 1, 0, 0},
         {"a copy's lone opener is not: a wrong bracket", "1+(2-5)*2^2=", "1+2", "parentherreur ", "", 1, 0, 0},
+        {"cell 1: the lone opener a run keeps for its negative sum is named before \"-\" too", "(2-5)*2=", "-",
+         "Ouvreronde ", "", 1, 0, 0},
+        {"cell 1: a negative result that is not the last takes a round bracket", "(-2)*3+1=", "-", "Ouvreronde ",
+         "", 1, 0, 0},
+        {"... also where row A has none", "-2*3+1=", "-", "Ouvreparenth ", "", 1, 0, 0},
         {"a closer that goes with the run", "1+(2+3)*2=", "1+5)", "Nonsansron ", "", 1, 0, 0},
         {"round a negative pair's result, a bracket row A closes before the pair: a further \")\" is not wanted",
          "1+(-3)*4=", "1+(-12))", "Nonsansron ", "(", 1, 0, 0},
@@ -540,6 +545,12 @@ TEST(PowerStepMends, OneStepEach) {
         {"a digit after a closer: exponents are typed as exponents", "(1+1)^2+1=", "(2)5^2+1 ", "(2)^2+1=",
          "Noncopiesdessus ", 0, 1, 0, 0},
         {"an opener after the number", "1+2*3=", "1+6( ", "1+6=", "parentherreur ", 1, 0, 0, 0},
+        {"cell 1: a negative result that is not the last stands in its round bracket", "(-2)*3+1=", "(-6)+1 ",
+         "(-6)+1=", nullptr, 0, 0, 0, 0},
+        {"... the final result bare", "(-2)*3=", "-6 ", "-6", nullptr, 0, 0, 0, 0},
+        {"a sign before the copy of an unsigned number is a copy error", "2+3*4=", "-", "", "Noncopiesdessus ", 0,
+         1, 0, 0},
+        {"Backspace over an operator takes it from the step's line", "2*3+4=", "6+\b", "6", nullptr, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

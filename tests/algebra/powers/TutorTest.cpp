@@ -38,6 +38,23 @@ TEST(PowerTutorFlow, WorkedTaskToTheEnd) {
     EXPECT_EQ(f.tutor.ExprDone, 2);
 }
 
+// A task line refused at loading leaves nothing in the task's worksheet:
+// every heading there stands over its expression.
+TEST(PowerTutorFlow, ARefusedTaskLineLeavesNoBareHeading) {
+    PowerFixture f;
+    f.start("2+3=\r\n4*a=\r\n2*3=");
+    f.window.type("5 ");
+    f.tutor.answer();  // "Reponds" takes the next line
+    f.window.type("6 ");
+    ASSERT_TRUE(f.tutor.taskEnded);
+    const auto& lines = f.tutor.worksheet.lines();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find("pag.") != std::string::npos) {
+            ASSERT_LT(i + 1, lines.size()) << f.tutor.worksheet.text();
+            EXPECT_NE(lines[i + 1].find('='), std::string::npos) << f.tutor.worksheet.text();
+        }
+}
+
 // The worksheet at the end of a task shows that task's expressions alone.
 TEST(PowerTutorFlow, EachTaskHasItsOwnTranscript) {
     PowerFixture f;

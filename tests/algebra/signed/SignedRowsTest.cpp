@@ -64,11 +64,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, SignedMarker, ::testing::Values(
     MarkerCase{"2*[-4]=", "RR RT", true},
     MarkerCase{"1+2+3+4+5+6+7+8+9+10+{11+12}=", "TT TT TT TT TT TT TT TT TT TT BB BT", false},
     // Chains: only the pairs that can be worked now. [2*3*4] is worked from the
-    // left; 2*3*[-4] marks one pair, not two that share the 3; 16:4:2:2 is not
-    // 16:4 and 2:2 at once (that would give 4:1).
+    // left, and so is 2*3*[-4] although its last number stands alone in its
+    // bracket; 16:4:2:2 is not 16:4 and 2:2 at once (that would give 4:1).
     MarkerCase{"[2*3*4]=", "RR RT TT", true},
     MarkerCase{"{2*3*4}=", "RR RT TT", true},
-    MarkerCase{"2*3*[-4]=", "TT RR RT", true},
+    MarkerCase{"2*3*[-4]=", "RR RT TT", true},
+    MarkerCase{"{2*3*[-4]}=", "RR RT TT", true},
+    MarkerCase{"1+2*3*[-4]=", "TT RR RT TT", true},
+    MarkerCase{"2*3*[-4]*[-5]=", "RR RT RR RT", true},
     MarkerCase{"16:4:2:2=", "RR RT TT TT", true},
     // A single number in brackets next to a bracket that holds more: the sum first.
     MarkerCase{"(1+2)*[-4]=", "BB BT TT", false},

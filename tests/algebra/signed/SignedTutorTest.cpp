@@ -192,6 +192,104 @@ TEST_F(Fixture, ASignedResultTakesItsOwnBracket) {
     EXPECT_EQ(tutor.display.Label7, "Résultat global:");
 }
 
+// A task line refused at loading leaves nothing in the task's worksheet:
+// every heading there stands over its expression.
+TEST_F(Fixture, ARefusedTaskLineLeavesNoBareHeading) {
+    start(Grid::Signed, "2+3=\r\n4*a=\r\n-3*(-2)=");
+    type("5 ");
+    EXPECT_NE(said().find("Attdefpascoher"), std::string::npos);
+    tutor.answer();  // "Reponds" takes the next line
+    type("6 ");
+    ASSERT_TRUE(tutor.taskEnded);
+    const auto& lines = tutor.worksheet.lines();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find("pag.") != std::string::npos) {
+            ASSERT_LT(i + 1, lines.size()) << tutor.worksheet.text();
+            EXPECT_NE(lines[i + 1].find('='), std::string::npos) << tutor.worksheet.text();
+        }
+}
+
+// A sign refused in front of a copy is counted as the kind its message names:
+// before an unsigned number a copy error, before a bracketed negative one a
+// bracket error.
+TEST_F(Fixture, ASignRefusedBeforeACopyCountsAsItsMessage) {
+    start(Grid::Signed, "2+3*4=");
+    type("-");
+    EXPECT_EQ(said(), "[Noncopiesdessus ]");
+    EXPECT_EQ(tutor.ErrCopy, 1);
+    EXPECT_EQ(tutor.ErrSign, 0);
+    tutor.clearAll();
+    start(Grid::Signed, "(-12)+3*2=");
+    type("-");
+    EXPECT_EQ(said(), "[Ouvreparenth ]");
+    EXPECT_EQ(tutor.ErrBrackets, 1);
+    EXPECT_EQ(tutor.ErrSign, 0);
+}
+
+// The line of the step in work never shows what the pupil took back: an
+// operator taken by Backspace (in its cell, or from the empty cell after it)
+// leaves the line at once; a worksheet the pupil shortened keeps no stray
+// partial line.
+TEST_F(Fixture, TheStepLineFollowsWhatIsTakenBack) {
+    for (Grid g : {Grid::Positive, Grid::Signed}) {
+        start(g, "2*3+4=");
+        type("6q");
+        EXPECT_EQ(tutor.worksheet.line(2), "6+");
+        type("\b");  // in the empty cell after the operator
+        EXPECT_EQ(tutor.worksheet.line(2), "6");
+        window.focus = {'B', 1};
+        type("\b");  // the number
+        EXPECT_EQ(tutor.worksheet.line(2), rowToString(tutor.row('B')));
+        EXPECT_EQ(tutor.worksheet.line(2).find('6'), std::string::npos);
+        type("6q4 ");
+        EXPECT_EQ(tutor.worksheet.line(2), "6+4=");
+        tutor.clearAll();
+
+        start(g, "2*3+4=");
+        tutor.worksheet.setText("x");
+        type("6q4 ");
+        EXPECT_EQ(tutor.worksheet.text(), "x\r\n\r\n6+4=") << static_cast<int>(g);
+        tutor.clearAll();
+    }
+}
+
+// Opening a grid from the main menu starts it clean, whatever either grid was
+// left with: a task finished in the positive grid no longer holds the signed
+// grid's "=", and the positive grid reopened holds none of its old digits.
+TEST_F(Fixture, OpeningAGridStartsItClean) {
+    start(Grid::Positive, "2*3+4=");
+    type("6q4 10 ");
+    ASSERT_TRUE(tutor.taskEnded);
+    tutor.grid = Grid::Signed;
+    tutor.gridOpened();
+    EXPECT_FALSE(tutor.taskEnded);
+    EXPECT_EQ(tutor.worksheet.lines().size(), 1u);
+    window.focus = {'A', 1};
+    type("5edw2cq3 ");
+    EXPECT_EQ(rowToString(tutor.row('A')), "5*(-2)+3=");
+    type("dw10cq3 ");
+    said();
+    type("w7 ");
+    EXPECT_EQ(said(), "[Resultats ][moins ][-7][Fin ]");
+    EXPECT_EQ(tutor.worksheet.text().find("10\r\n"), std::string::npos) << tutor.worksheet.text();
+    tutor.grid = Grid::Positive;
+    tutor.gridOpened();
+    for (GridState* grid : {&tutor.state(Grid::Positive), &tutor.state(Grid::Signed)})
+        for (char l : {'A', 'B'}) EXPECT_EQ(rowToString(grid->table.row(l)), "") << l;
+}
+
+// A chain whose last number stands alone in its bracket is worked from the
+// left: the first pair, then the bracketed number with the product.
+TEST_F(Fixture, AChainEndingInABracketedNumberIsWorkedFromTheLeft) {
+    start(Grid::Signed, "2*3*[-4]=");
+    type("6esw4x ");
+    EXPECT_EQ(tutor.worksheet.line(2), "6*[-4]=");
+    said();
+    type("w24 ");
+    EXPECT_EQ(said(), "[Resultats ][moins ][-24][Fin ]");
+    EXPECT_EQ(tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc, 0);
+}
+
 // Under a teal cell that holds curly and square, a key before the brackets is
 // told the one that is missing, curly first.
 TEST_F(Fixture, TealCurlyAndSquareArePromptedFirst) {
@@ -323,6 +421,37 @@ TEST_F(Fixture, PositiveGridMarksTheNextOperation) {
         EXPECT_EQ(red, c.red) << c.task;
         EXPECT_EQ(blue, c.blue) << c.task;
         EXPECT_EQ(tutor.values().redPairMarked, c.pair) << c.task;
+    }
+}
+
+// A number alone in its brackets is one number of the expression in the
+// positive grid: beside a run it is copied (its "=" ends nothing); inside a
+// group of its own kind it is one of the group's numbers, its bracket going
+// with the pair or run that takes it while the group's stays.
+TEST_F(Fixture, PositiveGridWorksALoneBracketedNumberAsANumber) {
+    struct Case {
+        const char* task;
+        const char* step;  // typed in row B
+        const char* line;  // the step it writes
+        const char* rest;  // the steps after it, typed
+        const char* result;
+    };
+    const Case cases[] = {{"(3)*(2+4)=", "3 e6 ", "3*6=", "", "18"},
+                          {"(2*(3)*4)=", "d6e4c ", "(6*4)=", "", "24"},
+                          {"(2*(3)+4)*5=", "d6q4ce5 ", "(6+4)*5=", "10e5 ", "50"},
+                          {"(1+(3)*2)=", "d1q6c ", "(1+6)=", "", "7"},
+                          {"(2+(3)+4)*5=", "9e5 ", "9*5=", "", "45"}};
+    for (const Case& c : cases) {
+        start(Grid::Positive, c.task);
+        type(c.step);
+        EXPECT_EQ(tutor.worksheet.line(2), c.line) << c.task;
+        EXPECT_EQ(said().find("Resultats"), std::string::npos) << c.task;
+        type(c.rest);
+        EXPECT_EQ(tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc, 0) << c.task;
+        said();
+        type(std::string(c.result) + " ");
+        EXPECT_EQ(said(), "[Resultats ][" + std::string(c.result) + "][Fin ]") << c.task;
+        tutor.clearAll();
     }
 }
 

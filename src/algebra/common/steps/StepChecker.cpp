@@ -86,7 +86,7 @@ bool closingDue(const Cell& above, const Cell* next, const Cell& typed, Kind kin
 struct StepChecker::KeyCtx {
     Member m;
     Row& X;        // the step row typed in
-    Row& W;        // the row above
+    const Row& W;  // the row above, its brackets as the step reads them
     char32_t& key;
 
     Cell& cell() { return X.cell(m.k); }
@@ -100,7 +100,10 @@ struct StepChecker::KeyCtx {
 // ---------------------------------------------------------------- key handler
 
 void StepChecker::keyPress(char row, int k, char32_t& key) {
-    KeyCtx c{family_.member(row, k), t_.row(row), t_.row(static_cast<char>(row - 1)), key};
+    // A bracket round a single number inside a group of its kind is read as
+    // the marker reads it: as none, the number one of the group's.
+    const Row above = withoutEnclosedSingles(t_.row(static_cast<char>(row - 1)));
+    KeyCtx c{family_.member(row, k), t_.row(row), above, key};
 
     // Every rule in the order it runs, with the shapes of cell it runs in.
     constexpr unsigned First = 1u << static_cast<int>(Shape::First), Full = 1u << static_cast<int>(Shape::Full),
@@ -248,11 +251,7 @@ void StepChecker::closingAfterRun(KeyCtx& c) {
         return;
     const bool square = v_.keys.means(Sym::CloseSquare, c.key);
     const bool curly = v_.keys.means(Sym::CloseCurly, c.key);
-    if (checkClosingBracket(c.m, square, curly)) c.key = 0;
-}
-
-bool StepChecker::checkClosingBracket(const Member& m, bool squarePressed, bool curlyPressed) {
-    return alg::checkClosingBracket(host_, v_, t_.row(m.row), t_.row(m.above), squarePressed, curlyPressed);
+    if (alg::checkClosingBracket(host_, v_, c.X, c.W, square, curly)) c.key = 0;
 }
 
 bool checkClosingBracket(StepHost& host, StepValues& v, Row& X, const Row& W, bool squarePressed, bool curlyPressed) {
@@ -394,7 +393,9 @@ bool endExpression(StepHost& host, StepValues& v, char row, const Row& W, const 
         if (W.cell(j).visible) lastCellBlue = W.cell(j).number.colour == Colour::Blue;
     const Colour first = W.cell(1).number.colour;
     const bool onePair = first == Colour::Red && !(W.has(3) && W.cell(3).visible);
-    const bool oneRun = first == Colour::Blue && lastCellBlue;
+    // A number the marker coloured blue alone in its bracket is copied, not
+    // summed: (3)*(2+4) is not over once 3 is typed.
+    const bool oneRun = first == Colour::Blue && !copiedAt(W, 1) && lastCellBlue;
     if (!onePair && !oneRun) return false;
     // The result must be the value of the row it ends.
     if (!guardVerdict(host, v, judgeResult<WholeArithmetic>(rowToString(W), result))) return false;

@@ -128,7 +128,6 @@ private:
     void refuse(const std::string& key, ErrorKind kind);
     void setSourceColumn(int column);
     void closingBrackets(KeyCtx& c, bool afterPair);
-    bool checkClosingBracket(const Member& m, bool squarePressed, bool curlyPressed);
     bool copyEqualsFromAbove(const Member& m);
     void completeRow(const Member& m);
 

@@ -58,7 +58,8 @@ enum class Term { Pair, Run, Copy };
 
 }  // namespace
 
-std::optional<Step> nextStep(const Row& W, bool redPairMarked, char row) {
+std::optional<Step> nextStep(const Row& marked, bool redPairMarked, char row) {
+    const Row W = withoutEnclosedSingles(marked);  // as the checker reads the row above
     Row X = makeRow(row);
     int n = 0;
     for (int j = 1; j <= W.width() && !n; ++j)

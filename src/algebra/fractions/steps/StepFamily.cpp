@@ -965,15 +965,16 @@ void StepFamily::signsAndLength(Ctx& c) {
                 for (Kind kd : {Round, Square, Curly}) open = open || b.open[kd].text == a.open[kd].text;
             }
             if (t[0] != static_cast<char>(c.key)) refuse(c.key, "No ", ErrorKind::Sign);
-            else if (c.key == U'-' && !open) refuse(c.key, "Apriparentesi ", ErrorKind::Sign);
+            else if (c.key == U'-' && !open) refuse(c.key, "Apriparentesi ", ErrorKind::Brackets);
         } else if (a.number.colour == Colour::Red || a.number.colour == Colour::Blue) {
             if ((c.key == U'+') == neg) refuse(c.key, "No ", ErrorKind::Sign);
             else if (c.key == U'-' && noOpener && !c.m.first()) refuse(c.key, "Apriparentesi ", ErrorKind::Brackets);
         }
         return;
     }
+    // Each refusal is counted as the kind its message names.
     if (a.number.colour == Colour::Teal) {
-        refuse(c.key, "No, copiasopra ", ErrorKind::Sign);
+        refuse(c.key, "No, copiasopra ", ErrorKind::Copy);
     } else if ((c.key == U'+') == neg) {
         refuse(c.key, "No ", ErrorKind::Sign);
     } else if (c.key == U'+') {

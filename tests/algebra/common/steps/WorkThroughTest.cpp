@@ -69,6 +69,10 @@ const WorkRow kWork[] = {
     {"EndsInI", "1*1*1*1*1*1*1*1*2=", 'I', "2"},
     {"RunPastTheLastCell", "2*3+1+1+1+1+1+1+1+1+1+1+1=", 'C', "17"},
     {"SquareRunThenChain", "1*1*1*1*1*2+[1+1+1+1+(1+1)]=", 'I', "8"},
+    // a number alone in a bracket inside a group of that kind is one of its numbers
+    {"LoneNumberPairedInItsGroup", "(2*(3)+4)*5=", 'D', "50"},
+    {"LoneNumberPairedLastInItsGroup", "(1+(3)*2)=", 'C', "7"},
+    {"LoneNumberInARunOfItsGroup", "(2+(3)+4)*5=", 'C', "45"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, WorkThroughTable, ::testing::ValuesIn(kWork),
                          [](const auto& info) { return std::string(info.param.name); });
