@@ -144,33 +144,35 @@ TEST(TutorSteps, WholeNumberDivisionCopiesReadTheTrueDenominator) {
     EXPECT_NE(f.tutor.worksheet.text().find("1/3:2=\r\n1/6"), std::string::npos);
 }
 
-// The result cell of an irreducible product holds the accepted result: a
-// whole box takes no more digits, and a box shortened by Backspace is typed
-// again, a wrong character refused, until the step goes on.
-TEST(TutorSteps, IrreducibleResultTypedAgainAfterBackspace) {
+// The result cell of an irreducible product, once accepted, keeps its value:
+// Backspace and digits typed into either of its boxes leave it as it stands,
+// unsaid and uncounted, and the operator after it goes on. (Clicking back into
+// the denominator, Backspace and the 6 again once left every key refused.)
+TEST(TutorSteps, AcceptedIrreducibleResultKeepsItsValue) {
     struct Case {
-        bool den;            // the box the pupil goes back into
-        const char* retype;  // typed there after the Backspace
-        int calcErrors;
-    } cases[] = {{true, "6", 0}, {false, "1", 0}, {true, "56", 1}, {false, "21", 1}};
+        bool den;          // the box the pupil goes back into
+        const char* keys;  // typed there
+    } cases[] = {{true, "\b6"}, {false, "\b1"}, {true, "\b\b5"}, {false, "7"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.den ? "denominator " : "numerator ") + c.retype);
+        SCOPED_TRACE(std::string(c.den ? "denominator " : "numerator ") + (c.keys[0] == '\b' ? "BS" : c.keys));
         FractionFixture f;
         f.tutor.setStepCells(makeStepCells(f.tutor));
         f.start("1/2*1/3-1/4=");
         f.window.type(" 61");  // the product over one bar, its denominator first
-        const Focus back{Focus::RowCell, 'B', 1, c.den};
-        f.window.focus = back;
-        f.window.type("7");
-        EXPECT_EQ(f.window.textOf(back), c.den ? "6" : "1");
-        f.window.type("\b");
-        EXPECT_EQ(f.window.textOf(back), "");
-        f.window.type(c.retype);
-        EXPECT_EQ(f.window.textOf(back), c.den ? "6" : "1");
-        f.window.focus = Focus{Focus::RowCell, 'B', 1, false};
+        const Focus num{Focus::RowCell, 'B', 1, false};
+        const Focus den{Focus::RowCell, 'B', 1, true};
+        ASSERT_EQ(f.window.textOf(num), "1");
+        ASSERT_EQ(f.window.textOf(den), "6");
+        const std::size_t said = f.window.spoken.size();
+        f.window.focus = c.den ? den : num;
+        f.window.type(c.keys);
+        EXPECT_EQ(f.window.textOf(num), "1");
+        EXPECT_EQ(f.window.textOf(den), "6");
+        EXPECT_EQ(f.window.spoken.size(), said);
+        f.window.focus = num;
         f.window.type("w");
         EXPECT_EQ(f.tutor.worksheet.line(2), "1/6-");
-        EXPECT_EQ(f.tutor.ErrCalc, c.calcErrors);
+        EXPECT_EQ(f.tutor.ErrCalc + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrBrackets, 0);
     }
 }
 

@@ -93,9 +93,12 @@ bool StepFamily::productOfFractions(int k) const {
            f.RedFraction[static_cast<std::size_t>(k + 1)];
 }
 
-// A result cell whose value was accepted: row A's pair or run over it is red
-// or blue again. It keeps its value (no key could type it again), so its
-// number and denominator take neither digits nor Backspace.
+// A result cell whose value was accepted, reduced or irreducible: row A's
+// pair or run over it is red or blue again. It keeps its value, so its number
+// and denominator take neither digits nor Backspace: an accepted result has
+// nothing to correct, and once shortened no check could take it back (its
+// pair is no longer the operation being typed), so the pupil would be left
+// with no key taken anywhere in the step.
 bool StepFamily::resultKept(int k) const {
     const Colour ac = b_.a.cell(k).number.colour;
     return b_.b.cell(k).numberBg == Background::Hint && (ac == Colour::Blue || ac == Colour::Red);
@@ -117,7 +120,6 @@ void StepFamily::numeratorKey(int k, char32_t& key, bool exponentKey) {
     // The letters of the brackets and operators become their characters once,
     // here: every section judges a letter as the character it stands for.
     if (!exponentKey) key = host_.keys().symbolOf(key);
-    noteResultBeforeBackspace(k, key);
     Ctx c{memberFor(k), key, exponentKey};
     for (Section s : kSections) {
         (this->*s)(c);
@@ -1038,8 +1040,7 @@ void StepFamily::backspaceAndScan(Ctx& c) {
     }
     ScanRowBBrackets(b_);
     const Colour ac = A(k).number.colour;
-    // An irreducible result shortened by a Backspace is typed again.
-    if (b.numberBg == Background::Hint && (b_.flags.ResultReducible || resultBoxWhole(k, false))) {
+    if (b.numberBg == Background::Hint) {
         if ((ac == Colour::Blue || ac == Colour::Red) && (isDigit(c.key) || isSign(c.key))) {
             c.key = 0;
             c.ended = true;

@@ -82,9 +82,6 @@ struct StepState {
     bool expressionEnded = false;
     std::string lastEqualsKey;
     bool rowComplete = false;
-    // The irreducible result of the result cell as it stood accepted, kept
-    // when a Backspace first shortens it, to be typed again.
-    std::string resultNum, resultDen;
 
     void clear() { *this = StepState{}; }
 };
@@ -139,13 +136,6 @@ private:
     void resultCellNumerator(int k);
     void crossNumerator(int k);
     void invertedPairComplete(int k);
-    // The result cell of an irreducible result holds that result, accepted.
-    // A box of it that a Backspace shortened takes its characters again,
-    // judged one by one, and the result is accepted again once both boxes
-    // hold it whole; a whole box takes no more digits.
-    void noteResultBeforeBackspace(int k, char32_t key);
-    bool resultBoxWhole(int k, bool den);
-    void resultRetyped(int k, bool den);
     bool finalResult(Ctx& c);
 
     // Shared pieces.

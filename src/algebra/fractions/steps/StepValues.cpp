@@ -158,7 +158,6 @@ void StepFamily::numeratorChanged(int k) {
     if (ac != Colour::Olive && ac != Colour::Navy && ac != Colour::Maroon && !hint) ordinaryNumerator(k);
     else if (ac == Colour::Navy && B(k).numberBg == Background::Window) navyConversion(k);
     else if ((ac == Colour::Navy || ac == Colour::Maroon) && hint) resultCellNumerator(k);
-    else if (hint && !b_.flags.ResultReducible) resultRetyped(k, false);
     // An irreducible sum typed straight into its cell.
     Flags& f = b_.flags;
     const Cell& bk = B(k);
@@ -405,37 +404,6 @@ void StepFamily::crossNumerator(int k) {
     focusNum(left);
 }
 
-void StepFamily::noteResultBeforeBackspace(int k, char32_t key) {
-    const Cell& b = B(k);
-    const Flags& f = b_.flags;
-    if (key != kBackspace || b.numberBg != Background::Hint || f.ResultReducible || !f.ResultAccepted) return;
-    st_.resultNum = b.number.text;
-    st_.resultDen = b.den.text;
-}
-
-bool StepFamily::resultBoxWhole(int k, bool den) {
-    const std::string& typed = den ? B(k).den.text : B(k).number.text;
-    return typed.size() >= (den ? st_.resultDen : st_.resultNum).size();
-}
-
-void StepFamily::resultRetyped(int k, bool den) {
-    Flags& f = b_.flags;
-    const std::string& want = den ? st_.resultDen : st_.resultNum;
-    f.ResultAccepted = false;
-    if (want.empty()) return;  // never shortened: nothing to type again
-    const CheckOutcome o = checkRunningText(den ? B(k).den.text : B(k).number.text, want);
-    if (o.refused()) {
-        refuseTyped(k, den, *o.refusal);
-        return;
-    }
-    if (!o.accept) return;
-    const bool numWhole = B(k).number.text == st_.resultNum;
-    const bool denWhole = B(k).den.text == st_.resultDen;
-    f.ResultAccepted = numWhole && denWhole;
-    // The pupil goes on in the box still to retype, else after the numerator.
-    if (den || !denWhole) host_.focus(Focus{Focus::RowCell, 'B', k, !denWhole});
-}
-
 // ---------------------------------------------------------------- denominator
 
 void StepFamily::denominatorChanged(int k) {
@@ -519,10 +487,8 @@ void StepFamily::denominatorChanged(int k) {
             }
         }
     }
-    // 5: the reduced denominator of a result cell, or an irreducible one typed again.
-    if (B(k).numberBg == Background::Hint && B(k).denBg == Background::Hint && !f.ResultReducible) {
-        resultRetyped(k, true);
-    } else if (B(k).numberBg == Background::Hint && B(k).denBg == Background::Hint) {
+    // 5: the reduced denominator of a result cell.
+    if (B(k).numberBg == Background::Hint && B(k).denBg == Background::Hint) {
         f.ResultAccepted = false;
         const CheckOutcome o = checkRunningText(B(k).den.text, Scratch::text(b_.scratch.simpleDen));
         if (o.refused()) refuseTyped(k, true, *o.refusal);
@@ -610,7 +576,6 @@ void StepFamily::denominatorKey(int k, char32_t& key) {
     Cell& a = A(k);
     Cell& b = B(k);
     key = host_.keys().symbolOf(key);  // a letter is judged as its character
-    noteResultBeforeBackspace(k, key);
     if (!isDigit(key) && key != kBackspace) {
         if (!m.denominatorDigitsOnly() && a.number.colour == Colour::Maroon && a.op.colour == Colour::Maroon &&
             opBefore(b_.b, k).colour != Colour::Maroon && a.op.holds(':')) {
@@ -629,7 +594,7 @@ void StepFamily::denominatorKey(int k, char32_t& key) {
         key = 0;
         return;
     }
-    if (b.denBg == Background::Hint && !b_.flags.ResultReducible && isDigit(key) && resultBoxWhole(k, true)) key = 0;
+    if (b.denBg == Background::Hint && !b_.flags.ResultReducible && isDigit(key)) key = 0;
     if (resultKept(k)) key = 0;  // an accepted result keeps its denominator
     if (b.den.text.size() >= 7 && key != kBackspace) key = 0;
 }
