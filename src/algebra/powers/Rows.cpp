@@ -55,6 +55,7 @@ MarkedExpression writeRow(const Row& row, const FractionWriting* fractions) {
 std::string rowToString(const Row& row) { return writeRow(row, nullptr).text; }
 std::string rowToString(const Row& row, const FractionWriting& rules) { return writeRow(row, &rules).text; }
 MarkedExpression markedRowString(const Row& row) { return writeRow(row, nullptr); }
+MarkedExpression markedRowString(const Row& row, const FractionWriting& rules) { return writeRow(row, &rules); }
 
 void layOutStep(Row& row, std::string_view line, bool fractions) {
     const std::size_t n = line.size();

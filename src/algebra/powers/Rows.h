@@ -129,6 +129,7 @@ struct FractionWriting {
     bool dropDenominatorOne = false;
 };
 std::string rowToString(const Row& row, const FractionWriting& rules);
+MarkedExpression markedRowString(const Row& row, const FractionWriting& rules);
 
 // Lays a step's expression string out into an emptied row: a sign belongs to a
 // number at the start of the line or right after an opener; "^" takes the one
