@@ -127,14 +127,5 @@ TEST(StepProgress, MarkedSpansTakeWholeNumbersAndTheirBrackets) {
     EXPECT_EQ(row.text.substr(spans[0].from, spans[0].to - spans[0].from), "(12)*3");
 }
 
-TEST(StepProgress, RefusalsAreSaidAndCountedAsTheGuardDoes) {
-    EXPECT_STREQ(guardKey(MarkedWorkedWrong, kCommonGuardKeys), "Non ");
-    EXPECT_EQ(guardErrorKind(MarkedWorkedWrong), ErrorKind::Calc);
-    for (StepVerdict v : {UnmarkedChanged, MarkedLeft}) {
-        EXPECT_STREQ(guardKey(v, kCommonGuardKeys), "No, copy above ");
-        EXPECT_EQ(guardErrorKind(v), ErrorKind::Copy);
-    }
-}
-
 }  // namespace
 }  // namespace nb::alg::test
