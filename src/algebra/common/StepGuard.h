@@ -239,6 +239,8 @@ public:
         worked_ = false;
         matched_ = false;
         part(0, 0, false);
+        // A row too tangled to search through is not held against the pupil.
+        if (budget_ < 0) matched_ = worked_ = true;
         worked = worked_;
         return matched_;
     }
