@@ -2,30 +2,49 @@
 // Writer of an algebra tutor's expression string: a row read off its labels and
 // boxes left to right, without blanks or separators. A bracket label counts only
 // when it holds exactly its own bracket; any other non-empty text is taken as it is.
+//
+// Beside the text the writer keeps, character by character, whether the label it
+// came from is marked: coloured by the marker as the operation to work next. The
+// step guard reads that to know which part of the row the step must work.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nb::alg {
+
+// A row's expression string and, for each of its characters, whether it is
+// part of the marked operation.
+struct MarkedExpression {
+    std::string text;
+    std::vector<bool> marked;  // one flag per character of text
+};
 
 class ExpressionStringWriter {
 public:
     // Appends `bracket` when the label holds exactly that one character.
+    // Brackets are never marked: the marker colours numbers and operators.
     void bracket(std::string_view label, char bracket) {
-        if (label.size() == 1 && label[0] == bracket) out_ += bracket;
+        if (label.size() == 1 && label[0] == bracket) add(std::string_view(&bracket, 1), false);
     }
     // Appends a box's or label's text when it is not empty.
-    void text(std::string_view t) { out_ += t; }
+    void text(std::string_view t, bool marked = false) { add(t, marked); }
     // Appends "^" and the exponent when the exponent label is not empty.
-    void exponent(std::string_view e) {
+    void exponent(std::string_view e, bool marked = false) {
         if (!e.empty()) {
-            out_ += '^';
-            out_ += e;
+            add("^", marked);
+            add(e, marked);
         }
     }
-    const std::string& str() const { return out_; }
+    const std::string& str() const { return out_.text; }
+    const MarkedExpression& marked() const { return out_; }
 
 private:
-    std::string out_;
+    MarkedExpression out_;
+
+    void add(std::string_view t, bool marked) {
+        out_.text += t;
+        out_.marked.insert(out_.marked.end(), t.size(), marked);
+    }
 };
 
 }  // namespace nb::alg

@@ -45,16 +45,18 @@ std::string controlName(char letter, Part part, int k) {
     return {};
 }
 
-std::string rowToString(const Row& row) {
+MarkedExpression markedRowString(const Row& row) {
     ExpressionStringWriter w;
     for (const Cell& c : row.cells) {
         for (Kind k : {Curly, Square, Round}) w.bracket(c.open[k].text, openChar(k));
-        w.text(c.number.text);
+        w.text(c.number.text, c.number.colour != Colour::Teal);
         for (Kind k : kKindsInnermostFirst) w.bracket(c.close[k].text, closeChar(k));
-        w.text(c.op.text);
+        w.text(c.op.text, c.op.colour != Colour::Teal);
     }
-    return w.str();
+    return w.marked();
 }
+
+std::string rowToString(const Row& row) { return markedRowString(row).text; }
 
 namespace {
 

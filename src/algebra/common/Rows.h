@@ -38,6 +38,8 @@
 #include <string_view>
 #include <vector>
 
+#include "algebra/common/ExpressionString.h"
+
 namespace nb::alg {
 
 enum class Colour { Teal, Red, Blue };
@@ -101,6 +103,9 @@ std::string controlName(char letter, Part part, int k);  // e.g. ('B', Operator,
 // The expression string of a row: per cell the opening brackets, the number,
 // the closing brackets, the operator; empty texts add nothing.
 std::string rowToString(const Row& row);
+// The same string with the marker's colours: a number or operator that is not
+// teal is marked as part of the operation to work.
+MarkedExpression markedRowString(const Row& row);
 
 // Empties every text of the row (colours, sizes and visibility untouched) and lays
 // the expression string out from cell 1: a number runs from a digit up to the

@@ -1,5 +1,7 @@
 #include "algebra/common/StepGuard.h"
 
+#include <algorithm>
+
 #include "algebra/common/steps/StepChecker.h"
 
 namespace nb::alg {
@@ -36,11 +38,94 @@ std::optional<std::int64_t> WholeArithmetic::power(Value base, int exponent) {
     return r;
 }
 
-const char* guardKey(StepVerdict v, const GuardKeys& keys) {
-    return v == StepVerdict::ValueChanged ? keys.calculation : keys.copy;
+namespace {
+bool calculation(StepVerdict v) { return v == StepVerdict::ValueChanged || v == StepVerdict::MarkedWorkedWrong; }
+}  // namespace
+
+namespace detail {
+namespace {
+bool opener(char c) { return c == '(' || c == '[' || c == '{'; }
+bool closer(char c) { return c == ')' || c == ']' || c == '}'; }
+bool bracket(char c) { return opener(c) || closer(c); }
+// A character of an operand: its digits, its exponent, its denominator.
+bool operandChar(char c) { return (c >= '0' && c <= '9') || c == '^' || c == '/'; }
+}  // namespace
+
+std::size_t leadingClosers(std::string_view copied) {
+    std::size_t n = 0;
+    while (n < copied.size() && closer(copied[n])) ++n;
+    return n;
 }
 
-ErrorKind guardErrorKind(StepVerdict v) { return v == StepVerdict::ValueChanged ? ErrorKind::Calc : ErrorKind::Copy; }
+std::size_t trailingOpeners(std::string_view copied) {
+    std::size_t n = 0;
+    while (n < copied.size() && opener(copied[copied.size() - 1 - n])) ++n;
+    return n;
+}
+
+std::vector<MarkedSpan> markedSpans(const MarkedExpression& row) {
+    const std::string& t = row.text;
+    const std::size_t n = std::min(t.size(), row.marked.size());
+    auto marked = [&](std::size_t i) { return i < n && row.marked[i] && t[i] != '='; };
+    std::vector<MarkedSpan> spans;
+    std::size_t i = 0;
+    while (i < n) {
+        if (!marked(i)) {
+            ++i;
+            continue;
+        }
+        // A run of marked characters, brackets between them included: the
+        // marker colours numbers and operators, never the brackets.
+        MarkedSpan s{i, i + 1};
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (bracket(t[j])) continue;
+            if (!marked(j)) break;
+            s.to = j + 1;
+        }
+        // Whole operands, and every bracket the span opens or closes with its
+        // partner, until nothing changes.
+        for (bool grew = true; grew;) {
+            grew = false;
+            while (s.from > 0 && operandChar(t[s.from - 1]) && operandChar(t[s.from])) --s.from, grew = true;
+            while (s.to < t.size() && operandChar(t[s.to]) && operandChar(t[s.to - 1])) ++s.to, grew = true;
+            int depth = 0;
+            for (std::size_t j = s.from; j < s.to; ++j) {
+                if (opener(t[j])) ++depth;
+                if (closer(t[j]) && --depth < 0) {
+                    // A closer whose opener stands before the span.
+                    int d = 0;
+                    std::size_t k = s.from;
+                    while (k > 0) {
+                        --k;
+                        if (closer(t[k])) ++d;
+                        if (opener(t[k]) && d-- == 0) break;
+                    }
+                    grew = k < s.from && opener(t[k]) && d < 0;
+                    s.from = k;
+                    break;
+                }
+            }
+            if (!grew && depth > 0) {
+                // An opener whose closer stands after the span.
+                int d = 0;
+                for (std::size_t j = s.from; j < s.to; ++j) d += opener(t[j]) ? 1 : closer(t[j]) ? -1 : 0;
+                const std::size_t to = s.to;
+                while (s.to < t.size() && d > 0) d += opener(t[s.to]) ? 1 : closer(t[s.to]) ? -1 : 0, ++s.to;
+                grew = s.to > to && d == 0;
+            }
+        }
+        if (!spans.empty() && s.from <= spans.back().to) spans.back().to = std::max(spans.back().to, s.to);
+        else spans.push_back(s);
+        i = std::max(s.to, i + 1);
+    }
+    return spans;
+}
+
+}  // namespace detail
+
+const char* guardKey(StepVerdict v, const GuardKeys& keys) { return calculation(v) ? keys.calculation : keys.copy; }
+
+ErrorKind guardErrorKind(StepVerdict v) { return calculation(v) ? ErrorKind::Calc : ErrorKind::Copy; }
 
 bool guardVerdict(StepHost& host, StepValues& values, StepVerdict v, const GuardKeys& keys) {
     if (v == StepVerdict::Taken) return true;
@@ -56,7 +141,7 @@ bool takeStepWithEquals(StepHost& host, StepValues& values, Row& X, const Row& W
     Label* equals = inRow ? &X.cell(std::min(col, X.width())).op : nullptr;
     const std::string before = equals ? equals->text : std::string();
     if (!copyEqualsFromAbove(values, X, W)) return false;
-    if (guardVerdict(host, values, judgeStep<WholeArithmetic>(rowToString(W), rowToString(X)))) return true;
+    if (guardVerdict(host, values, judgeMarkedStep<WholeArithmetic>(markedRowString(W), rowToString(X)))) return true;
     equals->text = before;
     values.rowComplete = false;
     return false;

@@ -7,7 +7,13 @@
 //              after the "=";
 //   the same:  its value is the value of the row before it, in the tutor's
 //              own arithmetic;
-//   progress:  it is not the row before laid back unchanged.
+//   progress:  it is not the row before laid back unchanged, and, where the
+//              tutor hands the row before with its marking, it takes the
+//              step the marking coloured: everything outside the marked
+//              operations is copied as it stood (a bracket round a marked
+//              operation may be dissolved), and each marked operation became
+//              something of its own value (a number, or a form on the way to
+//              it such as a division turned into the product by the inverse).
 // A row the cells let through by a click past a cell, junk left in a used-up
 // column or "=" typed on the first digits of a due number fails one of these,
 // so a wrong result can never be announced. The loading check runs the same
@@ -23,6 +29,9 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "algebra/common/ExpressionString.h"
 #include "algebra/common/steps/StepHost.h"
 
 namespace nb::alg {
@@ -177,7 +186,15 @@ RowReading<typename Arith::Value> readRowValue(std::string_view text) {
     return detail::ExpressionReader<Arith>(text).read();
 }
 
-enum class StepVerdict { Taken, Incomplete, ValueChanged, NoProgress };
+enum class StepVerdict {
+    Taken,
+    Incomplete,
+    ValueChanged,
+    NoProgress,
+    MarkedWorkedWrong,  // a marked operation became another value (a calculation)
+    UnmarkedChanged,    // a part outside the marking was not copied as it stood
+    MarkedLeft,         // the marked operations were all copied unworked
+};
 
 // The new row `after` under the row `before`, both with their "=".
 template <class Arith>
@@ -188,6 +205,127 @@ StepVerdict judgeStep(std::string_view before, std::string_view after) {
     if (!a.value || !b.value || !(*a.value == *b.value)) return StepVerdict::ValueChanged;
     if (after == before) return StepVerdict::NoProgress;
     return StepVerdict::Taken;
+}
+
+namespace detail {
+
+// A marked operation of the row before: characters [from, to) of its text,
+// widened to whole numbers and to the brackets it opens or closes.
+struct MarkedSpan {
+    std::size_t from = 0, to = 0;
+};
+// The marked operations of a row, left to right, none overlapping. Empty when
+// nothing is marked.
+std::vector<MarkedSpan> markedSpans(const MarkedExpression& row);
+// The brackets a step may dissolve round a marked operation: how many closers
+// `copied` starts with, and how many openers it ends with.
+std::size_t leadingClosers(std::string_view copied);
+std::size_t trailingOpeners(std::string_view copied);
+
+// Matches the new row against the copied parts and marked operations of the
+// row before, each marked operation by something whose value is `values[i]`
+// (any value when `values` is empty).
+template <class Arith>
+class ProgressMatcher {
+public:
+    using Value = typename Arith::Value;
+    ProgressMatcher(std::vector<std::string_view> copied, std::vector<std::string_view> marked,
+                    std::vector<Value> values, std::string_view after)
+        : copied_(std::move(copied)), marked_(std::move(marked)), values_(std::move(values)), after_(after) {}
+
+    // Whether some reading of the new row fits; `worked` tells whether one that
+    // fits changed a marked operation.
+    bool fits(bool& worked) {
+        worked_ = false;
+        matched_ = false;
+        part(0, 0, false);
+        // A row too tangled to search through is not held against the pupil.
+        if (budget_ < 0) matched_ = worked_ = true;
+        worked = worked_;
+        return matched_;
+    }
+
+private:
+    std::vector<std::string_view> copied_;  // n + 1 copied parts round n marked ones
+    std::vector<std::string_view> marked_;
+    std::vector<Value> values_;
+    std::string_view after_;
+    bool matched_ = false, worked_ = false;
+    int budget_ = 20000;  // rows are short; a bound keeps a pathological one cheap
+
+    // Copied part i laid from position p of the new row, something written
+    // for marked operation i - 1 ending there.
+    void part(std::size_t i, std::size_t p, bool changed) {
+        if (worked_ || --budget_ < 0) return;
+        const std::string_view c = copied_[i];
+        const bool last = i + 1 == copied_.size();
+        const std::size_t lead = i > 0 ? leadingClosers(c) : 0;
+        const std::size_t trail = last ? 0 : trailingOpeners(c);
+        for (std::size_t dl = 0; dl <= lead; ++dl)
+            for (std::size_t dt = 0; dt <= trail && dl + dt <= c.size(); ++dt) {
+                const std::string_view core = c.substr(dl, c.size() - dl - dt);
+                if (after_.substr(p).substr(0, core.size()) != core) continue;
+                const std::size_t q = p + core.size();
+                if (last) {
+                    if (q != after_.size()) continue;
+                    matched_ = true;
+                    worked_ = worked_ || changed;
+                } else {
+                    result(i, q, changed);
+                }
+                if (worked_) return;
+            }
+    }
+
+    // Something written from position p for marked operation i, then copied
+    // part i + 1.
+    void result(std::size_t i, std::size_t p, bool changed) {
+        for (std::size_t q = p + 1; q <= after_.size() && !worked_; ++q) {
+            const std::string_view r = after_.substr(p, q - p);
+            if (r.find('=') != std::string_view::npos) return;
+            const auto reading = readRowValue<Arith>(std::string(r) + "=");
+            if (!reading.complete || !reading.value) continue;
+            if (!values_.empty() && !(*reading.value == values_[i])) continue;
+            part(i + 1, q, changed || r != marked_[i]);
+        }
+    }
+};
+
+}  // namespace detail
+
+// The progress rule alone, for a new row `after` already complete and of the
+// value of `before`: Taken when it takes the step the marking coloured (or
+// when nothing readable is marked, as in a planner's own rows).
+template <class Arith>
+StepVerdict judgeProgress(const MarkedExpression& before, std::string_view after) {
+    const auto spans = detail::markedSpans(before);
+    if (spans.empty()) return StepVerdict::Taken;
+    const std::string_view text = before.text;
+    std::vector<std::string_view> copied, marked;
+    std::vector<typename Arith::Value> values;
+    std::size_t at = 0;
+    for (const auto& s : spans) {
+        copied.push_back(text.substr(at, s.from - at));
+        marked.push_back(text.substr(s.from, s.to - s.from));
+        const auto v = readRowValue<Arith>(std::string(marked.back()) + "=");
+        // A marking the reader cannot take alone is left to the tutor's cells.
+        if (!v.complete || !v.value) return StepVerdict::Taken;
+        values.push_back(*v.value);
+        at = s.to;
+    }
+    copied.push_back(text.substr(at));
+    bool worked = false;
+    if (detail::ProgressMatcher<Arith>(copied, marked, values, after).fits(worked))
+        return worked ? StepVerdict::Taken : StepVerdict::MarkedLeft;
+    if (detail::ProgressMatcher<Arith>(copied, marked, {}, after).fits(worked)) return StepVerdict::MarkedWorkedWrong;
+    return StepVerdict::UnmarkedChanged;
+}
+
+// The new row `after` under the marked row `before`: the guard's three rules.
+template <class Arith>
+StepVerdict judgeMarkedStep(const MarkedExpression& before, std::string_view after) {
+    const StepVerdict v = judgeStep<Arith>(before.text, after);
+    return v == StepVerdict::Taken ? judgeProgress<Arith>(before, after) : v;
 }
 
 // The final result `result` (the number or fraction alone) of the row
@@ -212,8 +350,10 @@ bool laidOutAsWritten(std::string_view line, std::string_view row) {
 
 // The tutor's own feedback keys for a refused step.
 struct GuardKeys {
-    const char* copy;         // an incomplete row, or one laid back unchanged
-    const char* calculation;  // a row whose value is not the row's before
+    const char* copy;         // an incomplete row, one laid back unchanged, or one that
+                              // did not copy what lies outside the marking
+    const char* calculation;  // a row whose value is not the row's before, or
+                              // whose marked operation became another value
 };
 inline constexpr GuardKeys kCommonGuardKeys{"No, copy above ", "Non "};
 
@@ -228,6 +368,7 @@ bool guardVerdict(StepHost& host, StepValues& values, StepVerdict v, const Guard
 // "=" in step row X under W on the common row model: the "=" copied after the
 // source column (copyEqualsFromAbove) and the step guarded; a refused step
 // leaves the row as it was typed. Returns whether the step is taken.
+// The step is judged against W's marking.
 bool takeStepWithEquals(StepHost& host, StepValues& values, Row& X, const Row& W);
 
 }  // namespace nb::alg

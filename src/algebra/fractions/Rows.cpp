@@ -24,9 +24,13 @@ std::string denominatorText(const Cell& c) { return c.isFraction() ? c.den.text 
 
 std::string rowAToString(const Row& a) { return powers::rowToString(a, powers::FractionWriting{}); }
 
-std::string rowBToString(const Row& b) {
-    return powers::rowToString(b, powers::FractionWriting{.skipHiddenNumbers = true, .dropDenominatorOne = true});
-}
+namespace {
+constexpr powers::FractionWriting kRowBWriting{.skipHiddenNumbers = true, .dropDenominatorOne = true};
+}  // namespace
+
+std::string rowBToString(const Row& b) { return powers::rowToString(b, kRowBWriting); }
+
+MarkedExpression markedRowAAsRowB(const Row& a) { return powers::markedRowString(a, kRowBWriting); }
 
 void readExpression(Row& a, std::string_view line) { powers::layOutStep(a, line, true); }
 

@@ -184,6 +184,9 @@ std::string rowAToString(const Row& a);
 // The expression string of row B: as row A's, but a number only when its box
 // is visible and not empty, and no "/1" (a term over 1 is a whole number).
 std::string rowBToString(const Row& b);
+// Row A written as row B writes it, with the marker's colours: the copied parts
+// of a step compare with row B character for character.
+MarkedExpression markedRowAAsRowB(const Row& a);
 
 // Lays an expression string with fractions out into a row that ClearRowA
 // emptied: a sign belongs to a number at the start of the line or after an

@@ -29,29 +29,33 @@ bool Cell::holdsSomething() const {
 }
 
 namespace {
-std::string writeRow(const Row& row, const FractionWriting* fractions) {
+bool coloured(const Label& l) { return l.colour != Colour::Teal; }
+
+MarkedExpression writeRow(const Row& row, const FractionWriting* fractions) {
     ExpressionStringWriter w;
     for (const Cell& c : row.cells) {
         for (Kind k : kOuterFirst) w.bracket(c.open[k].text, openChar(k));
-        if (!fractions || !fractions->skipHiddenNumbers || c.visible) w.text(c.number.text);
-        w.exponent(c.exp[ExpNumber].text);
+        if (!fractions || !fractions->skipHiddenNumbers || c.visible) w.text(c.number.text, coloured(c.number));
+        w.exponent(c.exp[ExpNumber].text, coloured(c.exp[ExpNumber]));
         if (fractions && c.barVisible && !(fractions->dropDenominatorOne && c.den.text == "1")) {
-            w.text("/");
-            w.text(c.den.text);
+            w.text("/", coloured(c.den));
+            w.text(c.den.text, coloured(c.den));
         }
         for (Kind k : kInnerFirst) {
             if (!fractions && !c.closes(k)) continue;
             w.bracket(c.close[k].text, closeChar(k));
-            w.exponent(c.exp[expOf(k)].text);
+            w.exponent(c.exp[expOf(k)].text, coloured(c.exp[expOf(k)]));
         }
-        w.text(c.op.text);
+        w.text(c.op.text, coloured(c.op));
     }
-    return w.str();
+    return w.marked();
 }
 }  // namespace
 
-std::string rowToString(const Row& row) { return writeRow(row, nullptr); }
-std::string rowToString(const Row& row, const FractionWriting& rules) { return writeRow(row, &rules); }
+std::string rowToString(const Row& row) { return writeRow(row, nullptr).text; }
+std::string rowToString(const Row& row, const FractionWriting& rules) { return writeRow(row, &rules).text; }
+MarkedExpression markedRowString(const Row& row) { return writeRow(row, nullptr); }
+MarkedExpression markedRowString(const Row& row, const FractionWriting& rules) { return writeRow(row, &rules); }
 
 void layOutStep(Row& row, std::string_view line, bool fractions) {
     const std::size_t n = line.size();

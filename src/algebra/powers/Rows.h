@@ -117,6 +117,9 @@ struct Row {
 // The expression string of a row: per cell its openers, the number, "^" and
 // its exponent, each closer with "^" and its exponent, the operator.
 std::string rowToString(const Row& row);
+// The same string with the marker's colours: a label that is not teal is
+// marked as part of the operation to work.
+MarkedExpression markedRowString(const Row& row);
 
 // How the fraction tutor writes a row: "/" and the denominator after the
 // number's exponent while the bar shows; row B leaves out hidden numbers and a
@@ -126,6 +129,7 @@ struct FractionWriting {
     bool dropDenominatorOne = false;
 };
 std::string rowToString(const Row& row, const FractionWriting& rules);
+MarkedExpression markedRowString(const Row& row, const FractionWriting& rules);
 
 // Lays a step's expression string out into an emptied row: a sign belongs to a
 // number at the start of the line or right after an opener; "^" takes the one

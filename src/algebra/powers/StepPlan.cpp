@@ -206,7 +206,7 @@ bool workableToTheEnd(const Row& rowA) {
         b.letter = 'B';
         for (const StepItem& it : *plan) b.cell(it.column) = it.want;
         const std::string after = rowToString(b);
-        if (judgeStep<WholeArithmetic>(before, after) != StepVerdict::Taken) return false;
+        if (judgeMarkedStep<WholeArithmetic>(markedRowString(a), after) != StepVerdict::Taken) return false;
         Row next;
         layOutStep(next, after);
         for (int k = 1; k <= kWidth; ++k) next.cell(k).visible = a.cell(k).visible;

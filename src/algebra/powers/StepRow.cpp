@@ -538,7 +538,7 @@ void StepRow::equals(Ctx& c) {
         c.refused = true;
         return;
     }
-    if (!guarded(c, judgeStep<WholeArithmetic>(rowToString(c.a), rowToString(c.b)))) {
+    if (!guarded(c, judgeMarkedStep<WholeArithmetic>(markedRowString(c.a), rowToString(c.b)))) {
         for (int j = 1; j <= kWidth; ++j) c.b.cell(j).op.text = ops[static_cast<std::size_t>(j - 1)];
         return;
     }

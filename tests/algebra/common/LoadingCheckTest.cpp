@@ -58,13 +58,14 @@ TEST_P(LoadingCheckTable, TakesOnlyWhatTheTutorsStepsFinish) {
 const LoadRow kRows[] = {
     {"Brackets", "{[(2+3)*4]-5}:3=", true, true, true, true},
     {"PairAndRuns", "2+3*4+5=", true, true, true, true},
-    // the power tutor's planner works 8:2 and 1:6 at once: 4:0
-    {"DivisionByZeroAStepMakes", "(8):(2):1:6=", true, true, true, false},
+    // a number alone in its brackets is one operand of the chain: every
+    // planner works 8:2 first, never 8:2 and 1:6 at once (4:0)
+    {"DivisionByZeroAStepMakes", "(8):(2):1:6=", true, true, true, true},
     {"CopyLoopSquare", "[8:[2]:2]=", false, false, false, false},
     {"CopyLoopRound", "(2*(3)*4)=", false, false, false, false},
     {"CopyLoopCurly", "{8:{2}:2}=", false, false, false, false},
-    // the power tutor's planner works 48:2 and 4:2 at once: 24:2
-    {"TwoPairsOfAChain", "(48):(2):4:2=", true, true, true, false},
+    // likewise 48:2 first, never 48:2 and 4:2 at once (24:2)
+    {"TwoPairsOfAChain", "(48):(2):4:2=", true, true, true, true},
     // a lone number: the step rows of these tutors could never end it
     {"LoneNumber", "5=", false, false, false, true},
     {"NegativeFirst", "(-12)+3*2=", false, false, true, true},

@@ -99,9 +99,11 @@ TEST(StepGuardReader, AWellFormedRowWithoutValueIsCompleteButHasNone) {
 }
 
 TEST(StepGuardKeys, ACalculationIsRefusedAsOneAndTheRestAsACopy) {
-    EXPECT_STREQ(guardKey(ValueChanged, kCommonGuardKeys), "Non ");
-    EXPECT_EQ(guardErrorKind(ValueChanged), ErrorKind::Calc);
-    for (StepVerdict v : {Incomplete, NoProgress}) {
+    for (StepVerdict v : {ValueChanged, MarkedWorkedWrong}) {
+        EXPECT_STREQ(guardKey(v, kCommonGuardKeys), "Non ");
+        EXPECT_EQ(guardErrorKind(v), ErrorKind::Calc);
+    }
+    for (StepVerdict v : {Incomplete, NoProgress, UnmarkedChanged, MarkedLeft}) {
         EXPECT_STREQ(guardKey(v, kCommonGuardKeys), "No, copy above ");
         EXPECT_EQ(guardErrorKind(v), ErrorKind::Copy);
     }

@@ -162,11 +162,12 @@ WorkedThrough workThrough(const Row& rowA) {
     for (char row = 'B'; row <= 'I'; ++row) {
         auto step = nextStep(W, red, row);
         if (!step) return out;
-        // A planned step that would change the value or stand still (a copy
-        // loop) is one the guard refuses at "=": the task cannot be finished.
+        // A planned step that would change the value, stand still (a copy
+        // loop) or work another operation than the marked one is one the
+        // guard refuses at "=": the task cannot be finished.
         const std::string before = rowToString(W);
         const StepVerdict v = step->last ? judgeResult<WholeArithmetic>(before, step->line)
-                                         : judgeStep<WholeArithmetic>(before, step->line);
+                                         : judgeMarkedStep<WholeArithmetic>(markedRowString(W), step->line);
         if (v != StepVerdict::Taken) return out;
         out.steps.push_back(*step);
         if (step->last) {
@@ -270,8 +271,7 @@ bool workableStepByStep(const Row& rowA, bool signs, bool (*mark)(Row&)) {
     for (int steps = 0; steps < 64; ++steps) {
         const auto line = stepByValues(W);
         if (!line) return false;
-        const std::string before = rowToString(W);
-        if (judgeStep<WholeArithmetic>(before, *line) != StepVerdict::Taken) return false;
+        if (judgeMarkedStep<WholeArithmetic>(markedRowString(W), *line) != StepVerdict::Taken) return false;
         Row X = makeRow(W.letter);
         X.cells.resize(W.cells.size());
         layOutRow(X, *line, signs);

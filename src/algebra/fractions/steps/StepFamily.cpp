@@ -898,7 +898,7 @@ void StepFamily::equalsKey(Ctx& c) {
             std::array<std::string, kWidth> ops;
             for (int j = 1; j <= kWidth; ++j) ops[static_cast<std::size_t>(j - 1)] = B(j).op.text;
             st_.rowComplete = CheckCopiedExponents(b_, host_.sourceColumn(), report_);
-            if (st_.rowComplete && !guarded(judgeStep<ExactArithmetic>(rowAToString(b_.a), rowBToString(b_.b)))) {
+            if (st_.rowComplete && !guarded(judgeRowB())) {
                 for (int j = 1; j <= kWidth; ++j) B(j).op.text = ops[static_cast<std::size_t>(j - 1)];
                 st_.rowComplete = false;
             }
@@ -915,6 +915,14 @@ bool StepFamily::guarded(StepVerdict v) {
     if (v == StepVerdict::Taken) return true;
     host_.refuse(guardKey(v, {kKeyCopy, kKeyNo}), guardErrorKind(v));
     return false;
+}
+
+// The row "=" would lay under row A: complete, of its value, and the step
+// row A's marking coloured.
+StepVerdict StepFamily::judgeRowB() const {
+    const std::string after = rowBToString(b_.b);
+    const StepVerdict v = judgeStep<ExactArithmetic>(rowAToString(b_.a), after);
+    return v == StepVerdict::Taken ? judgeProgress<ExactArithmetic>(markedRowAAsRowB(b_.a), after) : v;
 }
 
 // Row A laid anew inside a step (a division turned into the product by the

@@ -172,6 +172,7 @@ private:
     void layOutSumBar(int k);
     bool resultOpeners(Ctx& c);
     bool guarded(StepVerdict v);
+    StepVerdict judgeRowB() const;
     bool rowAKeepsItsValue(const Row& before);
 
     // The step evaluation's checks report through the host.

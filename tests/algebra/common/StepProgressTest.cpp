@@ -1,0 +1,131 @@
+// The step guard's progress rule: the new row takes the step the marking
+// coloured. Each row is marked by the tutor's own marker (or, for the fraction
+// tutor's sub-steps, by the characters its marker colours), then the rule
+// judges a right step, a wrong result of the marked operation, a change
+// outside the marking and a marking left unworked.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "algebra/common/StepGuard.h"
+#include "algebra/fractions/Rational.h"
+#include "algebra/powers/Marker.h"
+#include "algebra/signed/SignedRows.h"
+
+namespace nb::alg::test {
+namespace {
+
+using fractions::ExactArithmetic;
+using enum StepVerdict;
+
+// Hand: a whole-number row marked by hand, as a marker would colour a layout
+// the rows cannot hold.
+enum class Tutor { Integer, Signed, Power, Fraction, Hand };
+
+struct ProgressRow {
+    const char* name;
+    Tutor tutor;
+    const char* before;
+    const char* after;
+    StepVerdict verdict;
+    const char* marks = "";  // fraction and hand rows: 'x' under each marked character
+};
+
+MarkedExpression marked(const ProgressRow& r) {
+    switch (r.tutor) {
+        case Tutor::Integer: {
+            Row w = makeRow('B');
+            layOutRow(w, r.before);
+            markNextOperation(w);
+            return markedRowString(w);
+        }
+        case Tutor::Signed: {
+            Row w = makeRow('A');
+            layOutRow(w, r.before, true);
+            sgn::markSignedOperation(w);
+            return markedRowString(w);
+        }
+        case Tutor::Power: {
+            powers::Row a;
+            powers::layOutStep(a, r.before);
+            powers::markNextOperation(a);
+            return powers::markedRowString(a);
+        }
+        case Tutor::Fraction:
+        case Tutor::Hand: break;
+    }
+    MarkedExpression m{r.before, {}};
+    for (std::size_t i = 0; i < m.text.size(); ++i) m.marked.push_back(i < std::strlen(r.marks) && r.marks[i] == 'x');
+    return m;
+}
+
+class StepProgressTable : public ::testing::TestWithParam<ProgressRow> {};
+
+TEST_P(StepProgressTable, TakesOnlyTheMarkedStep) {
+    const ProgressRow& r = GetParam();
+    const MarkedExpression before = marked(r);
+    ASSERT_EQ(before.text, r.before);
+    const StepVerdict v = r.tutor == Tutor::Fraction ? judgeMarkedStep<ExactArithmetic>(before, r.after)
+                                                     : judgeMarkedStep<WholeArithmetic>(before, r.after);
+    EXPECT_EQ(v, r.verdict) << r.before << " -> " << r.after;
+}
+
+const ProgressRow kRows[] = {
+    // integer tutor
+    {"IntPair", Tutor::Integer, "2+3*4+5=", "2+12+5=", Taken},
+    {"IntRunOutOfItsBrackets", Tutor::Integer, "{[(2+3)*4]-5}:3=", "{[5*4]-5}:3=", Taken},
+    {"IntChainFirstPair", Tutor::Integer, "2*3*4=", "6*4=", Taken},
+    {"IntTwoPairs", Tutor::Integer, "2*3+4*5=", "6+20=", Taken},
+    {"IntWholeRowRun", Tutor::Integer, "2+3-3=", "2=", Taken},
+    {"IntWrongSumKeepsValue", Tutor::Integer, "(2+3)*0=", "7*0=", MarkedWorkedWrong},
+    {"IntUnmarkedReordered", Tutor::Integer, "2*3+4+1=", "6+1+4=", UnmarkedChanged},
+    {"IntUnmarkedWorkedInstead", Tutor::Integer, "(2+3)*4+1*0=", "(2+3)*4+0=", UnmarkedChanged},
+    {"IntMarkedPairLeft", Tutor::Integer, "(4)+2*3=", "4+2*3=", MarkedLeft},
+    // signed grid
+    {"SignedNegativePair", Tutor::Signed, "5*(-2)+3=", "-10+3=", Taken},
+    {"SignedNegativeRunInItsBracket", Tutor::Signed, "(3-8)*2=", "(-5)*2=", Taken},
+    {"SignedNegativeResultBracketed", Tutor::Signed, "4-2*(-3)=", "4-(-6)=", Taken},
+    {"SignedWrongPairKeepsValue", Tutor::Signed, "(-2)*3*0+1=", "(-5)*0+1=", MarkedWorkedWrong},
+    {"SignedOperatorChanged", Tutor::Signed, "3*2-(-1)=", "6+1=", UnmarkedChanged},
+    // power tutor
+    {"PowerOnNumber", Tutor::Power, "2^3+1=", "8+1=", Taken},
+    {"PowerOnGroup", Tutor::Power, "{[2]}^3=", "{8}=", Taken},
+    {"PowerWrongKeepsValue", Tutor::Power, "2^3*0+1=", "9*0+1=", MarkedWorkedWrong},
+    {"HandBracketKeptRoundResult", Tutor::Hand, "(6*((6)+1))=", "(6*(7))=", Taken, "     x xx"},
+    {"PowerGroupRunBeforeItsPower", Tutor::Power, "(2+3)^2=", "5^2=", Taken},
+    {"PowerRestDroppedKeepsValue", Tutor::Power, "2^2*0+5:5*0=", "4*0=", UnmarkedChanged},
+    {"PowerDivisorDropped", Tutor::Power, "3^2:(3)*0=", "9*0=", UnmarkedChanged},
+    // fraction tutor: the power marked, then the sub-steps of a product and a
+    // division
+    {"FracDivisorDropped", Tutor::Fraction, "9^2/3:(-4/2)*0=", "81/9*0=", UnmarkedChanged, "xxxxx"},
+    {"FracPower", Tutor::Fraction, "9^2/3:(-4/2)*0=", "81/9:(-4/2)*0=", Taken, "xxxxx"},
+    {"FracDivisionAsProduct", Tutor::Fraction, "1/2:3/4+1=", "1/2*4/3+1=", Taken, "xxxxxxx"},
+    {"FracCrossSimplified", Tutor::Fraction, "1/2*4/3+1=", "1/1*2/3+1=", Taken, "xxxxxxx"},
+    {"FracProduct", Tutor::Fraction, "1/2*4/3+1=", "2/3+1=", Taken, "xxxxxxx"},
+    {"FracSumOverOneBar", Tutor::Fraction, "(1/2+1/3)*6=", "(5/6)*6=", Taken, " xxxxxxx"},
+    {"FracWrongProductKeepsValue", Tutor::Fraction, "1/2*4/3*0=", "1/3*0=", MarkedWorkedWrong, "xxxxxxx"},
+    {"FracUnmarkedSumWorked", Tutor::Fraction, "1/2*4/3+1/4+1/4=", "1/2*4/3+1/2=", UnmarkedChanged, "xxxxxxx"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, StepProgressTable, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Nothing marked (a planner's own rows, a row whose marking the reader
+// cannot take alone): the rule leaves the step to the other two.
+TEST(StepProgress, NoReadableMarkingLeavesTheStepTaken) {
+    EXPECT_EQ(judgeProgress<WholeArithmetic>({"2+3*4=", {}}, "2+12="), Taken);
+    const MarkedExpression half{"2+3*4=", {false, false, false, true, false, false}};
+    EXPECT_EQ(judgeProgress<WholeArithmetic>(half, "14="), Taken);
+}
+
+TEST(StepProgress, MarkedSpansTakeWholeNumbersAndTheirBrackets) {
+    const MarkedExpression row{"(12)*3+[(4)+5]=", std::vector<bool>(15, false)};
+    auto m = row;
+    m.marked[2] = m.marked[4] = m.marked[5] = true;  // the "2" of 12, "*", "3"
+    const auto spans = detail::markedSpans(m);
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_EQ(row.text.substr(spans[0].from, spans[0].to - spans[0].from), "(12)*3");
+}
+
+}  // namespace
+}  // namespace nb::alg::test
