@@ -163,7 +163,7 @@ private:
         dvd_[kUnitColumn]->hint = "\xC3\x89" "cris le dividende";
         dvs_[0]->hint = "\xC3\x89" "cris le diviseur";
         qzn_[0]->hint = "\xC3\x89" "cris le quotient";
-        for (Edit* e : {dvd_[kUnitColumn], dvs_[0], qzn_[0]}) e->setReadOnly(true);
+        qzn_[0]->setReadOnly(true);
         std::vector<Edit*> dividendCells;
         for (int c = kUnitColumn; c >= 1; --c) dividendCells.push_back(dvd_[c]);
         rowDvd_ = {dividendCells, f_.RichOperat, {}, true, {}};
@@ -193,8 +193,8 @@ private:
             e->onChange = [this, e] { e->setColor(e->text().empty() ? clMenu : clAqua); };
             e->onClick = [this] { dvs_[0]->setFocus(); };
         }
-        rowDvd_.cells[0]->onKeyPress = [this](char32_t& c) { f_.operandRowKeyPress(rowDvd_, c); };
-        dvs_[0]->onKeyPress = [this](char32_t& c) { f_.operandRowKeyPress(rowDvs_, c); };
+        f_.wireOperandRow(rowDvd_);
+        f_.wireOperandRow(rowDvs_);
         for (int i = 0; i < kStepRows; ++i) {
             Edit* e = qzn_[i];
             e->onChange = [this, e] {
