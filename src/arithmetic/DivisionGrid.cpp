@@ -170,12 +170,16 @@ private:
         rowDvs_ = {{dvs_.begin(), dvs_.end()}, f_.RichDivMol, {}, true, {}};
     }
 
+    // A raised number ("18") or a loan mark ("p1") stands in the 14 pixels
+    // between two rows, as wide as a column: no frame, and a plain font small
+    // enough for its two characters, the mark's descender included.
     Edit* hiddenCell(const std::string& name, int x, int y) {
         Edit* e = f_.add<Edit>(name, f_.GrBDivisioni);
         e->setBounds(x, y, 20, 14);
-        Font font = boldVerdana(11, clAqua);
-        font.style.bold = false;  // two characters ("18", "p1") in a one-digit cell
+        Font font = boldVerdana(10, clAqua);
+        font.style.bold = false;
         e->setFont(font);
+        e->frame = false;
         e->setColor(clBtnFace);
         e->setReadOnly(true);
         e->hide();
