@@ -163,19 +163,23 @@ private:
         dvd_[kUnitColumn]->hint = "\xC3\x89" "cris le dividende";
         dvs_[0]->hint = "\xC3\x89" "cris le diviseur";
         qzn_[0]->hint = "\xC3\x89" "cris le quotient";
-        for (Edit* e : {dvd_[kUnitColumn], dvs_[0], qzn_[0]}) e->setReadOnly(true);
+        qzn_[0]->setReadOnly(true);
         std::vector<Edit*> dividendCells;
         for (int c = kUnitColumn; c >= 1; --c) dividendCells.push_back(dvd_[c]);
         rowDvd_ = {dividendCells, f_.RichOperat, {}, true, {}};
         rowDvs_ = {{dvs_.begin(), dvs_.end()}, f_.RichDivMol, {}, true, {}};
     }
 
+    // A raised number ("18") or a loan mark ("p1") stands in the 14 pixels
+    // between two rows, as wide as a column: no frame, and a plain font small
+    // enough for its two characters, the mark's descender included.
     Edit* hiddenCell(const std::string& name, int x, int y) {
         Edit* e = f_.add<Edit>(name, f_.GrBDivisioni);
         e->setBounds(x, y, 20, 14);
-        Font font = boldVerdana(11, clAqua);
-        font.style.bold = false;  // two characters ("18", "p1") in a one-digit cell
+        Font font = boldVerdana(10, clAqua);
+        font.style.bold = false;
         e->setFont(font);
+        e->frame = false;
         e->setColor(clBtnFace);
         e->setReadOnly(true);
         e->hide();
@@ -193,8 +197,8 @@ private:
             e->onChange = [this, e] { e->setColor(e->text().empty() ? clMenu : clAqua); };
             e->onClick = [this] { dvs_[0]->setFocus(); };
         }
-        rowDvd_.cells[0]->onKeyPress = [this](char32_t& c) { f_.operandRowKeyPress(rowDvd_, c); };
-        dvs_[0]->onKeyPress = [this](char32_t& c) { f_.operandRowKeyPress(rowDvs_, c); };
+        f_.wireOperandRow(rowDvd_);
+        f_.wireOperandRow(rowDvs_);
         for (int i = 0; i < kStepRows; ++i) {
             Edit* e = qzn_[i];
             e->onChange = [this, e] {

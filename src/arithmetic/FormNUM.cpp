@@ -417,10 +417,6 @@ void TFormNUM::wire() {
                 state.SumCompleted = 0;
                 state.TaskLaidOut = 0;
             };
-            a1->onKeyPress = [this](char32_t& c) { operandRowKeyPress(rowAd1, c); };
-            a2->onKeyPress = [this](char32_t& c) { operandRowKeyPress(rowAd2, c); };
-            s1->onKeyPress = [this](char32_t& c) { operandRowKeyPress(rowSt1, c); };
-            s2->onKeyPress = [this](char32_t& c) { operandRowKeyPress(rowSt2, c); };
         } else {
             a1->onClick = [this] {
                 state.SumCompleted = 0;
@@ -443,6 +439,7 @@ void TFormNUM::wire() {
         s3->onChange = [this, k] { subtractionChange(k); };
         s3->onKeyPress = [this, s3](char32_t& c) { resultKeyPress(*s3, c); };
     }
+    for (OperandRow* row : {&rowAd1, &rowAd2, &rowSt1, &rowSt2}) wireOperandRow(*row);
     BbAutomAd->onClick = [this] { setAdvance(state.ManualAdvance, !state.ManualAdvance); };
     BbAutomSt->onClick = [this] { setAdvance(state.ManualAdvanceSub, !state.ManualAdvanceSub); };
 }

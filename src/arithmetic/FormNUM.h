@@ -151,6 +151,10 @@ public:
     // Writes a task-refusal through the lesson's refusal (message box, or the
     // section's refusal phrase when the message is empty) and stops the lesson.
     void refuseTask(const std::string& message);
+    // Makes every cell of an operand row read-only and gives its keys to
+    // operandRowKeyPress: a digit or Backspace re-lays the row, any other key
+    // leaves it as it was.
+    void wireOperandRow(OperandRow& row);
     void operandRowKeyPress(OperandRow& row, char32_t& key);
     // Colours of an operand cell of place k (1 = units) after a change.
     void operandCellChange(ui::Edit& cell, int k, bool secondRow, ui::GroupBox* box);

@@ -34,34 +34,48 @@ std::string joinRow(const std::array<Edit*, kPlaces>& row) {
 
 // ---------------------------------------------------------------- operand rows and result cells
 
+// Every cell of an operand row is written by the program alone: a key typed
+// in any of them goes to the row, entered at the units as a calculator does.
+void TFormNUM::wireOperandRow(OperandRow& row) {
+    for (Edit* cell : row.cells) {
+        cell->setReadOnly(true);
+        cell->onKeyPress = [this, &row](char32_t& key) { operandRowKeyPress(row, key); };
+    }
+}
+
+// The row takes a digit and Backspace; any other key is swallowed and leaves
+// the cells, the typed digits and the calculator field as they were, so that
+// what the row shows is always the operand.
 void TFormNUM::operandRowKeyPress(OperandRow& row, char32_t& key) {
+    const char32_t typed = key;
+    key = 0;  // the cells are read-only: the row is written below, never by the key
+    const bool digit = typed >= U'0' && typed <= U'9';
+    if (!digit && typed != U'\b') return;
     editdiv1->setText("");
     state.TranscriptText.clear();
     if (row.sendsEnd) {
         state.TaskLaidOut = 0;
         SendKeyStroke(vk::End);
     }
-    row.cells[0]->setText("");
-    if (key >= U'0' && key <= U'9') {
-        row.reversed.insert(row.reversed.begin(), static_cast<char>(key));
+    if (digit) {
         // The number shown is what the row's cells hold; one that does not fit
-        // (32 bits, or the row's own test) is refused and the digit taken back.
-        std::string shown = row.reversed.substr(0, row.cells.size());
+        // (32 bits, or the row's own test) is refused and the row left as it was.
+        const std::string reversed = static_cast<char>(typed) + row.reversed;
+        const std::string shown = reversed.substr(0, row.cells.size());
         const auto v = operandValue(std::string(shown.rbegin(), shown.rend()));
         if (!v || (row.fits && !row.fits(*v))) {
-            row.reversed.erase(0, 1);
             ctx_.app.messageBox(kTooLarge, kTooLargeCaption, MsgButtons::Ok, MsgIcon::Warning);
+            row.cells[0]->setFocus();
+            return;
         }
-        redistributeRow(row);
-        // The units cell is read-only: the key itself inserts nothing.
-    } else if (key == U'\b') {
+        row.reversed = reversed;
+    } else {
+        // Backspace: the row as shown, less its units digit, one place further right.
+        row.cells[0]->setText("");
         state.BackspacePressed = 1;
         row.reversed.clear();
-        redistributeRow(row);
-        key = 0;
-    } else {
-        key = 0;
     }
+    redistributeRow(row);
 }
 
 void TFormNUM::redistributeRow(OperandRow& row) {

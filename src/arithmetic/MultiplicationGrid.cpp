@@ -100,7 +100,7 @@ private:
             }
         }
         part_[1][9]->setFontColor(clNavy);
-        for (Edit* e : {mo1_[0], mo2_[0], product_[0]}) e->setReadOnly(true);
+        product_[0]->setReadOnly(true);
         mo1_[0]->hint = "\xC3\x89" "cris le premier facteur";
         mo2_[0]->hint = "\xC3\x89" "cris le second facteur";
         product_[0]->hint = "\xC3\x89" "cris le produit";
@@ -148,8 +148,8 @@ private:
             e->onChange = [this, p] { productChange(p); };
             e->onKeyPress = [this, e](char32_t& c) { f_.resultKeyPress(*e, c); };
         }
-        mo1_[0]->onKeyPress = [this](char32_t& c) { f_.operandRowKeyPress(rowMo1_, c); };
-        mo2_[0]->onKeyPress = [this](char32_t& c) { f_.operandRowKeyPress(rowMo2_, c); };
+        f_.wireOperandRow(rowMo1_);
+        f_.wireOperandRow(rowMo2_);
     }
 
     // ---- values

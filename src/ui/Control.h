@@ -132,6 +132,9 @@ public:
     void setReadOnly(bool r);
     int maxLength = 0;  // 0: no limit
     char32_t passwordChar = 0;
+    // false: the text stands on the form with no frame round it, as a small
+    // mark written beside other cells.
+    bool frame = true;
     bool modified = false;
 
     int selStart() const { return selStart_; }

@@ -107,8 +107,8 @@ TEST_F(Addition, DirectEntryIntoTheOperandRow) {
     rig.type("\b");
     EXPECT_EQ(f.RichOperat->text(), "000000012");
     EXPECT_EQ(rig.row(f.Ad1), "0000000012");
-    rig.type("x");
-    EXPECT_EQ(rig.row(f.Ad1), "000000001.");
+    rig.type("x");  // not a digit: the row stays as it is
+    EXPECT_EQ(rig.row(f.Ad1), "0000000012");
     EXPECT_EQ(f.RichOperat->text(), "000000012");
 
     f.BtCancella->click();

@@ -197,5 +197,77 @@ TEST(Window, MouseLockNoticeGoesWithItsGrid) {
         EXPECT_FALSE(l->visible()) << l->name();
 }
 
+
+// Every operand row of the four grids as a pupil types into it: a key the
+// row does not take, typed into its units cell or into a cell the focus
+// reached some other way (Tab), leaves its cells and its calculator field as
+// they were, and the next digit goes on from the number shown.
+struct RowCase {
+    const char* name;
+    Section section;
+    const char* hundreds;
+    const char* tens;
+    const char* units;
+    bool first;  // the first operand's row, mirrored into "RichOperat"
+};
+
+class OperandRowKeys : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(OperandRowKeys, AKeyTheRowDoesNotTakeLeavesItAsItWas) {
+    const RowCase& c = GetParam();
+    auto ctrl = [](char32_t ch, int key) {
+        ui::KeyStroke k;
+        k.ch = ch;
+        k.key = key;
+        k.ctrl = true;
+        return k;
+    };
+    ui::KeyStroke del;
+    del.key = ui::vk::Delete;
+    const std::pair<const char*, ui::KeyStroke> keys[] = {
+        {"space", ui::strokeForChar(U' ')},  {"letter", ui::strokeForChar(U'x')},
+        {"minus", ui::strokeForChar(U'-')},  {"comma", ui::strokeForChar(U',')},
+        {"Return", ui::strokeForChar(U'\r')}, {"Tab", ui::strokeForChar(U'\t')},
+        {"Delete", del},                     {"Ctrl+V", ctrl(0x16, 'V')},
+        {"Ctrl+X", ctrl(0x18, 'X')},
+    };
+    for (const auto& [keyName, stroke] : keys)
+        for (const char* where : {c.units, c.tens}) {
+            SCOPED_TRACE(std::string(keyName) + " in " + where);
+            Rig rig;
+            rig.open(c.section);
+            rig.app.clipboard().setText("5");
+            ui::RichEdit& field = c.first ? *rig.f().RichOperat : *rig.f().RichDivMol;
+            auto shown = [&] { return rig.cell(c.hundreds).text() + rig.cell(c.tens).text() + rig.cell(c.units).text(); };
+            rig.typeInto(rig.cell(c.units), "68");
+            ASSERT_EQ(fieldValue(field.text()), 68);
+            const std::string before = shown();
+            ui::Edit& target = rig.cell(where);
+            rig.app.userFocus(target);
+            target.selectAll();
+            rig.app.typeKey(target, stroke);
+            rig.app.processMessages();
+            EXPECT_EQ(shown(), before);
+            EXPECT_EQ(fieldValue(field.text()), 68);
+            EXPECT_TRUE(rig.dialogs->shown().empty());
+            rig.typeInto(target, "4");
+            EXPECT_EQ(shown(), "684");
+            EXPECT_EQ(fieldValue(field.text()), 684);
+            EXPECT_TRUE(rig.cell(c.units).focused());
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, OperandRowKeys,
+    ::testing::Values(RowCase{"Addend1", Section::Addition, "Ad1cent", "Ad1decn", "Ad1unit", true},
+                      RowCase{"Addend2", Section::Addition, "Ad2cent", "Ad2decn", "Ad2unit", false},
+                      RowCase{"Minuend", Section::Subtraction, "St1cent", "St1decn", "St1unit", true},
+                      RowCase{"Subtrahend", Section::Subtraction, "St2cent", "St2decn", "St2unit", false},
+                      RowCase{"Multiplicand", Section::Multiplication, "Mo1cent", "Mo1decn", "Mo1unit", true},
+                      RowCase{"Multiplier", Section::Multiplication, "Mo2cent", "Mo2decn", "Mo2unit", false},
+                      RowCase{"Dividend", Section::Division, "DvdCent", "DvdDecn", "DvdUnit", true},
+                      RowCase{"Divisor", Section::Division, "DvsCent", "DvsDecn", "DvsUnit", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace nb::arith::test

@@ -25,9 +25,11 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -275,7 +277,7 @@ std::string textFault(const Control& c, QWidget* w, QString text = {}) {
         (void)g;
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         const QMargins tm = e->textMargins();
-        const int frame = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        const int frame = e->hasFrame() ? w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
         roomW = w->width() - 2 * frame - 2 * 2 - tm.left() - tm.right() - 1;  // two-pixel margins, the caret
         roomH = w->height() - 2 * frame;
         needH = inkHigh;
@@ -285,12 +287,19 @@ std::string textFault(const Control& c, QWidget* w, QString text = {}) {
            std::to_string(roomW) + "×" + std::to_string(roomH);
 }
 
-// The faults of one shown window, one line each.
-std::vector<std::string> layoutFaults(ProgramRig& r, Form& f) {
+bool inside(const Control& c, const Control* within) {
+    for (const Control* p = c.parent(); p; p = p->parent())
+        if (p == within) return true;
+    return false;
+}
+
+// The faults of one shown window, one line each; only those of the controls
+// inside `within` when it is given.
+std::vector<std::string> layoutFaults(ProgramRig& r, Form& f, const Control* within = nullptr) {
     std::vector<std::string> faults;
     auto say = [&](const std::string& s) { faults.push_back(f.name() + ": " + s); };
     const Rect& b = f.bounds();
-    if (b.left < 0 || b.top < 0 || b.left + b.width > kScreenWidth || b.top + b.height > kScreenHeight)
+    if (!within && (b.left < 0 || b.top < 0 || b.left + b.width > kScreenWidth || b.top + b.height > kScreenHeight))
         say("window " + std::to_string(b.width) + "×" + std::to_string(b.height) + " at " + std::to_string(b.left) +
             "," + std::to_string(b.top) + " leaves the screen");
     QWidget* win = r.frontEnd.window(f);
@@ -298,6 +307,7 @@ std::vector<std::string> layoutFaults(ProgramRig& r, Form& f) {
     for (const auto& c : f.controls()) {
         QWidget* w = r.frontEnd.widget(*c);
         if (!w || w == win || c->kind() == Kind::MenuItem || !w->isVisibleTo(win)) continue;
+        if (within && !inside(*c, within)) continue;
         if (w->width() > 0 && w->height() > 0) shown.push_back(c.get());  // an empty caption takes no room
         if (QWidget* p = w->parentWidget(); p && !p->rect().contains(w->geometry()))
             say(c->name() + " reaches out of " + (c->parent() ? c->parent()->name() : std::string("its window")));
@@ -467,6 +477,68 @@ TEST(Layout, EveryWindowIsLegibleAndFitsTheScreen) {
         ProgramRig::settle();
     }
     EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+// Marks that show only while a column is worked (the division's loans and
+// raised digits, the subtraction's borrows, the multiplication's carries):
+// each task typed into its grid as a pupil does, the window checked after
+// every key.
+TEST(Layout, MarksOfAColumnInWorkAreLegible) {
+    struct Typed {
+        const char* cell;
+        const char* keys;  // null: the cell is clicked
+    };
+    struct Task {
+        const char* section;  // the main menu's button
+        const char* grid;     // its group box
+        std::vector<Typed> typed;
+    };
+    const Task tasks[] = {
+        // 5304 : 68, loans "p6" and "p5" under raised 60 and 53; 544 : 68.
+        {"BtDivision", "GrBDivisioni",
+         {{"DvdUnit", "5304"}, {"DvsUnit", "68"}, {"QznUnit", nullptr}, {"QznUnit", "7"}, {"Dv1Decn", "4"},
+          {"Dv1Cent", "5"}, {"Dv1Unit", "4"}, {"QznUnit", "8"}, {"Dv2Unit", "0"}, {"Dv2Decn", "0"}}},
+        // 98765 : 989, 9876 : 989 = 9: the units 6 raised to 86, its loan "p8".
+        {"BtDivision", "GrBDivisioni",
+         {{"DvdUnit", "98765"}, {"DvsUnit", "989"}, {"QznUnit", nullptr}, {"QznUnit", "9"}}},
+        // 502 - 487: a borrow through the 0, labels "12", "-1", then "9" and "4".
+        {"BtSubtraction", "GrBSottrazioni", {{"St1unit", "502"}, {"St2unit", "487"}, {"St3unit", nullptr}, {"St3unit", "5"},
+                           {"St3decn", "1"}, {"St3cent", "0"}}},
+        // 98 x 97: carries of 5 and 6.
+        {"BtMoltiplication", "GrBMoltiplicazioni", {{"Mo1unit", "98"}, {"Mo2unit", "97"}, {"Mo3unit", nullptr}, {"Mo3unit", "6"},
+                              {"Mo3decn", "8"}, {"Mo3cent", "6"}}},
+    };
+    ProgramRig r;
+    auto* menu = r.program->mainWindow();
+    std::vector<std::string> faults;
+    std::set<std::string> seen;  // the marks shown on the way
+    for (const Task& t : tasks) {
+        menu->find(t.section)->click();
+        ProgramRig::settle();
+        Form* f = nullptr;
+        for (const auto& w : r.program->windows())
+            if (w->name() == "FormNUM") f = w.get();
+        ASSERT_NE(f, nullptr);
+        for (const Typed& k : t.typed) {
+            Control& c = *f->find(k.cell);
+            if (k.keys) typeInto(r.app, c, k.keys);
+            else r.app.userClick(c);
+            r.app.processMessages();
+            ProgramRig::settle();
+            for (const std::string& s : layoutFaults(r, *f, f->find(t.grid)))
+                faults.push_back(std::string(t.section) + " " + k.cell + " " + (k.keys ? k.keys : "click") + " → " + s);
+            for (const auto& c : f->controls())
+                if (QWidget* w = r.frontEnd.widget(*c); w && w->isVisible() && matches("Pr[Dd]v.*|RiporSt.*|MRipor.*", c->name()))
+                    if (const QString text = shownText(*c, w); !text.isEmpty()) seen.insert(text.toStdString());
+        }
+        static_cast<nb::arith::TFormNUM*>(f)->BtCancella->click();
+        static_cast<nb::arith::TFormNUM*>(f)->endMouseLock();
+        f->hide();
+        ProgramRig::settle();
+    }
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+    const std::set<std::string> marks{"p6", "p5", "60", "53", "54", "64", "p8", "86", "12", "-1", "9", "4", "5", "6"};
+    EXPECT_TRUE(std::includes(seen.begin(), seen.end(), marks.begin(), marks.end()));
 }
 
 TEST(Startup, TheMainMenuShowsFirstAndTheOtherWindowsFollowBeforeAnyInput) {

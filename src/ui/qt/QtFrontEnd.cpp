@@ -887,9 +887,12 @@ void QtFrontEnd::applyExtras(Control& c) {
             auto* le = static_cast<QLineEdit*>(w);
             le->setEchoMode(e.passwordChar ? QLineEdit::Password : QLineEdit::Normal);
             le->setMaxLength(e.maxLength > 0 ? e.maxLength : 32767);
-            // A one-digit cell gives its digit the margins inside its frame:
-            // a large digit shows whole rather than scrolled against the edge.
-            if (e.maxLength == 1) le->setTextMargins(-2, 0, -2, 0);
+            le->setFrame(e.frame);
+            // A one-digit cell gives its digit the margins inside its frame,
+            // and a mark without a frame its text the whole box: a large digit
+            // or a two-character mark shows whole rather than scrolled against
+            // the edge.
+            if (e.maxLength == 1 || !e.frame) le->setTextMargins(-2, 0, -2, 0);
             else le->setTextMargins(0, 0, 0, 0);
             break;
         }
