@@ -63,7 +63,7 @@ const LoadRow kRows[] = {
     // a chain of quotients is worked from the left in every tutor, so no
     // step pairs 1:6 into a divisor 0 (4:1:6, 4:6, 0) nor 4:2 out of turn
     {"QuotientChainFromTheLeft", "(8):(2):1:6=", true, true, true, true},
-    {"LongerQuotientChainFromTheLeft", "(48):(2):4:2=", true, true, true, true},
+    {"ChainPairedOneAtATime", "(48):(2):4:2=", true, true, true, true},
     // a number alone in a bracket inside a group of that kind is one of the
     // group's numbers in the integer tutor and the positive grid ([4:2], 2);
     // the signed grid's pair takes the group's opening bracket with it and the
