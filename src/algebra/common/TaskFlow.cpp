@@ -44,7 +44,14 @@ void TaskFlow::formCreate() {
 void TaskFlow::followStepLine(int line, const std::string& row) {
     if (taskEnded || line < 2 || line >= static_cast<int>(worksheet.lines().size())) return;
     const std::string& shown = worksheet.lines()[static_cast<std::size_t>(line)];
-    if (row.compare(0, shown.size(), shown) == 0) return;
+    // Only a take-back rewrites the line: while every character it shows is
+    // still in the row, in order, the pupil has only added to it (digits
+    // typed after the last operator, or into a cell a click went back to),
+    // and the line waits for the next operator key.
+    std::size_t held = 0;
+    for (char c : row)
+        if (held < shown.size() && c == shown[held]) ++held;
+    if (held == shown.size()) return;
     replaceWorksheetLine(line, row);
 }
 

@@ -129,7 +129,9 @@ public:
     // typed, written at that key. What the pupil takes back (Backspace over
     // the operator, or over the cell before it) leaves the line at once: a
     // line that shows more than the row `row` now holds is written again from
-    // it. A line not written yet stays so.
+    // it. What the pupil only adds (digits after the last operator, or in a
+    // cell a click went back to) waits for the next operator key. A line not
+    // written yet stays so.
     void followStepLine(int line, const std::string& row);
     // The same after a key typed into a box of a step row, before the box
     // applies it: `box` is that box's text in a copy of the row, which

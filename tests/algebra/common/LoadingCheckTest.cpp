@@ -1,7 +1,7 @@
 // The loading check of every tutor's planner under the step guard: a task is
 // taken only if the tutor's own steps work it to the end without a step the
 // guard refuses (a division by 0 a step makes, a copy loop, a pair computed
-// from a base instead of its power, two pairs of a chain in one step).
+// from a base instead of its power).
 #include <gtest/gtest.h>
 
 #include "algebra/common/StepGuard.h"
@@ -58,14 +58,19 @@ TEST_P(LoadingCheckTable, TakesOnlyWhatTheTutorsStepsFinish) {
 const LoadRow kRows[] = {
     {"Brackets", "{[(2+3)*4]-5}:3=", true, true, true, true},
     {"PairAndRuns", "2+3*4+5=", true, true, true, true},
-    // a number alone in its brackets is one operand of the chain: every
-    // planner works 8:2 first, never 8:2 and 1:6 at once (4:0)
-    {"DivisionByZeroAStepMakes", "(8):(2):1:6=", true, true, true, true},
-    {"CopyLoopSquare", "[8:[2]:2]=", false, false, false, false},
-    {"CopyLoopRound", "(2*(3)*4)=", false, false, false, false},
-    {"CopyLoopCurly", "{8:{2}:2}=", false, false, false, false},
-    // likewise 48:2 first, never 48:2 and 4:2 at once (24:2)
-    {"TwoPairsOfAChain", "(48):(2):4:2=", true, true, true, true},
+    // 2:4 is 0 in whole numbers: the step after it divides by 0
+    {"DivisionByZeroAStepMakes", "8:(2:4)=", false, false, false, false},
+    // a chain of quotients is worked from the left in every tutor, so no
+    // step pairs 1:6 into a divisor 0 (4:1:6, 4:6, 0) nor 4:2 out of turn
+    {"QuotientChainFromTheLeft", "(8):(2):1:6=", true, true, true, true},
+    {"ChainPairedOneAtATime", "(48):(2):4:2=", true, true, true, true},
+    // a number alone in a bracket inside a group of that kind is one of the
+    // group's numbers in the integer tutor and the positive grid ([4:2], 2);
+    // the signed grid's pair takes the group's opening bracket with it and the
+    // power tutor's planner lays the row back: neither finishes the line
+    {"LoneNumberInItsGroupSquare", "[8:[2]:2]=", true, true, false, false},
+    {"LoneNumberInItsGroupRound", "(2*(3)*4)=", true, true, false, false},
+    {"LoneNumberInItsGroupCurly", "{8:{2}:2}=", true, true, false, false},
     // a lone number: the step rows of these tutors could never end it
     {"LoneNumber", "5=", false, false, false, true},
     {"NegativeFirst", "(-12)+3*2=", false, false, true, true},

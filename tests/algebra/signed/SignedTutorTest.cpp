@@ -228,8 +228,8 @@ TEST_F(Fixture, ASignRefusedBeforeACopyCountsAsItsMessage) {
 
 // The line of the step in work never shows what the pupil took back: an
 // operator taken by Backspace (in its cell, or from the empty cell after it)
-// leaves the line at once; a worksheet the pupil shortened keeps no stray
-// partial line.
+// leaves the line at once, and only what is taken back does; a worksheet the
+// pupil shortened keeps no stray partial line.
 TEST_F(Fixture, TheStepLineFollowsWhatIsTakenBack) {
     for (Grid g : {Grid::Positive, Grid::Signed}) {
         start(g, "2*3+4=");
@@ -249,6 +249,23 @@ TEST_F(Fixture, TheStepLineFollowsWhatIsTakenBack) {
         tutor.worksheet.setText("x");
         type("6q4 ");
         EXPECT_EQ(tutor.worksheet.text(), "x\r\n\r\n6+4=") << static_cast<int>(g);
+        tutor.clearAll();
+
+        // Digits added to a cell a click went back to take nothing back: the
+        // line waits for the next operator key; a Backspace over a digit it
+        // shows rewrites it.
+        start(g, "2+3*4=");
+        window.focus = {'B', 3};
+        type("59");
+        window.focus = {'B', 1};
+        type("2q");
+        EXPECT_EQ(tutor.worksheet.line(2), "2+59");
+        window.focus = {'B', 2};
+        type("12");
+        EXPECT_EQ(tutor.worksheet.line(2), "2+59");
+        window.focus = {'B', 3};
+        type("\b");
+        EXPECT_EQ(tutor.worksheet.line(2), rowToString(tutor.row('B')));
         tutor.clearAll();
     }
 }

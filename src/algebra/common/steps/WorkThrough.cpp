@@ -269,7 +269,11 @@ bool workableStepByStep(const Row& rowA, bool signs, bool (*mark)(Row&)) {
     mark(W);
     // Each step takes an operation away: far fewer steps than this.
     for (int steps = 0; steps < 64; ++steps) {
-        const auto line = stepByValues(W);
+        // The positive grid's step rows read the row above as its marker
+        // does, a bracket round a single number inside a group of its kind
+        // as none ((2*(3)*4) steps to (6*4)); the signed grid's keep it, the
+        // bracket of a negative number.
+        const auto line = stepByValues(signs ? W : withoutEnclosedSingles(W));
         if (!line) return false;
         if (judgeMarkedStep<WholeArithmetic>(markedRowString(W), *line) != StepVerdict::Taken) return false;
         Row X = makeRow(W.letter);
