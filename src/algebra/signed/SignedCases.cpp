@@ -254,23 +254,26 @@ bool squareAlone(const C& x, int j) { return ao(x, Square, j) && ac(x, Square, j
 bool curlyAlone(const C& x, int j) { return ao(x, Curly, j) && ac(x, Curly, j); }
 
 // One bracket of row A round cell k closes right there, none opens in front of
-// the next cell: the negative result's own bracket closes after it.
+// the next cell: the bracket row B opened in front of the result closes after
+// it. A negative result keeps it as its own; a positive one was made to copy it
+// (the pair's brackets stay), so its closer must be taken too, or the row could
+// never be completed.
 void ownCloser(C& x, Kind kd) {
     const int k = x.k;
     map(x, kd);
-    if (!(ao(x, kd, k) && ac(x, kd, k) && !ao(x, kd, k + 1) && !bc(x, kd, k + 1) && x.negative)) return;
+    if (!(ao(x, kd, k) && ac(x, kd, k) && !ao(x, kd, k + 1) && !bc(x, kd, k + 1))) return;
     if (is(x, kd) && bo(x, kd, k)) take(x, kd, k);
     else if (!x.roundClosedNow && bo(x, kd, k) && !bc(x, kd, k)) refuseNow(x, closeMessage(kd));
 }
 
 // The result alone in its own bracket inside an outer one that closes after
-// the pair: the outer closer follows it. Once row B has closed a square own
-// bracket, another key is told the curly one.
+// the pair: the outer closer follows it, whatever the result's sign (as its
+// own closer does). Once row B has closed a square own bracket, another key is
+// told the curly one.
 void outerAfterOwn(C& x, Kind own, Kind outer, bool refuseOnceOwnClosed) {
     const int k = x.k;
     map(x, outer);
-    if (!(ao(x, own, k) && ac(x, own, k) && !ao(x, own, k + 1) && !bc(x, own, k + 1) && ac(x, outer, k + 1) &&
-          x.negative))
+    if (!(ao(x, own, k) && ac(x, own, k) && !ao(x, own, k + 1) && !bc(x, own, k + 1) && ac(x, outer, k + 1)))
         return;
     if (is(x, outer)) take(x, outer, k);
     else if (refuseOnceOwnClosed && !x.roundClosedNow && bo(x, own, k) && bc(x, own, k))

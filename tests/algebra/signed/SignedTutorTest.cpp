@@ -192,6 +192,30 @@ TEST_F(Fixture, ASignedResultTakesItsOwnBracket) {
     EXPECT_EQ(tutor.display.Label7, "Résultat global:");
 }
 
+// A pair whose first number stands alone in row A's bracket keeps that bracket
+// round its result, whatever the result's sign: the closer(s) the pupil was
+// made to open are taken after it, so the row can be completed.
+TEST_F(Fixture, APairResultClosesTheLoneBracketItWasGiven) {
+    struct Case {
+        const char* task;
+        const char* step;  // typed in row B
+        const char* line;  // the step it writes
+    };
+    const Case cases[] = {{"(2)*1*5=", "d2ce5 ", "(2)*5="},
+                          {"4+(7)*0=", "4qd0c ", "4+(0)="},
+                          {"(2):1-3=", "d2cw3 ", "(2)-3="},
+                          {"[2]*3+1=", "s6xq1 ", "[6]+1="},
+                          {"[(2)*3]+1=", "sd6cxq1 ", "[(6)]+1="},
+                          {"(-2)*1*5=", "d-2ce5 ", "(-2)*5="}};
+    for (const Case& c : cases) {
+        start(Grid::Signed, c.task);
+        type(c.step);
+        EXPECT_EQ(tutor.worksheet.line(2), c.line) << c.task;
+        EXPECT_EQ(tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc, 0) << c.task << " " << said();
+        tutor.clearAll();
+    }
+}
+
 // A task line refused at loading leaves nothing in the task's worksheet:
 // every heading there stands over its expression.
 TEST_F(Fixture, ARefusedTaskLineLeavesNoBareHeading) {
