@@ -496,11 +496,13 @@ constexpr CloseRule kCloseRules[] = {
          if (is(x, Square)) put(x, Square, k + 1);
          else refuseKey(x.host, x.v, "Close square ", ErrorKind::Brackets);
      }},
-    // After a complete copy, innermost first, each missing closer named.
+    // After a complete copy, innermost first, each missing closer named: only
+    // of a bracket row B has open (a lone number's bracket the opening rules
+    // refused in front of the copy has no closer to wait for).
     {"C1", CloseRule::AfterCopy,
      [](C& x) {
          map(x, Round);
-         if (!(ac(x, Round, x.k) && !bc(x, Round, x.k))) return;
+         if (!(ac(x, Round, x.k) && !bc(x, Round, x.k) && x.open.round)) return;
          if (is(x, Round)) put(x, Round, x.k);
          else deny(x, "Close round ");
      }},
@@ -508,7 +510,7 @@ constexpr CloseRule kCloseRules[] = {
      [](C& x) {
          if (is(x, Round)) return;
          map(x, Square);
-         if (!(ac(x, Square, x.k) && !bc(x, Square, x.k))) return;
+         if (!(ac(x, Square, x.k) && !bc(x, Square, x.k) && x.open.square)) return;
          if (is(x, Square)) put(x, Square, x.k);
          else deny(x, "Close square ");
      }},
@@ -516,7 +518,7 @@ constexpr CloseRule kCloseRules[] = {
      [](C& x) {
          if (is(x, Round) || is(x, Square)) return;
          map(x, Curly);
-         if (!(ac(x, Curly, x.k) && !bc(x, Curly, x.k))) return;
+         if (!(ac(x, Curly, x.k) && !bc(x, Curly, x.k) && x.open.curly)) return;
          if (is(x, Curly)) put(x, Curly, x.k);
          else deny(x, "Close curly ");
      }},

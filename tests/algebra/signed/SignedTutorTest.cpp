@@ -216,6 +216,26 @@ TEST_F(Fixture, APairResultClosesTheLoneBracketItWasGiven) {
     }
 }
 
+// A copied number alone in its round bracket inside a square group loses the
+// bracket (the opening rules refuse "(" there); nothing then waits for its
+// ")": the operator after it is taken. A signed one keeps both.
+TEST_F(Fixture, ACopyWaitsOnlyForTheClosersItOpened) {
+    struct Case {
+        const char* task;
+        const char* step;
+        const char* line;
+    };
+    const Case cases[] = {{"[(9)*(4+3)+1]=", "s9e7q1x ", "[9*7+1]="},
+                          {"[(-9)*(4+3)+1]=", "sd-9ce7q1x ", "[(-9)*7+1]="}};
+    for (const Case& c : cases) {
+        start(Grid::Signed, c.task);
+        type(c.step);
+        EXPECT_EQ(tutor.worksheet.line(2), c.line) << c.task;
+        EXPECT_EQ(tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc, 0) << c.task << " " << said();
+        tutor.clearAll();
+    }
+}
+
 // A task line refused at loading leaves nothing in the task's worksheet:
 // every heading there stands over its expression.
 TEST_F(Fixture, ARefusedTaskLineLeavesNoBareHeading) {
