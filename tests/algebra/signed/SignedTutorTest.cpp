@@ -236,6 +236,16 @@ TEST_F(Fixture, ACopyWaitsOnlyForTheClosersItOpened) {
     }
 }
 
+// The positive grid copies a number alone in its round bracket inside a curly
+// group as the integer rows do: the round bracket holds that one column, so
+// the digit after "{" is taken whatever the next column closes.
+TEST_F(Fixture, PositiveGridCopiesALoneNumberInsideACurlyGroup) {
+    start(Grid::Positive, "{(6)*[(3)+5]+4}*4-6=");
+    type("a6es8xq4ze4w6 ");
+    EXPECT_EQ(tutor.worksheet.line(2), "{6*[8]+4}*4-6=");
+    EXPECT_EQ(tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc, 0) << said();
+}
+
 // A task line refused at loading leaves nothing in the task's worksheet:
 // every heading there stands over its expression.
 TEST_F(Fixture, ARefusedTaskLineLeavesNoBareHeading) {

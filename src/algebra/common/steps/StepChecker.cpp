@@ -156,7 +156,9 @@ CaseSituation caseSituation(const Row& W, int k, bool cellEmpty, bool redPairMar
     const Kind innermost = (st.above & kRoundBit) ? Round : (st.above & kSquareBit) ? Square : Curly;
     if (W.has(k + 1)) {
         const Cell& next = W.cell(k + 1);
-        st.innermostClosesNext = st.above != 0 && next.closes(innermost);
+        // A bracket that closes round the cell's own number holds one column,
+        // not the two worked here, whatever the next cell closes.
+        st.innermostClosesNext = st.above != 0 && !above.closes(innermost) && next.closes(innermost);
         st.roundClosesNext = next.closes(Round);
     }
     return st;

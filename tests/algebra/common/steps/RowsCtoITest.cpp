@@ -130,6 +130,10 @@ const Typed kFaults[] = {
     {"EqualsTooEarlyC", 'C', "5*2+12=", "10+1=", "10+", false},
     {"EqualsInEmptyCellE", 'E', "5*2+12=", "10+=", "10+", false},
     {"EqualsTooEarlyH", 'H', "5*2+12=", "10+1=2=", "10+12=", true},
+    // a number alone in a round bracket inside a curly group, its next column
+    // in a bracket of its own: the bracket holds one column, the copy drops it
+    {"LoneNumberInACurlyGroupB", 'B', "{(6)*[(3)+5]+4}*4-6=", "{6*[8]+4}*4-6=", "{6*[8]+4}*4-6=", true},
+    {"LoneNumberInACurlyGroupE", 'E', "{(6)*[(3)+5]+4}*4-6=", "{6*[8]+4}*4-6=", "{6*[8]+4}*4-6=", true},
     // 8: the "{(" cases in every later row
     {"CurlyRoundC", 'C', "{(2+3)*4}:2=", "{5*4}:2=", "{5*4}:2=", true},
     {"CurlyRoundF", 'F', "{(2+3)*4}:2=", "{5*4}:2=", "{5*4}:2=", true},
