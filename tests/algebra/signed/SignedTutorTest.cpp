@@ -206,7 +206,9 @@ TEST_F(Fixture, APairResultClosesTheLoneBracketItWasGiven) {
                           {"(2):1-3=", "d2cw3 ", "(2)-3="},
                           {"[2]*3+1=", "s6xq1 ", "[6]+1="},
                           {"[(2)*3]+1=", "sd6cxq1 ", "[(6)]+1="},
-                          {"(-2)*1*5=", "d-2ce5 ", "(-2)*5="}};
+                          {"(-2)*1*5=", "d-2ce5 ", "(-2)*5="},
+                          // both numbers alone in their brackets: the brackets go with the pair
+                          {"(7)*(0)-3=", "0w3 ", "0-3="}};
     for (const Case& c : cases) {
         start(Grid::Signed, c.task);
         type(c.step);

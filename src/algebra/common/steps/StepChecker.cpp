@@ -156,9 +156,10 @@ CaseSituation caseSituation(const Row& W, int k, bool cellEmpty, bool redPairMar
     const Kind innermost = (st.above & kRoundBit) ? Round : (st.above & kSquareBit) ? Square : Curly;
     if (W.has(k + 1)) {
         const Cell& next = W.cell(k + 1);
-        // A bracket that closes round the cell's own number holds one column,
-        // not the two worked here, whatever the next cell closes.
-        st.innermostClosesNext = st.above != 0 && !above.closes(innermost) && next.closes(innermost);
+        // A copy's bracket that closes round its own number holds that one
+        // column, not two, whatever the next cell closes ({(6)*[(3)+5]}).
+        const bool ownColumnOnly = above.closes(innermost) && copiedAt(W, k);
+        st.innermostClosesNext = st.above != 0 && !ownColumnOnly && next.closes(innermost);
         st.roundClosesNext = next.closes(Round);
     }
     return st;
