@@ -4,6 +4,7 @@
 
 #include "Oracle.h"
 #include "Pupil.h"
+#include "Tutors.h"
 
 namespace soak {
 namespace {
@@ -102,6 +103,33 @@ TEST(PupilTasks, EveryTaskKeepsItsShape) {
             if (!shape.signs) EXPECT_GE(t.smallest, 0) << task;
             if (!shape.powers) EXPECT_EQ(task.find('^'), std::string::npos) << task;
             EXPECT_EQ(task.back(), '=');
+        }
+    }
+}
+
+// The pupil reads the power tutor's colours as its step plan does: a
+// bracket's power is worked when its number is fuchsia with the exponent; an
+// exponent left fuchsia over a teal number (the marker's run pass turned the
+// number back) is copied.
+TEST(PupilReading, ABracketPowerIsWorkedOnlyWithItsNumber) {
+    const struct {
+        const char* task;
+        const char* next;  // the first row the pupil would type
+    } cases[] = {
+        {"-5-(0)^2*1*12*(3^1-2)+(-5)=", "-5-(0)^2*1*12*(3-2)+(-5)"},
+        {"1+(3)^2*4+(5^2+1)=", "1+(3)^2*4+(25+1)"},
+        {"2*(3)^2+1=", "2*9+1"},
+    };
+    for (const auto& c : cases) {
+        for (const TutorKind& kind : tutorKinds()) {
+            if (std::string(kind.name) != "powers") continue;
+            auto t = kind.make();
+            t->start(c.task);
+            const auto above = t->above();
+            ASSERT_TRUE(above) << c.task;
+            const auto rows = nextRows(*above, t->signedRows());
+            ASSERT_FALSE(rows.empty()) << c.task;
+            EXPECT_EQ(rows[0], c.next) << c.task;
         }
     }
 }
