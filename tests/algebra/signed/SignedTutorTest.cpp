@@ -248,6 +248,19 @@ TEST_F(Fixture, PositiveGridCopiesALoneNumberInsideACurlyGroup) {
     EXPECT_EQ(tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc, 0) << said();
 }
 
+// Backspace over the operator typed after a pair's result goes back to the
+// result's cell, past the pair's empty second column, in both grids; the
+// operator typed again there is taken.
+TEST_F(Fixture, BackspaceOverAPairsOperatorGoesBackToItsResult) {
+    for (Grid g : {Grid::Positive, Grid::Signed}) {
+        start(g, "2*3+4=");
+        type("6q\bq4 ");
+        EXPECT_EQ(tutor.worksheet.line(2), "6+4=");
+        EXPECT_EQ(tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc, 0) << said();
+        tutor.clearAll();
+    }
+}
+
 // A task line refused at loading leaves nothing in the task's worksheet:
 // every heading there stands over its expression.
 TEST_F(Fixture, ARefusedTaskLineLeavesNoBareHeading) {
