@@ -393,7 +393,10 @@ constexpr CloseRule kCloseRules[] = {
              put(x, Curly, k);
              return;
          }
-         if ((bo(x, Round, k) && !bc(x, Round, k) && squareAlone(x, k + 1)) ||
+         // The result's own round bracket, still open, closes first: the
+         // curly one waits for it (the second number alone in a square or a
+         // round bracket of its own).
+         if ((bo(x, Round, k) && !bc(x, Round, k) && (squareAlone(x, k + 1) || roundAlone(x, k + 1))) ||
              (bo(x, Round, k + 1) && bc(x, Round, k + 1)))
              x.roundClosedNow = true;
          if (!x.roundClosedNow) refuseNow(x, "Close curly ");

@@ -208,7 +208,9 @@ TEST_F(Fixture, APairResultClosesTheLoneBracketItWasGiven) {
                           {"[(2)*3]+1=", "sd6cxq1 ", "[(6)]+1="},
                           {"(-2)*1*5=", "d-2ce5 ", "(-2)*5="},
                           // both numbers alone in their brackets: the brackets go with the pair
-                          {"(7)*(0)-3=", "0w3 ", "0-3="}};
+                          {"(7)*(0)-3=", "0w3 ", "0-3="},
+                          // ... inside a curly group: the round bracket closes before the curly one
+                          {"{5+(8)*(-12)}=", "a5qd-96cz ", "{5+(-96)}="}};
     for (const Case& c : cases) {
         start(Grid::Signed, c.task);
         type(c.step);
