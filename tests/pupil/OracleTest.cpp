@@ -2,6 +2,8 @@
 // truth the soak checks the tutors against must itself be right.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Oracle.h"
 #include "Pupil.h"
 #include "Tutors.h"
@@ -131,6 +133,21 @@ TEST(PupilReading, ABracketPowerIsWorkedOnlyWithItsNumber) {
             ASSERT_FALSE(rows.empty()) << c.task;
             EXPECT_EQ(rows[0], c.next) << c.task;
         }
+    }
+}
+
+// Every way of writing a row is offered, however many lone numbers it holds:
+// here the signed first number's kept bracket is the only way the tutor takes.
+TEST(PupilReading, EveryWayOfARowWithManyLoneNumbers) {
+    for (const TutorKind& kind : tutorKinds()) {
+        if (std::string(kind.name) != "signed") continue;
+        auto t = kind.make();
+        t->start("(-3)*[8-(-13)]+(7)-[15-(-6)]+14=");
+        const auto above = t->above();
+        ASSERT_TRUE(above);
+        const auto rows = nextRows(*above, t->signedRows());
+        EXPECT_EQ(rows.size(), 64u);
+        EXPECT_NE(std::find(rows.begin(), rows.end(), "(-3)*21+7-21+14"), rows.end());
     }
 }
 
