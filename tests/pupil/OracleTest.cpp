@@ -2,8 +2,11 @@
 // truth the soak checks the tutors against must itself be right.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Oracle.h"
 #include "Pupil.h"
+#include "Tutors.h"
 
 namespace soak {
 namespace {
@@ -103,6 +106,48 @@ TEST(PupilTasks, EveryTaskKeepsItsShape) {
             if (!shape.powers) EXPECT_EQ(task.find('^'), std::string::npos) << task;
             EXPECT_EQ(task.back(), '=');
         }
+    }
+}
+
+// The pupil reads the power tutor's colours as its step plan does: a
+// bracket's power is worked when its number is fuchsia with the exponent; an
+// exponent left fuchsia over a teal number (the marker's run pass turned the
+// number back) is copied.
+TEST(PupilReading, ABracketPowerIsWorkedOnlyWithItsNumber) {
+    const struct {
+        const char* task;
+        const char* next;  // the first row the pupil would type
+    } cases[] = {
+        {"-5-(0)^2*1*12*(3^1-2)+(-5)=", "-5-(0)^2*1*12*(3-2)+(-5)"},
+        {"1+(3)^2*4+(5^2+1)=", "1+(3)^2*4+(25+1)"},
+        {"2*(3)^2+1=", "2*9+1"},
+    };
+    for (const auto& c : cases) {
+        for (const TutorKind& kind : tutorKinds()) {
+            if (std::string(kind.name) != "powers") continue;
+            auto t = kind.make();
+            t->start(c.task);
+            const auto above = t->above();
+            ASSERT_TRUE(above) << c.task;
+            const auto rows = nextRows(*above, t->signedRows());
+            ASSERT_FALSE(rows.empty()) << c.task;
+            EXPECT_EQ(rows[0], c.next) << c.task;
+        }
+    }
+}
+
+// Every way of writing a row is offered, however many lone numbers it holds:
+// here the signed first number's kept bracket is the only way the tutor takes.
+TEST(PupilReading, EveryWayOfARowWithManyLoneNumbers) {
+    for (const TutorKind& kind : tutorKinds()) {
+        if (std::string(kind.name) != "signed") continue;
+        auto t = kind.make();
+        t->start("(-3)*[8-(-13)]+(7)-[15-(-6)]+14=");
+        const auto above = t->above();
+        ASSERT_TRUE(above);
+        const auto rows = nextRows(*above, t->signedRows());
+        EXPECT_EQ(rows.size(), 64u);
+        EXPECT_NE(std::find(rows.begin(), rows.end(), "(-3)*21+7-21+14"), rows.end());
     }
 }
 

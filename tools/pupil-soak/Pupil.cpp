@@ -34,7 +34,9 @@ Tok number(const mpq_class& v) {
 // computed negative number bare or in its own round brackets.
 void bracketChoices(const Toks& t, const std::vector<bool>& computed, std::size_t from,
                     std::vector<std::pair<Toks, std::vector<bool>>>& out) {
-    if (out.size() >= 32) return;
+    // room for every way of a row with several lone numbers: a way cut off
+    // here may be the only one the tutor takes
+    if (out.size() >= 256) return;
     for (std::size_t i = from; i + 2 < t.size(); ++i) {
         if (t[i].type == Tok::Open && t[i + 1].type == Tok::Num && t[i + 2].type == Tok::Close && t[i + 2].exp < 0) {
             const bool mustKeep = t[i + 1].value < 0 && i > 0 && t[i - 1].type == Tok::Op;
@@ -62,7 +64,7 @@ void bracketChoices(const Toks& t, const std::vector<bool>& computed, std::size_
 }
 
 void signChoices(const Toks& t, const std::vector<bool>& computed, std::size_t from, std::vector<std::string>& out) {
-    if (out.size() >= 64) return;
+    if (out.size() >= 512) return;
     for (std::size_t i = from; i < t.size(); ++i) {
         const bool bracketed =
             i > 0 && t[i - 1].type == Tok::Open && i + 1 < t.size() && t[i + 1].type == Tok::Close;

@@ -1,12 +1,16 @@
 #pragma once
 // The soak's counts for one tutor, and the shortest reproduction of each
-// fault class it met.
+// fault class it met. With PUPIL_ALL=FILE every fault met is also appended to
+// FILE, one line each ("tutor<TAB>class<TAB>reproduction"), to sort a class by its causes.
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
 namespace soak {
 
 struct Tally {
+    std::string name;  // the tutor's
     long tasks = 0, right = 0, wrong = 0, stuck = 0, loops = 0, lost = 0, skipped = 0;
     std::map<std::string, std::string> repro;  // the shortest per class
     std::map<std::string, long> times;         // faults per class
@@ -15,6 +19,16 @@ struct Tally {
         ++times[kind];
         auto it = repro.find(kind);
         if (it == repro.end() || what.size() < it->second.size()) repro[kind] = what;
+        if (FILE* f = allFaults()) std::fprintf(f, "%s\t%s\t%s\n", name.c_str(), kind.c_str(), what.c_str());
+    }
+
+private:
+    static FILE* allFaults() {
+        static FILE* f = [] {
+            const char* path = std::getenv("PUPIL_ALL");
+            return path && *path ? std::fopen(path, "a") : nullptr;
+        }();
+        return f;
     }
 };
 

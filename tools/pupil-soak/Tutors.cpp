@@ -59,7 +59,10 @@ std::optional<Toks> tokensOf(const Row& row, int width, ExpOf expOf) {
                 Tok close = bracket(Tok::Close, nb::alg::closeChar(kind));
                 const auto [exp, expColour] = expOf(c, kind);
                 close.exp = exp;
-                close.colour = expColour;
+                // A bracket's power is worked when its number is fuchsia with
+                // it: a fuchsia exponent over a teal number is one the marker
+                // left from an earlier pass, and the step copies it.
+                close.colour = expColour == 'F' && colourOf(c.number.colour) == 'F' ? 'F' : 'T';
                 t.push_back(close);
             }
         if (!c.op.empty() && c.op.text != "=") {

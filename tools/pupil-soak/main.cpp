@@ -451,6 +451,7 @@ int main(int argc, char** argv) {
     // count) and prints its line.
     auto soakOne = [&](const char* name, Tally& tally, const std::function<void()>& one) {
         const auto t0 = std::chrono::steady_clock::now();
+        tally.name = name;
         auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
         while (seconds > 0 ? spent() < share : tally.tasks < minimum) one();
         std::printf("%s: tasks %ld, right %ld, wrong results %ld, stuck %ld, loops %ld, lost lines %ld\n", name,

@@ -238,6 +238,16 @@ bool backspaceCleanUp(Row& row, int k, bool allOpeners) {
     return k > 1 && row.cell(k - 1).op.empty();
 }
 
+int backspaceTarget(const Row& row, int k) {
+    int j = k - 1;
+    while (j > 1) {
+        const Cell& c = row.cell(j);
+        if (!c.number.empty() || c.opens(Curly) || c.opens(Square) || c.opens(Round)) break;
+        --j;
+    }
+    return std::max(j, 1);
+}
+
 void clearRow(Row& row) {
     clearTexts(row);
     for (Cell& c : row.cells) {

@@ -159,6 +159,12 @@ void colourBracketLabels(Row& row, OpenFlags flags, int lastCell);
 // brackets of the next cell go. Returns whether the focus goes back to cell
 // k - 1, which it does when that cell's operator is empty.
 bool backspaceCleanUp(Row& row, int k, bool allOpeners);
+// Where the focus goes back to from cell k: the nearest cell before it that
+// holds what the pupil typed (a number or an opening bracket), cell 1 at the
+// least. A pair's second column stays empty in the step row, so Backspace over
+// the operator written after it goes back to the pair's result, not into that
+// empty column, where the next keys would be lost.
+int backspaceTarget(const Row& row, int k);
 
 // Over cells 1..k, an operator stands between every two numbers (a number's
 // operator may stand in a later empty cell, as where a result spans two

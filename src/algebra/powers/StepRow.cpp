@@ -442,12 +442,14 @@ bool StepRow::openedPastPair(Ctx& c, Kind kind) const {
     return c.negativeResult() && c.b.cell(c.m.k).opens(kind) && !c.a.cell(c.item->lastColumn).closes(kind);
 }
 
-// A closer is written after the item's last column. A square or curly bracket
+// A closer is written where closerCell puts it. A square or curly bracket
 // that row A closes after a run's last column goes through the closing-bracket
-// check, with the very key typed.
+// check, with the very key typed, which writes it there; a pair's closers
+// stand after its result, so the check (which writes after the last column)
+// is not theirs: the row would close the bracket twice and never be complete.
 void StepRow::writeCloser(Ctx& c, Kind kind) {
     const char closer = closeChar(kind);
-    if (kind != Round && c.item->lastColumn > c.item->column) {
+    if (kind != Round && c.item->lastColumn > c.item->column && &c.closerCell(kind) == &c.end()) {
         const ClosingCheck r =
             CheckClosingBracket(c.a, c.b, t_.openB, c.item->lastColumn, closer, t_.report());
         if (r.missing) {

@@ -254,23 +254,26 @@ bool squareAlone(const C& x, int j) { return ao(x, Square, j) && ac(x, Square, j
 bool curlyAlone(const C& x, int j) { return ao(x, Curly, j) && ac(x, Curly, j); }
 
 // One bracket of row A round cell k closes right there, none opens in front of
-// the next cell: the negative result's own bracket closes after it.
+// the next cell: the bracket row B opened in front of the result closes after
+// it. A negative result keeps it as its own; a positive one was made to copy it
+// (the pair's brackets stay), so its closer must be taken too, or the row could
+// never be completed.
 void ownCloser(C& x, Kind kd) {
     const int k = x.k;
     map(x, kd);
-    if (!(ao(x, kd, k) && ac(x, kd, k) && !ao(x, kd, k + 1) && !bc(x, kd, k + 1) && x.negative)) return;
+    if (!(ao(x, kd, k) && ac(x, kd, k) && !ao(x, kd, k + 1) && !bc(x, kd, k + 1))) return;
     if (is(x, kd) && bo(x, kd, k)) take(x, kd, k);
     else if (!x.roundClosedNow && bo(x, kd, k) && !bc(x, kd, k)) refuseNow(x, closeMessage(kd));
 }
 
 // The result alone in its own bracket inside an outer one that closes after
-// the pair: the outer closer follows it. Once row B has closed a square own
-// bracket, another key is told the curly one.
+// the pair: the outer closer follows it, whatever the result's sign (as its
+// own closer does). Once row B has closed a square own bracket, another key is
+// told the curly one.
 void outerAfterOwn(C& x, Kind own, Kind outer, bool refuseOnceOwnClosed) {
     const int k = x.k;
     map(x, outer);
-    if (!(ao(x, own, k) && ac(x, own, k) && !ao(x, own, k + 1) && !bc(x, own, k + 1) && ac(x, outer, k + 1) &&
-          x.negative))
+    if (!(ao(x, own, k) && ac(x, own, k) && !ao(x, own, k + 1) && !bc(x, own, k + 1) && ac(x, outer, k + 1)))
         return;
     if (is(x, outer)) take(x, outer, k);
     else if (refuseOnceOwnClosed && !x.roundClosedNow && bo(x, own, k) && bc(x, own, k))
@@ -390,7 +393,10 @@ constexpr CloseRule kCloseRules[] = {
              put(x, Curly, k);
              return;
          }
-         if ((bo(x, Round, k) && !bc(x, Round, k) && squareAlone(x, k + 1)) ||
+         // The result's own round bracket, still open, closes first: the
+         // curly one waits for it (the second number alone in a square or a
+         // round bracket of its own).
+         if ((bo(x, Round, k) && !bc(x, Round, k) && (squareAlone(x, k + 1) || roundAlone(x, k + 1))) ||
              (bo(x, Round, k + 1) && bc(x, Round, k + 1)))
              x.roundClosedNow = true;
          if (!x.roundClosedNow) refuseNow(x, "Close curly ");
@@ -493,11 +499,13 @@ constexpr CloseRule kCloseRules[] = {
          if (is(x, Square)) put(x, Square, k + 1);
          else refuseKey(x.host, x.v, "Close square ", ErrorKind::Brackets);
      }},
-    // After a complete copy, innermost first, each missing closer named.
+    // After a complete copy, innermost first, each missing closer named: only
+    // of a bracket row B has open (a lone number's bracket the opening rules
+    // refused in front of the copy has no closer to wait for).
     {"C1", CloseRule::AfterCopy,
      [](C& x) {
          map(x, Round);
-         if (!(ac(x, Round, x.k) && !bc(x, Round, x.k))) return;
+         if (!(ac(x, Round, x.k) && !bc(x, Round, x.k) && x.open.round)) return;
          if (is(x, Round)) put(x, Round, x.k);
          else deny(x, "Close round ");
      }},
@@ -505,7 +513,7 @@ constexpr CloseRule kCloseRules[] = {
      [](C& x) {
          if (is(x, Round)) return;
          map(x, Square);
-         if (!(ac(x, Square, x.k) && !bc(x, Square, x.k))) return;
+         if (!(ac(x, Square, x.k) && !bc(x, Square, x.k) && x.open.square)) return;
          if (is(x, Square)) put(x, Square, x.k);
          else deny(x, "Close square ");
      }},
@@ -513,7 +521,7 @@ constexpr CloseRule kCloseRules[] = {
      [](C& x) {
          if (is(x, Round) || is(x, Square)) return;
          map(x, Curly);
-         if (!(ac(x, Curly, x.k) && !bc(x, Curly, x.k))) return;
+         if (!(ac(x, Curly, x.k) && !bc(x, Curly, x.k) && x.open.curly)) return;
          if (is(x, Curly)) put(x, Curly, x.k);
          else deny(x, "Close curly ");
      }},

@@ -81,7 +81,8 @@ void SignedStepChecker::keyPress(int k, char32_t& key) {
     equalsKey(c);
     if (c.key == U' ' && !c.empty() && !c.cell().op.empty() && !c.m.last) host_.focusCell('B', k + 1);
     digitsAndSigns(c);
-    if (c.key == kBackspace && backspaceCleanUp(c.B, k, c.m.backspaceClearsAllOpeners)) host_.focusCell('B', k - 1);
+    if (c.key == kBackspace && backspaceCleanUp(c.B, k, c.m.backspaceClearsAllOpeners))
+        host_.focusCell('B', backspaceTarget(c.B, k));
     // Cell 12 may open its own round bracket: the scan counts it.
     const OpenFlags open = scanOpenBrackets(c.B, c.B.width(), /*openingOfLastCell=*/true);
     colourBracketLabels(c.B, open, c.B.width());
@@ -93,7 +94,9 @@ void SignedStepChecker::keyPress(int k, char32_t& key) {
 void SignedStepChecker::head(Ctx& c) {
     StepValues& v = g_.v;
     const int k = c.k();
-    if (c.empty() && copyAt(c.A, k)) setSourceColumn(k);
+    // Backspace in an empty cell takes back what stands before it: the column
+    // whose operator it takes stays the source.
+    if (c.empty() && c.key != kBackspace && copyAt(c.A, k)) setSourceColumn(k);
     if (c.m.first) {
         markSumRunExtent(c.A, v.usedColumn);
         g_.finalStep = detectLastOperation(c.A);

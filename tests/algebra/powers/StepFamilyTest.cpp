@@ -551,6 +551,11 @@ TEST(PowerStepMends, OneStepEach) {
         {"a sign before the copy of an unsigned number is a copy error", "2+3*4=", "-", "", "Noncopiesdessus ", 0,
          1, 0, 0},
         {"Backspace over an operator takes it from the step's line", "2*3+4=", "6+\b", "6", nullptr, 0, 0, 0, 0},
+        {"a pair's result closes the square bracket row A closes after the pair, once", "[2-6*27]=", "[2-162] ",
+         "[2-162]=", nullptr, 0, 0, 0, 0},
+        {"... and a negative result in its round bracket", "[6-(-6)*3]=", "[6-(-18)] ", "[6-(-18)]=", nullptr, 0, 0,
+         0, 0},
+        {"... the curly one too", "{5+2*3}=", "{5+6} ", "{5+6}=", nullptr, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -192,6 +192,57 @@ TEST_F(Fixture, ASignedResultTakesItsOwnBracket) {
     EXPECT_EQ(tutor.display.Label7, "Résultat global:");
 }
 
+// A number alone in its bracket leaves a step that can be completed, each
+// bracket the pupil was made to open closed, none awaited that was refused:
+//   a pair's first number keeps row A's bracket round the result, whatever its
+//   sign (the closers are taken after the result);
+//   a copy inside another kind's group loses the round bracket the opening
+//   rules refuse, and nothing waits for its ")" (a signed one keeps both);
+//   the positive grid copies it as the integer rows do: the round bracket
+//   holds that one column, so the digit after "{" is taken.
+TEST_F(Fixture, ALoneBracketedNumberLeavesAStepThatCanBeCompleted) {
+    struct Case {
+        Grid grid;
+        const char* task;
+        const char* step;  // typed in row B
+        const char* line;  // the step it writes
+    };
+    const Grid S = Grid::Signed, P = Grid::Positive;
+    const Case cases[] = {{S, "(2)*1*5=", "d2ce5 ", "(2)*5="},
+                          {S, "4+(7)*0=", "4qd0c ", "4+(0)="},
+                          {S, "(2):1-3=", "d2cw3 ", "(2)-3="},
+                          {S, "[2]*3+1=", "s6xq1 ", "[6]+1="},
+                          {S, "[(2)*3]+1=", "sd6cxq1 ", "[(6)]+1="},
+                          {S, "(-2)*1*5=", "d-2ce5 ", "(-2)*5="},
+                          // both numbers alone in their brackets: the brackets go with the pair
+                          {S, "(7)*(0)-3=", "0w3 ", "0-3="},
+                          // ... inside a curly group: the round bracket closes before the curly one
+                          {S, "{5+(8)*(-12)}=", "a5qd-96cz ", "{5+(-96)}="},
+                          {S, "[(9)*(4+3)+1]=", "s9e7q1x ", "[9*7+1]="},
+                          {S, "[(-9)*(4+3)+1]=", "sd-9ce7q1x ", "[(-9)*7+1]="},
+                          {P, "{(6)*[(3)+5]+4}*4-6=", "a6es8xq4ze4w6 ", "{6*[8]+4}*4-6="}};
+    for (const Case& c : cases) {
+        start(c.grid, c.task);
+        type(c.step);
+        EXPECT_EQ(tutor.worksheet.line(2), c.line) << c.task;
+        EXPECT_EQ(tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc, 0) << c.task << " " << said();
+        tutor.clearAll();
+    }
+}
+
+// Backspace over the operator typed after a pair's result goes back to the
+// result's cell, past the pair's empty second column, in both grids; the
+// operator typed again there is taken.
+TEST_F(Fixture, BackspaceOverAPairsOperatorGoesBackToItsResult) {
+    for (Grid g : {Grid::Positive, Grid::Signed}) {
+        start(g, "2*3+4=");
+        type("6q\bq4 ");
+        EXPECT_EQ(tutor.worksheet.line(2), "6+4=");
+        EXPECT_EQ(tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc, 0) << said();
+        tutor.clearAll();
+    }
+}
+
 // A task line refused at loading leaves nothing in the task's worksheet:
 // every heading there stands over its expression.
 TEST_F(Fixture, ARefusedTaskLineLeavesNoBareHeading) {

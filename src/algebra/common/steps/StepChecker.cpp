@@ -137,7 +137,9 @@ void StepChecker::keyPress(char row, int k, char32_t& key) {
 
 // A key typed into the empty cell under a number to copy starts the copy.
 void StepChecker::sourceColumnOfCopy(KeyCtx& c) {
-    if (!c.hasNumber() && copiedAt(c.W, c.m.k)) v_.sourceColumn = c.m.k;
+    // Backspace in an empty cell takes back what stands before it: the column
+    // whose operator it takes stays the source.
+    if (!c.hasNumber() && !c.backspace() && copiedAt(c.W, c.m.k)) v_.sourceColumn = c.m.k;
 }
 
 void StepChecker::openingBrackets(KeyCtx& c) {
@@ -156,7 +158,10 @@ CaseSituation caseSituation(const Row& W, int k, bool cellEmpty, bool redPairMar
     const Kind innermost = (st.above & kRoundBit) ? Round : (st.above & kSquareBit) ? Square : Curly;
     if (W.has(k + 1)) {
         const Cell& next = W.cell(k + 1);
-        st.innermostClosesNext = st.above != 0 && next.closes(innermost);
+        // A copy's bracket that closes round its own number holds that one
+        // column, not two, whatever the next cell closes ({(6)*[(3)+5]}).
+        const bool ownColumnOnly = above.closes(innermost) && copiedAt(W, k);
+        st.innermostClosesNext = st.above != 0 && !ownColumnOnly && next.closes(innermost);
         st.roundClosesNext = next.closes(Round);
     }
     return st;
@@ -450,7 +455,7 @@ void StepChecker::keyFilter(KeyCtx& c) {
 // opening bracket, innermost first, then the operator before the cell.
 void StepChecker::backspaceCleanUp(KeyCtx& c) {
     if (c.backspace() && alg::backspaceCleanUp(c.X, c.m.k, c.m.backspaceClearsAllOpeners))
-        host_.focusCell(c.m.row, c.m.k - 1);
+        host_.focusCell(c.m.row, backspaceTarget(c.X, c.m.k));
 }
 
 void StepChecker::bracketState(KeyCtx& c) { scanBrackets(c.m.row); }

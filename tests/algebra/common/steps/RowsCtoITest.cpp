@@ -130,6 +130,16 @@ const Typed kFaults[] = {
     {"EqualsTooEarlyC", 'C', "5*2+12=", "10+1=", "10+", false},
     {"EqualsInEmptyCellE", 'E', "5*2+12=", "10+=", "10+", false},
     {"EqualsTooEarlyH", 'H', "5*2+12=", "10+1=2=", "10+12=", true},
+    // a number alone in a round bracket inside a curly group, its next column
+    // in a bracket of its own: the bracket holds one column, the copy drops it
+    {"LoneNumberInACurlyGroupB", 'B', "{(6)*[(3)+5]+4}*4-6=", "{6*[8]+4}*4-6=", "{6*[8]+4}*4-6=", true},
+    {"LoneNumberInACurlyGroupE", 'E', "{(6)*[(3)+5]+4}*4-6=", "{6*[8]+4}*4-6=", "{6*[8]+4}*4-6=", true},
+    // Backspace over the operator written after a pair's empty second column
+    // goes back to the pair's result, which keeps its source column: the ")"
+    // and the operator typed there are taken
+    {"BackspaceOverAPairsOperatorB", 'B', "2*3+4=", "6+\b+4=", "6+4=", true},
+    {"BackspaceOverAPairsOperatorF", 'F', "2*3+4=", "6+\b+4=", "6+4=", true},
+    {"BackspaceOverAPairsOperatorBeforeItsCloserB", 'B', "(9)*19+0=", "(171+\b)+0=", "(171)+0=", true},
     // 8: the "{(" cases in every later row
     {"CurlyRoundC", 'C', "{(2+3)*4}:2=", "{5*4}:2=", "{5*4}:2=", true},
     {"CurlyRoundF", 'F', "{(2+3)*4}:2=", "{5*4}:2=", "{5*4}:2=", true},
