@@ -68,6 +68,13 @@ struct SignedStepChecker::Ctx {
 
 void SignedStepChecker::keyPress(int k, char32_t& key) {
     Ctx c{signedMember(k), g_.a(), g_.b(), key};
+    if (g_.v.judged.staleFor('B', k, holdsNumber(c.cell().number.text))) {
+        // a number judged again for a key from another cell says nothing new
+        if (copyAt(c.A, k)) g_.v.sourceColumn = k;
+        judgingAgain_ = true;
+        change(k);
+        judgingAgain_ = false;
+    }
     head(c);
     const bool finalStep = c.m.first && g_.finalStep;
     // At the final step cell 1 takes the result as it is, without brackets.
@@ -221,6 +228,7 @@ void SignedStepChecker::change(int k) {
     Cell& cell = B.cell(k);
     const std::string& C = cell.number.text;
     v.resultAccepted = false;
+    v.judged.judged('B', k);
     if (C.empty() || C == "-" || C == "+") return;
     // A sign stands only in front: one after it is refused and erased first.
     if (C.find_first_of("+-", 1) != std::string::npos) {
@@ -261,7 +269,7 @@ void SignedStepChecker::change(int k) {
     }
     if (v.sourceColumn == k && copyAt(A, k)) {
         checkCopy(host_, v, B, k, A.cell(k).number.text, kSignedChars);
-        if (m.readBlankAfterCopy) host_.readAloud(" ");
+        if (m.readBlankAfterCopy && !judgingAgain_) host_.readAloud(" ");
     }
 }
 

@@ -104,6 +104,7 @@ void StepChecker::keyPress(char row, int k, char32_t& key) {
     // the marker reads it: as none, the number one of the group's.
     const Row above = withoutEnclosedSingles(t_.row(static_cast<char>(row - 1)));
     KeyCtx c{family_.member(row, k), t_.row(row), above, key};
+    if (v_.judged.staleFor(row, k, c.hasNumber())) judgeAgain(c.m);
 
     // Every rule in the order it runs, with the shapes of cell it runs in.
     constexpr unsigned First = 1u << static_cast<int>(Shape::First), Full = 1u << static_cast<int>(Shape::Full),
@@ -488,6 +489,20 @@ void StepChecker::change(char row, int k) {
     Cell& cell = t_.row(row).cell(k);
     cell.fontSize = fontSizeFor(cell.number.text);
     if (v_.relaying) return;
+    valueCheck(m);
+}
+
+// The cell's number judged again, as it stands, for a key that comes from
+// another cell: a copy is its own source column again.
+void StepChecker::judgeAgain(const Member& m) {
+    if (copiedAt(t_.row(m.above), m.k)) v_.sourceColumn = m.k;
+    judgingAgain_ = true;
+    valueCheck(m);
+    judgingAgain_ = false;
+}
+
+void StepChecker::valueCheck(const Member& m) {
+    v_.judged.judged(m.row, m.k);
     v_.usedColumn.fill(false);
     v_.resultAccepted = false;
     v_.expectedValue = 0;
@@ -556,7 +571,7 @@ void StepChecker::copyBranch(const Member& m) {
     const Row& W = t_.row(m.above);
     if (v_.sourceColumn != m.k || !copiedAt(W, m.k)) return;
     checkCopy(host_, v_, t_.row(m.row), m.k, W.cell(m.k).number.text, kIntegerChars);
-    if (m.readBlankAfterCopy) host_.readAloud(" ");
+    if (m.readBlankAfterCopy && !judgingAgain_) host_.readAloud(" ");
 }
 
 void checkCopy(StepHost& host, StepValues& v, Row& X, int k, const std::string& A, std::size_t maxChars) {

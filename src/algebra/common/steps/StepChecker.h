@@ -132,6 +132,8 @@ private:
     void completeRow(const Member& m);
 
     // Value check pieces.
+    void valueCheck(const Member& m);
+    void judgeAgain(const Member& m);
     void pairBranch(const Member& m);
     void runBranch(const Member& m);
     void copyBranch(const Member& m);
@@ -142,6 +144,7 @@ private:
     StepValues& v_;
     StepHost& host_;
     StepFamily family_;
+    bool judgingAgain_ = false;  // a number judged again for a key from another cell says nothing new
 };
 
 }  // namespace nb::alg

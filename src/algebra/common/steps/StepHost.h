@@ -56,6 +56,28 @@ public:
     virtual void closeTask() = 0;
 };
 
+// The value check of a step cell leaves what it found in values the keys
+// read afterwards (the number accepted, the source column the operator goes
+// after, the columns worked in): they belong to the cell it judged last. A key
+// into another cell that already holds a number (the pupil came back from a
+// key typed elsewhere, or the Backspace erasing a refused key moved the focus
+// back) would read that other cell's values: its own number is judged again
+// first. Every character of it was judged as it came, so that says nothing.
+class JudgedCell {
+public:
+    void judged(char row, int k) {
+        row_ = row;
+        k_ = k;
+    }
+    void forget() { row_ = 0; }
+    // The key about to go into cell k of `row` must have the cell judged again.
+    bool staleFor(char row, int k, bool holdsNumber) const { return holdsNumber && (row != row_ || k != k_); }
+
+private:
+    char row_ = 0;
+    int k_ = 0;
+};
+
 // Values shared by the handlers of every step-row cell and the window.
 struct StepValues {
     KeyMap keys;
@@ -72,9 +94,11 @@ struct StepValues {
     bool rowComplete = false;
     std::array<std::string, 9> rowText{};       // the expression string last written for each row
     PartialLine partial;
+    JudgedCell judged;                          // the cell the values above were worked out for
 
     // What a new expression starts from ("Efface tous"): nothing typed, nothing open.
     void clearSteps() {
+        judged.forget();
         sourceColumn = 1;
         redPairMarked = relaying = resultAccepted = closingBracketMissing = rowComplete = false;
         expectedValue = 0;
