@@ -147,9 +147,11 @@ private:
             case 3: k = std::string(1, "+-*:()[]{}/"[pick(0, 10)]); break;                   // a typed symbol
             case 4: k = "{=}"; break;                                                          // "=" too early
             default: {                                                                         // another cell
+                // a visible cell other than the one in work: a key there is a key in the same cell
+                auto other = [&](int n) { return t_.visible(n) && n != cell.second; };
                 int cellNo = pick(1, t_.width());
-                for (int i = 0; i < 20 && !t_.visible(cellNo); ++i) cellNo = pick(1, t_.width());
-                if (!t_.visible(cellNo)) return;
+                for (int i = 0; i < 20 && !other(cellNo); ++i) cellNo = pick(1, t_.width());
+                if (!other(cellNo)) return;
                 t_.click(cellNo);
                 clicked_ = true;
                 keys_ += "{click " + std::to_string(t_.focus().second) + "}";
@@ -287,12 +289,6 @@ private:
                         break;
                     }
                 }
-                if (!taken && noiseBefore_) {
-                    // after a key in another cell: the step is stranded there
-                    tally_.fault(tally_.stuck, "right key refused after a key in another cell",
-                                 "row A " + write(*above) + ", after \"" + typed + "\"; " + repro());
-                    return Outcome::Stuck;
-                }
                 if (!taken) {
                     // the ways begun so are refused: the pupil empties the row and tries another
                     std::vector<std::string> others;
@@ -308,7 +304,9 @@ private:
                         typed.clear();
                         continue;
                     }
-                    tally_.fault(tally_.stuck, "right key refused", "row A " + write(*above) + ", after \"" + typed + "\"; " + repro());
+                    // after a key in another cell the step may be stranded there
+                    tally_.fault(tally_.stuck, noiseBefore_ ? "right key refused after a key in another cell" : "right key refused",
+                                 "row A " + write(*above) + ", after \"" + typed + "\"; " + repro());
                     return Outcome::Stuck;
                 }
                 if (t_.steps() != stepsBefore || t_.done() != startDone) break;
