@@ -100,7 +100,11 @@ void SignedStepChecker::keyPress(int k, char32_t& key) {
 void SignedStepChecker::head(Ctx& c) {
     StepValues& v = g_.v;
     const int k = c.k();
-    if (c.empty() && copyAt(c.A, k)) setSourceColumn(k);
+    if (c.empty() && copyAt(c.A, k)) {
+        // the source column is this cell's now, even when the key is refused
+        setSourceColumn(k);
+        v.judged.judged('B', k);
+    }
     if (c.m.first) {
         markSumRunExtent(c.A, v.usedColumn);
         g_.finalStep = detectLastOperation(c.A);

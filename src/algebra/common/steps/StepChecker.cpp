@@ -136,9 +136,12 @@ void StepChecker::keyPress(char row, int k, char32_t& key) {
         if (r.shapes & shape) (this->*r.rule)(c);
 }
 
-// A key typed into the empty cell under a number to copy starts the copy.
+// A key typed into the empty cell under a number to copy starts the copy:
+// the source column is this cell's now, even when the key is refused.
 void StepChecker::sourceColumnOfCopy(KeyCtx& c) {
-    if (!c.hasNumber() && copiedAt(c.W, c.m.k)) v_.sourceColumn = c.m.k;
+    if (c.hasNumber() || !copiedAt(c.W, c.m.k)) return;
+    v_.sourceColumn = c.m.k;
+    v_.judged.judged(c.m.row, c.m.k);
 }
 
 void StepChecker::openingBrackets(KeyCtx& c) {
