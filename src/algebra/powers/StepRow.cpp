@@ -137,7 +137,7 @@ void StepRow::key(int k, char32_t& key, DigitKey digit) {
         &StepRow::afterNumber,    &StepRow::operators,        &StepRow::equals,     &StepRow::space,
         &StepRow::digitsAndSigns, &StepRow::backspace,        &StepRow::bracketScan,
     };
-    if (!t_.taskEnded && judged_.staleFor('B', k, hasNumber(c.typed()))) judgeAgain(k);
+    if (!t_.taskEnded && judged_.staleFor('B', k, c.typed())) judgeAgain(k);
     for (Section s : kSections) {
         (this->*s)(c);
         if (c.ended) return;

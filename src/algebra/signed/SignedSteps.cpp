@@ -68,7 +68,7 @@ struct SignedStepChecker::Ctx {
 
 void SignedStepChecker::keyPress(int k, char32_t& key) {
     Ctx c{signedMember(k), g_.a(), g_.b(), key};
-    if (g_.v.judged.staleFor('B', k, holdsNumber(c.cell().number.text))) {
+    if (g_.v.judged.staleFor('B', k, c.cell().number.text)) {
         // a number judged again for a key from another cell says nothing new
         if (copyAt(c.A, k)) g_.v.sourceColumn = k;
         judgingAgain_ = true;

@@ -104,7 +104,7 @@ void StepChecker::keyPress(char row, int k, char32_t& key) {
     // the marker reads it: as none, the number one of the group's.
     const Row above = withoutEnclosedSingles(t_.row(static_cast<char>(row - 1)));
     KeyCtx c{family_.member(row, k), t_.row(row), above, key};
-    if (v_.judged.staleFor(row, k, c.hasNumber())) judgeAgain(c.m);
+    if (v_.judged.staleFor(row, k, c.cell().number.text)) judgeAgain(c.m);
 
     // Every rule in the order it runs, with the shapes of cell it runs in.
     constexpr unsigned First = 1u << static_cast<int>(Shape::First), Full = 1u << static_cast<int>(Shape::Full),

@@ -59,10 +59,11 @@ public:
 // The value check of a step cell leaves what it found in values the keys
 // read afterwards (the number accepted, the source column the operator goes
 // after, the columns worked in): they belong to the cell it judged last. A key
-// into another cell that already holds a number (the pupil came back from a
-// key typed elsewhere, or the Backspace erasing a refused key moved the focus
-// back) would read that other cell's values: its own number is judged again
-// first. Every character of it was judged as it came, so that says nothing.
+// into another cell that already holds a number or its sign (the pupil came
+// back from a key typed elsewhere, or the Backspace erasing a refused key
+// moved the focus back) would read that other cell's values: its own number is
+// judged again first. Every character of it was judged as it came, so that
+// says nothing.
 class JudgedCell {
 public:
     void judged(char row, int k) {
@@ -71,7 +72,9 @@ public:
     }
     void forget() { row_ = 0; }
     // The key about to go into cell k of `row` must have the cell judged again.
-    bool staleFor(char row, int k, bool holdsNumber) const { return holdsNumber && (row != row_ || k != k_); }
+    bool staleFor(char row, int k, const std::string& typed) const {
+        return !typed.empty() && (row != row_ || k != k_);
+    }
 
 private:
     char row_ = 0;
