@@ -82,7 +82,6 @@ struct StepRow::Ctx {
 };
 
 void StepRow::reset() {
-    judged_.forget();
     planned_ = false;
     accepted_ = false;
     groupExponentPending_ = false;
@@ -137,21 +136,10 @@ void StepRow::key(int k, char32_t& key, DigitKey digit) {
         &StepRow::afterNumber,    &StepRow::operators,        &StepRow::equals,     &StepRow::space,
         &StepRow::digitsAndSigns, &StepRow::backspace,        &StepRow::bracketScan,
     };
-    if (!t_.taskEnded && judged_.staleFor('B', k, c.typed())) judgeAgain(k);
     for (Section s : kSections) {
         (this->*s)(c);
         if (c.ended) return;
     }
-}
-
-// The cell's number judged again for a key from another cell: it says nothing
-// new, and what waits after a run's result is left as the keys since left it.
-void StepRow::judgeAgain(int k) {
-    const bool pending = groupExponentPending_;
-    judgingAgain_ = true;
-    change(k);
-    judgingAgain_ = false;
-    groupExponentPending_ = pending;
 }
 
 // The plan's item for the cell, where the walks of cell 1 reach, and the
@@ -676,7 +664,6 @@ void StepRow::change(int k) {
     Row& b = t_.row('B');
     Cell& cell = b.cell(k);
     accepted_ = false;
-    judged_.judged('B', k);
     const StepItem* it = itemAt(k);
     if (!it) return;
     const std::string t = cell.number.text;
@@ -714,7 +701,7 @@ void StepRow::change(int k) {
         else if (n <= A.size() && t[n - 1] != A[n - 1]) copyRefusal(kKeyCopy);
         else if (n > A.size()) copyRefusal("Non ");
         else accepted_ = t == A;
-        if (m.readBlankAfterCopy && !judgingAgain_) t_.window().readAloud(" ");
+        if (m.readBlankAfterCopy) t_.window().readAloud(" ");
         return;
     }
 

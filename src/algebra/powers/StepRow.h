@@ -84,7 +84,6 @@ private:
     void finalResult(Ctx& c);
     bool guarded(Ctx& c, StepVerdict v);
     void focusAfter(int k);
-    void judgeAgain(int k);
 
     PowerTutor& t_;
     std::optional<std::vector<StepItem>> plan_;
@@ -95,8 +94,6 @@ private:
     bool sumReachesEnd_ = false;
     bool finalStep_ = false;
     UsedColumns used_{};
-    alg::JudgedCell judged_;     // the cell accepted_ speaks of
-    bool judgingAgain_ = false;  // a number judged again for a key from another cell says nothing new
 };
 
 }  // namespace nb::alg::powers
