@@ -196,11 +196,22 @@ private:
         }
         if (t_.stepRowText() != before) {
             // Backspace took more than the wrong key: the pupil empties the row and types it again
-            for (int i = 0; i < 40 && !t_.stepRowText().empty(); ++i) {
-                keys_ += "{BS}";
-                t_.key("\b");
-            }
+            emptyRow();
             retype_ = true;
+        }
+    }
+
+    // Backspace until the step row is empty; the row is then begun again where
+    // a row begins, in its first cell, which the pupil clicks when the focus is
+    // elsewhere.
+    void emptyRow() {
+        for (int i = 0; i < 40 && !t_.stepRowText().empty(); ++i) {
+            keys_ += "{BS}";
+            t_.key("\b");
+        }
+        if (t_.focus().second != 1) {
+            t_.click(1);
+            keys_ += "{click 1}";
         }
     }
 
@@ -295,10 +306,7 @@ private:
                     for (const std::string& r : options)
                         if ((keysOf(r) + " ").compare(0, typed.size(), typed) != 0) others.push_back(r);
                     if (!typed.empty() && !others.empty()) {
-                        for (int i = 0; i < 40 && !t_.stepRowText().empty(); ++i) {
-                            keys_ += "{BS}";
-                            t_.key("\b");
-                        }
+                        emptyRow();
                         options = others;
                         alive = others;
                         typed.clear();
