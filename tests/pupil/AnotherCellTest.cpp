@@ -64,11 +64,11 @@ TEST_P(AnotherCell, TheCellInWorkGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Tutors, AnotherCell,
     ::testing::Values(
-        // a copy accepted, a wrong digit under the pair refused: the focus is
-        // back on the copy, whose operator goes after it
-        AnotherCellCase{"integer", "17-4:4=", "17{click 2}0w1 ", "17-1", 1},
+        // a copy accepted, a wrong digit under the pair refused: back on the
+        // copy, its operator goes after it
+        AnotherCellCase{"integer", "17-4:4=", "17{click 2}0{click 1}w1 ", "17-1", 1},
         // the whole result typed, a digit refused elsewhere: "=" ends it
-        AnotherCellCase{"integer", "5+2+(1)=", "8{click 2}7 ", "", 1},
+        AnotherCellCase{"integer", "5+2+(1)=", "8{click 2}7{click 1} ", "", 1},
         // a refused key in an empty copy cell moves no operator of the pair's result
         AnotherCellCase{"integer", "5*(17)+2-(8)=", "85{click 4}8{click 1}q2wd8c ", "85+2-(8)", 1},
         // a digit taken in a cell the step leaves empty, taken back
@@ -78,7 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
         // a cell holding only the sign of its number is in work too
         AnotherCellCase{"signed", "-5-4:1=", "-{click 12}3{BS}{click 1}5w4 ", "-5-4", 0},
         AnotherCellCase{"signed", "5-9+(-1)-6:3*(-2)=", "5{click 3}8{click 1}w9qd-1cw2ed-2c ",
-                        "5-9+(-1)-2*(-2)", 1}));
+                        "5-9+(-1)-2*(-2)", 1},
+        // back in a cell already followed by its operator: the Backspace that
+        // erases a refused digit leaves the operator
+        AnotherCellCase{"integer", "17-4:4=", "17w{click 1}5{click 2}1 ", "17-1", 1},
+        AnotherCellCase{"positive", "1+2*3=", "1q{click 1}5{click 2}6 ", "1+6", 1},
+        AnotherCellCase{"signed", "6-4*2=", "6w{click 1}3{click 2}8 ", "6-8", 1}));
 
 }  // namespace
 }  // namespace soak

@@ -11,7 +11,6 @@ namespace nb::alg::sgn {
 namespace {
 
 constexpr char32_t kBackspace = 8;
-constexpr int kVkBack = 0x08;
 
 bool isDigit(char32_t k) { return k >= U'0' && k <= U'9'; }
 bool isSign(char32_t k) { return k == U'-' || k == U'+'; }
@@ -68,6 +67,7 @@ struct SignedStepChecker::Ctx {
 
 void SignedStepChecker::keyPress(int k, char32_t& key) {
     Ctx c{signedMember(k), g_.a(), g_.b(), key};
+    const bool erasing = erasingBackspace(g_.v, key);
     if (g_.v.judged.staleFor('B', k, c.cell().number.text)) {
         // a number judged again for a key from another cell says nothing new
         if (copyAt(c.A, k)) g_.v.sourceColumn = k;
@@ -88,7 +88,9 @@ void SignedStepChecker::keyPress(int k, char32_t& key) {
     equalsKey(c);
     if (c.key == U' ' && !c.empty() && !c.cell().op.empty() && !c.m.last) host_.focusCell('B', k + 1);
     digitsAndSigns(c);
-    if (c.key == kBackspace && backspaceCleanUp(c.B, k, c.m.backspaceClearsAllOpeners)) host_.focusCell('B', k - 1);
+    // the Backspace erasing a refused character takes back that character only
+    if (c.key == kBackspace && !erasing && backspaceCleanUp(c.B, k, c.m.backspaceClearsAllOpeners))
+        host_.focusCell('B', k - 1);
     // Cell 12 may open its own round bracket: the scan counts it.
     const OpenFlags open = scanOpenBrackets(c.B, c.B.width(), /*openingOfLastCell=*/true);
     colourBracketLabels(c.B, open, c.B.width());
@@ -237,7 +239,7 @@ void SignedStepChecker::change(int k) {
     // A sign stands only in front: one after it is refused and erased first.
     if (C.find_first_of("+-", 1) != std::string::npos) {
         refuse("Non ", ErrorKind::Calc);
-        host_.sendKey(kVkBack);
+        eraseRefused(host_, g_.v);
         return;
     }
     cell.fontSize = C.size() <= 3 ? 8 : 5;

@@ -88,6 +88,7 @@ struct StepChecker::KeyCtx {
     Row& X;        // the step row typed in
     const Row& W;  // the row above, its brackets as the step reads them
     char32_t& key;
+    bool erasing = false;  // the program's Backspace erasing a refused character
 
     Cell& cell() { return X.cell(m.k); }
     const Cell& above() const { return W.cell(m.k); }
@@ -104,6 +105,7 @@ void StepChecker::keyPress(char row, int k, char32_t& key) {
     // the marker reads it: as none, the number one of the group's.
     const Row above = withoutEnclosedSingles(t_.row(static_cast<char>(row - 1)));
     KeyCtx c{family_.member(row, k), t_.row(row), above, key};
+    c.erasing = erasingBackspace(v_, key);
     if (v_.judged.staleFor(row, k, c.cell().number.text)) judgeAgain(c.m);
 
     // Every rule in the order it runs, with the shapes of cell it runs in.
@@ -451,9 +453,10 @@ void StepChecker::keyFilter(KeyCtx& c) {
 }
 
 // Backspace takes back what follows the cell; in an empty cell it removes one
-// opening bracket, innermost first, then the operator before the cell.
+// opening bracket, innermost first, then the operator before the cell. The
+// Backspace that erases a refused character takes back that character only.
 void StepChecker::backspaceCleanUp(KeyCtx& c) {
-    if (c.backspace() && alg::backspaceCleanUp(c.X, c.m.k, c.m.backspaceClearsAllOpeners))
+    if (c.backspace() && !c.erasing && alg::backspaceCleanUp(c.X, c.m.k, c.m.backspaceClearsAllOpeners))
         host_.focusCell(c.m.row, c.m.k - 1);
 }
 
@@ -515,6 +518,21 @@ void StepChecker::valueCheck(const Member& m) {
 }
 
 void StepChecker::refuse(const std::string& key, ErrorKind kind) { refuseKey(host_, v_, key, kind); }
+
+void eraseRefused(StepHost& host, StepValues& v) {
+    ++v.erasing;
+    host.sendKey(kVkBack);
+}
+
+bool erasingBackspace(StepValues& v, char32_t key) {
+    if (key != kBackspace) {
+        v.erasing = 0;
+        return false;
+    }
+    if (v.erasing == 0) return false;
+    --v.erasing;
+    return true;
+}
 
 void refuseKey(StepHost& host, StepValues& v, const std::string& key, ErrorKind kind) {
     v.feedbackKey = key;
@@ -583,7 +601,7 @@ void checkCopy(StepHost& host, StepValues& v, Row& X, int k, const std::string& 
         refuseKey(host, v, key, ErrorKind::Copy);
         v.resultAccepted = false;
         v.usedColumn[static_cast<std::size_t>(k - 1)] = false;
-        host.sendKey(kVkBack);
+        eraseRefused(host, v);
     };
     auto accept = [&] {
         v.resultAccepted = true;
@@ -624,11 +642,11 @@ void checkTypedValue(StepHost& host, StepValues& v, Row& X, int k, bool pair, st
     auto wrongNumber = [&] {
         calcError();
         if (pair) setSource(k);
-        host.sendKey(kVkBack);
+        eraseRefused(host, v);
     };
     auto wrongDigit = [&] {
         calcError();
-        host.sendKey(kVkBack);
+        eraseRefused(host, v);
     };
     auto right = [&] {
         if (pair) {

@@ -98,10 +98,14 @@ struct StepValues {
     std::array<std::string, 9> rowText{};       // the expression string last written for each row
     PartialLine partial;
     JudgedCell judged;                          // the cell the values above were worked out for
+    // Backspaces sent to erase a refused character that have not arrived yet:
+    // each erases that character and nothing else.
+    int erasing = 0;
 
     // What a new expression starts from ("Efface tous"): nothing typed, nothing open.
     void clearSteps() {
         judged.forget();
+        erasing = 0;
         sourceColumn = 1;
         redPairMarked = relaying = resultAccepted = closingBracketMissing = rowComplete = false;
         expectedValue = 0;
