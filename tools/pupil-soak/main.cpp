@@ -201,13 +201,20 @@ private:
         }
     }
 
-    // Backspace until the step row is empty; the row is then begun again where
-    // a row begins, in its first cell, which the pupil clicks when the focus is
-    // elsewhere.
+    // Backspace until the step row is empty; where Backspace takes nothing more
+    // and stays (the focus is in front of what is left), the pupil clicks the row's last
+    // cell and goes on from there. The row is then begun again where a row
+    // begins, in its first cell, which the pupil clicks when the focus is elsewhere.
     void emptyRow() {
-        for (int i = 0; i < 40 && !t_.stepRowText().empty(); ++i) {
+        for (int i = 0; i < 80 && !t_.stepRowText().empty(); ++i) {
+            const std::string before = t_.stepRowText();
+            const auto at = t_.focus();
             keys_ += "{BS}";
             t_.key("\b");
+            if (t_.stepRowText() == before && t_.focus() == at && t_.visible(t_.width()) && at.second != t_.width()) {
+                t_.click(t_.width());
+                keys_ += "{click " + std::to_string(t_.width()) + "}";
+            }
         }
         if (t_.focus().second != 1) {
             t_.click(1);
