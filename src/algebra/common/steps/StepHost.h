@@ -60,7 +60,7 @@ public:
 // read afterwards (the number accepted, the source column the operator goes
 // after, the columns worked in): they belong to the cell it judged last. A key
 // into another cell that already holds a number or its sign (the pupil typed
-// elsewhere, or only clicked into an empty cell to copy, and came back) would
+// elsewhere, even a key refused in an empty cell to copy, and came back) would
 // read that other cell's values: its own number is judged again first. Every
 // character of it was judged as it came, so that says nothing.
 class JudgedCell {
