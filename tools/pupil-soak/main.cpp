@@ -147,9 +147,11 @@ private:
             case 3: k = std::string(1, "+-*:()[]{}/"[pick(0, 10)]); break;                   // a typed symbol
             case 4: k = "{=}"; break;                                                          // "=" too early
             default: {                                                                         // another cell
+                // a visible cell other than the one in work: a key there is a key in the same cell
+                auto other = [&](int n) { return t_.visible(n) && n != cell.second; };
                 int cellNo = pick(1, t_.width());
-                for (int i = 0; i < 20 && !t_.visible(cellNo); ++i) cellNo = pick(1, t_.width());
-                if (!t_.visible(cellNo)) return;
+                for (int i = 0; i < 20 && !other(cellNo); ++i) cellNo = pick(1, t_.width());
+                if (!other(cellNo)) return;
                 t_.click(cellNo);
                 clicked_ = true;
                 keys_ += "{click " + std::to_string(t_.focus().second) + "}";
@@ -194,11 +196,29 @@ private:
         }
         if (t_.stepRowText() != before) {
             // Backspace took more than the wrong key: the pupil empties the row and types it again
-            for (int i = 0; i < 40 && !t_.stepRowText().empty(); ++i) {
-                keys_ += "{BS}";
-                t_.key("\b");
-            }
+            emptyRow();
             retype_ = true;
+        }
+    }
+
+    // Backspace until the step row is empty; where Backspace takes nothing more
+    // and stays (the focus is in front of what is left), the pupil clicks the row's last
+    // cell and goes on from there. The row is then begun again where a row
+    // begins, in its first cell, which the pupil clicks when the focus is elsewhere.
+    void emptyRow() {
+        for (int i = 0; i < 80 && !t_.stepRowText().empty(); ++i) {
+            const std::string before = t_.stepRowText();
+            const auto at = t_.focus();
+            keys_ += "{BS}";
+            t_.key("\b");
+            if (t_.stepRowText() == before && t_.focus() == at && t_.visible(t_.width()) && at.second != t_.width()) {
+                t_.click(t_.width());
+                keys_ += "{click " + std::to_string(t_.width()) + "}";
+            }
+        }
+        if (t_.focus().second != 1) {
+            t_.click(1);
+            keys_ += "{click 1}";
         }
     }
 
@@ -287,28 +307,21 @@ private:
                         break;
                     }
                 }
-                if (!taken && noiseBefore_) {
-                    // after a key in another cell: the step is stranded there
-                    tally_.fault(tally_.stuck, "right key refused after a key in another cell",
-                                 "row A " + write(*above) + ", after \"" + typed + "\"; " + repro());
-                    return Outcome::Stuck;
-                }
                 if (!taken) {
                     // the ways begun so are refused: the pupil empties the row and tries another
                     std::vector<std::string> others;
                     for (const std::string& r : options)
                         if ((keysOf(r) + " ").compare(0, typed.size(), typed) != 0) others.push_back(r);
                     if (!typed.empty() && !others.empty()) {
-                        for (int i = 0; i < 40 && !t_.stepRowText().empty(); ++i) {
-                            keys_ += "{BS}";
-                            t_.key("\b");
-                        }
+                        emptyRow();
                         options = others;
                         alive = others;
                         typed.clear();
                         continue;
                     }
-                    tally_.fault(tally_.stuck, "right key refused", "row A " + write(*above) + ", after \"" + typed + "\"; " + repro());
+                    // after a key in another cell the step may be stranded there
+                    tally_.fault(tally_.stuck, noiseBefore_ ? "right key refused after a key in another cell" : "right key refused",
+                                 "row A " + write(*above) + ", after \"" + typed + "\"; " + repro());
                     return Outcome::Stuck;
                 }
                 if (t_.steps() != stepsBefore || t_.done() != startDone) break;

@@ -11,7 +11,6 @@ namespace nb::alg::sgn {
 namespace {
 
 constexpr char32_t kBackspace = 8;
-constexpr int kVkBack = 0x08;
 
 bool isDigit(char32_t k) { return k >= U'0' && k <= U'9'; }
 bool isSign(char32_t k) { return k == U'-' || k == U'+'; }
@@ -68,6 +67,14 @@ struct SignedStepChecker::Ctx {
 
 void SignedStepChecker::keyPress(int k, char32_t& key) {
     Ctx c{signedMember(k), g_.a(), g_.b(), key};
+    const bool erasing = erasingBackspace(g_.v, key);
+    if (g_.v.judged.staleFor('B', k, c.cell().number.text)) {
+        // a number judged again for a key from another cell says nothing new
+        if (copyAt(c.A, k)) g_.v.sourceColumn = k;
+        judgingAgain_ = true;
+        change(k);
+        judgingAgain_ = false;
+    }
     head(c);
     const bool finalStep = c.m.first && g_.finalStep;
     // At the final step cell 1 takes the result as it is, without brackets.
@@ -81,7 +88,8 @@ void SignedStepChecker::keyPress(int k, char32_t& key) {
     equalsKey(c);
     if (c.key == U' ' && !c.empty() && !c.cell().op.empty() && !c.m.last) host_.focusCell('B', k + 1);
     digitsAndSigns(c);
-    if (c.key == kBackspace && backspaceCleanUp(c.B, k, c.m.backspaceClearsAllOpeners))
+    // the Backspace erasing a refused character takes back that character only
+    if (c.key == kBackspace && !erasing && backspaceCleanUp(c.B, k, c.m.backspaceClearsAllOpeners))
         host_.focusCell('B', backspaceTarget(c.B, k));
     // Cell 12 may open its own round bracket: the scan counts it.
     const OpenFlags open = scanOpenBrackets(c.B, c.B.width(), /*openingOfLastCell=*/true);
@@ -96,7 +104,11 @@ void SignedStepChecker::head(Ctx& c) {
     const int k = c.k();
     // Backspace in an empty cell takes back what stands before it: the column
     // whose operator it takes stays the source.
-    if (c.empty() && c.key != kBackspace && copyAt(c.A, k)) setSourceColumn(k);
+    if (c.empty() && c.key != kBackspace && copyAt(c.A, k)) {
+        // the source column is this cell's now, even when the key is refused
+        setSourceColumn(k);
+        v.judged.judged('B', k);
+    }
     if (c.m.first) {
         markSumRunExtent(c.A, v.usedColumn);
         g_.finalStep = detectLastOperation(c.A);
@@ -224,11 +236,12 @@ void SignedStepChecker::change(int k) {
     Cell& cell = B.cell(k);
     const std::string& C = cell.number.text;
     v.resultAccepted = false;
+    v.judged.judged('B', k);
     if (C.empty() || C == "-" || C == "+") return;
     // A sign stands only in front: one after it is refused and erased first.
     if (C.find_first_of("+-", 1) != std::string::npos) {
         refuse("Non ", ErrorKind::Calc);
-        host_.sendKey(kVkBack);
+        eraseRefused(host_, g_.v);
         return;
     }
     cell.fontSize = C.size() <= 3 ? 8 : 5;
@@ -264,7 +277,7 @@ void SignedStepChecker::change(int k) {
     }
     if (v.sourceColumn == k && copyAt(A, k)) {
         checkCopy(host_, v, B, k, A.cell(k).number.text, kSignedChars);
-        if (m.readBlankAfterCopy) host_.readAloud(" ");
+        if (m.readBlankAfterCopy && !judgingAgain_) host_.readAloud(" ");
     }
 }
 

@@ -37,6 +37,7 @@ private:
 
     GridState& g_;
     alg::StepHost& host_;
+    bool judgingAgain_ = false;
 };
 
 }  // namespace nb::alg::sgn

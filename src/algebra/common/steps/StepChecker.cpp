@@ -88,6 +88,7 @@ struct StepChecker::KeyCtx {
     Row& X;        // the step row typed in
     const Row& W;  // the row above, its brackets as the step reads them
     char32_t& key;
+    bool erasing = false;  // the program's Backspace erasing a refused character
 
     Cell& cell() { return X.cell(m.k); }
     const Cell& above() const { return W.cell(m.k); }
@@ -104,6 +105,8 @@ void StepChecker::keyPress(char row, int k, char32_t& key) {
     // the marker reads it: as none, the number one of the group's.
     const Row above = withoutEnclosedSingles(t_.row(static_cast<char>(row - 1)));
     KeyCtx c{family_.member(row, k), t_.row(row), above, key};
+    c.erasing = erasingBackspace(v_, key);
+    if (v_.judged.staleFor(row, k, c.cell().number.text)) judgeAgain(c.m);
 
     // Every rule in the order it runs, with the shapes of cell it runs in.
     constexpr unsigned First = 1u << static_cast<int>(Shape::First), Full = 1u << static_cast<int>(Shape::Full),
@@ -135,11 +138,14 @@ void StepChecker::keyPress(char row, int k, char32_t& key) {
         if (r.shapes & shape) (this->*r.rule)(c);
 }
 
-// A key typed into the empty cell under a number to copy starts the copy.
+// A key typed into the empty cell under a number to copy starts the copy:
+// the source column is this cell's now, even when the key is refused.
 void StepChecker::sourceColumnOfCopy(KeyCtx& c) {
     // Backspace in an empty cell takes back what stands before it: the column
     // whose operator it takes stays the source.
-    if (!c.hasNumber() && !c.backspace() && copiedAt(c.W, c.m.k)) v_.sourceColumn = c.m.k;
+    if (c.hasNumber() || c.backspace() || !copiedAt(c.W, c.m.k)) return;
+    v_.sourceColumn = c.m.k;
+    v_.judged.judged(c.m.row, c.m.k);
 }
 
 void StepChecker::openingBrackets(KeyCtx& c) {
@@ -452,9 +458,10 @@ void StepChecker::keyFilter(KeyCtx& c) {
 }
 
 // Backspace takes back what follows the cell; in an empty cell it removes one
-// opening bracket, innermost first, then the operator before the cell.
+// opening bracket, innermost first, then the operator before the cell. The
+// Backspace that erases a refused character takes back that character only.
 void StepChecker::backspaceCleanUp(KeyCtx& c) {
-    if (c.backspace() && alg::backspaceCleanUp(c.X, c.m.k, c.m.backspaceClearsAllOpeners))
+    if (c.backspace() && !c.erasing && alg::backspaceCleanUp(c.X, c.m.k, c.m.backspaceClearsAllOpeners))
         host_.focusCell(c.m.row, backspaceTarget(c.X, c.m.k));
 }
 
@@ -493,6 +500,20 @@ void StepChecker::change(char row, int k) {
     Cell& cell = t_.row(row).cell(k);
     cell.fontSize = fontSizeFor(cell.number.text);
     if (v_.relaying) return;
+    valueCheck(m);
+}
+
+// The cell's number judged again, as it stands, for a key that comes from
+// another cell: a copy is its own source column again.
+void StepChecker::judgeAgain(const Member& m) {
+    if (copiedAt(t_.row(m.above), m.k)) v_.sourceColumn = m.k;
+    judgingAgain_ = true;
+    valueCheck(m);
+    judgingAgain_ = false;
+}
+
+void StepChecker::valueCheck(const Member& m) {
+    v_.judged.judged(m.row, m.k);
     v_.usedColumn.fill(false);
     v_.resultAccepted = false;
     v_.expectedValue = 0;
@@ -502,6 +523,21 @@ void StepChecker::change(char row, int k) {
 }
 
 void StepChecker::refuse(const std::string& key, ErrorKind kind) { refuseKey(host_, v_, key, kind); }
+
+void eraseRefused(StepHost& host, StepValues& v) {
+    ++v.erasing;
+    host.sendKey(kVkBack);
+}
+
+bool erasingBackspace(StepValues& v, char32_t key) {
+    if (key != kBackspace) {
+        v.erasing = 0;
+        return false;
+    }
+    if (v.erasing == 0) return false;
+    --v.erasing;
+    return true;
+}
 
 void refuseKey(StepHost& host, StepValues& v, const std::string& key, ErrorKind kind) {
     v.feedbackKey = key;
@@ -561,7 +597,7 @@ void StepChecker::copyBranch(const Member& m) {
     const Row& W = t_.row(m.above);
     if (v_.sourceColumn != m.k || !copiedAt(W, m.k)) return;
     checkCopy(host_, v_, t_.row(m.row), m.k, W.cell(m.k).number.text, kIntegerChars);
-    if (m.readBlankAfterCopy) host_.readAloud(" ");
+    if (m.readBlankAfterCopy && !judgingAgain_) host_.readAloud(" ");
 }
 
 void checkCopy(StepHost& host, StepValues& v, Row& X, int k, const std::string& A, std::size_t maxChars) {
@@ -570,7 +606,7 @@ void checkCopy(StepHost& host, StepValues& v, Row& X, int k, const std::string& 
         refuseKey(host, v, key, ErrorKind::Copy);
         v.resultAccepted = false;
         v.usedColumn[static_cast<std::size_t>(k - 1)] = false;
-        host.sendKey(kVkBack);
+        eraseRefused(host, v);
     };
     auto accept = [&] {
         v.resultAccepted = true;
@@ -611,11 +647,11 @@ void checkTypedValue(StepHost& host, StepValues& v, Row& X, int k, bool pair, st
     auto wrongNumber = [&] {
         calcError();
         if (pair) setSource(k);
-        host.sendKey(kVkBack);
+        eraseRefused(host, v);
     };
     auto wrongDigit = [&] {
         calcError();
-        host.sendKey(kVkBack);
+        eraseRefused(host, v);
     };
     auto right = [&] {
         if (pair) {

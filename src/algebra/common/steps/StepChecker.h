@@ -45,6 +45,12 @@ bool copyEqualsFromAbove(StepValues& values, Row& X, const Row& W);
 
 // A refusal: the message shown and spoken, one error of its kind counted.
 void refuseKey(StepHost& host, StepValues& values, const std::string& key, ErrorKind kind);
+// The character just refused is erased by a Backspace the program sends.
+void eraseRefused(StepHost& host, StepValues& values);
+// Whether `key` is that Backspace arriving. Unlike the pupil's, it takes back
+// only the refused character: not the operator or the brackets after the
+// cell, and the focus stays. A key that is not Backspace finds none pending.
+bool erasingBackspace(StepValues& values, char32_t key);
 // What row W says about cell k of the step row below it (BracketCases.h).
 CaseSituation caseSituation(const Row& W, int k, bool cellEmpty, bool redPairMarked);
 // The opening-bracket cases of a member: every case whose conditions hold acts
@@ -132,6 +138,8 @@ private:
     void completeRow(const Member& m);
 
     // Value check pieces.
+    void valueCheck(const Member& m);
+    void judgeAgain(const Member& m);
     void pairBranch(const Member& m);
     void runBranch(const Member& m);
     void copyBranch(const Member& m);
@@ -142,6 +150,7 @@ private:
     StepValues& v_;
     StepHost& host_;
     StepFamily family_;
+    bool judgingAgain_ = false;  // a number judged again for a key from another cell says nothing new
 };
 
 }  // namespace nb::alg

@@ -56,6 +56,30 @@ public:
     virtual void closeTask() = 0;
 };
 
+// The value check of a step cell leaves what it found in values the keys
+// read afterwards (the number accepted, the source column the operator goes
+// after, the columns worked in): they belong to the cell it judged last. A key
+// into another cell that already holds a number or its sign (the pupil typed
+// elsewhere, even a key refused in an empty cell to copy, and came back) would
+// read that other cell's values: its own number is judged again first. Every
+// character of it was judged as it came, so that says nothing.
+class JudgedCell {
+public:
+    void judged(char row, int k) {
+        row_ = row;
+        k_ = k;
+    }
+    void forget() { row_ = 0; }
+    // The key about to go into cell k of `row` must have the cell judged again.
+    bool staleFor(char row, int k, const std::string& typed) const {
+        return !typed.empty() && (row != row_ || k != k_);
+    }
+
+private:
+    char row_ = 0;
+    int k_ = 0;
+};
+
 // Values shared by the handlers of every step-row cell and the window.
 struct StepValues {
     KeyMap keys;
@@ -72,9 +96,15 @@ struct StepValues {
     bool rowComplete = false;
     std::array<std::string, 9> rowText{};       // the expression string last written for each row
     PartialLine partial;
+    JudgedCell judged;                          // the cell the values above were worked out for
+    // Backspaces sent to erase a refused character that have not arrived yet:
+    // each erases that character and nothing else.
+    int erasing = 0;
 
     // What a new expression starts from ("Efface tous"): nothing typed, nothing open.
     void clearSteps() {
+        judged.forget();
+        erasing = 0;
         sourceColumn = 1;
         redPairMarked = relaying = resultAccepted = closingBracketMissing = rowComplete = false;
         expectedValue = 0;

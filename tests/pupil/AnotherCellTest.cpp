@@ -1,0 +1,89 @@
+// A key typed into another cell of the step row, refused or taken back, and
+// the pupil back in the cell in work: the step goes on from what that cell
+// holds. The integer tutor and both grids of the signed tutor, through the
+// headless windows the simulated pupil drives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Tutors.h"
+
+namespace soak {
+namespace {
+
+// Types `keys` into a tutor: characters as keys, and the reproductions' words
+// {click N}, {BS} and {=}.
+void typeKeys(Driven& t, const std::string& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] != '{') {
+            t.key(std::string(1, keys[i]));
+            continue;
+        }
+        const std::size_t end = keys.find('}', i);
+        const std::string word = keys.substr(i + 1, end - i - 1);
+        i = end;
+        if (word == "BS") t.key("\b");
+        else if (word == "=") t.key(" ");
+        else if (word.rfind("click ", 0) == 0) t.click(std::atoi(word.c_str() + 6));
+    }
+}
+
+struct AnotherCellCase {
+    const char* tutor;
+    const char* task;
+    const char* keys;
+    const char* rowA;  // row A once the keys are typed; "" when the expression is over
+    long errors;       // before the last key: the refusals of the keys typed elsewhere only
+};
+
+class AnotherCell : public ::testing::TestWithParam<AnotherCellCase> {};
+
+TEST_P(AnotherCell, TheCellInWorkGoesOn) {
+    const AnotherCellCase& c = GetParam();
+    for (const TutorKind& kind : tutorKinds()) {
+        if (std::string(kind.name) != c.tutor) continue;
+        auto t = kind.make();
+        t->start(c.task);
+        // every key but the last, "=" or the digit that completes the step
+        const std::string keys = c.keys;
+        typeKeys(*t, keys.substr(0, keys.size() - 1));
+        EXPECT_EQ(t->errors(), c.errors) << c.keys;
+        typeKeys(*t, keys.substr(keys.size() - 1));
+        if (*c.rowA == '\0') {
+            EXPECT_EQ(t->done(), 1) << c.keys;
+        } else {
+            ASSERT_TRUE(t->above()) << c.keys;
+            EXPECT_EQ(write(*t->above()), c.rowA) << c.keys;
+        }
+        return;
+    }
+    FAIL() << "no tutor " << c.tutor;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tutors, AnotherCell,
+    ::testing::Values(
+        // a copy accepted, a wrong digit under the pair refused: back on the
+        // copy, its operator goes after it
+        AnotherCellCase{"integer", "17-4:4=", "17{click 2}0{click 1}w1 ", "17-1", 1},
+        // the whole result typed, a digit refused elsewhere: "=" ends it
+        AnotherCellCase{"integer", "5+2+(1)=", "8{click 2}7{click 1} ", "", 1},
+        // a refused key in an empty copy cell moves no operator of the pair's result
+        AnotherCellCase{"integer", "5*(17)+2-(8)=", "85{click 4}8{click 1}q2wd8c ", "85+2-(8)", 1},
+        // a digit taken in a cell the step leaves empty, taken back
+        AnotherCellCase{"positive", "1+4=", "5{click 6}3{BS}{click 1} ", "", 0},
+        AnotherCellCase{"positive", "14*3+(3)=", "42{click 3}0{click 1}qd3c ", "42+(3)", 1},
+        AnotherCellCase{"signed", "6-4=", "2{click 5}6{BS}{click 1} ", "", 0},
+        // a cell holding only the sign of its number is in work too
+        AnotherCellCase{"signed", "-5-4:1=", "-{click 12}3{BS}{click 1}5w4 ", "-5-4", 0},
+        AnotherCellCase{"signed", "5-9+(-1)-6:3*(-2)=", "5{click 3}8{click 1}w9qd-1cw2ed-2c ",
+                        "5-9+(-1)-2*(-2)", 1},
+        // back in a cell already followed by its operator: the Backspace that
+        // erases a refused digit leaves the operator
+        AnotherCellCase{"integer", "17-4:4=", "17w{click 1}5{click 2}1 ", "17-1", 1},
+        AnotherCellCase{"positive", "1+2*3=", "1q{click 1}5{click 2}6 ", "1+6", 1},
+        AnotherCellCase{"signed", "6-4*2=", "6w{click 1}3{click 2}8 ", "6-8", 1}));
+
+}  // namespace
+}  // namespace soak
