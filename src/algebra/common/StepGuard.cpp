@@ -44,10 +44,16 @@ ErrorKind guardErrorKind(StepVerdict v) { return v == StepVerdict::ValueChanged 
 
 bool guardVerdict(StepHost& host, StepValues& values, StepVerdict v, const GuardKeys& keys) {
     if (v == StepVerdict::Taken) return true;
+    values.keyRefused = true;
     values.feedbackKey = guardKey(v, keys);
     host.sayFeedback(values.feedbackKey);
     host.countError(guardErrorKind(v));
     return false;
+}
+
+void refuseEquals(StepHost& host, StepValues& values, const Row& W, const std::string& typed) {
+    if (values.keyRefused) return;  // a bracket rule has answered this "=" already
+    guardVerdict(host, values, equalsTakesNoStep<WholeArithmetic>(rowToString(W), typed));
 }
 
 bool takeStepWithEquals(StepHost& host, StepValues& values, Row& X, const Row& W) {
@@ -55,7 +61,10 @@ bool takeStepWithEquals(StepHost& host, StepValues& values, Row& X, const Row& W
     const bool inRow = col >= 1 && col <= W.width();
     Label* equals = inRow ? &X.cell(std::min(col, X.width())).op : nullptr;
     const std::string before = equals ? equals->text : std::string();
-    if (!copyEqualsFromAbove(values, X, W)) return false;
+    if (!copyEqualsFromAbove(values, X, W)) {
+        refuseEquals(host, values, W, rowToString(X));
+        return false;
+    }
     if (guardVerdict(host, values, judgeStep<WholeArithmetic>(rowToString(W), rowToString(X)))) return true;
     equals->text = before;
     values.rowComplete = false;

@@ -182,6 +182,8 @@ private:
     void layOutSumBar(int k);
     bool resultOpeners(Ctx& c);
     bool guarded(StepVerdict v);
+    // "=" after a number where the row takes no step: refused by the guard.
+    void refuseEquals();
     bool rowAKeepsItsValue(const Row& before);
 
     // The step evaluation's checks report through the host.
