@@ -6,15 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <sstream>
 #include <vector>
 
-#include "Driver.h"
-#include "app/MainMenu.h"
-#include "app/startup/Startup.h"
-#include "speech/RecordingSpeech.h"
+#include "ProgramRun.h"
 
 namespace nb::driver {
 namespace {
@@ -88,32 +83,10 @@ const Case kCases[] = {
     {"FractionFirstCellEndsNothing", &kFraction, "2*3+1/2=", "B1 {6}", "Non ", Counted::Calculation, "", ""},
 };
 
-class EqualsRefusal : public ::testing::TestWithParam<Case> {
+class EqualsRefusal : public ::testing::TestWithParam<Case>, protected ProgramRun {
 protected:
-    static void SetUpTestSuite() {
-        std::filesystem::current_path(NUMBREL_PICTURES);
-        setenv("XDG_CONFIG_HOME", NUMBREL_TEST_CONFIG, 1);
-    }
+    static void SetUpTestSuite() { startInPicturesFolder(); }
 
-    ui::Application app;
-    speech::RecordingSpeech speech;
-    std::ostringstream out;
-    Driver driver{app, speech, out};
-    std::unique_ptr<app::Program> program = app::startProgram(app, speech);
-
-    std::string run(const std::string& script) {
-        out.str({});
-        std::istringstream in(script);
-        EXPECT_EQ(driver.run(in), 0) << out.str();
-        return out.str();
-    }
-    std::string text(const std::string& control) {
-        const std::string line = run("print " + control + "\n");
-        const auto from = line.find("text=\"");
-        const auto to = line.find("\" font=");
-        if (from == std::string::npos || to == std::string::npos) return line;
-        return line.substr(from + 6, to - from - 6);
-    }
     int count(const std::string& counter) { return std::atoi(text(counter).c_str()); }
 
     // "B1 6q|click B2|B2 12" as script lines; the last cell named is returned.
