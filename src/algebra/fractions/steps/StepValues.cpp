@@ -610,6 +610,12 @@ void StepFamily::denominatorKey(int k, char32_t& key) {
     Cell& a = A(k);
     Cell& b = B(k);
     key = host_.keys().symbolOf(key);  // a letter is judged as its character
+    if (letter(Sym::Equals, key) || key == U'=') {
+        // "=" is the row's, as in the numerator box: the step, or its refusal.
+        numeratorKey(k, key, false);
+        key = 0;
+        return;
+    }
     noteResultBeforeBackspace(k, key);
     if (!isDigit(key) && key != kBackspace) {
         if (!m.denominatorDigitsOnly() && a.number.colour == Colour::Maroon && a.op.colour == Colour::Maroon &&
