@@ -81,10 +81,9 @@ const Case kCases[] = {
     {"FractionShortOfTheRowsEnd", &kFraction, "2*3+1/2+1=", "B1 {6}q|B3 {1}|B3D {2}|B3", "Non ",
      Counted::Calculation, "", ""},
     {"FractionFirstCellEndsNothing", &kFraction, "2*3+1/2=", "B1 {6}", "Non ", Counted::Calculation, "", ""},
-    // "=" in a denominator box is the row's too: refused while the fraction is
-    // begun, the step once it is complete.
+    // "=" in a denominator box while the fraction is still due.
     {"FractionDenominatorDue", &kFraction, "2*3+1/2=", "B1 {6}q|B3 {1}|B3D", "Noncopiesdessus ", Counted::Copy,
-     "B3D {2}{SPACE}", "\\r\\n6+1/2="},
+     "B3D {2}|B3 {SPACE}", "\\r\\n6+1/2="},
 };
 
 class EqualsRefusal : public ::testing::TestWithParam<Case>, protected ProgramRun {
