@@ -61,10 +61,7 @@ bool takeStepWithEquals(StepHost& host, StepValues& values, Row& X, const Row& W
     const bool inRow = col >= 1 && col <= W.width();
     Label* equals = inRow ? &X.cell(std::min(col, X.width())).op : nullptr;
     const std::string before = equals ? equals->text : std::string();
-    if (!copyEqualsFromAbove(values, X, W)) {
-        refuseEquals(host, values, W, rowToString(X));
-        return false;
-    }
+    if (!copyEqualsFromAbove(values, X, W)) return false;
     if (guardVerdict(host, values, judgeStep<WholeArithmetic>(rowToString(W), rowToString(X)))) return true;
     equals->text = before;
     values.rowComplete = false;

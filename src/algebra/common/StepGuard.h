@@ -240,13 +240,13 @@ ErrorKind guardErrorKind(StepVerdict v);
 bool guardVerdict(StepHost& host, StepValues& values, StepVerdict v, const GuardKeys& keys = kCommonGuardKeys);
 
 // equalsTakesNoStep on the common row model: the row typed under W (its text),
-// refused unless a rule has refused the key already.
+// refused unless a rule has refused the key already (after takeStepWithEquals,
+// the guard's refusal; else "=" stood short of the row's end).
 void refuseEquals(StepHost& host, StepValues& values, const Row& W, const std::string& typed);
 
 // "=" in step row X under W on the common row model: the "=" copied after the
 // source column (copyEqualsFromAbove) and the step guarded; a refused step
-// ("=" short of the row's end too) leaves the row as it was typed. Returns
-// whether the step is taken.
+// leaves the row as it was typed. Returns whether the step is taken.
 bool takeStepWithEquals(StepHost& host, StepValues& values, Row& X, const Row& W);
 
 }  // namespace nb::alg

@@ -146,7 +146,10 @@ void SignedStepChecker::equalsKey(Ctx& c) {
         endExpression(host_, v, 'B', c.A, c.cell().number.text);
         return;
     }
-    if (!takeStepWithEquals(host_, v, c.B, c.A)) return;
+    if (!takeStepWithEquals(host_, v, c.B, c.A)) {
+        refuseEquals(host_, v, c.A, rowToString(c.B));
+        return;
+    }
     writeRowB();
     host_.relayStep('B');
 }

@@ -346,6 +346,8 @@ void StepChecker::equalsRule(KeyCtx& c) {
         refuseEquals(host_, v_, t_.row(c.m.above), rowToString(t_.row(c.m.row)));
     else if (takeStepWithEquals(host_, v_, t_.row(c.m.row), t_.row(c.m.above)))
         completeRow(c.m);
+    else
+        refuseEquals(host_, v_, t_.row(c.m.above), rowToString(t_.row(c.m.row)));
 }
 
 bool StepChecker::copyEqualsFromAbove(const Member& m) {

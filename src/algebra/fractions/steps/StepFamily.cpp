@@ -880,12 +880,17 @@ void StepFamily::operatorKeys(Ctx& c) {
     if (f.ResultIrreducible) host_.writeRowB(host_.stepLine());
 }
 
+void StepFamily::refuseEquals() {
+    guarded(equalsTakesNoStep<ExactArithmetic>(rowAToString(b_.a), rowBToString(b_.b)));
+}
+
 // "=" accepts the step; in cell 1 it may give the expression's final result.
 // After a number that takes no step it is refused; in an empty cell, or once
 // the expression has ended, it does nothing.
 void StepFamily::equalsKey(Ctx& c) {
     const int k = c.k();
     b_.flags.ExponentCopied = false;
+    report_.refused = false;
     if (letter(Sym::Equals, c.key)) c.key = U'=';
     if (c.key == U'=' && b_.flags.openB.any() && !B(k).number.text.empty() && !st_.expressionEnded) {
         refuseEquals();
@@ -903,15 +908,14 @@ void StepFamily::equalsKey(Ctx& c) {
             st_.lastEqualsKey = "=";
             std::array<std::string, kWidth> ops;
             for (int j = 1; j <= kWidth; ++j) ops[static_cast<std::size_t>(j - 1)] = B(j).op.text;
-            powers::NotingReport report(report_);
-            st_.rowComplete = CheckCopiedExponents(b_, host_.sourceColumn(), report);
-            if (!st_.rowComplete && !report.refused) refuseEquals();  // "=" short of the row's end
+            st_.rowComplete = CheckCopiedExponents(b_, host_.sourceColumn(), report_);
             if (st_.rowComplete && !guarded(judgeStep<ExactArithmetic>(rowAToString(b_.a), rowBToString(b_.b)))) {
                 for (int j = 1; j <= kWidth; ++j) B(j).op.text = ops[static_cast<std::size_t>(j - 1)];
                 st_.rowComplete = false;
             }
             // The step is written as the next worksheet line and laid out as row A.
             if (st_.rowComplete) host_.relayStep();
+            else if (!report_.refused) refuseEquals();  // "=" short of the row's end
         }
     }
     if (c.key == kSpace && !B(k).number.text.empty() && !B(k).op.text.empty() && c.m.hasRight()) focusNum(k + 1);
@@ -921,12 +925,8 @@ void StepFamily::equalsKey(Ctx& c) {
 // it is said and counted and the row stays as typed.
 bool StepFamily::guarded(StepVerdict v) {
     if (v == StepVerdict::Taken) return true;
-    host_.refuse(guardKey(v, {kKeyCopy, kKeyNo}), guardErrorKind(v));
+    report_.refuse(guardKey(v, {kKeyCopy, kKeyNo}), guardErrorKind(v));
     return false;
-}
-
-void StepFamily::refuseEquals() {
-    guarded(equalsTakesNoStep<ExactArithmetic>(rowAToString(b_.a), rowBToString(b_.b)));
 }
 
 // Row A laid anew inside a step (a division turned into the product by the

@@ -127,6 +127,8 @@ private:
     void closingBrackets(Ctx& c);
     void operatorKeys(Ctx& c);
     void equalsKey(Ctx& c);
+    // "=" after a number where the row takes no step: refused by the guard.
+    void refuseEquals();
     void signsAndLength(Ctx& c);
     void backspaceAndScan(Ctx& c);
 
@@ -182,15 +184,17 @@ private:
     void layOutSumBar(int k);
     bool resultOpeners(Ctx& c);
     bool guarded(StepVerdict v);
-    // "=" after a number where the row takes no step: refused by the guard.
-    void refuseEquals();
     bool rowAKeepsItsValue(const Row& before);
 
     // The step evaluation's checks report through the host.
     class Report : public powers::CheckReport {
     public:
         explicit Report(StepHost& h) : h_(h) {}
-        void refuse(const std::string& key, ErrorKind kind) override { h_.refuse(key, kind); }
+        void refuse(const std::string& key, ErrorKind kind) override {
+            refused = true;
+            h_.refuse(key, kind);
+        }
+        bool refused = false;  // since the "=" in hand: it is answered once
 
     private:
         StepHost& h_;
