@@ -4,15 +4,7 @@
 // line and a bad line never takes the next one along.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <sstream>
-
-#include "Driver.h"
-#include "app/MainMenu.h"
-#include "app/startup/Startup.h"
-#include "speech/RecordingSpeech.h"
+#include "ProgramRun.h"
 
 namespace nb::driver {
 namespace {
@@ -55,35 +47,9 @@ std::string badLine(const TutorWindow& t, Bad b) {
     return {};
 }
 
-class TaskFlowRule : public ::testing::TestWithParam<std::tuple<TutorWindow, Bad>> {
+class TaskFlowRule : public ::testing::TestWithParam<std::tuple<TutorWindow, Bad>>, protected ProgramRun {
 protected:
-    static void SetUpTestSuite() {
-        // The program loads its pictures from the folder it starts in, and
-        // never reads the user's own settings.
-        std::filesystem::current_path(NUMBREL_PICTURES);
-        setenv("XDG_CONFIG_HOME", NUMBREL_TEST_CONFIG, 1);
-    }
-
-    ui::Application app;
-    speech::RecordingSpeech speech;
-    std::ostringstream out;
-    Driver driver{app, speech, out};
-    std::unique_ptr<app::Program> program = app::startProgram(app, speech);
-
-    // Runs the lines and returns what they printed.
-    std::string run(const std::string& script) {
-        out.str({});
-        std::istringstream in(script);
-        EXPECT_EQ(driver.run(in), 0) << out.str();
-        return out.str();
-    }
-    std::string text(const std::string& control) {
-        const std::string line = run("print " + control + "\n");
-        const auto from = line.find("text=\"");
-        const auto to = line.find("\" font=");
-        if (from == std::string::npos || to == std::string::npos) return line;
-        return line.substr(from + 6, to - from - 6);
-    }
+    static void SetUpTestSuite() { startInPicturesFolder(); }
 };
 
 TEST_P(TaskFlowRule, ABadLineIsSaidOnceAndTheNextReplyLaysTheLineAfterIt) {

@@ -129,10 +129,16 @@ ErrorKind guardErrorKind(StepVerdict v) { return calculation(v) ? ErrorKind::Cal
 
 bool guardVerdict(StepHost& host, StepValues& values, StepVerdict v, const GuardKeys& keys) {
     if (v == StepVerdict::Taken) return true;
+    values.keyRefused = true;
     values.feedbackKey = guardKey(v, keys);
     host.sayFeedback(values.feedbackKey);
     host.countError(guardErrorKind(v));
     return false;
+}
+
+void refuseEquals(StepHost& host, StepValues& values, const Row& W, const std::string& typed) {
+    if (values.keyRefused) return;  // a bracket rule has answered this "=" already
+    guardVerdict(host, values, equalsTakesNoStep<WholeArithmetic>(rowToString(W), typed));
 }
 
 bool takeStepWithEquals(StepHost& host, StepValues& values, Row& X, const Row& W) {

@@ -336,6 +336,20 @@ StepVerdict judgeResult(std::string_view before, const std::string& result) {
     return v == StepVerdict::NoProgress ? StepVerdict::Taken : v;
 }
 
+// "=" typed after a number of a step row where the row's own checks take no
+// step: the number not yet complete or accepted, a bracket still open, a
+// number without its operator, "=" short of the row's end, a first cell that
+// ends nothing. It is never dropped without a word: the row as typed, read to
+// this "=", is refused as the guard refuses a step, a calculation error when
+// its value is another than the row before's, a copy error otherwise (a row
+// the reader takes is still no step the cells took). Never Taken.
+template <class Arith>
+StepVerdict equalsTakesNoStep(std::string_view before, std::string typed) {
+    if (typed.empty() || typed.back() != '=') typed += '=';
+    return judgeStep<Arith>(before, typed) == StepVerdict::ValueChanged ? StepVerdict::ValueChanged
+                                                                         : StepVerdict::Incomplete;
+}
+
 // The row a task line was laid out into has the line's value: a layout that
 // dropped or merged brackets ("(6*((6)+1))" read as "(6*(6)+1)") would have
 // the pupil work another expression. A line the reader cannot read is left to
@@ -364,6 +378,11 @@ ErrorKind guardErrorKind(StepVerdict v);
 // A verdict of the guard on the common step machinery: a refusal is said,
 // shown and counted. Returns whether the step is taken.
 bool guardVerdict(StepHost& host, StepValues& values, StepVerdict v, const GuardKeys& keys = kCommonGuardKeys);
+
+// equalsTakesNoStep on the common row model: the row typed under W (its text),
+// refused unless a rule has refused the key already (after takeStepWithEquals,
+// the guard's refusal; else "=" stood short of the row's end).
+void refuseEquals(StepHost& host, StepValues& values, const Row& W, const std::string& typed);
 
 // "=" in step row X under W on the common row model: the "=" copied after the
 // source column (copyEqualsFromAbove) and the step guarded; a refused step

@@ -116,6 +116,11 @@ void IntegerTutor::keyPress(char letter, int k, char32_t& key) {
     if (letter == 'A') {
         rowAKeyPress(k, key);
     } else if (stepRow(letter)) {
+        // The task is over: the result stays, and "=" counts it no second time.
+        if (taskEnded && values().keys.means(Sym::Equals, key)) {
+            key = 0;
+            return;
+        }
         checker_->keyPress(letter, k, key);
         followStepLine(alg::worksheetLine(letter), row(letter), key, numberBox(k),
                        [](const auto& r) { return rowToString(r); });

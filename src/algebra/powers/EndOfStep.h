@@ -17,6 +17,21 @@ public:
     virtual void refuse(const std::string& key, ErrorKind kind) = 0;
 };
 
+// Hands every refusal on and notes that one was made: a check that ends
+// without a word leaves the caller to answer the key.
+class NotingReport : public CheckReport {
+public:
+    explicit NotingReport(CheckReport& to) : to_(to) {}
+    void refuse(const std::string& key, ErrorKind kind) override {
+        refused = true;
+        to_.refuse(key, kind);
+    }
+    bool refused = false;
+
+private:
+    CheckReport& to_;
+};
+
 struct ClosingCheck {
     bool missing = false;      // a bracket was demanded: the caller drops the key
     bool squareClosed = false; // "]" written after the source column by this key

@@ -519,13 +519,18 @@ void StepRow::operators(Ctx& c) {
 }
 
 // "=" closes the step where row A's operation ends with "=": the final
-// result in cell 1, or the step re-laid into row A. In an empty cell, or with
-// a bracket still open, it does nothing.
+// result in cell 1, or the step re-laid into row A. In an empty cell it does
+// nothing; after a number that takes no step (not complete, a bracket still
+// open, its operator typed already) it is refused as the guard refuses.
 void StepRow::equals(Ctx& c) {
     if (c.key != U'=') return;
     c.key = 0;
-    if (!c.item || !hasNumber(c.typed()) || t_.openB.any() || c.next.what != Due::Operator) return;
-    if (!operatorsStandBetween(c.b, c.m.k)) return;
+    if (!c.item || c.typed().empty()) return;
+    const bool ends = hasNumber(c.typed()) && !t_.openB.any() && c.next.what == Due::Operator;
+    if (!ends || !operatorsStandBetween(c.b, c.m.k)) {
+        guarded(c, equalsTakesNoStep<WholeArithmetic>(rowToString(c.a), rowToString(c.b)));
+        return;
+    }
     if (c.want().op.text != "=") {
         refuse(c, "Non ", ErrorKind::Sign);
         return;
@@ -536,7 +541,10 @@ void StepRow::equals(Ctx& c) {
     }
     std::array<std::string, kWidth> ops;
     for (int j = 1; j <= kWidth; ++j) ops[static_cast<std::size_t>(j - 1)] = c.b.cell(j).op.text;
-    if (!CheckCopiedExponents(c.a, c.b, c.item->lastColumn, t_.report())) {
+    NotingReport report(t_.report());
+    if (!CheckCopiedExponents(c.a, c.b, c.item->lastColumn, report)) {
+        // Ended without a word: "=" short of the row's end.
+        if (!report.refused) guarded(c, equalsTakesNoStep<WholeArithmetic>(rowToString(c.a), rowToString(c.b)));
         c.refused = true;
         return;
     }

@@ -75,6 +75,7 @@ void SignedStepChecker::keyPress(int k, char32_t& key) {
         change(k);
         judgingAgain_ = false;
     }
+    g_.v.keyRefused = false;
     head(c);
     const bool finalStep = c.m.first && g_.finalStep;
     // At the final step cell 1 takes the result as it is, without brackets.
@@ -148,13 +149,22 @@ void SignedStepChecker::operatorKey(Ctx& c) {
 void SignedStepChecker::equalsKey(Ctx& c) {
     StepValues& v = g_.v;
     if (v.keys.means(Sym::Equals, c.key)) c.key = U'=';
-    // "=" counts only after an accepted number, with no bracket open in row B.
-    if (c.key != U'=' || v.openIn('B').any() || !v.resultAccepted || !holdsNumber(c.cell().number.text)) return;
+    // "=" counts only after an accepted number, with no bracket open in row B;
+    // after any other number it is refused, in an empty cell it does nothing.
+    if (c.key != U'=' || c.empty()) return;
+    if (v.openIn('B').any() || !v.resultAccepted || !holdsNumber(c.cell().number.text) ||
+        (!c.m.first && !operatorsStandBetween(c.B, c.k()))) {
+        refuseEquals(host_, v, c.A, rowToString(c.B));
+        return;
+    }
     if (c.m.first) {
         endExpression(host_, v, 'B', c.A, c.cell().number.text);
         return;
     }
-    if (!operatorsStandBetween(c.B, c.k()) || !takeStepWithEquals(host_, v, c.B, c.A)) return;
+    if (!takeStepWithEquals(host_, v, c.B, c.A)) {
+        refuseEquals(host_, v, c.A, rowToString(c.B));
+        return;
+    }
     writeRowB();
     host_.relayStep('B');
 }

@@ -493,7 +493,8 @@ TEST_F(Fixture, PositiveGridMarksTheNextOperation) {
 }
 
 // A number alone in its brackets is one number of the expression in the
-// positive grid: beside a run it is copied (its "=" ends nothing); inside a
+// positive grid: beside a run it is copied (an "=" after it ends nothing and
+// is refused, as every "=" that takes no step); inside a
 // group of its own kind it is one of the group's numbers, its bracket going
 // with the pair or run that takes it while the group's stays.
 TEST_F(Fixture, PositiveGridWorksALoneBracketedNumberAsANumber) {
@@ -504,7 +505,7 @@ TEST_F(Fixture, PositiveGridWorksALoneBracketedNumberAsANumber) {
         const char* rest;  // the steps after it, typed
         const char* result;
     };
-    const Case cases[] = {{"(3)*(2+4)=", "3 e6 ", "3*6=", "", "18"},
+    const Case cases[] = {{"(3)*(2+4)=", "3e6 ", "3*6=", "", "18"},
                           {"(2*(3)*4)=", "d6e4c ", "(6*4)=", "", "24"},
                           {"(2*(3)+4)*5=", "d6q4ce5 ", "(6+4)*5=", "10e5 ", "50"},
                           {"(1+(3)*2)=", "d1q6c ", "(1+6)=", "", "7"},

@@ -107,6 +107,7 @@ void StepChecker::keyPress(char row, int k, char32_t& key) {
     KeyCtx c{family_.member(row, k), t_.row(row), above, key};
     c.erasing = erasingBackspace(v_, key);
     if (v_.judged.staleFor(row, k, c.cell().number.text)) judgeAgain(c.m);
+    v_.keyRefused = false;
 
     // Every rule in the order it runs, with the shapes of cell it runs in.
     constexpr unsigned First = 1u << static_cast<int>(Shape::First), Full = 1u << static_cast<int>(Shape::Full),
@@ -347,12 +348,17 @@ bool typeOperator(StepHost& host, StepValues& v, Row& X, const Row& W, int opFro
 }
 
 // "=" closes the step when the number is accepted, no bracket is open in the
-// row, and the row above ends with "=" right after the source column.
+// row, and the row above ends with "=" right after the source column. After a
+// number, any other "=" is refused; in an empty cell it does nothing.
 void StepChecker::equalsRule(KeyCtx& c) {
     if (v_.keys.means(Sym::Equals, c.key)) c.key = U'=';
-    if (c.key != U'=' || v_.openIn(c.m.row).any() || !c.hasNumber() || !v_.resultAccepted) return;
-    if (!operatorsStandBetween(t_.row(c.m.row), c.m.k)) return;
-    if (takeStepWithEquals(host_, v_, t_.row(c.m.row), t_.row(c.m.above))) completeRow(c.m);
+    if (c.key != U'=' || !c.hasNumber()) return;
+    if (v_.openIn(c.m.row).any() || !v_.resultAccepted || !operatorsStandBetween(t_.row(c.m.row), c.m.k))
+        refuseEquals(host_, v_, t_.row(c.m.above), rowToString(t_.row(c.m.row)));
+    else if (takeStepWithEquals(host_, v_, t_.row(c.m.row), t_.row(c.m.above)))
+        completeRow(c.m);
+    else
+        refuseEquals(host_, v_, t_.row(c.m.above), rowToString(t_.row(c.m.row)));
 }
 
 bool StepChecker::copyEqualsFromAbove(const Member& m) {
@@ -391,11 +397,14 @@ void StepChecker::completeRow(const Member& m) {
 }
 
 // "=" in cell 1 ends the whole expression when the row above was one last
-// operation whose result the cell now holds.
+// operation whose result the cell now holds; after any other number it is refused.
 void StepChecker::endOfExpression(KeyCtx& c) {
     if (v_.keys.means(Sym::Equals, c.key)) c.key = U'=';
-    if (c.key != U'=' || !c.hasNumber() || v_.openIn(c.m.row).any() || !v_.resultAccepted) return;
-    endExpression(host_, v_, c.m.row, c.W, c.cell().number.text);
+    if (c.key != U'=' || !c.hasNumber()) return;
+    if (v_.openIn(c.m.row).any() || !v_.resultAccepted)
+        refuseEquals(host_, v_, t_.row(c.m.above), rowToString(t_.row(c.m.row)));
+    else
+        endExpression(host_, v_, c.m.row, c.W, c.cell().number.text);
 }
 
 bool endExpression(StepHost& host, StepValues& v, char row, const Row& W, const std::string& result) {
@@ -407,7 +416,10 @@ bool endExpression(StepHost& host, StepValues& v, char row, const Row& W, const 
     // A number the marker coloured blue alone in its bracket is copied, not
     // summed: (3)*(2+4) is not over once 3 is typed.
     const bool oneRun = first == Colour::Blue && !copiedAt(W, 1) && lastCellBlue;
-    if (!onePair && !oneRun) return false;
+    if (!onePair && !oneRun) {
+        refuseEquals(host, v, W, result);
+        return false;
+    }
     // The result must be the value of the row it ends.
     if (!guardVerdict(host, v, judgeResult<WholeArithmetic>(rowToString(W), result))) return false;
 
@@ -540,6 +552,7 @@ bool erasingBackspace(StepValues& v, char32_t key) {
 }
 
 void refuseKey(StepHost& host, StepValues& v, const std::string& key, ErrorKind kind) {
+    v.keyRefused = true;
     v.feedbackKey = key;
     host.sayFeedback(key);
     host.countError(kind);

@@ -93,6 +93,7 @@ struct StepValues {
     std::array<bool, kMaxWidth> usedColumn{};   // columns of the row above worked into the cell
     std::array<OpenFlags, 9> open{};            // brackets open in each row A..I
     bool closingBracketMissing = false;
+    bool keyRefused = false;      // the key in hand was refused already: it is answered once
     bool rowComplete = false;
     std::array<std::string, 9> rowText{};       // the expression string last written for each row
     PartialLine partial;

@@ -882,18 +882,31 @@ void StepFamily::operatorKeys(Ctx& c) {
     if (f.ResultIrreducible) host_.writeRowB(host_.stepLine());
 }
 
+void StepFamily::refuseEquals() {
+    guarded(equalsTakesNoStep<ExactArithmetic>(rowAToString(b_.a), rowBToString(b_.b)));
+}
+
 // "=" accepts the step; in cell 1 it may give the expression's final result.
+// After a number that takes no step it is refused; in an empty cell, or once
+// the expression has ended, it does nothing.
 void StepFamily::equalsKey(Ctx& c) {
     const int k = c.k();
     b_.flags.ExponentCopied = false;
+    report_.refused = false;
     if (letter(Sym::Equals, c.key)) c.key = U'=';
+    if (c.key == U'=' && b_.flags.openB.any() && !B(k).number.text.empty() && !st_.expressionEnded) {
+        refuseEquals();
+        c.key = 0;
+    }
     if (c.key == U'=' && !b_.flags.openB.any()) {
         // "=" in an empty cell does nothing: no line, no step.
         if (B(k).number.text.empty() && !(k == 1 && st_.expressionEnded)) {
             c.key = 0;
         } else if (c.m.endsExpression() && finalResult(c)) {
             c.key = 0;
-        } else if (!st_.expressionEnded && operatorsStandBetween(b_.b, k)) {
+        } else if (!st_.expressionEnded && !operatorsStandBetween(b_.b, k)) {
+            refuseEquals();
+        } else if (!st_.expressionEnded) {
             st_.lastEqualsKey = "=";
             std::array<std::string, kWidth> ops;
             for (int j = 1; j <= kWidth; ++j) ops[static_cast<std::size_t>(j - 1)] = B(j).op.text;
@@ -904,6 +917,7 @@ void StepFamily::equalsKey(Ctx& c) {
             }
             // The step is written as the next worksheet line and laid out as row A.
             if (st_.rowComplete) host_.relayStep();
+            else if (!report_.refused) refuseEquals();  // "=" short of the row's end
         }
     }
     if (c.key == kSpace && !B(k).number.text.empty() && !B(k).op.text.empty() && c.m.hasRight()) focusNum(k + 1);
@@ -913,7 +927,7 @@ void StepFamily::equalsKey(Ctx& c) {
 // it is said and counted and the row stays as typed.
 bool StepFamily::guarded(StepVerdict v) {
     if (v == StepVerdict::Taken) return true;
-    host_.refuse(guardKey(v, {kKeyCopy, kKeyNo}), guardErrorKind(v));
+    report_.refuse(guardKey(v, {kKeyCopy, kKeyNo}), guardErrorKind(v));
     return false;
 }
 
@@ -1092,7 +1106,11 @@ bool StepFamily::finalResult(Ctx& c) {
     if (lone) st_.lastCellBlue = true;
     const bool final = st_.lastCellBlue && ((c1 == Colour::Red && !A(3).visible) || c1 == Colour::Blue ||
                                             c1 == Colour::Fuchsia || lone);
-    if (!final) return st_.lastCellBlue;  // a blue last cell never takes an ordinary step here
+    if (!final) {
+        // A blue last cell never takes an ordinary step here: the "=" is refused.
+        if (st_.lastCellBlue) refuseEquals();
+        return st_.lastCellBlue;
+    }
     Cell b1 = B(1);
     if (!guarded(judgeResult<ExactArithmetic>(rowAToString(b_.a), finalLine(b1)))) return true;
     // The copy of a lone fraction is given as its value in lowest terms.

@@ -124,6 +124,8 @@ private:
     void closingBrackets(Ctx& c);
     void operatorKeys(Ctx& c);
     void equalsKey(Ctx& c);
+    // "=" after a number where the row takes no step: refused by the guard.
+    void refuseEquals();
     void signsAndLength(Ctx& c);
     void backspaceAndScan(Ctx& c);
 
@@ -179,7 +181,11 @@ private:
     class Report : public powers::CheckReport {
     public:
         explicit Report(StepHost& h) : h_(h) {}
-        void refuse(const std::string& key, ErrorKind kind) override { h_.refuse(key, kind); }
+        void refuse(const std::string& key, ErrorKind kind) override {
+            refused = true;
+            h_.refuse(key, kind);
+        }
+        bool refused = false;  // since the "=" in hand: it is answered once
 
     private:
         StepHost& h_;

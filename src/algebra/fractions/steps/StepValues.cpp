@@ -570,7 +570,8 @@ void StepFamily::invertedPairComplete(int k) {
 
 // The key filter of a denominator box: digits and Backspace; after a
 // division's copied dividend the times letter turns it into a product.
-// Operators never enter the box; Backspace passes but in a kept result.
+// Operators never enter the box; "=" while the fraction is still due is
+// refused; Backspace passes but in a kept result.
 void StepFamily::denominatorKey(int k, char32_t& key) {
     const Member m = memberFor(k);
     Cell& a = A(k);
@@ -590,6 +591,10 @@ void StepFamily::denominatorKey(int k, char32_t& key) {
                 host_.refuse("No, copiasopra ", ErrorKind::Copy);
                 hint(k, "Copies dessus", nb::ui::clRed);
             }
+        } else if ((letter(Sym::Equals, key) || key == U'=') && !b.number.text.empty() && !st_.expressionEnded &&
+                   judgeStep<ExactArithmetic>(rowAToString(b_.a), rowBToString(b_.b) + "=") != StepVerdict::Taken) {
+            // "=" while the fraction is still due takes no step: it is refused.
+            refuseEquals();
         }
         key = 0;
         return;

@@ -126,10 +126,11 @@ const Typed kFaults[] = {
     {"RoundThenCurlyB", 'B', "1+{(15):3}=", "1+{(5)}=", "1+{(5)}=", true},
     {"RoundThenCurlyD", 'D', "1+{(15):3}=", "1+{(5)}=", "1+{(5)}=", true},
     {"RoundThenCurlyH", 'H', "1+{(15):3}=", "1+{(5)}=", "1+{(5)}=", true},
-    // 7: "=" before the number is accepted, or in an empty cell, closes nothing
-    {"EqualsTooEarlyC", 'C', "5*2+12=", "10+1=", "10+", false},
+    // 7: "=" before the number is accepted closes nothing and is refused (10+1
+    // is another value); in an empty cell it does nothing
+    {"EqualsTooEarlyC", 'C', "5*2+12=", "10+1=", "10+", false, "Non "},
     {"EqualsInEmptyCellE", 'E', "5*2+12=", "10+=", "10+", false},
-    {"EqualsTooEarlyH", 'H', "5*2+12=", "10+1=2=", "10+12=", true},
+    {"EqualsTooEarlyH", 'H', "5*2+12=", "10+1=2=", "10+12=", true, "Non "},
     // a number alone in a round bracket inside a curly group, its next column
     // in a bracket of its own: the bracket holds one column, the copy drops it
     {"LoneNumberInACurlyGroupB", 'B', "{(6)*[(3)+5]+4}*4-6=", "{6*[8]+4}*4-6=", "{6*[8]+4}*4-6=", true},
@@ -162,7 +163,7 @@ const Typed kFaults[] = {
     {"DivisorZeroD", 'D', "6:0+1=", "1=", "", false, "Non "},
     {"DivisorZeroH", 'H', "6:0+1=", "0=", "", false, "Non "},
     {"NegativeRunG", 'G', "2-5+1=", "2=", "", false, "Non "},
-    {"OverNineHundredNinetyNineE", 'E', "99*99+1=", "980=", "", false},
+    {"OverNineHundredNinetyNineE", 'E', "99*99+1=", "980=", "", false, "Non "},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Faults, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -316,10 +317,11 @@ const RowIRow kRowI[] = {
     {"QuotientTruncated", "7:2=", "3=", "3", true, "Resultats |Fin "},
     {"Zero", "5-5=", "0=", "0", true, "Resultats |Fin "},
     {"LettersBracketsAndOperatorsDropped", "6*7=", "a(q+42", "42", false, ""},
-    {"EqualsBeforeTheResult", "6*7=", "4=", "4", false, ""},
+    {"EqualsBeforeTheResult", "6*7=", "4=", "4", false, "Non "},
     {"FourthDigitDropped", "12*12=", "1444", "144", false, ""},
-    // the loading check keeps this from happening: the value is taken, "=" ends nothing
-    {"NotTheLastOperation", "2*3+1=", "6=", "6", false, ""},
+    // the loading check keeps this from happening: the value is taken, "=" ends
+    // nothing and is refused
+    {"NotTheLastOperation", "2*3+1=", "6=", "6", false, "Non "},
 };
 INSTANTIATE_TEST_SUITE_P(Table, RowI, ::testing::ValuesIn(kRowI),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -210,7 +210,7 @@ struct EqualsRow {
     const char* rowA;
     const char* keys;  // the last one is "=" (a blank by default)
     bool completes;
-    const char* said = "";  // the message heard, if any: "=" itself is refused silently
+    const char* said = "";  // the message heard, if any
 };
 
 class Equals : public ::testing::TestWithParam<EqualsRow> {};
@@ -226,8 +226,9 @@ TEST_P(Equals, ClosesTheStepOnlyWhenComplete) {
 const EqualsRow kEquals[] = {
     {"AfterTheLastCopy", "5*2+12=", "10+12 ", true},
     {"ByTheEqualsCharacter", "5*2+12=", "10+12=", true},
-    {"BeforeTheCopyIsAccepted", "5*2+12=", "10+1 ", false},
-    {"RowAboveGoesOn", "5*2+12-1=", "10+12 ", false},
+    // "=" that takes no step is refused as another value
+    {"BeforeTheCopyIsAccepted", "5*2+12=", "10+1 ", false, "Non "},
+    {"RowAboveGoesOn", "5*2+12-1=", "10+12 ", false, "Non "},
     {"BracketStillOpen", "[2*3+1]*2=", "[6+1 ", false, "Close square "},
     {"AfterTheClosingBracket", "[2*3+1]*2=", "[6+1]*2 ", true},
     // A bracket kept round a pair's result alone is closed after it.
@@ -428,7 +429,8 @@ TEST_P(EndOfExpression, InCellOne) {
     const std::string result = b.cell('B', 1).number.text;
     EXPECT_EQ(b.expressionsDone, r.ends ? 1 : 0);
     if (!r.ends) {
-        EXPECT_TRUE(b.said.empty());
+        // the number is not the row's value: refused, nothing ends
+        EXPECT_EQ(b.said, std::vector<std::string>{"Non "});
         return;
     }
     EXPECT_EQ(b.worksheetLine(2), result);
