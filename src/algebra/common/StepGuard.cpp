@@ -57,6 +57,28 @@ std::size_t leadingClosers(std::string_view copied) {
     return n;
 }
 
+std::optional<std::size_t> copiedEnd(std::string_view copied, std::string_view after, std::size_t p) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    while (i < copied.size()) {
+        if (p < after.size() && after[p] == copied[i]) {
+            ++i, ++p;
+            continue;
+        }
+        // A bracket round a lone number without sign may be left out: the
+        // signed grid's rows refuse a round bracket in front of such a copy
+        // inside a group of another kind, and it holds no operation.
+        std::size_t j = i + 1;
+        while (j < copied.size() && digit(copied[j])) ++j;
+        if (!opener(copied[i]) || j == i + 1 || j == copied.size() || !closer(copied[j])) return std::nullopt;
+        const std::string_view number = copied.substr(i + 1, j - i - 1);
+        if (after.substr(p, number.size()) != number) return std::nullopt;
+        p += number.size();
+        i = j + 1;
+    }
+    return p;
+}
+
 std::size_t trailingOpeners(std::string_view copied) {
     std::size_t n = 0;
     while (n < copied.size() && opener(copied[copied.size() - 1 - n])) ++n;

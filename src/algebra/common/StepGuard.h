@@ -221,6 +221,10 @@ std::vector<MarkedSpan> markedSpans(const MarkedExpression& row);
 // `copied` starts with, and how many openers it ends with.
 std::size_t leadingClosers(std::string_view copied);
 std::size_t trailingOpeners(std::string_view copied);
+// Where copied part `copied` ends when laid in the new row `after` from
+// position p, as it stood or with the bracket round a lone number without
+// sign left out; nothing when it is not there.
+std::optional<std::size_t> copiedEnd(std::string_view copied, std::string_view after, std::size_t p);
 
 // Matches the new row against the copied parts and marked operations of the
 // row before, each marked operation by something whose value is `values[i]`
@@ -264,8 +268,9 @@ private:
         for (std::size_t dl = 0; dl <= lead; ++dl)
             for (std::size_t dt = 0; dt <= trail && dl + dt <= c.size(); ++dt) {
                 const std::string_view core = c.substr(dl, c.size() - dl - dt);
-                if (after_.substr(p).substr(0, core.size()) != core) continue;
-                const std::size_t q = p + core.size();
+                const auto end = copiedEnd(core, after_, p);
+                if (!end) continue;
+                const std::size_t q = *end;
                 if (last) {
                     if (q != after_.size()) continue;
                     matched_ = true;

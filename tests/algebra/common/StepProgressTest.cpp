@@ -87,6 +87,11 @@ const ProgressRow kRows[] = {
     {"SignedNegativeResultBracketed", Tutor::Signed, "4-2*(-3)=", "4-(-6)=", Taken},
     {"SignedWrongPairKeepsValue", Tutor::Signed, "(-2)*3*0+1=", "(-5)*0+1=", MarkedWorkedWrong},
     {"SignedOperatorChanged", Tutor::Signed, "3*2-(-1)=", "6+1=", UnmarkedChanged},
+    // a bracket round a lone number without sign may go, a signed one's stays
+    {"SignedLoneNumberLosesItsBracket", Tutor::Signed, "[(9)*(4+3)+1]=", "[9*7+1]=", Taken},
+    {"SignedLoneNumberKeepsItsBracket", Tutor::Signed, "[(9)*(4+3)+1]=", "[(9)*7+1]=", Taken},
+    {"SignedNegativeLoneNumberLosesItsBracket", Tutor::Signed, "[(-9)*(4+3)+1]=", "[-9*7+1]=", UnmarkedChanged},
+    {"SignedLoneNumberChanged", Tutor::Signed, "[(9)*(4+3)+1]=", "[(8+1)*7+1]=", UnmarkedChanged},
     // power tutor
     {"PowerOnNumber", Tutor::Power, "2^3+1=", "8+1=", Taken},
     {"PowerOnGroup", Tutor::Power, "{[2]}^3=", "{8}=", Taken},
