@@ -6,6 +6,7 @@
 #include "Oracle.h"
 #include "algebra/fractions/FractionWindow.h"
 #include "algebra/fractions/steps/TutorSteps.h"
+#include "algebra/fractions/Rows.h"
 #include "algebra/powers/Rows.h"
 
 namespace soak {
@@ -15,10 +16,11 @@ namespace fr = nb::alg::fractions;
 struct FractionPupil::Fixture : fr::testing::FractionFixture {
     Fixture() { tutor.setStepCells(fr::makeStepCells(tutor)); }
     std::string rowA() { return nb::alg::powers::rowToString(tutor.row('A'), {}); }
+    std::string rowB() { return fr::rowBToString(tutor.row('B')); }
     // Everything a key can change that the pupil sees.
     std::string seen() {
         const auto& b = tutor.board;
-        return rowA() + "|" + nb::alg::powers::rowToString(tutor.row('B'), {}) + "|" + b.result.num.text + "/" +
+        return rowA() + "|" + rowB() + "|" + b.result.num.text + "/" +
                b.result.den.text + "|" + std::to_string(window.focus.where) + window.focus.row +
                std::to_string(window.focus.k) + (window.focus.den ? "d" : "n");
     }
@@ -140,8 +142,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                 }
             }
             if (!moved) {
-                tally_.fault(tally_.stuck, "no key taken", "row A " + f.rowA() + ", row B " +
-                                                                nb::alg::powers::rowToString(f.tutor.row('B'), {}) + "; " + repro());
+                tally_.fault(tally_.stuck, "no key taken", "row A " + f.rowA() + ", row B " + f.rowB() + "; " + repro());
                 return;
             }
             if (f.tutor.ExprDone != done) {

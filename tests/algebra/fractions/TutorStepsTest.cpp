@@ -52,6 +52,9 @@ TEST(TutorSteps, StepsInsideGroups) {
     } cases[] = {
         {"{1/2*3/4+1}=", "a 83q1z ", "{3/8+1}="},
         {"2*(1/2+1/3)=", "2e 63q25 ", "2*5/6="},
+        // a sum with a whole number in a group, then a factor: the whole
+        // number's expanded numerator goes with the run into the result box
+        {"(1/5+4)*4/4=", " 51q2021e44 ", "21/5*4/4="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.task);
