@@ -68,6 +68,22 @@ TEST(TutorSteps, StepsInsideGroups) {
     }
 }
 
+// The step after an accepted result starts with no result accepted: an
+// operator typed after the first digit of a copy (4 of 45/7 laid out for its
+// division) is not written, and the copy goes on.
+TEST(TutorSteps, OperatorAfterAnUnfinishedCopyInTheNextStep) {
+    FractionFixture f;
+    f.tutor.setStepCells(makeStepCells(f.tutor));
+    f.start("9:7/5:4=");
+    f.window.type("d91e57745r4 ");  // 9 * 5/7 as one fraction, then ":4" copied
+    ASSERT_EQ(f.tutor.worksheet.line(2), "45/7:4=");
+    f.window.type(" 4r");
+    EXPECT_EQ(f.tutor.board.b.cell(1).op.text, "");
+    EXPECT_EQ(f.tutor.board.b.cell(1).number.text, "4");
+    f.window.type("5");
+    EXPECT_EQ(f.tutor.board.b.cell(1).number.text, "45");
+}
+
 // Row A's whole numbers (no denominator shown) whose hidden denominator box
 // holds text, as "k:text".
 std::string hiddenDenominators(const Row& a) {
