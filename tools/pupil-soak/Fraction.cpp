@@ -116,6 +116,12 @@ void FractionPupil::show(const std::string& task, const std::string& keys) {
         for (std::size_t i = said; i < f.window.spoken.size(); ++i) std::printf(" [%s]", f.window.spoken[i].c_str());
         std::printf("\n");
     }
+    // row A's colours: per cell the number's and the operator's
+    std::string colours;
+    for (const auto& c : f.tutor.row('A').cells)
+        if (!c.number.text.empty())
+            colours += std::to_string(static_cast<int>(c.number.colour)) + "," + std::to_string(static_cast<int>(c.op.colour)) + " ";
+    std::printf("row A colours: %s\n", colours.c_str());
 }
 
 void FractionPupil::task(const std::vector<std::string>& lines) {

@@ -84,6 +84,21 @@ TEST(TutorSteps, OperatorAfterAnUnfinishedCopyInTheNextStep) {
     EXPECT_EQ(f.tutor.board.b.cell(1).number.text, "45");
 }
 
+// A run that starts with a lone number in its own round bracket, (-1) as a
+// step left it, is summed to the run's end: its bracket closes no group.
+TEST(TutorSteps, RunFromALoneBracketedNumber) {
+    FractionFixture f;
+    f.tutor.setStepCells(makeStepCells(f.tutor));
+    f.start("(12/6-9/3)+1+5=");
+    f.window.type("d612w18-61w1cq1q5 ");  // the group's sum: -6/6 reduced to -1
+    ASSERT_EQ(f.tutor.worksheet.line(2), "(-1)+1+5=");
+    f.window.type("0");  // (-1)+1 alone
+    EXPECT_EQ(f.tutor.ErrCalc, 1);
+    f.window.type("5 ");
+    EXPECT_EQ(f.tutor.ExprDone, 1);
+    EXPECT_EQ(f.tutor.worksheet.lines().back(), "5");
+}
+
 // Row A's whole numbers (no denominator shown) whose hidden denominator box
 // holds text, as "k:text".
 std::string hiddenDenominators(const Row& a) {
