@@ -99,6 +99,20 @@ TEST(TutorSteps, RunFromALoneBracketedNumber) {
     EXPECT_EQ(f.tutor.worksheet.lines().back(), "5");
 }
 
+// A digit refused after a fraction's copy is complete (3/11 copied, then 2)
+// leaves the focus in its numerator box: "=" there takes the step.
+TEST(TutorSteps, KeyRefusedAfterACopiedFractionKeepsItsNumerator) {
+    FractionFixture f;
+    f.tutor.setStepCells(makeStepCells(f.tutor));
+    f.start("9:8:1+3/11=");
+    f.window.type(" 91e1889r1q311");  // 9 * 1/8 as 9/8, then ":1+3/11" copied
+    f.window.type("2");
+    EXPECT_EQ(f.tutor.ErrCopy, 1);
+    EXPECT_FALSE(f.tutor.board.focus.den);
+    f.window.type(" ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "9/8:1+3/11=");
+}
+
 // Row A's whole numbers (no denominator shown) whose hidden denominator box
 // holds text, as "k:text".
 std::string hiddenDenominators(const Row& a) {

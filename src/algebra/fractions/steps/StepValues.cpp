@@ -294,7 +294,10 @@ void StepFamily::ordinaryNumerator(int k) {
                         B(k).exp[ExpNumber].text == a.exp[ExpNumber].text;
     if (a.denVisible && ((a.number.colour == Colour::Fuchsia && f.ResultAccepted) || copied)) {
         B(k).denVisible = B(k).barVisible = true;
-        focusDen(k);
+        // Once typed, the denominator is not asked again: a key refused after
+        // the copy (its digit taken back) leaves the focus in the numerator,
+        // where "=" or the operator is typed next.
+        if (B(k).den.text.empty()) focusDen(k);
     }
     // A pause in the speech while the number is typed.
     for (int i = 0; i < m.pausesPerCopy(); ++i) host_.readAloud("(");
