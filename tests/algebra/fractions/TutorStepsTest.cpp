@@ -84,19 +84,34 @@ TEST(TutorSteps, OperatorAfterAnUnfinishedCopyInTheNextStep) {
     EXPECT_EQ(f.tutor.board.b.cell(1).number.text, "45");
 }
 
-// A run that starts with a lone number in its own round bracket, (-1) as a
-// step left it, is summed to the run's end: its bracket closes no group.
-TEST(TutorSteps, RunFromALoneBracketedNumber) {
-    FractionFixture f;
-    f.tutor.setStepCells(makeStepCells(f.tutor));
-    f.start("(12/6-9/3)+1+5=");
-    f.window.type("d612w18-61w1cq1q5 ");  // the group's sum: -6/6 reduced to -1
-    ASSERT_EQ(f.tutor.worksheet.line(2), "(-1)+1+5=");
-    f.window.type("0");  // (-1)+1 alone
-    EXPECT_EQ(f.tutor.ErrCalc, 1);
-    f.window.type("5 ");
-    EXPECT_EQ(f.tutor.ExprDone, 1);
-    EXPECT_EQ(f.tutor.worksheet.lines().back(), "5");
+// A run of whole numbers a step left is summed from its first operand to its
+// end: a lone number in its own round bracket, (-1), closes no group, and a
+// first operand 0 is an operand like any other. The first digit of a wrong
+// sum (the first two terms alone; 7+7, the 0 passed over) is refused.
+TEST(TutorSteps, RunSummedFromItsFirstOperandToItsEnd) {
+    struct Case {
+        const char* task;
+        const char* keys;  // to the run's row, without an error
+        const char* run;   // worksheet line 2
+        const char* partial;
+        const char* result;
+    } cases[] = {
+        {"(12/6-9/3)+1+5=", "d612w18-61w1cq1q5 ", "(-1)+1+5=", "0", "5"},
+        {"(1/2-1/2)+7=", " 21w1010q7 ", "0+7=", "1", "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.task);
+        FractionFixture f;
+        f.tutor.setStepCells(makeStepCells(f.tutor));
+        f.start(c.task);
+        f.window.type(c.keys);
+        ASSERT_EQ(f.tutor.worksheet.line(2), c.run);
+        f.window.type(c.partial);
+        EXPECT_EQ(f.tutor.ErrCalc, 1);
+        f.window.type(std::string(c.result) + " ");
+        EXPECT_EQ(f.tutor.ExprDone, 1);
+        EXPECT_EQ(f.tutor.worksheet.lines().back(), c.result);
+    }
 }
 
 // A digit refused after a fraction's copy is complete (3/11 copied, then 2)
