@@ -55,6 +55,9 @@ TEST(TutorSteps, StepsInsideGroups) {
         // a sum with a whole number in a group, then a factor: the whole
         // number's expanded numerator goes with the run into the result box
         {"(1/5+4)*4/4=", " 51q2021e44 ", "21/5*4/4="},
+        // a division whose dividend is a negative number in its own bracket,
+        // after a copied term: "(-" then its digits, the result bracketed
+        {"1/3+(-2):5=", "13qd-21e155-2c ", "1/3+(-2/5)="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.task);

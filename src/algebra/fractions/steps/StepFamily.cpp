@@ -717,7 +717,11 @@ void StepFamily::layOutSumBar(int k) {
 void StepFamily::closingBrackets(Ctx& c) {
     const int k = c.k();
     Cell& b = B(k);
-    if (b.number.text.empty() || c.key == kBackspace || c.key == 0 || !b_.flags.ResultAccepted) return;
+    // A sign alone is no number yet, whatever an earlier cell left accepted:
+    // the digits of (-2 come before any closer.
+    if (b.number.text.empty() || isLoneSign(b.number.text) || c.key == kBackspace || c.key == 0 ||
+        !b_.flags.ResultAccepted)
+        return;
     const int src = std::max(k, host_.sourceColumn());
     auto due = [&](Kind kind) {
         const OpenFlags& open = b_.flags.openB;
