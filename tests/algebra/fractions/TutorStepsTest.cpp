@@ -56,8 +56,10 @@ TEST(TutorSteps, StepsInsideGroups) {
         // number's expanded numerator goes with the run into the result box
         {"(1/5+4)*4/4=", " 51q2021e44 ", "21/5*4/4="},
         // a division whose dividend is a negative number in its own bracket,
-        // after a copied term: "(-" then its digits, the result bracketed
+        // after a copied term: "(-" then its digits (the term before it
+        // accepted is no accepted number here), the result bracketed
         {"1/3+(-2):5=", "13qd-21e155-2c ", "1/3+(-2/5)="},
+        {"9+(-32/99):1=", "9qd-3299e1199-32c ", "9+(-32/99)="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.task);

@@ -717,11 +717,7 @@ void StepFamily::layOutSumBar(int k) {
 void StepFamily::closingBrackets(Ctx& c) {
     const int k = c.k();
     Cell& b = B(k);
-    // A sign alone is no number yet, whatever an earlier cell left accepted:
-    // the digits of (-2 come before any closer.
-    if (b.number.text.empty() || isLoneSign(b.number.text) || c.key == kBackspace || c.key == 0 ||
-        !b_.flags.ResultAccepted)
-        return;
+    if (b.number.text.empty() || c.key == kBackspace || c.key == 0 || !b_.flags.ResultAccepted) return;
     const int src = std::max(k, host_.sourceColumn());
     auto due = [&](Kind kind) {
         const OpenFlags& open = b_.flags.openB;
@@ -875,7 +871,12 @@ void StepFamily::operatorKeys(Ctx& c) {
         v.pairRed = a.number.colour == Colour::Red && A(k + 1).number.colour == Colour::Red;
         v.pairBlue = a.number.colour == Colour::Blue && A(k + 1).number.colour == Colour::Blue;
         const OperatorDecision d = judgeOperator(v);
-        if (d.movesOn) focusNum(j + 1);
+        if (d.movesOn) {
+            // The number accepted stays behind: the next cell's is still to
+            // be typed, and its digits come before any closer it owes.
+            f.ResultAccepted = false;
+            focusNum(j + 1);
+        }
         if (d.refused) {
             char32_t dropped = 0;
             refuse(dropped, "No ", ErrorKind::Sign);
