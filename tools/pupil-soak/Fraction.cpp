@@ -171,9 +171,9 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
             for (char k : order) {
                 if (dead.find(k) != std::string::npos) continue;
                 f.window.type(std::string(1, k));
+                keys += k;  // every key typed, so that the reproduction replays what the tutor saw
                 if (f.tutor.ExprDone != done || f.seen() != before) {
                     // taken, or refused with a change the pupil sees: it looks again from there
-                    keys += k;
                     path.emplace_back(before, k);
                     moved = true;
                     break;
