@@ -8,6 +8,14 @@
 namespace nb::alg::fractions::testing {
 namespace {
 
+// The tutor with its step cells, the task started.
+struct StepTutor : FractionFixture {
+    explicit StepTutor(const char* task) {
+        tutor.setStepCells(makeStepCells(tutor));
+        start(task);
+    }
+};
+
 TEST(TutorSteps, TaskWorkedToItsEnd) {
     FractionFixture f;
     f.tutor.setStepCells(makeStepCells(f.tutor));
@@ -63,9 +71,7 @@ TEST(TutorSteps, StepsInsideGroups) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.task);
-        FractionFixture f;
-        f.tutor.setStepCells(makeStepCells(f.tutor));
-        f.start(c.task);
+        StepTutor f(c.task);
         f.window.type(c.keys);
         EXPECT_EQ(f.tutor.worksheet.line(2), c.step);
         EXPECT_EQ(f.tutor.StepLine, 3);
@@ -77,9 +83,7 @@ TEST(TutorSteps, StepsInsideGroups) {
 // operator typed after the first digit of a copy (4 of 45/7 laid out for its
 // division) is not written, and the copy goes on.
 TEST(TutorSteps, OperatorAfterAnUnfinishedCopyInTheNextStep) {
-    FractionFixture f;
-    f.tutor.setStepCells(makeStepCells(f.tutor));
-    f.start("9:7/5:4=");
+    StepTutor f("9:7/5:4=");
     f.window.type("d91e57745r4 ");  // 9 * 5/7 as one fraction, then ":4" copied
     ASSERT_EQ(f.tutor.worksheet.line(2), "45/7:4=");
     f.window.type(" 4r");
@@ -106,9 +110,7 @@ TEST(TutorSteps, RunSummedFromItsFirstOperandToItsEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.task);
-        FractionFixture f;
-        f.tutor.setStepCells(makeStepCells(f.tutor));
-        f.start(c.task);
+        StepTutor f(c.task);
         f.window.type(c.keys);
         ASSERT_EQ(f.tutor.worksheet.line(2), c.run);
         f.window.type(c.partial);
@@ -122,9 +124,7 @@ TEST(TutorSteps, RunSummedFromItsFirstOperandToItsEnd) {
 // A digit refused after a fraction's copy is complete (3/11 copied, then 2)
 // leaves the focus in its numerator box: "=" there takes the step.
 TEST(TutorSteps, KeyRefusedAfterACopiedFractionKeepsItsNumerator) {
-    FractionFixture f;
-    f.tutor.setStepCells(makeStepCells(f.tutor));
-    f.start("9:8:1+3/11=");
+    StepTutor f("9:8:1+3/11=");
     f.window.type(" 91e1889r1q311");  // 9 * 1/8 as 9/8, then ":1+3/11" copied
     f.window.type("2");
     EXPECT_EQ(f.tutor.ErrCopy, 1);
@@ -173,9 +173,7 @@ TEST(TutorSteps, WholeNumbersInProductsAndDivisions) {
         {"2*(1/2+1/3)=", "2e 63q25  31 35 ", "5/3"},
     };
     for (const Case& c : cases) {
-        FractionFixture f;
-        f.tutor.setStepCells(makeStepCells(f.tutor));
-        f.start(c.task);
+        StepTutor f(c.task);
         std::string typed;
         for (const char* k = c.keys; *k; ++k) {
             f.window.type(std::string(1, *k));
