@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "Oracle.h"
 #include "algebra/fractions/FractionWindow.h"
 #include "algebra/fractions/steps/TutorSteps.h"
+#include "algebra/fractions/Rows.h"
 #include "algebra/powers/Rows.h"
 
 namespace soak {
@@ -15,12 +17,33 @@ namespace fr = nb::alg::fractions;
 struct FractionPupil::Fixture : fr::testing::FractionFixture {
     Fixture() { tutor.setStepCells(fr::makeStepCells(tutor)); }
     std::string rowA() { return nb::alg::powers::rowToString(tutor.row('A'), {}); }
+    std::string rowB() { return fr::rowBToString(tutor.row('B')); }
+    // Every box and label of row B the pupil sees, as typed: a box whose
+    // number is still empty (a denominator typed first, a cross-simplified
+    // slot) shows what it holds, which the row's expression string leaves out.
+    std::string rowBBoxes() {
+        std::string s;
+        for (const auto& c : tutor.row('B').cells) {
+            if (!c.visible) {
+                s += "~";
+                continue;
+            }
+            for (const auto& l : c.open) s += l.text;
+            s += c.number.text;
+            for (const auto& e : c.exp)
+                if (!e.text.empty()) s += "^" + e.text;
+            if (c.denVisible) s += "/" + c.den.text;
+            for (const auto& l : c.close) s += l.text;
+            s += c.op.text + "|";
+        }
+        return s;
+    }
     // Everything a key can change that the pupil sees.
     std::string seen() {
         const auto& b = tutor.board;
-        return rowA() + "|" + nb::alg::powers::rowToString(tutor.row('B'), {}) + "|" + b.result.num.text + "/" +
+        return rowA() + "|" + rowB() + "|" + b.result.num.text + "/" +
                b.result.den.text + "|" + std::to_string(window.focus.where) + window.focus.row +
-               std::to_string(window.focus.k) + (window.focus.den ? "d" : "n");
+               std::to_string(window.focus.k) + (window.focus.den ? "d" : "n") + "|" + rowBBoxes();
     }
     long errors() {
         return tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc + tutor.TotErrBrackets +
@@ -80,14 +103,25 @@ void FractionPupil::show(const std::string& task, const std::string& keys) {
     f.tutor.answer();
     std::printf("row A: %s\n", f.rowA().c_str());
     for (const std::string& s : f.window.spoken) std::printf("said: %s\n", s.c_str());
-    for (char k : keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        char k = keys[i];
+        if (keys.compare(i, 4, "{BS}") == 0) {
+            k = '\b';
+            i += 3;
+        }
         const std::size_t said = f.window.spoken.size();
         const long errors = f.errors();
         f.window.type(std::string(1, k));
-        std::printf("key '%c': %s, %s", k, f.errors() == errors ? "taken" : "refused", f.seen().c_str());
+        std::printf("key '%s': %s, %s", k == '\b' ? "{BS}" : std::string(1, k).c_str(), f.errors() == errors ? "taken" : "refused", f.seen().c_str());
         for (std::size_t i = said; i < f.window.spoken.size(); ++i) std::printf(" [%s]", f.window.spoken[i].c_str());
         std::printf("\n");
     }
+    // row A's colours: per cell the number's and the operator's
+    std::string colours;
+    for (const auto& c : f.tutor.row('A').cells)
+        if (!c.number.text.empty())
+            colours += std::to_string(static_cast<int>(c.number.colour)) + "," + std::to_string(static_cast<int>(c.op.colour)) + " ";
+    std::printf("row A colours: %s\n", colours.c_str());
 }
 
 void FractionPupil::task(const std::vector<std::string>& lines) {
@@ -104,6 +138,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
     f.tutor.loadLesson();
     f.tutor.answer();
     static const std::string kKeys = "0123456789 eqwr-asdcxz";
+    constexpr int kBacks = 6;  // keys taken back in one expression before the pupil is stuck
     for (std::size_t line = 0; line < lines.size(); ++line) {
         ++tally_.tasks;
         const auto exact = evaluate(lines[line]);
@@ -114,6 +149,13 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
         }
         const int done = f.tutor.ExprDone;
         std::vector<std::string> rows{f.rowA()};
+        // The keys taken since row A was laid, each with what the pupil saw
+        // before it, and the keys that led where no key was taken, by what
+        // the pupil saw before them: a pupil who finds nothing more taken
+        // takes its last key back with Backspace and tries another.
+        std::vector<std::pair<std::string, char>> path;
+        std::map<std::string, std::string> deadEnds;
+        int backs = 0;
         int taken = 0;
         for (;;) {
             if (++taken > 200) {
@@ -124,24 +166,32 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
             std::shuffle(order.begin(), order.end(), rng_);
             bool moved = false;
             const std::size_t said = f.window.spoken.size();
+            const std::string before = f.seen();
+            const std::string& dead = deadEnds[before];
             for (char k : order) {
-                const std::string before = f.seen();
+                if (dead.find(k) != std::string::npos) continue;
                 f.window.type(std::string(1, k));
-                if (f.tutor.ExprDone != done) {
-                    keys += k;
-                    moved = true;
-                    break;
-                }
-                if (f.seen() != before) {
+                keys += k;  // every key typed, so that the reproduction replays what the tutor saw
+                if (f.tutor.ExprDone != done || f.seen() != before) {
                     // taken, or refused with a change the pupil sees: it looks again from there
-                    keys += k;
+                    path.emplace_back(before, k);
                     moved = true;
                     break;
                 }
             }
+            if (!moved && !path.empty() && backs < kBacks) {
+                const auto [from, k] = path.back();
+                path.pop_back();
+                f.window.type("\b");
+                keys += "{BS}";
+                if (f.seen() == from) {
+                    deadEnds[from] += k;
+                    ++backs;
+                    continue;
+                }
+            }
             if (!moved) {
-                tally_.fault(tally_.stuck, "no key taken", "row A " + f.rowA() + ", row B " +
-                                                                nb::alg::powers::rowToString(f.tutor.row('B'), {}) + "; " + repro());
+                tally_.fault(tally_.stuck, "no key taken", "row A " + f.rowA() + ", row B " + f.rowB() + "; " + repro());
                 return;
             }
             if (f.tutor.ExprDone != done) {
@@ -165,6 +215,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                     return;
                 }
                 rows.push_back(f.rowA());
+                path.clear();  // a step taken is not taken back
             }
         }
     }

@@ -366,9 +366,14 @@ void CollapseSumRun(Board& board) {
             first.denShift = 0;
             first.op.text.clear();
         }
+        // The run's other terms are summed into the first: their cells are
+        // hidden and emptied, so that no term left behind stands between the
+        // result and the operator after the run when "=" reads the row.
         for (int j = s + 1; j <= kWidth && b.cell(j).numberBg == Background::Aqua; ++j) {
             b.cell(j).visible = false;
             b.cell(j).barVisible = false;
+            b.cell(j).number.text.clear();
+            b.cell(j).den.text.clear();
             b.cell(j).op.text.clear();
         }
         first.numberBg = first.denBg = Background::Hint;

@@ -50,6 +50,10 @@ void LoadStepIntoRowA(Board& board, std::string_view line) {
     board.result.captionVisible = false;
     board.result.numBg = board.result.denBg = Background::Window;
     board.flags.ResultIrreducible = false;
+    // The result of the step just taken was accepted in that step only: left
+    // set, it would let an operator end a number of the next step's work
+    // before its digits are all typed.
+    board.flags.ResultAccepted = false;
     readExpression(board.a, line);
 }
 

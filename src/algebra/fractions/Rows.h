@@ -199,7 +199,7 @@ void readExpression(Row& a, std::string_view line);
 // The re-lay of an accepted step: row B emptied to its starting layout (all
 // boxes visible and white, no denominators shown, exponents emptied), the
 // result boxes' numerator and caption hidden, the per-step flags cleared
-// (BlueFraction, ResultIrreducible), then `line` read into row A (which
+// (BlueFraction, ResultIrreducible, ResultAccepted), then `line` read into row A (which
 // ClearRowA emptied). Every worksheet line can be loaded: there is no
 // twelve-line limit. The window drops a pending feedback key and hides its
 // picture itself.

@@ -74,7 +74,7 @@ TEST(FractionRows, ClearLoadAndHide) {
     board.b.cell(1).numberBg = Background::Aqua;
     board.b.cell(1).denShift = 40;
     board.result.numVisible = board.result.captionVisible = true;
-    board.flags.ResultIrreducible = true;
+    board.flags.ResultIrreducible = board.flags.ResultAccepted = true;
     ClearRowA(board.a);
     for (const Cell& c : board.a.cells) {
         EXPECT_TRUE(c.visible);
@@ -92,7 +92,7 @@ TEST(FractionRows, ClearLoadAndHide) {
         EXPECT_EQ(c.denShift, 0);
     }
     EXPECT_FALSE(board.result.numVisible || board.result.captionVisible);
-    EXPECT_FALSE(board.flags.ResultIrreducible);
+    EXPECT_FALSE(board.flags.ResultIrreducible || board.flags.ResultAccepted);
     EXPECT_EQ(test::cellsOf(board.flags.BlueFraction), "");
     HideEmptyCells(board.a, board.b);
     EXPECT_TRUE(board.a.cell(1).visible && board.b.cell(1).visible);

@@ -8,6 +8,14 @@
 namespace nb::alg::fractions::testing {
 namespace {
 
+// The tutor with its step cells, the task started.
+struct StepTutor : FractionFixture {
+    explicit StepTutor(const char* task) {
+        tutor.setStepCells(makeStepCells(tutor));
+        start(task);
+    }
+};
+
 TEST(TutorSteps, TaskWorkedToItsEnd) {
     FractionFixture f;
     f.tutor.setStepCells(makeStepCells(f.tutor));
@@ -52,17 +60,77 @@ TEST(TutorSteps, StepsInsideGroups) {
     } cases[] = {
         {"{1/2*3/4+1}=", "a 83q1z ", "{3/8+1}="},
         {"2*(1/2+1/3)=", "2e 63q25 ", "2*5/6="},
+        // a sum with a whole number in a group, then a factor: the whole
+        // number's expanded numerator goes with the run into the result box
+        {"(1/5+4)*4/4=", " 51q2021e44 ", "21/5*4/4="},
+        // a division whose dividend is a negative number in its own bracket,
+        // after a copied term: "(-" then its digits (the term before it
+        // accepted is no accepted number here), the result bracketed
+        {"1/3+(-2):5=", "13qd-21e155-2c ", "1/3+(-2/5)="},
+        {"9+(-32/99):1=", "9qd-3299e1199-32c ", "9+(-32/99)="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.task);
-        FractionFixture f;
-        f.tutor.setStepCells(makeStepCells(f.tutor));
-        f.start(c.task);
+        StepTutor f(c.task);
         f.window.type(c.keys);
         EXPECT_EQ(f.tutor.worksheet.line(2), c.step);
         EXPECT_EQ(f.tutor.StepLine, 3);
         EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, 0);
     }
+}
+
+// The step after an accepted result starts with no result accepted: an
+// operator typed after the first digit of a copy (4 of 45/7 laid out for its
+// division) is not written, and the copy goes on.
+TEST(TutorSteps, OperatorAfterAnUnfinishedCopyInTheNextStep) {
+    StepTutor f("9:7/5:4=");
+    f.window.type("d91e57745r4 ");  // 9 * 5/7 as one fraction, then ":4" copied
+    ASSERT_EQ(f.tutor.worksheet.line(2), "45/7:4=");
+    f.window.type(" 4r");
+    EXPECT_EQ(f.tutor.board.b.cell(1).op.text, "");
+    EXPECT_EQ(f.tutor.board.b.cell(1).number.text, "4");
+    f.window.type("5");
+    EXPECT_EQ(f.tutor.board.b.cell(1).number.text, "45");
+}
+
+// A run of whole numbers a step left is summed from its first operand to its
+// end: a lone number in its own round bracket, (-1), closes no group, and a
+// first operand 0 is an operand like any other. The first digit of a wrong
+// sum (the first two terms alone; 7+7, the 0 passed over) is refused.
+TEST(TutorSteps, RunSummedFromItsFirstOperandToItsEnd) {
+    struct Case {
+        const char* task;
+        const char* keys;  // to the run's row, without an error
+        const char* run;   // worksheet line 2
+        const char* partial;
+        const char* result;
+    } cases[] = {
+        {"(12/6-9/3)+1+5=", "d612w18-61w1cq1q5 ", "(-1)+1+5=", "0", "5"},
+        {"(1/2-1/2)+7=", " 21w1010q7 ", "0+7=", "1", "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.task);
+        StepTutor f(c.task);
+        f.window.type(c.keys);
+        ASSERT_EQ(f.tutor.worksheet.line(2), c.run);
+        f.window.type(c.partial);
+        EXPECT_EQ(f.tutor.ErrCalc, 1);
+        f.window.type(std::string(c.result) + " ");
+        EXPECT_EQ(f.tutor.ExprDone, 1);
+        EXPECT_EQ(f.tutor.worksheet.lines().back(), c.result);
+    }
+}
+
+// A digit refused after a fraction's copy is complete (3/11 copied, then 2)
+// leaves the focus in its numerator box: "=" there takes the step.
+TEST(TutorSteps, KeyRefusedAfterACopiedFractionKeepsItsNumerator) {
+    StepTutor f("9:8:1+3/11=");
+    f.window.type(" 91e1889r1q311");  // 9 * 1/8 as 9/8, then ":1+3/11" copied
+    f.window.type("2");
+    EXPECT_EQ(f.tutor.ErrCopy, 1);
+    EXPECT_FALSE(f.tutor.board.focus.den);
+    f.window.type(" ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "9/8:1+3/11=");
 }
 
 // Row A's whole numbers (no denominator shown) whose hidden denominator box
@@ -105,9 +173,7 @@ TEST(TutorSteps, WholeNumbersInProductsAndDivisions) {
         {"2*(1/2+1/3)=", "2e 63q25  31 35 ", "5/3"},
     };
     for (const Case& c : cases) {
-        FractionFixture f;
-        f.tutor.setStepCells(makeStepCells(f.tutor));
-        f.start(c.task);
+        StepTutor f(c.task);
         std::string typed;
         for (const char* k = c.keys; *k; ++k) {
             f.window.type(std::string(1, *k));

@@ -72,12 +72,14 @@ void StepFamily::hint(int k, const std::string& caption, nb::ui::Color colour) {
 }
 
 // The signed sum of the partial-result line: its first operand starts it.
+// That operand is the one before the run's first sign: the line's "0" of an
+// unused column is no operand, but a 0 the run adds (0+7) is one.
 std::optional<std::int64_t> StepFamily::partialSum() {
     PartialLine& p = b_.partial;
     std::int64_t start = 0;
-    for (const std::string& op : p.op)
-        if (!op.empty() && op != "0") {
-            start = textValue(op).value_or(0);
+    for (std::size_t j = 0; j < p.se.size(); ++j)
+        if (p.se[j] == "+" || p.se[j] == "-") {
+            start = textValue(p.op[j]).value_or(0);
             break;
         }
     const auto sum = sumPartialLine(p, static_cast<std::int32_t>(start));
@@ -871,7 +873,12 @@ void StepFamily::operatorKeys(Ctx& c) {
         v.pairRed = a.number.colour == Colour::Red && A(k + 1).number.colour == Colour::Red;
         v.pairBlue = a.number.colour == Colour::Blue && A(k + 1).number.colour == Colour::Blue;
         const OperatorDecision d = judgeOperator(v);
-        if (d.movesOn) focusNum(j + 1);
+        if (d.movesOn) {
+            // The number accepted stays behind: the next cell's is still to
+            // be typed, and its digits come before any closer it owes.
+            f.ResultAccepted = false;
+            focusNum(j + 1);
+        }
         if (d.refused) {
             char32_t dropped = 0;
             refuse(dropped, "No ", ErrorKind::Sign);

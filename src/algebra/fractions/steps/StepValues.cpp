@@ -103,10 +103,14 @@ void StepFamily::findRunEnd(int k) {
     f.UsedColumn.fill(false);
     st_.groupExponent.clear();
     const Cell& a = A(k);
+    // A round bracket the cell also closes is its lone number's own, (-1):
+    // the run goes on past it as past a number without brackets.
+    const bool ownRound = a.opens(Round) && a.closes(Round);
+    const bool groupRound = a.opens(Round) && !ownRound;
     for (int m = k + 1; m <= kWidth; ++m) {
         const Cell& am = A(m);
         if ((a.opens(Curly) && am.closes(Curly)) || (a.opens(Square) && am.closes(Square)) ||
-            (a.opens(Round) && am.closes(Round)) || (a.open[Round].empty() && am.op.holds('='))) {
+            (groupRound && am.closes(Round)) || (!groupRound && am.op.holds('='))) {
             for (int j = k; j <= m; ++j) f.UsedColumn[idx(j)] = true;
             setSource(m);
             if (!am.exp[ExpRound].empty()) {
@@ -289,7 +293,10 @@ void StepFamily::ordinaryNumerator(int k) {
                         B(k).exp[ExpNumber].text == a.exp[ExpNumber].text;
     if (a.denVisible && ((a.number.colour == Colour::Fuchsia && f.ResultAccepted) || copied)) {
         B(k).denVisible = B(k).barVisible = true;
-        focusDen(k);
+        // Once typed, the denominator is not asked again: a key refused after
+        // the copy (its digit taken back) leaves the focus in the numerator,
+        // where "=" or the operator is typed next.
+        if (B(k).den.text.empty()) focusDen(k);
     }
     // A pause in the speech while the number is typed.
     for (int i = 0; i < m.pausesPerCopy(); ++i) host_.readAloud("(");

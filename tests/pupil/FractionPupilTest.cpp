@@ -1,0 +1,35 @@
+// The fraction pupil finds its way by trying keys: what it reads back must
+// show every key the tutor took, and a key that led where nothing more is
+// taken is taken back with Backspace, as a pupil would, before the pupil is
+// called stuck.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "Fraction.h"
+
+namespace soak {
+namespace {
+
+// Each task worked from many seeds: every one ends on its right result.
+// - a sign typed before a positive final result ("-" then no digit of 24 is
+//   taken) is taken back;
+// - the first digit of a cross-simplified denominator (1 of 11 over 22)
+//   changes no row string, yet the pupil sees it taken in its box.
+TEST(FractionPupil, WorksEachTaskToItsResult) {
+    for (const char* line : {"12/11*11/4*8=", "8-9*2/9=", "5/22*2="}) {
+        SCOPED_TRACE(line);
+        Tally tally;
+        for (unsigned seed = 1; seed <= 30; ++seed) {
+            std::mt19937 rng(seed);
+            FractionPupil pupil(rng, tally);
+            pupil.task({line});
+        }
+        for (const auto& [what, repro] : tally.repro) ADD_FAILURE() << what << ": " << repro;
+        EXPECT_EQ(tally.right, tally.tasks);
+        EXPECT_EQ(tally.stuck + tally.loops + tally.wrong, 0);
+    }
+}
+
+}  // namespace
+}  // namespace soak
