@@ -430,9 +430,9 @@ int show(const char* name, const std::string& task) {
                 const long e = t->errors();
                 const std::size_t said = t->spokenCount();
                 t->key(k);
-                std::printf("key '%s': %s, row B %s, focus %c%d, done %d", shown(k[0]).c_str(),
+                std::printf("key '%s': %s, row B %s, focus %c%d, done %d, step %d", shown(k[0]).c_str(),
                             t->errors() == e ? "taken" : "refused", t->stepRowText().c_str(), t->focus().first,
-                            t->focus().second, t->done());
+                            t->focus().second, t->done(), t->steps());
                 for (std::size_t i = said; i < t->spokenCount(); ++i) std::printf(" [%s]", t->spoken()[i].c_str());
                 std::printf("\n");
             }
