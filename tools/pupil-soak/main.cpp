@@ -326,6 +326,12 @@ private:
                 }
                 if (t_.steps() != stepsBefore || t_.done() != startDone) break;
             }
+            if (t_.steps() == stepsBefore && t_.done() == startDone && !acceptedEarly_) {
+                // the keys ran out with no step taken: row A is the row it was,
+                // which is no row laid again
+                tally_.fault(tally_.stuck, "no step after 200 keys", "row A " + write(*above) + "; " + repro());
+                return Outcome::Stuck;
+            }
             if (t_.done() != startDone) {
                 // the announced result
                 const std::string result = t_.resultSaidSince(saidBefore);
