@@ -326,6 +326,12 @@ private:
                 }
                 if (t_.steps() != stepsBefore || t_.done() != startDone) break;
             }
+            if (t_.steps() == stepsBefore && t_.done() == startDone && !acceptedEarly_) {
+                // the keys ran out with no step taken: row A is the row it was,
+                // which is no row laid again
+                tally_.fault(tally_.stuck, "no step after 200 keys", "row A " + write(*above) + "; " + repro());
+                return Outcome::Stuck;
+            }
             if (t_.done() != startDone) {
                 // the announced result
                 const std::string result = t_.resultSaidSince(saidBefore);
@@ -430,9 +436,9 @@ int show(const char* name, const std::string& task) {
                 const long e = t->errors();
                 const std::size_t said = t->spokenCount();
                 t->key(k);
-                std::printf("key '%s': %s, row B %s, focus %c%d, done %d", shown(k[0]).c_str(),
+                std::printf("key '%s': %s, row B %s, focus %c%d, done %d, step %d", shown(k[0]).c_str(),
                             t->errors() == e ? "taken" : "refused", t->stepRowText().c_str(), t->focus().first,
-                            t->focus().second, t->done());
+                            t->focus().second, t->done(), t->steps());
                 for (std::size_t i = said; i < t->spokenCount(); ++i) std::printf(" [%s]", t->spoken()[i].c_str());
                 std::printf("\n");
             }

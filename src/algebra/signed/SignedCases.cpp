@@ -32,6 +32,9 @@ constexpr ResultSign Any = ResultSign::Any, NotNeg = ResultSign::NotNegative, Ne
 //                                      none round square sq-rd curly cu-rd cu-sq all
 constexpr DigitRow kCurlySquareMissing = {OCS, OCS, OC, OC, OS, OS, A, S};
 constexpr DigitRow kNoneOrRound = {A, A, EB, EB, EB, EB, EB, EB};
+// A teal copy whose round bracket is copied keeps it: the step guard takes a copy
+// only as it stood, so a digit typed without the bracket is asked for it at once.
+constexpr DigitRow kRoundDue = {OR, A, EB, EB, EB, EB, EB, EB};
 constexpr DigitRow kNoOpener = only(0, EB);
 
 // The run: an empty cell, nothing red. Keys are listed curly, square, round.
@@ -50,7 +53,7 @@ constexpr SignedCase kRun[] = {
     {{"run [", Group::One, s, {refuse, copy, refuse}, always(holding(s, EB))}, Neg, Prompt::OwnBracket},
     // The round key is judged on the operator above: a teal one copies it
     // also over a blue number.
-    {{"run (", Group::One, r, {refuse, refuse, byOp(Copy, Refuse)}, digitsByCell(kNoneOrRound, kNoOpener)}, NotNeg},
+    {{"run (", Group::One, r, {refuse, refuse, byOp(Copy, Refuse)}, digitsByCell(kRoundDue, kNoOpener)}, NotNeg},
     {{"run (", Group::One, r, {refuse, refuse, copy}, always(only(r, EB))}, Neg, Prompt::OwnBracket},
     // A cell inside a round bracket that closes after the next column is the
     // enclosed table's alone.
@@ -102,7 +105,7 @@ constexpr SignedCase kPair[] = {
 };
 
 constexpr SignedCase kLastCell[] = {
-    {{"last (", Group::Alone, r, {refuse, refuse, byCell(Copy, Refuse, Refuse)}, digitsByCell(kNoneOrRound, kNoOpener)},
+    {{"last (", Group::Alone, r, {refuse, refuse, byCell(Copy, Refuse, Refuse)}, digitsByCell(kRoundDue, kNoOpener)},
      NotNeg},
     {{"last (", Group::Alone, r, {refuse, refuse, copy}, always(kNoneOrRound)}, Neg, Prompt::OwnBracket},
 };

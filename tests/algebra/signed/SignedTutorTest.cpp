@@ -230,6 +230,34 @@ TEST_F(Fixture, ALoneBracketedNumberLeavesAStepThatCanBeCompleted) {
     }
 }
 
+// A copy of a positive number alone in its round bracket, outside the blue run
+// worked, keeps its bracket: the bracket is copied under a teal operator, and a
+// digit typed without it is refused at once with the bracket to open, not taken
+// to be refused by "=" as a copy error once the row is complete.
+TEST_F(Fixture, ATealBracketedCopyAsksForItsRoundBracketAtTheDigit) {
+    struct Case {
+        const char* task;
+        const char* head;   // the row typed up to the copy
+        const char* digit;  // the copy's first digit, without its bracket
+        const char* rest;   // the copy with its bracket and the rest of the row
+        const char* line;   // the step it writes
+    };
+    const Case cases[] = {{"-1*(15)+0*[(-4)-96]=", "-1e", "1", "d15cq0es-100x ", "-1*(15)+0*[-100]="},
+                          {"(8):(1)-(8)-(1+17)-(-5)=", "d8cr", "1", "d1cwd8cw18wd-5c ", "(8):(1)-(8)-18-(-5)="}};
+    for (const Case& c : cases) {
+        start(Grid::Signed, c.task);
+        type(c.head);
+        said();
+        const std::string before = rowToString(tutor.row('B'));
+        type(c.digit);
+        EXPECT_EQ(said(), "[Ouvreronde ]") << c.task;
+        EXPECT_EQ(rowToString(tutor.row('B')), before) << c.task;
+        type(c.rest);
+        EXPECT_EQ(tutor.worksheet.line(2), c.line) << c.task << " " << said();
+        tutor.clearAll();
+    }
+}
+
 // Backspace over the operator typed after a pair's result goes back to the
 // result's cell, past the pair's empty second column, in both grids; the
 // operator typed again there is taken.
