@@ -71,10 +71,20 @@ INSTANTIATE_TEST_SUITE_P(
         AnotherCellCase{"integer", "5+2+(1)=", "8{click 2}7{click 1} ", "", 1},
         // a refused key in an empty copy cell moves no operator of the pair's result
         AnotherCellCase{"integer", "5*(17)+2-(8)=", "85{click 4}8{click 1}q2wd8c ", "85+2-(8)", 1},
-        // a digit taken in a cell the step leaves empty, taken back
-        AnotherCellCase{"positive", "1+4=", "5{click 6}3{BS}{click 1} ", "", 0},
+        // a digit in a cell the step leaves empty is refused and erased; the
+        // pupil's Backspace after it takes nothing of the result
+        AnotherCellCase{"positive", "1+4=", "5{click 6}3{BS}{click 1} ", "", 1},
         AnotherCellCase{"positive", "14*3+(3)=", "42{click 3}0{click 1}qd3c ", "42+(3)", 1},
-        AnotherCellCase{"signed", "6-4=", "2{click 5}6{BS}{click 1} ", "", 0},
+        AnotherCellCase{"signed", "6-4=", "2{click 5}6{BS}{click 1} ", "", 1},
+        // ... also under a pair's second number, in every grid: the row keeps
+        // the result and its operator, and "=" in the last cell takes the step
+        AnotherCellCase{"integer", "8*9+16=", "72q16{click 2}1{click 3} ", "72+16", 1},
+        AnotherCellCase{"positive", "8*9+16=", "72q16{click 2}1{click 3} ", "72+16", 1},
+        AnotherCellCase{"signed", "8*9+16=", "72q16{click 2}1{click 3} ", "72+16", 1},
+        // ... and in a run's later column
+        AnotherCellCase{"integer", "(3+4)*2=", "7{click 2}4{click 1}e2 ", "7*2", 1},
+        AnotherCellCase{"positive", "(3+4)*2=", "7{click 2}4{click 1}e2 ", "7*2", 1},
+        AnotherCellCase{"signed", "(3+4)*2=", "7{click 2}4{click 1}e2 ", "7*2", 1},
         // a cell holding only the sign of its number is in work too
         AnotherCellCase{"signed", "-5-4:1=", "-{click 12}3{BS}{click 1}5w4 ", "-5-4", 0},
         AnotherCellCase{"signed", "5-9+(-1)-6:3*(-2)=", "5{click 3}8{click 1}w9qd-1cw2ed-2c ",

@@ -285,7 +285,9 @@ void SignedStepChecker::change(int k) {
         checkTypedValue(host_, v, B, k, /*pair=*/false, kSignedChars, /*signs=*/true);
         return;
     }
-    if (v.sourceColumn == k && copyAt(A, k)) {
+    if (!copyAt(A, k)) {
+        refuseInEmptyColumn(host_, v);
+    } else if (v.sourceColumn == k) {
         checkCopy(host_, v, B, k, A.cell(k).number.text, kSignedChars);
         if (m.readBlankAfterCopy && !judgingAgain_) host_.readAloud(" ");
     }

@@ -333,16 +333,16 @@ TEST_F(Fixture, TheStepLineFollowsWhatIsTakenBack) {
         // Digits added to a cell a click went back to take nothing back: the
         // line waits for the next operator key; a Backspace over a digit it
         // shows rewrites it.
-        start(g, "2+3*4=");
-        window.focus = {'B', 3};
-        type("59");
+        start(g, "2+3*4+5=");
+        window.focus = {'B', 4};
+        type("5");
         window.focus = {'B', 1};
         type("2q");
-        EXPECT_EQ(tutor.worksheet.line(2), "2+59");
+        EXPECT_EQ(tutor.worksheet.line(2), "2+5");
         window.focus = {'B', 2};
         type("12");
-        EXPECT_EQ(tutor.worksheet.line(2), "2+59");
-        window.focus = {'B', 3};
+        EXPECT_EQ(tutor.worksheet.line(2), "2+5");
+        window.focus = {'B', 4};
         type("\b");
         EXPECT_EQ(tutor.worksheet.line(2), rowToString(tutor.row('B')));
         tutor.clearAll();

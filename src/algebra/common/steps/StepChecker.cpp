@@ -532,6 +532,16 @@ void StepChecker::valueCheck(const Member& m) {
     pairBranch(m);
     runBranch(m);
     copyBranch(m);
+    const Row& W = t_.row(m.above);
+    if (!takesNumber(W, m.k) && !t_.row(m.row).cell(m.k).number.text.empty()) refuseInEmptyColumn(host_, v_);
+}
+
+bool takesNumber(const Row& W, int k) { return workedPairAt(W, k) || runStartsAt(W, k) || copiedAt(W, k); }
+
+void refuseInEmptyColumn(StepHost& host, StepValues& v) {
+    refuseKey(host, v, "No, copy above ", ErrorKind::Copy);
+    v.resultAccepted = false;
+    eraseRefused(host, v);
 }
 
 void StepChecker::refuse(const std::string& key, ErrorKind kind) { refuseKey(host_, v_, key, kind); }

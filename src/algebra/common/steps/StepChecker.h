@@ -93,6 +93,14 @@ bool workedPairAt(const Row& above, int column);  // the first pair of a red cha
 bool copiedAt(const Row& above, int column);      // the number goes into the step unchanged
 bool runStartsAt(const Row& above, int column);   // a blue run of sums starts here
 std::optional<int> runEnd(const Row& above, int column);  // the run's last column
+// Whether column k of a step under `above` takes a number of its own: a pair's
+// result, a run's sum or a copy. The columns a pair or a run stands for after
+// its first are left empty by the step.
+bool takesNumber(const Row& above, int column);
+// A character typed into a column the step leaves empty is refused as a copy
+// fault and erased at once, so that the row keeps only what the step asks for
+// and the pupil's Backspace never has to reach past it.
+void refuseInEmptyColumn(StepHost& host, StepValues& values);
 // Whether a closing bracket of this kind is due after a number typed under
 // `above`: a copy (`next` null) or the result of the pair `above`, `next`.
 // `typed` is the cell typed, whose opening brackets tell what the step kept.
