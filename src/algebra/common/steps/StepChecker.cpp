@@ -54,9 +54,24 @@ bool copiedAt(const Row& W, int k) {
     return c == Colour::Red && !workedPairAt(W, k) && !(k > 1 && workedPairAt(W, k - 1));
 }
 
-bool runStartsAt(const Row& W, int k) {
+namespace {
+bool blueSumAt(const Row& W, int k) {
     const Cell& start = W.cell(k);
     return start.number.colour == Colour::Blue && (start.op.holds('+') || start.op.holds('-')) && !copiedAt(W, k);
+}
+}  // namespace
+
+// A later number of a run is no start of its own, even where a "+" follows
+// it (the 152 of [(-8)+152]+15): its column is left empty by the step.
+bool runStartsAt(const Row& W, int k) {
+    if (!blueSumAt(W, k)) return false;
+    for (int j = 1; j < k; ++j) {
+        if (!blueSumAt(W, j)) continue;
+        const auto end = runEnd(W, j);
+        if (end && *end >= k) return false;
+        if (end) j = *end;
+    }
+    return true;
 }
 
 // The run that starts in column k ends where the innermost bracket opening in
