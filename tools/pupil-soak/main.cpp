@@ -7,9 +7,11 @@
 // takes and every result it announces.
 //
 //   pupil-soak [SECONDS] [SEED]
+//   pupil-soak --tasks N [SEED]
 //
 // Without SECONDS (or with 0) each tutor works 10,000 tasks; otherwise each
-// works for its share of SECONDS. One line per tutor:
+// works for its share of SECONDS. With --tasks each tutor works N tasks, so a
+// seed gives the same tasks and keys on any machine. One line per tutor:
 //   NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N
 // and, on standard error, the shortest reproduction of each fault class met
 // (task text and keys). Exits 1 when any fault column is not 0.
@@ -460,9 +462,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 4 && std::string(argv[1]) == "--show") return show(argv[2], argv[3]);
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 0;
-    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : std::random_device{}();
-    const long minimum = 10000;
+    // --tasks N: a fixed count per tutor instead of a time
+    const bool counted = argc > 2 && std::string(argv[1]) == "--tasks";
+    const long minimum = counted ? std::atol(argv[2]) : 10000;
+    if (counted && minimum < 1) {
+        std::fprintf(stderr, "usage: pupil-soak --tasks N [SEED] (N at least 1)\n");
+        return 2;
+    }
+    const int seedArg = counted ? 3 : 2;
+    const double seconds = !counted && argc > 1 ? std::atof(argv[1]) : 0;
+    const unsigned seed =
+        argc > seedArg ? static_cast<unsigned>(std::strtoul(argv[seedArg], nullptr, 10)) : std::random_device{}();
     std::fprintf(stderr, "seed %u\n", seed);
     const double share = seconds / static_cast<double>(tutorKinds().size() + 2);
     bool clean = true;

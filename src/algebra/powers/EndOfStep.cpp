@@ -51,6 +51,25 @@ bool holdsFor(const Cell& c, Kind scan, bool first) {
     return scan == Square && !c.exp[ExpSquare].empty();
 }
 
+// The exponent of kind e row B carries for column k: on cell k, or, where
+// cell k holds no number and a computed result closed its own bracket (that
+// row A closes after column k) in an earlier cell (a run's
+// "(2)^2" under its first column, its square bracket after the last), on the
+// nearest visible cell to the left whose bracket of that kind closes there.
+std::string copiedExponent(const Row& a, const Row& b, int k, Exp e) {
+    const Cell& at = b.cell(k);
+    if (e == ExpNumber || !at.exp[e].empty() || numberHeld(at)) return at.exp[e].text;
+    const Kind kind = e == ExpRound ? Round : e == ExpSquare ? Square : Curly;
+    if (!a.cell(k).closes(kind) || at.closes(kind)) return {};
+    for (int j = k - 1; j >= 1; --j) {
+        const Cell& c = b.cell(j);
+        if (j >= 2 && !c.visible) continue;
+        if (c.closes(kind)) return c.exp[e].text;
+        if (holdsSomething(c)) break;
+    }
+    return {};
+}
+
 }  // namespace
 
 bool CheckCopiedExponents(const Row& a, Row& b, int k, CheckReport& report) {
@@ -79,7 +98,7 @@ CopyOutcome checkCopiedExponents(const Row& a, Row& b, int k, CheckReport& repor
     if (holdsSomething(B)) {
         bool same = true;
         for (int e = 0; e < 4; ++e)
-            if (A.exp[e].colour != Colour::Fuchsia && B.exp[e].text != copy[e]) same = false;
+            if (A.exp[e].colour != Colour::Fuchsia && copiedExponent(a, b, k, static_cast<Exp>(e)) != copy[e]) same = false;
         if (same) return accept(k);
         copyError();
         flagged = true;

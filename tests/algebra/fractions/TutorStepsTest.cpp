@@ -264,5 +264,19 @@ TEST(TutorSteps, EqualsRightAfterAClosedGroupTakesTheStep) {
     }
 }
 
+// "=" that the copy check takes and the step guard then refuses (here in
+// cell 1 after the first digit of 10, the row reading 1/12+...) leaves the
+// work under way as it stood: the reduced result later still takes its "-".
+TEST(TutorSteps, EqualsRefusedByTheGuardKeepsTheResultSign) {
+    for (const char* keys : {"1012q112qd1211w84-73c  121 0q1q-73w626-31 ", "1012q112qd1211w84-73c  1210q1q-73w626-31 "}) {
+        SCOPED_TRACE(keys);
+        StepTutor f("10/12+1/12+(11/12-7)=");
+        f.window.type(keys);
+        EXPECT_EQ(f.tutor.ExprDone, 1);
+        EXPECT_EQ(f.tutor.ErrSign, 0);
+        EXPECT_EQ(f.tutor.worksheet.line(3), "-31/6");
+    }
+}
+
 }  // namespace
 }  // namespace nb::alg::fractions::testing

@@ -132,6 +132,10 @@ TEST(PowerTutorFlow, BracketLevelsWorkedThrough) {
          {"2*(7)^2-[1+1]^2=", "2*49-[1+1]^2=", "2*49-[2]^2=", "2*49-4=", "98-4=", "94"}},
         {"3-(2*5)=", "3-10 -7 ", {"3-10=", "-7"}},
         {"1+(2-5)^3=", "1+(-3)^3 1+(-27) -26 ", {"1+(-3)^3=", "1+(-27)=", "-26"}},
+        // A round bracket's result keeps its exponent in its own cell, the
+        // square bracket's exponent stands after the run's last column.
+        {"[(1+1)^2]^2=", "[(2)^2]^2 [4]^2 16 ", {"[(2)^2]^2=", "[4]^2=", "16"}},
+        {"[2+(1+1)^2]^1=", "[2+(2)^2]^1 [2+4]^1 [6]^1 6 ", {"[2+(2)^2]^1=", "[2+4]^1=", "[6]^1=", "6"}},
     };
     for (const Case& c : cases) {
         PowerFixture f;

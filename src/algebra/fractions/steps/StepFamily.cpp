@@ -915,11 +915,25 @@ void StepFamily::equalsKey(Ctx& c) {
             refuseEquals();
         } else if (!st_.expressionEnded) {
             st_.lastEqualsKey = "=";
-            std::array<std::string, kWidth> ops;
-            for (int j = 1; j <= kWidth; ++j) ops[static_cast<std::size_t>(j - 1)] = B(j).op.text;
+            // The copy check closes the work under way (operators, bars, result
+            // boxes, the result's sign) when it accepts; a guard refusal after it
+            // puts all of it back, so the step goes on as it stood: a reduced
+            // result still takes its "-".
+            std::array<std::string, kWidth> ops, bars;
+            for (int j = 1; j <= kWidth; ++j) {
+                ops[static_cast<std::size_t>(j - 1)] = B(j).op.text;
+                bars[static_cast<std::size_t>(j - 1)] = B(j).barCaption;
+            }
+            const ResultBoxes boxes = b_.result;
+            const bool negative = b_.flags.ResultNegative;
             st_.rowComplete = CheckCopiedExponents(b_, host_.sourceColumn(), report_);
             if (st_.rowComplete && !guarded(judgeRowB())) {
-                for (int j = 1; j <= kWidth; ++j) B(j).op.text = ops[static_cast<std::size_t>(j - 1)];
+                for (int j = 1; j <= kWidth; ++j) {
+                    B(j).op.text = ops[static_cast<std::size_t>(j - 1)];
+                    B(j).barCaption = bars[static_cast<std::size_t>(j - 1)];
+                }
+                b_.result = boxes;
+                b_.flags.ResultNegative = negative;
                 st_.rowComplete = false;
             }
             // The step is written as the next worksheet line and laid out as row A.
