@@ -25,12 +25,15 @@
 #include <span>
 #include <string_view>
 
+#include "algebra/common/TaskParser.h"
 #include "algebra/common/steps/StepChecker.h"
 
 namespace nb::alg::sgn {
 
 // A cell holds four characters: three digits and a sign, or four digits.
 inline constexpr std::size_t kSignedChars = 4;
+// What a signed cell holds: a sign and three digits, or four digits.
+inline constexpr CellLimits kSignedLimits{static_cast<int>(kSignedChars), -999, 9999, true};
 
 enum class ResultSign : std::uint8_t { Any, NotNegative, Negative };
 

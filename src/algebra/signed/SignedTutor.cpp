@@ -3,6 +3,7 @@
 #include "algebra/common/TaskParser.h"
 #include "algebra/common/steps/WorkThrough.h"
 #include "algebra/signed/PositiveSteps.h"
+#include "algebra/signed/SignedCases.h"
 #include "algebra/signed/SignedRows.h"
 #include "algebra/signed/SignedSteps.h"
 #include "app/Context.h"
@@ -199,10 +200,10 @@ std::string SignedTutor::taskEditorCaption() const {
 
 bool SignedTutor::workable(const Row& a) {
     CellLimits limits;
-    if (grid == Grid::Signed) limits = {4, -999, 9999, true};
+    if (grid == Grid::Signed) limits = kSignedLimits;
     if (checkWorkable(a, limits) != Unworkable::None) return false;
-    return positive() ? workableStepByStep(a, false, [](Row& r) { return markNextOperation(r).redPairMarked; })
-                      : workableStepByStep(a, true, markSignedOperation);
+    return positive() ? workableStepByStep(a, false, [](Row& r) { return markNextOperation(r).redPairMarked; }, limits)
+                      : workableStepByStep(a, true, markSignedOperation, limits);
 }
 
 }  // namespace nb::alg::sgn

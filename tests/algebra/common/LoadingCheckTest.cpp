@@ -7,6 +7,7 @@
 #include "algebra/common/StepGuard.h"
 #include "algebra/common/steps/WorkThrough.h"
 #include "algebra/powers/StepPlan.h"
+#include "algebra/signed/SignedCases.h"
 #include "algebra/signed/SignedRows.h"
 
 namespace nb::alg::test {
@@ -31,7 +32,7 @@ bool positiveGrid(std::string_view line) {
                               [](Row& r) { return markNextOperation(r).redPairMarked; });
 }
 bool signedGrid(std::string_view line) {
-    return workableStepByStep(laidOut(line, sgn::kSignedWidth, true), true, sgn::markSignedOperation);
+    return workableStepByStep(laidOut(line, sgn::kSignedWidth, true), true, sgn::markSignedOperation, sgn::kSignedLimits);
 }
 bool powerTutor(std::string_view line) {
     powers::Row a;
@@ -74,6 +75,9 @@ const LoadRow kRows[] = {
     // a lone number: the step rows of these tutors could never end it
     {"LoneNumber", "5=", false, false, false, true},
     {"NegativeFirst", "(-12)+3*2=", false, false, true, true},
+    // the signed marker pairs 8*[-351] beside (0):(-4): -2808 fits no signed
+    // cell, though the task's value and its left-to-right products all do
+    {"PairedProductTooWideForACell", "(0):(-4)*8*[-351]=", false, false, false, true},
 };
 INSTANTIATE_TEST_SUITE_P(Lines, LoadingCheckTable, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });

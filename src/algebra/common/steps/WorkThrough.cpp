@@ -262,7 +262,7 @@ std::optional<std::string> stepByValues(const Row& W) {
 
 }  // namespace
 
-bool workableStepByStep(const Row& rowA, bool signs, bool (*mark)(Row&)) {
+bool workableStepByStep(const Row& rowA, bool signs, bool (*mark)(Row&), CellLimits limits) {
     Row W = rowA;
     for (Cell& c : W.cells) c.number.colour = c.op.colour = Colour::Teal;
     if (!W.cell(1).op.empty() && W.cell(1).op.holds('=')) return false;  // one number: nothing to step
@@ -279,6 +279,13 @@ bool workableStepByStep(const Row& rowA, bool signs, bool (*mark)(Row&)) {
         Row X = makeRow(W.letter);
         X.cells.resize(W.cells.size());
         layOutRow(X, *line, signs);
+        // Every number of the step must fit its cell, or the pupil could not type it.
+        for (int k = 1; k <= X.width(); ++k) {
+            const std::string& t = X.cell(k).number.text;
+            if (t.empty()) continue;
+            const auto v = signedNumber(t);
+            if (!v || static_cast<int>(t.size()) > limits.maxChars || *v < limits.min || *v > limits.max) return false;
+        }
         if (X.cell(1).op.holds('=')) return true;  // the result
         for (int k = 3; k <= X.width(); ++k)
             if (X.cell(k).number.empty()) X.cell(k).visible = false;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "algebra/common/Rows.h"
+#include "algebra/common/TaskParser.h"
 
 namespace nb::alg {
 
@@ -43,7 +44,9 @@ WorkedThrough workThrough(const Row& rowA);
 // left. False when a step has nothing to work (a copy loop), when the step
 // guard would refuse one (a division by 0 a step makes, two pairs of a chain
 // worked at once), or when the task is one number already: its step row
-// could never end it.
-bool workableStepByStep(const Row& rowA, bool signs, bool (*mark)(Row&));
+// could never end it, or when a number a step makes does not fit a cell of
+// `limits` (the marker may pair factors the task's own order never multiplies:
+// 0:(-4)*8*[-351] pairs 8*[-351], -2808, which no signed cell holds).
+bool workableStepByStep(const Row& rowA, bool signs, bool (*mark)(Row&), CellLimits limits = {});
 
 }  // namespace nb::alg
