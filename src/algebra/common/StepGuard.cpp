@@ -67,10 +67,19 @@ std::optional<std::size_t> copiedEnd(std::string_view copied, std::string_view a
         }
         // A bracket round a lone number without sign may be left out: the
         // signed grid's rows refuse a round bracket in front of such a copy
-        // inside a group of another kind, and it holds no operation.
-        std::size_t j = i + 1;
+        // inside a group of another kind, and it holds no operation. So may
+        // the round bracket of a negative number that stands first in its
+        // group (or the row), where its sign reads alone: [(-9)-7] as [-9-7],
+        // as the signed grid takes it; not before an exponent, which would
+        // then raise the number without its sign.
+        const bool signedNumber = i + 1 < copied.size() && copied[i] == '(' && copied[i + 1] == '-';
+        const std::size_t from = signedNumber ? i + 2 : i + 1;
+        std::size_t j = from;
         while (j < copied.size() && digit(copied[j])) ++j;
-        if (!opener(copied[i]) || j == i + 1 || j == copied.size() || !closer(copied[j])) return std::nullopt;
+        if (!opener(copied[i]) || j == from || j == copied.size() || !closer(copied[j])) return std::nullopt;
+        if (signedNumber && (copied[j] != ')' || (p > 0 && !opener(after[p - 1])) ||
+                             (j + 1 < copied.size() && copied[j + 1] == '^')))
+            return std::nullopt;
         const std::string_view number = copied.substr(i + 1, j - i - 1);
         if (after.substr(p, number.size()) != number) return std::nullopt;
         p += number.size();

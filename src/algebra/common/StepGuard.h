@@ -222,8 +222,9 @@ std::vector<MarkedSpan> markedSpans(const MarkedExpression& row);
 std::size_t leadingClosers(std::string_view copied);
 std::size_t trailingOpeners(std::string_view copied);
 // Where copied part `copied` ends when laid in the new row `after` from
-// position p, as it stood or with the bracket round a lone number without
-// sign left out; nothing when it is not there.
+// position p, as it stood, with the bracket round a lone number without
+// sign left out, or with the round bracket of a negative number first in its
+// group left out; nothing when it is not there.
 std::optional<std::size_t> copiedEnd(std::string_view copied, std::string_view after, std::size_t p);
 
 // Matches the new row against the copied parts and marked operations of the

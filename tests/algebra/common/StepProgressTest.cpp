@@ -87,16 +87,23 @@ const ProgressRow kRows[] = {
     {"SignedNegativeResultBracketed", Tutor::Signed, "4-2*(-3)=", "4-(-6)=", Taken},
     {"SignedWrongPairKeepsValue", Tutor::Signed, "(-2)*3*0+1=", "(-5)*0+1=", MarkedWorkedWrong},
     {"SignedOperatorChanged", Tutor::Signed, "3*2-(-1)=", "6+1=", UnmarkedChanged},
-    // a bracket round a lone number without sign may go, a signed one's stays
+    // a bracket round a lone number without sign may go; a signed one's only
+    // where the number stands first in its group or the row
     {"SignedLoneNumberLosesItsBracket", Tutor::Signed, "[(9)*(4+3)+1]=", "[9*7+1]=", Taken},
     {"SignedLoneNumberKeepsItsBracket", Tutor::Signed, "[(9)*(4+3)+1]=", "[(9)*7+1]=", Taken},
-    {"SignedNegativeLoneNumberLosesItsBracket", Tutor::Signed, "[(-9)*(4+3)+1]=", "[-9*7+1]=", UnmarkedChanged},
+    {"SignedNegativeFirstInGroupLosesItsBracket", Tutor::Signed, "[(-9)*(4+3)+1]=", "[-9*7+1]=", Taken},
+    {"SignedNegativeFirstInRowLosesItsBracket", Tutor::Signed, "(1+2)+[(-9)-7]=", "3+[-9-7]=", Taken},
+    {"SignedNegativeAfterAnOperatorKeepsItsBracket", Tutor::Signed, "[2*(-9)+(4+3)]=", "[2*-9+7]=",
+     UnmarkedChanged},
     {"SignedLoneNumberChanged", Tutor::Signed, "[(9)*(4+3)+1]=", "[(8+1)*7+1]=", UnmarkedChanged},
     // power tutor
     {"PowerOnNumber", Tutor::Power, "2^3+1=", "8+1=", Taken},
     {"PowerOnGroup", Tutor::Power, "{[2]}^3=", "{8}=", Taken},
     {"PowerWrongKeepsValue", Tutor::Power, "2^3*0+1=", "9*0+1=", MarkedWorkedWrong},
     {"HandBracketKeptRoundResult", Tutor::Hand, "(6*((6)+1))=", "(6*(7))=", Taken, "     x xx"},
+    // -2^3 has the value of (-2)^3, but a negative base keeps its bracket
+    {"HandNegativeBaseKeepsItsBracket", Tutor::Hand, "[(-2)^3+(1+1)]=", "[-2^3+2]=", UnmarkedChanged,
+     "         xxx"},
     {"PowerGroupRunBeforeItsPower", Tutor::Power, "(2+3)^2=", "5^2=", Taken},
     {"PowerRestDroppedKeepsValue", Tutor::Power, "2^2*0+5:5*0=", "4*0=", UnmarkedChanged},
     {"PowerDivisorDropped", Tutor::Power, "3^2:(3)*0=", "9*0=", UnmarkedChanged},

@@ -258,6 +258,24 @@ TEST_F(Fixture, ATealBracketedCopyAsksForItsRoundBracketAtTheDigit) {
     }
 }
 
+// A negative number first in its group, copied, may leave its round bracket
+// out, as the rows take it key by key: "=" takes the step, not a copy error.
+TEST_F(Fixture, ANegativeCopyFirstInItsGroupMayLeaveItsRoundBracket) {
+    struct Case {
+        const char* task;
+        const char* keys;
+        const char* line;
+    };
+    const Case cases[] = {{"(1+2)+[(-9)-7]=", "3qs-9w7x ", "3+[-9-7]="},
+                          {"[(-9)*(4+3)+1]=", "s-9e7q1x ", "[-9*7+1]="}};
+    for (const Case& c : cases) {
+        start(Grid::Signed, c.task);
+        type(c.keys);
+        EXPECT_EQ(tutor.worksheet.line(2), c.line) << c.task << " " << said();
+        tutor.clearAll();
+    }
+}
+
 // Backspace over the operator typed after a pair's result goes back to the
 // result's cell, past the pair's empty second column, in both grids; the
 // operator typed again there is taken.
