@@ -97,7 +97,19 @@ INSTANTIATE_TEST_SUITE_P(
         // erases a refused digit leaves the operator
         AnotherCellCase{"integer", "17-4:4=", "17w{click 1}5{click 2}1 ", "17-1", 1},
         AnotherCellCase{"positive", "1+2*3=", "1q{click 1}5{click 2}6 ", "1+6", 1},
-        AnotherCellCase{"signed", "6-4*2=", "6w{click 1}3{click 2}8 ", "6-8", 1}));
+        AnotherCellCase{"signed", "6-4*2=", "6w{click 1}3{click 2}8 ", "6-8", 1},
+        // the last number of a run alone in its bracket is summed, not copied:
+        // a digit in its column is refused
+        AnotherCellCase{"integer", "[11+5-(0)]:16+20=", "16r16q{click 3}0{click 5}20 ", "16:16+20", 1},
+        AnotherCellCase{"positive", "[11+5-(0)]:16+20=", "16r16q{click 3}0{click 5}20 ", "16:16+20", 1},
+        // Backspace in an empty column takes the operator before it; a number
+        // after it is then erased digit by digit before the focus goes back
+        AnotherCellCase{"integer", "[11+5-(0)]:16+20=", "16r16q{click 3}{BS}{click 5}{BS}{BS}{BS}r16q20 ",
+                        "16:16+20", 0},
+        AnotherCellCase{"positive", "[11+5-(0)]:16+20=", "16r16q{click 3}{BS}{click 5}{BS}{BS}{BS}r16q20 ",
+                        "16:16+20", 0},
+        AnotherCellCase{"signed", "[11+5-(0)]:16+20=", "16r16q{click 3}{BS}{click 5}{BS}{BS}{BS}r16q20 ",
+                        "16:16+20", 0}));
 
 }  // namespace
 }  // namespace soak

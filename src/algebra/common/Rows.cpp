@@ -235,7 +235,10 @@ bool backspaceCleanUp(Row& row, int k, bool allOpeners) {
     cell.op.text.clear();
     if (row.has(k + 1))
         for (Label& l : row.cell(k + 1).open) l.text.clear();
-    return k > 1 && row.cell(k - 1).op.empty();
+    // The focus goes back only from a cell this Backspace leaves without a
+    // number: a digit left behind in a cell the focus has left could be
+    // reached again only with the mouse.
+    return k > 1 && row.cell(k - 1).op.empty() && cell.number.text.size() <= 1;
 }
 
 int backspaceTarget(const Row& row, int k) {

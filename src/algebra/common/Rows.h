@@ -157,7 +157,8 @@ void colourBracketLabels(Row& row, OpenFlags flags, int lastCell);
 // `allOpeners`), and once none is left the operator of the cell before; in any
 // case the closing brackets and operator after the cell and the opening
 // brackets of the next cell go. Returns whether the focus goes back to cell
-// k - 1, which it does when that cell's operator is empty.
+// k - 1, which it does when that cell's operator is empty and this Backspace
+// leaves cell k without a number.
 bool backspaceCleanUp(Row& row, int k, bool allOpeners);
 // Where the focus goes back to from cell k: the nearest cell before it that
 // holds what the pupil typed (a number or an opening bracket), cell 1 at the

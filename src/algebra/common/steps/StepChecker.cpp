@@ -42,37 +42,42 @@ bool aloneInABracket(const Cell& c) { return aloneIn(c, Curly) || aloneIn(c, Squ
 // right number of the pair before it waits for a later step.
 bool workedPairAt(const Row& W, int j) { return redPairAt(W, j) && !(j > 1 && redPairAt(W, j - 1)); }
 
-// The number of column k goes into the step unchanged: a teal number, a red
-// number of a chain that belongs to no pair worked in this step, or a number
-// alone in its bracket that the marker coloured blue on its own, with its
-// operator not blue ((7)+2*3): a run of one number is its copy.
-bool copiedAt(const Row& W, int k) {
-    const Cell& cell = W.cell(k);
-    const Colour c = cell.number.colour;
-    if (c == Colour::Teal) return true;
-    if (c == Colour::Blue) return cell.op.colour != Colour::Blue && aloneInABracket(cell);
-    return c == Colour::Red && !workedPairAt(W, k) && !(k > 1 && workedPairAt(W, k - 1));
-}
-
 namespace {
 bool blueSumAt(const Row& W, int k) {
     const Cell& start = W.cell(k);
     return start.number.colour == Colour::Blue && (start.op.holds('+') || start.op.holds('-')) && !copiedAt(W, k);
 }
-}  // namespace
 
-// A later number of a run is no start of its own, even where a "+" follows
-// it (the 152 of [(-8)+152]+15): its column is left empty by the step.
-bool runStartsAt(const Row& W, int k) {
-    if (!blueSumAt(W, k)) return false;
+// Column k holds a later number of a run that starts before it: the step
+// leaves its column empty.
+bool laterInARun(const Row& W, int k) {
     for (int j = 1; j < k; ++j) {
         if (!blueSumAt(W, j)) continue;
         const auto end = runEnd(W, j);
-        if (end && *end >= k) return false;
+        if (end && *end >= k) return true;
         if (end) j = *end;
     }
-    return true;
+    return false;
 }
+}  // namespace
+
+// The number of column k goes into the step unchanged: a teal number, a red
+// number of a chain that belongs to no pair worked in this step, or a number
+// alone in its bracket that the marker coloured blue on its own, with its
+// operator not blue ((7)+2*3): a run of one number is its copy. The last
+// number of a longer run may stand alone in its bracket too (the (0) of
+// [11+5-(0)]:16): it is summed, not copied.
+bool copiedAt(const Row& W, int k) {
+    const Cell& cell = W.cell(k);
+    const Colour c = cell.number.colour;
+    if (c == Colour::Teal) return true;
+    if (c == Colour::Blue) return cell.op.colour != Colour::Blue && aloneInABracket(cell) && !laterInARun(W, k);
+    return c == Colour::Red && !workedPairAt(W, k) && !(k > 1 && workedPairAt(W, k - 1));
+}
+
+// A later number of a run is no start of its own, even where a "+" follows
+// it (the 152 of [(-8)+152]+15): its column is left empty by the step.
+bool runStartsAt(const Row& W, int k) { return blueSumAt(W, k) && !laterInARun(W, k); }
 
 // The run that starts in column k ends where the innermost bracket opening in
 // front of the column closes, or, with no round bracket in front of it, at "=".
