@@ -223,7 +223,10 @@ struct Marker {
                         state = false;
                     }
                 } else {
-                    if (runPower(k, kind == Curly)) rp = true;
+                    // A run after a power it is subtracted from would be summed
+                    // on its own and then taken away whole ({1^2-2+3} is not
+                    // 1-(2+3)): the power goes alone, the run waits.
+                    if (runPower(k, kind == Curly) || x.op.holds('-')) rp = true;
                 }
             }
             if (state) levelFlag(kind) = true;

@@ -392,15 +392,18 @@ constexpr CloseRule kCloseRules[] = {
          map(x, Curly);
          const int k = x.k;
          if (!(!ao(x, Curly, k) && !ao(x, Curly, k + 1) && ac(x, Curly, k + 1) && !bc(x, Curly, k))) return;
-         if (is(x, Curly)) {
+         // The result's own square bracket, where the pair's numbers stand
+         // alone in square brackets ({5+[17]*[-4]}), closes first: the curly
+         // key waits for it, and the rules after this one ask for "]".
+         const bool ownSquareOpen = bo(x, Square, k) && !bc(x, Square, k) && (squareAlone(x, k) || squareAlone(x, k + 1));
+         if (is(x, Curly) && !ownSquareOpen) {
              put(x, Curly, k);
              return;
          }
-         // The result's own round bracket, still open, closes first: the
-         // curly one waits for it (the second number alone in a square or a
-         // round bracket of its own).
+         // So does the result's own round bracket, still open (the second
+         // number alone in a square or a round bracket of its own).
          if ((bo(x, Round, k) && !bc(x, Round, k) && (squareAlone(x, k + 1) || roundAlone(x, k + 1))) ||
-             (bo(x, Round, k + 1) && bc(x, Round, k + 1)))
+             (bo(x, Round, k + 1) && bc(x, Round, k + 1)) || ownSquareOpen)
              x.roundClosedNow = true;
          if (!x.roundClosedNow) refuseNow(x, "Close curly ");
      }},

@@ -54,6 +54,9 @@ TEST(PowerMarker, SquareCurlyAndOuterLevels) {
         {"{2^2+3^2+4}=", "{2f^2f+t3f^2f+t4b}=t", false},
         {"[2^2+3^2+4]=", "[2f^2f+t3f^2f+t4t]=t", false},
         {"{1^2+2+3}=", "{1f^2f+t2b+b3b}=t", false},
+        // ... but not a run the power is followed by "-" in front of
+        {"{1^2-2+3}=", "{1f^2f-t2t+t3t}=t", false},
+        {"{2^2+3^2-4+1}=", "{2f^2f+t3f^2f-t4t+t1t}=t", false},
         {"1+{2^2+3}=", "1t+t{2f^2f+t3t}=t", false},
         {"{2*3}+[4*5]=", "{2t*t3t}+t[4r*r5r]=t", true},
         {"[5]^2+{6}^2=", "[5f]^2f+t{6t}^2t=t", false},

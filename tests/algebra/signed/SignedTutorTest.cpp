@@ -218,6 +218,8 @@ TEST_F(Fixture, ALoneBracketedNumberLeavesAStepThatCanBeCompleted) {
                           {S, "(7)*(0)-3=", "0w3 ", "0-3="},
                           // ... inside a curly group: the round bracket closes before the curly one
                           {S, "{5+(8)*(-12)}=", "a5qd-96cz ", "{5+(-96)}="},
+                          // ... and so does the square one
+                          {S, "{5+[17]*[-4]}*(9)=", "a5qs-68xzed9c ", "{5+[-68]}*(9)="},
                           {S, "[(9)*(4+3)+1]=", "s9e7q1x ", "[9*7+1]="},
                           {S, "[(-9)*(4+3)+1]=", "sd-9ce7q1x ", "[(-9)*7+1]="},
                           {P, "{(6)*[(3)+5]+4}*4-6=", "a6es8xq4ze4w6 ", "{6*[8]+4}*4-6="}};
