@@ -73,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, SignedMarker, ::testing::Values(
     MarkerCase{"1+2*3*[-4]=", "TT RR RT TT", true},
     MarkerCase{"2*3*[-4]*[-5]=", "RR RT RR RT", true},
     MarkerCase{"16:4:2:2=", "RR RT TT TT", true},
+    // ... but an operator in front of a group links no chain inside it
+    MarkerCase{"2*[(-8):2-6]=", "TT RR RT TT", true},
+    MarkerCase{"(2*3)*(8:4)=", "RR RT RR RT", true},
+    MarkerCase{"(8:4):(2*3)=", "RR RT RR RT", true},
     // A single number in brackets next to a bracket that holds more: the sum first.
     MarkerCase{"(1+2)*[-4]=", "BB BT TT", false},
     MarkerCase{"[1+2]*{-4}=", "BB BT TT", false},
