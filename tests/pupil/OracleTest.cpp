@@ -24,6 +24,7 @@ TEST(PupilOracle, ValuesExactlyWithUsualPrecedence) {
         {"1/2+1/3=", "5/6"},       {"7:2=", "7/2"},            {"5=", "5"},
         {"(8):(2):1:6=", "2/3"},   {"4:0=", "none"},           {"0^0+1=", "none"},
         {"(2+3]=", "none"},        {"2+=", "none"},            {"2x3=", "none"},
+        {"-3^2/4+1/2=", "17/16"},  {"(2/3)^2=", "4/9"},         {"{[1/2+(1/3)^0]}^2=", "9/4"},
     };
     for (const ValueCase& c : cases) {
         const auto v = evaluate(c.text);

@@ -73,20 +73,40 @@ FractionPupil::~FractionPupil() = default;
 
 std::string FractionPupil::randomLine() {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); };
-    auto term = [&] {
-        // a whole number now and then, else a fraction with small terms (common factors included)
-        return pick(1, 100) <= 20 ? std::to_string(pick(1, 9)) : std::to_string(pick(1, 12)) + "/" + std::to_string(pick(2, 12));
+    auto term = [&](bool inRound) {
+        const int kind = inRound ? pick(43, 100) : pick(1, 100);  // no round bracket inside a round one
+        // a whole number now and then; a fraction with small terms (common
+        // factors included), negative in its round bracket, or raised to a
+        // power in its round bracket
+        if (kind <= 15) return std::to_string(pick(1, 9));
+        if (kind <= 30) return "(-" + std::to_string(pick(1, 12)) + "/" + std::to_string(pick(2, 12)) + ")";
+        if (kind <= 42)
+            return "(" + std::to_string(pick(1, 5)) + "/" + std::to_string(pick(2, 5)) + ")^" + std::to_string(pick(0, 3));
+        return std::to_string(pick(1, 12)) + "/" + std::to_string(pick(2, 12));
     };
     for (;;) {
         std::string s;
-        const int terms = pick(2, 4);
-        const int group = pick(1, 100) <= 30 ? pick(0, terms - 2) : -1;  // a round bracket round two terms
+        const int terms = pick(2, 5);
+        // a round bracket round two terms, now and then inside a square one
+        // round three, or a curly one round the whole
+        const int group = pick(1, 100) <= 40 ? pick(0, terms - 2) : -1;
+        const int outer = group >= 0 && pick(1, 100) <= 40 ? pick(1, 2) : 0;
+        const int outerFrom = outer == 1 ? std::max(0, group - pick(0, 1)) : 0;
+        const int outerTo = outer == 1 ? std::min(terms - 1, std::max(group + 2, outerFrom + 2)) : terms - 1;
+        const bool outerFits = outer == 1 && outerTo - outerFrom >= 2 && outerFrom <= group && group + 1 <= outerTo &&
+                               !(outerFrom == group && outerTo == group + 1);
+        const char* open = outer == 2 ? "{" : "[";
+        const char* close = outer == 2 ? "}" : "]";
+        const bool withOuter = outer == 2 || outerFits;
         for (int i = 0; i < terms; ++i) {
             if (i > 0) s += "+-*:"[pick(0, 3)];
+            if (withOuter && i == (outer == 2 ? 0 : outerFrom)) s += open;
             if (i == group) s += "(";
-            s += term();
+            s += term(i == group || i == group + 1);
             if (group >= 0 && i == group + 1) s += ")";
+            if (withOuter && i == (outer == 2 ? terms - 1 : outerTo)) s += close;
         }
+        if (withOuter && outer == 2 && pick(1, 100) <= 30) s += "^" + std::to_string(pick(0, 2));
         Trace t;
         const auto v = evaluate(s, &t);
         if (!v || t.largest > 99 || t.maxDen > 99) continue;
@@ -104,15 +124,18 @@ void FractionPupil::show(const std::string& task, const std::string& keys) {
     std::printf("row A: %s\n", f.rowA().c_str());
     for (const std::string& s : f.window.spoken) std::printf("said: %s\n", s.c_str());
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        char k = keys[i];
+        std::string k(1, keys[i]);
         if (keys.compare(i, 4, "{BS}") == 0) {
-            k = '\b';
+            k = "\b";
             i += 3;
+        } else if (keys[i] == '^' && i + 1 < keys.size()) {
+            k = keys.substr(i, 2);  // an exponent digit
+            ++i;
         }
         const std::size_t said = f.window.spoken.size();
         const long errors = f.errors();
-        f.window.type(std::string(1, k));
-        std::printf("key '%s': %s, %s", k == '\b' ? "{BS}" : std::string(1, k).c_str(), f.errors() == errors ? "taken" : "refused", f.seen().c_str());
+        f.window.type(k);
+        std::printf("key '%s': %s, %s", k == "\b" ? "{BS}" : k.c_str(), f.errors() == errors ? "taken" : "refused", f.seen().c_str());
         for (std::size_t i = said; i < f.window.spoken.size(); ++i) std::printf(" [%s]", f.window.spoken[i].c_str());
         std::printf("\n");
     }
@@ -137,13 +160,24 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
     f.window.memo = memo;
     f.tutor.loadLesson();
     f.tutor.answer();
-    static const std::string kKeys = "0123456789 eqwr-asdcxz";
+    std::size_t spokenAt = 0;  // what was said before the line in work was laid
+    static const std::vector<std::string> kKeys = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", " ",
+                                                   "e", "q", "w", "r", "-", "a", "s", "d", "c", "x", "z",
+                                                   "^0", "^1", "^2", "^3"};
     constexpr int kBacks = 6;  // keys taken back in one expression before the pupil is stuck
     for (std::size_t line = 0; line < lines.size(); ++line) {
         ++tally_.tasks;
         const auto exact = evaluate(lines[line]);
         const auto shown = parse(f.rowA());
         if (!shown || write(*shown) != write(*parse(lines[line]))) {
+            // a line the tutor cannot work is said once and skipped: "Reponds" lays the next
+            if (f.rowA().empty() && f.window.spoken.size() > spokenAt) {
+                ++tally_.skipped;
+                spokenAt = f.window.spoken.size();
+                keys += "{Reponds}";
+                f.tutor.answer();
+                continue;
+            }
             tally_.fault(tally_.lost, "the line is not in row A", "row A " + f.rowA() + "; " + repro());
             return;
         }
@@ -153,7 +187,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
         // before it, and the keys that led where no key was taken, by what
         // the pupil saw before them: a pupil who finds nothing more taken
         // takes its last key back with Backspace and tries another.
-        std::vector<std::pair<std::string, char>> path;
+        std::vector<std::pair<std::string, std::string>> path;
         std::map<std::string, std::string> deadEnds;
         int backs = 0;
         int taken = 0;
@@ -162,15 +196,15 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                 tally_.fault(tally_.loops, "no end after 200 keys", repro());
                 return;
             }
-            std::string order = kKeys;
+            std::vector<std::string> order = kKeys;
             std::shuffle(order.begin(), order.end(), rng_);
             bool moved = false;
             const std::size_t said = f.window.spoken.size();
             const std::string before = f.seen();
             const std::string& dead = deadEnds[before];
-            for (char k : order) {
-                if (dead.find(k) != std::string::npos) continue;
-                f.window.type(std::string(1, k));
+            for (const std::string& k : order) {
+                if (dead.find("|" + k + "|") != std::string::npos) continue;
+                f.window.type(k);
                 keys += k;  // every key typed, so that the reproduction replays what the tutor saw
                 if (f.tutor.ExprDone != done || f.seen() != before) {
                     // taken, or refused with a change the pupil sees: it looks again from there
@@ -185,7 +219,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                 f.window.type("\b");
                 keys += "{BS}";
                 if (f.seen() == from) {
-                    deadEnds[from] += k;
+                    deadEnds[from] += "|" + k + "|";
                     ++backs;
                     continue;
                 }
@@ -202,6 +236,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                     return;
                 }
                 ++tally_.right;
+                spokenAt = said;  // the next line may be refused, said, by the key that ended this one
                 break;
             }
             if (f.rowA() != rows.back()) {

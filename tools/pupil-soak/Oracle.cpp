@@ -110,6 +110,14 @@ std::optional<Toks> parse(std::string_view s) {
             std::string digits;
             while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) digits += s[i++];
             mpq_class v(digits, 10);
+            // a fraction's exponent stands between its numerator and its bar:
+            // 3^2/4 is (3/4)^2
+            int exp = -1;
+            if (i + 3 < s.size() && s[i] == '^' && std::isdigit(static_cast<unsigned char>(s[i + 1])) &&
+                s[i + 2] == '/' && std::isdigit(static_cast<unsigned char>(s[i + 3]))) {
+                exp = s[i + 1] - '0';
+                i += 2;
+            }
             if (i + 1 < s.size() && s[i] == '/' && std::isdigit(static_cast<unsigned char>(s[i + 1]))) {
                 ++i;
                 std::string den;
@@ -122,6 +130,7 @@ std::optional<Toks> parse(std::string_view s) {
             Tok k;
             k.type = Tok::Num;
             k.value = negative ? mpq_class(-v) : v;
+            k.exp = exp;
             out.push_back(k);
             continue;
         }

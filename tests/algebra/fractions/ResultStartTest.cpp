@@ -116,10 +116,9 @@ TEST(ResultStart, CellOneTables) {
         {"pair, negative in {, none typed", true, "{", "", "}", true, {}, U' ', 15,
          "Résultat négatif, ouvre accolade ", false, false},
         {"pair, negative in {, closing after cell 1", true, "{", "", "", true, {}, U' ', 15, "", true, false},
-        // The last step: with no start state the hints are still given...
-        {"last step, pair, negative in [ going on", true, "[", "", "", true, {}, U' ', 0,
-         "Résultat négatif, ouvre crochet ", false, false},
-        // ... but not the round one: the layout opens.
+        // The last step: the final result stands without brackets, so no
+        // negative hint asks for one; the layout opens.
+        {"last step, pair, negative in [ going on", true, "[", "", "", true, {}, U' ', 0, "", true, false},
         {"last step, pair, negative, no bracket", true, "", "", "", true, {}, U' ', 0, "", true, false},
         {"not the last step, run, negative in (", false, "(", "", "", true, {}, U' ', 14,
          "Résultat négatif, ouvre ronde", false, false},

@@ -79,6 +79,43 @@ TEST(TutorSteps, StepsInsideGroups) {
     }
 }
 
+// The last operation of an expression in a square or curly group, whose
+// result is negative: the result stands without brackets (an opener is
+// refused there), so the blank opens its layout, as in a round group.
+TEST(TutorSteps, NegativeFinalResultInAGroupStartsWithTheBlank) {
+    const struct {
+        const char* task;
+        const char* keys;
+    } cases[] = {
+        {"{5/6-1}=", " 65w6-1 "},
+        {"[5/6-1]=", " 65w6-1 "},
+        {"{1/2*(-1/3)}=", " 6-1 "},
+        {"[1/2*(-1/3)]=", " 6-1 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.task);
+        StepTutor f(c.task);
+        f.window.type(c.keys);
+        EXPECT_EQ(f.tutor.ExprDone, 1);
+        EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, 0);
+    }
+}
+
+// An exponent digit where no exponent is due, after a copy closed by its
+// brackets, is refused without reaching the number; a wrong digit the check
+// erases takes back that digit only, never the brackets after it.
+TEST(TutorSteps, KeysRefusedAfterAClosedCopyLeaveItWhole) {
+    StepTutor f("{(11/9-5/7):(-12/3)}=");
+    f.window.type("a6377w4532rd-123c");
+    const std::string before = rowBToString(f.tutor.board.b);
+    ASSERT_EQ(before, "{32/63:(-12/3)");
+    f.window.type("^1");
+    EXPECT_EQ(rowBToString(f.tutor.board.b), before);
+    EXPECT_EQ(f.tutor.ErrCopy, 1);
+    f.window.type("z ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "{32/63:(-12/3)}=");
+}
+
 // The step after an accepted result starts with no result accepted: an
 // operator typed after the first digit of a copy (4 of 45/7 laid out for its
 // division) is not written, and the copy goes on.

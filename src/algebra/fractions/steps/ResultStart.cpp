@@ -91,13 +91,12 @@ constexpr StartHint kEdgeProductHints[] = {
     {{S, H, E}, kNone, Square, Square, kNone, {E, _, _}, " Résultat positif, appuyez espace ",
      "Résultat négatif, ouvre crochet "},
     {{S, S, _}, {_, _, E}, Round, Round, kNone, {E, E, _}, "Résultat positif, appuyez espace ",
-     " Résultat négatif, ouvre ronde ", kNone, kRoundShut, false},
+     " Résultat négatif, ouvre ronde ", kNone, kRoundShut},
 };
 constexpr StartHint kEdgeSumHints[] = {
     kSumHints[0],
     kSumHints[1],
-    {{S, S, _}, {_, _, E}, Round, Round, {E, E, H}, kNone, kPositive, "Résultat négatif, ouvre ronde", kNone, kNone,
-     false},
+    {{S, S, _}, {_, _, E}, Round, Round, {E, E, H}, kNone, kPositive, "Résultat négatif, ouvre ronde"},
 };
 
 bool labOk(Lab l, bool held, bool heldB) {
@@ -176,8 +175,10 @@ StartDecision decideResultStart(std::span<const StartRow> rows, std::span<const 
                 d.hint = h.positive;
                 return d;
             }
+            // The expression's final result stands without brackets (an
+            // opener is refused there): no hint asks for one.
             if (s.negative && !s.b[h.asked] && labelsOk(h.negA, h.negB, s) && closersOk(h.negCloseK, s.closeK) &&
-                (h.negativeInFinalStep || !s.finalStep)) {
+                !s.finalStep) {
                 d.hint = h.negative;
                 return d;
             }

@@ -53,8 +53,6 @@ struct StartHint {
     // and after cell k + 1 that the positive hint needs.
     std::array<Lab, 3> negCloseK{Lab::Any, Lab::Any, Lab::Any};
     std::array<Lab, 3> posCloseNext{Lab::Any, Lab::Any, Lab::Any};
-    // The negative hint is given in the expression's last step too.
-    bool negativeInFinalStep = true;
 };
 
 struct StartSituation {

@@ -976,6 +976,11 @@ void StepFamily::signsAndLength(Ctx& c) {
     const int k = c.k();
     Cell& a = A(k);
     Cell& b = B(k);
+    // An exponent digit no exponent rule took is no digit of the number.
+    if (c.exponent && isDigit(c.key)) {
+        refuse(c.key, "No, copiasopra ", ErrorKind::Copy);
+        return;
+    }
     if (!isDigit(c.key) && c.key != kBackspace && !isSign(c.key)) {
         // The final result stands without brackets: an opener no rule took is named.
         if ((c.key == U'(' || c.key == U'[' || c.key == U'{') && finalStepFree(c)) {
@@ -1035,7 +1040,9 @@ void StepFamily::backspaceAndScan(Ctx& c) {
     const int k = c.k();
     Cell& b = B(k);
     bool tookOperator = false;  // the operator typed before cell k is taken back
-    if (c.key == kBackspace) {
+    // The Backspace that erases a refused character takes that character
+    // only: the brackets and operator around the number stay.
+    if (c.key == kBackspace && !erasing_) {
         if (b.number.text.empty()) {
             Label& before = k > 1 ? B(k - 1).op : b_.b.cell(k).open[Curly];  // cell 1 has nothing before it
             tookOperator = k > 1 && !before.empty() && !anyOpener(b);

@@ -196,6 +196,7 @@ private:
     StepHost& host_;
     Report report_;
     int depth_ = 0;  // nested change handlers (a simulated Backspace runs one inside another)
+    bool erasing_ = false;  // the key handler runs for the Backspace that erases a refused character
 };
 
 }  // namespace nb::alg::fractions

@@ -45,8 +45,10 @@ void StepFamily::setDenominator(int k, const std::string& text) {
 // runs again.
 void StepFamily::eraseLast(int k, bool den) {
     char32_t key = kBackspace;
+    erasing_ = true;
     if (den) denominatorKey(k, key);
     else numeratorKey(k, key, false);
+    erasing_ = false;
     if (key != kBackspace) return;
     Label& box = den ? B(k).den : B(k).number;
     if (box.text.empty()) return;
