@@ -19,7 +19,9 @@ public:
     FractionPupil(std::mt19937& rng, Tally& tally);
     ~FractionPupil();
     void task(const std::vector<std::string>& lines);
-    // A random task line of two or three fractions (+ - * :), small terms.
+    // A random task line of two to five terms (+ - * :), small ones: fractions,
+    // whole numbers, negative fractions and powers of fractions, with nested
+    // brackets of every kind.
     std::string randomLine();
     // The task started and the keys typed one by one, each one's effect printed.
     void show(const std::string& task, const std::string& keys);
