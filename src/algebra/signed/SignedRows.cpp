@@ -31,10 +31,11 @@ struct Marker {
 
     // A pair at cell k may turn red: it shares no number with a red pair, and in
     // a chain only between two "*". An operator in front of a group is no link
-    // of the chain inside it: 2*[(-8):2-6] works (-8):2.
+    // of the chain inside it: 2*[(-8):2-6] works (-8):2. A group before the
+    // operator is an operand of the chain: {0+3}*16:[5] waits for {0+3}*16.
     bool mayColour(int k) {
         if (redOp(k - 1) || redOp(k + 1)) return false;
-        if (k > 1 && pairOperator(op(k - 1)) && !closesAGroup(row.cell(k - 1)) && !opensAGroup(row.cell(k)))
+        if (k > 1 && pairOperator(op(k - 1)) && !opensAGroup(row.cell(k)))
             return op(k).holds('*') && op(k - 1).holds('*');
         return true;
     }

@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, SignedMarker, ::testing::Values(
     MarkerCase{"2*[(-8):2-6]=", "TT RR RT TT", true},
     MarkerCase{"(2*3)*(8:4)=", "RR RT RR RT", true},
     MarkerCase{"(8:4):(2*3)=", "RR RT RR RT", true},
+    // ... while a group before the operator is an operand of the chain
+    MarkerCase{"{-3+3}*16:[5]*(-3)=", "BB BT TT TT TT", false},
     // A single number in brackets next to a bracket that holds more: the sum first.
     MarkerCase{"(1+2)*[-4]=", "BB BT TT", false},
     MarkerCase{"[1+2]*{-4}=", "BB BT TT", false},
