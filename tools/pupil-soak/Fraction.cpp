@@ -172,7 +172,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
         if (!shown || write(*shown) != write(*parse(lines[line]))) {
             // a line the tutor cannot work is said once and skipped: "Reponds" lays the next
             if (f.rowA().empty() && f.window.spoken.size() > spokenAt) {
-                ++tally_.skipped;
+                tally_.skip(lines[line]);
                 spokenAt = f.window.spoken.size();
                 keys += "{Reponds}";
                 f.tutor.answer();

@@ -1,7 +1,9 @@
 #pragma once
 // The soak's counts for one tutor, and the shortest reproduction of each
 // fault class it met. With PUPIL_ALL=FILE every fault met is also appended to
-// FILE, one line each ("tutor<TAB>class<TAB>reproduction"), to sort a class by its causes.
+// FILE, one line each ("tutor<TAB>class<TAB>reproduction"), to sort a class by
+// its causes, and so is every task line the tutor refused and skipped (class
+// "skipped by the tutor"), which is no fault.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -20,6 +22,10 @@ struct Tally {
         auto it = repro.find(kind);
         if (it == repro.end() || what.size() < it->second.size()) repro[kind] = what;
         if (FILE* f = allFaults()) std::fprintf(f, "%s\t%s\t%s\n", name.c_str(), kind.c_str(), what.c_str());
+    }
+    void skip(const std::string& line) {
+        ++skipped;
+        if (FILE* f = allFaults()) std::fprintf(f, "%s\tskipped by the tutor\t%s\n", name.c_str(), line.c_str());
     }
 
 private:

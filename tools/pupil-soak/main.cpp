@@ -72,7 +72,7 @@ public:
                     tally_.fault(tally_.lost, "line lost without a word", repro());
                     return;
                 }
-                ++tally_.skipped;
+                tally_.skip(lines[next]);
                 ++tally_.tasks;
                 ++next;
                 spokenAt = t_.spokenCount();
@@ -90,7 +90,7 @@ public:
                 tally_.fault(tally_.lost, "a line passed over without a word", repro());
                 return;
             }
-            tally_.skipped += laid - static_cast<long>(next);
+            for (std::size_t i = next; i < static_cast<std::size_t>(laid); ++i) tally_.skip(lines[i]);
             tally_.tasks += laid - static_cast<long>(next);
             next = static_cast<std::size_t>(laid);
             ++tally_.tasks;
