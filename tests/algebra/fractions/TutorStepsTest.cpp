@@ -116,6 +116,27 @@ TEST(TutorSteps, KeysRefusedAfterAClosedCopyLeaveItWhole) {
     EXPECT_EQ(f.tutor.worksheet.line(2), "{32/63:(-12/3)}=");
 }
 
+// A "+" in front of a positive result is not written, also where the run's
+// first number carries a sign: a row never holds "++1".
+TEST(TutorSteps, PlusInFrontOfAPositiveResultIsNotWritten) {
+    StepTutor f("(-2/4)+[-2+3]-3/2=");
+    f.window.type("d-24cq+");
+    EXPECT_EQ(f.tutor.board.b.cell(2).number.text, "");
+    f.window.type("1w32 ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "(-2/4)+1-3/2=");
+}
+
+// A fraction factor's own round bracket is no group round the pair: "(" typed
+// first is not written (the product's layout opens with "[" alone), so the
+// step can still be taken.
+TEST(TutorSteps, OwnBracketOfAFractionFactorIsNotTypedFirst) {
+    StepTutor f("[(-9/1)*0-4]+5/8=");
+    f.window.type("d");
+    EXPECT_EQ(rowBToString(f.tutor.board.b), "");
+    f.window.type("s10w4xq58 ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "[0-4]+5/8=");
+}
+
 // The step after an accepted result starts with no result accepted: an
 // operator typed after the first digit of a copy (4 of 45/7 laid out for its
 // division) is not written, and the copy goes on.

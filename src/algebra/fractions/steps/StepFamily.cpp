@@ -542,6 +542,10 @@ void StepFamily::enclosingBrackets(Ctx& c) {
     const std::uint8_t typedBit =
         c.key == U'{' ? kCurlyBit : c.key == U'[' ? kSquareBit : c.key == U'(' ? kRoundBit : 0;
     if (!b.number.text.empty() && (openerBits(b) & typedBit)) return;
+    // A fraction factor's own bracket, round it alone, is no group round the
+    // pair: the product's start rules judge it (written here, it would leave a
+    // start no rule opens, and every key after it would be lost).
+    if ((typedBit & openerBits(a) & closerBits(a)) && productOfFractions(k)) return;
     bool exponentAfterK = false;
     for (Exp e : {ExpRound, ExpSquare, ExpCurly}) exponentAfterK = exponentAfterK || !a.exp[e].empty();
     const EnclosingDecision d = decideEnclosing(frontA, openerBits(b), closerBits(a), exponentAfterK,
@@ -1017,7 +1021,9 @@ void StepFamily::signsAndLength(Ctx& c) {
             if (t[0] != static_cast<char>(c.key)) refuse(c.key, "No ", ErrorKind::Sign);
             else if (c.key == U'-' && !open) refuse(c.key, "Apriparentesi ", ErrorKind::Brackets);
         } else if (a.number.colour == Colour::Red || a.number.colour == Colour::Blue) {
+            // A result's sign is its own, whatever row A's number carries.
             if ((c.key == U'+') == neg) refuse(c.key, "No ", ErrorKind::Sign);
+            else if (c.key == U'+') c.key = 0;  // not written in front of a positive result
             else if (c.key == U'-' && noOpener && !c.m.first()) refuse(c.key, "Apriparentesi ", ErrorKind::Brackets);
         }
         return;
