@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/common/TypedBox.h"
 #include "algebra/fractions/FractionTutor.h"
 #include "algebra/powers/RecordingWindow.h"
 #include "app/Context.h"
@@ -44,12 +45,7 @@ public:
             tutor->resultKey(f.where == Focus::ResultDen, key);
         }
         if (key == 0) return;
-        std::string text = textOf(f);
-        if (key == 8) {
-            if (!text.empty()) text.pop_back();
-        } else {
-            text += static_cast<char>(key);
-        }
+        const std::string text = nb::alg::testing::afterKey(textOf(f), key);
         if (f.where == Focus::RowCell) {
             if (f.den) tutor->setDenominator(f.row, f.k, text);
             else tutor->setNumber(f.row, f.k, text);

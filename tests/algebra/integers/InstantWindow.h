@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/common/TypedBox.h"
 #include "algebra/integers/IntegerTutor.h"
 
 namespace nb::alg::integers::testing {
@@ -43,13 +44,7 @@ public:
         char32_t key = ch;
         tutor->keyPress(r, k, key);
         if (key == 0) return;
-        std::string text = tutor->row(r).cell(k).number.text;
-        if (key == 8) {
-            if (!text.empty()) text.pop_back();
-        } else {
-            text += static_cast<char>(key);
-        }
-        tutor->setCellText(r, k, text);
+        tutor->setCellText(r, k, nb::alg::testing::afterKey(tutor->row(r).cell(k).number.text, key));
     }
 };
 

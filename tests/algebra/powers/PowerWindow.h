@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/common/TypedBox.h"
 #include "algebra/powers/PowerTutor.h"
 #include "algebra/powers/RecordingWindow.h"
 #include "app/Context.h"
@@ -27,13 +28,7 @@ public:
         char32_t key = ch;
         tutor->keyPress(r, k, key, digit);
         if (key == 0) return;
-        std::string text = tutor->row(r).cell(k).number.text;
-        if (key == 8) {
-            if (!text.empty()) text.pop_back();
-        } else {
-            text += static_cast<char>(key);
-        }
-        tutor->setCellText(r, k, text);
+        tutor->setCellText(r, k, nb::alg::testing::afterKey(tutor->row(r).cell(k).number.text, key));
     }
 };
 

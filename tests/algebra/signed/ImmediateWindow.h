@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/common/TypedBox.h"
 #include "algebra/signed/SignedTutor.h"
 
 namespace nb::alg::sgn::testing {
@@ -38,13 +39,7 @@ public:
         auto [r, c] = focus;
         tutor->keyPress(r, c, k);
         if (k == 0) return;
-        std::string text = tutor->row(r).cell(c).number.text;
-        if (k == U'\b') {
-            if (!text.empty()) text.pop_back();
-        } else {
-            text += static_cast<char>(k);
-        }
-        tutor->setCellText(r, c, text);
+        tutor->setCellText(r, c, nb::alg::testing::afterKey(tutor->row(r).cell(c).number.text, k));
     }
 };
 
