@@ -12,7 +12,8 @@
 // Without SECONDS (or with 0) each tutor works 10,000 tasks; otherwise each
 // works for its share of SECONDS. With --tasks each tutor works N tasks, so a
 // seed gives the same tasks and keys on any machine. One line per tutor:
-//   NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N
+//   NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N,
+//   wrong keys taken N, unreduced results N, dead ends N, refused lines N
 // and, on standard error, the shortest reproduction of each fault class met
 // (task text and keys). Exits 1 when any fault column is not 0.
 #include <algorithm>
@@ -483,14 +484,17 @@ int main(int argc, char** argv) {
         tally.name = name;
         auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
         while (seconds > 0 ? spent() < share : tally.tasks < minimum) one();
-        std::printf("%s: tasks %ld, right %ld, wrong results %ld, stuck %ld, loops %ld, lost lines %ld\n", name,
-                    tally.tasks, tally.right, tally.wrong, tally.stuck, tally.loops, tally.lost);
+        std::printf(
+            "%s: tasks %ld, right %ld, wrong results %ld, stuck %ld, loops %ld, lost lines %ld, wrong keys taken %ld, "
+            "unreduced results %ld, dead ends %ld, refused lines %ld\n",
+            name, tally.tasks, tally.right, tally.wrong, tally.stuck, tally.loops, tally.lost, tally.wrongKeysTaken,
+            tally.unreduced, tally.deadEnds, tally.refusedLines);
         std::fflush(stdout);
         std::fprintf(stderr, "%s: %.0f tasks/s, %ld lines skipped by the tutor\n", name, tally.tasks / spent(),
                      tally.skipped);
         for (const auto& [what, r] : tally.repro)
             std::fprintf(stderr, "  %s (%ld): %s\n", what.c_str(), tally.times.at(what), r.c_str());
-        if (tally.wrong || tally.stuck || tally.loops || tally.lost) clean = false;
+        if (!tally.clean()) clean = false;
     };
     for (const TutorKind& kind : tutorKinds()) {
         std::mt19937 rng(seed);
