@@ -95,6 +95,13 @@ private:
     void apply(Control& c, Prop p);
     void refresh(Control& c);
     void applyText(Control& c);
+    // The parts of each kind of control, in the file of that kind.
+    void applyBoxText(Control& c);
+    void applyBoxExtras(Control& c);
+    void applyLabelText(Control& c);
+    void applyStatusPanels(Control& c);
+    void applyButtonExtras(Control& c);
+    void applyMenuItem(Control& c);
     void applyFont(Control& c);
     void applyColor(Control& c);
     void applyBackground(Control& c);

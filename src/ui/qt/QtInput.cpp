@@ -1,0 +1,279 @@
+// Real input fed back through the layer: key strokes, clicks, focus,
+// activation and closing, and nothing to the program's windows while input
+// is blocked.
+#include "ui/qt/QtFrontEnd.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include "ui/qt/QtMirror.h"
+
+namespace nb::ui::qt {
+
+namespace {
+
+bool isUserInput(QEvent::Type t) {
+    switch (t) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Keys that the layer's boxes do not handle themselves and Qt's do natively:
+// paging through a memo and extending the selection. The widget's new caret
+// and selection are read back afterwards.
+bool nativeEditingKey(const QKeyEvent& e, bool multiLine) {
+    const int k = e.key();
+    const bool shift = e.modifiers() & Qt::ShiftModifier;
+    switch (k) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return multiLine || shift;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return shift;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+KeyStroke strokeFromQt(const QKeyEvent& e) {
+    KeyStroke k;
+    const int qk = e.key();
+    const Qt::KeyboardModifiers m = e.modifiers();
+    k.shift = m & Qt::ShiftModifier;
+    k.ctrl = m & Qt::ControlModifier;
+    const bool keypad = m & Qt::KeypadModifier;
+
+    // The digit row comes from the physical key where the platform gives it
+    // (X keycodes 10..19 are the keys 1..9 and 0 on every layout), so that
+    // the AZERTY key of "é" and "2" is the digit-row key 2; else from the key.
+    const quint32 sc = e.nativeScanCode();
+    const QString platform = QGuiApplication::platformName();
+    const bool xkb = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+    if (xkb && sc >= 10 && sc <= 19) k.digitRow = int(sc - 9) % 10;
+    else if (!keypad && qk >= Qt::Key_0 && qk <= Qt::Key_9) k.digitRow = qk - Qt::Key_0;
+
+    if (k.digitRow >= 0) {
+        k.key = '0' + k.digitRow;
+    } else if (qk >= Qt::Key_A && qk <= Qt::Key_Z) {
+        k.key = qk;  // the desktop's letter codes are the upper-case letters too
+    } else if (keypad && qk >= Qt::Key_0 && qk <= Qt::Key_9) {
+        k.key = 0x60 + (qk - Qt::Key_0);
+    } else if (qk >= Qt::Key_F1 && qk <= Qt::Key_F24) {
+        k.key = vk::F1 + (qk - Qt::Key_F1);
+    } else {
+        switch (qk) {
+            case Qt::Key_Backspace: k.key = vk::Back; break;
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab: k.key = vk::Tab; break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter: k.key = vk::Return; break;
+            case Qt::Key_Shift: k.key = vk::Shift; k.shift = true; break;
+            case Qt::Key_Control: k.key = vk::Control; break;
+            case Qt::Key_Alt: k.key = 0x12; break;
+            case Qt::Key_Escape: k.key = vk::Escape; break;
+            case Qt::Key_Space: k.key = vk::Space; break;
+            case Qt::Key_PageUp: k.key = 0x21; break;
+            case Qt::Key_PageDown: k.key = 0x22; break;
+            case Qt::Key_End: k.key = vk::End; break;
+            case Qt::Key_Home: k.key = vk::Home; break;
+            case Qt::Key_Left: k.key = vk::Left; break;
+            case Qt::Key_Up: k.key = vk::Up; break;
+            case Qt::Key_Right: k.key = vk::Right; break;
+            case Qt::Key_Down: k.key = vk::Down; break;
+            case Qt::Key_Insert: k.key = 0x2D; break;
+            case Qt::Key_Delete: k.key = vk::Delete; break;
+            case Qt::Key_Asterisk: if (keypad) k.key = 0x6A; break;
+            case Qt::Key_Plus: if (keypad) k.key = 0x6B; break;
+            case Qt::Key_Minus: if (keypad) k.key = 0x6D; break;
+            case Qt::Key_Period:
+            case Qt::Key_Comma: if (keypad) k.key = 0x6E; break;
+            case Qt::Key_Slash: if (keypad) k.key = 0x6F; break;
+            default: break;
+        }
+    }
+
+    switch (qk) {
+        case Qt::Key_Backspace: k.ch = U'\b'; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: k.ch = U'\r'; break;
+        case Qt::Key_Tab: k.ch = U'\t'; break;
+        case Qt::Key_Backtab: k.ch = U'\t'; k.shift = true; break;
+        case Qt::Key_Escape: k.ch = 0x1B; break;
+        default:
+            if (k.ctrl && qk >= Qt::Key_A && qk <= Qt::Key_Z) {
+                k.ch = char32_t(qk - Qt::Key_A + 1);  // Ctrl+A .. Ctrl+Z as control characters
+            } else {
+                const QList<uint> cps = e.text().toUcs4();
+                if (!cps.isEmpty() && cps.front() >= 0x20 && cps.front() != 0x7F) k.ch = char32_t(cps.front());
+            }
+    }
+    return k;
+}
+
+bool QtFrontEnd::belongsToMirror(QObject* o) const {
+    if (!o->isWidgetType()) return false;
+    QWidget* win = static_cast<QWidget*>(o)->window();
+    auto it = byWidget_.find(win);
+    return it != byWidget_.end() && it.value()->kind() == Kind::Form;
+}
+
+bool QtFrontEnd::handleKey(Control& c, QKeyEvent& ke, QObject* receiver) {
+    const bool edit = isEdit(c.kind());
+    if (edit && nativeEditingKey(ke, isMultiLine(c.kind()))) return false;  // Qt moves; read back by signals
+    if (c.kind() == Kind::Form) {
+        // Only keys that reach the window itself: a key that a box let pass
+        // up to its parents has been handled already.
+        QWidget* fw = QApplication::focusWidget();
+        if (fw && fw != receiver && byWidget_.value(fw) != &c) return false;
+    }
+    const KeyStroke k = strokeFromQt(ke);
+    QPointer<QObject> alive(receiver);
+    app_.typeKey(c, k);
+    if (alive && entry(c)) {
+        refresh(c);
+    }
+    QMetaObject::invokeMethod(this, &QtFrontEnd::poll, Qt::QueuedConnection);
+    return true;
+}
+
+bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
+    const QEvent::Type type = e->type();
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+        case QEvent::Shortcut:
+        case QEvent::FocusIn:
+        case QEvent::WindowActivate:
+        case QEvent::Close:
+        case QEvent::Enter:
+            break;
+        default:
+            return false;
+    }
+    // Input blocked around speech: nothing reaches the program's own windows.
+    if (app_.inputBlocked() && isUserInput(type) && belongsToMirror(o)) {
+        if (type == QEvent::Close) e->ignore();
+        return true;
+    }
+    auto it = byWidget_.find(o);
+    if (it == byWidget_.end()) return false;
+    Control& c = *it.value();
+    QWidget* w = widget(c);
+
+    switch (type) {
+        case QEvent::KeyPress: {
+            if (!isEdit(c.kind()) && !isButton(c.kind()) && c.kind() != Kind::Form) return false;
+            return handleKey(c, static_cast<QKeyEvent&>(*e), o);
+        }
+        case QEvent::ShortcutOverride: {
+            // The window's menu shortcuts come before a box's own editing
+            // keys (Ctrl+Z undoes through the menu, not inside the box).
+            if (!menuShortcut(c, static_cast<QKeyEvent&>(*e))) return false;
+            e->ignore();
+            return true;
+        }
+        case QEvent::KeyRelease: {
+            // The layer ran key up with key down; Qt's own release handling
+            // (a button clicking on Space) must not run again.
+            if (isEdit(c.kind())) return !nativeEditingKey(static_cast<QKeyEvent&>(*e), isMultiLine(c.kind()));
+            return isButton(c.kind());
+        }
+        case QEvent::InputMethod: {
+            auto& im = static_cast<QInputMethodEvent&>(*e);
+            if (!isEdit(c.kind()) || im.commitString().isEmpty()) return false;
+            for (uint cp : im.commitString().toUcs4()) {
+                KeyStroke k;
+                k.ch = char32_t(cp);
+                app_.typeKey(c, k);
+            }
+            if (entry(c)) refresh(c);
+            return true;
+        }
+        case QEvent::FocusIn: {
+            if (syncing_ || !c.canFocus()) return false;
+            if (app_.focused() != &c) {
+                app_.userFocus(c);
+                QMetaObject::invokeMethod(this, &QtFrontEnd::applyFocus, Qt::QueuedConnection);
+            }
+            return false;
+        }
+        case QEvent::Enter: {
+            app_.showHint(c);  // the mouse came to rest on the control
+            return false;
+        }
+        case QEvent::WindowActivate: {
+            if (c.kind() == Kind::Form && o == w && c.visible() && app_.activeForm() != &c) {
+                Form* f = static_cast<Form*>(&c);
+                app_.dispatch([&] { app_.activate(f); });
+            }
+            return false;
+        }
+        case QEvent::Close: {
+            if (c.kind() != Kind::Form || o != w) return false;
+            e->ignore();
+            Form* f = static_cast<Form*>(&c);
+            app_.dispatch([&] { f->close(); });
+            return true;
+        }
+        case QEvent::MouseButtonDblClick: {
+            auto& me = static_cast<QMouseEvent&>(*e);
+            if (me.button() != Qt::LeftButton || isButton(c.kind())) return false;
+            suppressRelease_ = o;
+            if (c.enabled() && c.showing() && c.onDblClick) app_.dispatch(c.onDblClick);
+            return !isEdit(c.kind());
+        }
+        case QEvent::MouseButtonPress:
+            return !isEdit(c.kind()) && !isButton(c.kind()) && c.kind() != Kind::StatusBar &&
+                   static_cast<QMouseEvent&>(*e).button() == Qt::LeftButton;
+        case QEvent::MouseButtonRelease: {
+            auto& me = static_cast<QMouseEvent&>(*e);
+            if (isButton(c.kind()) || me.button() != Qt::LeftButton) return false;
+            if (suppressRelease_ == o) {
+                suppressRelease_ = nullptr;
+                return !isEdit(c.kind());
+            }
+            auto* ow = static_cast<QWidget*>(o);
+            if (ow->rect().contains(me.position().toPoint())) {
+                app_.userClick(c);
+                QMetaObject::invokeMethod(this, &QtFrontEnd::poll, Qt::QueuedConnection);
+            }
+            return !isEdit(c.kind());
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace nb::ui::qt

@@ -1,0 +1,101 @@
+// Window menus: the bar built from the layer's menu items, their states,
+// and their shortcuts ahead of a box's own keys.
+#include "ui/qt/QtFrontEnd.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "ui/qt/QtMirror.h"
+
+namespace nb::ui::qt {
+
+void QtFrontEnd::scheduleMenu(Form* f) {
+    if (!f || menusDirty_.contains(f)) return;
+    menusDirty_.insert(f);
+    QMetaObject::invokeMethod(
+        this,
+        [this, f] {
+            if (!menusDirty_.contains(f)) return;  // rebuilt meanwhile, or the form is gone
+            rebuildMenu(*f);
+        },
+        Qt::QueuedConnection);
+}
+
+void QtFrontEnd::rebuildMenu(Form& f) {
+    menusDirty_.remove(&f);
+    auto* win = qobject_cast<QMainWindow*>(widget(f));
+    if (!win) return;
+    for (auto& [c, e] : entries_)
+        if (c->kind() == Kind::MenuItem && c->form() == &f) e.action = nullptr;
+    if (!f.mainMenu || f.mainMenu->children().empty()) {
+        if (win->menuWidget()) win->setMenuBar(nullptr);
+        return;
+    }
+    auto* bar = new QMenuBar;
+    addMenuItems(*f.mainMenu, bar);
+    win->setMenuBar(bar);  // deletes the previous bar
+}
+
+void QtFrontEnd::addMenuItems(Control& parent, QWidget* menuOrBar) {
+    for (Control* child : parent.children()) {
+        if (child->kind() != Kind::MenuItem) continue;
+        auto& item = static_cast<MenuItem&>(*child);
+        QAction* a = nullptr;
+        if (item.text() == "-") {
+            a = new QAction(menuOrBar);
+            a->setSeparator(true);
+        } else if (!item.children().empty()) {
+            auto* sub = new QMenu(toQ(item.text()), menuOrBar);
+            addMenuItems(item, sub);
+            a = sub->menuAction();
+        } else {
+            a = new QAction(toQ(item.text()), menuOrBar);
+            if (!item.shortcut.empty()) a->setShortcut(QKeySequence(toQ(item.shortcut)));
+            MenuItem* ptr = &item;
+            connect(a, &QAction::triggered, this, [this, ptr] {
+                app_.userClick(*ptr);
+                QMetaObject::invokeMethod(this, &QtFrontEnd::poll, Qt::QueuedConnection);
+            });
+        }
+        a->setEnabled(item.enabled());
+        a->setVisible(item.visible());
+        a->setCheckable(item.checked);
+        a->setChecked(item.checked);
+        menuOrBar->addAction(a);
+        if (Entry* e = entry(item)) e->action = a;
+    }
+}
+
+void QtFrontEnd::applyMenuItem(Control& c) {
+    QAction* a = action(c);
+    if (!a) {
+        scheduleMenu(c.form());
+        return;
+    }
+    auto& m = static_cast<MenuItem&>(c);
+    if (a->isSeparator() != (m.text() == "-")) {  // became a separator, or stopped being one
+        scheduleMenu(c.form());
+        return;
+    }
+    if (!a->isSeparator()) a->setText(toQ(m.text()));  // a separator's "-" would show as a heading
+    a->setEnabled(m.enabled());
+    a->setVisible(m.visible());
+    a->setCheckable(m.checked);
+    a->setChecked(m.checked);
+}
+
+bool QtFrontEnd::menuShortcut(const Control& c, const QKeyEvent& e) const {
+    if (!c.form() || e.modifiers() == Qt::NoModifier) return false;
+    const QKeySequence pressed(e.keyCombination());
+    for (const auto& [ctl, en] : entries_)
+        if (ctl->kind() == Kind::MenuItem && ctl->form() == c.form() && en.action && en.action->isEnabled() &&
+            en.action->isVisible() && en.action->shortcut() == pressed)
+            return true;
+    return false;
+}
+
+}  // namespace nb::ui::qt

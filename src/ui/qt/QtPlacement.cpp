@@ -1,0 +1,70 @@
+// Where windows and controls lie: bounds, the window frame, the pointer
+// moved by the program.
+#include "ui/qt/QtFrontEnd.h"
+
+#include <QCursor>
+#include <QFrame>
+#include <QGuiApplication>
+
+#include "ui/qt/QtMirror.h"
+
+namespace nb::ui::qt {
+
+namespace {
+
+// The layer's form size includes the window frame of a classic desktop.
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 27;
+constexpr int kToolBarHeight = 29;
+
+}  // namespace
+
+void QtFrontEnd::applyBounds(Control& c) {
+    QWidget* w = widget(c);
+    const Rect& r = c.bounds();
+    if (c.kind() == Kind::Form) {
+        if (r.width > 0 && r.height > 0) {
+            w->move(r.left, r.top);
+            w->resize(std::max(1, r.width - kFrameWidth), std::max(1, r.height - kFrameHeight));
+        }
+        return;
+    }
+    if (c.kind() == Kind::StatusBar && c.parent() == c.form()) return;  // docked
+    if (c.kind() == Kind::ToolBar && (r.width == 0 || r.height == 0)) {
+        // A tool bar without a size runs along the top of its parent.
+        QWidget* p = w->parentWidget();
+        w->setGeometry(0, 0, p ? p->width() : 0, kToolBarHeight);
+        return;
+    }
+    if (c.kind() == Kind::Label && static_cast<Label&>(c).autoSize) {
+        auto* l = static_cast<QLabel*>(w);
+        const QSize hint = autoSized(l);
+        const bool wrap = static_cast<Label&>(c).wordWrap;
+        w->setGeometry(r.left, r.top, wrap ? r.width : hint.width(), wrap ? std::max(r.height, hint.height()) : hint.height());
+        return;
+    }
+    w->setGeometry(r.left, r.top, r.width, r.height);
+    if (c.kind() == Kind::Bevel) {
+        auto* f = static_cast<QFrame*>(w);
+        if (r.height <= 4) f->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+        else if (r.width <= 4) f->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+        else f->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    }
+}
+
+bool QtFrontEnd::setCursorPos(int x, int y) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;  // only X lets a program move it
+    QCursor::setPos(x, y);
+    return true;
+}
+
+bool QtFrontEnd::screenOrigin(const Form& f, int& x, int& y) {
+    QWidget* client = clientArea(f);
+    if (!client || !client->isVisible()) return false;
+    const QPoint p = client->mapToGlobal(QPoint(0, 0));
+    x = p.x();
+    y = p.y();
+    return true;
+}
+
+}  // namespace nb::ui::qt

@@ -1,0 +1,134 @@
+// Text boxes (one line, memo, rich text): text, caret and selection both
+// ways, and changes Qt makes itself taken into the layer.
+#include "ui/qt/QtFrontEnd.h"
+
+#include <type_traits>
+
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "ui/qt/QtMirror.h"
+
+namespace nb::ui::qt {
+
+void QtFrontEnd::applyBoxText(Control& c) {
+    QWidget* w = widget(c);
+    if (c.kind() == Kind::Edit) {
+        auto* le = static_cast<QLineEdit*>(w);
+        const QString t = toQ(c.text());
+        if (le->text() != t) le->setText(t);
+        return;
+    }
+    const QString lines = linesToQ(c.text());
+    withTextArea(w, [&lines](auto* area) {
+        if (shownText(area) != lines) area->setPlainText(lines);
+    });
+}
+
+void QtFrontEnd::applyBoxExtras(Control& c) {
+    QWidget* w = widget(c);
+    if (c.kind() == Kind::Edit) {
+        auto& e = static_cast<Edit&>(c);
+        auto* le = static_cast<QLineEdit*>(w);
+        le->setEchoMode(e.passwordChar ? QLineEdit::Password : QLineEdit::Normal);
+        le->setMaxLength(e.maxLength > 0 ? e.maxLength : 32767);
+        le->setFrame(e.frame);
+        // A one-digit cell gives its digit the margins inside its frame,
+        // and a mark without a frame its text the whole box: a large digit
+        // or a two-character mark shows whole rather than scrolled against
+        // the edge.
+        if (e.maxLength == 1 || !e.frame) le->setTextMargins(-2, 0, -2, 0);
+        else le->setTextMargins(0, 0, 0, 0);
+        return;
+    }
+    const bool wrap = static_cast<Memo&>(c).wordWrap;
+    withTextArea(w, [wrap](auto* area) {
+        using Area = std::remove_pointer_t<decltype(area)>;
+        area->setLineWrapMode(wrap ? Area::WidgetWidth : Area::NoWrap);
+    });
+}
+
+void QtFrontEnd::applySelection(Control& c) {
+    auto* e = dynamic_cast<Edit*>(&c);
+    QWidget* w = widget(c);
+    if (!e || !w) return;
+    const bool multi = isMultiLine(c.kind());
+    if (auto* le = qobject_cast<QLineEdit*>(w)) {
+        const QString t = le->text();
+        const int start = qtPosFromLayer(t, e->selStart(), false);
+        const int end = qtPosFromLayer(t, e->selStart() + e->selLength(), false);
+        const int curStart = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+        const int curEnd = le->hasSelectedText() ? le->selectionEnd() : le->cursorPosition();
+        if (curStart == start && curEnd == end) return;
+        if (end > start) le->setSelection(start, end - start);
+        else le->setCursorPosition(start);
+        return;
+    }
+    QTextCursor cur;
+    QString t;
+    if (!withTextArea(w, [&](auto* area) { cur = area->textCursor(), t = shownText(area); })) return;
+    const int start = qtPosFromLayer(t, e->selStart(), multi);
+    const int end = qtPosFromLayer(t, e->selStart() + e->selLength(), multi);
+    if (cur.selectionStart() == start && cur.selectionEnd() == end) return;
+    cur.setPosition(start);
+    if (end > start) cur.setPosition(end, QTextCursor::KeepAnchor);
+    withTextArea(w, [&cur](auto* area) { area->setTextCursor(cur); });
+}
+
+void QtFrontEnd::pushTextBack(Control& c) {
+    if (syncing_) return;
+    auto* e = dynamic_cast<Edit*>(&c);
+    QWidget* w = widget(c);
+    if (!e || !w) return;
+    QString wt;
+    int caret = 0;
+    const bool multi = isMultiLine(c.kind());
+    if (auto* le = qobject_cast<QLineEdit*>(w)) wt = le->text(), caret = le->cursorPosition();
+    else withTextArea(w, [&](auto* area) { wt = shownText(area), caret = area->textCursor().position(); });
+    const std::string t = multi ? linesFromQ(wt) : fromQ(wt);
+    if (t == e->text()) return;
+    if (app_.inputBlocked() || e->readOnly() || !e->enabled()) {
+        refresh(c);  // the box refuses the change
+        return;
+    }
+    // A change Qt made itself (paste from the context menu, drag and drop,
+    // middle-click): the layer takes the new text and runs the change handler.
+    app_.dispatch([&] {
+        e->setText(t);
+        e->modified = true;
+        e->setSelection(layerPosFromQt(wt, caret, multi), 0);
+    });
+    if (entry(c) && e->text() != t) {
+        Control* ptr = &c;
+        QMetaObject::invokeMethod(
+            this, [this, ptr] { if (entry(*ptr)) refresh(*ptr); }, Qt::QueuedConnection);
+    }
+    QMetaObject::invokeMethod(this, &QtFrontEnd::poll, Qt::QueuedConnection);
+}
+
+void QtFrontEnd::pushSelectionBack(Control& c) {
+    if (syncing_) return;
+    auto* e = dynamic_cast<Edit*>(&c);
+    QWidget* w = widget(c);
+    if (!e || !w) return;
+    const bool multi = isMultiLine(c.kind());
+    QString t;
+    int start = 0, end = 0;
+    if (auto* le = qobject_cast<QLineEdit*>(w)) {
+        t = le->text();
+        start = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+        end = le->hasSelectedText() ? le->selectionEnd() : start;
+    } else {
+        QTextCursor cur;
+        withTextArea(w, [&](auto* area) { cur = area->textCursor(), t = shownText(area); });
+        start = cur.selectionStart();
+        end = cur.selectionEnd();
+    }
+    const std::string lt = multi ? linesFromQ(t) : fromQ(t);
+    if (lt != e->text()) return;  // the text change that follows carries the caret
+    Flag guard(syncing_);
+    const int ls = layerPosFromQt(t, start, multi);
+    e->setSelection(ls, layerPosFromQt(t, end, multi) - ls);
+}
+
+}  // namespace nb::ui::qt
