@@ -2,14 +2,14 @@
 // change handlers and its denominator's key filter.
 #include "algebra/fractions/Evaluation.h"
 #include "algebra/fractions/steps/StepFamily.h"
+#include "algebra/fractions/steps/StepKeys.h"
 
 namespace nb::alg::fractions {
 
+using namespace stepkeys;
+
 namespace {
 
-constexpr char32_t kBackspace = 8;
-bool isDigit(char32_t k) { return k >= U'0' && k <= U'9'; }
-bool oneOrNone(const std::string& t) { return t.empty() || t == "1" || t == "-1" || t == "+1"; }
 std::size_t idx(int k) { return static_cast<std::size_t>(k); }
 bool negative(const Cell& a) { return !a.number.text.empty() && a.number.text[0] == '-'; }
 
