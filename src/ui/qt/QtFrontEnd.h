@@ -120,6 +120,8 @@ private:
     void pushTextBack(Control& c);
     void pushSelectionBack(Control& c);
     bool handleKey(Control& c, QKeyEvent& e, QObject* receiver);
+    // The control a key received by receiver's widget goes to.
+    Control& keyTarget(Control& receiver) const;
     // Feeds one input event on c's widget to the layer; whether Qt's own
     // handling of it is to be skipped.
     bool feedInput(Control& c, QObject* o, QEvent* e, bool blocked);

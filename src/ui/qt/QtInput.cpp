@@ -160,6 +160,15 @@ bool QtFrontEnd::belongsToMirror(QObject* o) const {
     return it != byWidget_.end() && it.value()->kind() == Kind::Form;
 }
 
+Control& QtFrontEnd::keyTarget(Control& receiver) const {
+    // Qt's focus follows the layer's a turn of the event loop later: a key
+    // typed in between belongs to the box the layer has focused meanwhile (a
+    // click just handled, or the program moving on to the next cell).
+    Control* focused = app_.focused();
+    if (receiver.kind() == Kind::Form || !focused || focused->form() != receiver.form()) return receiver;
+    return *focused;
+}
+
 bool QtFrontEnd::handleKey(Control& c, QKeyEvent& ke, QObject* receiver) {
     const bool edit = isEdit(c.kind());
     if (edit && nativeEditingKey(ke, isMultiLine(c.kind()))) return false;  // Qt moves; read back by signals
@@ -171,7 +180,7 @@ bool QtFrontEnd::handleKey(Control& c, QKeyEvent& ke, QObject* receiver) {
     }
     const KeyStroke k = strokeFromQt(ke);
     QPointer<QObject> alive(receiver);
-    app_.typeKey(c, k);
+    app_.typeKey(keyTarget(c), k);
     if (alive && entry(c)) {
         refresh(c);
     }
@@ -238,7 +247,7 @@ bool QtFrontEnd::feedInput(Control& c, QObject* o, QEvent* e, bool blocked) {
             for (uint cp : im.commitString().toUcs4()) {
                 KeyStroke k;
                 k.ch = char32_t(cp);
-                app_.typeKey(c, k);
+                app_.typeKey(keyTarget(c), k);
             }
             if (entry(c)) refresh(c);
             return true;
