@@ -190,25 +190,8 @@ bool QtFrontEnd::handleKey(Control& c, QKeyEvent& ke, QObject* receiver) {
 
 bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
     const QEvent::Type type = e->type();
-    switch (type) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::InputMethod:
-        case QEvent::Shortcut:
-        case QEvent::FocusIn:
-        case QEvent::WindowActivate:
-        case QEvent::Close:
-        case QEvent::Enter:
-            break;
-        default:
-            return false;
-    }
+    if (!isUserInput(type) && type != QEvent::FocusIn && type != QEvent::WindowActivate && type != QEvent::Enter)
+        return false;
     // Input blocked around speech: Qt's own handling of it does not run in
     // the program's windows; the keys, clicks and presses go to the layer,
     // which holds them until input is free.
