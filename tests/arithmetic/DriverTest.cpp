@@ -130,12 +130,19 @@ struct Refusal {
 
 class Refusals : public ::testing::TestWithParam<Refusal> {};
 
-TEST_P(Refusals, StopTheLessonWithoutStartingAColumn) {
+// A line that is not a task of the open section is said once, nothing of it
+// is laid out, no column starts, and the lesson skips it: the next "Reponds"
+// lays the line after it.
+TEST_P(Refusals, AreSaidOnceAndSkipped) {
     const Refusal& c = GetParam();
     Rig rig;
     TFormNUM& f = rig.f();
     rig.open(c.section);
-    rig.shell.memo = std::string(c.task) + "\r\n1+1=";
+    const char op = c.section == Section::Subtraction      ? '-'
+                    : c.section == Section::Multiplication ? '*'
+                    : c.section == Section::Division       ? '/'
+                                                           : '+';
+    rig.shell.memo = std::string(c.task) + "\r\n8" + op + "2=";  // a task of the section
     (c.listen ? f.ASCOLTA : f.RispondiTu)->click();
     Strings said = rig.spoken();
     ASSERT_GE(said.size(), c.tail.size());
@@ -144,7 +151,6 @@ TEST_P(Refusals, StopTheLessonWithoutStartingAColumn) {
         EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(s[0])) && s.find(" egal") != std::string::npos)
             << "a column was started: " << s;
     EXPECT_EQ(f.state.LessonMode, 0);
-    EXPECT_EQ(f.state.TaskPosition, 0);
     EXPECT_TRUE(f.RispondiTu->enabled());
     if (*c.message) {
         ASSERT_EQ(rig.dialogs->shown().size(), 1u);
@@ -152,24 +158,69 @@ TEST_P(Refusals, StopTheLessonWithoutStartingAColumn) {
     } else {
         EXPECT_TRUE(rig.dialogs->shown().empty());  // never an error box
     }
+    if (c.listen) return;
+    EXPECT_EQ(f.state.TasksGiven, 0);
+    if (c.section != Section::Mixed) EXPECT_EQ(f.RichOperat->text(), "");
+
+    rig.speech.clearRequests();
+    f.RispondiTu->click();
+    EXPECT_EQ(f.state.TasksGiven, 1);
+    EXPECT_EQ(f.RichOperat->text(), "8");
+    EXPECT_EQ(f.RichDivMol->text(), "2");
+    for (const auto& s : rig.spoken()) EXPECT_EQ(s.rfind("noload", 0), std::string::npos) << "said again: " << s;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tasks, Refusals,
     ::testing::Values(
-        Refusal{"TimesInAdditions", Section::Addition, "7*8=", false, {"Reponds ", "#7 ", "noloadadd "}, ""},
+        Refusal{"TimesInAdditions", Section::Addition, "7*8=", false, {"Reponds ", "noloadadd "}, ""},
         Refusal{"MinusInAdditions", Section::Addition, "30-4=", false, {" moins ", "noloadadd "}, ""},
         Refusal{"TimesInSubtractionsListening", Section::Subtraction, "7*8=", true, {" multiplie ", "noloadsub "}, ""},
         Refusal{"LettersInAnOperand", Section::Addition, "1A+2=", false, {"Reponds ", "noloadadd "}, ""},
         Refusal{"NoOperator", Section::Subtraction, "12=", false, {"noloadsub "}, ""},
-        Refusal{"EmptySecondOperand", Section::Addition, "12+=", false, {" plus ", "noloadadd "}, ""},
+        Refusal{"EmptySecondOperand", Section::Addition, "12+=", false, {"Reponds ", "noloadadd "}, ""},
+        Refusal{"NoEquals", Section::Subtraction, "12-3", false, {"Reponds ", "noloadsub "}, ""},
+        Refusal{"ThreeOperands", Section::Addition, "1+2+3=", false, {"Reponds ", "noloadadd "}, ""},
+        Refusal{"AlgebraLineInDivisions", Section::Division, "{[(2+3)*4]-5}:3=", false, {"Reponds ", "noloaddiv "},
+                ""},
+        Refusal{"ProductWithBracketsInDivisions", Section::Division, "2*(3+4)=", false, {"Reponds ", "noloaddiv "},
+                ""},
+        Refusal{"SumInMultiplications", Section::Multiplication, "12+3=", false, {" plus ", "noloadmul "}, ""},
+        Refusal{"WordsInMixed", Section::Mixed, "bonjour", false, {"Reponds ", "Non "}, ""},
         Refusal{"BeyondThirtyTwoBits", Section::Addition, "2147483648+1=", false, {"Reponds "},
                 "    Le nombre est trop grand"},
-        Refusal{"DivisionByZero", Section::Mixed, "5/0=", false, {" divise ", " egal ", "Non "}, ""},
+        Refusal{"DivisionByZero", Section::Mixed, "5/0=", false, {"Reponds ", "Non "}, ""},
         // A difference below zero could never be finished: no column can lend.
         Refusal{"NegativeDifference", Section::Subtraction, "3-5=", false, {"Reponds "}, kNegativeDifference},
         Refusal{"NegativeDifferenceListening", Section::Mixed, "30-45=", true, {"Reponds "}, kNegativeDifference}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A refused line in the middle of a lesson: the task before it is worked,
+// the refusal said once when the lesson reaches it, and "Reponds" lays the
+// task after it; a refused last line leaves only "Fin " to say.
+TEST(Lesson, ARefusedLineBetweenTasksIsSkipped) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Addition);
+    rig.shell.memo = "7+5=\r\n7*8=\r\n47+85=\r\n(2+3)=";
+    f.RispondiTu->click();
+    rig.type("21");
+    EXPECT_EQ(rig.spoken().back(), "noloadadd ");
+    EXPECT_EQ(rig.row(f.Ad1), "..........");
+    f.RispondiTu->click();
+    EXPECT_EQ(rig.row(f.Ad1), "0000000047");
+    EXPECT_EQ(f.state.TasksGiven, 2);
+    rig.speech.clearRequests();
+    rig.type("231");
+    const Strings said = rig.spoken();
+    EXPECT_EQ(std::count(said.begin(), said.end(), "noloadadd "), 1);
+    EXPECT_EQ(said.back(), "noloadadd ");
+    rig.speech.clearRequests();
+    f.RispondiTu->click();
+    EXPECT_EQ(rig.spoken().back(), "Fin ");
+    EXPECT_EQ(f.state.TasksGiven, 2);
+    EXPECT_EQ(f.tutor().answersRight(), 5);
+}
 
 // Short lessons: buttons pressed and keys typed, each step followed by what
 // must hold then (an empty field is not checked).
