@@ -126,8 +126,10 @@ void TFormNUM::placeBars() {
     }
 }
 
+// A digit is taken while the field holds at most maxChars characters besides
+// the selection the digit replaces.
 void TFormNUM::calcKeyPress(Edit& e, char32_t& key, int maxChars) {
-    if (key < U'0' || key > U'9' || e.length() > maxChars) key = 0;
+    if (key < U'0' || key > U'9' || e.length() - e.selLength() > maxChars) key = 0;
 }
 
 void TFormNUM::readerKeyPress(char32_t& key) {

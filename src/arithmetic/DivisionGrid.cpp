@@ -221,7 +221,7 @@ private:
                 }
                 e->onClick = [this, k, c] { stepClick(k, c); };
                 e->onChange = [this, k, c] { stepChange(k, c); };
-                e->onKeyPress = [this, e](char32_t& key) { f_.resultKeyPress(*e, key); };
+                e->onKeyPress = [this, e](char32_t& key) { f_.resultKeyPress(*e, key, awaitedCell()); };
             }
     }
 
@@ -455,14 +455,7 @@ private:
             return;
         }
         if (&cell != awaitedCell()) {
-            // A digit out of turn is not judged, counted or kept: the focus
-            // goes back to the cell whose digit is awaited, and the prompt
-            // that stands is said again.
-            cell.setText("");
-            if (Edit* awaited = awaitedCell()) {
-                awaited->setFocus();
-                sayAgain();
-            }
+            cell.setText("");  // written from code: nothing out of turn is kept
             return;
         }
         const bool bringDown = st_.phase == State::Phase::BringDown;

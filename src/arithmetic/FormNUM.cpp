@@ -434,10 +434,10 @@ void TFormNUM::wire() {
         Edit* s3 = St3[k - 1];
         a3->onClick = [this, k] { additionClick(k); };
         a3->onChange = [this, k] { additionChange(k); };
-        a3->onKeyPress = [this, a3](char32_t& c) { resultKeyPress(*a3, c); };
+        a3->onKeyPress = [this, a3](char32_t& c) { resultKeyPress(*a3, c, awaitedColumn(false)); };
         s3->onClick = [this, k] { subtractionClick(k); };
         s3->onChange = [this, k] { subtractionChange(k); };
-        s3->onKeyPress = [this, s3](char32_t& c) { resultKeyPress(*s3, c); };
+        s3->onKeyPress = [this, s3](char32_t& c) { resultKeyPress(*s3, c, awaitedColumn(true)); };
     }
     for (OperandRow* row : {&rowAd1, &rowAd2, &rowSt1, &rowSt2}) wireOperandRow(*row);
     BbAutomAd->onClick = [this] { setAdvance(state.ManualAdvance, !state.ManualAdvance); };
@@ -721,6 +721,7 @@ void TFormNUM::BtCancellaClick() {
     RichProdot->setColor(clWindow);
     RichEdit1->setColor(clWindow);
     state.GridIdle = 1;
+    state.AdditionAwaited = state.SubtractionAwaited = 1;
     setAdvance(state.ManualAdvance, false);
     for (Edit* e : {static_cast<Edit*>(RichOperat), static_cast<Edit*>(RichDivMol), static_cast<Edit*>(RichProdot),
                     static_cast<Edit*>(RichEdit1)})

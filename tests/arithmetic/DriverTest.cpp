@@ -45,6 +45,25 @@ TEST(Lesson, MixedOperationsSpokenFromStartToEnd) {
     EXPECT_EQ(f.state.TimingStarted, 0);
 }
 
+// A wrong ten-digit result selected whole is replaced by the right one: the
+// field is full only of what stays beside the selection.
+TEST(Lesson, AWrongResultOfTenDigitsIsTypedOverWhenSelected) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Mixed);
+    rig.shell.memo = "44634542*24=";
+    f.RispondiTu->click();
+    rig.type("7071229008");
+    EXPECT_EQ(f.NumErr->text(), "1");
+    rig.type("1");  // full: nothing more is taken
+    EXPECT_EQ(f.RichProdot->text(), "7071229008");
+    f.RichProdot->selectAll();
+    rig.type("1071229008");
+    EXPECT_EQ(f.RichProdot->text(), "1071229008");
+    EXPECT_EQ(f.NumErr->text(), "1");
+    EXPECT_EQ(rig.spoken().back(), "Fin ");
+}
+
 TEST(Lesson, AdditionsWorkedColumnByColumnUntilTheReport) {
     Rig rig;
     TFormNUM& f = rig.f();
@@ -329,6 +348,63 @@ INSTANTIATE_TEST_SUITE_P(
                                         " egal ", "#8 ", "Fin "},
                       .tasksGiven = 0,
                       .enabled = "ASCOLTA"}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A lesson's task in a grid, a click into a cell that is not awaited and a
+// digit typed there: nothing is judged, counted or written, what the cell
+// held stays, the operands stay as laid, and the task goes on to its end
+// with the keys it awaited.
+struct OutOfTurn {
+    const char* name;
+    Section section;
+    const char* memo;
+    const char* before;  // right keys before the stray one
+    const char* cell;    // clicked, then a digit typed
+    const char* after;   // the right keys that finish the task
+};
+
+class OutOfTurnKeys : public ::testing::TestWithParam<OutOfTurn> {};
+
+TEST_P(OutOfTurnKeys, AreNeitherTakenNorCountedAndTheTaskGoesOn) {
+    const OutOfTurn& c = GetParam();
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(c.section);
+    rig.shell.memo = c.memo;
+    f.RispondiTu->click();
+    rig.type(c.before);
+    const std::string held = rig.cell(c.cell).text();
+    const std::string a = f.RichOperat->text(), b = f.RichDivMol->text();
+    ui::Control* awaited = rig.app.focused();
+    ASSERT_NE(awaited, nullptr);
+    rig.clickCell(c.cell);
+    rig.app.typeKey(rig.cell(c.cell), ui::strokeForChar(U'7'));
+    rig.app.processMessages();
+    rig.app.userClick(*awaited);  // back where the task waits
+    rig.app.processMessages();
+    EXPECT_EQ(rig.cell(c.cell).text(), held);
+    EXPECT_EQ(f.RichOperat->text(), a);
+    EXPECT_EQ(f.RichDivMol->text(), b);
+    EXPECT_EQ(f.NumErr->text(), "0");
+    rig.type(c.after);
+    EXPECT_EQ(f.NumErr->text(), "0");
+    EXPECT_EQ(rig.spoken().back(), "Fin ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, OutOfTurnKeys,
+    ::testing::Values(
+        OutOfTurn{"AdditionColumnAhead", Section::Addition, "47+85=", "2", "Ad3cent", "31"},
+        OutOfTurn{"AdditionColumnDone", Section::Addition, "47+85=", "2", "Ad3unit", "31"},
+        OutOfTurn{"AdditionOperand", Section::Addition, "47+85=", "2", "Ad1unit", "31"},
+        OutOfTurn{"SubtractionColumnAhead", Section::Subtraction, "352-27=", "5", "St3cent", "23"},
+        OutOfTurn{"SubtractionColumnDone", Section::Subtraction, "352-27=", "5", "St3unit", "23"},
+        OutOfTurn{"PartialProductRowBelow", Section::Multiplication, "55*11=", "5", "Mo4decn", "5" "55" "506"},
+        OutOfTurn{"PartialProductDone", Section::Multiplication, "55*11=", "55", "Mo3unit", "55" "506"},
+        OutOfTurn{"ProductColumnAhead", Section::Multiplication, "55*11=", "55" "55" "5", "RSMo9cent", "06"},
+        OutOfTurn{"MultiplierOperand", Section::Multiplication, "55*11=", "55", "Mo2unit", "55" "506"},
+        OutOfTurn{"RemainderDone", Section::Division, "84/4=", "20", "Dv1Decn", "410"},
+        OutOfTurn{"DividendOperand", Section::Division, "84/4=", "20", "DvdUnit", "410"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Listening, DivisionRemainderShownOnlyWhenListening) {
