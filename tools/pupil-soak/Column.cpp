@@ -286,10 +286,15 @@ void ColumnPupil::lesson() {
         if (!awaited || cells.empty()) return true;
         nb::ui::Edit& cell = *cells[static_cast<std::size_t>(pick(0, static_cast<long>(cells.size()) - 1))];
         const char digit = static_cast<char>('0' + pick(0, 9));
-        keys += "{click " + cell.name() + "}" + digit;
+        keys += "{click " + cell.name() + "}";
         p.app.userClick(cell);
         p.app.processMessages();
-        p.type(std::string(1, digit));
+        // a click that sends the focus back where the digit is awaited leaves
+        // nothing to try there
+        if (p.app.focused() != awaited) {
+            keys += digit;
+            p.type(std::string(1, digit));
+        }
         if (f.RichOperat->text() != text(l.a) || f.RichDivMol->text() != text(l.b)) {
             tally_.fault(tally_.wrongKeysTaken, "a key out of turn changed the task", repro());
             return false;
@@ -346,8 +351,10 @@ void ColumnPupil::lesson() {
         } else {
             for (const Key& k : gridKeys(section, l.a, l.b)) {
                 if (chance(4) && !strayKey(l)) return;
+                // a wrong digit now and then, most often one off the right one
+                const long off = chance(50) ? (chance(50) ? 1 : 9) : pick(1, 9);
                 const std::string wrong =
-                    chance(10) ? std::string(1, static_cast<char>('0' + (k.digit - '0' + pick(1, 9)) % 10)) : "";
+                    chance(12) ? std::string(1, static_cast<char>('0' + (k.digit - '0' + off) % 10)) : "";
                 if (!wrongThenRight(wrong, std::string(1, k.digit), k.wrongKind, false)) return;
             }
         }
