@@ -722,6 +722,7 @@ void TFormNUM::BtCancellaClick() {
     RichEdit1->setColor(clWindow);
     state.GridIdle = 1;
     state.AdditionAwaited = state.SubtractionAwaited = 1;
+    state.LenderAwaited = 0;
     setAdvance(state.ManualAdvance, false);
     for (Edit* e : {static_cast<Edit*>(RichOperat), static_cast<Edit*>(RichDivMol), static_cast<Edit*>(RichProdot),
                     static_cast<Edit*>(RichEdit1)})

@@ -88,6 +88,9 @@ struct NumState {
     // subtraction grid await: the next one after each digit accepted, the
     // units again when the grid is cleared or an operand is typed.
     int AdditionAwaited = 1, SubtractionAwaited = 1;
+    // The column whose lending button a borrow awaits (0: none); any other
+    // lending button does nothing.
+    int LenderAwaited = 0;
 };
 
 // One operand row: cells from the units up, the calculator field it mirrors,

@@ -295,6 +295,7 @@ void TFormNUM::subtractionClick(int k) {
                 SpeakPhrase(st.phrase);
                 state.BorrowedValue = st.borrowedValue;
                 state.LenderValue = st.lenderValue;
+                state.LenderAwaited = k + 1;
                 Button* lender = prest[k];
                 lender->setFontColor(clRed);
                 lender->setFocus();
@@ -312,6 +313,8 @@ void TFormNUM::subtractionClick(int k) {
 }
 
 void TFormNUM::borrowClick(int j) {
+    if (j != state.LenderAwaited) return;
+    state.LenderAwaited = 0;
     St1[j - 1]->setColor(clMenu);
     St1[j - 2]->setColor(clMenu);
     borrowLbl[j - 1]->setText(std::to_string(state.LenderValue));

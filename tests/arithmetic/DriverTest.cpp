@@ -359,7 +359,7 @@ struct OutOfTurn {
     Section section;
     const char* memo;
     const char* before;  // right keys before the stray one
-    const char* cell;    // clicked, then a digit typed
+    const char* cell;    // clicked, then a digit typed (a box) or nothing more (a button)
     const char* after;   // the right keys that finish the task
 };
 
@@ -373,16 +373,21 @@ TEST_P(OutOfTurnKeys, AreNeitherTakenNorCountedAndTheTaskGoesOn) {
     rig.shell.memo = c.memo;
     f.RispondiTu->click();
     rig.type(c.before);
-    const std::string held = rig.cell(c.cell).text();
+    ui::Control& target = *f.get<ui::Control>(c.cell);
+    auto* box = dynamic_cast<ui::Edit*>(&target);  // a box, or a lending button
+    const std::string held = box ? box->text() : std::string();
     const std::string a = f.RichOperat->text(), b = f.RichDivMol->text();
     ui::Control* awaited = rig.app.focused();
     ASSERT_NE(awaited, nullptr);
-    rig.clickCell(c.cell);
-    rig.app.typeKey(rig.cell(c.cell), ui::strokeForChar(U'7'));
+    rig.app.userClick(target);
     rig.app.processMessages();
+    if (box) {
+        rig.app.typeKey(*box, ui::strokeForChar(U'7'));
+        rig.app.processMessages();
+        EXPECT_EQ(box->text(), held);
+    }
     rig.app.userClick(*awaited);  // back where the task waits
     rig.app.processMessages();
-    EXPECT_EQ(rig.cell(c.cell).text(), held);
     EXPECT_EQ(f.RichOperat->text(), a);
     EXPECT_EQ(f.RichDivMol->text(), b);
     EXPECT_EQ(f.NumErr->text(), "0");
@@ -399,6 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutOfTurn{"AdditionOperand", Section::Addition, "47+85=", "2", "Ad1unit", "31"},
         OutOfTurn{"SubtractionColumnAhead", Section::Subtraction, "352-27=", "5", "St3cent", "23"},
         OutOfTurn{"SubtractionColumnDone", Section::Subtraction, "352-27=", "5", "St3unit", "23"},
+        OutOfTurn{"LendingButtonNotAwaited", Section::Subtraction, "352-27=", "5", "PrestCent", "23"},
         OutOfTurn{"PartialProductRowBelow", Section::Multiplication, "55*11=", "5", "Mo4decn", "5" "55" "506"},
         OutOfTurn{"PartialProductDone", Section::Multiplication, "55*11=", "55", "Mo3unit", "55" "506"},
         OutOfTurn{"ProductColumnAhead", Section::Multiplication, "55*11=", "55" "55" "5", "RSMo9cent", "06"},

@@ -142,15 +142,22 @@ struct ColumnPupil::Program {
         for (std::size_t i = from; i < r.size(); ++i) n += r[i].text == what;
         return n;
     }
-    // The visible edit boxes of the open grid a pupil can click.
-    std::vector<nb::ui::Edit*> gridCells(Section s) const {
-        nb::ui::GroupBox* box = s == Add   ? tutor->GrBAddizioni
-                                : s == Sub ? tutor->GrBSottrazioni
-                                : s == Mul ? tutor->GrBMoltiplicazioni
-                                           : tutor->GrBDivisioni;
-        std::vector<nb::ui::Edit*> out;
-        for (nb::ui::Control* c : box->children())
-            if (auto* e = dynamic_cast<nb::ui::Edit*>(c); e && e->visible() && e->enabled()) out.push_back(e);
+    // What a pupil can click and type into besides the cell awaited: the
+    // open grid's boxes and buttons, and the calculator's fields.
+    std::vector<nb::ui::Control*> reachable(Section s) const {
+        std::vector<nb::ui::Control*> out;
+        if (s != Mixed) {
+            nb::ui::GroupBox* box = s == Add   ? tutor->GrBAddizioni
+                                    : s == Sub ? tutor->GrBSottrazioni
+                                    : s == Mul ? tutor->GrBMoltiplicazioni
+                                               : tutor->GrBDivisioni;
+            for (nb::ui::Control* c : box->children())
+                if ((dynamic_cast<nb::ui::Edit*>(c) || dynamic_cast<nb::ui::Button*>(c)) && c->visible() && c->enabled())
+                    out.push_back(c);
+        }
+        for (nb::ui::Control* c : {static_cast<nb::ui::Control*>(tutor->RichOperat), static_cast<nb::ui::Control*>(tutor->RichDivMol),
+                                   static_cast<nb::ui::Control*>(tutor->RichProdot), static_cast<nb::ui::Control*>(tutor->Rimanenza)})
+            out.push_back(c);
         return out;
     }
 };
@@ -280,11 +287,11 @@ void ColumnPupil::lesson() {
     // awaited.
     auto strayKey = [&](const Line& l) {
         nb::ui::Control* awaited = p.app.focused();
-        std::vector<nb::ui::Edit*> cells;
-        for (nb::ui::Edit* e : p.gridCells(section))
-            if (e != awaited) cells.push_back(e);
+        std::vector<nb::ui::Control*> cells;
+        for (nb::ui::Control* c : p.reachable(section))
+            if (c != awaited) cells.push_back(c);
         if (!awaited || cells.empty()) return true;
-        nb::ui::Edit& cell = *cells[static_cast<std::size_t>(pick(0, static_cast<long>(cells.size()) - 1))];
+        nb::ui::Control& cell = *cells[static_cast<std::size_t>(pick(0, static_cast<long>(cells.size()) - 1))];
         const char digit = static_cast<char>('0' + pick(0, 9));
         keys += "{click " + cell.name() + "}";
         p.app.userClick(cell);
@@ -347,6 +354,7 @@ void ColumnPupil::lesson() {
                 wrong[at] = static_cast<char>('0' + (wrong[at] - '0' + pick(1, 9)) % 10);
                 if (wrong.size() > 1 && wrong[0] == '0') wrong[0] = '1';
             }
+            if (chance(10) && !strayKey(l)) return;
             if (!wrongThenRight(wrong, result, "wrong result taken", true)) return;
         } else {
             for (const Key& k : gridKeys(section, l.a, l.b)) {
