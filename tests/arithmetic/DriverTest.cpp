@@ -50,8 +50,7 @@ TEST(Lesson, MixedOperationsSpokenFromStartToEnd) {
 TEST(Lesson, AWrongResultOfTenDigitsIsTypedOverWhenSelected) {
     Rig rig;
     TFormNUM& f = rig.f();
-    rig.open(Section::Mixed);
-    rig.shell.memo = "44634542*24=";
+    rig.open(Section::Mixed, "44634542*24=");
     f.RispondiTu->click();
     rig.type("7071229008");
     EXPECT_EQ(f.NumErr->text(), "1");
@@ -220,8 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Lesson, ARefusedLineBetweenTasksIsSkipped) {
     Rig rig;
     TFormNUM& f = rig.f();
-    rig.open(Section::Addition);
-    rig.shell.memo = "7+5=\r\n7*8=\r\n47+85=\r\n(2+3)=";
+    rig.open(Section::Addition, "7+5=\r\n7*8=\r\n47+85=\r\n(2+3)=");
     f.RispondiTu->click();
     rig.type("21");
     EXPECT_EQ(rig.spoken().back(), "noloadadd ");
@@ -369,8 +367,7 @@ TEST_P(OutOfTurnKeys, AreNeitherTakenNorCountedAndTheTaskGoesOn) {
     const OutOfTurn& c = GetParam();
     Rig rig;
     TFormNUM& f = rig.f();
-    rig.open(c.section);
-    rig.shell.memo = c.memo;
+    rig.open(c.section, c.memo);
     f.RispondiTu->click();
     rig.type(c.before);
     ui::Control& target = *f.get<ui::Control>(c.cell);

@@ -101,6 +101,12 @@ struct Rig {
         speech.clearRequests();
     }
 
+    // A section opened with a task text in the editor.
+    void open(Section s, const std::string& memo) {
+        open(s);
+        shell.memo = memo;
+    }
+
     // The calculator's operand fields, as the pupil or the driver writes them.
     void operands(const std::string& a, const std::string& b) {
         f().RichOperat->setText(a);
