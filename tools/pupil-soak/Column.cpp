@@ -96,12 +96,20 @@ struct Line {
     bool refused = false;  // a line the section must refuse
     char op = 0;
     std::int64_t a = 0, b = 0;
+    // The message box a refused line is answered with; none: the section's
+    // refusal is said.
+    const char* box = nullptr;
 };
+
+constexpr const char* kTooLarge = "    Le nombre est trop grand";
+constexpr const char* kNegative =
+    "    Le premier nombre est plus petit que le second: on ne peut pas soustraire";
 
 }  // namespace
 
 struct ColumnPupil::Program {
     nb::ui::Application app;
+    nb::ui::ScriptedDialogs* dialogs = nullptr;
     nb::speech::RecordingSpeech speech;
     std::unique_ptr<nb::app::Program> program;
     nb::arith::TFormNUM* tutor = nullptr;
@@ -109,7 +117,7 @@ struct ColumnPupil::Program {
     // The program started and the main menu's section entry clicked.
     explicit Program(const char* section) {
         app.setClock(std::make_unique<nb::ui::ManualClock>());
-        nb::ui::installHeadlessServices(app);
+        dialogs = nb::ui::installHeadlessServices(app).dialogs;
         program = nb::app::startProgram(app, speech);
         tutor = dynamic_cast<nb::arith::TFormNUM*>(program->ctx.arithmetic->form());
         app.userClick(*program->mainWindow()->find(section));
@@ -236,8 +244,18 @@ void ColumnPupil::lesson() {
             lines.push_back(text(pick(10, 99)) + other + text(pick(1, 9)) + "=");
         }
         Line l;
-        l.text = lines[static_cast<std::size_t>(pick(0, static_cast<long>(lines.size()) - 1))];
         l.refused = true;
+        // a task of the section its grid cannot show, answered by a message box
+        if (chance(30)) {
+            switch (section) {
+                case Sub: l = {text(pick(0, 98)) + "-" + text(pick(100, 999)) + "=", true, 0, 0, 0, kNegative}; break;
+                case Mul: l = {text(pick(50000, 99999)) + "*" + text(pick(50000, 99999)) + "=", true, 0, 0, 0, kTooLarge}; break;
+                case Div: l = {text(pick(100000000, 999999999)) + "/" + text(pick(2, 9)) + "=", true, 0, 0, 0, kTooLarge}; break;
+                default: l = {text(pick(2147483648L, 9999999999L)) + (section == Sub ? "-" : "+") + "1=", true, 0, 0, 0, kTooLarge}; break;
+            }
+            return l;
+        }
+        l.text = lines[static_cast<std::size_t>(pick(0, static_cast<long>(lines.size()) - 1))];
         return l;
     };
 
@@ -256,6 +274,7 @@ void ColumnPupil::lesson() {
 
     // Wrong first, then right: false when the tutor took the wrong one or refused the right one.
     std::size_t lineMark = 0;  // the requests before the key that may lay the next line
+    std::size_t boxMark = 0;   // the message boxes shown before it
     auto wrongThenRight = [&](const std::string& wrong, const std::string& right, const char* wrongKind,
                               bool selectAfterWrong) {
         if (!wrong.empty() && wrong != right) {
@@ -274,6 +293,7 @@ void ColumnPupil::lesson() {
         }
         const int errors = p.errors();
         lineMark = p.said();
+        boxMark = p.dialogs->shown().size();
         keys += right;
         p.type(right);
         if (p.errors() != errors) {
@@ -315,6 +335,7 @@ void ColumnPupil::lesson() {
     // a lesson left half-way by a fault is stopped first
     if (f.BtStopLez->enabled()) p.app.userClick(*f.BtStopLez);
     lineMark = p.said();
+    boxMark = p.dialogs->shown().size();
     p.start(memo);
     int given = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -325,12 +346,17 @@ void ColumnPupil::lesson() {
                 tally_.fault(tally_.lost, "a line that is no task of the section was laid", repro());
                 return;
             }
-            if (p.saidSince(lineMark, kRefusal[section]) != 1) {
+            const auto& shown = p.dialogs->shown();
+            const long boxes = static_cast<long>(shown.size() - boxMark);
+            const bool once = l.box ? boxes == 1 && shown.back().text == l.box && p.saidSince(lineMark, kRefusal[section]) == 0
+                                    : boxes == 0 && p.saidSince(lineMark, kRefusal[section]) == 1;
+            if (!once) {
                 tally_.fault(tally_.lost, "a refused line not said once", repro());
                 return;
             }
             ++tally_.refusedLines;
             lineMark = p.said();
+            boxMark = p.dialogs->shown().size();
             keys += "{Reponds}";
             p.reponds();
             continue;
@@ -368,7 +394,8 @@ void ColumnPupil::lesson() {
         }
         // the task ended: the next line is laid (or refused), or the lesson ends
         const bool ended = i + 1 < lines.size() ? f.state.TasksGiven == given + (lines[i + 1].refused ? 0 : 1) ||
-                                                      p.saidSince(lineMark, kRefusal[section]) > 0
+                                                      p.saidSince(lineMark, kRefusal[section]) > 0 ||
+                                                      p.dialogs->shown().size() > boxMark
                                                 : p.saidSince(lineMark, "Fin ") > 0;
         if (!ended) {
             tally_.fault(tally_.stuck, "the result did not end the task", repro());
