@@ -389,7 +389,12 @@ void TFormNUM::wire() {
     RichProdot->onEnter = [this] { RichProdot->setColor(clAqua); };
     RichOperat->onKeyPress = [this](char32_t& k) { calcKeyPress(*RichOperat, k, 9); };
     RichDivMol->onKeyPress = [this](char32_t& k) { calcKeyPress(*RichDivMol, k, 9); };
-    RichProdot->onKeyPress = [this](char32_t& k) { calcKeyPress(*RichProdot, k, 9); };
+    RichProdot->onKeyPress = [this](char32_t& k) {
+        // In a lesson of a grid's section the result is worked in the grid:
+        // the calculator's result field takes no key.
+        if (state.LessonMode && !ctx_.flags.MixedOperations) k = 0;
+        calcKeyPress(*RichProdot, k, 9);
+    };
     Rimanenza->onKeyPress = [this](char32_t& k) { calcKeyPress(*Rimanenza, k, 8); };
     RichEdit1->onChange = [this] { LeggiClick(); };
     Leggi->onClick = [this] { LeggiClick(); };

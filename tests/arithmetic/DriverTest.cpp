@@ -407,7 +407,9 @@ INSTANTIATE_TEST_SUITE_P(
         OutOfTurn{"ProductColumnAhead", Section::Multiplication, "55*11=", "55" "55" "5", "RSMo9cent", "06"},
         OutOfTurn{"MultiplierOperand", Section::Multiplication, "55*11=", "55", "Mo2unit", "55" "506"},
         OutOfTurn{"RemainderDone", Section::Division, "84/4=", "20", "Dv1Decn", "410"},
-        OutOfTurn{"DividendOperand", Section::Division, "84/4=", "20", "DvdUnit", "410"}),
+        OutOfTurn{"DividendOperand", Section::Division, "84/4=", "20", "DvdUnit", "410"},
+        OutOfTurn{"CalculatorResultInDivisions", Section::Division, "14/2=", "", "RichProdot", "70"},
+        OutOfTurn{"CalculatorResultInAdditions", Section::Addition, "3+4=", "", "RichProdot", "7"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Listening, DivisionRemainderShownOnlyWhenListening) {
