@@ -40,10 +40,12 @@ std::string fromUnits(std::int64_t v, int n) {
     return s;
 }
 
-// One key the pupil types, and the name of what a wrong one there would be.
+// One key the pupil types, the name of what a wrong one there would be, and
+// how often (in percent) a wrong one comes first.
 struct Key {
     char digit;
     const char* wrongKind;
+    int wrongPercent = 12;
 };
 
 // The keys of a task in a grid, worked as the pupil was taught.
@@ -76,7 +78,8 @@ std::vector<Key> gridKeys(Section s, std::int64_t a, std::int64_t b) {
             if (partial < b) partial = partial * 10 + (dividend[used++] - '0');
             for (;;) {
                 const std::int64_t q = partial / b, r = partial % b;
-                keys.push_back({static_cast<char>('0' + q), "wrong quotient digit taken"});
+                // the quotient digit is where a division goes wrong most
+                keys.push_back({static_cast<char>('0' + q), "wrong quotient digit taken", 30});
                 // the remainder under the partial dividend, one column per divisor digit
                 add(fromUnits(r, b < 10 ? 1 : digits(b)), "wrong remainder digit taken");
                 if (used >= dividend.size()) break;
@@ -388,7 +391,7 @@ void ColumnPupil::lesson() {
                 // a wrong digit now and then, most often one off the right one
                 const long off = chance(50) ? (chance(50) ? 1 : 9) : pick(1, 9);
                 const std::string wrong =
-                    chance(12) ? std::string(1, static_cast<char>('0' + (k.digit - '0' + off) % 10)) : "";
+                    chance(k.wrongPercent) ? std::string(1, static_cast<char>('0' + (k.digit - '0' + off) % 10)) : "";
                 if (!wrongThenRight(wrong, std::string(1, k.digit), k.wrongKind, false)) return;
             }
         }
