@@ -52,6 +52,7 @@ void TFormNUM::operandFieldChange(bool first) {
 
     const auto& f = ctx_.flags;
     if (f.AdditionArea || f.SubtractionArea) {
+        state.AdditionAwaited = state.SubtractionAwaited = 1;  // a new sum starts at the units
         auto& row = f.AdditionArea ? (first ? Ad1 : Ad2) : (first ? St1 : St2);
         for (int k = 1; k <= kPlaces; ++k) row[k - 1]->setText(std::to_string(state.PlaceDigits[kPlaces - k]));
     } else if (f.MultiplicationArea && mult_) {
