@@ -116,6 +116,13 @@ std::string readFileBytes(const std::string& path) {
     return bytes;
 }
 
+std::size_t taskEnd(std::string_view text, std::size_t pos) {
+    std::size_t i = pos;
+    while (i < text.size() && text[i] != '=' && text[i] != '\n' && text[i] != '\r') ++i;
+    if (i < text.size() && text[i] == '=') ++i;
+    return i;
+}
+
 std::vector<std::string> readTaskFile(const std::string& path) { return splitLines(decodeTaskBytes(readFileBytes(path))); }
 
 namespace {

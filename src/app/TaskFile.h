@@ -3,7 +3,9 @@
 // byte-order mark with CR LF after every line, so that what is saved comes
 // back exactly. Files written elsewhere open too: valid UTF-8 as UTF-8,
 // anything else in the single-byte Windows-1252 code page.
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nb::app {
@@ -11,6 +13,13 @@ namespace nb::app {
 // Lines of a text split at each CR, LF or CR LF. A final line break ends the
 // last line without adding an empty one.
 std::vector<std::string> splitLines(const std::string& text);
+
+// Where the task that starts at `pos` of a task text ends: after its "=", or,
+// on a line without one, at the line's end (never in the next line). Every
+// tutor reads a task up to there alone and goes on after it whatever it made
+// of it, so a line it cannot work is skipped once and never takes the line
+// after it along.
+std::size_t taskEnd(std::string_view text, std::size_t pos);
 
 // The bytes of a task file as UTF-8. A leading byte-order mark says UTF-8 and
 // is dropped (only the first: a U+FEFF of the text behind it is kept); bytes

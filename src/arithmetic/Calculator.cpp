@@ -52,6 +52,7 @@ void TFormNUM::operandFieldChange(bool first) {
 
     const auto& f = ctx_.flags;
     if (f.AdditionArea || f.SubtractionArea) {
+        state.AdditionAwaited = state.SubtractionAwaited = 1;  // a new sum starts at the units
         auto& row = f.AdditionArea ? (first ? Ad1 : Ad2) : (first ? St1 : St2);
         for (int k = 1; k <= kPlaces; ++k) row[k - 1]->setText(std::to_string(state.PlaceDigits[kPlaces - k]));
     } else if (f.MultiplicationArea && mult_) {
@@ -126,8 +127,10 @@ void TFormNUM::placeBars() {
     }
 }
 
+// A digit is taken while the field holds at most maxChars characters besides
+// the selection the digit replaces.
 void TFormNUM::calcKeyPress(Edit& e, char32_t& key, int maxChars) {
-    if (key < U'0' || key > U'9' || e.length() > maxChars) key = 0;
+    if (key < U'0' || key > U'9' || e.length() - e.selLength() > maxChars) key = 0;
 }
 
 void TFormNUM::readerKeyPress(char32_t& key) {

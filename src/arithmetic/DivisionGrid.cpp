@@ -221,7 +221,7 @@ private:
                 }
                 e->onClick = [this, k, c] { stepClick(k, c); };
                 e->onChange = [this, k, c] { stepChange(k, c); };
-                e->onKeyPress = [this, e](char32_t& key) { f_.resultKeyPress(*e, key); };
+                e->onKeyPress = [this, e](char32_t& key) { f_.resultKeyPress(*e, key, awaitedCell()); };
             }
     }
 
@@ -332,9 +332,18 @@ private:
         key = 0;  // the handler writes the row itself
         f_.editdiv1->setText("");
         f_.state.TranscriptText.clear();
-        // Before the division starts, or while a step row is worked, a digit
-        // here is not the pupil's turn: nothing is judged or counted.
-        if (st_.phase != State::Phase::Quotient || k < U'0' || k > U'9') return;
+        if (k < U'0' || k > U'9') return;
+        // A digit typed before the division has started (the cell reached by
+        // a click on another quotient cell, or by the keyboard) starts it as
+        // the cell's click does, so that the first partial dividend is said;
+        // the digit itself is not taken. While a step row is worked, or once
+        // the division is done, a digit here is not the pupil's turn: nothing
+        // is judged or counted.
+        if (st_.phase == State::Phase::Idle) {
+            quotientClick();
+            return;
+        }
+        if (st_.phase != State::Phase::Quotient) return;
         const int d = static_cast<int>(k - U'0');
         layQuotient(st_.quotient + static_cast<char>(k));
         // The reader reads the digit that entered; a 1 is also said "un".
@@ -343,7 +352,11 @@ private:
         if (d == 1) f_.SpeakPhrase("un");
         const std::int64_t expected = st_.partial / st_.divisor;
         if (d != expected) {
+            // Red while "Non " is said, then the refused digit goes: the unit
+            // cell is emptied and the digits before it stay where they are
+            // until the next digit.
             f_.refuseDigit(*qzn_[0], false);
+            qzn_[0]->setText("");
             return;
         }
         st_.quotient += static_cast<char>(k);
@@ -442,14 +455,7 @@ private:
             return;
         }
         if (&cell != awaitedCell()) {
-            // A digit out of turn is not judged, counted or kept: the focus
-            // goes back to the cell whose digit is awaited, and the prompt
-            // that stands is said again.
-            cell.setText("");
-            if (Edit* awaited = awaitedCell()) {
-                awaited->setFocus();
-                sayAgain();
-            }
+            cell.setText("");  // written from code: nothing out of turn is kept
             return;
         }
         const bool bringDown = st_.phase == State::Phase::BringDown;

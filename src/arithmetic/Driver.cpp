@@ -1,5 +1,6 @@
 // The lesson driver: "Reponds" lays out the next task of the task text and
 // starts its first column; "Ecoute" plays every task by itself.
+#include "app/TaskFile.h"
 #include "arithmetic/FormNUM.h"
 #include "arithmetic/TaskLine.h"
 
@@ -79,11 +80,34 @@ void TFormNUM::refuseOperator(char op, bool listening) {
 bool TFormNUM::layOutTask(std::size_t& p, const std::string& text, bool listening) {
     RichEdit1->setText("");
     RichProdot->setText("");
-    const TaskScan scan = scanTask(text, p);
+    // The task is read alone, up to its "=" or its line's end, and the lesson
+    // goes on after it whatever is made of it: a line refused is skipped, and
+    // never takes the line after it along.
+    const std::size_t end = app::taskEnd(text, p);
+    const TaskScan scan = scanTask(std::string_view(text).substr(0, end), p);
+    p = end;
+    while (p < text.size() && static_cast<unsigned char>(text[p]) <= ' ') ++p;
+    if (p >= text.size()) p = text.size() + 2;  // past the last task
     const auto& f = ctx_.flags;
     const bool inArea = f.MixedOperations || (scan.op == '+' && f.AdditionArea) ||
                         (scan.op == '-' && f.SubtractionArea) || (scan.op == '*' && f.MultiplicationArea) ||
                         (scan.op == '/' && f.DivisionArea);
+
+    // A line that is not a task (no operator, an operand that is not a
+    // number, more than two operands, no "=", a division by zero) or a task
+    // of another section is refused before any of it is laid out.
+    const bool wellFormed = scan.op && scan.operand2End == '=' &&
+                            checkOperand(scan.operand1) != OperandCheck::NotANumber &&
+                            checkOperand(scan.operand2) != OperandCheck::NotANumber &&
+                            !(scan.op == '/' && operandValue(scan.operand2) == 0);
+    if (!wellFormed) {
+        refuseTask({});
+        return false;
+    }
+    if (!inArea) {
+        refuseOperator(scan.op, listening);
+        return false;
+    }
 
     // A task its grid could never finish is refused before anything is laid
     // out. The calculator of "Toutes les opérations" has no rows to fill, so
@@ -106,18 +130,12 @@ bool TFormNUM::layOutTask(std::size_t& p, const std::string& text, bool listenin
     RichOperat->setText("");
     RichOperat->setText(scan.operand1);
 
-    if (scan.op) {
-        Button* button = scan.op == '+' ? BtAddizione
-                         : scan.op == '-' ? BtSottrazione
-                         : scan.op == '*' ? BtMoltiplicazione
-                                          : BtDivisione;
-        if (!inArea) {
-            refuseOperator(scan.op, listening);
-            return false;
-        }
-        button->click();
-        SpeakText(operatorWord(scan.op));
-    }
+    Button* button = scan.op == '+'   ? BtAddizione
+                     : scan.op == '-' ? BtSottrazione
+                     : scan.op == '*' ? BtMoltiplicazione
+                                      : BtDivisione;
+    button->click();
+    SpeakText(operatorWord(scan.op));
 
     state.UnWordShown = 0;
     if (!operandFits(scan.operand2, false)) return false;
@@ -129,15 +147,13 @@ bool TFormNUM::layOutTask(std::size_t& p, const std::string& text, bool listenin
     RichDivMol->setText("");
     RichDivMol->setText(scan.operand2);
 
-    if (scan.operand2End == '=') {
-        SpeakText(" egal ");
-        if (!listening) {
-            RichDivMol->setColor(clInfoBk);
-            Controllo->setText("   Reponds ");
-            Controllo->setFontColor(clNavy);
-            ++state.TasksGiven;
-            BtAiuto->setEnabled(true);
-        }
+    SpeakText(" egal ");
+    if (!listening) {
+        RichDivMol->setColor(clInfoBk);
+        Controllo->setText("   Reponds ");
+        Controllo->setFontColor(clNavy);
+        ++state.TasksGiven;
+        BtAiuto->setEnabled(true);
     }
     state.UnWordShown = 0;
 
@@ -169,7 +185,6 @@ bool TFormNUM::layOutTask(std::size_t& p, const std::string& text, bool listenin
         state.ExpectedResult = *result;
         state.DriverActive = 1;
     }
-    p = scan.next;
     return true;
 }
 
@@ -269,7 +284,13 @@ void TFormNUM::RispondiTuClick() {
     }
 
     while (!state.StopRequested) {
-        if (!layOutTask(p, text, false)) return;
+        if (!layOutTask(p, text, false)) {
+            // The refused line is skipped: the next "Reponds" goes on with
+            // the line after it, in the same lesson.
+            state.TaskPosition = static_cast<int>(p);
+            state.LessonStarted = 1;
+            return;
+        }
         if (state.TaskPosition >= state.TaskTextLength) break;
         if (!state.TaskLaidOut) {
             state.TaskLaidOut = 1;

@@ -392,7 +392,12 @@ void TFormNUM::wire() {
     RichProdot->onEnter = [this] { RichProdot->setColor(clAqua); };
     RichOperat->onKeyPress = [this](char32_t& k) { calcKeyPress(*RichOperat, k, 9); };
     RichDivMol->onKeyPress = [this](char32_t& k) { calcKeyPress(*RichDivMol, k, 9); };
-    RichProdot->onKeyPress = [this](char32_t& k) { calcKeyPress(*RichProdot, k, 9); };
+    RichProdot->onKeyPress = [this](char32_t& k) {
+        // In a lesson of a grid's section the result is worked in the grid:
+        // the calculator's result field takes no key.
+        if (state.LessonMode && !ctx_.flags.MixedOperations) k = 0;
+        calcKeyPress(*RichProdot, k, 9);
+    };
     Rimanenza->onKeyPress = [this](char32_t& k) { calcKeyPress(*Rimanenza, k, 8); };
     RichEdit1->onChange = [this] { LeggiClick(); };
     Leggi->onClick = [this] { LeggiClick(); };
@@ -437,10 +442,10 @@ void TFormNUM::wire() {
         Edit* s3 = St3[k - 1];
         a3->onClick = [this, k] { additionClick(k); };
         a3->onChange = [this, k] { additionChange(k); };
-        a3->onKeyPress = [this, a3](char32_t& c) { resultKeyPress(*a3, c); };
+        a3->onKeyPress = [this, a3](char32_t& c) { resultKeyPress(*a3, c, awaitedColumn(false)); };
         s3->onClick = [this, k] { subtractionClick(k); };
         s3->onChange = [this, k] { subtractionChange(k); };
-        s3->onKeyPress = [this, s3](char32_t& c) { resultKeyPress(*s3, c); };
+        s3->onKeyPress = [this, s3](char32_t& c) { resultKeyPress(*s3, c, awaitedColumn(true)); };
     }
     for (OperandRow* row : {&rowAd1, &rowAd2, &rowSt1, &rowSt2}) wireOperandRow(*row);
     BbAutomAd->onClick = [this] { setAdvance(state.ManualAdvance, !state.ManualAdvance); };
@@ -724,6 +729,8 @@ void TFormNUM::BtCancellaClick() {
     RichProdot->setColor(clWindow);
     RichEdit1->setColor(clWindow);
     state.GridIdle = 1;
+    state.AdditionAwaited = state.SubtractionAwaited = 1;
+    state.LenderAwaited = 0;
     setAdvance(state.ManualAdvance, false);
     for (Edit* e : {static_cast<Edit*>(RichOperat), static_cast<Edit*>(RichDivMol), static_cast<Edit*>(RichProdot),
                     static_cast<Edit*>(RichEdit1)})

@@ -84,6 +84,13 @@ struct NumState {
     std::string SumRowText, DifferenceRowText;
     std::string BorrowedValue;
     int LenderValue = 0;
+    // The column (1 = units) whose result digit the addition and the
+    // subtraction grid await: the next one after each digit accepted, the
+    // units again when the grid is cleared or an operand is typed.
+    int AdditionAwaited = 1, SubtractionAwaited = 1;
+    // The column whose lending button a borrow awaits (0: none); any other
+    // lending button does nothing.
+    int LenderAwaited = 0;
 };
 
 // One operand row: cells from the units up, the calculator field it mirrors,
@@ -141,8 +148,16 @@ public:
     // "Fin ": the end of the lesson's tasks, with its time for the report.
     void sayFin();
 
-    // Key handlers of the families shared with the other grids.
-    void resultKeyPress(ui::Edit& cell, char32_t& key);
+    // Key handlers of the families shared with the other grids. Every grid
+    // answers only the result cell whose digit is awaited (null: none): a
+    // digit typed in another result cell is not judged, counted or written,
+    // and what that cell held stays; the focus goes back to the awaited cell
+    // and its click says its prompt again. While the grid shows a finished
+    // operation the digit is written and wiped as before.
+    void resultKeyPress(ui::Edit& cell, char32_t& key, ui::Edit* awaited);
+    // The result cell the addition or the subtraction grid awaits (null
+    // past the billions).
+    ui::Edit* awaitedColumn(bool subtraction) const;
     // A right digit: aqua, given to the reader (readerText), and the carry
     // phrase spoken when there is one.
     void acceptDigit(ui::Edit& cell, const std::string& readerText, const std::string& carryPhrase);

@@ -51,6 +51,9 @@ void TFormNUM::operandRowKeyPress(OperandRow& row, char32_t& key) {
     key = 0;  // the cells are read-only: the row is written below, never by the key
     const bool digit = typed >= U'0' && typed <= U'9';
     if (!digit && typed != U'\b') return;
+    // A lesson's task is the lesson's: its operands stay as they were laid.
+    if (state.LessonMode) return;
+    state.AdditionAwaited = state.SubtractionAwaited = 1;
     editdiv1->setText("");
     state.TranscriptText.clear();
     if (row.sendsEnd) {
@@ -113,11 +116,25 @@ void TFormNUM::operandCellChange(Edit& cell, int k, bool secondRow, GroupBox* bo
     if (secondRow) cell.setFontColor(place(k).colour);
 }
 
-void TFormNUM::resultKeyPress(Edit& cell, char32_t& key) {
+Edit* TFormNUM::awaitedColumn(bool subtraction) const {
+    const int k = subtraction ? state.SubtractionAwaited : state.AdditionAwaited;
+    return k >= 1 && k <= kPlaces ? (subtraction ? St3 : Ad3)[k - 1] : nullptr;
+}
+
+void TFormNUM::resultKeyPress(Edit& cell, char32_t& key, Edit* awaited) {
     editdiv1->setText("");
     state.TranscriptText.clear();
-    if (key >= U'0' && key <= U'9') cell.setText(std::string(1, static_cast<char>(key)));
+    const char32_t typed = key;
     key = 0;
+    if (typed < U'0' || typed > U'9') return;
+    if (&cell != awaited && !state.GridIdle) {
+        if (awaited) {
+            awaited->setFocus();
+            awaited->click();
+        }
+        return;
+    }
+    cell.setText(std::string(1, static_cast<char>(typed)));
 }
 
 void TFormNUM::colourOperands(const std::array<Edit*, kPlaces>& r1, const std::array<Edit*, kPlaces>& r2, int k,
@@ -129,6 +146,8 @@ void TFormNUM::colourOperands(const std::array<Edit*, kPlaces>& r1, const std::a
 // ---------------------------------------------------------------- addition
 
 void TFormNUM::additionClick(int k) {
+    // Only the column awaited answers a click.
+    if (Ad3[k - 1] != awaitedColumn(false)) return;
     restartTranscript();
     state.GridIdle = 0;
     SendKeyStroke(vk::End);
@@ -193,6 +212,7 @@ void TFormNUM::additionChange(int k) {
         return;
     }
     colourOperands(Ad1, Ad2, k, clAqua);
+    state.AdditionAwaited = k + 1;
     acceptDigit(cell, d.carryOut ? std::to_string(d.columnSum) : cell.text(), d.carryOut ? " retiens-un " : "");
     if (k < kPlaces) Ad3[k]->setFocus();
     checkAdditionComplete();
@@ -237,6 +257,8 @@ void TFormNUM::checkAdditionComplete() {
 // ---------------------------------------------------------------- subtraction
 
 void TFormNUM::subtractionClick(int k) {
+    // Only the column awaited answers a click.
+    if (St3[k - 1] != awaitedColumn(true)) return;
     restartTranscript();
     state.GridIdle = 0;
     SendKeyStroke(vk::End);
@@ -273,6 +295,7 @@ void TFormNUM::subtractionClick(int k) {
                 SpeakPhrase(st.phrase);
                 state.BorrowedValue = st.borrowedValue;
                 state.LenderValue = st.lenderValue;
+                state.LenderAwaited = k + 1;
                 Button* lender = prest[k];
                 lender->setFontColor(clRed);
                 lender->setFocus();
@@ -290,6 +313,8 @@ void TFormNUM::subtractionClick(int k) {
 }
 
 void TFormNUM::borrowClick(int j) {
+    if (j != state.LenderAwaited) return;
+    state.LenderAwaited = 0;
     St1[j - 1]->setColor(clMenu);
     St1[j - 2]->setColor(clMenu);
     borrowLbl[j - 1]->setText(std::to_string(state.LenderValue));
@@ -308,6 +333,7 @@ void TFormNUM::subtractionChange(int k) {
         if (e <= 9) {
             if (cell.text() == std::to_string(e)) {
                 colourOperands(St1, St2, k, clAqua);
+                state.SubtractionAwaited = k + 1;
                 acceptDigit(cell, cell.text(), "");
                 if (k < kPlaces) St3[k]->setFocus();
                 checkSubtractionComplete();

@@ -41,6 +41,7 @@ public:
     void layOperand(bool first, const std::string& text) override {
         auto v = fieldValue(text);
         if (!v) return;
+        awaited_ = nullptr;
         // A new first factor starts a new task: the old second factor goes.
         if (first) TFormNUM::emptyOperandRow(rowMo2_);
         auto& row = first ? rowMo1_ : rowMo2_;
@@ -49,6 +50,7 @@ public:
     }
 
     void clear() override {
+        awaited_ = nullptr;
         TFormNUM::emptyOperandRow(rowMo1_);
         TFormNUM::emptyOperandRow(rowMo2_);
         for (auto& row : part_)
@@ -141,12 +143,12 @@ private:
                 Edit* e = part_[k][p];
                 e->onClick = [this, k, p] { partClick(k, p); };
                 e->onChange = [this, k, p] { partChange(k, p); };
-                e->onKeyPress = [this, e](char32_t& c) { f_.resultKeyPress(*e, c); };
+                e->onKeyPress = [this, e](char32_t& c) { f_.resultKeyPress(*e, c, awaited()); };
             }
             Edit* e = product_[p];
             e->onClick = [this, p] { productClick(p); };
             e->onChange = [this, p] { productChange(p); };
-            e->onKeyPress = [this, e](char32_t& c) { f_.resultKeyPress(*e, c); };
+            e->onKeyPress = [this, e](char32_t& c) { f_.resultKeyPress(*e, c, awaited()); };
         }
         f_.wireOperandRow(rowMo1_);
         f_.wireOperandRow(rowMo2_);
@@ -195,9 +197,18 @@ private:
         f_.SendKeyStroke(vk::End);
     }
 
+    // The cell whose digit is awaited: the first partial product's units
+    // until the work starts, then the cell the last digit accepted moved to.
+    Edit* awaited() const { return awaited_ ? awaited_ : part_[0][0]; }
+    void await(Edit* cell) {
+        awaited_ = cell;
+        cell->setFocus();
+    }
+
     // ---- partial-product rows: one rule for row k, place p
 
     void partClick(int k, int p) {
+        if (part_[k][p] != awaited()) return;  // only the cell awaited answers a click
         opening();
         const auto fs = factors();
         if (!fs) return;
@@ -262,16 +273,16 @@ private:
             // The row is complete: the next multiplier digit's row, or the
             // product row after the last one, at once.
             if (k + 1 == digitCount(fs->b)) {
-                product_[0]->setFocus();
+                await(product_[0]);
                 productClick(0);
             } else {
-                part_[k + 1][k + 1]->setFocus();
+                await(part_[k + 1][k + 1]);
                 partClick(k + 1, k + 1);
             }
             return;
         }
         if (p + 1 >= kColumns) return;
-        part_[k][p + 1]->setFocus();
+        await(part_[k][p + 1]);
         if (f_.state.ManualAdvance) return;
         f_.pause();
         partClick(k, p + 1);
@@ -280,6 +291,7 @@ private:
     // ---- product row: one rule for column c
 
     void productClick(int c) {
+        if (product_[c] != awaited()) return;  // only the cell awaited answers a click
         opening();
         carryFonts(c, clFuchsia);
         if (c == 0) {
@@ -336,7 +348,7 @@ private:
             return;
         }
         if (c + 1 >= kColumns) return;
-        product_[c + 1]->setFocus();
+        await(product_[c + 1]);
         if (c > 0) {
             if (f_.state.ManualAdvance) return;
             f_.pause();
@@ -347,6 +359,7 @@ private:
     // The product is complete: the reader says it, the lock ends with the
     // task, and a lesson goes on to its next task.
     void finish(std::int64_t product) {
+        awaited_ = nullptr;
         f_.RichEdit1->setText(std::to_string(product));
         f_.endMouseLock();
         f_.state.GridIdle = 1;
@@ -358,6 +371,7 @@ private:
     }
 
     TFormNUM& f_;
+    Edit* awaited_ = nullptr;
     std::array<Edit*, kFactorCells> mo1_{};
     std::array<Edit*, kRows> mo2_{};
     std::array<std::array<Edit*, kColumns>, kRows> part_{};  // [k][p], null left of the row's start

@@ -59,6 +59,22 @@ TEST_F(Addition, OneDigitOperandsDoNotAdvanceToTheTens) {
     EXPECT_EQ(f.state.ManualAdvance, 0);
 }
 
+// Outside a lesson, new numbers from the calculator start a new sum at the
+// units, wherever the last one ended.
+TEST_F(Addition, NewNumbersAfterAFinishedSumStartAtTheUnits) {
+    rig.operands("7", "5");
+    startUnits();
+    rig.type("21");
+    ASSERT_EQ(f.state.GridIdle, 1);
+    rig.operands("47", "85");
+    startUnits();
+    EXPECT_EQ(rig.spoken(), (Strings{"7 plus 5 egal "}));
+    rig.type("2");
+    EXPECT_EQ(f.Ad3[0]->color(), ui::clAqua);
+    EXPECT_EQ(f.carry[1]->text(), "1");
+    EXPECT_EQ(f.NumErr->text(), "");
+}
+
 TEST_F(Addition, WrongDigitIsRedCountedAndAnsweredWithNon) {
     struct Case {
         const char *a, *b, *wrong, *right;

@@ -181,9 +181,18 @@ TEST_F(Division, QuotientDigitOneIsAlsoSaidUn) {
 
 TEST_F(Division, WrongDigitsAreRedCountedAndReplaced) {
     start("84", "4");
+    std::string whileNon;  // the quotient cell while "Non " is said
+    rig.speech.onSpeak = [&](std::string_view t) {
+        if (t == "Non ") whileNon = rig.cell("QznUnit").text() + (rig.cell("QznUnit").color() == ui::clRed ? " red" : "");
+    };
     rig.type("3");  // 8 : 4 is 2
-    EXPECT_EQ(rig.cell("QznUnit").color(), ui::clRed);
+    EXPECT_EQ(whileNon, "3 red");
+    // then the refused digit goes and the cell waits for the next one
+    EXPECT_EQ(quotient(), "......");
+    EXPECT_EQ(rig.cell("QznUnit").color(), ui::clMenu);
+    EXPECT_TRUE(rig.cell("QznUnit").focused());
     EXPECT_EQ(f.NumErr->text(), "1");
+    rig.speech.onSpeak = nullptr;
     rig.type("2");
     EXPECT_EQ(quotient(), ".....2");
     rig.type("1");  // the remainder of 8 - 8 is 0
@@ -195,15 +204,27 @@ TEST_F(Division, WrongDigitsAreRedCountedAndReplaced) {
     EXPECT_EQ(said().back(), "Non ");
     rig.type("4");
     EXPECT_EQ(said().back(), "4 divise 4 egal ");
+    // A wrong second quotient digit goes too; the first stays where it stood.
+    rig.type("2");
+    EXPECT_EQ(quotient(), "....2.");
+    EXPECT_EQ(f.NumErr->text(), "4");
+    rig.type("1");
+    EXPECT_EQ(quotient(), "....21");
 }
 
 TEST_F(Division, QuotientCellTakesDigitsOnlyInTurn) {
-    // Before the start a digit is not judged.
+    // Before the start a digit is not judged: it starts the division as the
+    // unit cell's click does, whose first partial dividend is said.
+    // A click on another quotient cell only moves the focus to the unit cell.
     rig.operands("84", "4");
-    rig.typeInto(rig.cell("QznUnit"), "2");
+    rig.clickCell("QznCMill");
+    EXPECT_TRUE(rig.cell("QznUnit").focused());
+    EXPECT_TRUE(said().empty());
+    rig.type("2");
     EXPECT_EQ(quotient(), "......");
     EXPECT_EQ(f.NumErr->text(), "");
-    rig.clickCell("QznUnit");
+    EXPECT_EQ(said(), (Strings{"8 divise 4 egal "}));
+    EXPECT_TRUE(f.TimerDivMouse->enabled());
     rig.type("2");
     // Backspace does not take an accepted digit back.
     rig.typeInto(rig.cell("QznUnit"), "\b");

@@ -45,6 +45,24 @@ TEST(Lesson, MixedOperationsSpokenFromStartToEnd) {
     EXPECT_EQ(f.state.TimingStarted, 0);
 }
 
+// A wrong ten-digit result selected whole is replaced by the right one: the
+// field is full only of what stays beside the selection.
+TEST(Lesson, AWrongResultOfTenDigitsIsTypedOverWhenSelected) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Mixed, "44634542*24=");
+    f.RispondiTu->click();
+    rig.type("7071229008");
+    EXPECT_EQ(f.NumErr->text(), "1");
+    rig.type("1");  // full: nothing more is taken
+    EXPECT_EQ(f.RichProdot->text(), "7071229008");
+    f.RichProdot->selectAll();
+    rig.type("1071229008");
+    EXPECT_EQ(f.RichProdot->text(), "1071229008");
+    EXPECT_EQ(f.NumErr->text(), "1");
+    EXPECT_EQ(rig.spoken().back(), "Fin ");
+}
+
 TEST(Lesson, AdditionsWorkedColumnByColumnUntilTheReport) {
     Rig rig;
     TFormNUM& f = rig.f();
@@ -130,12 +148,19 @@ struct Refusal {
 
 class Refusals : public ::testing::TestWithParam<Refusal> {};
 
-TEST_P(Refusals, StopTheLessonWithoutStartingAColumn) {
+// A line that is not a task of the open section is said once, nothing of it
+// is laid out, no column starts, and the lesson skips it: the next "Reponds"
+// lays the line after it.
+TEST_P(Refusals, AreSaidOnceAndSkipped) {
     const Refusal& c = GetParam();
     Rig rig;
     TFormNUM& f = rig.f();
     rig.open(c.section);
-    rig.shell.memo = std::string(c.task) + "\r\n1+1=";
+    const char op = c.section == Section::Subtraction      ? '-'
+                    : c.section == Section::Multiplication ? '*'
+                    : c.section == Section::Division       ? '/'
+                                                           : '+';
+    rig.shell.memo = std::string(c.task) + "\r\n8" + op + "2=";  // a task of the section
     (c.listen ? f.ASCOLTA : f.RispondiTu)->click();
     Strings said = rig.spoken();
     ASSERT_GE(said.size(), c.tail.size());
@@ -144,7 +169,6 @@ TEST_P(Refusals, StopTheLessonWithoutStartingAColumn) {
         EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(s[0])) && s.find(" egal") != std::string::npos)
             << "a column was started: " << s;
     EXPECT_EQ(f.state.LessonMode, 0);
-    EXPECT_EQ(f.state.TaskPosition, 0);
     EXPECT_TRUE(f.RispondiTu->enabled());
     if (*c.message) {
         ASSERT_EQ(rig.dialogs->shown().size(), 1u);
@@ -152,24 +176,68 @@ TEST_P(Refusals, StopTheLessonWithoutStartingAColumn) {
     } else {
         EXPECT_TRUE(rig.dialogs->shown().empty());  // never an error box
     }
+    if (c.listen) return;
+    EXPECT_EQ(f.state.TasksGiven, 0);
+    if (c.section != Section::Mixed) EXPECT_EQ(f.RichOperat->text(), "");
+
+    rig.speech.clearRequests();
+    f.RispondiTu->click();
+    EXPECT_EQ(f.state.TasksGiven, 1);
+    EXPECT_EQ(f.RichOperat->text(), "8");
+    EXPECT_EQ(f.RichDivMol->text(), "2");
+    for (const auto& s : rig.spoken()) EXPECT_EQ(s.rfind("noload", 0), std::string::npos) << "said again: " << s;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tasks, Refusals,
     ::testing::Values(
-        Refusal{"TimesInAdditions", Section::Addition, "7*8=", false, {"Reponds ", "#7 ", "noloadadd "}, ""},
+        Refusal{"TimesInAdditions", Section::Addition, "7*8=", false, {"Reponds ", "noloadadd "}, ""},
         Refusal{"MinusInAdditions", Section::Addition, "30-4=", false, {" moins ", "noloadadd "}, ""},
         Refusal{"TimesInSubtractionsListening", Section::Subtraction, "7*8=", true, {" multiplie ", "noloadsub "}, ""},
         Refusal{"LettersInAnOperand", Section::Addition, "1A+2=", false, {"Reponds ", "noloadadd "}, ""},
         Refusal{"NoOperator", Section::Subtraction, "12=", false, {"noloadsub "}, ""},
-        Refusal{"EmptySecondOperand", Section::Addition, "12+=", false, {" plus ", "noloadadd "}, ""},
+        Refusal{"EmptySecondOperand", Section::Addition, "12+=", false, {"Reponds ", "noloadadd "}, ""},
+        Refusal{"NoEquals", Section::Subtraction, "12-3", false, {"Reponds ", "noloadsub "}, ""},
+        Refusal{"ThreeOperands", Section::Addition, "1+2+3=", false, {"Reponds ", "noloadadd "}, ""},
+        Refusal{"AlgebraLineInDivisions", Section::Division, "{[(2+3)*4]-5}:3=", false, {"Reponds ", "noloaddiv "},
+                ""},
+        Refusal{"ProductWithBracketsInDivisions", Section::Division, "2*(3+4)=", false, {"Reponds ", "noloaddiv "},
+                ""},
+        Refusal{"SumInMultiplications", Section::Multiplication, "12+3=", false, {" plus ", "noloadmul "}, ""},
+        Refusal{"WordsInMixed", Section::Mixed, "bonjour", false, {"Reponds ", "Non "}, ""},
         Refusal{"BeyondThirtyTwoBits", Section::Addition, "2147483648+1=", false, {"Reponds "},
                 "    Le nombre est trop grand"},
-        Refusal{"DivisionByZero", Section::Mixed, "5/0=", false, {" divise ", " egal ", "Non "}, ""},
+        Refusal{"DivisionByZero", Section::Mixed, "5/0=", false, {"Reponds ", "Non "}, ""},
         // A difference below zero could never be finished: no column can lend.
         Refusal{"NegativeDifference", Section::Subtraction, "3-5=", false, {"Reponds "}, kNegativeDifference},
         Refusal{"NegativeDifferenceListening", Section::Mixed, "30-45=", true, {"Reponds "}, kNegativeDifference}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A refused line in the middle of a lesson: the task before it is worked,
+// the refusal said once when the lesson reaches it, and "Reponds" lays the
+// task after it; a refused last line leaves only "Fin " to say.
+TEST(Lesson, ARefusedLineBetweenTasksIsSkipped) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Addition, "7+5=\r\n7*8=\r\n47+85=\r\n(2+3)=");
+    f.RispondiTu->click();
+    rig.type("21");
+    EXPECT_EQ(rig.spoken().back(), "noloadadd ");
+    EXPECT_EQ(rig.row(f.Ad1), "..........");
+    f.RispondiTu->click();
+    EXPECT_EQ(rig.row(f.Ad1), "0000000047");
+    EXPECT_EQ(f.state.TasksGiven, 2);
+    rig.speech.clearRequests();
+    rig.type("231");
+    const Strings said = rig.spoken();
+    EXPECT_EQ(std::count(said.begin(), said.end(), "noloadadd "), 1);
+    EXPECT_EQ(said.back(), "noloadadd ");
+    rig.speech.clearRequests();
+    f.RispondiTu->click();
+    EXPECT_EQ(rig.spoken().back(), "Fin ");
+    EXPECT_EQ(f.state.TasksGiven, 2);
+    EXPECT_EQ(f.tutor().answersRight(), 5);
+}
 
 // Short lessons: buttons pressed and keys typed, each step followed by what
 // must hold then (an empty field is not checked).
@@ -278,6 +346,70 @@ INSTANTIATE_TEST_SUITE_P(
                                         " egal ", "#8 ", "Fin "},
                       .tasksGiven = 0,
                       .enabled = "ASCOLTA"}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A lesson's task in a grid, a click into a cell that is not awaited and a
+// digit typed there: nothing is judged, counted or written, what the cell
+// held stays, the operands stay as laid, and the task goes on to its end
+// with the keys it awaited.
+struct OutOfTurn {
+    const char* name;
+    Section section;
+    const char* memo;
+    const char* before;  // right keys before the stray one
+    const char* cell;    // clicked, then a digit typed (a box) or nothing more (a button)
+    const char* after;   // the right keys that finish the task
+};
+
+class OutOfTurnKeys : public ::testing::TestWithParam<OutOfTurn> {};
+
+TEST_P(OutOfTurnKeys, AreNeitherTakenNorCountedAndTheTaskGoesOn) {
+    const OutOfTurn& c = GetParam();
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(c.section, c.memo);
+    f.RispondiTu->click();
+    rig.type(c.before);
+    ui::Control& target = *f.get<ui::Control>(c.cell);
+    auto* box = dynamic_cast<ui::Edit*>(&target);  // a box, or a lending button
+    const std::string held = box ? box->text() : std::string();
+    const std::string a = f.RichOperat->text(), b = f.RichDivMol->text();
+    ui::Control* awaited = rig.app.focused();
+    ASSERT_NE(awaited, nullptr);
+    rig.app.userClick(target);
+    rig.app.processMessages();
+    if (box) {
+        rig.app.typeKey(*box, ui::strokeForChar(U'7'));
+        rig.app.processMessages();
+        EXPECT_EQ(box->text(), held);
+    }
+    rig.app.userClick(*awaited);  // back where the task waits
+    rig.app.processMessages();
+    EXPECT_EQ(f.RichOperat->text(), a);
+    EXPECT_EQ(f.RichDivMol->text(), b);
+    EXPECT_EQ(f.NumErr->text(), "0");
+    rig.type(c.after);
+    EXPECT_EQ(f.NumErr->text(), "0");
+    EXPECT_EQ(rig.spoken().back(), "Fin ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, OutOfTurnKeys,
+    ::testing::Values(
+        OutOfTurn{"AdditionColumnAhead", Section::Addition, "47+85=", "2", "Ad3cent", "31"},
+        OutOfTurn{"AdditionColumnDone", Section::Addition, "47+85=", "2", "Ad3unit", "31"},
+        OutOfTurn{"AdditionOperand", Section::Addition, "47+85=", "2", "Ad1unit", "31"},
+        OutOfTurn{"SubtractionColumnAhead", Section::Subtraction, "352-27=", "5", "St3cent", "23"},
+        OutOfTurn{"SubtractionColumnDone", Section::Subtraction, "352-27=", "5", "St3unit", "23"},
+        OutOfTurn{"LendingButtonNotAwaited", Section::Subtraction, "352-27=", "5", "PrestCent", "23"},
+        OutOfTurn{"PartialProductRowBelow", Section::Multiplication, "55*11=", "5", "Mo4decn", "5" "55" "506"},
+        OutOfTurn{"PartialProductDone", Section::Multiplication, "55*11=", "55", "Mo3unit", "55" "506"},
+        OutOfTurn{"ProductColumnAhead", Section::Multiplication, "55*11=", "55" "55" "5", "RSMo9cent", "06"},
+        OutOfTurn{"MultiplierOperand", Section::Multiplication, "55*11=", "55", "Mo2unit", "55" "506"},
+        OutOfTurn{"RemainderDone", Section::Division, "84/4=", "20", "Dv1Decn", "410"},
+        OutOfTurn{"DividendOperand", Section::Division, "84/4=", "20", "DvdUnit", "410"},
+        OutOfTurn{"CalculatorResultInDivisions", Section::Division, "14/2=", "", "RichProdot", "70"},
+        OutOfTurn{"CalculatorResultInAdditions", Section::Addition, "3+4=", "", "RichProdot", "7"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Listening, DivisionRemainderShownOnlyWhenListening) {

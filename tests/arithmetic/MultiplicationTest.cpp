@@ -136,10 +136,15 @@ TEST_F(Multiplication, ProductCompletedByACarryingDigitGoesOnToTheNextTask) {
     f.RispondiTu->click();
     rig.type("55" "55" "5");  // both rows, then the units of the product
     rig.clickCell("RSMo9cent");
-    rig.type("6");  // before the carry of the tens is written: wrong
-    EXPECT_EQ(f.NumErr->text(), "1");
-    rig.clickCell("RSMo9decn");
-    rig.type("0");  // 5 + 5: 0 and a carry of 1, and the product 605 stands
+    // Out of turn, before the carry of the tens is written: neither judged
+    // nor kept, and the tens are awaited again.
+    rig.type("6");
+    EXPECT_EQ(f.NumErr->text(), "0");
+    EXPECT_EQ(rig.cell("RSMo9cent").text(), "");
+    EXPECT_TRUE(rig.cell("RSMo9decn").focused());
+    rig.type("0");  // 5 + 5: 0 and a carry of 1
+    EXPECT_EQ(product(), "........05");
+    rig.type("6");  // the product 605 stands
     EXPECT_EQ(mo(1, {"unit"}), "2");
     EXPECT_EQ(mo(2, {"unit"}), "3");
     EXPECT_EQ(f.state.LessonMode, 1);

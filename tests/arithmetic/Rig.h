@@ -3,6 +3,7 @@
 // that only holds its text, and a clock whose pauses take no time.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +29,14 @@ public:
         return n == 1 ? std::string("un") : "#" + std::to_string(n);
     }
 
+    // Called with each text spoken, as it is spoken: what the window shows
+    // while a word is heard.
+    std::function<void(std::string_view)> onSpeak;
+
 protected:
-    void speakText(std::string_view) override {}
+    void speakText(std::string_view t) override {
+        if (onSpeak) onSpeak(t);
+    }
     void readAloud(std::string_view t) override {
         auto* s = arithmeticSettings();
         if (s && s->withMessages() && s->anyAreaSet()) s->showReading(std::string(t));
@@ -92,6 +99,12 @@ struct Rig {
         f().BtAiuto->setEnabled(false);
         f().BtValutazione->setEnabled(false);
         speech.clearRequests();
+    }
+
+    // A section opened with a task text in the editor.
+    void open(Section s, const std::string& memo) {
+        open(s);
+        shell.memo = memo;
     }
 
     // The calculator's operand fields, as the pupil or the driver writes them.

@@ -1,10 +1,13 @@
 #include "Column.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
-#include "Oracle.h"
 #include "app/MainMenu.h"
+#include "app/RandomTasks.h"
 #include "app/TaskEditor.h"
 #include "app/startup/Startup.h"
 #include "arithmetic/FormNUM.h"
@@ -13,8 +16,103 @@
 
 namespace soak {
 
+namespace {
+
+enum Section { Mixed, Add, Sub, Mul, Div, kSections };
+// The main menu's entry of each section, its own operator, the group box of
+// its grid and what it says when it refuses a line.
+const char* const kEntry[kSections] = {"MathOper", "BtAddiction", "BtSubtraction", "BtMoltiplication", "BtDivision"};
+const char kOperator[kSections] = {0, '+', '-', '*', '/'};
+const char* const kRefusal[kSections] = {"Non ", "noloadadd ", "noloadsub ", "noloadmul ", "noloaddiv "};
+
+constexpr std::int64_t kMaxInt = std::numeric_limits<std::int32_t>::max();
+
+std::string text(std::int64_t v) { return std::to_string(v); }
+int digits(std::int64_t v) { return static_cast<int>(text(v).size()); }
+int digitAt(std::int64_t v, int place) {
+    for (int i = 0; i < place; ++i) v /= 10;
+    return static_cast<int>(v % 10);
+}
+// The digits of v from the units, exactly n of them (zeros in front when v is shorter).
+std::string fromUnits(std::int64_t v, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>('0' + digitAt(v, i));
+    return s;
+}
+
+// One key the pupil types, the name of what a wrong one there would be, and
+// how often (in percent) a wrong one comes first.
+struct Key {
+    char digit;
+    const char* wrongKind;
+    int wrongPercent = 12;
+};
+
+// The keys of a task in a grid, worked as the pupil was taught.
+std::vector<Key> gridKeys(Section s, std::int64_t a, std::int64_t b) {
+    std::vector<Key> keys;
+    auto add = [&](const std::string& ds, const char* kind) {
+        for (char d : ds) keys.push_back({d, kind});
+    };
+    switch (s) {
+        case Add: add(fromUnits(a + b, digits(a + b)), "wrong sum digit taken"); break;
+        case Sub: add(fromUnits(a - b, digits(a - b)), "wrong difference digit taken"); break;
+        case Mul:
+            if (a == 0 || b == 0) {
+                add("0", "wrong partial product digit taken");
+                break;
+            }
+            // one partial product per multiplier digit, then their sum
+            for (int k = 0; k < digits(b); ++k) {
+                const std::int64_t part = a * digitAt(b, k);
+                add(fromUnits(part, digits(part)), "wrong partial product digit taken");
+            }
+            if (digits(b) > 1) add(fromUnits(a * b, digits(a * b)), "wrong product digit taken");
+            break;
+        case Div: {
+            // the first partial dividend: as many leading digits as the
+            // divisor has, one more while they are smaller than it
+            const std::string dividend = text(a);
+            std::size_t used = static_cast<std::size_t>(digits(b));
+            std::int64_t partial = std::stoll(dividend.substr(0, used));
+            if (partial < b) partial = partial * 10 + (dividend[used++] - '0');
+            for (;;) {
+                const std::int64_t q = partial / b, r = partial % b;
+                // the quotient digit is where a division goes wrong most
+                keys.push_back({static_cast<char>('0' + q), "wrong quotient digit taken", 30});
+                // the remainder under the partial dividend, one column per divisor digit
+                add(fromUnits(r, b < 10 ? 1 : digits(b)), "wrong remainder digit taken");
+                if (used >= dividend.size()) break;
+                keys.push_back({dividend[used], "wrong digit brought down taken"});
+                partial = r * 10 + (dividend[used++] - '0');
+            }
+            break;
+        }
+        case Mixed:
+        case kSections: break;
+    }
+    return keys;
+}
+
+struct Line {
+    std::string text;
+    bool refused = false;  // a line the section must refuse
+    char op = 0;
+    std::int64_t a = 0, b = 0;
+    // The message box a refused line is answered with; none: the section's
+    // refusal is said.
+    const char* box = nullptr;
+};
+
+constexpr const char* kTooLarge = "    Le nombre est trop grand";
+constexpr const char* kNegative =
+    "    Le premier nombre est plus petit que le second: on ne peut pas soustraire";
+
+}  // namespace
+
 struct ColumnPupil::Program {
     nb::ui::Application app;
+    nb::ui::ScriptedDialogs* dialogs = nullptr;
     nb::speech::RecordingSpeech speech;
     std::unique_ptr<nb::app::Program> program;
     nb::arith::TFormNUM* tutor = nullptr;
@@ -22,7 +120,7 @@ struct ColumnPupil::Program {
     // The program started and the main menu's section entry clicked.
     explicit Program(const char* section) {
         app.setClock(std::make_unique<nb::ui::ManualClock>());
-        nb::ui::installHeadlessServices(app);
+        dialogs = nb::ui::installHeadlessServices(app).dialogs;
         program = nb::app::startProgram(app, speech);
         tutor = dynamic_cast<nb::arith::TFormNUM*>(program->ctx.arithmetic->form());
         app.userClick(*program->mainWindow()->find(section));
@@ -30,6 +128,9 @@ struct ColumnPupil::Program {
     }
     void start(const std::string& memo) {
         program->shell.MainForm->Memo->setText(memo);
+        reponds();
+    }
+    void reponds() {
         app.userClick(*tutor->RispondiTu);
         app.processMessages();
     }
@@ -46,109 +147,267 @@ struct ColumnPupil::Program {
         return t.empty() ? 0 : std::stoi(t);
     }
     std::size_t said() const { return speech.requests().size(); }
-    bool saidSince(std::size_t from, const std::string& what) const {
+    long saidSince(std::size_t from, const std::string& what) const {
         const auto& r = speech.requests();
-        for (std::size_t i = from; i < r.size(); ++i)
-            if (r[i].text == what) return true;
-        return false;
+        long n = 0;
+        for (std::size_t i = from; i < r.size(); ++i) n += r[i].text == what;
+        return n;
+    }
+    // What a pupil can click and type into besides the cell awaited: the
+    // open grid's boxes and buttons, and the calculator's fields.
+    std::vector<nb::ui::Control*> reachable(Section s) const {
+        std::vector<nb::ui::Control*> out;
+        if (s != Mixed) {
+            nb::ui::GroupBox* box = s == Add   ? tutor->GrBAddizioni
+                                    : s == Sub ? tutor->GrBSottrazioni
+                                    : s == Mul ? tutor->GrBMoltiplicazioni
+                                               : tutor->GrBDivisioni;
+            for (nb::ui::Control* c : box->children())
+                if ((dynamic_cast<nb::ui::Edit*>(c) || dynamic_cast<nb::ui::Button*>(c)) && c->visible() && c->enabled())
+                    out.push_back(c);
+        }
+        for (nb::ui::Control* c : {static_cast<nb::ui::Control*>(tutor->RichOperat), static_cast<nb::ui::Control*>(tutor->RichDivMol),
+                                   static_cast<nb::ui::Control*>(tutor->RichProdot), static_cast<nb::ui::Control*>(tutor->Rimanenza)})
+            out.push_back(c);
+        return out;
     }
 };
 
-ColumnPupil::ColumnPupil(std::mt19937& rng, Tally& tally)
-    : mixed_(std::make_unique<Program>("MathOper")),
-      additions_(std::make_unique<Program>("BtAddiction")),
-      subtractions_(std::make_unique<Program>("BtSubtraction")),
-      rng_(rng),
-      tally_(tally) {}
+ColumnPupil::ColumnPupil(std::mt19937& rng, Tally& tally) : rng_(rng), tally_(tally) {
+    for (int s = 0; s < kSections; ++s) programs_[s] = std::make_unique<Program>(kEntry[s]);
+}
 ColumnPupil::~ColumnPupil() = default;
 
 void ColumnPupil::lesson() {
     auto pick = [&](long lo, long hi) { return std::uniform_int_distribution<long>(lo, hi)(rng_); };
-    const int section = static_cast<int>(pick(0, 2));
-    // one to three tasks, none twice
-    std::vector<std::pair<std::string, std::string>> tasks;  // line, result
-    const long n = pick(1, 3);
-    while (static_cast<long>(tasks.size()) < n) {
-        char op = section == 1 ? '+' : section == 2 ? '-' : "+-*/"[pick(0, 3)];
-        long a = pick(0, pick(0, 1) ? 99 : 999999), b = pick(0, pick(0, 1) ? 99 : 999999);
-        if (op == '*') b = pick(0, 999), a = pick(0, 99999);
-        if (op == '-' && b > a) std::swap(a, b);
-        if (op == '/') {
-            b = pick(1, 99);
-            a = b * pick(0, 999);  // a quotient that comes out even
+    auto chance = [&](int percent) { return pick(1, 100) <= percent; };
+    auto number = [&](int n) {  // a number of exactly n digits (0 among the one-digit ones)
+        std::int64_t lo = 1;
+        for (int i = 1; i < n; ++i) lo *= 10;
+        return static_cast<std::int64_t>(pick(n == 1 ? 0 : lo, lo * 10 - 1));
+    };
+    const auto section = static_cast<Section>(pick(0, kSections - 1));
+    Program& p = *programs_[section];
+
+    // Whether the section's grid can show the task (the calculator of
+    // "Toutes les opérations" holds 32-bit values).
+    auto fits = [&](char op, std::int64_t a, std::int64_t b) {
+        if (a > kMaxInt || b > kMaxInt) return false;
+        switch (op) {
+            case '+': return a + b <= kMaxInt;
+            case '-': return a >= b;
+            case '*': return (section == Mixed || (digits(a) <= 9 && digits(b) <= 6)) && a * b <= kMaxInt;
+            case '/':
+                return b > 0 && (section == Mixed || (a >= b && digits(b) <= 5 && digits(a / b) <= 6));
+            default: return false;
         }
-        const std::string line = std::to_string(a) + op + std::to_string(b) + "=";
-        std::string text = line;  // the oracle reads the division as ":"
-        if (op == '/') text[text.find('/')] = ':';
+    };
+    auto task = [&](char op, std::int64_t a, std::int64_t b) {
+        return Line{text(a) + op + text(b) + "=", false, op, a, b};
+    };
+    auto goodLine = [&]() -> Line {
+        const char op = section == Mixed ? "+-*/"[pick(0, 3)] : kOperator[section];
+        if (chance(30)) {
+            // from the random task writer, its digit counts within the grid
+            nb::app::Random r;
+            r.seed(static_cast<std::uint32_t>(rng_()));
+            const int da = static_cast<int>(pick(1, 9));
+            const int db = static_cast<int>(op == '*' ? pick(1, std::min(6, 10 - da)) : pick(1, std::min(da, 5)));
+            const auto opCode = op == '+'   ? nb::app::Operation::Add
+                                : op == '-' ? nb::app::Operation::Sub
+                                : op == '*' ? nb::app::Operation::Mul
+                                            : nb::app::Operation::Div;
+            const auto got = nb::app::generateTasks(r, opCode, da, db, 1);
+            if (!got.impossible && !got.lastFirst.empty()) {
+                const std::int64_t a = std::stoll(got.lastFirst), b = std::stoll(got.lastSecond);
+                if (fits(op, a, b)) return Line{got.lines.back(), false, op, a, b};
+            }
+        }
+        for (;;) {
+            const int da = static_cast<int>(pick(1, 9));
+            std::int64_t a = number(da);
+            std::int64_t b = number(static_cast<int>(op == '/' ? pick(1, std::min(da, 5)) : pick(1, op == '*' ? 6 : 9)));
+            if (op == '-' && b > a) std::swap(a, b);
+            if (fits(op, a, b)) return task(op, a, b);
+        }
+    };
+    // A line the section must refuse: another section's task, an expression
+    // with brackets or three numbers, or a line that is no task at all.
+    auto refusedLine = [&]() -> Line {
+        const std::string x = text(pick(1, 99)), y = text(pick(1, 99)), z = text(pick(1, 9));
+        std::vector<std::string> lines = {
+            "(" + x + "+" + y + ")*" + z + "=", "{[(" + x + "+" + y + ")*" + z + "]-" + z + "}:" + z + "=",
+            z + "*(" + x + "+" + y + ")=",      x + "+" + y + "*" + z + "=",
+            x + "+" + y,                        x + "=",
+            "bonjour",                          x + "+=",
+            "-" + x + "+" + y + "="};
+        if (section != Mixed) {
+            char other = kOperator[section];
+            while (other == kOperator[section]) other = "+-*/"[pick(0, 3)];
+            lines.push_back(text(pick(10, 99)) + other + text(pick(1, 9)) + "=");
+        }
+        Line l;
+        l.refused = true;
+        // a task of the section its grid cannot show, answered by a message box
+        if (chance(30)) {
+            switch (section) {
+                case Sub: l = {text(pick(0, 98)) + "-" + text(pick(100, 999)) + "=", true, 0, 0, 0, kNegative}; break;
+                case Mul: l = {text(pick(50000, 99999)) + "*" + text(pick(50000, 99999)) + "=", true, 0, 0, 0, kTooLarge}; break;
+                case Div: l = {text(pick(100000000, 999999999)) + "/" + text(pick(2, 9)) + "=", true, 0, 0, 0, kTooLarge}; break;
+                default: l = {text(pick(2147483648L, 9999999999L)) + (section == Sub ? "-" : "+") + "1=", true, 0, 0, 0, kTooLarge}; break;
+            }
+            return l;
+        }
+        l.text = lines[static_cast<std::size_t>(pick(0, static_cast<long>(lines.size()) - 1))];
+        return l;
+    };
+
+    std::vector<Line> lines;
+    const long n = pick(1, 3);
+    while (static_cast<long>(lines.size()) < n) {
+        Line l = chance(10) ? refusedLine() : goodLine();
         bool again = false;
-        for (const auto& t : tasks) again = again || t.first == line;
-        if (!again) tasks.emplace_back(line, numberText(*evaluate(text)));
+        for (const Line& o : lines) again = again || o.text == l.text;
+        if (!again) lines.push_back(l);
     }
-    Program& p = section == 1 ? *additions_ : section == 2 ? *subtractions_ : *mixed_;
     std::string memo, keys;
-    for (const auto& t : tasks) memo += (memo.empty() ? "" : "\r\n") + t.first;
+    for (const Line& l : lines) memo += (memo.empty() ? "" : "\r\n") + l.text;
     auto repro = [&] { return "lesson \"" + memo + "\" keys \"" + keys + "\""; };
-    // One key or a whole number typed: false when the tutor took a wrong one or refused the right one.
-    auto wrongThenRight = [&](const std::string& wrong, const std::string& right, bool selectAfterWrong) {
+    auto& f = *p.tutor;
+
+    // Wrong first, then right: false when the tutor took the wrong one or refused the right one.
+    std::size_t lineMark = 0;  // the requests before the key that may lay the next line
+    std::size_t boxMark = 0;   // the message boxes shown before it
+    auto wrongThenRight = [&](const std::string& wrong, const std::string& right, const char* wrongKind,
+                              bool selectAfterWrong) {
         if (!wrong.empty() && wrong != right) {
             const int errors = p.errors();
+            const std::size_t said = p.said();
             keys += wrong;
             p.type(wrong);
-            if (p.errors() == errors) {
-                tally_.fault(tally_.wrong, "wrong result taken", repro());
+            if (p.errors() != errors + 1 || p.saidSince(said, "Non ") == 0) {
+                tally_.fault(tally_.wrongKeysTaken, wrongKind, repro());
                 return false;
             }
             if (selectAfterWrong) {
-                p.tutor->RichProdot->selectAll();
+                f.RichProdot->selectAll();
                 keys += "{select all}";
             }
         }
         const int errors = p.errors();
+        lineMark = p.said();
+        boxMark = p.dialogs->shown().size();
         keys += right;
         p.type(right);
         if (p.errors() != errors) {
-            tally_.fault(tally_.stuck, "right result refused", repro());
+            tally_.fault(tally_.stuck, "right digit refused", repro());
             return false;
         }
         return true;
     };
-    auto& f = *p.tutor;
+    // A click into a cell of the grid that is not awaited and a digit typed
+    // there: refused or nothing, the task as it was; then back to the cell
+    // awaited.
+    auto strayKey = [&](const Line& l) {
+        nb::ui::Control* awaited = p.app.focused();
+        std::vector<nb::ui::Control*> cells;
+        for (nb::ui::Control* c : p.reachable(section))
+            if (c != awaited) cells.push_back(c);
+        if (!awaited || cells.empty()) return true;
+        nb::ui::Control& cell = *cells[static_cast<std::size_t>(pick(0, static_cast<long>(cells.size()) - 1))];
+        const char digit = static_cast<char>('0' + pick(0, 9));
+        keys += "{click " + cell.name() + "}";
+        p.app.userClick(cell);
+        p.app.processMessages();
+        // a click that sends the focus back where the digit is awaited leaves
+        // nothing to try there
+        if (p.app.focused() != awaited) {
+            keys += digit;
+            p.type(std::string(1, digit));
+        }
+        if (f.RichOperat->text() != text(l.a) || f.RichDivMol->text() != text(l.b)) {
+            tally_.fault(tally_.wrongKeysTaken, "a key out of turn changed the task", repro());
+            return false;
+        }
+        keys += "{click back}";
+        p.app.userClick(*awaited);
+        p.app.processMessages();
+        return true;
+    };
+
+    // a lesson left half-way by a fault is stopped first
+    if (f.BtStopLez->enabled()) p.app.userClick(*f.BtStopLez);
+    lineMark = p.said();
+    boxMark = p.dialogs->shown().size();
     p.start(memo);
-    for (std::size_t i = 0; i < tasks.size(); ++i) {
+    int given = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (l.refused) {
+            // said once, nothing laid; the next "Reponds" lays the line after it
+            if (f.state.TasksGiven != given) {
+                tally_.fault(tally_.lost, "a line that is no task of the section was laid", repro());
+                return;
+            }
+            const auto& shown = p.dialogs->shown();
+            const long boxes = static_cast<long>(shown.size() - boxMark);
+            const bool once = l.box ? boxes == 1 && shown.back().text == l.box && p.saidSince(lineMark, kRefusal[section]) == 0
+                                    : boxes == 0 && p.saidSince(lineMark, kRefusal[section]) == 1;
+            if (!once) {
+                tally_.fault(tally_.lost, "a refused line not said once", repro());
+                return;
+            }
+            ++tally_.refusedLines;
+            lineMark = p.said();
+            boxMark = p.dialogs->shown().size();
+            keys += "{Reponds}";
+            p.reponds();
+            continue;
+        }
         ++tally_.tasks;
-        const int given = f.state.TasksGiven;
-        if (given != static_cast<int>(i) + 1) {
-            tally_.fault(tally_.lost, "task given out of turn", repro());
+        if (f.state.TasksGiven != ++given) {
+            tally_.fault(tally_.lost, f.state.TasksGiven < given ? "a task of the section refused" : "task given out of turn",
+                         repro());
             return;
         }
-        const std::string& result = tasks[i].second;
-        const std::size_t said = p.said();
-        if (section == 0) {
+        if (section == Mixed) {
             // the whole result, now and then a wrong one of the same length first
+            const std::string result = text(l.op == '+'   ? l.a + l.b
+                                            : l.op == '-' ? l.a - l.b
+                                            : l.op == '*' ? l.a * l.b
+                                                          : l.a / l.b);
             std::string wrong;
-            if (pick(1, 100) <= 25) {
+            if (chance(25)) {
                 wrong = result;
                 const auto at = static_cast<std::size_t>(pick(0, static_cast<long>(result.size()) - 1));
                 wrong[at] = static_cast<char>('0' + (wrong[at] - '0' + pick(1, 9)) % 10);
                 if (wrong.size() > 1 && wrong[0] == '0') wrong[0] = '1';
             }
-            if (!wrongThenRight(wrong, result, true)) return;
+            if (chance(10) && !strayKey(l)) return;
+            if (!wrongThenRight(wrong, result, "wrong result taken", true)) return;
         } else {
-            // digit by digit from the units, now and then a wrong digit first
-            for (auto d = result.rbegin(); d != result.rend(); ++d) {
+            for (const Key& k : gridKeys(section, l.a, l.b)) {
+                if (chance(4) && !strayKey(l)) return;
+                // a wrong digit now and then, most often one off the right one
+                const long off = chance(50) ? (chance(50) ? 1 : 9) : pick(1, 9);
                 const std::string wrong =
-                    pick(1, 100) <= 10 ? std::string(1, static_cast<char>('0' + (*d - '0' + pick(1, 9)) % 10)) : "";
-                if (!wrongThenRight(wrong, std::string(1, *d), false)) return;
+                    chance(k.wrongPercent) ? std::string(1, static_cast<char>('0' + (k.digit - '0' + off) % 10)) : "";
+                if (!wrongThenRight(wrong, std::string(1, k.digit), k.wrongKind, false)) return;
             }
         }
-        const bool last = i + 1 == tasks.size();
-        const bool moved = last ? p.saidSince(said, "Fin ") : f.state.TasksGiven == given + 1;
-        if (!moved) {
+        // the task ended: the next line is laid (or refused), or the lesson ends
+        const bool ended = i + 1 < lines.size() ? f.state.TasksGiven == given + (lines[i + 1].refused ? 0 : 1) ||
+                                                      p.saidSince(lineMark, kRefusal[section]) > 0 ||
+                                                      p.dialogs->shown().size() > boxMark
+                                                : p.saidSince(lineMark, "Fin ") > 0;
+        if (!ended) {
             tally_.fault(tally_.stuck, "the result did not end the task", repro());
             return;
         }
         ++tally_.right;
     }
+    if (!lines.back().refused) return;
+    if (p.saidSince(lineMark, "Fin ") != 1) tally_.fault(tally_.stuck, "no end after a refused last line", repro());
 }
 
 }  // namespace soak

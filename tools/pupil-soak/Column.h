@@ -1,9 +1,17 @@
 #pragma once
-// The column tutor driven as a pupil, the whole program headless: lessons of
-// one to three tasks in the section "Toutes les opérations" (+ - * / on whole
-// numbers, each result typed whole, a wrong one at times first) and in the
-// addition and subtraction grids (the result typed digit by digit from the
-// units, a wrong digit at times first).
+// The column tutor driven as a pupil, the whole program headless, in each of
+// its five sections: "Toutes les opérations" (+ - * : on whole numbers, each
+// result typed whole), the addition and subtraction grids (the result digit
+// by digit from the units), the multiplication grid (each partial product,
+// then the product, digit by digit) and the division grid (each quotient
+// digit, the step's remainder and the digit brought down). Operands run from
+// 1 to 9 digits, divisors from 1 to 5, divisions leave remainders, and some
+// lessons come from the random task writer. The pupil's keys come from its own
+// arithmetic; it mixes in wrong digits, each of which must be refused (said,
+// counted, not taken), keys and clicks into cells that are not awaited, which
+// must be refused or do nothing, and lines the section must refuse (another
+// section's task, an expression, a line that is no task), each of which must
+// be said once and skipped, the next "Reponds" laying the line after it.
 #include <memory>
 #include <random>
 
@@ -15,11 +23,11 @@ class ColumnPupil {
 public:
     ColumnPupil(std::mt19937& rng, Tally& tally);
     ~ColumnPupil();
-    void lesson();  // one lesson of random tasks, worked to its end
+    void lesson();  // one lesson of random lines, worked to its end
 
 private:
     struct Program;
-    std::unique_ptr<Program> mixed_, additions_, subtractions_;
+    std::unique_ptr<Program> programs_[5];  // one per section
     std::mt19937& rng_;
     Tally& tally_;
 };

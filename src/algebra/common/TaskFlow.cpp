@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "algebra/common/TaskParser.h"
+#include "app/TaskFile.h"
 
 namespace nb::alg {
 
@@ -17,10 +18,7 @@ std::string trimUpper(const std::string& s) {
 }
 
 std::int32_t expressionEnd(std::string_view text, std::int32_t pos) {
-    auto i = static_cast<std::size_t>(std::max(pos, 0));
-    while (i < text.size() && text[i] != '=' && text[i] != '\n' && text[i] != '\r') ++i;
-    if (i < text.size() && text[i] == '=') ++i;
-    return static_cast<std::int32_t>(i);
+    return static_cast<std::int32_t>(app::taskEnd(text, static_cast<std::size_t>(std::max(pos, 0))));
 }
 
 TaskFlow::TaskFlow(TutorWindow& window, const app::Flags& flags, LessonLabels counters, FlowLabels labels,
