@@ -92,6 +92,11 @@ TEST(ResultStart, Table) {
         {"pair, negative in { with ( : round dropped", true, "{(", "{", ")", true, {}, 0, 4, "", true, false},
         {"pair, negative in [, space: ouvre crochet", true, "[", "", "]", true, {}, U' ', 0, "", false, false},
         {"pair, negative in [ typed", true, "[", "[", "]", true, {}, 0, 5, "", true, false},
+        // A group round the pair with a power keeps its opener: a lone "{"
+        // is no start state, the "[" typed after it completes one.
+        {"pair, negative in {[(, [ with a power, { typed", true, "{[(", "{", ")", true, Square, U' ', 0, "", false, false},
+        {"pair, negative in {[(, [ with a power, [ completes", true, "{[(", "{", ")", true, Square, U'[', 4, "", true,
+         true},
         // Runs.
         {"run, no bracket, space", false, "", "", "", false, {}, U' ', 10, "", true, false},
         {"run in {, typed, swallowed: positive", false, "{", "{", "", false, {}, 0, 4,

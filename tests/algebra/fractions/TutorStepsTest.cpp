@@ -336,5 +336,34 @@ TEST(TutorSteps, EqualsRefusedByTheGuardKeepsTheResultSign) {
     }
 }
 
+// Keys a pupil meets within minutes leave the step to finish: a wrong digit
+// refused at the start of a run with a group power, then Backspace back over
+// the operator (its erase left the run's group exponent owed, and no
+// operator was taken anywhere again); a product in a square group with a
+// power, whose "[" must be typed (the lone "{" laid the result out without
+// it); a fraction the task wrote unreduced, raised to 1, given in lowest
+// terms as its copy is.
+TEST(TutorSteps, KeysAfterRefusalsAndPowersStillFinishTheStep) {
+    struct Case {
+        const char* task;
+        const char* keys;
+        int line;  // the worksheet line then written
+        const char* written;
+    } cases[] = {
+        {"(1-1/3)*(4+1)^2=", " 33w12ed3\b\bed5c^2 ", 2, "2/3*(5)^2="},
+        {"(1-1/3)*(4+1)^2=", " 33w12ed5c^2 ", 2, "2/3*(5)^2="},
+        {"{[(-7/6)*(11)]^0-12}-[11]=", "as6-77x^0w12zws11x ", 2, "{[-77/6]^0-12}-[11]="},
+        {"6^1/9=", "69 ", 2, "2/3"},
+        {"(6^1/9)=", "69 ", 2, "2/3"},
+        {"6/9=", "69 ", 2, "2/3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.task) + " keys " + c.keys);
+        StepTutor f(c.task);
+        f.window.type(c.keys);
+        EXPECT_EQ(f.tutor.worksheet.line(c.line), c.written);
+    }
+}
+
 }  // namespace
 }  // namespace nb::alg::fractions::testing

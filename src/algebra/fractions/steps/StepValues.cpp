@@ -251,6 +251,13 @@ void StepFamily::ordinaryNumerator(int k) {
             }
             if (st_.powerResult) apply(k, false, checkRunningValue(bText(), *st_.powerResult, Variant::Power), k, true);
         }
+    } else if (bText().empty() && a.number.colour == Colour::Blue && opBefore(b_.a, k).colour != Colour::Blue &&
+               !st_.groupExponent.empty()) {
+        // The run's first number taken back (a refused digit erased, a
+        // Backspace): the exponent of the group it closed is owed no more, and
+        // no operator elsewhere in the row waits for it.
+        st_.groupExponent.clear();
+        f.GroupExponentPending = false;
     } else if (!bText().empty() && !isLoneSign(bText())) {
         const std::string& t = bText();
         if ((t.size() > 1 && isLoneSign(t.substr(1, 1))) || (t.size() > 2 && isLoneSign(t.substr(2, 1)))) {
