@@ -121,7 +121,8 @@ void FractionTutor::setResult(bool den, const std::string& text) {
 void FractionTutor::numeratorKey(char letter, int k, char32_t& key, DigitKey digit) {
     if (!Row::has(k)) return;
     if (letter == 'A') {
-        rowAKey(k, key, digit);
+        if (directEntry_) rowAKey(k, key, digit);
+        else key = 0;
         return;
     }
     // The task is over: the result stays, and "=" counts it no second time.
@@ -136,7 +137,8 @@ void FractionTutor::numeratorKey(char letter, int k, char32_t& key, DigitKey dig
 void FractionTutor::denominatorKey(char letter, int k, char32_t& key) {
     if (!Row::has(k)) return;
     if (letter == 'A') {
-        rowADenKey(k, key);
+        if (directEntry_) rowADenKey(k, key);
+        else key = 0;
         return;
     }
     if (steps_) steps_->denominatorKey(k, key);
@@ -309,6 +311,7 @@ void FractionTutor::endRowA(int k) {
         return;
     }
     if (!TaskUnderWay) startTaskCounts(window().now());  // an expression typed directly is a task of its own
+    directEntry_ = false;
     StepLine = 2;
     writeRowAToWorksheet();
     // A row ended again after an edit must not keep the colours of its last marking.
@@ -375,6 +378,7 @@ void FractionTutor::clearExpression() {
     for (Row* r : {&board.b, &board.a})
         for (Cell& c : r->cells) c = Cell{};
     CloseResultBoxes(board);
+    directEntry_ = true;
     board.flags = Flags{};
     board.partial = alg::PartialLine{};
     openA = OpenFlags{};
@@ -433,6 +437,7 @@ bool FractionTutor::layOutExpression() {
         for (int k = lastCell + 1; k <= kWidth; ++k) a.cell(k).visible = false;
     }
     for (int k = 1; k <= kWidth; ++k) board.b.cell(k).visible = a.cell(k).visible;
+    directEntry_ = false;
     return true;
 }
 
