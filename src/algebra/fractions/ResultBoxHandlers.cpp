@@ -13,6 +13,10 @@ char32_t resultBoxKey(const KeyMap& keys, const std::string& text, char32_t key)
     return key;
 }
 
+bool resultBoxOpen(const Flags& flags, bool denominator) {
+    return flags.ResultAwaitsProduct || (!denominator && flags.ResultAwaitsSum);
+}
+
 bool wrongCharacter(const std::string& text, const std::string& expected) {
     const std::size_t n = text.size();
     if (n == 0) return false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "algebra/fractions/FractionWindow.h"
+#include "algebra/fractions/steps/TutorSteps.h"
 
 namespace nb::alg::fractions::testing {
 namespace {
@@ -61,6 +62,33 @@ TEST(ResultBoxes, AProductTypedDenominatorFirst) {
     f.window.type("3");
     EXPECT_EQ(f.tutor.ErrCalc, 1);
     EXPECT_FALSE(b.flags.ResultAwaitsProduct);
+}
+
+// A value accepted stays: keys clicked into either box while the pupil
+// reduces the sum in row B, or into the denominator the tutor wrote, take
+// nothing, and the reduction goes on (a digit once turned 3/6 into 37/6
+// while 1/2 was then taken under it).
+TEST(ResultBoxes, AnAcceptedValueTakesNoKey) {
+    struct Case {
+        Focus::Where box;
+        const char* keys;
+    } cases[] = {{Focus::ResultNum, "7"}, {Focus::ResultNum, "\b"}, {Focus::ResultDen, "4"}, {Focus::ResultDen, "\b-"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box == Focus::ResultNum ? "numerator " : "denominator ") + c.keys);
+        FractionFixture f;
+        f.tutor.setStepCells(makeStepCells(f.tutor));
+        f.start("1/3+1/6=");
+        f.window.type(" 62q13");  // over 6: 2 + 1, the sum 3 in the result box
+        const Board& b = f.tutor.board;
+        ASSERT_EQ(b.result.num.text + "/" + b.result.den.text, "3/6");
+        const Focus back = f.window.focus;
+        f.window.focus = Focus{c.box, 'B', 1, false};
+        f.window.type(c.keys);
+        EXPECT_EQ(b.result.num.text + "/" + b.result.den.text, "3/6");
+        f.window.focus = back;
+        f.window.type("21 ");  // 3/6 reduced: 1/2, the final result
+        EXPECT_EQ(f.tutor.worksheet.line(2), "1/2");
+    }
 }
 
 }  // namespace
