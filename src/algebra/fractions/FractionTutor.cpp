@@ -160,7 +160,7 @@ void FractionTutor::denominatorChanged(char letter, int k) {
 }
 
 void FractionTutor::resultKey(bool den, char32_t& key) {
-    if (!resultBoxOpen(board.flags, den)) key = 0;
+    if (!resultBoxOpen(board, den)) key = 0;
     else key = resultBoxKey(keys_, (den ? board.result.den : board.result.num).text, key);
 }
 

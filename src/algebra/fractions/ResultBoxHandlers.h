@@ -21,10 +21,10 @@ inline constexpr int kResultBoxChars = 7;
 char32_t resultBoxKey(const KeyMap& keys, const std::string& text, char32_t key);
 
 // A box takes keys only while its value is awaited: the numerator while a
-// sum or a product is, the denominator while a product is. Once accepted the
-// value stays as it is (the pupil reduces it in row B, or it is collapsed into
-// its cell), and the denominator of a sum is written by the tutor.
-bool resultBoxOpen(const Flags& flags, bool denominator);
+// sum or a product is, the denominator while a product is. Once accepted (a
+// product's right result turns yellow) the value stays as it is while the
+// pupil reduces it in row B, and the denominator of a sum is the tutor's.
+bool resultBoxOpen(const Board& board, bool denominator);
 
 // The text holds a character that cannot lead to the expected text: the last
 // character typed differs from the expected one at its place, or the text is
