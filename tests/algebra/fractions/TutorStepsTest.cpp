@@ -356,12 +356,40 @@ TEST(TutorSteps, KeysAfterRefusalsAndPowersStillFinishTheStep) {
         {"6^1/9=", "69 ", 2, "2/3"},
         {"(6^1/9)=", "69 ", 2, "2/3"},
         {"6/9=", "69 ", 2, "2/3"},
+        // A power in cell 1 under a "[" that stays: its value waits for the "["
+        // (taken first, the row could never be finished).
+        {"[6^2/4:(0/6+1/4)+0/11]=", "3s36166rd06qd14cq011x ", 2, "[36/16:(0/6+1/4)+0/11]="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.task) + " keys " + c.keys);
         StepTutor f(c.task);
         f.window.type(c.keys);
         EXPECT_EQ(f.tutor.worksheet.line(c.line), c.written);
+    }
+}
+
+// A copy the operator already followed, clicked back into: a digit that
+// makes it another number is refused as a copy error and erased, whichever
+// cell the source column has reached (it was taken: 3 became 30).
+TEST(TutorSteps, ACopyClickedBackIntoRefusesAWrongDigit) {
+    struct Case {
+        const char* task;
+        const char* before;  // typed before the click back into cell 1
+        const char* digit;
+        const char* copy;
+    } cases[] = {
+        {"3/3+(-9):(-4)=", "33q", "0", "3"},
+        {"5/7*(1/2+1/3)=", "57e", "3", "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.task) + " " + c.before);
+        StepTutor f(c.task);
+        f.window.type(c.before);
+        const int copyErrors = f.tutor.ErrCopy;
+        f.window.focus = Focus{Focus::RowCell, 'B', 1, false};
+        f.window.type(c.digit);
+        EXPECT_EQ(f.tutor.board.b.cell(1).number.text, c.copy);
+        EXPECT_EQ(f.tutor.ErrCopy, copyErrors + 1);
     }
 }
 

@@ -286,13 +286,16 @@ void StepFamily::ordinaryNumerator(int k) {
             }
         }
     }
-    // The copy of a teal number.
-    if (host_.sourceColumn() == k && a.number.colour == Colour::Teal && !bText().empty() && !isLoneSign(bText())) {
+    // The copy of a teal number, judged in whatever order its cell is
+    // reached (a click back into a copy the operator already followed);
+    // accepted only as the number the source column is at.
+    const bool source = host_.sourceColumn() == k;
+    if (a.number.colour == Colour::Teal && !bText().empty() && !isLoneSign(bText())) {
         const CheckOutcome o = checkRunningCopy(bText(), a.number.text);
         if (o.refused()) {
-            f.UsedColumn[idx(k)] = false;
+            if (source) f.UsedColumn[idx(k)] = false;
             refuseTyped(k, false, *o.refusal);
-        } else if (o.accept) {
+        } else if (o.accept && source) {
             f.ResultAccepted = true;
             f.UsedColumn[idx(k)] = true;
         }
