@@ -378,8 +378,8 @@ TEST(TutorSteps, ACopyClickedBackIntoRefusesAWrongDigit) {
         const char* digit;
         const char* copy;
     } cases[] = {
-        {"3/3+(-9):(-4)=", "33q", "0", "3"},
-        {"5/7*(1/2+1/3)=", "57e", "3", "5"},
+        {"3/3+(-9):(-4)=", "33q", "0", "3"},  // the pair still to type
+        {"5/7*(1/2+1/3)=", "57ed ", "3", "5"},  // the sum laid out over its bar
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.task) + " " + c.before);
