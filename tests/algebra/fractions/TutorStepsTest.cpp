@@ -359,6 +359,8 @@ TEST(TutorSteps, KeysAfterRefusalsAndPowersStillFinishTheStep) {
         // A power in cell 1 under a "[" that stays: its value waits for the "["
         // (taken first, the row could never be finished).
         {"[6^2/4:(0/6+1/4)+0/11]=", "3s36166rd06qd14cq011x ", 2, "[36/16:(0/6+1/4)+0/11]="},
+        // A fraction after a power in a curly group: a copy.
+        {"{2^2/3+1/5}=", "a49q15z ", 2, "{4/9+1/5}="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.task) + " keys " + c.keys);
