@@ -583,7 +583,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
         std::map<std::string, std::string> deadEnds;
         int backs = 0;
         int moves = 0;
-        bool restarted = false;  // the row emptied and begun again, once a step
+        int restarts = 0;  // the row emptied and begun again, a few times a step
         bool odd = false;  // keys in odd places or orders in this step: a state no usual path reaches
         // every cell's keys, at every step, and the keys a guess tries
         const int keyBudget = 200 + 80 * static_cast<int>(std::count_if(lines[line].begin(), lines[line].end(), [](char c) {
@@ -651,10 +651,10 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                     continue;
                 }
             }
-            if (!moved && !restarted) {
+            if (!moved && restarts < 3) {
                 // The short way back: Backspace over the whole row from its
                 // last cell, and the row begun again in cell 1.
-                restarted = true;
+                ++restarts;
                 odd = true;
                 // each box from the last, its denominator first, until Backspace takes nothing more
                 for (int k = fr::kWidth; k >= 1; --k)
@@ -725,7 +725,8 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                         return;
                     }
                     rows.push_back(f.rowA());
-                    odd = restarted = false;
+                    odd = false;
+                    restarts = 0;
                 }
                 path.clear();  // a step taken, or row A laid anew inside it, is not taken back
                 deadEnds.clear();

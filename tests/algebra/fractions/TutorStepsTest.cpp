@@ -395,5 +395,17 @@ TEST(TutorSteps, ACopyClickedBackIntoRefusesAWrongDigit) {
     }
 }
 
+// A product kept in cell 2, the copy before it erased and typed again: the
+// operator after the product is taken (none was: no key finished the step).
+TEST(TutorSteps, OperatorAfterAKeptResultOnceTheCellsBeforeItAreTypedAgain) {
+    StepTutor f("9/9-(-2/5):(-9/7)+3=");
+    f.window.type("99w -25e-794514q\b");  // 14/45 kept in cell 2, its "+" taken back
+    f.window.focus = Focus{Focus::RowCell, 'B', 1, true};
+    f.window.type("\b");
+    f.window.focus = Focus{Focus::RowCell, 'B', 1, false};
+    f.window.type("\b\b99wq3 ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "9/9-14/45+3=");
+}
+
 }  // namespace
 }  // namespace nb::alg::fractions::testing
