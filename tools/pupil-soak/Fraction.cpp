@@ -189,6 +189,37 @@ std::optional<std::string> expected(const fr::Board& b, const Focus& f) {
             const mpz_class& mine = k == l ? x : y;
             return text(mpz_class(mine / g));
         }
+        case Colour::Red:
+        case Colour::Blue: {
+            // A pair or a run not laid out yet, from its first cell: whole
+            // numbers give their value as one number; with a fraction among
+            // them, or a fraction for a value, the blank or a bracket lays it
+            // out first and no digit comes before ("" here).
+            if (f.den || bg != Background::Window) return std::nullopt;
+            const Colour c = a.number.colour;
+            if (has(k - 1) && A(k - 1).op.colour == c && A(k - 1).number.colour == c) return std::nullopt;
+            int right = k;
+            while (has(right + 1) && A(right).op.colour == c && A(right + 1).number.colour == c &&
+                   (c == Colour::Blue || right == k))
+                ++right;
+            if (right == k) return std::nullopt;
+            mpq_class v = t->value();
+            auto shown = [&](int j) { return A(j).denVisible && !A(j).den.text.empty(); };  // 4/1 is a fraction too
+            bool fraction = shown(k);
+            for (int j = k + 1; j <= right; ++j) {
+                auto u = termOf(A(j));
+                if (!u) return std::nullopt;
+                fraction = fraction || shown(j);
+                const std::string& op = A(j - 1).op.text;
+                if (op == ":" && u->num == 0) return std::nullopt;
+                v = op == "+" ? mpq_class(v + u->value())
+                    : op == "-" ? mpq_class(v - u->value())
+                    : op == "*" ? mpq_class(v * u->value())
+                                : mpq_class(v / u->value());
+            }
+            if (fraction || v.get_den() != 1) return std::string();
+            return text(v.get_num());
+        }
         default: return std::nullopt;
     }
 }
@@ -480,6 +511,7 @@ struct FractionPupil::Step {
                                                          : true;
         const char* fault = !erased                  ? "wrong digit taken"
                             : message.empty() && before.holds.size() >= 7 ? nullptr  // a full box takes nothing more
+                            : message.empty() && before.due.empty() ? nullptr  // before a layout: swallowed, a hint shown
                             : message.empty()        ? "wrong digit refused without a word"
                             : f.errors() != errors + 1 ? "wrong digit refused, counted not once"
                             : !rightKind             ? "wrong digit counted under another kind"
@@ -583,7 +615,6 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
         std::map<std::string, std::string> deadEnds;
         int backs = 0;
         int moves = 0;
-        int restarts = 0;  // the row emptied and begun again, a few times a step
         bool odd = false;  // keys in odd places or orders in this step: a state no usual path reaches
         // every cell's keys, at every step, and the keys a guess tries
         const int keyBudget = 200 + 80 * static_cast<int>(std::count_if(lines[line].begin(), lines[line].end(), [](char c) {
@@ -651,31 +682,6 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                     continue;
                 }
             }
-            if (!moved && restarts < 3) {
-                // The short way back: Backspace over the whole row from its
-                // last cell, and the row begun again in cell 1.
-                ++restarts;
-                odd = true;
-                // each box from the last, its denominator first, until Backspace takes nothing more
-                for (int k = fr::kWidth; k >= 1; --k)
-                    for (bool den : {true, false}) {
-                        const fr::Cell& c = f.tutor.row('B').cell(k);
-                        if (!c.visible || (den && !c.denVisible)) continue;
-                        f.window.focus = Focus{Focus::RowCell, 'B', k, den};
-                        keys += "{B" + std::to_string(k) + (den ? "d}" : "}");
-                        for (int i = 0; i < 12; ++i) {
-                            const std::string was = f.held();
-                            if (!s.press("\b")) return;
-                            if (f.held() == was) break;
-                        }
-                    }
-                f.window.focus = Focus{Focus::RowCell, 'B', 1, false};
-                keys += "{B1}";
-                path.clear();
-                deadEnds.clear();
-                backs = 0;
-                continue;
-            }
             if (!moved) {
                 // Searched over every key, with keys taken back: nothing finishes the step.
                 tally_.fault(odd ? tally_.deadEnds : tally_.stuck, odd ? "no keys finish the step" : "no key taken",
@@ -726,7 +732,6 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                     }
                     rows.push_back(f.rowA());
                     odd = false;
-                    restarts = 0;
                 }
                 path.clear();  // a step taken, or row A laid anew inside it, is not taken back
                 deadEnds.clear();

@@ -359,6 +359,9 @@ TEST(TutorSteps, KeysAfterRefusalsAndPowersStillFinishTheStep) {
         // A power in cell 1 under a "[" that stays: its value waits for the "["
         // (taken first, the row could never be finished).
         {"[6^2/4:(0/6+1/4)+0/11]=", "3s36166rd06qd14cq011x ", 2, "[36/16:(0/6+1/4)+0/11]="},
+        // A negative sum of fractions after an operator: in its round bracket.
+        {"{2^1/5+1/5-4/3}=", "a25q d153-20-17cz ", 2, "{2/5+(-17/15)}="},
+        {"{2^1/5+1/5-4/3}=", "a25q  153d153-20-17cz ", 2, "{2/5+(-17/15)}="},
         // A fraction after a power in a curly group: a copy.
         {"{2^2/3+1/5}=", "a49q15z ", 2, "{4/9+1/5}="},
     };
