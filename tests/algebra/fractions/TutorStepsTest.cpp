@@ -359,6 +359,9 @@ TEST(TutorSteps, KeysAfterRefusalsAndPowersStillFinishTheStep) {
         // A power in cell 1 under a "[" that stays: its value waits for the "["
         // (taken first, the row could never be finished).
         {"[6^2/4:(0/6+1/4)+0/11]=", "3s36166rd06qd14cq011x ", 2, "[36/16:(0/6+1/4)+0/11]="},
+        // A second division in the step: its product goes into the result
+        // boxes the first one's accepted product had turned yellow.
+        {"8:11-(-7/10):8=", " 81e111118w d-710e1880-7c ", 2, "8/11-(-7/80)="},
         // A negative sum of fractions after an operator: in its round bracket.
         {"{2^1/5+1/5-4/3}=", "a25q d153-20-17cz ", 2, "{2/5+(-17/15)}="},
         {"{2^1/5+1/5-4/3}=", "a25q  153d153-20-17cz ", 2, "{2/5+(-17/15)}="},

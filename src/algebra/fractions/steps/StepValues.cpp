@@ -577,6 +577,8 @@ void StepFamily::invertedPairComplete(int k) {
     for (int j : {l, k}) B(j).numberBg = B(j).denBg = Background::Yellow;
     ResultBoxes& r = b_.result;
     r.numVisible = r.denVisible = true;
+    // Open again for this product: no longer the yellow of one accepted before.
+    r.numBg = r.denBg = Background::Window;
     hint(l, " Résultats", nb::ui::clRed);
     r.num.text.clear();
     r.den.text.clear();
