@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "Oracle.h"
 #include "algebra/fractions/FractionWindow.h"
@@ -13,6 +15,235 @@
 namespace soak {
 
 namespace fr = nb::alg::fractions;
+using fr::Background;
+using fr::Colour;
+using fr::Focus;
+
+namespace {
+
+// ---------------------------------------------------------------- the pupil's arithmetic
+
+std::optional<mpz_class> wholeOf(const std::string& t) {
+    if (t.empty()) return std::nullopt;
+    std::size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
+    if (i == t.size() || t.find_first_not_of("0123456789", i) != std::string::npos) return std::nullopt;
+    mpz_class v(t.substr(i), 10);
+    return t[0] == '-' ? mpz_class(-v) : v;
+}
+
+// A cell of row A as the pupil reads it: its signed numerator and its
+// denominator (1 where it shows none).
+struct Term {
+    mpz_class num, den;
+    mpq_class value() const {
+        mpq_class q(num, den);
+        q.canonicalize();
+        return q;
+    }
+};
+std::optional<Term> termOf(const fr::Cell& c) {
+    auto n = wholeOf(c.number.text);
+    if (!n) return std::nullopt;
+    mpz_class d = 1;
+    if (c.denVisible && !c.den.text.empty()) {
+        auto dd = wholeOf(c.den.text);
+        if (!dd || *dd == 0) return std::nullopt;
+        d = *dd;
+    }
+    return Term{*n, d};
+}
+
+std::string text(const mpz_class& v) { return v.get_str(); }
+
+// What the pupil's arithmetic says the box `f` must hold, in the tutor's
+// current phase as row A's colours and the boxes' backgrounds show it;
+// nothing where the pupil does not know.
+std::optional<std::string> expected(const fr::Board& b, const Focus& f) {
+    auto A = [&](int k) -> const fr::Cell& { return b.a.cell(k); };
+    auto has = [](int k) { return k >= 1 && k <= fr::kWidth; };
+    auto navyRun = [&](int k, int& left, int& right) {
+        left = right = k;
+        while (has(left - 1) && A(left - 1).number.colour == Colour::Navy && A(left - 1).op.colour == Colour::Navy)
+            --left;
+        while (has(right + 1) && A(right).op.colour == Colour::Navy && A(right + 1).number.colour == Colour::Navy)
+            ++right;
+    };
+    // The run's common denominator, each numerator over it, and their sum.
+    struct Run {
+        mpz_class common = 1, sum = 0;
+        std::map<int, mpz_class> over;
+    };
+    auto runOf = [&](int left, int right) -> std::optional<Run> {
+        Run r;
+        for (int j = left; j <= right; ++j) {
+            auto t = termOf(A(j));
+            if (!t) return std::nullopt;
+            mpz_lcm(r.common.get_mpz_t(), r.common.get_mpz_t(), t->den.get_mpz_t());
+        }
+        for (int j = left; j <= right; ++j) {
+            auto t = termOf(A(j));
+            r.over[j] = t->num * (r.common / t->den);
+            const bool minus = j > left && A(j - 1).op.text == "-";
+            r.sum += minus ? mpz_class(-r.over[j]) : r.over[j];
+        }
+        return r;
+    };
+    auto reduced = [](const mpz_class& n, const mpz_class& d, bool den) {
+        mpq_class q(n, d);
+        q.canonicalize();
+        return text(den ? q.get_den() : q.get_num());
+    };
+    const bool resultHeld = b.result.numVisible && !b.result.num.text.empty();
+
+    if (f.where == Focus::ResultDen) return std::nullopt;
+    if (f.where == Focus::ResultNum) {
+        for (int k = 1; k <= fr::kWidth; ++k)
+            if (A(k).visible && A(k).number.colour == Colour::Navy) {
+                int left, right;
+                navyRun(k, left, right);
+                auto r = runOf(left, right);
+                if (!r) return std::nullopt;
+                return text(r->sum);
+            }
+        return std::nullopt;
+    }
+    if (f.row != 'B' || !has(f.k)) return std::nullopt;
+    const int k = f.k;
+    const fr::Cell& a = A(k);
+    const fr::Cell& bk = b.b.cell(k);
+    const Background bg = f.den ? bk.denBg : bk.numberBg;
+    auto t = termOf(a);
+    if (!t) return std::nullopt;
+    switch (a.number.colour) {
+        case Colour::Teal:
+            if (bg != Background::Window) return std::nullopt;
+            if (!f.den) return a.number.text;
+            if (a.denVisible && !a.den.text.empty()) return a.den.text;
+            return std::nullopt;
+        case Colour::Fuchsia: {
+            if (bg != Background::Window) return std::nullopt;
+            int e = -1;
+            for (const fr::Label& l : a.exp)
+                if (!l.text.empty() && l.colour == Colour::Fuchsia && l.text.size() == 1 && l.text[0] >= '0' &&
+                    l.text[0] <= '9')
+                    e = l.text[0] - '0';
+            if (e < 0 || (t->num == 0 && e == 0)) return std::nullopt;
+            mpz_class r;
+            if (f.den) {
+                if (!a.denVisible) return std::nullopt;
+                mpz_pow_ui(r.get_mpz_t(), t->den.get_mpz_t(), static_cast<unsigned long>(e));
+            } else {
+                mpz_pow_ui(r.get_mpz_t(), t->num.get_mpz_t(), static_cast<unsigned long>(e));
+            }
+            return text(r);
+        }
+        case Colour::Navy: {
+            int left, right;
+            navyRun(k, left, right);
+            auto r = runOf(left, right);
+            if (!r) return std::nullopt;
+            if (resultHeld) {
+                if (k != left) return std::nullopt;
+                return reduced(r->sum, r->common, f.den);
+            }
+            if (bg != Background::Window) return std::nullopt;
+            if (f.den) return k == left ? std::optional<std::string>(text(r->common)) : std::nullopt;
+            return text(r->over[k]);
+        }
+        case Colour::Maroon: {
+            const bool left = has(k + 1) && a.op.colour == Colour::Maroon && A(k + 1).number.colour == Colour::Maroon;
+            const bool right = has(k - 1) && A(k - 1).op.colour == Colour::Maroon && A(k - 1).number.colour == Colour::Maroon;
+            if (left && a.op.text == "*") {
+                auto u = termOf(A(k + 1));
+                if (!u) return std::nullopt;
+                if (resultHeld) return reduced(t->num * u->num, t->den * u->den, f.den);
+                if (bg != Background::Window) return std::nullopt;
+                return text(f.den ? mpz_class(t->den * u->den) : mpz_class(t->num * u->num));
+            }
+            if (resultHeld || bg != Background::Window) return std::nullopt;
+            // A division: the dividend copied, its denominator 1 when it shows none ...
+            if (left && a.op.text == ":") return f.den ? text(t->den) : a.number.text;
+            // ... and the divisor inverted, its sign on the new numerator.
+            if (right && A(k - 1).op.text == ":") {
+                if (t->num == 0) return std::nullopt;
+                if (f.den) return text(abs(t->num));
+                return (t->num < 0 ? "-" : "") + text(t->den);
+            }
+            return std::nullopt;
+        }
+        case Colour::Olive: {
+            // Cross-simplification: slot 1 the left denominator with the right
+            // numerator, slot 2 the left numerator with the right denominator.
+            if (bg != Background::Lime) return std::nullopt;
+            const bool isLeft = has(k + 1) && a.op.colour == Colour::Olive && A(k + 1).number.colour == Colour::Olive;
+            const int l = isLeft ? k : k - 1;
+            if (!has(l) || !has(l + 1)) return std::nullopt;
+            auto L = termOf(A(l)), R = termOf(A(l + 1));
+            if (!L || !R) return std::nullopt;
+            const bool slot1 = (f.den && k == l) || (!f.den && k == l + 1);
+            const mpz_class& x = slot1 ? L->den : L->num;
+            const mpz_class& y = slot1 ? R->num : R->den;
+            mpz_class g;
+            mpz_gcd(g.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+            if (g == 0) return std::nullopt;
+            const mpz_class& mine = k == l ? x : y;
+            return text(mpz_class(mine / g));
+        }
+        case Colour::Red:
+        case Colour::Blue: {
+            // A pair or a run not laid out yet, from its first cell: whole
+            // numbers give their value as one number; with a fraction among
+            // them, or a fraction for a value, the blank or a bracket lays it
+            // out first and no digit comes before ("" here).
+            if (f.den || bg != Background::Window) return std::nullopt;
+            const Colour c = a.number.colour;
+            if (has(k - 1) && A(k - 1).op.colour == c && A(k - 1).number.colour == c) return std::nullopt;
+            int right = k;
+            while (has(right + 1) && A(right).op.colour == c && A(right + 1).number.colour == c &&
+                   (c == Colour::Blue || right == k))
+                ++right;
+            if (right == k) return std::nullopt;
+            mpq_class v = t->value();
+            auto shown = [&](int j) { return A(j).denVisible && !A(j).den.text.empty(); };  // 4/1 is a fraction too
+            bool fraction = shown(k);
+            for (int j = k + 1; j <= right; ++j) {
+                auto u = termOf(A(j));
+                if (!u) return std::nullopt;
+                fraction = fraction || shown(j);
+                const std::string& op = A(j - 1).op.text;
+                if (op == ":" && u->num == 0) return std::nullopt;
+                v = op == "+" ? mpq_class(v + u->value())
+                    : op == "-" ? mpq_class(v - u->value())
+                    : op == "*" ? mpq_class(v * u->value())
+                                : mpq_class(v / u->value());
+            }
+            if (fraction || v.get_den() != 1) return std::string();
+            return text(v.get_num());
+        }
+        default: return std::nullopt;
+    }
+}
+
+// What a refusal's message names: the kind of error it must be counted under.
+enum class Named { Copy, Brackets, Other };
+Named named(const std::string& message) {
+    if (message.find("copiasopra") != std::string::npos) return Named::Copy;
+    for (const char* w : {"parentesi", "tonda", "quadra", "graffa", "Apri", "Chiudi", "Fermer", "Ouvre", "ouvre", "senza"})
+        if (message.find(w) != std::string::npos) return Named::Brackets;
+    return Named::Other;
+}
+
+bool lowestTerms(const std::string& said) {
+    const auto bar = said.find('/');
+    if (bar == std::string::npos) return true;
+    auto n = wholeOf(said.substr(0, bar)), d = wholeOf(said.substr(bar + 1));
+    if (!n || !d) return true;  // not a number: the value check reports it
+    mpz_class g;
+    mpz_gcd(g.get_mpz_t(), n->get_mpz_t(), d->get_mpz_t());
+    return g == 1 && *d != 1;
+}
+
+}  // namespace
 
 struct FractionPupil::Fixture : fr::testing::FractionFixture {
     Fixture() { tutor.setStepCells(fr::makeStepCells(tutor)); }
@@ -38,17 +269,22 @@ struct FractionPupil::Fixture : fr::testing::FractionFixture {
         }
         return s;
     }
+    // What the rows and the result boxes hold, the focus left out.
+    std::string held() {
+        const auto& b = tutor.board;
+        return rowA() + "|" + rowB() + "|" + b.result.num.text + "/" + b.result.den.text + "|" + rowBBoxes();
+    }
     // Everything a key can change that the pupil sees.
     std::string seen() {
-        const auto& b = tutor.board;
-        return rowA() + "|" + rowB() + "|" + b.result.num.text + "/" +
-               b.result.den.text + "|" + std::to_string(window.focus.where) + window.focus.row +
-               std::to_string(window.focus.k) + (window.focus.den ? "d" : "n") + "|" + rowBBoxes();
+        return held() + "|" + std::to_string(window.focus.where) + window.focus.row + std::to_string(window.focus.k) +
+               (window.focus.den ? "d" : "n");
     }
     long errors() {
         return tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc + tutor.TotErrBrackets +
                tutor.TotErrCopy + tutor.TotErrSign + tutor.TotErrCalc;
     }
+    long copyErrors() { return tutor.ErrCopy + tutor.TotErrCopy; }
+    long bracketErrors() { return tutor.ErrBrackets + tutor.TotErrBrackets; }
     // The result said after " Résultats ": its numbers, "moins " and "divisé " read back.
     std::string resultSaidSince(std::size_t from) {
         const auto& s = window.spoken;
@@ -65,6 +301,26 @@ struct FractionPupil::Fixture : fr::testing::FractionFixture {
         }
         return r;
     }
+    // The fractions row A shows, as "n/d", each once per cell.
+    std::multiset<std::string> fractionsOfRowA() {
+        std::multiset<std::string> out;
+        for (const auto& c : tutor.row('A').cells)
+            if (c.visible && c.denVisible && !c.number.text.empty() && !c.den.text.empty())
+                out.insert(c.number.text + "/" + c.den.text);
+        return out;
+    }
+    // The fractions a power of row A gives, unreduced as the tutor asks them.
+    std::multiset<std::string> powersOfRowA() {
+        std::multiset<std::string> out;
+        for (int k = 1; k <= fr::kWidth; ++k) {
+            const fr::Cell& c = tutor.row('A').cell(k);
+            if (!c.visible || c.number.colour != Colour::Fuchsia || !c.denVisible) continue;
+            const auto n = expected(tutor.board, Focus{Focus::RowCell, 'B', k, false});
+            const auto d = expected(tutor.board, Focus{Focus::RowCell, 'B', k, true});
+            if (n && d) out.insert(*n + "/" + *d);
+        }
+        return out;
+    }
 };
 
 FractionPupil::FractionPupil(std::mt19937& rng, Tally& tally)
@@ -72,21 +328,55 @@ FractionPupil::FractionPupil(std::mt19937& rng, Tally& tally)
 FractionPupil::~FractionPupil() = default;
 
 std::string FractionPupil::randomLine() {
+    // one line in twenty-five one the tutor must refuse
+    if (std::uniform_int_distribution<int>(1, 25)(rng_) == 1) {
+        std::string l = refusedLine();
+        toRefuse_.insert(l);
+        return l;
+    }
+    return workableLine();
+}
+
+std::string FractionPupil::refusedLine() {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); };
+    const std::string n = std::to_string(pick(1, 9)), d = std::to_string(pick(2, 9));
+    switch (pick(0, 6)) {
+        case 0: return n + "+" + std::to_string(pick(1, 9)) + "=";  // no fraction: another section's task
+        case 1: {                                                     // thirteen terms: too long
+            std::string s = n + "/" + d;
+            for (int i = 0; i < 12; ++i) s += "+" + std::to_string(pick(1, 9));
+            return s + "=";
+        }
+        case 2: return n + "/" + d + "+" + n + "/0=";          // a zero denominator
+        case 3: return n + "/" + d + ":0/" + d + "=";          // a division by zero
+        case 4: return "(0/" + d + ")^0+" + n + "/" + d + "=";  // 0^0
+        case 5: return n + "/" + d + "+A/" + d + "=";          // not an expression
+        default: return "9999999/" + d + "*9/" + n + "=";       // a value no box holds
+    }
+}
+
+std::string FractionPupil::workableLine() {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); };
+    auto den = [&] {
+        const int c = pick(1, 100);
+        return c <= 8 ? 1 : c <= 15 ? pick(13, 24) : pick(2, 12);
+    };
     auto term = [&](bool inRound) {
-        const int kind = inRound ? pick(43, 100) : pick(1, 100);  // no round bracket inside a round one
-        // a whole number now and then; a fraction with small terms (common
-        // factors included), negative in its round bracket, or raised to a
-        // power in its round bracket
-        if (kind <= 15) return std::to_string(pick(1, 9));
-        if (kind <= 30) return "(-" + std::to_string(pick(1, 12)) + "/" + std::to_string(pick(2, 12)) + ")";
-        if (kind <= 42)
-            return "(" + std::to_string(pick(1, 5)) + "/" + std::to_string(pick(2, 5)) + ")^" + std::to_string(pick(0, 3));
-        return std::to_string(pick(1, 12)) + "/" + std::to_string(pick(2, 12));
+        const int kind = inRound ? pick(52, 100) : pick(1, 100);  // no round bracket inside a round one
+        // whole numbers (zero among them) and "(-3)", negative fractions and
+        // powers of fractions in their round bracket, "a^e/b", fractions with
+        // a zero numerator, a denominator 1 or above 12, common factors
+        if (kind <= 10) return "(-" + std::to_string(pick(1, 9)) + ")";
+        if (kind <= 25) return "(-" + std::to_string(pick(1, 12)) + "/" + std::to_string(den()) + ")";
+        if (kind <= 37)
+            return "(" + std::to_string(pick(0, 5)) + "/" + std::to_string(pick(1, 6)) + ")^" + std::to_string(pick(0, 3));
+        if (kind <= 51) return std::to_string(pick(1, 6)) + "^" + std::to_string(pick(0, 3)) + "/" + std::to_string(pick(1, 7));
+        if (kind <= 65) return std::to_string(pick(0, 12));
+        return std::to_string(pick(0, 12)) + "/" + std::to_string(den());
     };
     for (;;) {
         std::string s;
-        const int terms = pick(2, 5);
+        const int terms = pick(1, 100) <= 25 ? pick(6, 12) : pick(2, 5);
         // a round bracket round two terms, now and then inside a square one
         // round three, or a curly one round the whole
         const int group = pick(1, 100) <= 40 ? pick(0, terms - 2) : -1;
@@ -109,9 +399,9 @@ std::string FractionPupil::randomLine() {
         if (withOuter && outer == 2 && pick(1, 100) <= 30) s += "^" + std::to_string(pick(0, 2));
         Trace t;
         const auto v = evaluate(s, &t);
-        if (!v || t.largest > 99 || t.maxDen > 99) continue;
-        bool fraction = s.find('/') != std::string::npos;
-        if (!fraction) continue;
+        // within what the boxes hold: every value and common denominator short
+        if (!v || t.largest > 999 || t.maxDen > 999) continue;
+        if (s.find('/') == std::string::npos) continue;
         return s + "=";
     }
 }
@@ -131,11 +421,26 @@ void FractionPupil::show(const std::string& task, const std::string& keys) {
         } else if (keys[i] == '^' && i + 1 < keys.size()) {
             k = keys.substr(i, 2);  // an exponent digit
             ++i;
+        } else if (keys.compare(i, 2, "@R") == 0) {  // the focus on the result box's numerator
+            f.window.focus = Focus{Focus::ResultNum, 'B', 1, false};
+            ++i;
+            std::printf("focus: %s\n", f.seen().c_str());
+            continue;
+        } else if (keys[i] == '@' && i + 3 < keys.size()) {
+            // "@Akn" / "@Bkd": the focus on cell k (1..9, a = 10 ...) of row A or B, number or denominator
+            const char c = keys[i + 2];
+            f.window.focus = Focus{Focus::RowCell, keys[i + 1], c <= '9' ? c - '0' : c - 'a' + 10, keys[i + 3] == 'd'};
+            i += 3;
+            std::printf("focus: %s\n", f.seen().c_str());
+            continue;
         }
+        const auto want = expected(f.tutor.board, f.window.focus);
         const std::size_t said = f.window.spoken.size();
         const long errors = f.errors();
         f.window.type(k);
-        std::printf("key '%s': %s, %s", k == "\b" ? "{BS}" : k.c_str(), f.errors() == errors ? "taken" : "refused", f.seen().c_str());
+        std::printf("key '%s': %s, %s", k == "\b" ? "{BS}" : k.c_str(), f.errors() == errors ? "taken" : "refused",
+                    f.seen().c_str());
+        if (want) std::printf(" (box due: %s)", want->c_str());
         for (std::size_t i = said; i < f.window.spoken.size(); ++i) std::printf(" [%s]", f.window.spoken[i].c_str());
         std::printf("\n");
     }
@@ -147,16 +452,117 @@ void FractionPupil::show(const std::string& task, const std::string& keys) {
     std::printf("row A colours: %s\n", colours.c_str());
 }
 
+// One expression worked by the pupil: its keys, its checks, its faults.
+struct FractionPupil::Step {
+    FractionPupil& p;
+    Fixture& f;
+    std::string& keys;
+    const std::string& memo;
+
+    bool chance(int percent) { return std::uniform_int_distribution<int>(1, 100)(p.rng_) <= percent; }
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(p.rng_); }
+    std::size_t lineFrom = 0;  // where the keys of the line in work begin
+    std::string repro() const {
+        std::string shown;
+        for (char c : memo) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+        return "task \"" + shown + "\" keys \"" + keys + "\" (the line's own: \"" + keys.substr(std::min(lineFrom, keys.size())) + "\")";
+    }
+
+    // The box in focus, what it holds and what the pupil's arithmetic says it must hold.
+    struct Plan {
+        Focus at;
+        std::string holds, due;
+        bool known = false;
+        // The next character of the box; 0 when it is complete.
+        char next() const { return known && holds.size() < due.size() ? due[holds.size()] : 0; }
+        // A digit no right way of writing the box begins with.
+        bool wrong(const std::string& k) const {
+            return known && k.size() == 1 && k[0] >= '0' && k[0] <= '9' && due.compare(0, holds.size() + 1, holds + k) != 0;
+        }
+    };
+    Plan plan() {
+        Plan p;
+        p.at = f.window.focus;
+        if (p.at.where == Focus::RowCell && p.at.row != 'B') return p;
+        p.holds = f.window.textOf(p.at);
+        const auto due = expected(f.tutor.board, p.at);
+        p.known = due && due->compare(0, p.holds.size(), p.holds) == 0;
+        if (p.known) p.due = *due;
+        return p;
+    }
+
+    // One key, and the check that a wrong digit is refused at the key: said,
+    // counted once under the kind its message names, and erased. False on a fault.
+    bool press(const std::string& k) {
+        const Plan before = plan();
+        const std::string rowA = f.rowA();
+        const long errors = f.errors(), copy = f.copyErrors(), brackets = f.bracketErrors();
+        const std::size_t said = f.window.spoken.size();
+        f.window.type(k);
+        keys += k == "\b" ? "{BS}" : k;
+        if (!before.wrong(k)) return true;
+        std::string message;
+        for (std::size_t i = said; i < f.window.spoken.size() && message.empty(); ++i)
+            if (f.window.spoken[i].find_first_not_of(' ') != std::string::npos) message = f.window.spoken[i];
+        const bool erased = f.window.textOf(before.at) == before.holds && f.rowA() == rowA;
+        const Named kind = named(message);
+        const bool rightKind = kind == Named::Copy       ? f.copyErrors() > copy
+                               : kind == Named::Brackets ? f.bracketErrors() > brackets
+                                                         : true;
+        const char* fault = !erased                  ? "wrong digit taken"
+                            : message.empty() && before.holds.size() >= 7 ? nullptr  // a full box takes nothing more
+                            : message.empty() && before.due.empty() ? nullptr  // before a layout: swallowed, a hint shown
+                            : message.empty()        ? "wrong digit refused without a word"
+                            : f.errors() != errors + 1 ? "wrong digit refused, counted not once"
+                            : !rightKind             ? "wrong digit counted under another kind"
+                                                     : nullptr;
+        if (!fault) return true;
+        p.tally_.fault(p.tally_.wrongKeysTaken, fault,
+                       "box due \"" + before.due + "\" held \"" + before.holds + "\", said \"" + message + "\", row A " + rowA +
+                           ", row B " + f.rowBBoxes() + "; " + repro());
+        return false;
+    }
+
+    // A key into row A during the step, or into a result box already
+    // accepted: nothing is taken. False on a fault.
+    bool keyElsewhere() {
+        const Focus back = f.window.focus;
+        std::vector<Focus> places;
+        for (int k = 1; k <= fr::kWidth; ++k) {
+            const fr::Cell& c = f.tutor.row('A').cell(k);
+            if (!c.visible) continue;
+            places.push_back(Focus{Focus::RowCell, 'A', k, false});
+            if (c.denVisible) places.push_back(Focus{Focus::RowCell, 'A', k, true});
+        }
+        const auto& r = f.tutor.board.result;
+        if (back.where == Focus::RowCell && r.numVisible && !r.num.text.empty())
+            places.push_back(Focus{Focus::ResultNum, 'B', 1, false});
+        if (places.empty()) return true;
+        const Focus at = places[static_cast<std::size_t>(pick(0, static_cast<int>(places.size()) - 1))];
+        const std::string before = f.held();
+        const std::string k = std::string(1, static_cast<char>('0' + pick(0, 9)));
+        f.window.focus = at;
+        f.window.type(k);
+        keys += "{" + std::string(at.where == Focus::ResultNum ? "result" : std::string("A") + std::to_string(at.k) + (at.den ? "d" : "")) +
+                "}" + k;
+        const bool kept = f.held() == before;
+        f.window.focus = back;
+        keys += "{back}";
+        if (kept) return true;
+        p.tally_.fault(p.tally_.wrongKeysTaken,
+                       at.where == Focus::ResultNum ? "key into an accepted result box taken" : "key into row A taken during a step",
+                       repro());
+        return false;
+    }
+};
+
 void FractionPupil::task(const std::vector<std::string>& lines) {
     f_ = std::make_unique<Fixture>();  // each task on a tutor of its own: its reproduction is the task and its keys
     Fixture& f = *f_;
     std::string memo, keys;
     for (const std::string& l : lines) memo += (memo.empty() ? "" : "\r\n") + l;
-    auto repro = [&] {
-        std::string shown;
-        for (char c : memo) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-        return "task \"" + shown + "\" keys \"" + keys + "\"";
-    };
+    Step s{*this, f, keys, memo};
+    auto repro = [&] { return s.repro(); };
     f.window.memo = memo;
     f.tutor.loadLesson();
     f.tutor.answer();
@@ -164,24 +570,42 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
     static const std::vector<std::string> kKeys = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", " ",
                                                    "e", "q", "w", "r", "-", "a", "s", "d", "c", "x", "z",
                                                    "^0", "^1", "^2", "^3"};
-    constexpr int kBacks = 6;  // keys taken back in one expression before the pupil is stuck
+    constexpr int kBacks = 12;  // keys taken back in one expression before the pupil is stuck
     for (std::size_t line = 0; line < lines.size(); ++line) {
         ++tally_.tasks;
+        const bool mustRefuse = toRefuse_.count(lines[line]) > 0;
         const auto exact = evaluate(lines[line]);
         const auto shown = parse(f.rowA());
-        if (!shown || write(*shown) != write(*parse(lines[line]))) {
+        const auto written = parse(lines[line]);
+        if (!shown || !written || mustRefuse || write(*shown) != write(*written)) {
             // a line the tutor cannot work is said once and skipped: "Reponds" lays the next
             if (f.rowA().empty() && f.window.spoken.size() > spokenAt) {
-                tally_.skip(lines[line]);
+                if (mustRefuse) {
+                    // its message, said last, said once
+                    std::string message;
+                    int times = 0;
+                    for (std::size_t i = f.window.spoken.size(); i-- > spokenAt && message.empty();)
+                        if (f.window.spoken[i].find_first_not_of(' ') != std::string::npos) message = f.window.spoken[i];
+                    for (std::size_t i = spokenAt; i < f.window.spoken.size(); ++i) times += f.window.spoken[i] == message;
+                    if (times != 1) {
+                        tally_.fault(tally_.lost, "a refused line not said once", repro());
+                        return;
+                    }
+                    ++tally_.refusedLines;
+                } else {
+                    tally_.skip(lines[line]);
+                }
                 spokenAt = f.window.spoken.size();
                 keys += "{Reponds}";
                 f.tutor.answer();
                 continue;
             }
-            tally_.fault(tally_.lost, "the line is not in row A", "row A " + f.rowA() + "; " + repro());
+            tally_.fault(tally_.lost, mustRefuse ? "a line to refuse laid" : "the line is not in row A",
+                         "row A " + f.rowA() + "; " + repro());
             return;
         }
         const int done = f.tutor.ExprDone;
+        s.lineFrom = keys.size();
         std::vector<std::string> rows{f.rowA()};
         // The keys taken since row A was laid, each with what the pupil saw
         // before it, and the keys that led where no key was taken, by what
@@ -190,34 +614,68 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
         std::vector<std::pair<std::string, std::string>> path;
         std::map<std::string, std::string> deadEnds;
         int backs = 0;
-        int taken = 0;
+        int moves = 0;
+        bool odd = false;  // keys in odd places or orders in this step: a state no usual path reaches
+        // every cell's keys, at every step, and the keys a guess tries
+        const int keyBudget = 200 + 80 * static_cast<int>(std::count_if(lines[line].begin(), lines[line].end(), [](char c) {
+                                  return c == '+' || c == '-' || c == '*' || c == ':';
+                              }));
         for (;;) {
-            if (++taken > 200) {
-                tally_.fault(tally_.loops, "no end after 200 keys", repro());
+            if (++moves > keyBudget) {
+                tally_.fault(tally_.loops, "no end after " + std::to_string(keyBudget) + " keys", repro());
                 return;
             }
-            std::vector<std::string> order = kKeys;
-            std::shuffle(order.begin(), order.end(), rng_);
-            bool moved = false;
             const std::size_t said = f.window.spoken.size();
             const std::string before = f.seen();
-            const std::string& dead = deadEnds[before];
-            for (const std::string& k : order) {
-                if (dead.find("|" + k + "|") != std::string::npos) continue;
-                f.window.type(k);
-                keys += k;  // every key typed, so that the reproduction replays what the tutor saw
+            const std::string rowABefore = f.rowA();
+            const int stepLine = f.tutor.StepLine;
+            const auto fractionsBefore = f.fractionsOfRowA();
+            const auto powersBefore = f.powersOfRowA();
+            bool moved = false;
+            const Step::Plan plan = s.plan();
+            // A wrong digit mixed in where the pupil's arithmetic knows the box.
+            if (plan.known && s.chance(12)) {
+                std::vector<std::string> wrong;
+                for (char d = '0'; d <= '9'; ++d)
+                    if (plan.wrong(std::string(1, d))) wrong.emplace_back(1, d);
+                if (!wrong.empty()) {
+                    if (!s.press(wrong[static_cast<std::size_t>(s.pick(0, static_cast<int>(wrong.size()) - 1))])) return;
+                    odd = true;
+                    if (f.seen() != before) continue;  // refused with a change the pupil sees: it looks again
+                }
+            }
+            if (s.chance(3)) {
+                if (!s.keyElsewhere()) return;
+                odd = true;
+            }
+            // The digit the pupil's arithmetic gives, typed first.
+            if (const char c = plan.next(); c >= '0' && c <= '9') {
+                if (!s.press(std::string(1, c))) return;
                 if (f.tutor.ExprDone != done || f.seen() != before) {
-                    // taken, or refused with a change the pupil sees: it looks again from there
-                    path.emplace_back(before, k);
+                    path.emplace_back(before, std::string(1, c));
                     moved = true;
-                    break;
+                }
+            }
+            if (!moved) {
+                std::vector<std::string> order = kKeys;
+                std::shuffle(order.begin(), order.end(), rng_);
+                const std::string& dead = deadEnds[before];
+                for (const std::string& k : order) {
+                    if (dead.find("|" + k + "|") != std::string::npos) continue;
+                    if (!s.press(k)) return;
+                    if (f.tutor.ExprDone != done || f.seen() != before) {
+                        // taken, or refused with a change the pupil sees: it looks again from there
+                        path.emplace_back(before, k);
+                        moved = true;
+                        break;
+                    }
                 }
             }
             if (!moved && !path.empty() && backs < kBacks) {
                 const auto [from, k] = path.back();
                 path.pop_back();
-                f.window.type("\b");
-                keys += "{BS}";
+                if (!s.press("\b")) return;
+                odd = true;
                 if (f.seen() == from) {
                     deadEnds[from] += "|" + k + "|";
                     ++backs;
@@ -225,7 +683,9 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                 }
             }
             if (!moved) {
-                tally_.fault(tally_.stuck, "no key taken", "row A " + f.rowA() + ", row B " + f.rowB() + "; " + repro());
+                // Searched over every key, with keys taken back: nothing finishes the step.
+                tally_.fault(odd ? tally_.deadEnds : tally_.stuck, odd ? "no keys finish the step" : "no key taken",
+                             "row A " + f.rowA() + ", row B " + f.rowB() + "; " + repro());
                 return;
             }
             if (f.tutor.ExprDone != done) {
@@ -235,22 +695,46 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                     tally_.fault(tally_.wrong, "result announced", "result \"" + result + "\" said; " + repro());
                     return;
                 }
+                if (!lowestTerms(result)) {
+                    tally_.fault(tally_.unreduced, "final result not in lowest terms",
+                                 "result \"" + result + "\" said; " + repro());
+                    return;
+                }
                 ++tally_.right;
                 spokenAt = said;  // the next line may be refused, said, by the key that ended this one
                 break;
             }
-            if (f.rowA() != rows.back()) {
+            if (f.rowA() != rowABefore) {
                 const auto v = evaluate(f.rowA());
                 if (!v || !exact || *v != *exact) {
                     tally_.fault(tally_.wrong, "row of another value taken", "row A " + f.rowA() + "; " + repro());
                     return;
                 }
-                if (std::find(rows.begin(), rows.end(), f.rowA()) != rows.end()) {
-                    tally_.fault(tally_.loops, "row laid again", "row A " + f.rowA() + "; " + repro());
-                    return;
+                if (f.tutor.StepLine != stepLine) {
+                    // A step laid: each fraction it computed (none a copy, none a
+                    // power) is a result the tutor asked in lowest terms.
+                    auto copies = fractionsBefore;
+                    copies.insert(powersBefore.begin(), powersBefore.end());
+                    for (const std::string& q : f.fractionsOfRowA()) {
+                        if (auto it = copies.find(q); it != copies.end()) {
+                            copies.erase(it);
+                            continue;
+                        }
+                        if (!lowestTerms(q) && q.substr(q.find('/')) != "/1") {
+                            tally_.fault(tally_.unreduced, "a step result not in lowest terms",
+                                         "row A " + f.rowA() + " after " + rowABefore + "; " + repro());
+                            return;
+                        }
+                    }
+                    if (std::find(rows.begin(), rows.end(), f.rowA()) != rows.end()) {
+                        tally_.fault(tally_.loops, "row laid again", "row A " + f.rowA() + "; " + repro());
+                        return;
+                    }
+                    rows.push_back(f.rowA());
+                    odd = false;
                 }
-                rows.push_back(f.rowA());
-                path.clear();  // a step taken is not taken back
+                path.clear();  // a step taken, or row A laid anew inside it, is not taken back
+                deadEnds.clear();
             }
         }
     }

@@ -1,12 +1,25 @@
 #pragma once
-// The fraction tutor driven by a pupil that finds its way key by key: at each
-// point it tries the keys a pupil has (digits, the blank, the operator and
-// bracket letters) in a random order until the tutor takes one, as a pupil
-// who guesses does. What the tutor takes is checked by the exact evaluator:
-// every row laid into row A keeps the task's value and the result said is
-// the exact one; a point where no key is taken is a stuck pupil.
+// The fraction tutor driven by a pupil with an arithmetic of its own. It reads
+// row A's colours and the box the tutor gives it, and works out with its own
+// exact arithmetic what that box must hold: a copy, a power, the common
+// denominator of a run and each numerator over it, the sum in the result box,
+// a product's denominator and numerator, a division's dividend and inverted
+// divisor, the cross-simplified boxes, the reduced result. Those digits it
+// types itself. The keys that lay a fraction out (the blank, brackets,
+// operators) it finds as a pupil who guesses does: it tries the keys it has
+// until the tutor takes one, and takes a key back with Backspace when nothing
+// is taken after it.
+//
+// Every wrong digit it mixes in, or that its guessing tries, where its
+// arithmetic knows the box must be refused at the key: said, counted under
+// the kind its message names, erased. Keys into row A during a step, and into
+// result boxes already accepted, change nothing. Every row laid keeps the
+// task's value, every result the tutor asked for is in lowest terms, and the
+// result said is the exact one in lowest terms. One line in twenty-five it
+// writes is one the tutor must refuse (said, skipped, the next laid).
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,18 +32,24 @@ public:
     FractionPupil(std::mt19937& rng, Tally& tally);
     ~FractionPupil();
     void task(const std::vector<std::string>& lines);
-    // A random task line of two to five terms (+ - * :), small ones: fractions,
-    // whole numbers, negative fractions and powers of fractions, with nested
-    // brackets of every kind.
+    // A random task line from the whole range a teacher can write within what
+    // the cells show: 2 to 12 terms (+ - * :) of fractions, whole numbers,
+    // "(-3)", zero numerators, denominators 1 and above 12, "a^e/b" and powers
+    // of fractions in brackets, nested brackets of every kind. Now and then a
+    // line the tutor must refuse instead.
     std::string randomLine();
     // The task started and the keys typed one by one, each one's effect printed.
     void show(const std::string& task, const std::string& keys);
 
 private:
     struct Fixture;
+    struct Step;
+    std::string workableLine();
+    std::string refusedLine();
     std::unique_ptr<Fixture> f_;
     std::mt19937& rng_;
     Tally& tally_;
+    std::set<std::string> toRefuse_;  // the lines written to be refused
 };
 
 }  // namespace soak

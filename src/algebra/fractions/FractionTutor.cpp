@@ -120,7 +120,8 @@ void FractionTutor::numeratorKey(char letter, int k, char32_t& key, DigitKey dig
     if (!Row::has(k)) return;
     caption_.keyArrived(key);
     if (letter == 'A') {
-        rowAKey(k, key, digit);
+        if (directEntry_) rowAKey(k, key, digit);
+        else key = 0;
         return;
     }
     // The task is over: the result stays, and "=" counts it no second time.
@@ -136,7 +137,8 @@ void FractionTutor::denominatorKey(char letter, int k, char32_t& key) {
     if (!Row::has(k)) return;
     caption_.keyArrived(key);
     if (letter == 'A') {
-        rowADenKey(k, key);
+        if (directEntry_) rowADenKey(k, key);
+        else key = 0;
         return;
     }
     if (steps_) steps_->denominatorKey(k, key);
@@ -159,7 +161,8 @@ void FractionTutor::denominatorChanged(char letter, int k) {
 
 void FractionTutor::resultKey(bool den, char32_t& key) {
     caption_.keyArrived(key);
-    key = resultBoxKey(keys_, (den ? board.result.den : board.result.num).text, key);
+    if (!resultBoxOpen(board, den)) key = 0;
+    else key = resultBoxKey(keys_, (den ? board.result.den : board.result.num).text, key);
 }
 
 void FractionTutor::resultChanged(bool den) {
@@ -310,6 +313,7 @@ void FractionTutor::endRowA(int k) {
         return;
     }
     if (!TaskUnderWay) startTaskCounts(window().now());  // an expression typed directly is a task of its own
+    directEntry_ = false;
     StepLine = 2;
     writeRowAToWorksheet();
     // A row ended again after an edit must not keep the colours of its last marking.
@@ -376,6 +380,7 @@ void FractionTutor::clearExpression() {
     for (Row* r : {&board.b, &board.a})
         for (Cell& c : r->cells) c = Cell{};
     CloseResultBoxes(board);
+    directEntry_ = true;
     board.flags = Flags{};
     board.partial = alg::PartialLine{};
     openA = OpenFlags{};
@@ -434,6 +439,7 @@ bool FractionTutor::layOutExpression() {
         for (int k = lastCell + 1; k <= kWidth; ++k) a.cell(k).visible = false;
     }
     for (int k = 1; k <= kWidth; ++k) board.b.cell(k).visible = a.cell(k).visible;
+    directEntry_ = false;
     return true;
 }
 

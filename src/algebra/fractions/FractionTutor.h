@@ -144,6 +144,10 @@ private:
 
     FeedbackCaption caption_;
     FocusTarget* focusTarget_ = nullptr;
+    // Row A takes keys while an expression is typed straight into it: from
+    // rows cleared to an accepted "=". Once an expression is laid (by that
+    // "=" or by "Reponds") the pupil works in row B, and row A takes none.
+    bool directEntry_ = true;
     KeyMap keys_;
     std::unique_ptr<StepCells> steps_;
 };

@@ -9,6 +9,19 @@ MarkerState MarkNextOperation(Board& board) {
     f.ExponentCopied = f.PowerNegative = f.GroupExponentPending = false;
     f.RoundExponentToCopy.clear();
     MarkerState s = powers::markNextOperation(board.a, true);
+    // A fraction left blue alone (the rest of its level waits behind a power,
+    // {2^2/3+1/5}) is no run to lay over one bar: it is copied, and the
+    // cell takes its digits as any copy does (blue, it took none).
+    for (int k = 1; k <= kWidth; ++k) {
+        Cell& c = board.a.cell(k);
+        if (c.number.colour != Colour::Blue || c.den.empty()) continue;
+        const bool left = k > 1 && board.a.cell(k - 1).number.colour == Colour::Blue &&
+                          board.a.cell(k - 1).op.colour == Colour::Blue;
+        const bool right = k < kWidth && c.op.colour == Colour::Blue && board.a.cell(k + 1).number.colour == Colour::Blue;
+        if (left || right) continue;
+        c.number.colour = Colour::Teal;
+        if (c.op.colour == Colour::Blue) c.op.colour = Colour::Teal;
+    }
     // The denominators follow their numbers.
     for (int k = 1; k <= kWidth; ++k) {
         Cell& c = board.a.cell(k);

@@ -13,6 +13,12 @@ char32_t resultBoxKey(const KeyMap& keys, const std::string& text, char32_t key)
     return key;
 }
 
+bool resultBoxOpen(const Board& board, bool denominator) {
+    const Flags& f = board.flags;
+    const Background bg = denominator ? board.result.denBg : board.result.numBg;
+    return (f.ResultAwaitsProduct && bg != Background::Yellow) || (!denominator && f.ResultAwaitsSum);
+}
+
 bool wrongCharacter(const std::string& text, const std::string& expected) {
     const std::size_t n = text.size();
     if (n == 0) return false;

@@ -20,6 +20,12 @@ inline constexpr int kResultBoxChars = 7;
 // receives, 0 when it is refused (silently: no error).
 char32_t resultBoxKey(const KeyMap& keys, const std::string& text, char32_t key);
 
+// A box takes keys only while its value is awaited: the numerator while a
+// sum or a product is, the denominator while a product is. Once accepted (a
+// product's right result turns yellow) the value stays as it is while the
+// pupil reduces it in row B, and the denominator of a sum is the tutor's.
+bool resultBoxOpen(const Board& board, bool denominator);
+
 // The text holds a character that cannot lead to the expected text: the last
 // character typed differs from the expected one at its place, or the text is
 // longer than the expected one.

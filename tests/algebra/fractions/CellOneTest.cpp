@@ -41,10 +41,14 @@ void replay(const Situation& s) {
 // Cell 1's own rows: each differs from what cells 2-12 do in the same place.
 TEST(CellOne, OwnBracketRules) {
     const Situation cases[] = {
-        // A power with "[" alone in front: its value needs no bracket check
-        // (cells 2-12 ask for the "[" first).
-        {"power under [: digit first", "[2^3+1]=", nullptr, "8", {},
-         [](const StepFixture& t) { EXPECT_EQ(b1(t).number.text, "8"); }},
+        // A power with "[" alone in front: the "[" stays, so it comes first as
+        // in cells 2-12 (a value taken before it left a row that no key
+        // could finish); once it stands, the value needs no bracket check.
+        {"power under [: digit first", "[2^3+1]=", nullptr, "8s8", {"Parentesi errate "},
+         [](const StepFixture& t) {
+             EXPECT_EQ(b1(t).open[Square].text, "[");
+             EXPECT_EQ(b1(t).number.text, "8");
+         }},
         // The "[" that carries the power and closes after the cell goes with
         // it, and is named (cells 2-12: "Parentesi errate ").
         {"power of [2]: [ not wanted", "[2]^3+1=", nullptr, "s", {"No, senzaquadra "},

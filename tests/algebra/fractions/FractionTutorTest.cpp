@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "algebra/fractions/FractionWindow.h"
+#include "algebra/fractions/steps/TutorSteps.h"
 
 namespace nb::alg::fractions::testing {
 namespace {
@@ -52,6 +53,45 @@ TEST(FractionRowA, FractionsTypedWithTheSpaceBarStartALesson) {
     EXPECT_FALSE(f.window.focus.den);
     // The sum is marked blue.
     EXPECT_EQ(a.cell(1).number.colour, Colour::Blue);
+}
+
+// Once an expression is laid, by the "=" of direct entry or by "Reponds",
+// the pupil works in row B: keys clicked into row A's boxes take nothing
+// (a digit there once turned 5/4 into 53 in the middle of a step), and the
+// step still goes on. "Efface tous" opens direct entry again.
+TEST(FractionRowA, TakesNoKeyOnceAnExpressionIsLaid) {
+    struct Case {
+        const char* name;
+        bool direct;  // typed into row A, else "Reponds" on a task
+        Focus into;
+        const char* keys;
+    } cases[] = {
+        {"direct, numerator digit", true, {Focus::RowCell, 'A', 1, false}, "7"},
+        {"direct, denominator Backspace", true, {Focus::RowCell, 'A', 1, true}, "\b9"},
+        {"task, numerator sign and digit", false, {Focus::RowCell, 'A', 2, false}, "-3"},
+        {"task, denominator digit and operator", false, {Focus::RowCell, 'A', 1, true}, "2q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FractionFixture f;
+        f.tutor.setStepCells(makeStepCells(f.tutor));
+        if (c.direct) {
+            f.tutor.clearAll();
+            f.window.type("3 4q1 2 ");
+        } else {
+            f.start("3/4+1/2=");
+        }
+        const std::string rowA = rowAToString(f.tutor.board.a);
+        f.window.focus = c.into;
+        f.window.type(c.keys);
+        EXPECT_EQ(rowAToString(f.tutor.board.a), rowA);
+        f.window.focus = Focus{Focus::RowCell, 'B', 1, false};
+        f.window.type(" 453q2");  // the sum over one bar: 4, 3/4 is 3/4, + 2/4, the result box
+        EXPECT_EQ(f.window.focus.where, Focus::ResultNum);
+        f.tutor.clearAll();
+        f.window.type("5");
+        EXPECT_EQ(f.tutor.board.a.cell(1).number.text, "5");
+    }
 }
 
 TEST(FractionRowA, AnOpenedDenominatorLeftEmptyIsUndoneByTheOperator) {

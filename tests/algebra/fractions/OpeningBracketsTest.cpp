@@ -335,10 +335,10 @@ TEST(OpeningBrackets, CellOneOwnRows) {
         const char* family;
     };
     const Row rows[] = {
-        {"power under [: digit", square, true, U'8', "", "Parentesi errate "},
+        {"power under [: digit before the [", square, true, U'8', "Parentesi errate ", "Parentesi errate "},
         {"power under [: [", square, true, U'[', "+", "+"},
         {"power under [: {", square, true, U'{', "No, senza graffa ", "No, senza graffa "},
-        {"power under [, negative: -", squareNegative, true, U'-', "", "No, "},
+        {"power under [, negative: - before the [", squareNegative, true, U'-', "No, ", "No, "},
         {"power of [2]: [", squarePower, true, U'[', "No, senzaquadra ", "Parentesi errate "},
         {"power of (2): (", roundPower, true, U'(', "No, senzatonda ", "Parentesi errate "},
         {"power of (-2): ( kept", roundNegative, true, U'(', "+", "+"},

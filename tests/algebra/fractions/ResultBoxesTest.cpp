@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "algebra/fractions/FractionWindow.h"
+#include "algebra/fractions/steps/TutorSteps.h"
 
 namespace nb::alg::fractions::testing {
 namespace {
@@ -61,6 +62,49 @@ TEST(ResultBoxes, AProductTypedDenominatorFirst) {
     f.window.type("3");
     EXPECT_EQ(f.tutor.ErrCalc, 1);
     EXPECT_FALSE(b.flags.ResultAwaitsProduct);
+}
+
+// A value accepted stays: keys clicked into either box while the pupil
+// reduces the sum in row B, or into the denominator the tutor wrote, take
+// nothing, and the reduction goes on (a digit once turned 3/6 into 37/6
+// while 1/2 was then taken under it).
+// A product typed in row B and shown yellow in the boxes likewise (a digit
+// there was refused three times over and erased the shown product).
+TEST(ResultBoxes, AnAcceptedValueTakesNoKey) {
+    struct Case {
+        const char* task;
+        const char* work;  // keys up to the result shown, accepted
+        const char* shown;
+        Focus::Where box;
+        const char* keys;
+        const char* rest;  // the reduction, to the final result
+        const char* result;
+    } cases[] = {
+        {"1/3+1/6=", " 62q13", "3/6", Focus::ResultNum, "7", "21 ", "1/2"},  // over 6: 2 + 1, the sum 3
+        {"1/3+1/6=", " 62q13", "3/6", Focus::ResultNum, "\b", "21 ", "1/2"},
+        {"1/3+1/6=", " 62q13", "3/6", Focus::ResultDen, "4", "21 ", "1/2"},
+        {"1/3+1/6=", " 62q13", "3/6", Focus::ResultDen, "\b-", "21 ", "1/2"},
+        {"5*3/3=", " 315", "15/3", Focus::ResultNum, "7", "15 ", "5"},  // 5 * 3/3 over 3, then 5/1
+        {"5*3/3=", " 315", "15/3", Focus::ResultDen, "\b", "15 ", "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.task) + (c.box == Focus::ResultNum ? " numerator " : " denominator ") + c.keys);
+        FractionFixture f;
+        f.tutor.setStepCells(makeStepCells(f.tutor));
+        f.start(c.task);
+        f.window.type(c.work);
+        const Board& b = f.tutor.board;
+        ASSERT_EQ(b.result.num.text + "/" + b.result.den.text, c.shown);
+        const long errors = f.tutor.ErrCalc + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrBrackets;
+        const Focus back = f.window.focus;
+        f.window.focus = Focus{c.box, 'B', 1, false};
+        f.window.type(c.keys);
+        EXPECT_EQ(b.result.num.text + "/" + b.result.den.text, c.shown);
+        EXPECT_EQ(f.tutor.ErrCalc + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrBrackets, errors);
+        f.window.focus = back;
+        f.window.type(c.rest);
+        EXPECT_EQ(f.tutor.worksheet.line(2), c.result);
+    }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct Case {
     const char* hint;
     bool layOut;
     bool write;
+    bool afterOperator = false;  // an operator of row B before cell k
 };
 
 // What a member's tables decide for each case; `edge` adds cell 1's
@@ -53,6 +54,7 @@ void expectCases(const Case (&cases)[N], std::span<const EdgeExtra> edge) {
             s.finalStep = edge[i].finalStep;
         }
         if (c.power) s.groupPower[*c.power] = true;
+        s.afterOperator = c.afterOperator;
         s.negative = c.negative;
         std::optional<Kind> opener;
         if (c.key == U'{') opener = Curly;
@@ -92,6 +94,11 @@ TEST(ResultStart, Table) {
         {"pair, negative in { with ( : round dropped", true, "{(", "{", ")", true, {}, 0, 4, "", true, false},
         {"pair, negative in [, space: ouvre crochet", true, "[", "", "]", true, {}, U' ', 0, "", false, false},
         {"pair, negative in [ typed", true, "[", "[", "]", true, {}, 0, 5, "", true, false},
+        // A group round the pair with a power keeps its opener: a lone "{"
+        // is no start state, the "[" typed after it completes one.
+        {"pair, negative in {[(, [ with a power, { typed", true, "{[(", "{", ")", true, Square, U' ', 0, "", false, false},
+        {"pair, negative in {[(, [ with a power, [ completes", true, "{[(", "{", ")", true, Square, U'[', 4, "", true,
+         true},
         // Runs.
         {"run, no bracket, space", false, "", "", "", false, {}, U' ', 10, "", true, false},
         {"run in {, typed, swallowed: positive", false, "{", "{", "", false, {}, 0, 4,
@@ -104,6 +111,12 @@ TEST(ResultStart, Table) {
         {"run in (, negative, space: ouvre ronde", false, "(", "", "", true, {}, U' ', 14,
          "Résultat négatif, ouvre ronde", false, false},
         {"run in {[, both typed", false, "{[", "{[", "", false, {}, U' ', 2, "", true, false},
+        // A negative result after an operator, row A without brackets there:
+        // its own round bracket first (it was laid out bare: 2/5+-17/15).
+        {"run after an operator, negative, space", false, "", "", "", true, {}, U' ', 0, "Résultat négatif, ouvre ronde",
+         false, false, true},
+        {"run after an operator, negative: ( completes", false, "", "", "", true, {}, U'(', 10, "", true, true, true},
+        {"run after an operator, positive, space", false, "", "", "", false, {}, U' ', 10, "", true, false, true},
     };
     expectCases(cases, {});
 }

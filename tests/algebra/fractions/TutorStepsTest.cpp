@@ -336,5 +336,82 @@ TEST(TutorSteps, EqualsRefusedByTheGuardKeepsTheResultSign) {
     }
 }
 
+// Keys a pupil meets within minutes leave the step to finish: a wrong digit
+// refused at the start of a run with a group power, then Backspace back over
+// the operator (its erase left the run's group exponent owed, and no
+// operator was taken anywhere again); a product in a square group with a
+// power, whose "[" must be typed (the lone "{" laid the result out without
+// it); a fraction the task wrote unreduced, raised to 1, given in lowest
+// terms as its copy is.
+TEST(TutorSteps, KeysAfterRefusalsAndPowersStillFinishTheStep) {
+    struct Case {
+        const char* task;
+        const char* keys;
+        int line;  // the worksheet line then written
+        const char* written;
+    } cases[] = {
+        {"(1-1/3)*(4+1)^2=", " 33w12ed3\b\bed5c^2 ", 2, "2/3*(5)^2="},
+        {"(1-1/3)*(4+1)^2=", " 33w12ed5c^2 ", 2, "2/3*(5)^2="},
+        {"{[(-7/6)*(11)]^0-12}-[11]=", "as6-77x^0w12zws11x ", 2, "{[-77/6]^0-12}-[11]="},
+        {"6^1/9=", "69 ", 2, "2/3"},
+        {"(6^1/9)=", "69 ", 2, "2/3"},
+        {"6/9=", "69 ", 2, "2/3"},
+        // A power in cell 1 under a "[" that stays: its value waits for the "["
+        // (taken first, the row could never be finished).
+        {"[6^2/4:(0/6+1/4)+0/11]=", "3s36166rd06qd14cq011x ", 2, "[36/16:(0/6+1/4)+0/11]="},
+        // A second division in the step: its product goes into the result
+        // boxes the first one's accepted product had turned yellow.
+        {"8:11-(-7/10):8=", " 81e111118w d-710e1880-7c ", 2, "8/11-(-7/80)="},
+        // A negative sum of fractions after an operator: in its round bracket.
+        {"{2^1/5+1/5-4/3}=", "a25q d153-20-17cz ", 2, "{2/5+(-17/15)}="},
+        {"{2^1/5+1/5-4/3}=", "a25q  153d153-20-17cz ", 2, "{2/5+(-17/15)}="},
+        // A fraction after a power in a curly group: a copy.
+        {"{2^2/3+1/5}=", "a49q15z ", 2, "{4/9+1/5}="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.task) + " keys " + c.keys);
+        StepTutor f(c.task);
+        f.window.type(c.keys);
+        EXPECT_EQ(f.tutor.worksheet.line(c.line), c.written);
+    }
+}
+
+// A copy the operator already followed, clicked back into: a digit that
+// makes it another number is refused as a copy error and erased, whichever
+// cell the source column has reached (it was taken: 3 became 30).
+TEST(TutorSteps, ACopyClickedBackIntoRefusesAWrongDigit) {
+    struct Case {
+        const char* task;
+        const char* before;  // typed before the click back into cell 1
+        const char* digit;
+        const char* copy;
+    } cases[] = {
+        {"3/3+(-9):(-4)=", "33q", "0", "3"},  // the pair still to type
+        {"5/7*(1/2+1/3)=", "57ed ", "3", "5"},  // the sum laid out over its bar
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.task) + " " + c.before);
+        StepTutor f(c.task);
+        f.window.type(c.before);
+        const int copyErrors = f.tutor.ErrCopy;
+        f.window.focus = Focus{Focus::RowCell, 'B', 1, false};
+        f.window.type(c.digit);
+        EXPECT_EQ(f.tutor.board.b.cell(1).number.text, c.copy);
+        EXPECT_EQ(f.tutor.ErrCopy, copyErrors + 1);
+    }
+}
+
+// A product kept in cell 2, the copy before it erased and typed again: the
+// operator after the product is taken (none was: no key finished the step).
+TEST(TutorSteps, OperatorAfterAKeptResultOnceTheCellsBeforeItAreTypedAgain) {
+    StepTutor f("9/9-(-2/5):(-9/7)+3=");
+    f.window.type("99w -25e-794514q\b");  // 14/45 kept in cell 2, its "+" taken back
+    f.window.focus = Focus{Focus::RowCell, 'B', 1, true};
+    f.window.type("\b");
+    f.window.focus = Focus{Focus::RowCell, 'B', 1, false};
+    f.window.type("\b\b99wq3 ");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "9/9-14/45+3=");
+}
+
 }  // namespace
 }  // namespace nb::alg::fractions::testing

@@ -61,6 +61,11 @@ void StepFamily::openingBrackets(Ctx& c) {
     const bool ownGroup = plain && (s.tealOp || s.blueOp || a.op.colour == Colour::Red) && s.frontA &&
                           (s.closesAfterNext & inner);
     if (!power && !copyOrRun && !ownGroup) return;
+    // The round bracket of a negative sum of fractions after an operator,
+    // row A showing none: the sum's start rules write it and lay the sum out.
+    if (c.key == U'(' && s.frontA == 0 && a.number.colour == Colour::Blue && s.sumHasFraction && s.resultNegative &&
+        !c.m.first() && !s.typed)
+        return;
     if (!power && finalStepFree(c)) return;
     if (c.m.hasRight()) {
         s.expNextRound = !A(k + 1).exp[ExpRound].empty();

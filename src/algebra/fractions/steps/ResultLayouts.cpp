@@ -122,6 +122,7 @@ bool StepFamily::resultOpeners(Ctx& c) {
     s.groupPower = {st_.curlyGroupPower, st_.squareGroupPower, st_.roundGroupPower};
     s.negative = b_.flags.ResultNegative;
     s.finalStep = finalStepFree(c);
+    s.afterOperator = !c.m.first() && a.number.colour == Colour::Blue;
     const bool product = a.number.colour == Colour::Red;
     const bool own = c.m.ownResultHints();
     const std::optional<Kind> opener = c.key == U'{'   ? std::optional<Kind>(Curly)

@@ -60,17 +60,18 @@ constexpr StartRow kSumRows[] = {
 };
 
 constexpr std::string_view kPositive = "Résultat positif, appuyez espace";
+constexpr std::string_view kNegativeRound = "Résultat négatif, ouvre ronde";
 constexpr std::array<Lab, 3> kNone{_, _, _};
 
 constexpr StartHint kProductHints[] = {
     {{H, E, E}, kNone, Curly, Curly, kNone, kNone, kPositive, "Résultat négatif, ouvre accolade"},
     {{S, H, E}, kNone, Square, Square, kNone, {E, _, _}, kPositive, "Résultat négatif, ouvre crochet"},
-    {{S, S, _}, {_, _, E}, Round, Round, kNone, {E, E, _}, kPositive, "Résultat négatif, ouvre ronde"},
+    {{S, S, _}, {_, _, E}, Round, Round, kNone, {E, E, _}, kPositive, kNegativeRound},
 };
 constexpr StartHint kSumHints[] = {
     {{H, E, E}, kNone, Curly, Curly, kNone, kNone, kPositive, "Résultat négatif, ouvre accolade"},
     {{S, H, E}, kNone, Square, Square, kNone, kNone, kPositive, "Résultat négatif, ouvre crochet"},
-    {{S, S, H}, {_, _, E}, Round, Round, {E, E, _}, kNone, kPositive, "Résultat négatif, ouvre ronde"},
+    {{S, S, H}, {_, _, E}, Round, Round, {E, E, _}, kNone, kPositive, kNegativeRound},
 };
 
 // Cell 1: a lone "{" before a pair whose curly group closes at the pair
@@ -96,7 +97,7 @@ constexpr StartHint kEdgeProductHints[] = {
 constexpr StartHint kEdgeSumHints[] = {
     kSumHints[0],
     kSumHints[1],
-    {{S, S, _}, {_, _, E}, Round, Round, {E, E, H}, kNone, kPositive, "Résultat négatif, ouvre ronde"},
+    {{S, S, _}, {_, _, E}, Round, Round, {E, E, H}, kNone, kPositive, kNegativeRound},
 };
 
 bool labOk(Lab l, bool held, bool heldB) {
@@ -139,6 +140,11 @@ std::span<const StartHint> edgeProductStartHints() { return kEdgeProductHints; }
 std::span<const StartHint> edgeSumStartHints() { return kEdgeSumHints; }
 
 int matchStart(std::span<const StartRow> rows, const StartSituation& s) {
+    // A group round the operation keeps its power after it, and so its
+    // opener: no start state lays the result out while row B lacks it (the
+    // opener could not be typed once the layout is open).
+    for (Kind kind : {Curly, Square, Round})
+        if (s.a[kind] && s.groupPower[kind] && !s.b[kind]) return 0;
     for (const StartRow& r : rows) {
         if (!labelsOk(r.a, r.b, s) || !flagsOk(r.flags, s.groupPower[r.power], s.negative)) continue;
         const bool afterK = s.closeK[r.closeKind], afterNext = s.closeNext[r.closeKind];
@@ -152,6 +158,20 @@ int matchStart(std::span<const StartRow> rows, const StartSituation& s) {
 StartDecision decideResultStart(std::span<const StartRow> rows, std::span<const StartHint> hints,
                                 const StartSituation& s, const Kind* opener, bool swallowed, bool space) {
     StartDecision d;
+    // A negative result right after an operator, with no bracket of row A
+    // round it, stands in its own round bracket (2/5+(-17/15)): the layout
+    // waits for "(", which opens it.
+    if (s.negative && s.afterOperator && !s.finalStep && !s.a[Curly] && !s.a[Square] && !s.a[Round] && !s.b[Round]) {
+        if (opener && *opener == Round) {
+            StartSituation with = s;
+            with.b[Round] = true;
+            d.row = matchStart(rows, with);
+            d.write = d.layOut = d.row != 0;
+        } else if (swallowed || space) {
+            d.hint = kNegativeRound;
+        }
+        return d;
+    }
     d.row = matchStart(rows, s);
     if (d.row == 0) {
         // A bracket key may complete a start state: written, it opens the layout.

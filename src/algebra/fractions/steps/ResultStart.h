@@ -63,6 +63,9 @@ struct StartSituation {
     // Cell 1 in the expression's last step: with no start state met, the
     // hints are still given and the layout opens.
     bool finalStep = false;
+    // A run's result with an operator of row B before it (not the row's
+    // first cell); a pair's rows judge its own sign and brackets.
+    bool afterOperator = false;
 };
 
 struct StartDecision {

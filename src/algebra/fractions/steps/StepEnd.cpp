@@ -131,10 +131,12 @@ bool StepFamily::finalResult(Ctx& c) {
     }
     Cell b1 = B(1);
     if (!guarded(judgeResult<ExactArithmetic>(rowAToString(b_.a), finalLine(b1)))) return true;
-    // The copy of a lone fraction is given as its value in lowest terms.
+    // The final result is given as its value in lowest terms, whatever
+    // typed it: the copy of a lone fraction, the power of a fraction the
+    // task wrote unreduced (6^1/9 is 2/3, as 6/9 is).
     const auto num = valueOf(b1.number.text);
     const auto den = b1.denVisible ? valueOf(b1.den.text) : std::optional<std::int64_t>(1);
-    if (lone && num && den)
+    if (num && den)
         if (const auto q = Rational::make(*num, *den))
             if (const auto r = q->reduced(); r && r->den != *den) {
                 b1.number.text = toText(r->num);

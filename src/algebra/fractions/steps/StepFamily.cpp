@@ -432,6 +432,15 @@ void StepFamily::operatorKeys(Ctx& c) {
             // be typed, and its digits come before any closer it owes.
             f.ResultAccepted = false;
             focusNum(j + 1);
+            if (resultKept(j + 1)) {
+                // A result kept there (the earlier cells typed again) is
+                // already accepted: its operator goes under the last column
+                // it stands for, as after a Backspace back to it.
+                int next = j + 2;
+                while (next <= kWidth && !B(next).visible) ++next;
+                setSource(next - 1);
+                f.ResultAccepted = true;
+            }
         }
         if (d.refused) {
             char32_t dropped = 0;

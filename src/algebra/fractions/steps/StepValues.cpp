@@ -251,6 +251,13 @@ void StepFamily::ordinaryNumerator(int k) {
             }
             if (st_.powerResult) apply(k, false, checkRunningValue(bText(), *st_.powerResult, Variant::Power), k, true);
         }
+    } else if (bText().empty() && a.number.colour == Colour::Blue && opBefore(b_.a, k).colour != Colour::Blue &&
+               !st_.groupExponent.empty()) {
+        // The run's first number taken back (a refused digit erased, a
+        // Backspace): the exponent of the group it closed is owed no more, and
+        // no operator elsewhere in the row waits for it.
+        st_.groupExponent.clear();
+        f.GroupExponentPending = false;
     } else if (!bText().empty() && !isLoneSign(bText())) {
         const std::string& t = bText();
         if ((t.size() > 1 && isLoneSign(t.substr(1, 1))) || (t.size() > 2 && isLoneSign(t.substr(2, 1)))) {
@@ -279,13 +286,16 @@ void StepFamily::ordinaryNumerator(int k) {
             }
         }
     }
-    // The copy of a teal number.
-    if (host_.sourceColumn() == k && a.number.colour == Colour::Teal && !bText().empty() && !isLoneSign(bText())) {
+    // The copy of a teal number, judged in whatever order its cell is
+    // reached (a click back into a copy the operator already followed);
+    // accepted only as the number the source column is at.
+    const bool source = host_.sourceColumn() == k;
+    if (a.number.colour == Colour::Teal && !bText().empty() && !isLoneSign(bText())) {
         const CheckOutcome o = checkRunningCopy(bText(), a.number.text);
         if (o.refused()) {
-            f.UsedColumn[idx(k)] = false;
+            if (source) f.UsedColumn[idx(k)] = false;
             refuseTyped(k, false, *o.refusal);
-        } else if (o.accept) {
+        } else if (o.accept && source) {
             f.ResultAccepted = true;
             f.UsedColumn[idx(k)] = true;
         }
@@ -567,6 +577,8 @@ void StepFamily::invertedPairComplete(int k) {
     for (int j : {l, k}) B(j).numberBg = B(j).denBg = Background::Yellow;
     ResultBoxes& r = b_.result;
     r.numVisible = r.denVisible = true;
+    // Open again for this product: no longer the yellow of one accepted before.
+    r.numBg = r.denBg = Background::Window;
     hint(l, " Résultats", nb::ui::clRed);
     r.num.text.clear();
     r.den.text.clear();
