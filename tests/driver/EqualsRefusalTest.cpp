@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
 #include "ProgramRun.h"
@@ -91,37 +90,6 @@ protected:
     static void SetUpTestSuite() { startInPicturesFolder(); }
 
     int count(const std::string& counter) { return std::atoi(text(counter).c_str()); }
-
-    // "B1 6q|click B2|B2 12" as script lines; the last cell named is returned.
-    static std::string script(const Tutor& t, const std::string& keys, std::string& lastCell) {
-        std::string lines;
-        std::size_t from = 0;
-        while (from < keys.size()) {
-            auto to = keys.find('|', from);
-            if (to == std::string::npos) to = keys.size();
-            const std::string part = keys.substr(from, to - from);
-            from = to + 1;
-            if (part.rfind("click ", 0) == 0) {
-                lines += std::string("click ") + t.cells + part.substr(6) + "\n";
-                continue;
-            }
-            const auto blank = part.find(' ');
-            lastCell = part.substr(0, blank);
-            if (blank != std::string::npos)
-                lines += std::string("type ") + t.cells + lastCell + " " + part.substr(blank + 1) + "\n";
-        }
-        return lines;
-    }
-    // The spoken lines of the output that say something.
-    static std::vector<std::string> said(const std::string& output) {
-        std::vector<std::string> lines;
-        std::istringstream in(output);
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("speech: ", 0) == 0 && line.find("\" \"") == std::string::npos &&
-                line.find("ReadAloud \" \"") == std::string::npos)
-                lines.push_back(line);
-        return lines;
-    }
 };
 
 TEST_P(EqualsRefusal, IsSaidCountedAsTheGuardCountsAndThePupilGoesOn) {
@@ -130,7 +98,7 @@ TEST_P(EqualsRefusal, IsSaidCountedAsTheGuardCountsAndThePupilGoesOn) {
     app.setMainForm(program->mainWindow());
     run(std::string(t.open) + "\nsettext MainForm.Memo " + c.task + "\n" + t.answer + "\n");
     std::string cell;
-    run(script(t, c.keys, cell) + "wait\n");
+    run(cellScript(t.cells, c.keys, cell) + "wait\n");
     const int calc = count(t.calc), copy = count(t.copy);
     const std::string sheet = text(t.worksheet);
 
@@ -142,7 +110,7 @@ TEST_P(EqualsRefusal, IsSaidCountedAsTheGuardCountsAndThePupilGoesOn) {
     EXPECT_EQ(text(t.worksheet), sheet) << "no step is taken";
 
     if (std::string(c.goOn).empty()) return;
-    run(script(t, c.goOn, cell));
+    run(cellScript(t.cells, c.goOn, cell));
     EXPECT_NE(text(t.worksheet).find(c.taken), std::string::npos) << text(t.worksheet);
 }
 

@@ -1,0 +1,83 @@
+// Keys a pupil may type into a step through the whole program, in any cell
+// and any order, over the algebra tutors: each case types its keys, checks
+// what was said meanwhile (the refusals only), then types the keys that
+// finish the step and finds the right row in the worksheet. A key that
+// reached a row it has no place in, or a state no key leads out of, leaves
+// the step unfinished.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ProgramRun.h"
+
+namespace nb::driver {
+namespace {
+
+struct Tutor {
+    const char* open;       // the script lines that open it
+    const char* answer;     // "Reponds"
+    const char* cells;      // a step cell's name without its row and column
+    const char* worksheet;  // the worksheet
+};
+
+const Tutor kInteger{"show Form7", "press Form7.RispondiTuAlg", "Form7.Ed", "Form7.RichEspresL"};
+const Tutor kPositive{"click Numbrel.PosNumbContr", "press Form8.FRispondiTuAlg", "Form8.FEd", "Form8.FRichEspresL"};
+const Tutor kSigned{"click Numbrel.RationalNumb", "press Form8.FRispondiTuAlg", "Form8.REd", "Form8.FRichEspresL"};
+const Tutor kPower{"press RationalNumbPot", "press FormPt.FRispondiTuAlg", "FormPt.REd", "FormPt.PtRichEspresL"};
+
+struct Case {
+    const char* name;
+    const Tutor* tutor;
+    const char* task;
+    // Cells and keys as cellScript takes them: "B1 6q|click B5|B5 59".
+    const char* keys;
+    const char* said;      // the refusals spoken meanwhile, "|" between them
+    const char* goOn;      // the keys that then finish the step
+    const char* taken;     // the worksheet's lines from row A on
+};
+
+const Case kCases[] = {
+    // A number typed past the row above's last number: each digit is refused
+    // where it is typed, any other key there does nothing, and the row keeps
+    // only what the step asks for.
+    {"SignedPastTheRow", &kSigned, "2*3+1=", "B1 6q|click B5|B5 59(q{BS}",
+     "Noncopiesdessus |Noncopiesdessus ", "click B3|B3 1{SPACE}", "2*3+1=\\r\\n6+1="},
+    {"PositivePastTheRow", &kPositive, "2+3*4=", "B1 2q|click B4|B4 59{BS}",
+     "Noncopiesdessus |Noncopiesdessus ", "click B2|B2 12{SPACE}", "2+3*4=\\r\\n2+12="},
+    {"IntegerPastTheRow", &kInteger, "{[(2+3)*4]-5}:3=", "B1 as5e|B3 4xw|click B8|B8 7",
+     "Noncopiesdessus ", "click B4|B4 5zr|B5 3{SPACE}", "{[(2+3)*4]-5}:3=\\r\\n{[5*4]-5}:3="},
+    // A row other than the one in work: the row below it, and a row done.
+    {"IntegerRowBelow", &kInteger, "2*3+1=", "B1 6q|click C3|C3 7q",
+     "Noncopiesdessus ", "click B3|B3 1{SPACE}", "2*3+1=\\r\\n6+1="},
+    {"IntegerRowDone", &kInteger, "2*3+4*5=", "B1 6q|B3 20{SPACE}|click B1|B1 {BS}5q|click B2|B2 4",
+     "Noncopiesdessus |Noncopiesdessus ", "click C1|C1 26{SPACE}", "2*3+4*5=\\r\\n6+20=\\r\\n26"},
+};
+
+class StepKeys : public ::testing::TestWithParam<Case>, protected ProgramRun {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
+
+TEST_P(StepKeys, TheRightStepStillGoesThrough) {
+    const Case& c = GetParam();
+    const Tutor& t = *c.tutor;
+    app.setMainForm(program->mainWindow());
+    run(std::string(t.open) + "\nsettext MainForm.Memo " + c.task + "\n" + t.answer + "\n");
+    std::string cell;
+    const std::string output = run(cellScript(t.cells, c.keys, cell) + "wait\n");
+    std::string spoken;
+    for (const std::string& line : said(output)) {
+        const auto from = line.find('"');
+        spoken += (spoken.empty() ? "" : "|") + line.substr(from + 1, line.size() - from - 2);
+    }
+    EXPECT_EQ(spoken, c.said) << output;
+    run(cellScript(t.cells, c.goOn, cell));
+    EXPECT_NE(text(t.worksheet).find(std::string("\\r\\n") + c.taken), std::string::npos) << text(t.worksheet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutors, StepKeys, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace nb::driver
