@@ -52,6 +52,10 @@ const Case kCases[] = {
      "Noncopiesdessus ", "click B3|B3 1{SPACE}", "2*3+1=\\r\\n6+1="},
     {"IntegerRowDone", &kInteger, "2*3+4*5=", "B1 6q|B3 20{SPACE}|click B1|B1 {BS}5q|click B2|B2 4",
      "Noncopiesdessus |Noncopiesdessus ", "click C1|C1 26{SPACE}", "2*3+4*5=\\r\\n6+20=\\r\\n26"},
+    // The Backspace a tutor sends after a refused digit takes back that digit
+    // alone, not the exponent copied before it.
+    {"PowerDigitAfterACopiedExponent", &kPower, "2*3+4^2=", "B1 {6}q|B3 {4}2{7}", "Noncopiesdessus ",
+     "B3 {SPACE}", "2*3+4^2=\\r\\n6+4^2="},
 };
 
 class StepKeys : public ::testing::TestWithParam<Case>, protected ProgramRun {

@@ -585,19 +585,11 @@ bool keyPastTheRow(StepHost& host, StepValues& v, const Row& above, int k, char3
 void StepChecker::refuse(const std::string& key, ErrorKind kind) { refuseKey(host_, v_, key, kind); }
 
 void eraseRefused(StepHost& host, StepValues& v) {
-    ++v.erasing;
+    v.erasing.sent();
     host.sendKey(kVkBack);
 }
 
-bool erasingBackspace(StepValues& v, char32_t key) {
-    if (key != kBackspace) {
-        v.erasing = 0;
-        return false;
-    }
-    if (v.erasing == 0) return false;
-    --v.erasing;
-    return true;
-}
+bool erasingBackspace(StepValues& v, char32_t key) { return v.erasing.arriving(key); }
 
 void refuseKey(StepHost& host, StepValues& v, const std::string& key, ErrorKind kind) {
     v.keyRefused = true;
