@@ -56,6 +56,10 @@ const Case kCases[] = {
     // alone, not the exponent copied before it.
     {"PowerDigitAfterACopiedExponent", &kPower, "2*3+4^2=", "B1 {6}q|B3 {4}2{7}", "Noncopiesdessus ",
      "B3 {SPACE}", "2*3+4^2=\\r\\n6+4^2="},
+    // A negative pair's result in its own round bracket inside a curly one:
+    // ")" closes the own bracket and is not told the curly one is missing.
+    {"SignedOwnRoundBeforeTheCurly", &kSigned, "{(-6):6}-(0)=", "B1 ad-1c", "", "B1 }w|B3 d0c{SPACE}",
+     "{(-6):6}-(0)=\\r\\n{(-1)}-(0)="},
 };
 
 class StepKeys : public ::testing::TestWithParam<Case>, protected ProgramRun {

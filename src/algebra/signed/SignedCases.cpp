@@ -438,10 +438,13 @@ constexpr CloseRule kCloseRules[] = {
              x.skip = 1;
          }
      }},
-    // (once written by the rule before, the curly bracket is no longer missing)
+    // (once written by the rule before, the curly bracket is no longer missing;
+    // nor is it while the key just closed or was refused for the result's own
+    // round bracket, which comes first: {(-6):6} gives {(-1)})
     {"R19", CloseRule::AfterNegativePair,
      [](C& x) {
-         if (bo(x, Curly, x.k) && ac(x, Curly, x.k + 1) && !bc(x, Curly, x.k + 1) && !bc(x, Curly, x.k))
+         if (bo(x, Curly, x.k) && ac(x, Curly, x.k + 1) && !bc(x, Curly, x.k + 1) && !bc(x, Curly, x.k) &&
+             !x.roundClosedNow)
              deny(x, "Close curly ");
      }},
     {"R20", CloseRule::AfterNegativePair, [](C& x) { noPlaceAfter(x, Curly); }},
