@@ -60,6 +60,26 @@ const Case kCases[] = {
     // ")" closes the own bracket and is not told the curly one is missing.
     {"SignedOwnRoundBeforeTheCurly", &kSigned, "{(-6):6}-(0)=", "B1 ad-1c", "", "B1 }w|B3 d0c{SPACE}",
      "{(-6):6}-(0)=\\r\\n{(-1)}-(0)="},
+    // A number alone in its brackets inside the group worked: the innermost
+    // bracket in front of the first number goes with the operation, the
+    // others stay round the result and are closed after it, innermost first;
+    // an operator before them is refused.
+    {"PositiveLoneNumberStartsARun", &kPositive, "{[9]-0}+7=", "B1 9|B1 a9q", "Ouvreaccolade |Fermeracc ",
+     "B1 }q|B3 7{SPACE}", "{[9]-0}+7=\\r\\n{9}+7="},
+    {"PositiveLoneNumberInTwoBracketsStartsARun", &kPositive, "10-{[(7)]-1}=", "B1 10w|B2 as6x", "",
+     "B2 z{SPACE}", "10-{[(7)]-1}=\\r\\n10-{[6]}="},
+    {"SignedLoneNumberInTwoBracketsStartsARun", &kSigned, "10-{[(7)]-1}=", "B1 10w|B2 as6x", "", "B2 z{SPACE}",
+     "10-{[(7)]-1}=\\r\\n10-{[6]}="},
+    {"PositiveLoneNumbersInAPair", &kPositive, "{(9)*(1)}+2=", "B1 9|B1 a9z", "Ouvreaccolade ",
+     "B1 q|B3 2{SPACE}", "{(9)*(1)}+2=\\r\\n{9}+2="},
+    {"SignedLoneNumbersInAPair", &kSigned, "{(9)*(1)}+2=", "B1 9|B1 a9z", "Ouvreaccolade ", "B1 q|B3 2{SPACE}",
+     "{(9)*(1)}+2=\\r\\n{9}+2="},
+    {"SignedLoneNumbersInAPairAfterACopy", &kSigned, "2+{(9)*(1)}=", "B1 2q|B2 a9z", "", "B2 {SPACE}",
+     "2+{(9)*(1)}=\\r\\n2+{9}="},
+    {"SignedPairInItsOwnGroup", &kSigned, "{(2*3)}+1=", "B1 a6q|B1 z", "Fermeracc ", "B1 q|B3 1{SPACE}",
+     "{(2*3)}+1=\\r\\n{6}+1="},
+    {"SignedPairInASquareInACurly", &kSigned, "{2*[(3)*(1)]}+1=", "B1 a2e|B2 s3xz", "", "B2 q|B4 1{SPACE}",
+     "{2*[(3)*(1)]}+1=\\r\\n{2*[3]}+1="},
 };
 
 class StepKeys : public ::testing::TestWithParam<Case>, protected ProgramRun {

@@ -284,18 +284,31 @@ void StepChecker::closingAfterRun(KeyCtx& c) {
         return;
     const bool square = v_.keys.means(Sym::CloseSquare, c.key);
     const bool curly = v_.keys.means(Sym::CloseCurly, c.key);
-    if (alg::checkClosingBracket(host_, v_, c.X, c.W, square, curly)) c.key = 0;
+    if (alg::checkClosingBracket(host_, v_, c.X, c.W, c.m.k, square, curly)) c.key = 0;
 }
 
-bool checkClosingBracket(StepHost& host, StepValues& v, Row& X, const Row& W, bool squarePressed, bool curlyPressed) {
+bool checkClosingBracket(StepHost& host, StepValues& v, Row& X, const Row& W, int from, bool squarePressed,
+                         bool curlyPressed) {
     v.closingBracketMissing = false;
     const int col = v.sourceColumn;
     if (col < 2 || col > W.width()) return false;
     // A run that ends beyond the row's last column has its brackets after the last cell.
     Cell& closer = X.cell(std::min(col, X.width()));
     const OpenFlags open = v.openIn(X.letter);
+    // Due after the sum: a bracket the row above closes where the run ends,
+    // and one the sum kept in front of it that the row above closes within
+    // the run (the square bracket of 10-{[(7)]-1}, whose round one goes with
+    // the run: 10-{[6]}), innermost first.
+    auto due = [&](Kind kind) {
+        if (!open[kind] || !closer.close[kind].empty()) return false;
+        if (W.cell(col).closes(kind)) return true;
+        if (!X.has(from) || !X.cell(from).opens(kind)) return false;
+        for (int j = from; j < col; ++j)
+            if (W.cell(j).closes(kind)) return true;
+        return false;
+    };
     bool squareWritten = false;
-    if (open.square && W.cell(col).closes(Square) && closer.close[Square].empty()) {
+    if (due(Square)) {
         if (squarePressed) {
             closer.close[Square].text = "]";
             squareWritten = true;
@@ -306,7 +319,7 @@ bool checkClosingBracket(StepHost& host, StepValues& v, Row& X, const Row& W, bo
     }
     // A "]" just written comes before the "}" of the same column: that one is
     // typed with the next key, so it is not an error yet.
-    if (open.curly && W.cell(col).closes(Curly) && closer.close[Curly].empty()) {
+    if (due(Curly)) {
         if (curlyPressed) {
             closer.close[Curly].text = "}";
         } else if (!squareWritten) {
@@ -334,7 +347,20 @@ void StepChecker::closingOfFirstCell(KeyCtx& c) {
         if (!open[kind] || !closesWithinNumber(kind) || !v_.keys.means(closeSym(kind), c.key)) continue;
         c.key = static_cast<char32_t>(closeChar(kind));
         c.cell().close[kind].text = std::string(1, closeChar(kind));
+        return;
     }
+    // An operator or "=" while such a bracket is still to be closed would
+    // leave a row no "=" can take ({9+7= from {[9]-0}+7=): the bracket is asked for.
+    const bool opOrEquals = v_.keys.means(Sym::Plus, c.key) || v_.keys.means(Sym::Minus, c.key) ||
+                            v_.keys.means(Sym::Times, c.key) || v_.keys.means(Sym::Divide, c.key) ||
+                            v_.keys.means(Sym::Equals, c.key) || c.key == U'/';
+    if (!opOrEquals) return;
+    for (Kind kind : kKindsInnermostFirst)
+        if (open[kind] && closesWithinNumber(kind) && !c.cell().closes(kind)) {
+            refuse(closeMessage(kind), ErrorKind::Brackets);
+            c.key = 0;
+            return;
+        }
 }
 
 // The operator goes after the source column, which after a pair or a run is

@@ -63,10 +63,12 @@ void applyBracketCases(std::span<const BracketCase> cases, const Member& m, cons
 // which then says nothing more of it; returns it as the case leaves it.
 bool applyBracketCase(const BracketCase& bc, const CaseSituation& st, Cell& cell, char32_t& key, StepHost& host,
                       StepValues& values, bool refused);
-// The "]" and "}" that row W closes after the source column, written into step
-// row X when the key just typed is that bracket, else refused ("Close square ",
-// "Close curly "). Only the key pressed counts. Returns ClosingBracketMissing.
-bool checkClosingBracket(StepHost& host, StepValues& values, Row& X, const Row& W, bool squarePressed,
+// The "]" and "}" due after the sum typed in column `from` of step row X: those
+// row W closes after the source column, and those the sum kept in front of it
+// that row W closes within the run. Each is written into step row X when the
+// key just typed is that bracket, else refused ("Close square ", "Close curly
+// "). Only the key pressed counts. Returns ClosingBracketMissing.
+bool checkClosingBracket(StepHost& host, StepValues& values, Row& X, const Row& W, int from, bool squarePressed,
                          bool curlyPressed);
 
 // The value checks of a step cell, one character at a time, for numbers of at
