@@ -13,29 +13,11 @@
 namespace nb::driver {
 namespace {
 
-struct Tutor {
-    const char* open;       // the script lines that open it
-    const char* answer;     // "Reponds"
-    const char* cells;      // a step cell's name without its row and column
-    const char* calc;       // the calculation errors' counter
-    const char* copy;       // the copy errors' counter
-    const char* worksheet;  // the worksheet
-};
-
-const Tutor kInteger{"show Form7", "press Form7.RispondiTuAlg", "Form7.Ed", "Form7.NmErrClc", "Form7.NmErrCop",
-                     "Form7.RichEspresL"};
-const Tutor kSigned{"click Numbrel.RationalNumb", "click Form8.FRispondiTuAlg", "Form8.REd", "Form8.FNmErrClc",
-                    "Form8.FNmErrCop", "Form8.FRichEspresL"};
-const Tutor kPower{"press RationalNumbPot", "press FormPt.FRispondiTuAlg", "FormPt.REd", "FormPt.FNmErrClc",
-                   "FormPt.FNmErrCop", "FormPt.PtRichEspresL"};
-const Tutor kFraction{"press Numbrel.BitBtn1", "press FormPotFr.FRispondiTuAlg", "FormPotFr.REd",
-                      "FormPotFr.FNmErrClc", "FormPotFr.FNmErrCop", "FormPotFr.PtFrRichEspresL"};
-
 enum class Counted { Calculation, Copy };
 
 struct Case {
     const char* name;
-    const Tutor* tutor;
+    const DrivenTutor* tutor;
     const char* task;
     // Cell and keys, "|" between them: "B1 6q|B3 4" types 6q into cell B1,
     // then 4 into B3 ("click B2" clicks a cell). The "=" (the space bar)
@@ -94,7 +76,7 @@ protected:
 
 TEST_P(EqualsRefusal, IsSaidCountedAsTheGuardCountsAndThePupilGoesOn) {
     const Case& c = GetParam();
-    const Tutor& t = *c.tutor;
+    const DrivenTutor& t = *c.tutor;
     app.setMainForm(program->mainWindow());
     run(std::string(t.open) + "\nsettext MainForm.Memo " + c.task + "\n" + t.answer + "\n");
     std::string cell;
@@ -121,14 +103,14 @@ INSTANTIATE_TEST_SUITE_P(Tutors, EqualsRefusal, ::testing::ValuesIn(kCases),
 // "Efface tous": the result is neither said nor counted a second time.
 TEST_F(EqualsRefusal, AfterTheTasksLastResultDoesNothing) {
     struct Done {
-        const Tutor* tutor;
+        const DrivenTutor* tutor;
         const char* result;  // typed into B1, "=" last
         const char* done;    // the counter of expressions worked
     };
     for (const Done& d : {Done{&kInteger, "5{SPACE}", "Form7.EsprSvolte"},
                           Done{&kSigned, "5{SPACE}", "Form8.FEsprSvolte"},
                           Done{&kPower, "{5}{SPACE}", "FormPt.FEsprSvolte"}}) {
-        const Tutor& t = *d.tutor;
+        const DrivenTutor& t = *d.tutor;
         app.setMainForm(program->mainWindow());
         run(std::string(t.open) + "\nsettext MainForm.Memo 2+3=\n" + t.answer + "\n");
         run(std::string("type ") + t.cells + "B1 " + d.result + "\n");

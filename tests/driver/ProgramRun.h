@@ -49,6 +49,27 @@ protected:
     }
 };
 
+// An algebra tutor as the driver reaches it.
+struct DrivenTutor {
+    const char* open;       // the script lines that open it
+    const char* answer;     // "Reponds"
+    const char* cells;      // a step cell's name without its row and column
+    const char* calc;       // the calculation errors' counter
+    const char* copy;       // the copy errors' counter
+    const char* worksheet;  // the worksheet
+};
+
+inline const DrivenTutor kInteger{"show Form7",        "press Form7.RispondiTuAlg", "Form7.Ed",
+                                  "Form7.NmErrClc",    "Form7.NmErrCop",            "Form7.RichEspresL"};
+inline const DrivenTutor kPositive{"click Numbrel.PosNumbContr", "press Form8.FRispondiTuAlg", "Form8.FEd",
+                                   "Form8.FNmErrClc",            "Form8.FNmErrCop",            "Form8.FRichEspresL"};
+inline const DrivenTutor kSigned{"click Numbrel.RationalNumb", "click Form8.FRispondiTuAlg", "Form8.REd",
+                                 "Form8.FNmErrClc",            "Form8.FNmErrCop",            "Form8.FRichEspresL"};
+inline const DrivenTutor kPower{"press RationalNumbPot", "press FormPt.FRispondiTuAlg", "FormPt.REd",
+                                "FormPt.FNmErrClc",      "FormPt.FNmErrCop",            "FormPt.PtRichEspresL"};
+inline const DrivenTutor kFraction{"press Numbrel.BitBtn1", "press FormPotFr.FRispondiTuAlg", "FormPotFr.REd",
+                                   "FormPotFr.FNmErrClc",   "FormPotFr.FNmErrCop",            "FormPotFr.PtFrRichEspresL"};
+
 // Cells and keys as script lines: "B1 6q|click B2|B2 12" types 6q into cell
 // B1, clicks B2, then types 12 into B2, each cell named `cells` + "B1". The
 // last cell typed into is returned in `lastCell`.

@@ -14,21 +14,9 @@
 namespace nb::driver {
 namespace {
 
-struct Tutor {
-    const char* open;       // the script lines that open it
-    const char* answer;     // "Reponds"
-    const char* cells;      // a step cell's name without its row and column
-    const char* worksheet;  // the worksheet
-};
-
-const Tutor kInteger{"show Form7", "press Form7.RispondiTuAlg", "Form7.Ed", "Form7.RichEspresL"};
-const Tutor kPositive{"click Numbrel.PosNumbContr", "press Form8.FRispondiTuAlg", "Form8.FEd", "Form8.FRichEspresL"};
-const Tutor kSigned{"click Numbrel.RationalNumb", "press Form8.FRispondiTuAlg", "Form8.REd", "Form8.FRichEspresL"};
-const Tutor kPower{"press RationalNumbPot", "press FormPt.FRispondiTuAlg", "FormPt.REd", "FormPt.PtRichEspresL"};
-
 struct Case {
     const char* name;
-    const Tutor* tutor;
+    const DrivenTutor* tutor;
     const char* task;
     // Cells and keys as cellScript takes them: "B1 6q|click B5|B5 59".
     const char* keys;
@@ -89,7 +77,7 @@ protected:
 
 TEST_P(StepKeys, TheRightStepStillGoesThrough) {
     const Case& c = GetParam();
-    const Tutor& t = *c.tutor;
+    const DrivenTutor& t = *c.tutor;
     app.setMainForm(program->mainWindow());
     run(std::string(t.open) + "\nsettext MainForm.Memo " + c.task + "\n" + t.answer + "\n");
     std::string cell;
