@@ -56,6 +56,8 @@ const Case kCases[] = {
      "B1 }q|B3 7{SPACE}", "{[9]-0}+7=\\r\\n{9}+7="},
     {"PositiveLoneNumberInTwoBracketsStartsARun", &kPositive, "10-{[(7)]-1}=", "B1 10w|B2 as6x", "",
      "B2 z{SPACE}", "10-{[(7)]-1}=\\r\\n10-{[6]}="},
+    {"IntegerLoneNumberInTwoBracketsStartsARun", &kInteger, "10-{[(7)]-1}=", "B1 10w|B2 as6x", "", "B2 z{SPACE}",
+     "10-{[(7)]-1}=\\r\\n10-{[6]}="},
     {"SignedLoneNumberInTwoBracketsStartsARun", &kSigned, "10-{[(7)]-1}=", "B1 10w|B2 as6x", "", "B2 z{SPACE}",
      "10-{[(7)]-1}=\\r\\n10-{[6]}="},
     {"PositiveLoneNumbersInAPair", &kPositive, "{(9)*(1)}+2=", "B1 9|B1 a9z", "Ouvreaccolade ",

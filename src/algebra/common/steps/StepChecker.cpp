@@ -287,6 +287,16 @@ void StepChecker::closingAfterRun(KeyCtx& c) {
     if (alg::checkClosingBracket(host_, v_, c.X, c.W, c.m.k, square, curly)) c.key = 0;
 }
 
+bool runCloserDue(const Row& X, const Row& W, int from, int end, Kind kind, OpenFlags open) {
+    const Cell& closer = X.cell(std::min(end, X.width()));
+    if (!open[kind] || !closer.close[kind].empty()) return false;
+    if (W.cell(end).closes(kind)) return true;
+    if (!X.has(from) || !X.cell(from).opens(kind)) return false;
+    for (int j = from; j < end; ++j)
+        if (W.cell(j).closes(kind)) return true;
+    return false;
+}
+
 bool checkClosingBracket(StepHost& host, StepValues& v, Row& X, const Row& W, int from, bool squarePressed,
                          bool curlyPressed) {
     v.closingBracketMissing = false;
@@ -295,18 +305,7 @@ bool checkClosingBracket(StepHost& host, StepValues& v, Row& X, const Row& W, in
     // A run that ends beyond the row's last column has its brackets after the last cell.
     Cell& closer = X.cell(std::min(col, X.width()));
     const OpenFlags open = v.openIn(X.letter);
-    // Due after the sum: a bracket the row above closes where the run ends,
-    // and one the sum kept in front of it that the row above closes within
-    // the run (the square bracket of 10-{[(7)]-1}, whose round one goes with
-    // the run: 10-{[6]}), innermost first.
-    auto due = [&](Kind kind) {
-        if (!open[kind] || !closer.close[kind].empty()) return false;
-        if (W.cell(col).closes(kind)) return true;
-        if (!X.has(from) || !X.cell(from).opens(kind)) return false;
-        for (int j = from; j < col; ++j)
-            if (W.cell(j).closes(kind)) return true;
-        return false;
-    };
+    auto due = [&](Kind kind) { return runCloserDue(X, W, from, col, kind, open); };
     bool squareWritten = false;
     if (due(Square)) {
         if (squarePressed) {

@@ -63,6 +63,12 @@ void applyBracketCases(std::span<const BracketCase> cases, const Member& m, cons
 // which then says nothing more of it; returns it as the case leaves it.
 bool applyBracketCase(const BracketCase& bc, const CaseSituation& st, Cell& cell, char32_t& key, StepHost& host,
                       StepValues& values, bool refused);
+// Whether a closing bracket of this kind is due after the sum of a run typed
+// in column `from` of step row X, the run ending in column `end` of row W and
+// `open` the brackets open in X: one row W closes where the run ends, or one
+// the sum kept in front of it that row W closes within the run (the square
+// bracket of 10-{[(7)]-1}, whose round one goes with the run: 10-{[6]}).
+bool runCloserDue(const Row& X, const Row& W, int from, int end, Kind kind, OpenFlags open);
 // The "]" and "}" due after the sum typed in column `from` of step row X: those
 // row W closes after the source column, and those the sum kept in front of it
 // that row W closes within the run. Each is written into step row X when the
