@@ -94,6 +94,26 @@ TEST_P(StepKeys, TheRightStepStillGoesThrough) {
     EXPECT_NE(text(t.worksheet).find(std::string("\\r\\n") + c.taken), std::string::npos) << text(t.worksheet);
 }
 
+// Once the task's last result is given, a digit into a cell no step takes
+// any more is neither said nor counted: the task's totals are final.
+TEST_F(StepKeys, AfterTheTasksLastResultNothingIsCounted) {
+    struct Done {
+        const DrivenTutor* tutor;
+        const char* stray;  // a cell outside every step, clicked and typed into
+    };
+    for (const Done& d : {Done{&kInteger, "C3"}, Done{&kPositive, "B5"}, Done{&kSigned, "B5"}}) {
+        const DrivenTutor& t = *d.tutor;
+        app.setMainForm(program->mainWindow());
+        run(std::string(t.open) + "\nsettext MainForm.Memo 2+3=\n" + t.answer + "\n");
+        run(std::string("type ") + t.cells + "B1 5{SPACE}\n");
+        const std::string copy = text(t.copy);
+        std::string cell;
+        const std::string output = run(cellScript(t.cells, std::string("click ") + d.stray + "|" + d.stray + " 7", cell));
+        EXPECT_TRUE(said(output).empty()) << t.open << output;
+        EXPECT_EQ(text(t.copy), copy) << t.open;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tutors, StepKeys, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 

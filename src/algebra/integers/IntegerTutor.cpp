@@ -126,9 +126,9 @@ void IntegerTutor::keyPress(char letter, int k, char32_t& key) {
     } else if (stepRow(letter)) {
         // Only the row in work takes keys, the one under the last row ended:
         // a key into a row already done, or into one further down, never
-        // reaches it. Once the task is over nothing more is counted.
+        // reaches it. With no expression under way nothing is counted.
         if (!ended(row(static_cast<char>(letter - 1))) || ended(row(letter))) {
-            if (taskEnded) key = 0;
+            if (taskEnded || !ended(row('A'))) key = 0;
             else refuseStrayKey(*this, v, key);
             return;
         }

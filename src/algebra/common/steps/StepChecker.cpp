@@ -603,7 +603,9 @@ void refuseStrayKey(StepHost& host, StepValues& v, char32_t& key) {
 
 bool keyPastTheRow(StepHost& host, StepValues& v, const Row& above, int k, char32_t& key) {
     if (!pastTheRow(above, k)) return false;
-    refuseStrayKey(host, v, key);
+    // With no expression above there is no step to count a fault in.
+    if (pastTheRow(above, 1)) key = 0;
+    else refuseStrayKey(host, v, key);
     return true;
 }
 

@@ -119,8 +119,9 @@ bool pastTheRow(const Row& above, int k);
 // step leaves empty, and any other key (a bracket, an operator, "=",
 // Backspace) does nothing.
 void refuseStrayKey(StepHost& host, StepValues& values, char32_t& key);
-// The same for a key into column k past the row above's last number; returns
-// whether the key was one.
+// The same for a key into column k past the row above's last number (any key
+// does nothing while the row above holds no expression); returns whether the
+// key was one.
 bool keyPastTheRow(StepHost& host, StepValues& values, const Row& above, int k, char32_t& key);
 // Whether a closing bracket of this kind is due after a number typed under
 // `above`: a copy (`next` null) or the result of the pair `above`, `next`.
