@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
 #include "ProgramRun.h"
@@ -14,29 +13,11 @@
 namespace nb::driver {
 namespace {
 
-struct Tutor {
-    const char* open;       // the script lines that open it
-    const char* answer;     // "Reponds"
-    const char* cells;      // a step cell's name without its row and column
-    const char* calc;       // the calculation errors' counter
-    const char* copy;       // the copy errors' counter
-    const char* worksheet;  // the worksheet
-};
-
-const Tutor kInteger{"show Form7", "press Form7.RispondiTuAlg", "Form7.Ed", "Form7.NmErrClc", "Form7.NmErrCop",
-                     "Form7.RichEspresL"};
-const Tutor kSigned{"click Numbrel.RationalNumb", "click Form8.FRispondiTuAlg", "Form8.REd", "Form8.FNmErrClc",
-                    "Form8.FNmErrCop", "Form8.FRichEspresL"};
-const Tutor kPower{"press RationalNumbPot", "press FormPt.FRispondiTuAlg", "FormPt.REd", "FormPt.FNmErrClc",
-                   "FormPt.FNmErrCop", "FormPt.PtRichEspresL"};
-const Tutor kFraction{"press Numbrel.BitBtn1", "press FormPotFr.FRispondiTuAlg", "FormPotFr.REd",
-                      "FormPotFr.FNmErrClc", "FormPotFr.FNmErrCop", "FormPotFr.PtFrRichEspresL"};
-
 enum class Counted { Calculation, Copy };
 
 struct Case {
     const char* name;
-    const Tutor* tutor;
+    const DrivenTutor* tutor;
     const char* task;
     // Cell and keys, "|" between them: "B1 6q|B3 4" types 6q into cell B1,
     // then 4 into B3 ("click B2" clicks a cell). The "=" (the space bar)
@@ -91,46 +72,15 @@ protected:
     static void SetUpTestSuite() { startInPicturesFolder(); }
 
     int count(const std::string& counter) { return std::atoi(text(counter).c_str()); }
-
-    // "B1 6q|click B2|B2 12" as script lines; the last cell named is returned.
-    static std::string script(const Tutor& t, const std::string& keys, std::string& lastCell) {
-        std::string lines;
-        std::size_t from = 0;
-        while (from < keys.size()) {
-            auto to = keys.find('|', from);
-            if (to == std::string::npos) to = keys.size();
-            const std::string part = keys.substr(from, to - from);
-            from = to + 1;
-            if (part.rfind("click ", 0) == 0) {
-                lines += std::string("click ") + t.cells + part.substr(6) + "\n";
-                continue;
-            }
-            const auto blank = part.find(' ');
-            lastCell = part.substr(0, blank);
-            if (blank != std::string::npos)
-                lines += std::string("type ") + t.cells + lastCell + " " + part.substr(blank + 1) + "\n";
-        }
-        return lines;
-    }
-    // The spoken lines of the output that say something.
-    static std::vector<std::string> said(const std::string& output) {
-        std::vector<std::string> lines;
-        std::istringstream in(output);
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("speech: ", 0) == 0 && line.find("\" \"") == std::string::npos &&
-                line.find("ReadAloud \" \"") == std::string::npos)
-                lines.push_back(line);
-        return lines;
-    }
 };
 
 TEST_P(EqualsRefusal, IsSaidCountedAsTheGuardCountsAndThePupilGoesOn) {
     const Case& c = GetParam();
-    const Tutor& t = *c.tutor;
+    const DrivenTutor& t = *c.tutor;
     app.setMainForm(program->mainWindow());
     run(std::string(t.open) + "\nsettext MainForm.Memo " + c.task + "\n" + t.answer + "\n");
     std::string cell;
-    run(script(t, c.keys, cell) + "wait\n");
+    run(cellScript(t.cells, c.keys, cell) + "wait\n");
     const int calc = count(t.calc), copy = count(t.copy);
     const std::string sheet = text(t.worksheet);
 
@@ -142,7 +92,7 @@ TEST_P(EqualsRefusal, IsSaidCountedAsTheGuardCountsAndThePupilGoesOn) {
     EXPECT_EQ(text(t.worksheet), sheet) << "no step is taken";
 
     if (std::string(c.goOn).empty()) return;
-    run(script(t, c.goOn, cell));
+    run(cellScript(t.cells, c.goOn, cell));
     EXPECT_NE(text(t.worksheet).find(c.taken), std::string::npos) << text(t.worksheet);
 }
 
@@ -153,14 +103,14 @@ INSTANTIATE_TEST_SUITE_P(Tutors, EqualsRefusal, ::testing::ValuesIn(kCases),
 // "Efface tous": the result is neither said nor counted a second time.
 TEST_F(EqualsRefusal, AfterTheTasksLastResultDoesNothing) {
     struct Done {
-        const Tutor* tutor;
+        const DrivenTutor* tutor;
         const char* result;  // typed into B1, "=" last
         const char* done;    // the counter of expressions worked
     };
     for (const Done& d : {Done{&kInteger, "5{SPACE}", "Form7.EsprSvolte"},
                           Done{&kSigned, "5{SPACE}", "Form8.FEsprSvolte"},
                           Done{&kPower, "{5}{SPACE}", "FormPt.FEsprSvolte"}}) {
-        const Tutor& t = *d.tutor;
+        const DrivenTutor& t = *d.tutor;
         app.setMainForm(program->mainWindow());
         run(std::string(t.open) + "\nsettext MainForm.Memo 2+3=\n" + t.answer + "\n");
         run(std::string("type ") + t.cells + "B1 " + d.result + "\n");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Driver.h"
 #include "app/MainMenu.h"
@@ -47,5 +48,59 @@ protected:
         return line.substr(from + 6, to - from - 6);
     }
 };
+
+// An algebra tutor as the driver reaches it.
+struct DrivenTutor {
+    const char* open;       // the script lines that open it
+    const char* answer;     // "Reponds"
+    const char* cells;      // a step cell's name without its row and column
+    const char* calc;       // the calculation errors' counter
+    const char* copy;       // the copy errors' counter
+    const char* worksheet;  // the worksheet
+};
+
+inline const DrivenTutor kInteger{"show Form7",        "press Form7.RispondiTuAlg", "Form7.Ed",
+                                  "Form7.NmErrClc",    "Form7.NmErrCop",            "Form7.RichEspresL"};
+inline const DrivenTutor kPositive{"click Numbrel.PosNumbContr", "press Form8.FRispondiTuAlg", "Form8.FEd",
+                                   "Form8.FNmErrClc",            "Form8.FNmErrCop",            "Form8.FRichEspresL"};
+inline const DrivenTutor kSigned{"click Numbrel.RationalNumb", "click Form8.FRispondiTuAlg", "Form8.REd",
+                                 "Form8.FNmErrClc",            "Form8.FNmErrCop",            "Form8.FRichEspresL"};
+inline const DrivenTutor kPower{"press RationalNumbPot", "press FormPt.FRispondiTuAlg", "FormPt.REd",
+                                "FormPt.FNmErrClc",      "FormPt.FNmErrCop",            "FormPt.PtRichEspresL"};
+inline const DrivenTutor kFraction{"press Numbrel.BitBtn1", "press FormPotFr.FRispondiTuAlg", "FormPotFr.REd",
+                                   "FormPotFr.FNmErrClc",   "FormPotFr.FNmErrCop",            "FormPotFr.PtFrRichEspresL"};
+
+// Cells and keys as script lines: "B1 6q|click B2|B2 12" types 6q into cell
+// B1, clicks B2, then types 12 into B2, each cell named `cells` + "B1". The
+// last cell typed into is returned in `lastCell`.
+inline std::string cellScript(const std::string& cells, const std::string& keys, std::string& lastCell) {
+    std::string lines;
+    std::size_t from = 0;
+    while (from < keys.size()) {
+        auto to = keys.find('|', from);
+        if (to == std::string::npos) to = keys.size();
+        const std::string part = keys.substr(from, to - from);
+        from = to + 1;
+        if (part.rfind("click ", 0) == 0) {
+            lines += "click " + cells + part.substr(6) + "\n";
+            continue;
+        }
+        const auto blank = part.find(' ');
+        lastCell = part.substr(0, blank);
+        if (blank != std::string::npos) lines += "type " + cells + lastCell + " " + part.substr(blank + 1) + "\n";
+    }
+    return lines;
+}
+
+// The spoken lines of the driver's output that say something.
+inline std::vector<std::string> said(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("speech: ", 0) == 0 && line.find("\" \"") == std::string::npos &&
+            line.find("ReadAloud \" \"") == std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
 
 }  // namespace nb::driver

@@ -86,6 +86,7 @@ void StepRow::reset() {
     accepted_ = false;
     groupExponentPending_ = false;
     roundExponentToCopy_.clear();
+    erasing_.clear();
 }
 
 const StepItem* StepRow::itemAt(int k) {
@@ -117,6 +118,11 @@ void StepRow::answer(Ctx& c, Outcome outcome, std::string_view message, ErrorKin
     t_.sayFeedback(t_.FeedbackKey);
 }
 
+void StepRow::eraseRefused() {
+    erasing_.sent();
+    t_.sendProgramKey(kVkBack);
+}
+
 void StepRow::focusAfter(int k) {
     if (!plan_) return;
     for (const StepItem& n : *plan_)
@@ -129,6 +135,9 @@ void StepRow::focusAfter(int k) {
 // ---------------------------------------------------------------- key checker
 
 void StepRow::key(int k, char32_t& key, DigitKey digit) {
+    // The Backspace sent after a refused character reaches the box alone: it
+    // takes back that character, not the exponent or closer before it.
+    if (erasing_.arriving(key)) return;
     Ctx c{memberFor(k), t_.row('A'), t_.row('B'), key, digit, nullptr, false, false, {}};
     static constexpr Section kSections[] = {
         &StepRow::entry,          &StepRow::digitAfterCloser, &StepRow::zeroToZero, &StepRow::powerSign,
@@ -690,7 +699,7 @@ void StepRow::change(int k) {
             t_.SourceColumn = k;
             t_.display.FLabFatto = std::to_string(k);
         }
-        t_.sendProgramKey(kVkBack);
+        eraseRefused();
     };
     // A sign inside the number.
     if ((t.size() > 1 && isSign(static_cast<unsigned char>(t[1]))) ||
@@ -705,7 +714,7 @@ void StepRow::change(int k) {
         const std::size_t n = t.size();
         auto copyRefusal = [&](const char* key) {
             t_.report().refuse(key, ErrorKind::Copy);
-            t_.sendProgramKey(kVkBack);
+            eraseRefused();
         };
         if (A.size() == 1 && t != A) copyRefusal(kKeyCopy);
         else if (n <= A.size() && t[n - 1] != A[n - 1]) copyRefusal(kKeyCopy);

@@ -84,6 +84,7 @@ private:
     void finalResult(Ctx& c);
     bool guarded(Ctx& c, StepVerdict v);
     void focusAfter(int k);
+    void eraseRefused();  // the refused character erased by a Backspace sent for it
 
     PowerTutor& t_;
     std::optional<std::vector<StepItem>> plan_;
@@ -91,6 +92,7 @@ private:
     bool accepted_ = false;
     bool groupExponentPending_ = false;
     std::string roundExponentToCopy_;
+    PendingErase erasing_;  // the Backspaces sent after a refused character
     bool sumReachesEnd_ = false;
     bool finalStep_ = false;
     UsedColumns used_{};

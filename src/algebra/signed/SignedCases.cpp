@@ -392,12 +392,15 @@ constexpr CloseRule kCloseRules[] = {
          map(x, Curly);
          const int k = x.k;
          if (!(!ao(x, Curly, k) && !ao(x, Curly, k + 1) && ac(x, Curly, k + 1) && !bc(x, Curly, k))) return;
-         // The result's own square bracket, where the pair's numbers stand
-         // alone in square brackets ({5+[17]*[-4]}), closes first: the curly
-         // key waits for it, and the rules after this one ask for "]".
-         const bool ownSquareOpen = bo(x, Square, k) && !bc(x, Square, k) && (squareAlone(x, k) || squareAlone(x, k + 1));
+         // A square bracket still open in row B, the result's own where the
+         // pair's numbers stand alone in square brackets ({5+[17]*[-4]}) or
+         // the pair's own that the result kept ({2*[(3)*(1)]} gives {2*[3]}),
+         // closes first: the curly key waits for it, and the rules after this
+         // one ask for "]". Written after the pair's second column, the curly
+         // bracket follows a "]" written there.
+         const bool ownSquareOpen = x.open.square;
          if (is(x, Curly) && !ownSquareOpen) {
-             put(x, Curly, k);
+             put(x, Curly, bc(x, Square, k + 1) ? k + 1 : k);
              return;
          }
          // So does the result's own round bracket, still open (the second
@@ -438,10 +441,13 @@ constexpr CloseRule kCloseRules[] = {
              x.skip = 1;
          }
      }},
-    // (once written by the rule before, the curly bracket is no longer missing)
+    // (once written by the rule before, the curly bracket is no longer missing;
+    // nor is it while the key just closed or was refused for the result's own
+    // round bracket, which comes first: {(-6):6} gives {(-1)})
     {"R19", CloseRule::AfterNegativePair,
      [](C& x) {
-         if (bo(x, Curly, x.k) && ac(x, Curly, x.k + 1) && !bc(x, Curly, x.k + 1) && !bc(x, Curly, x.k))
+         if (bo(x, Curly, x.k) && ac(x, Curly, x.k + 1) && !bc(x, Curly, x.k + 1) && !bc(x, Curly, x.k) &&
+             !x.roundClosedNow)
              deny(x, "Close curly ");
      }},
     {"R20", CloseRule::AfterNegativePair, [](C& x) { noPlaceAfter(x, Curly); }},
@@ -494,6 +500,7 @@ constexpr CloseRule kCloseRules[] = {
          map(x, Curly);
          const int k = x.k;
          if (!(ao(x, Curly, k) && ao(x, Square, k) && ac(x, Curly, k + 1) && ac(x, Square, k + 1))) return;
+         if (bc(x, Curly, k) || bc(x, Curly, k + 1)) return;  // written already
          if (is(x, Curly)) put(x, Curly, k + 1);
          else refuseKey(x.host, x.v, "Close curly ", ErrorKind::Brackets);
      }},
@@ -502,8 +509,30 @@ constexpr CloseRule kCloseRules[] = {
          map(x, Square);
          const int k = x.k;
          if (!(ao(x, Square, k) && ao(x, Round, k) && ac(x, Round, k + 1) && ac(x, Square, k + 1))) return;
+         if (bc(x, Square, k) || bc(x, Square, k + 1)) return;  // written already
          if (is(x, Square)) put(x, Square, k + 1);
          else refuseKey(x.host, x.v, "Close square ", ErrorKind::Brackets);
+     }},
+    // A result that is not negative, under a pair whose first number opens a
+    // square or curly bracket that closes after its second ({(9)*(1)} gives
+    // {9}, {(2*3)} gives {6}): the bracket row B kept in front of the result
+    // is closed after it, once the brackets inside it are; another key is
+    // refused, as the row could not be completed without it.
+    {"N3", CloseRule::AfterPositivePair,
+     [](C& x) {
+         const int k = x.k;
+         for (Kind kd : {Square, Curly}) {
+             map(x, kd);
+             if (!(ao(x, kd, k) && !ac(x, kd, k) && ac(x, kd, k + 1) && !ao(x, kd, k + 1) && bo(x, kd, k) &&
+                   !bc(x, kd, k) && !bc(x, kd, k + 1)))
+                 continue;
+             const bool innerOpen = (bo(x, Round, k) && !bc(x, Round, k)) ||
+                                    (kd == Curly && bo(x, Square, k) && !bc(x, Square, k));
+             if (innerOpen || x.key == 0 || x.roundClosedNow || x.v.keyRefused) return;
+             if (is(x, kd)) take(x, kd, k);
+             else refuseNow(x, closeMessage(kd));
+             return;
+         }
      }},
     // After a complete copy, innermost first, each missing closer named: only
     // of a bracket row B has open (a lone number's bracket the opening rules
@@ -552,7 +581,7 @@ constexpr CloseRule kCloseRules[] = {
          if (bc(x, Square, x.k) || bc(x, Round, x.k) || !x.negative || !x.open.square || is(x, Square) || x.key == 0)
              return;
          x.closingChecked = true;
-         if (checkClosingBracket(x.host, x.v, x.B, x.A, false, is(x, Curly))) x.key = 0;
+         if (checkClosingBracket(x.host, x.v, x.B, x.A, x.k, false, is(x, Curly))) x.key = 0;
      }},
     {"B4", CloseRule::AfterRun,
      [](C& x) {
@@ -561,7 +590,7 @@ constexpr CloseRule kCloseRules[] = {
              is(x, Curly) || x.key == 0 || bo(x, Square, x.k))
              return;
          x.closingChecked = true;
-         if (checkClosingBracket(x.host, x.v, x.B, x.A, is(x, Square), false)) x.key = 0;
+         if (checkClosingBracket(x.host, x.v, x.B, x.A, x.k, is(x, Square), false)) x.key = 0;
      }},
     // Only the key just typed counts as the bracket to write.
     {"B5", CloseRule::AfterRun,
@@ -569,7 +598,7 @@ constexpr CloseRule kCloseRules[] = {
          if (is(x, Round) || x.open.round || !(x.open.curly || x.open.square)) return;
          map(x, Square);
          map(x, Curly);
-         if (!x.closingChecked) checkClosingBracket(x.host, x.v, x.B, x.A, is(x, Square), is(x, Curly));
+         if (!x.closingChecked) checkClosingBracket(x.host, x.v, x.B, x.A, x.k, is(x, Square), is(x, Curly));
          if (x.v.closingBracketMissing) x.key = 0;
      }},
 };

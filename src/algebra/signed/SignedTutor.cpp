@@ -117,6 +117,11 @@ void SignedTutor::keyPress(char letter, int k, char32_t& key) {
         key = 0;
         return;
     }
+    // ... and a key past the result's row counts nothing either.
+    if (taskEnded && pastTheRow(row('A'), k)) {
+        key = 0;
+        return;
+    }
     if (positive()) posChecker_->keyPress('B', k, key);
     else negChecker_->keyPress(k, key);
     followStepLine(StepLine, row('B'), key, numberBox(k),

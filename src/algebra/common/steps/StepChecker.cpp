@@ -121,6 +121,7 @@ struct StepChecker::KeyCtx {
 // ---------------------------------------------------------------- key handler
 
 void StepChecker::keyPress(char row, int k, char32_t& key) {
+    if (keyPastTheRow(host_, v_, t_.row(static_cast<char>(row - 1)), k, key)) return;
     // A bracket round a single number inside a group of its kind is read as
     // the marker reads it: as none, the number one of the group's.
     const Row above = withoutEnclosedSingles(t_.row(static_cast<char>(row - 1)));
@@ -283,18 +284,30 @@ void StepChecker::closingAfterRun(KeyCtx& c) {
         return;
     const bool square = v_.keys.means(Sym::CloseSquare, c.key);
     const bool curly = v_.keys.means(Sym::CloseCurly, c.key);
-    if (alg::checkClosingBracket(host_, v_, c.X, c.W, square, curly)) c.key = 0;
+    if (alg::checkClosingBracket(host_, v_, c.X, c.W, c.m.k, square, curly)) c.key = 0;
 }
 
-bool checkClosingBracket(StepHost& host, StepValues& v, Row& X, const Row& W, bool squarePressed, bool curlyPressed) {
+bool runCloserDue(const Row& X, const Row& W, int from, int end, Kind kind, OpenFlags open) {
+    const Cell& closer = X.cell(std::min(end, X.width()));
+    if (!open[kind] || !closer.close[kind].empty()) return false;
+    if (W.cell(end).closes(kind)) return true;
+    if (!X.has(from) || !X.cell(from).opens(kind)) return false;
+    for (int j = from; j < end; ++j)
+        if (W.cell(j).closes(kind)) return true;
+    return false;
+}
+
+bool checkClosingBracket(StepHost& host, StepValues& v, Row& X, const Row& W, int from, bool squarePressed,
+                         bool curlyPressed) {
     v.closingBracketMissing = false;
     const int col = v.sourceColumn;
     if (col < 2 || col > W.width()) return false;
     // A run that ends beyond the row's last column has its brackets after the last cell.
     Cell& closer = X.cell(std::min(col, X.width()));
     const OpenFlags open = v.openIn(X.letter);
+    auto due = [&](Kind kind) { return runCloserDue(X, W, from, col, kind, open); };
     bool squareWritten = false;
-    if (open.square && W.cell(col).closes(Square) && closer.close[Square].empty()) {
+    if (due(Square)) {
         if (squarePressed) {
             closer.close[Square].text = "]";
             squareWritten = true;
@@ -305,7 +318,7 @@ bool checkClosingBracket(StepHost& host, StepValues& v, Row& X, const Row& W, bo
     }
     // A "]" just written comes before the "}" of the same column: that one is
     // typed with the next key, so it is not an error yet.
-    if (open.curly && W.cell(col).closes(Curly) && closer.close[Curly].empty()) {
+    if (due(Curly)) {
         if (curlyPressed) {
             closer.close[Curly].text = "}";
         } else if (!squareWritten) {
@@ -333,7 +346,20 @@ void StepChecker::closingOfFirstCell(KeyCtx& c) {
         if (!open[kind] || !closesWithinNumber(kind) || !v_.keys.means(closeSym(kind), c.key)) continue;
         c.key = static_cast<char32_t>(closeChar(kind));
         c.cell().close[kind].text = std::string(1, closeChar(kind));
+        return;
     }
+    // An operator or "=" while such a bracket is still to be closed would
+    // leave a row no "=" can take ({9+7= from {[9]-0}+7=): the bracket is asked for.
+    const bool opOrEquals = v_.keys.means(Sym::Plus, c.key) || v_.keys.means(Sym::Minus, c.key) ||
+                            v_.keys.means(Sym::Times, c.key) || v_.keys.means(Sym::Divide, c.key) ||
+                            v_.keys.means(Sym::Equals, c.key) || c.key == U'/';
+    if (!opOrEquals) return;
+    for (Kind kind : kKindsInnermostFirst)
+        if (open[kind] && closesWithinNumber(kind) && !c.cell().closes(kind)) {
+            refuse(closeMessage(kind), ErrorKind::Brackets);
+            c.key = 0;
+            return;
+        }
 }
 
 // The operator goes after the source column, which after a pair or a run is
@@ -564,22 +590,33 @@ void refuseInEmptyColumn(StepHost& host, StepValues& v) {
     eraseRefused(host, v);
 }
 
+bool pastTheRow(const Row& above, int k) {
+    for (int j = k; j <= above.width(); ++j)
+        if (!above.cell(j).number.empty()) return false;
+    return true;
+}
+
+void refuseStrayKey(StepHost& host, StepValues& v, char32_t& key) {
+    if (isDigit(key)) refuseKey(host, v, "No, copy above ", ErrorKind::Copy);
+    key = 0;
+}
+
+bool keyPastTheRow(StepHost& host, StepValues& v, const Row& above, int k, char32_t& key) {
+    if (!pastTheRow(above, k)) return false;
+    // With no expression above there is no step to count a fault in.
+    if (pastTheRow(above, 1)) key = 0;
+    else refuseStrayKey(host, v, key);
+    return true;
+}
+
 void StepChecker::refuse(const std::string& key, ErrorKind kind) { refuseKey(host_, v_, key, kind); }
 
 void eraseRefused(StepHost& host, StepValues& v) {
-    ++v.erasing;
+    v.erasing.sent();
     host.sendKey(kVkBack);
 }
 
-bool erasingBackspace(StepValues& v, char32_t key) {
-    if (key != kBackspace) {
-        v.erasing = 0;
-        return false;
-    }
-    if (v.erasing == 0) return false;
-    --v.erasing;
-    return true;
-}
+bool erasingBackspace(StepValues& v, char32_t key) { return v.erasing.arriving(key); }
 
 void refuseKey(StepHost& host, StepValues& v, const std::string& key, ErrorKind kind) {
     v.keyRefused = true;

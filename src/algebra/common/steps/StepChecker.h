@@ -63,10 +63,18 @@ void applyBracketCases(std::span<const BracketCase> cases, const Member& m, cons
 // which then says nothing more of it; returns it as the case leaves it.
 bool applyBracketCase(const BracketCase& bc, const CaseSituation& st, Cell& cell, char32_t& key, StepHost& host,
                       StepValues& values, bool refused);
-// The "]" and "}" that row W closes after the source column, written into step
-// row X when the key just typed is that bracket, else refused ("Close square ",
-// "Close curly "). Only the key pressed counts. Returns ClosingBracketMissing.
-bool checkClosingBracket(StepHost& host, StepValues& values, Row& X, const Row& W, bool squarePressed,
+// Whether a closing bracket of this kind is due after the sum of a run typed
+// in column `from` of step row X, the run ending in column `end` of row W and
+// `open` the brackets open in X: one row W closes where the run ends, or one
+// the sum kept in front of it that row W closes within the run (the square
+// bracket of 10-{[(7)]-1}, whose round one goes with the run: 10-{[6]}).
+bool runCloserDue(const Row& X, const Row& W, int from, int end, Kind kind, OpenFlags open);
+// The "]" and "}" due after the sum typed in column `from` of step row X: those
+// row W closes after the source column, and those the sum kept in front of it
+// that row W closes within the run. Each is written into step row X when the
+// key just typed is that bracket, else refused ("Close square ", "Close curly
+// "). Only the key pressed counts. Returns ClosingBracketMissing.
+bool checkClosingBracket(StepHost& host, StepValues& values, Row& X, const Row& W, int from, bool squarePressed,
                          bool curlyPressed);
 
 // The value checks of a step cell, one character at a time, for numbers of at
@@ -101,6 +109,20 @@ bool takesNumber(const Row& above, int column);
 // fault and erased at once, so that the row keeps only what the step asks for
 // and the pupil's Backspace never has to reach past it.
 void refuseInEmptyColumn(StepHost& host, StepValues& values);
+// Whether column k of a step under `above` lies past the row above's last
+// number: no cell of it from k on holds one. Such a column is no part of the
+// step, whatever the marker left in its labels.
+bool pastTheRow(const Row& above, int k);
+// A key into a cell that is no part of the step in work (past the row above's
+// last number, or in a step row other than the one in work) never reaches the
+// row: a digit is refused there and then as a copy fault, as in a column the
+// step leaves empty, and any other key (a bracket, an operator, "=",
+// Backspace) does nothing.
+void refuseStrayKey(StepHost& host, StepValues& values, char32_t& key);
+// The same for a key into column k past the row above's last number (any key
+// does nothing while the row above holds no expression); returns whether the
+// key was one.
+bool keyPastTheRow(StepHost& host, StepValues& values, const Row& above, int k, char32_t& key);
 // Whether a closing bracket of this kind is due after a number typed under
 // `above`: a copy (`next` null) or the result of the pair `above`, `next`.
 // `typed` is the cell typed, whose opening brackets tell what the step kept.

@@ -80,6 +80,29 @@ private:
     int k_ = 0;
 };
 
+// The Backspaces a tutor sent to erase a refused character that have not
+// arrived yet. Unlike the pupil's, each takes back that character only: not
+// an exponent, the operator or the brackets after the cell.
+class PendingErase {
+public:
+    void sent() { ++pending_; }
+    void clear() { pending_ = 0; }
+    // Whether `key` is such a Backspace arriving. A key that is not Backspace
+    // finds none pending.
+    bool arriving(char32_t key) {
+        if (key != 8) {
+            pending_ = 0;
+            return false;
+        }
+        if (pending_ == 0) return false;
+        --pending_;
+        return true;
+    }
+
+private:
+    int pending_ = 0;
+};
+
 // Values shared by the handlers of every step-row cell and the window.
 struct StepValues {
     KeyMap keys;
@@ -98,14 +121,12 @@ struct StepValues {
     std::array<std::string, 9> rowText{};       // the expression string last written for each row
     PartialLine partial;
     JudgedCell judged;                          // the cell the values above were worked out for
-    // Backspaces sent to erase a refused character that have not arrived yet:
-    // each erases that character and nothing else.
-    int erasing = 0;
+    PendingErase erasing;
 
     // What a new expression starts from ("Efface tous"): nothing typed, nothing open.
     void clearSteps() {
         judged.forget();
-        erasing = 0;
+        erasing.clear();
         sourceColumn = 1;
         redPairMarked = relaying = resultAccepted = closingBracketMissing = rowComplete = false;
         expectedValue = 0;

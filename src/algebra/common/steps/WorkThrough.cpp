@@ -122,7 +122,7 @@ std::optional<Step> nextStep(const Row& marked, bool redPairMarked, char row) {
         } else if (term == Term::Run) {
             Cell& closer = X.cell(std::min(end, X.width()));
             for (Kind k : {Square, Curly})
-                if (openIn(X)[k] && W.cell(end).closes(k) && closer.close[k].empty()) close(closer, k);
+                if (runCloserDue(X, W, j, end, k, openIn(X))) close(closer, k);
         } else {
             const Cell* next = term == Term::Pair ? &W.cell(end) : nullptr;
             for (Kind k : kKindsInnermostFirst) {

@@ -136,11 +136,13 @@ const Typed kFaults[] = {
     {"LoneNumberInACurlyGroupB", 'B', "{(6)*[(3)+5]+4}*4-6=", "{6*[8]+4}*4-6=", "{6*[8]+4}*4-6=", true},
     {"LoneNumberInACurlyGroupE", 'E', "{(6)*[(3)+5]+4}*4-6=", "{6*[8]+4}*4-6=", "{6*[8]+4}*4-6=", true},
     // Backspace over the operator written after a pair's empty second column
-    // goes back to the pair's result, which keeps its source column: the ")"
-    // and the operator typed there are taken
+    // goes back to the pair's result, which keeps its source column: the
+    // operator typed there is taken
     {"BackspaceOverAPairsOperatorB", 'B', "2*3+4=", "6+\b+4=", "6+4=", true},
     {"BackspaceOverAPairsOperatorF", 'F', "2*3+4=", "6+\b+4=", "6+4=", true},
-    {"BackspaceOverAPairsOperatorBeforeItsCloserB", 'B', "(9)*19+0=", "(171+\b)+0=", "(171)+0=", true},
+    // an operator before the closer the pair's result keeps is refused, the
+    // closer named; then both are taken
+    {"OperatorBeforeAPairsCloserB", 'B', "(9)*19+0=", "(171+)+0=", "(171)+0=", true, "Close round "},
     // 8: the "{(" cases in every later row
     {"CurlyRoundC", 'C', "{(2+3)*4}:2=", "{5*4}:2=", "{5*4}:2=", true},
     {"CurlyRoundF", 'F', "{(2+3)*4}:2=", "{5*4}:2=", "{5*4}:2=", true},

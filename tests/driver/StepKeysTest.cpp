@@ -1,0 +1,121 @@
+// Keys a pupil may type into a step through the whole program, in any cell
+// and any order, over the algebra tutors: each case types its keys, checks
+// what was said meanwhile (the refusals only), then types the keys that
+// finish the step and finds the right row in the worksheet. A key that
+// reached a row it has no place in, or a state no key leads out of, leaves
+// the step unfinished.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ProgramRun.h"
+
+namespace nb::driver {
+namespace {
+
+struct Case {
+    const char* name;
+    const DrivenTutor* tutor;
+    const char* task;
+    // Cells and keys as cellScript takes them: "B1 6q|click B5|B5 59".
+    const char* keys;
+    const char* said;      // the refusals spoken meanwhile, "|" between them
+    const char* goOn;      // the keys that then finish the step
+    const char* taken;     // the worksheet's lines from row A on
+};
+
+const Case kCases[] = {
+    // A number typed past the row above's last number: each digit is refused
+    // where it is typed, any other key there does nothing, and the row keeps
+    // only what the step asks for.
+    {"SignedPastTheRow", &kSigned, "2*3+1=", "B1 6q|click B5|B5 59(q{BS}",
+     "Noncopiesdessus |Noncopiesdessus ", "click B3|B3 1{SPACE}", "2*3+1=\\r\\n6+1="},
+    {"PositivePastTheRow", &kPositive, "2+3*4=", "B1 2q|click B4|B4 59{BS}",
+     "Noncopiesdessus |Noncopiesdessus ", "click B2|B2 12{SPACE}", "2+3*4=\\r\\n2+12="},
+    {"IntegerPastTheRow", &kInteger, "{[(2+3)*4]-5}:3=", "B1 as5e|B3 4xw|click B8|B8 7",
+     "Noncopiesdessus ", "click B4|B4 5zr|B5 3{SPACE}", "{[(2+3)*4]-5}:3=\\r\\n{[5*4]-5}:3="},
+    // A row other than the one in work: the row below it, and a row done.
+    {"IntegerRowBelow", &kInteger, "2*3+1=", "B1 6q|click C3|C3 7q",
+     "Noncopiesdessus ", "click B3|B3 1{SPACE}", "2*3+1=\\r\\n6+1="},
+    {"IntegerRowDone", &kInteger, "2*3+4*5=", "B1 6q|B3 20{SPACE}|click B1|B1 {BS}5q|click B2|B2 4",
+     "Noncopiesdessus |Noncopiesdessus ", "click C1|C1 26{SPACE}", "2*3+4*5=\\r\\n6+20=\\r\\n26"},
+    // The Backspace a tutor sends after a refused digit takes back that digit
+    // alone, not the exponent copied before it.
+    {"PowerDigitAfterACopiedExponent", &kPower, "2*3+4^2=", "B1 {6}q|B3 {4}2{7}", "Noncopiesdessus ",
+     "B3 {SPACE}", "2*3+4^2=\\r\\n6+4^2="},
+    // A negative pair's result in its own round bracket inside a curly one:
+    // ")" closes the own bracket and is not told the curly one is missing.
+    {"SignedOwnRoundBeforeTheCurly", &kSigned, "{(-6):6}-(0)=", "B1 ad-1c", "", "B1 }w|B3 d0c{SPACE}",
+     "{(-6):6}-(0)=\\r\\n{(-1)}-(0)="},
+    // A number alone in its brackets inside the group worked: the innermost
+    // bracket in front of the first number goes with the operation, the
+    // others stay round the result and are closed after it, innermost first;
+    // an operator before them is refused.
+    {"PositiveLoneNumberStartsARun", &kPositive, "{[9]-0}+7=", "B1 9|B1 a9q", "Ouvreaccolade |Fermeracc ",
+     "B1 }q|B3 7{SPACE}", "{[9]-0}+7=\\r\\n{9}+7="},
+    {"PositiveLoneNumberInTwoBracketsStartsARun", &kPositive, "10-{[(7)]-1}=", "B1 10w|B2 as6x", "",
+     "B2 z{SPACE}", "10-{[(7)]-1}=\\r\\n10-{[6]}="},
+    {"IntegerLoneNumberInTwoBracketsStartsARun", &kInteger, "10-{[(7)]-1}=", "B1 10w|B2 as6x", "", "B2 z{SPACE}",
+     "10-{[(7)]-1}=\\r\\n10-{[6]}="},
+    {"SignedLoneNumberInTwoBracketsStartsARun", &kSigned, "10-{[(7)]-1}=", "B1 10w|B2 as6x", "", "B2 z{SPACE}",
+     "10-{[(7)]-1}=\\r\\n10-{[6]}="},
+    {"PositiveLoneNumbersInAPair", &kPositive, "{(9)*(1)}+2=", "B1 9|B1 a9z", "Ouvreaccolade ",
+     "B1 q|B3 2{SPACE}", "{(9)*(1)}+2=\\r\\n{9}+2="},
+    {"SignedLoneNumbersInAPair", &kSigned, "{(9)*(1)}+2=", "B1 9|B1 a9z", "Ouvreaccolade ", "B1 q|B3 2{SPACE}",
+     "{(9)*(1)}+2=\\r\\n{9}+2="},
+    {"SignedLoneNumbersInAPairAfterACopy", &kSigned, "2+{(9)*(1)}=", "B1 2q|B2 a9z", "", "B2 {SPACE}",
+     "2+{(9)*(1)}=\\r\\n2+{9}="},
+    {"SignedPairInItsOwnGroup", &kSigned, "{(2*3)}+1=", "B1 a6q|B1 z", "Fermeracc ", "B1 q|B3 1{SPACE}",
+     "{(2*3)}+1=\\r\\n{6}+1="},
+    {"SignedPairInASquareInACurly", &kSigned, "{2*[(3)*(1)]}+1=", "B1 a2e|B2 s3xz", "", "B2 q|B4 1{SPACE}",
+     "{2*[(3)*(1)]}+1=\\r\\n{2*[3]}+1="},
+};
+
+class StepKeys : public ::testing::TestWithParam<Case>, protected ProgramRun {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
+
+TEST_P(StepKeys, TheRightStepStillGoesThrough) {
+    const Case& c = GetParam();
+    const DrivenTutor& t = *c.tutor;
+    app.setMainForm(program->mainWindow());
+    run(std::string(t.open) + "\nsettext MainForm.Memo " + c.task + "\n" + t.answer + "\n");
+    std::string cell;
+    const std::string output = run(cellScript(t.cells, c.keys, cell) + "wait\n");
+    std::string spoken;
+    for (const std::string& line : said(output)) {
+        const auto from = line.find('"');
+        spoken += (spoken.empty() ? "" : "|") + line.substr(from + 1, line.size() - from - 2);
+    }
+    EXPECT_EQ(spoken, c.said) << output;
+    run(cellScript(t.cells, c.goOn, cell));
+    EXPECT_NE(text(t.worksheet).find(std::string("\\r\\n") + c.taken), std::string::npos) << text(t.worksheet);
+}
+
+// Once the task's last result is given, a digit into a cell no step takes
+// any more is neither said nor counted: the task's totals are final.
+TEST_F(StepKeys, AfterTheTasksLastResultNothingIsCounted) {
+    struct Done {
+        const DrivenTutor* tutor;
+        const char* stray;  // a cell outside every step, clicked and typed into
+    };
+    for (const Done& d : {Done{&kInteger, "C3"}, Done{&kPositive, "B5"}, Done{&kSigned, "B5"}}) {
+        const DrivenTutor& t = *d.tutor;
+        app.setMainForm(program->mainWindow());
+        run(std::string(t.open) + "\nsettext MainForm.Memo 2+3=\n" + t.answer + "\n");
+        run(std::string("type ") + t.cells + "B1 5{SPACE}\n");
+        const std::string copy = text(t.copy);
+        std::string cell;
+        const std::string output = run(cellScript(t.cells, std::string("click ") + d.stray + "|" + d.stray + " 7", cell));
+        EXPECT_TRUE(said(output).empty()) << t.open << output;
+        EXPECT_EQ(text(t.copy), copy) << t.open;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutors, StepKeys, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace nb::driver
