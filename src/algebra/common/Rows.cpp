@@ -45,18 +45,22 @@ std::string controlName(char letter, Part part, int k) {
     return {};
 }
 
-MarkedExpression markedRowString(const Row& row) {
-    ExpressionStringWriter w;
+namespace {
+MarkedExpression writeRow(const Row& row, bool keepMarks) {
+    ExpressionStringWriter w(keepMarks);
     for (const Cell& c : row.cells) {
         for (Kind k : {Curly, Square, Round}) w.bracket(c.open[k].text, openChar(k));
         w.text(c.number.text, c.number.colour != Colour::Teal);
         for (Kind k : kKindsInnermostFirst) w.bracket(c.close[k].text, closeChar(k));
         w.text(c.op.text, c.op.colour != Colour::Teal);
     }
-    return w.marked();
+    return w.take();
 }
+}  // namespace
 
-std::string rowToString(const Row& row) { return markedRowString(row).text; }
+MarkedExpression markedRowString(const Row& row) { return writeRow(row, true); }
+
+std::string rowToString(const Row& row) { return writeRow(row, false).text; }
 
 namespace {
 
