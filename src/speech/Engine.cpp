@@ -55,13 +55,12 @@ Engine::Engine(ui::Application& app, std::unique_ptr<AudioOutput> output, Option
     : app_(app),
       output_(output ? std::move(output) : std::make_unique<SilentOutput>()),
       options_(std::move(options)),
-      form_(std::make_unique<TForm1>(app)),
       core_(options_.storeSize) {
     random_ = [this](int n) { return int(rng_() % unsigned(n)); };
     SpeechCore::Hooks hooks;
     hooks.pump = [this] { app_.processMessages(); };
-    hooks.status = [this](const std::string& s) { setStatus(form_->Label1, s); };
-    hooks.status2 = [this](const std::string& s) { setStatus(form_->Label4, s); };
+    hooks.status = [this](const std::string& s) { setStatus(window().Label1, s); };
+    hooks.status2 = [this](const std::string& s) { setStatus(window().Label4, s); };
     core_.setHooks(std::move(hooks));
     if (options_.startLater)
         app_.post([this, alive = std::weak_ptr<int>(alive_)] {
@@ -77,6 +76,13 @@ Engine::~Engine() {
     if (!wavPath_.empty()) fs::remove(wavPath_, ec);
 }
 
+TForm1& Engine::window() {
+    // Made when the engine starts (or at an earlier use): a program that
+    // starts it later shows its first window without waiting for this one.
+    if (!form_) form_ = std::make_unique<TForm1>(app_);
+    return *form_;
+}
+
 void Engine::setStatus(ui::Label* l, const std::string& cpText) { l->setText(Cp1252ToUtf8(cpText)); }
 
 std::string Engine::NumberToWords(long long n) { return FrenchNumberWords(n); }
@@ -84,7 +90,7 @@ std::string Engine::NumberToWords(long long n) { return FrenchNumberWords(n); }
 void Engine::fatal(const std::string& message) {
     ready_ = false;
     const std::string text = Cp1252ToUtf8(message);
-    form_->Edit1->setText(text);
+    window().Edit1->setText(text);
     if (options_.onFatal) {
         options_.onFatal(text);
         return;
@@ -96,6 +102,7 @@ void Engine::fatal(const std::string& message) {
 // ---------------------------------------------------------------- start-up
 
 void Engine::principale() {
+    window();
     try {
         writeEngineConfig();
         readEngineConfig();
@@ -160,11 +167,10 @@ void Engine::readEngineConfig() {
 }
 
 void Engine::engineStartup() {
-    readEngineConfig();
-    form_->setCaption(TForm1::kCaption);
+    // The configuration was read once, just after it was written.
+    window().setCaption(TForm1::kCaption);
     app_.processMessages();
     core_.setSampleRate(44100);
-    readEngineConfig();
     core_.clearStore(44);
     core_.loadWavHeader(std::uint32_t(core_.store().capacity()));
     core_.setPauseUnit(10);
@@ -177,7 +183,7 @@ void Engine::engineStartup() {
     core_.setKeys(ReadDataKeys(dataFolder_ / kDataSettingsFile));
     core_.loadWordTables();
     app_.processMessages();
-    form_->hide();
+    window().hide();
     ready_ = true;
     // Missing samples are skipped when spoken; the user hears of them once.
     if (const auto missing = core_.checkData(); !missing.empty())
@@ -218,7 +224,7 @@ void Engine::playUtterance(long long doubledLength) {
     const fs::path wav = wavPath();
     {
         FileRewrite out(wav);
-        setStatus(form_->Label1, "errore nel file " + std::to_string(out.openError()));
+        setStatus(window().Label1, "errore nel file " + std::to_string(out.openError()));
         app_.processMessages();
         if (!out.openError()) {
             out.write(core_.store().header().data(), SampleStore::kHeaderSize);
@@ -226,8 +232,8 @@ void Engine::playUtterance(long long doubledLength) {
             app_.processMessages();
             // A file that could not be written is reported; the utterance is
             // still played from memory.
-            if (const int err = out.finish(); err == 0) setStatus(form_->Label1, "");
-            else setStatus(form_->Label1, "errore nel file " + std::to_string(err));
+            if (const int err = out.finish(); err == 0) setStatus(window().Label1, "");
+            else setStatus(window().Label1, "errore nel file " + std::to_string(err));
         }
     }
 
@@ -241,7 +247,7 @@ void Engine::playUtterance(long long doubledLength) {
     playing_ = true;
     output_->play(fmt, pcm, [this](PlayEnd how, std::size_t played) { stacco(how, played); });
     waitForPlayEnd();
-    setStatus(form_->Label1, "finito");
+    setStatus(window().Label1, "finito");
 }
 
 // ---------------------------------------------------------------- speaking

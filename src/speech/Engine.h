@@ -55,7 +55,7 @@ public:
     std::string NumberToWords(long long n) override;
 
     bool ready() const { return ready_; }
-    TForm1& window() { return *form_; }
+    TForm1& window();
     SpeechCore& core() { return core_; }
     AudioOutput& output() { return *output_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
@@ -95,7 +95,7 @@ private:
     ui::Application& app_;
     std::unique_ptr<AudioOutput> output_;
     Options options_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<TForm1> form_;  // made at the first use
     SpeechCore core_;
     std::filesystem::path programFolder_, dataFolder_, wavPath_, configPath_;
     std::string damage_;

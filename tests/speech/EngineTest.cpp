@@ -120,10 +120,14 @@ TEST_F(EngineFixture, AStartLeftForTheEventLoopWaitsForItAndNeverOutlivesTheEngi
     silent = out.get();
     auto e = std::make_unique<Engine>(app, std::move(out), o);
     EXPECT_FALSE(e->ready());
+    // Its hidden window is made with the start, not before the program's first window.
+    EXPECT_EQ(app.findForm("Form1"), nullptr);
     e->SpeakText("Nonsansron");  // not ready: nothing is said
     EXPECT_EQ(silent->plays(), 0);
     app.processMessages();
     ASSERT_TRUE(e->ready());
+    ASSERT_EQ(app.findForm("Form1"), &e->window());
+    EXPECT_FALSE(e->window().visible());
     e->SpeakText("Nonsansron");
     EXPECT_EQ(silent->plays(), 1);
     // An engine gone before the loop ran: its start is dropped.

@@ -8,6 +8,7 @@
 // step guard reads that to know which part of the row the step must work.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace nb::alg {
@@ -21,6 +22,9 @@ struct MarkedExpression {
 
 class ExpressionStringWriter {
 public:
+    // Without `keepMarks` only the text is written: a row read as a plain
+    // string, as most keys read it, needs no flags.
+    explicit ExpressionStringWriter(bool keepMarks = true) : keepMarks_(keepMarks) {}
     // Appends `bracket` when the label holds exactly that one character.
     // Brackets are never marked: the marker colours numbers and operators.
     void bracket(std::string_view label, char bracket) {
@@ -37,13 +41,16 @@ public:
     }
     const std::string& str() const { return out_.text; }
     const MarkedExpression& marked() const { return out_; }
+    // What was written, handed over: the writer is done.
+    MarkedExpression take() { return std::move(out_); }
 
 private:
     MarkedExpression out_;
+    bool keepMarks_;
 
     void add(std::string_view t, bool marked) {
         out_.text += t;
-        out_.marked.insert(out_.marked.end(), t.size(), marked);
+        if (keepMarks_) out_.marked.insert(out_.marked.end(), t.size(), marked);
     }
 };
 

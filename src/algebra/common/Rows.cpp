@@ -45,18 +45,22 @@ std::string controlName(char letter, Part part, int k) {
     return {};
 }
 
-MarkedExpression markedRowString(const Row& row) {
-    ExpressionStringWriter w;
+namespace {
+MarkedExpression writeRow(const Row& row, bool keepMarks) {
+    ExpressionStringWriter w(keepMarks);
     for (const Cell& c : row.cells) {
         for (Kind k : {Curly, Square, Round}) w.bracket(c.open[k].text, openChar(k));
         w.text(c.number.text, c.number.colour != Colour::Teal);
         for (Kind k : kKindsInnermostFirst) w.bracket(c.close[k].text, closeChar(k));
         w.text(c.op.text, c.op.colour != Colour::Teal);
     }
-    return w.marked();
+    return w.take();
 }
+}  // namespace
 
-std::string rowToString(const Row& row) { return markedRowString(row).text; }
+MarkedExpression markedRowString(const Row& row) { return writeRow(row, true); }
+
+std::string rowToString(const Row& row) { return writeRow(row, false).text; }
 
 namespace {
 
@@ -134,21 +138,38 @@ void layOutRow(Row& row, std::string_view line, bool signs) {
     for (Cell& c : row.cells) c.fontSize = fontSizeFor(c.number.text);
 }
 
-Row withoutEnclosedSingles(const Row& row) {
-    Row out = row;
+namespace {
+// Calls f(cell, kind) for each bracket round a single number inside a group
+// of its kind.
+template <class RowT, class F>
+void forEachEnclosedSingle(RowT& row, F f) {
     for (Kind kind : {Curly, Square, Round}) {
         bool in = false;
-        for (Cell& c : out.cells) {
+        for (auto& c : row.cells) {
             const bool alone = c.opens(kind) && c.closes(kind);
             if (alone && in) {
-                c.open[kind].text.clear();
-                c.close[kind].text.clear();
+                f(c, kind);
             } else if (!alone) {
                 if (c.opens(kind)) in = true;
                 if (c.closes(kind)) in = false;
             }
         }
     }
+}
+}  // namespace
+
+bool hasEnclosedSingles(const Row& row) {
+    bool any = false;
+    forEachEnclosedSingle(row, [&](const Cell&, Kind) { any = true; });
+    return any;
+}
+
+Row withoutEnclosedSingles(const Row& row) {
+    Row out = row;
+    forEachEnclosedSingle(out, [](Cell& c, Kind kind) {
+        c.open[kind].text.clear();
+        c.close[kind].text.clear();
+    });
     return out;
 }
 

@@ -137,6 +137,8 @@ MarkerFlags markNextOperation(Row& row);
 // kind left out: how the marker and the step rows read the brackets of a row
 // above ((2*(3)+4)*5 steps to (6+4)*5, the bracket round 3 going with its pair).
 Row withoutEnclosedSingles(const Row& row);
+// Whether withoutEnclosedSingles would take any bracket away.
+bool hasEnclosedSingles(const Row& row);
 
 struct OpenFlags {
     bool curly = false, square = false, round = false;

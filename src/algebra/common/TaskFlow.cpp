@@ -39,8 +39,12 @@ void TaskFlow::formCreate() {
     *labels_.info = texts_.startHint;
 }
 
+bool TaskFlow::followsStepLine(int line) const {
+    return !taskEnded && line >= 2 && line < static_cast<int>(worksheet.lines().size());
+}
+
 void TaskFlow::followStepLine(int line, const std::string& row) {
-    if (taskEnded || line < 2 || line >= static_cast<int>(worksheet.lines().size())) return;
+    if (!followsStepLine(line)) return;
     const std::string& shown = worksheet.lines()[static_cast<std::size_t>(line)];
     // Only a take-back rewrites the line: while every character it shows is
     // still in the row, in order, the pupil has only added to it (digits

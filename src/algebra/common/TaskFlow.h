@@ -137,14 +137,26 @@ public:
     // cell a click went back to) waits for the next operator key. A line not
     // written yet stays so.
     void followStepLine(int line, const std::string& row);
+    // Whether worksheet line `line` is one a step row follows now.
+    bool followsStepLine(int line) const;
     // The same after a key typed into a box of a step row, before the box
     // applies it: `box` is that box's text in a copy of the row, which
     // Backspace shortens; `write` gives the row's expression string.
+    // The row is read as it will be, then left as it is: no copy of it is
+    // made for each key.
     template <class StepRow, class Box, class Write>
-    void followStepLine(int line, StepRow row, char32_t key, Box box, Write write) {
+    void followStepLine(int line, StepRow& row, char32_t key, Box box, Write write) {
+        if (!followsStepLine(line)) return;
         std::string& text = box(row);
-        if (key == U'\b' && !text.empty()) text.pop_back();
-        followStepLine(line, write(row));
+        if (key != U'\b' || text.empty()) {
+            followStepLine(line, write(row));
+            return;
+        }
+        const char taken = text.back();
+        text.pop_back();
+        const std::string written = write(row);
+        text.push_back(taken);
+        followStepLine(line, written);
     }
     // The number box of cell k, as followStepLine takes a box.
     static auto numberBox(int k) {

@@ -31,8 +31,8 @@ bool Cell::holdsSomething() const {
 namespace {
 bool coloured(const Label& l) { return l.colour != Colour::Teal; }
 
-MarkedExpression writeRow(const Row& row, const FractionWriting* fractions) {
-    ExpressionStringWriter w;
+MarkedExpression writeRow(const Row& row, const FractionWriting* fractions, bool keepMarks) {
+    ExpressionStringWriter w(keepMarks);
     for (const Cell& c : row.cells) {
         for (Kind k : kOuterFirst) w.bracket(c.open[k].text, openChar(k));
         if (!fractions || !fractions->skipHiddenNumbers || c.visible) w.text(c.number.text, coloured(c.number));
@@ -48,14 +48,14 @@ MarkedExpression writeRow(const Row& row, const FractionWriting* fractions) {
         }
         w.text(c.op.text, coloured(c.op));
     }
-    return w.marked();
+    return w.take();
 }
 }  // namespace
 
-std::string rowToString(const Row& row) { return writeRow(row, nullptr).text; }
-std::string rowToString(const Row& row, const FractionWriting& rules) { return writeRow(row, &rules).text; }
-MarkedExpression markedRowString(const Row& row) { return writeRow(row, nullptr); }
-MarkedExpression markedRowString(const Row& row, const FractionWriting& rules) { return writeRow(row, &rules); }
+std::string rowToString(const Row& row) { return writeRow(row, nullptr, false).text; }
+std::string rowToString(const Row& row, const FractionWriting& rules) { return writeRow(row, &rules, false).text; }
+MarkedExpression markedRowString(const Row& row) { return writeRow(row, nullptr, true); }
+MarkedExpression markedRowString(const Row& row, const FractionWriting& rules) { return writeRow(row, &rules, true); }
 
 void layOutStep(Row& row, std::string_view line, bool fractions) {
     const std::size_t n = line.size();
@@ -127,9 +127,10 @@ void layOutStep(Row& row, std::string_view line, bool fractions) {
 }
 
 void clearRow(Row& row) {
-    for (Cell& c : row.cells) {
-        c = Cell{};
-    }
+    // Assigned from one blank cell: the boxes keep their storage, and no
+    // cell is made and dropped for each of them.
+    static const Cell blank{};
+    for (Cell& c : row.cells) c = blank;
 }
 
 void hideEmptyCells(Row& a, Row& b) {

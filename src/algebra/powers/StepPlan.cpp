@@ -200,20 +200,20 @@ bool workableToTheEnd(const Row& rowA) {
     for (int steps = 0; steps < 64; ++steps) {
         const auto plan = planStep(a);
         if (!plan || plan->empty()) return false;
-        const std::string before = rowToString(a);
-        if (isFinal(*plan)) return judgeResult<WholeArithmetic>(before, plan->front().want.number.text) == StepVerdict::Taken;
+        const MarkedExpression before = markedRowString(a);
+        if (isFinal(*plan))
+            return judgeResult<WholeArithmetic>(before.text, plan->front().want.number.text) == StepVerdict::Taken;
         Row b;
         b.letter = 'B';
         for (const StepItem& it : *plan) b.cell(it.column) = it.want;
         const std::string after = rowToString(b);
-        if (judgeMarkedStep<WholeArithmetic>(markedRowString(a), after) != StepVerdict::Taken) return false;
+        if (judgeMarkedStep<WholeArithmetic>(before, after) != StepVerdict::Taken) return false;
         Row next;
         layOutStep(next, after);
         for (int k = 1; k <= kWidth; ++k) next.cell(k).visible = a.cell(k).visible;
-        Row shown = next;
-        hideEmptyCells(next, shown);
+        hideEmptyCells(next, next);  // the row the step shows is the one checked on
         markNextOperation(next);
-        a = next;
+        a = std::move(next);
     }
     return false;
 }

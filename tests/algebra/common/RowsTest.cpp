@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -180,6 +181,29 @@ TEST(ExpressionString, IgnoresWrongBracketTextAndEmptyCells) {
     row.cell(3).close[Round].text = ")";
     row.cell(3).op.text = "=";
     EXPECT_EQ(rowToString(row), "2+3)=");
+}
+
+// A bracket round a lone number inside a group of its own kind is read as
+// none; the check for one agrees with what is taken away, so a row with one
+// is never read with it.
+TEST(EnclosedSingles, TakenAwayOnlyInsideAGroupOfTheirKind) {
+    const struct {
+        const char* line;
+        const char* read;
+    } cases[] = {
+        {"(2*(3)*4)=", "(2*3*4)="},
+        {"[2*[3]+4]:2=", "[2*3+4]:2="},
+        {"{[2]+(3)}*2=", "{[2]+(3)}*2="},  // other kinds stay
+        {"(2*3)+(4)=", "(2*3)+(4)="},      // not inside a group
+        {"2+3=", "2+3="},
+    };
+    for (const auto& c : cases) {
+        Row row = makeRow('A');
+        layOutRow(row, c.line);
+        ASSERT_EQ(rowToString(row), c.line);
+        EXPECT_EQ(rowToString(withoutEnclosedSingles(row)), c.read) << c.line;
+        EXPECT_EQ(hasEnclosedSingles(row), std::string(c.read) != c.line) << c.line;
+    }
 }
 
 TEST(Names, FollowTheWindowPattern) {

@@ -69,8 +69,16 @@ Shape shapeOf(int k, int width) {
 }  // namespace
 
 const BracketCase& Member::bracketCase(const BracketCase& family) const {
+    // Every key looks up every case of the family: the ids, a few characters
+    // each, are compared in line.
+    auto same = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    };
     for (const CaseOverride& o : cases)
-        if (o.id == family.id) return o.replacement;
+        if (same(o.id, family.id)) return o.replacement;
     return family;
 }
 

@@ -123,9 +123,12 @@ struct StepChecker::KeyCtx {
 void StepChecker::keyPress(char row, int k, char32_t& key) {
     if (keyPastTheRow(host_, v_, t_.row(static_cast<char>(row - 1)), k, key)) return;
     // A bracket round a single number inside a group of its kind is read as
-    // the marker reads it: as none, the number one of the group's.
-    const Row above = withoutEnclosedSingles(t_.row(static_cast<char>(row - 1)));
-    KeyCtx c{family_.member(row, k), t_.row(row), above, key};
+    // the marker reads it: as none, the number one of the group's. A row without such a bracket is read as
+    // it stands, not copied for each key.
+    const Row& rowAbove = t_.row(static_cast<char>(row - 1));
+    std::optional<Row> stripped;
+    if (hasEnclosedSingles(rowAbove)) stripped = withoutEnclosedSingles(rowAbove);
+    KeyCtx c{family_.member(row, k), t_.row(row), stripped ? *stripped : rowAbove, key};
     c.erasing = erasingBackspace(v_, key);
     if (v_.judged.staleFor(row, k, c.cell().number.text)) judgeAgain(c.m);
     v_.keyRefused = false;
