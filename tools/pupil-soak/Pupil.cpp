@@ -255,10 +255,14 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows) {
     return out;
 }
 
-std::string keysOf(const std::string& row) {
+std::string keysOf(const std::string& row, std::size_t from) {
     std::string k;
     for (std::size_t i = 0; i < row.size(); ++i) {
         const char c = row[i];
+        if (i < from) {
+            if (c == '^') ++i;  // the exponent key covers its digit
+            continue;
+        }
         switch (c) {
             case '{': k += 'a'; break;
             case '[': k += 's'; break;
@@ -282,6 +286,22 @@ std::string keysOf(const std::string& row) {
         }
     }
     return k;
+}
+
+bool beginsRightRow(const std::string& text, const std::vector<std::string>& rights) {
+    for (const std::string& r : rights) {
+        const std::string whole = r + "=";
+        if (whole.compare(0, text.size(), text) == 0) return true;
+    }
+    return false;
+}
+
+Named kindNamed(const std::string& sound) {
+    if (sound.rfind("Noncopies", 0) == 0) return Named::Copy;
+    // the bracket messages: "ronde", "crochet", "accolade", "parenthèses" in their sound keys
+    for (const char* word : {"ron", "croc", "acc", "parenth"})
+        if (sound.find(word) != std::string::npos) return Named::Brackets;
+    return Named::None;
 }
 
 namespace {

@@ -18,9 +18,20 @@ namespace soak {
 std::vector<std::string> nextRows(const Toks& above, bool signedRows);
 
 // The keys of a row as the pupil types it: brackets and operators by their
-// key-map letters, "=" as the space bar.
+// key-map letters, "=" as the space bar; from character `from` of the row on
+// (a sign keeps the key it has in the whole row).
 // The exponent key of digit d is one character of its own.
-std::string keysOf(const std::string& row);
+std::string keysOf(const std::string& row, std::size_t from = 0);
+
+// Whether the text of a step row can still grow into one of the right rows
+// (each ended by "="): a key that leaves the row so may be taken; a key that
+// leaves it otherwise must be refused.
+bool beginsRightRow(const std::string& text, const std::vector<std::string>& rights);
+
+// The error kind a refusal's spoken message names: a bracket, the copy, or
+// none ("Non " alone may follow any kind).
+enum class Named { Brackets, Copy, None };
+Named kindNamed(const std::string& sound);
 inline char exponentKey(int d) { return static_cast<char>(0x80 + d); }
 inline bool isExponentKey(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 // A key as the repro lists show it: "^d" for an exponent key.
