@@ -3,6 +3,8 @@
 #include "algebra/integers/InstantWindow.h"
 #include "algebra/signed/ImmediateWindow.h"
 #include "PowerWindow.h"
+#include "algebra/common/TaskParser.h"
+#include "algebra/common/steps/WorkThrough.h"
 #include "app/Context.h"
 
 namespace soak {
@@ -157,6 +159,11 @@ public:
     int widthOf(char r) override { return t_.row(r).width(); }
     bool visibleAt(char r, int k) override { return t_.row(r).cell(k).visible; }
     bool cellHolds(char r, int k) override { return !t_.row(r).cell(k).number.empty(); }
+    bool fits(const std::string& line) override {
+        nb::alg::Row a = nb::alg::makeRow('A');
+        if (nb::alg::parseExpression(line, 0, a).outcome != nb::alg::ParseOutcome::Complete) return true;
+        return nb::alg::workThrough(a).workable;
+    }
 
 private:
     // The row the pupil types into: where the tutor put the focus, row B at
@@ -254,11 +261,11 @@ private:
 
 const std::vector<TutorKind>& tutorKinds() {
     static const std::vector<TutorKind> kinds = {
-        {"integer", {false, false, 8, 999, 20}, [] { return std::make_unique<IntegerDriven>(); }},
-        {"positive", {false, false, 10, 999, 20},
+        {"integer", {false, false, 14, 999, 20, 14}, [] { return std::make_unique<IntegerDriven>(); }},
+        {"positive", {false, false, 14, 999, 20, 14},
          [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Positive); }},
-        {"signed", {true, false, 9, 999, 20}, [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Signed); }},
-        {"powers", {true, true, 9, 999, 12}, [] { return std::make_unique<PowerDriven>(); }},
+        {"signed", {true, false, 12, 999, 20, 12}, [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Signed); }},
+        {"powers", {true, true, 12, 999, 12, 12}, [] { return std::make_unique<PowerDriven>(); }},
     };
     return kinds;
 }

@@ -78,6 +78,10 @@ public:
         return 0;
     }
     virtual bool cellHolds(char row, int k) = 0;  // cell k of the row holds a number
+    // Whether the steps of a line fit the rows that must hold them: the
+    // integer tutor's rows grow shorter down the table (14 cells to 1), and a
+    // line they cannot hold is refused as too long.
+    virtual bool fits(const std::string&) { return true; }
 };
 
 struct TutorKind {

@@ -6,6 +6,17 @@
 // An exact evaluator written apart from the tutors checks every row a tutor
 // takes and every result it announces.
 //
+// Every wrong key is judged by what the tutor did with it: a key after which
+// the row in work is no longer the beginning of any right way of writing it
+// must be refused (the row as before, the refusal said and counted once under
+// the kind its message names). Keys and clicks go also where no key belongs:
+// cells past the task's last cell, row A during a step, the rows done and the
+// row below; nothing may be taken there. Now and then, from the state reached,
+// a search over every key a pupil has looks for a way to finish the step; a
+// state without one is a dead end. One line in 25 is one the tutor must
+// refuse (too long, not workable, not an expression, another section's
+// task): it must be said and skipped, and the next line laid.
+//
 //   pupil-soak [SECONDS] [SEED]
 //   pupil-soak --tasks N [SEED]
 //
@@ -15,7 +26,8 @@
 //   NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N,
 //   wrong keys taken N, unreduced results N, dead ends N, refused lines N
 // and, on standard error, the shortest reproduction of each fault class met
-// (task text and keys). Exits 1 when any fault column is not 0.
+// (task text and keys). Exits 1 when any fault column is not 0; "refused
+// lines" counts the lines refused on purpose and is no fault.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,8 +60,9 @@ public:
     Pupil(Driven& tutor, std::function<std::unique_ptr<Driven>()> make, std::mt19937& rng, Tally& tally)
         : t_(tutor), make_(std::move(make)), rng_(rng), tally_(tally) {}
 
-    // Works one task of several lines through to its end.
-    void task(const std::vector<std::string>& lines) {
+    // Works one task of several lines through to its end. `refuse`: the lines
+    // mixed in that the tutor must refuse, say and skip.
+    void task(const std::vector<std::string>& lines, const std::vector<bool>& refuse) {
         std::string memo;
         for (const std::string& l : lines) memo += (memo.empty() ? "" : "\r\n") + l;
         keys_.clear();
@@ -77,7 +90,7 @@ public:
                     tally_.fault(tally_.lost, "line lost without a word", repro());
                     return;
                 }
-                tally_.skip(lines[next]);
+                if (!skipped(lines[next], refuse[next])) return;
                 ++tally_.tasks;
                 ++next;
                 spokenAt = t_.spokenCount();
@@ -95,7 +108,12 @@ public:
                 tally_.fault(tally_.lost, "a line passed over without a word", repro());
                 return;
             }
-            for (std::size_t i = next; i < static_cast<std::size_t>(laid); ++i) tally_.skip(lines[i]);
+            for (std::size_t i = next; i < static_cast<std::size_t>(laid); ++i)
+                if (!skipped(lines[i], refuse[i])) return;
+            if (refuse[static_cast<std::size_t>(laid)]) {
+                tally_.fault(tally_.lost, "a line to refuse laid", repro());
+                return;
+            }
             tally_.tasks += laid - static_cast<long>(next);
             next = static_cast<std::size_t>(laid);
             ++tally_.tasks;
@@ -108,6 +126,19 @@ public:
     }
 
 private:
+    // A line said and skipped: right for a line mixed in to be refused; a
+    // line the tutor could show is lost.
+    bool skipped(const std::string& line, bool mustRefuse) {
+        if (mustRefuse) {
+            ++tally_.refusedLines;
+            return true;
+        }
+        tally_.skip(line);
+        if (!t_.fits(line)) return true;
+        tally_.fault(tally_.lost, "a line the tutor could show refused", repro());
+        return false;
+    }
+
     bool chance(int percent) { return std::uniform_int_distribution<int>(1, 100)(rng_) <= percent; }
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     static std::string colourLine(const Toks& t) {
@@ -561,8 +592,25 @@ int show(const char* name, const std::string& task) {
 
 }  // namespace soak
 
+namespace {
+const char* const kUsage =
+    "usage: pupil-soak [SECONDS] [SEED]\n"
+    "       pupil-soak --tasks N [SEED]\n"
+    "       pupil-soak --show NAME TASK   (PUPIL_KEYS: keys to type and show)\n"
+    "Works random tasks through the integer, positive, signed, powers, fractions and column tutors\n"
+    "(10,000 each without SECONDS, N each with --tasks) and prints one line per tutor:\n"
+    "  NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N, wrong keys taken N,\n"
+    "  unreduced results N, dead ends N, refused lines N\n"
+    "The shortest reproduction of each fault class goes to standard error; PUPIL_ALL=FILE lists\n"
+    "every one. Exits 1 when a fault column is not 0 (refused lines are lines refused on purpose).\n";
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace soak;
+    if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc == 4 && std::string(argv[1]) == "--show" && std::string(argv[2]) == "fractions") {
         std::mt19937 rng(0);
         Tally tally;
@@ -574,7 +622,7 @@ int main(int argc, char** argv) {
     const bool counted = argc > 2 && std::string(argv[1]) == "--tasks";
     const long minimum = counted ? std::atol(argv[2]) : 10000;
     if (counted && minimum < 1) {
-        std::fprintf(stderr, "usage: pupil-soak --tasks N [SEED] (N at least 1)\n");
+        std::fprintf(stderr, "%s(N at least 1)\n", kUsage);
         return 2;
     }
     const int seedArg = counted ? 3 : 2;
@@ -611,12 +659,17 @@ int main(int argc, char** argv) {
             auto tutor = kind.make();
             Pupil pupil(*tutor, kind.make, rng, tally);
             std::vector<std::string> lines;
+            std::vector<bool> refuse;
             const int n = std::uniform_int_distribution<int>(1, 3)(rng);
             while (static_cast<int>(lines.size()) < n) {
-                std::string l = randomTask(rng, kind.shape);
-                if (std::find(lines.begin(), lines.end(), l) == lines.end()) lines.push_back(l);
+                // one line in 25 one the tutor must refuse
+                const bool bad = std::uniform_int_distribution<int>(1, 25)(rng) == 1;
+                std::string l = bad ? refusedLine(rng, kind.shape) : randomTask(rng, kind.shape);
+                if (std::find(lines.begin(), lines.end(), l) != lines.end()) continue;
+                lines.push_back(l);
+                refuse.push_back(bad);
             }
-            pupil.task(lines);
+            pupil.task(lines, refuse);
         });
     }
     {
