@@ -229,8 +229,6 @@ private:
     // tutor did with it; then the row set right again. `rights`: every right
     // way of writing the row. False when the tutor took it wrongly (counted).
     bool mistake(const std::vector<std::string>& rights) {
-        const std::string before = t_.stepRowText();
-        const std::string rowsBefore = t_.rowsText();
         const auto cell = t_.focus();
         std::string k;
         Where where = Where::InWork;
@@ -269,6 +267,25 @@ private:
             if (t_.steps() != step) acceptedEarly_ = true;
             return true;
         }
+        return judged(k, where, cell, rights);
+    }
+
+    // Every key a pupil has but "=", one after the other where the pupil is,
+    // each judged; stops where a key taken cannot simply be taken back.
+    bool sweep(const std::vector<std::string>& rights) {
+        const auto cell = t_.focus();
+        for (char c : std::string("0123456789asdcxzeqwr+-*:()[]{}/")) {
+            if (!judged(std::string(1, c), Where::InWork, cell, rights)) return false;
+            if (retype_ || t_.focus() != cell) return true;
+        }
+        return true;
+    }
+
+    // Types wrong key `k` (the focus where `where` says) and judges what the
+    // tutor did; then the row set right again, back in `cell`.
+    bool judged(const std::string& k, Where where, std::pair<char, int> cell, const std::vector<std::string>& rights) {
+        const std::string before = t_.stepRowText();
+        const std::string rowsBefore = t_.rowsText();
         const auto kindsBefore = t_.errorKinds();
         const long errorsBefore = t_.errors();
         const std::size_t saidBefore = t_.spokenCount();
@@ -393,14 +410,15 @@ private:
                     return Outcome::Stuck;
                 }
                 const bool odd = !typed.empty() && chance(3);
-                if (chance(8) || odd) {
+                const bool sweeping = !odd && chance(2);
+                if (odd || sweeping || chance(8)) {
                     retype_ = false;
                     clicked_ = false;
                     if (odd) {
                         // Backspace over right keys, in the middle of the row
                         for (int i = pick(1, 3); i > 0; --i) press("\b");
                         retype_ = true;
-                    } else if (!mistake(rights)) {
+                    } else if (!(sweeping ? sweep(rights) : mistake(rights))) {
                         return Outcome::Stuck;
                     }
                     if (acceptedEarly_ || t_.steps() != stepsBefore || t_.done() != startDone) break;
