@@ -89,8 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         AnotherCellCase{"integer", "(3+4)+5=", "7{click 2}9{click 1}q5 ", "7+5", 1},
         AnotherCellCase{"positive", "(3+4)+5=", "7{click 2}9{click 1}q5 ", "7+5", 1},
         AnotherCellCase{"signed", "(3+4)+5=", "7{click 2}9{click 1}q5 ", "7+5", 1},
-        // a cell holding only the sign of its number is in work too
-        AnotherCellCase{"signed", "-5-4:1=", "-{click 12}3{BS}{click 1}5w4 ", "-5-4", 0},
+        // a cell holding only the sign of its number is in work too; the
+        // digit past the row's last number is refused there
+        AnotherCellCase{"signed", "-5-4:1=", "-{click 12}3{BS}{click 1}5w4 ", "-5-4", 1},
         AnotherCellCase{"signed", "5-9+(-1)-6:3*(-2)=", "5{click 3}8{click 1}w9qd-1cw2ed-2c ",
                         "5-9+(-1)-2*(-2)", 1},
         // back in a cell already followed by its operator: the Backspace that

@@ -69,6 +69,14 @@ namespace {
 // Rows whose cells the step-row checker handles.
 bool stepRow(char letter) { return letter >= 'B' && letter <= 'I'; }
 
+// A row ends with its "=": row A once the expression is in, a step row once
+// its step is taken.
+bool ended(const Row& r) {
+    for (const Cell& c : r.cells)
+        if (c.op.holds('=')) return true;
+    return false;
+}
+
 // An expression the pupil can finish in the table: every value fits a cell
 // and every step its row, the result coming by row I.
 bool canWorkThrough(const Row& a) { return checkWorkable(a) == Unworkable::None && workThrough(a).workable; }
@@ -116,6 +124,14 @@ void IntegerTutor::keyPress(char letter, int k, char32_t& key) {
     if (letter == 'A') {
         rowAKeyPress(k, key);
     } else if (stepRow(letter)) {
+        // Only the row in work takes keys, the one under the last row ended:
+        // a key into a row already done, or into one further down, never
+        // reaches it. Once the task is over nothing more is counted.
+        if (!ended(row(static_cast<char>(letter - 1))) || ended(row(letter))) {
+            if (taskEnded) key = 0;
+            else refuseStrayKey(*this, v, key);
+            return;
+        }
         // The task is over: the result stays, and "=" counts it no second time.
         if (taskEnded && values().keys.means(Sym::Equals, key)) {
             key = 0;

@@ -66,6 +66,7 @@ struct SignedStepChecker::Ctx {
 // ---------------------------------------------------------------- key handler
 
 void SignedStepChecker::keyPress(int k, char32_t& key) {
+    if (keyPastTheRow(host_, g_.v, g_.a(), k, key)) return;
     Ctx c{signedMember(k), g_.a(), g_.b(), key};
     const bool erasing = erasingBackspace(g_.v, key);
     if (g_.v.judged.staleFor('B', k, c.cell().number.text)) {

@@ -121,6 +121,7 @@ struct StepChecker::KeyCtx {
 // ---------------------------------------------------------------- key handler
 
 void StepChecker::keyPress(char row, int k, char32_t& key) {
+    if (keyPastTheRow(host_, v_, t_.row(static_cast<char>(row - 1)), k, key)) return;
     // A bracket round a single number inside a group of its kind is read as
     // the marker reads it: as none, the number one of the group's.
     const Row above = withoutEnclosedSingles(t_.row(static_cast<char>(row - 1)));
@@ -562,6 +563,23 @@ void refuseInEmptyColumn(StepHost& host, StepValues& v) {
     refuseKey(host, v, "No, copy above ", ErrorKind::Copy);
     v.resultAccepted = false;
     eraseRefused(host, v);
+}
+
+bool pastTheRow(const Row& above, int k) {
+    for (int j = k; j <= above.width(); ++j)
+        if (!above.cell(j).number.empty()) return false;
+    return true;
+}
+
+void refuseStrayKey(StepHost& host, StepValues& v, char32_t& key) {
+    if (isDigit(key)) refuseKey(host, v, "No, copy above ", ErrorKind::Copy);
+    key = 0;
+}
+
+bool keyPastTheRow(StepHost& host, StepValues& v, const Row& above, int k, char32_t& key) {
+    if (!pastTheRow(above, k)) return false;
+    refuseStrayKey(host, v, key);
+    return true;
 }
 
 void StepChecker::refuse(const std::string& key, ErrorKind kind) { refuseKey(host_, v_, key, kind); }

@@ -101,6 +101,19 @@ bool takesNumber(const Row& above, int column);
 // fault and erased at once, so that the row keeps only what the step asks for
 // and the pupil's Backspace never has to reach past it.
 void refuseInEmptyColumn(StepHost& host, StepValues& values);
+// Whether column k of a step under `above` lies past the row above's last
+// number: no cell of it from k on holds one. Such a column is no part of the
+// step, whatever the marker left in its labels.
+bool pastTheRow(const Row& above, int k);
+// A key into a cell that is no part of the step in work (past the row above's
+// last number, or in a step row other than the one in work) never reaches the
+// row: a digit is refused there and then as a copy fault, as in a column the
+// step leaves empty, and any other key (a bracket, an operator, "=",
+// Backspace) does nothing.
+void refuseStrayKey(StepHost& host, StepValues& values, char32_t& key);
+// The same for a key into column k past the row above's last number; returns
+// whether the key was one.
+bool keyPastTheRow(StepHost& host, StepValues& values, const Row& above, int k, char32_t& key);
 // Whether a closing bracket of this kind is due after a number typed under
 // `above`: a copy (`next` null) or the result of the pair `above`, `next`.
 // `typed` is the cell typed, whose opening brackets tell what the step kept.
