@@ -4,30 +4,13 @@
 // headless windows the simulated pupil drives.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "Keys.h"
 #include "Tutors.h"
 
 namespace soak {
 namespace {
-
-// Types `keys` into a tutor: characters as keys, and the reproductions' words
-// {click N}, {BS} and {=}.
-void typeKeys(Driven& t, const std::string& keys) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] != '{') {
-            t.key(std::string(1, keys[i]));
-            continue;
-        }
-        const std::size_t end = keys.find('}', i);
-        const std::string word = keys.substr(i + 1, end - i - 1);
-        i = end;
-        if (word == "BS") t.key("\b");
-        else if (word == "=") t.key(" ");
-        else if (word.rfind("click ", 0) == 0) t.click(std::atoi(word.c_str() + 6));
-    }
-}
 
 struct AnotherCellCase {
     const char* tutor;

@@ -288,7 +288,13 @@ std::string keysOf(const std::string& row, std::size_t from) {
     return k;
 }
 
-bool beginsRightRow(const std::string& text, const std::vector<std::string>& rights) {
+bool beginsRightRow(const std::string& typed, const std::vector<std::string>& rights, bool signs) {
+    // a "+" where a sign may stand is the positive number's own sign
+    std::string text;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const bool signPlace = i == 0 || typed[i - 1] == '(' || typed[i - 1] == '[' || typed[i - 1] == '{';
+        if (!(signs && typed[i] == '+' && signPlace)) text += typed[i];
+    }
     for (const std::string& r : rights) {
         const std::string whole = r + "=";
         if (whole.compare(0, text.size(), text) == 0) return true;

@@ -25,8 +25,9 @@ std::string keysOf(const std::string& row, std::size_t from = 0);
 
 // Whether the text of a step row can still grow into one of the right rows
 // (each ended by "="): a key that leaves the row so may be taken; a key that
-// leaves it otherwise must be refused.
-bool beginsRightRow(const std::string& text, const std::vector<std::string>& rights);
+// leaves it otherwise must be refused. `signs`: a "+" may stand as a positive
+// number's sign (at the start or after an opener).
+bool beginsRightRow(const std::string& text, const std::vector<std::string>& rights, bool signs = false);
 
 // The error kind a refusal's spoken message names: a bracket, the copy, or
 // none ("Non " alone may follow any kind).

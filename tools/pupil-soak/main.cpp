@@ -302,7 +302,7 @@ private:
             const std::string after = t_.stepRowText();
             if (t_.rowsText() == rowsBefore) {
                 if (!refusalHeard(kindsBefore, errorsBefore, saidBefore)) return false;
-            } else if (!beginsRightRow(after, rights)) {
+            } else if (!beginsRightRow(after, rights, t_.signedRows())) {
                 tally_.fault(tally_.wrongKeysTaken, t_.errors() != errorsBefore ? "wrong key refused, not erased" : "wrong key taken",
                              "row B \"" + after + "\"; " + repro());
                 return false;

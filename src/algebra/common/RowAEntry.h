@@ -36,8 +36,25 @@ struct RowAEntryOptions {
     bool signs = false;
 };
 
-// The key handler of cell k of row A: may replace the key by its symbol or drop
-// it (key := 0); a digit, a sign or Backspace that is left reaches the box.
+// A row ends with its "=": row A once its expression is in (typed, or laid
+// from the task), a step row once its step is taken; `from`: the first cell
+// whose "=" counts. Any tutor's row model.
+template <class AnyRow>
+bool endsWithEquals(const AnyRow& r, std::size_t from = 1) {
+    for (std::size_t k = from; k <= r.cells.size(); ++k)
+        if (r.cells[k - 1].op.holds('=')) return true;
+    return false;
+}
+// Row A's expression is in and the steps work from it: its "=" after cell 1
+// (a lone number's "=" in cell 1 ends nothing).
+template <class AnyRow>
+bool rowAIsIn(const AnyRow& a) {
+    return endsWithEquals(a, 2);
+}
+
+// The key handler of cell k of row A: a row A that is in takes no key at all
+// (a key there would change the expression under the steps).
+// Otherwise it may replace the key by its symbol or drop it (key := 0); a digit, a sign or Backspace that is left reaches the box.
 // `open` holds the brackets open in row A as the last key left them.
 void rowAEntryKey(alg::Row& a, alg::OpenFlags& open, const KeyMap& keys, int k, char32_t& key,
                   RowAEntryHost& host, RowAEntryOptions options = {});
