@@ -79,6 +79,7 @@ protected:
     // RowAEntryHost
     bool rowAWorkableWithEquals(int k) override;
     void endRowA(int k) override;
+    bool ownRowAOpenToEdits() const override { return ownRowAOpen; }
 
     KeyMap keyBoxes_;
 };

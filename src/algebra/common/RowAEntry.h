@@ -25,6 +25,8 @@ public:
     // false, an expression the pupil could not work through.
     virtual bool rowAWorkableWithEquals(int k) = 0;
     virtual void endRowA(int k) = 0;  // "=" accepted after cell k
+    // The pupil's own row A, ended, with nothing typed under it yet: still open to edits.
+    virtual bool ownRowAOpenToEdits() const = 0;
 };
 
 struct RowAEntryOptions {
@@ -53,7 +55,8 @@ bool rowAIsIn(const AnyRow& a) {
 }
 
 // The key handler of cell k of row A: a row A that is in takes no key at all
-// (a key there would change the expression under the steps).
+// (a key there would change the expression under the steps), but the pupil's
+// own while nothing is typed under it.
 // Otherwise it may replace the key by its symbol or drop it (key := 0); a digit, a sign or Backspace that is left reaches the box.
 // `open` holds the brackets open in row A as the last key left them.
 void rowAEntryKey(alg::Row& a, alg::OpenFlags& open, const KeyMap& keys, int k, char32_t& key,
