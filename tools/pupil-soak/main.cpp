@@ -322,25 +322,29 @@ private:
         return true;
     }
 
-    // A key refused in the cell in work, the row as before: said, and counted
-    // once under the kind its message names (or neither: a key that does nothing).
+    // A key refused in the cell in work, the row as before: said, and each
+    // message counted once under the kind it names (a key may be answered by
+    // two messages, each closer that is due named); or neither: a key that
+    // does nothing.
     bool refusalHeard(const Driven::Kinds& before, long errorsBefore, std::size_t saidBefore) {
         std::string message;
-        for (std::size_t i = saidBefore; i < t_.spokenCount() && message.empty(); ++i)
-            if (t_.spoken()[i].find_first_not_of(' ') != std::string::npos) message = t_.spoken()[i];
-        const long counted = t_.errors() - errorsBefore;
-        if (counted == 0 && message.empty()) return true;
-        const auto now = t_.errorKinds();
-        bool rightKind = true;
-        switch (kindNamed(message)) {
-            case Named::Brackets: rightKind = now.brackets > before.brackets; break;
-            case Named::Copy: rightKind = now.copy > before.copy; break;
-            case Named::None: break;
+        long messages = 0, brackets = 0, copies = 0;
+        for (std::size_t i = saidBefore; i < t_.spokenCount(); ++i) {
+            const std::string& said = t_.spoken()[i];
+            if (said.find_first_not_of(' ') == std::string::npos) continue;
+            ++messages;
+            if (message.empty()) message = said;
+            if (kindNamed(said) == Named::Brackets) ++brackets;
+            if (kindNamed(said) == Named::Copy) ++copies;
         }
-        const char* fault = message.empty() ? "wrong key refused without a word"
-                            : counted != 1  ? "wrong key refused, counted not once"
-                            : !rightKind    ? "wrong key counted under another kind"
-                                            : nullptr;
+        const long counted = t_.errors() - errorsBefore;
+        if (counted == 0 && messages == 0) return true;
+        const auto now = t_.errorKinds();
+        const bool rightKind = now.brackets - before.brackets >= brackets && now.copy - before.copy >= copies;
+        const char* fault = messages == 0       ? "wrong key refused without a word"
+                            : counted != messages ? "wrong key refused, counted not once"
+                            : !rightKind          ? "wrong key counted under another kind"
+                                                  : nullptr;
         if (!fault) return true;
         tally_.fault(tally_.wrongKeysTaken, fault, "said \"" + message + "\"; " + repro());
         return false;
