@@ -24,24 +24,14 @@ class AnotherCell : public ::testing::TestWithParam<AnotherCellCase> {};
 
 TEST_P(AnotherCell, TheCellInWorkGoesOn) {
     const AnotherCellCase& c = GetParam();
-    for (const TutorKind& kind : tutorKinds()) {
-        if (std::string(kind.name) != c.tutor) continue;
-        auto t = kind.make();
-        t->start(c.task);
-        // every key but the last, "=" or the digit that completes the step
-        const std::string keys = c.keys;
-        typeKeys(*t, keys.substr(0, keys.size() - 1));
-        EXPECT_EQ(t->errors(), c.errors) << c.keys;
-        typeKeys(*t, keys.substr(keys.size() - 1));
-        if (*c.rowA == '\0') {
-            EXPECT_EQ(t->done(), 1) << c.keys;
-        } else {
-            ASSERT_TRUE(t->above()) << c.keys;
-            EXPECT_EQ(write(*t->above()), c.rowA) << c.keys;
-        }
-        return;
-    }
-    FAIL() << "no tutor " << c.tutor;
+    auto t = tutorNamed(c.tutor, c.task);
+    ASSERT_TRUE(t) << "no tutor " << c.tutor;
+    // every key but the last, "=" or the digit that completes the step
+    const std::string keys = c.keys;
+    typeKeys(*t, keys.substr(0, keys.size() - 1));
+    EXPECT_EQ(t->errors(), c.errors) << c.keys;
+    typeKeys(*t, keys.substr(keys.size() - 1));
+    EXPECT_EQ(afterStep(*t), c.rowA) << c.keys;
 }
 
 INSTANTIATE_TEST_SUITE_P(

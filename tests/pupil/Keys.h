@@ -1,8 +1,10 @@
 #pragma once
-// Keys typed into a tutor the simulated pupil drives, written as its
-// reproductions write them: characters as keys, {BS}, {=}, {click N} (a cell
-// of the step row) and {click A3} (a cell of another row).
+// The tutors the simulated pupil drives, for the tests: one made by its name
+// with a task laid, keys typed as the reproductions write them (characters as
+// keys, {BS}, {=}, {click N} a cell of the step row, {click A3} a cell of
+// another row), and what a step left.
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "Tutors.h"
@@ -24,6 +26,24 @@ inline void typeKeys(Driven& t, const std::string& keys) {
             t.clickBack({word[6], std::atoi(word.c_str() + 7)});
         else if (word.rfind("click ", 0) == 0) t.click(std::atoi(word.c_str() + 6));
     }
+}
+
+// A fresh tutor of the kind named, the task laid; nothing for an unknown name.
+inline std::unique_ptr<Driven> tutorNamed(const std::string& name, const std::string& task) {
+    for (const TutorKind& kind : tutorKinds()) {
+        if (name != kind.name) continue;
+        auto t = kind.make();
+        t->start(task);
+        return t;
+    }
+    return nullptr;
+}
+
+// Row A after a step; "" once the expression is over.
+inline std::string afterStep(Driven& t) {
+    if (t.done() > 0) return "";
+    const auto a = t.above();
+    return a ? write(*a) : "(no row A)";
 }
 
 }  // namespace soak

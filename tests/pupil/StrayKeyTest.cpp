@@ -25,24 +25,14 @@ class StrayKey : public ::testing::TestWithParam<StrayCase> {};
 
 TEST_P(StrayKey, ChangesNoRowAndTheStepGoesThrough) {
     const StrayCase& c = GetParam();
-    for (const TutorKind& kind : tutorKinds()) {
-        if (std::string(kind.name) != c.tutor) continue;
-        auto t = kind.make();
-        t->start(c.task);
-        typeKeys(*t, c.before);
-        const std::string rows = t->rowsText();
-        typeKeys(*t, c.stray);
-        EXPECT_EQ(t->rowsText(), rows) << c.task << " " << c.stray;
-        typeKeys(*t, c.after);
-        if (*c.rowA == '\0') {
-            EXPECT_EQ(t->done(), 1) << c.task;
-        } else {
-            ASSERT_TRUE(t->above()) << c.task;
-            EXPECT_EQ(write(*t->above()), c.rowA) << c.task;
-        }
-        return;
-    }
-    FAIL() << "no tutor " << c.tutor;
+    auto t = tutorNamed(c.tutor, c.task);
+    ASSERT_TRUE(t) << "no tutor " << c.tutor;
+    typeKeys(*t, c.before);
+    const std::string rows = t->rowsText();
+    typeKeys(*t, c.stray);
+    EXPECT_EQ(t->rowsText(), rows) << c.task << " " << c.stray;
+    typeKeys(*t, c.after);
+    EXPECT_EQ(afterStep(*t), c.rowA) << c.task;
 }
 
 INSTANTIATE_TEST_SUITE_P(
