@@ -15,8 +15,9 @@ std::optional<mpq_class> apply(const mpq_class& a, char op, const mpq_class& b) 
         case '-': return mpq_class(a - b);
         case '*': return mpq_class(a * b);
         case ':':
+            // as the algebra tutors divide: the whole quotient
             if (b == 0) return std::nullopt;
-            return mpq_class(a / b);
+            return divide(a, b, Quotient::Whole);
     }
     return std::nullopt;
 }
@@ -402,10 +403,13 @@ std::string randomTask(std::mt19937& rng, const TaskShape& shape) {
         int height = 0;
         std::string s = g.sum(0, height);
         if (height > 3 || g.numbers > std::min(shape.maxNumbers, shape.cells) || g.numbers < 2) continue;
+        // now and then a division that does not come out even: ":" is the whole quotient
+        const bool uneven = shape.uneven && g.chance(15);
         Trace tr;
         tr.smallest = 0;
-        auto v = evaluate(s, &tr);
-        if (!v || tr.inexactDivision || tr.largest > shape.maxValue || (!shape.signs && tr.smallest < 0)) continue;
+        auto v = evaluate(s, &tr, Quotient::Whole);
+        if (!v || (tr.inexactDivision && !uneven) || tr.largest > shape.maxValue || (!shape.signs && tr.smallest < 0))
+            continue;
         if (v->get_den() != 1) continue;
         return s + "=";
     }

@@ -46,9 +46,11 @@ struct TaskShape {
     int maxValue = 999;    // largest absolute value of any intermediate
     int maxLeaf = 20;      // largest number written
     int cells = 14;        // cells of row A: the most numbers a line may hold
+    bool uneven = false;   // now and then a division that does not come out even (":" the whole quotient)
 };
 // A random expression line ending in "=", within the shape's limits: every
-// quotient whole, no intermediate past maxValue (nor below 0 without signs).
+// quotient whole (but now and then with `uneven`), no intermediate past
+// maxValue (nor below 0 without signs).
 std::string randomTask(std::mt19937& rng, const TaskShape& shape);
 // A line the tutor of that shape must refuse, said and skipped: too long for
 // its cells, not workable (a division by 0, a product past 999 without signs),

@@ -261,11 +261,11 @@ private:
 
 const std::vector<TutorKind>& tutorKinds() {
     static const std::vector<TutorKind> kinds = {
-        {"integer", {false, false, 14, 999, 20, 14}, [] { return std::make_unique<IntegerDriven>(); }},
-        {"positive", {false, false, 14, 999, 20, 14},
+        {"integer", {false, false, 14, 999, 20, 14, true}, [] { return std::make_unique<IntegerDriven>(); }},
+        {"positive", {false, false, 14, 999, 20, 14, true},
          [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Positive); }},
-        {"signed", {true, false, 12, 999, 20, 12}, [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Signed); }},
-        {"powers", {true, true, 12, 999, 12, 12}, [] { return std::make_unique<PowerDriven>(); }},
+        {"signed", {true, false, 12, 999, 20, 12, true}, [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Signed); }},
+        {"powers", {true, true, 12, 999, 12, 12, true}, [] { return std::make_unique<PowerDriven>(); }},
     };
     return kinds;
 }

@@ -367,7 +367,7 @@ private:
 
     // Types the next row; the step's outcome.
     Outcome expression(const std::string& line) {
-        const auto exact = evaluate(line);
+        const auto exact = evaluate(line, nullptr, Quotient::Whole);
         std::set<std::string> rows{write(*parse(line))};
         const int startDone = t_.done();
         for (int step = 0; step < 40; ++step) {
@@ -382,7 +382,7 @@ private:
                 return Outcome::Stuck;
             }
             // what the colours ask for must keep the value: else the marking itself is wrong
-            const auto marked = evaluate(options[0]);
+            const auto marked = evaluate(options[0], nullptr, Quotient::Whole);
             if (!marked || !exact || *marked != *exact) {
                 tally_.fault(tally_.wrong, "marked operations change the value",
                              "row A " + write(*above) + " marked " + colourLine(*above) + " gives " + options[0] + "; " + repro());
@@ -506,7 +506,7 @@ private:
                 tally_.fault(tally_.stuck, "no row after a step", repro());
                 return Outcome::Stuck;
             }
-            const auto v = evaluate(*now);
+            const auto v = evaluate(*now, nullptr, Quotient::Whole);
             if (!v || !exact || *v != *exact) {
                 tally_.fault(tally_.wrong, "row of another value taken", "row " + write(*now) + " taken under " + write(*above) + "; " + repro());
                 return Outcome::Wrong;

@@ -125,7 +125,6 @@ void LessonFlow::endRowA(int k) {
     const bool settling = flowTexts().settle;
     if (!TaskUnderWay) startTaskCounts(window().now());  // an expression typed directly is a task of its own
     a.cell(k).op.text = "=";
-    ownRowAOpen = true;
     StepLine = 2;
     if (settling) pause();
     writeRowAToWorksheet();

@@ -79,7 +79,7 @@ protected:
     // RowAEntryHost
     bool rowAWorkableWithEquals(int k) override;
     void endRowA(int k) override;
-    bool ownRowAOpenToEdits() const override { return ownRowAOpen; }
+    bool rowAInWorkOfSteps() const override { return rowAInWork; }
 
     KeyMap keyBoxes_;
 };

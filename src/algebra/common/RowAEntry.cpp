@@ -17,7 +17,7 @@ bool holdsNumber(const std::string& t) {
 
 void rowAEntryKey(Row& a, OpenFlags& open, const KeyMap& keys, int k, char32_t& key, RowAEntryHost& host,
                   RowAEntryOptions opt) {
-    if (rowAIsIn(a) && !host.ownRowAOpenToEdits()) {
+    if (host.rowAInWorkOfSteps()) {
         key = 0;
         return;
     }

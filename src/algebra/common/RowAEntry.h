@@ -25,8 +25,9 @@ public:
     // false, an expression the pupil could not work through.
     virtual bool rowAWorkableWithEquals(int k) = 0;
     virtual void endRowA(int k) = 0;  // "=" accepted after cell k
-    // The pupil's own row A, ended, with nothing typed under it yet: still open to edits.
-    virtual bool ownRowAOpenToEdits() const = 0;
+    // Row A is the expression the steps work from (laid from the task, or
+    // with something typed under it): it takes no more keys.
+    virtual bool rowAInWorkOfSteps() const = 0;
 };
 
 struct RowAEntryOptions {
@@ -38,25 +39,17 @@ struct RowAEntryOptions {
     bool signs = false;
 };
 
-// A row ends with its "=": row A once its expression is in (typed, or laid
-// from the task), a step row once its step is taken; `from`: the first cell
-// whose "=" counts. Any tutor's row model.
+// A row ends with its "=": row A once its expression is in, a step row once
+// its step is taken.
 template <class AnyRow>
-bool endsWithEquals(const AnyRow& r, std::size_t from = 1) {
-    for (std::size_t k = from; k <= r.cells.size(); ++k)
-        if (r.cells[k - 1].op.holds('=')) return true;
+bool endsWithEquals(const AnyRow& r) {
+    for (const auto& c : r.cells)
+        if (c.op.holds('=')) return true;
     return false;
 }
-// Row A's expression is in and the steps work from it: its "=" after cell 1
-// (a lone number's "=" in cell 1 ends nothing).
-template <class AnyRow>
-bool rowAIsIn(const AnyRow& a) {
-    return endsWithEquals(a, 2);
-}
 
-// The key handler of cell k of row A: a row A that is in takes no key at all
-// (a key there would change the expression under the steps), but the pupil's
-// own while nothing is typed under it.
+// The key handler of cell k of row A: a row A the steps work from takes no key
+// at all (the host says so).
 // Otherwise it may replace the key by its symbol or drop it (key := 0); a digit, a sign or Backspace that is left reaches the box.
 // `open` holds the brackets open in row A as the last key left them.
 void rowAEntryKey(alg::Row& a, alg::OpenFlags& open, const KeyMap& keys, int k, char32_t& key,

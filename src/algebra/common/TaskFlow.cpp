@@ -78,7 +78,7 @@ void TaskFlow::clearAll() {
     if (taskHasMoreExpressions() && worksheet.lines().size() > 1) appendToTranscript(worksheet.text());
     setWorksheetText(texts_.clearedHeading);
     taskEnded = false;
-    ownRowAOpen = false;
+    rowAInWork = false;
 }
 
 // A message about the last expression or task goes when a new one is loaded.
@@ -128,7 +128,6 @@ void TaskFlow::answer() {
     // and skipped, never offered again, never sends the task back to its first
     // line, and never takes the line after it along.
     const std::int32_t end = expressionEnd(TaskText, TaskPos);
-    ownRowAOpen = false;  // the task's expression: no edit
     std::string whole = std::move(TaskText);
     TaskText = whole.substr(0, static_cast<std::size_t>(end));
     const bool laidOut = layOutExpression();
@@ -136,6 +135,7 @@ void TaskFlow::answer() {
     TaskPos = end;
     *labels_.position = std::to_string(TaskPos);
     if (!laidOut) return;
+    rowAInWork = true;  // the task's expression: the pupil works from it, never edits it
     if (texts_.taskHeading && TaskPos < len) setWorksheetText(texts_.taskHeading);
     settle();
     writeRowAToWorksheet();

@@ -93,7 +93,7 @@ bool isSign(char32_t c) { return c == U'-' || c == U'+'; }
 
 void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     Row& a = a_;
-    if (rowAIsIn(a) && !ownRowAOpen) {
+    if (rowAInWork) {
         key = 0;
         return;
     }
@@ -135,7 +135,6 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
                     refuseIncoherent();
                 } else {
                     if (!TaskUnderWay) startTaskCounts(window().now());  // an expression typed directly is a task of its own
-                    ownRowAOpen = true;
                     writeRowToWorksheet('A');
                     markRowA();
                     SourceColumn = 1;
