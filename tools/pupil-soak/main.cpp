@@ -13,7 +13,9 @@
 // cells past the task's last cell, row A during a step, the rows done and the
 // row below; nothing may be taken there. Now and then, from the state reached,
 // a search over every key a pupil has looks for a way to finish the step; a
-// state without one is a dead end. One line in 25 is one the tutor must
+// state without one is a dead end. Tasks hold up to as many numbers as row
+// A has cells, and now and then a division that does not come out even (":"
+// the whole quotient, as the tutors divide). One line in 25 is one the tutor must
 // refuse (too long, not workable, not an expression, another section's
 // task): it must be said and skipped, and the next line laid.
 //
