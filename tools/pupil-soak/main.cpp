@@ -57,6 +57,10 @@ namespace {
 
 enum class Outcome { Right, Wrong, Stuck, Loop };
 
+// Keys the pupil may spend on one step: a row of 14 numbers with its
+// brackets is some 50 keys, typed again after a few Backspaces or a refusal.
+constexpr int kKeysPerStep = 400;
+
 class Pupil {
 public:
     Pupil(Driven& tutor, std::function<std::unique_ptr<Driven>()> make, std::mt19937& rng, Tally& tally)
@@ -400,7 +404,7 @@ private:
             std::string typed;  // keys taken so far
             const std::vector<std::string> rights = options;  // every right way, for the keys to refuse
             std::vector<std::string> alive = options;
-            for (int guard = 0; guard < 200; ++guard) {
+            for (int guard = 0; guard < kKeysPerStep; ++guard) {
                 // the next key of the ways still open
                 std::vector<char> next;
                 for (const std::string& r : alive) {
@@ -486,7 +490,7 @@ private:
             if (t_.steps() == stepsBefore && t_.done() == startDone && !acceptedEarly_) {
                 // the keys ran out with no step taken: row A is the row it was,
                 // which is no row laid again
-                tally_.fault(tally_.stuck, "no step after 200 keys", "row A " + write(*above) + "; " + repro());
+                tally_.fault(tally_.stuck, "no step after " + std::to_string(kKeysPerStep) + " keys", "row A " + write(*above) + "; " + repro());
                 return Outcome::Stuck;
             }
             if (t_.done() != startDone) {
