@@ -70,13 +70,7 @@ private:
             const std::string before = stateOf(*t);
             t->key("\b");
             if (finished(*t)) return true;
-            if (stateOf(*t) == before) {
-                // Backspace takes nothing more from here: on from the row's last cell
-                int last = t->width();
-                while (last > 1 && !t->visible(last)) --last;
-                if (t->focus().second == last) return false;
-                t->click(last);
-            }
+            if (stateOf(*t) == before && !backspaceElsewhere(*t)) return false;
         }
         const std::string text = t->stepRowText();
         if (target.compare(0, text.size(), text) != 0) return false;
@@ -86,6 +80,22 @@ private:
             if (finished(*t)) return true;
         }
         return false;
+    }
+
+    // Backspace takes nothing where the focus is: the pupil clicks the other
+    // cells that show, from the row's last one back, until Backspace takes
+    // something. False when it takes nothing anywhere.
+    bool backspaceElsewhere(Driven& t) {
+        const std::string before = stateOf(t);
+        const int at = t.focus().second;
+        for (int k = t.width(); k >= 1; --k) {
+            if (k == at || !t.visible(k)) continue;
+            t.click(k);
+            const std::string clicked = stateOf(t);
+            t.key("\b");
+            if (stateOf(t) != clicked) return true;
+        }
+        return stateOf(t) != before;
     }
 
     // Every key a pupil has, the next keys of a right row first.
