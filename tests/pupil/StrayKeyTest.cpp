@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         // the last step's result alone: a sign against its own is refused
         StrayCase{"signed", "12-4+8=", "", "w", "16 ", ""},
         StrayCase{"signed", "4-12=", "", "q", "-8 ", ""},
+        // a "+" before a positive result of a signed pair goes nowhere
+        StrayCase{"signed", "6:6+(-13)*(-5)-(-1)+(-9)=", "1q", "+", "65wd-1cqd-9c ", "1+65-(-1)+(-9)"},
         // a signed copy's round bracket closes after its number, not after its sign alone
         StrayCase{"signed", "(-8+1+5+1)+(-8)=", "d-1cqd-", "c", "8c ", "(-1)+(-8)"},
         StrayCase{"signed", "9-(-16)-[1+8+3-(-18)]=", "9wd-1", "c", "6cw30 ", "9-(-16)-30"}));

@@ -220,7 +220,9 @@ void SignedStepChecker::digitsAndSigns(Ctx& c) {
             else if (minus && bracketsDue) refuseKey("Open brackets ", ErrorKind::Brackets);
         } else if (minus != c.negative) {
             refuseKey("Non ", ErrorKind::Sign);
-        } else if (minus && !opened) {
+        } else if (!minus) {
+            c.key = 0;  // a "+" before a positive result says nothing, as under an unsigned number
+        } else if (!opened) {
             refuseKey("Open brackets ", ErrorKind::Brackets);
         }
         return;
