@@ -43,7 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
         StrayCase{"integer", "8:1*2=", "8", "{click A3}{BS}{click 1}", "e2 ", "8*2"},
         StrayCase{"positive", "7:7*4=", "", "{click A2}9{click 1}", "1e4 ", "1*4"},
         StrayCase{"signed", "6*5=", "3", "{click A1}5{click 1}", "0 ", ""},
-        
         StrayCase{"powers", "6*5=", "3", "{click A1}5{click 1}", "0 ", ""},
         StrayCase{"powers", "6*8^0*3=", "6", "{click A3}a{click 1}", "e1e3 ", "6*1*3"},
         // a result's digit past its last is refused, whatever its length
