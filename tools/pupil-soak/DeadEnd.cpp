@@ -38,7 +38,7 @@ public:
         if (rights_.empty()) return true;
         exponents_ = s_.memo.find('^') != std::string::npos;
         // the short ways first, for each way of writing the row
-        for (std::size_t i = 0; i < rights_.size() && i < 8; ++i)
+        for (std::size_t i = 0; i < rights_.size() && i < 32; ++i)
             if (shortWay(rights_[i], false) || shortWay(rights_[i], true)) return true;
         visited_.insert(stateOf(*base));
         std::vector<std::string> path;

@@ -31,7 +31,7 @@ std::string stateOf(Driven& t);
 struct Search {
     std::function<std::unique_ptr<Driven>()> make;
     std::string memo;  // the task, laid as at the start
-    int maxKeys = 40;     // the deepest walk, in keys
+    int maxKeys = 80;     // the deepest walk, in keys: a long row and a few more
     int maxReplays = 150; // tutors worked up again for the walk
 };
 
