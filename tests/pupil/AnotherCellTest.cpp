@@ -4,30 +4,13 @@
 // headless windows the simulated pupil drives.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "Keys.h"
 #include "Tutors.h"
 
 namespace soak {
 namespace {
-
-// Types `keys` into a tutor: characters as keys, and the reproductions' words
-// {click N}, {BS} and {=}.
-void typeKeys(Driven& t, const std::string& keys) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] != '{') {
-            t.key(std::string(1, keys[i]));
-            continue;
-        }
-        const std::size_t end = keys.find('}', i);
-        const std::string word = keys.substr(i + 1, end - i - 1);
-        i = end;
-        if (word == "BS") t.key("\b");
-        else if (word == "=") t.key(" ");
-        else if (word.rfind("click ", 0) == 0) t.click(std::atoi(word.c_str() + 6));
-    }
-}
 
 struct AnotherCellCase {
     const char* tutor;
@@ -41,24 +24,14 @@ class AnotherCell : public ::testing::TestWithParam<AnotherCellCase> {};
 
 TEST_P(AnotherCell, TheCellInWorkGoesOn) {
     const AnotherCellCase& c = GetParam();
-    for (const TutorKind& kind : tutorKinds()) {
-        if (std::string(kind.name) != c.tutor) continue;
-        auto t = kind.make();
-        t->start(c.task);
-        // every key but the last, "=" or the digit that completes the step
-        const std::string keys = c.keys;
-        typeKeys(*t, keys.substr(0, keys.size() - 1));
-        EXPECT_EQ(t->errors(), c.errors) << c.keys;
-        typeKeys(*t, keys.substr(keys.size() - 1));
-        if (*c.rowA == '\0') {
-            EXPECT_EQ(t->done(), 1) << c.keys;
-        } else {
-            ASSERT_TRUE(t->above()) << c.keys;
-            EXPECT_EQ(write(*t->above()), c.rowA) << c.keys;
-        }
-        return;
-    }
-    FAIL() << "no tutor " << c.tutor;
+    auto t = tutorNamed(c.tutor, c.task);
+    ASSERT_TRUE(t) << "no tutor " << c.tutor;
+    // every key but the last, "=" or the digit that completes the step
+    const std::string keys = c.keys;
+    typeKeys(*t, keys.substr(0, keys.size() - 1));
+    EXPECT_EQ(t->errors(), c.errors) << c.keys;
+    typeKeys(*t, keys.substr(keys.size() - 1));
+    EXPECT_EQ(afterStep(*t), c.rowA) << c.keys;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,8 +15,9 @@ std::optional<mpq_class> apply(const mpq_class& a, char op, const mpq_class& b) 
         case '-': return mpq_class(a - b);
         case '*': return mpq_class(a * b);
         case ':':
+            // as the algebra tutors divide: the whole quotient
             if (b == 0) return std::nullopt;
-            return mpq_class(a / b);
+            return divide(a, b, Quotient::Whole);
     }
     return std::nullopt;
 }
@@ -255,10 +256,14 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows) {
     return out;
 }
 
-std::string keysOf(const std::string& row) {
+std::string keysOf(const std::string& row, std::size_t from) {
     std::string k;
     for (std::size_t i = 0; i < row.size(); ++i) {
         const char c = row[i];
+        if (i < from) {
+            if (c == '^') ++i;  // the exponent key covers its digit
+            continue;
+        }
         switch (c) {
             case '{': k += 'a'; break;
             case '[': k += 's'; break;
@@ -282,6 +287,28 @@ std::string keysOf(const std::string& row) {
         }
     }
     return k;
+}
+
+bool beginsRightRow(const std::string& typed, const std::vector<std::string>& rights, bool signs) {
+    // a "+" where a sign may stand is the positive number's own sign
+    std::string text;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const bool signPlace = i == 0 || typed[i - 1] == '(' || typed[i - 1] == '[' || typed[i - 1] == '{';
+        if (!(signs && typed[i] == '+' && signPlace)) text += typed[i];
+    }
+    for (const std::string& r : rights) {
+        const std::string whole = r + "=";
+        if (whole.compare(0, text.size(), text) == 0) return true;
+    }
+    return false;
+}
+
+Named kindNamed(const std::string& sound) {
+    if (sound.rfind("Noncopies", 0) == 0) return Named::Copy;
+    // the bracket messages: "ronde", "crochet", "accolade", "parenthèses" in their sound keys
+    for (const char* word : {"ron", "croc", "acc", "parenth"})
+        if (sound.find(word) != std::string::npos) return Named::Brackets;
+    return Named::None;
 }
 
 namespace {
@@ -321,17 +348,21 @@ struct Gen {
         height = h + 1;
         const char open = "([{"[h], close = ")]}"[h];
         std::string s = open + inner + close;
-        if (shape.powers && chance(25)) s += "^" + std::to_string(pick(0, 3));
+        if (shape.powers && chance(25)) s += "^" + std::to_string(chance(20) ? pick(0, 9) : pick(0, 3));
         (void)afterOp;
         return s;
     }
+    // `first`: the first factor of the line or of a bracket, where a number
+    // may carry its sign bare ("-3+5", "(-3+5)"; "-2^2" at the line's start)
     std::string factor(int depth, int& height, bool first) {
         if (depth < 3 && chance(depth == 0 ? 45 : 30)) return group(depth, height, !first);
         std::string s = leaf(height);
         if (shape.signs && chance(30)) {
-            if (s[0] == '0' || s.find('^') != std::string::npos) {
-                // no sign on 0, nor on a power (written (-2)^2)
-            } else if (first && depth == 0) {
+            if (s[0] == '0') {
+                // no sign on 0
+            } else if (s.find('^') != std::string::npos) {
+                if (first && depth == 0 && chance(30)) s = "-" + s;  // else written (-2)^2
+            } else if (first) {
                 s = "-" + s;
             } else {
                 s = "(-" + s + ")";
@@ -353,7 +384,7 @@ struct Gen {
     }
     std::string sum(int depth, int& height) {
         std::string s = product(depth, height, true);
-        const int n = pick(depth == 0 ? 0 : 1, 3);
+        const int n = depth == 0 && chance(15) ? pick(4, 8) : pick(depth == 0 ? 0 : 1, 3);
         for (int i = 0; i < n; ++i) {
             int h = 0;
             s += chance(50) ? "+" : "-";
@@ -371,13 +402,30 @@ std::string randomTask(std::mt19937& rng, const TaskShape& shape) {
         Gen g{rng, shape};
         int height = 0;
         std::string s = g.sum(0, height);
-        if (height > 3 || g.numbers > shape.maxNumbers || g.numbers < 2) continue;
+        if (height > 3 || g.numbers > std::min(shape.maxNumbers, shape.cells) || g.numbers < 2) continue;
+        // now and then a division that does not come out even: ":" is the whole quotient
+        const bool uneven = shape.uneven && g.chance(15);
         Trace tr;
         tr.smallest = 0;
-        auto v = evaluate(s, &tr);
-        if (!v || tr.inexactDivision || tr.largest > shape.maxValue || (!shape.signs && tr.smallest < 0)) continue;
+        auto v = evaluate(s, &tr, Quotient::Whole);
+        if (!v || (tr.inexactDivision && !uneven) || tr.largest > shape.maxValue || (!shape.signs && tr.smallest < 0))
+            continue;
         if (v->get_den() != 1) continue;
         return s + "=";
+    }
+}
+
+std::string refusedLine(std::mt19937& rng, const TaskShape& shape) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    switch (pick(0, shape.signs ? 2 : 3)) {
+        case 0: {  // a number more than the cells hold
+            std::string s = std::to_string(pick(1, 9));
+            for (int i = 1; i <= shape.cells; ++i) s += std::string(1, "+*"[pick(0, 1)]) + std::to_string(pick(0, 1));
+            return s + "=";
+        }
+        case 1: return std::to_string(pick(1, 9)) + ":0+" + std::to_string(pick(1, 9)) + "=";
+        case 2: return std::string(pick(0, 1) ? "abc" : "x+y") + "=";
+        default: return "-" + std::to_string(pick(1, 9)) + "+" + std::to_string(pick(1, 9)) + "=";
     }
 }
 

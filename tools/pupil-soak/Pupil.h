@@ -18,9 +18,21 @@ namespace soak {
 std::vector<std::string> nextRows(const Toks& above, bool signedRows);
 
 // The keys of a row as the pupil types it: brackets and operators by their
-// key-map letters, "=" as the space bar.
+// key-map letters, "=" as the space bar; from character `from` of the row on
+// (a sign keeps the key it has in the whole row).
 // The exponent key of digit d is one character of its own.
-std::string keysOf(const std::string& row);
+std::string keysOf(const std::string& row, std::size_t from = 0);
+
+// Whether the text of a step row can still grow into one of the right rows
+// (each ended by "="): a key that leaves the row so may be taken; a key that
+// leaves it otherwise must be refused. `signs`: a "+" may stand as a positive
+// number's sign (at the start or after an opener).
+bool beginsRightRow(const std::string& text, const std::vector<std::string>& rights, bool signs = false);
+
+// The error kind a refusal's spoken message names: a bracket, the copy, or
+// none ("Non " alone may follow any kind).
+enum class Named { Brackets, Copy, None };
+Named kindNamed(const std::string& sound);
 inline char exponentKey(int d) { return static_cast<char>(0x80 + d); }
 inline bool isExponentKey(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 // A key as the repro lists show it: "^d" for an exponent key.
@@ -33,9 +45,16 @@ struct TaskShape {
     int maxNumbers = 8;    // numbers in the expression
     int maxValue = 999;    // largest absolute value of any intermediate
     int maxLeaf = 20;      // largest number written
+    int cells = 14;        // cells of row A: the most numbers a line may hold
+    bool uneven = false;   // now and then a division that does not come out even (":" the whole quotient)
 };
 // A random expression line ending in "=", within the shape's limits: every
-// quotient whole, no intermediate past maxValue (nor below 0 without signs).
+// quotient whole (but now and then with `uneven`), no intermediate past
+// maxValue (nor below 0 without signs).
 std::string randomTask(std::mt19937& rng, const TaskShape& shape);
+// A line the tutor of that shape must refuse, said and skipped: too long for
+// its cells, not workable (a division by 0, a product past 999 without signs),
+// not an expression, or negative numbers for a tutor without signs.
+std::string refusedLine(std::mt19937& rng, const TaskShape& shape);
 
 }  // namespace soak

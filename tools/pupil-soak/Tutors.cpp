@@ -3,6 +3,8 @@
 #include "algebra/integers/InstantWindow.h"
 #include "algebra/signed/ImmediateWindow.h"
 #include "PowerWindow.h"
+#include "algebra/common/TaskParser.h"
+#include "algebra/common/steps/WorkThrough.h"
 #include "app/Context.h"
 
 namespace soak {
@@ -85,6 +87,11 @@ public:
         return f.ErrBrackets + f.ErrCopy + f.ErrSign + f.ErrCalc + f.TotErrAll + f.TotErrBrackets + f.TotErrCopy +
                f.TotErrSign + f.TotErrCalc;
     }
+    Kinds errorKinds() override {
+        const auto& f = flow();
+        return {f.ErrBrackets + f.TotErrBrackets, f.ErrCopy + f.TotErrCopy, f.ErrSign + f.TotErrSign,
+                f.ErrCalc + f.TotErrCalc};
+    }
     int done() override { return flow().ExprDone; }
     bool ended() override { return flow().taskEnded; }
 
@@ -105,18 +112,24 @@ public:
         t_.loadLesson();
         t_.answer();
         w_.processMessages();
+        follow();
     }
     void answer() override {
         t_.answer();
         w_.processMessages();
+        follow();
     }
     void clearAll() override {
         t_.clearAll();
         w_.processMessages();
+        follow();
     }
     void key(const std::string& k) override {
+        // a key into another row leaves the row in work where it is
+        const bool inWork = w_.focus.first == work_;
         w_.typeKey(static_cast<unsigned char>(k[0]));
         w_.processMessages();
+        if (inWork) follow();
     }
     std::optional<Toks> above() override {
         const char r = stepRow();
@@ -132,10 +145,32 @@ public:
     const std::vector<std::string>& spoken() override { return w_.spoken; }
     bool signedRows() override { return false; }
     int steps() override { return stepRow(); }
+    std::string rowsText() override {
+        std::string s;
+        for (char r = 'A'; r <= 'I'; ++r) s += nb::alg::rowToString(t_.row(r)) + "|";
+        return s;
+    }
+    std::vector<char> otherRows() override {
+        std::vector<char> rows;
+        for (char r = 'A'; r <= 'I'; ++r)
+            if (r != stepRow() && r <= stepRow() + 1) rows.push_back(r);
+        return rows;
+    }
+    int widthOf(char r) override { return t_.row(r).width(); }
+    bool visibleAt(char r, int k) override { return t_.row(r).cell(k).visible; }
+    bool cellHolds(char r, int k) override { return !t_.row(r).cell(k).number.empty(); }
+    bool fits(const std::string& line) override {
+        nb::alg::Row a = nb::alg::makeRow('A');
+        if (nb::alg::parseExpression(line, 0, a).outcome != nb::alg::ParseOutcome::Complete) return true;
+        return nb::alg::workThrough(a).workable;
+    }
 
 private:
-    // the row the pupil types into: where the focus is, row B at the least
-    char stepRow() { return std::max('B', w_.focus.first); }
+    // The row the pupil types into: where the tutor put the focus, row B at
+    // the least; a click into another row does not move it.
+    char stepRow() { return work_; }
+    void follow() { work_ = std::max('B', w_.focus.first); }
+    char work_ = 'B';
     nb::alg::TaskFlow& flow() override { return t_; }
     nb::alg::integers::testing::InstantWindow w_;
     nb::app::Flags flags_;
@@ -167,6 +202,11 @@ public:
     const std::vector<std::string>& spoken() override { return w_.spoken; }
     bool signedRows() override { return !t_.positive(); }
     int steps() override { return t_.StepLine; }
+    std::string rowsText() override { return nb::alg::rowToString(t_.row('A')) + "|" + nb::alg::rowToString(t_.row('B')); }
+    std::vector<char> otherRows() override { return {'A'}; }
+    int widthOf(char r) override { return t_.row(r).width(); }
+    bool visibleAt(char r, int k) override { return t_.row(r).cell(k).visible; }
+    bool cellHolds(char r, int k) override { return !t_.row(r).cell(k).number.empty(); }
 
 private:
     nb::alg::TaskFlow& flow() override { return t_; }
@@ -203,6 +243,14 @@ public:
     const std::vector<std::string>& spoken() override { return f_.window.spoken; }
     bool signedRows() override { return true; }
     int steps() override { return f_.tutor.StepLine; }
+    std::string rowsText() override {
+        using nb::alg::powers::rowToString;
+        return rowToString(f_.tutor.row('A')) + "|" + rowToString(f_.tutor.row('B'));
+    }
+    std::vector<char> otherRows() override { return {'A'}; }
+    int widthOf(char) override { return nb::alg::powers::kWidth; }
+    bool visibleAt(char r, int k) override { return f_.tutor.row(r).cell(k).visible; }
+    bool cellHolds(char r, int k) override { return !f_.tutor.row(r).cell(k).number.empty(); }
 
 private:
     nb::alg::TaskFlow& flow() override { return f_.tutor; }
@@ -213,11 +261,11 @@ private:
 
 const std::vector<TutorKind>& tutorKinds() {
     static const std::vector<TutorKind> kinds = {
-        {"integer", {false, false, 8, 999, 20}, [] { return std::make_unique<IntegerDriven>(); }},
-        {"positive", {false, false, 10, 999, 20},
+        {"integer", {false, false, 14, 999, 20, 14, true}, [] { return std::make_unique<IntegerDriven>(); }},
+        {"positive", {false, false, 14, 999, 20, 14, true},
          [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Positive); }},
-        {"signed", {true, false, 9, 999, 20}, [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Signed); }},
-        {"powers", {true, true, 9, 999, 12}, [] { return std::make_unique<PowerDriven>(); }},
+        {"signed", {true, false, 12, 999, 20, 12, true}, [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Signed); }},
+        {"powers", {true, true, 12, 999, 12, 12, true}, [] { return std::make_unique<PowerDriven>(); }},
     };
     return kinds;
 }

@@ -31,6 +31,18 @@ public:
     virtual int width() = 0;       // cells of the step row
     virtual bool visible(int k) = 0;  // cell k of the step row shows (a hidden one takes no click)
     virtual long errors() = 0;     // errors counted so far
+    // The errors counted so far by kind, as the counters show them.
+    struct Kinds {
+        long brackets = 0, copy = 0, sign = 0, calc = 0;
+    };
+    virtual Kinds errorKinds() = 0;
+    // Every row's text, one after the other: a key anywhere shows in it.
+    virtual std::string rowsText() = 0;
+    // The rows a pupil can click besides the row in work (row A, rows done,
+    // the row below), with their cells and which of them show.
+    virtual std::vector<char> otherRows() = 0;
+    virtual int widthOf(char row) = 0;
+    virtual bool visibleAt(char row, int k) = 0;
     virtual int steps() = 0;       // steps taken so far
     virtual int done() = 0;        // expressions finished
     virtual bool ended() = 0;      // the task's last expression is finished
@@ -59,6 +71,17 @@ public:
         return r;
     }
     virtual bool signedRows() = 0;  // a negative result may need its own bracket
+    // Row A's last cell holding a number (the task's last cell); 0 when none.
+    int lastTaskCell() {
+        for (int k = widthOf('A'); k >= 1; --k)
+            if (cellHolds('A', k)) return k;
+        return 0;
+    }
+    virtual bool cellHolds(char row, int k) = 0;  // cell k of the row holds a number
+    // Whether the steps of a line fit the rows that must hold them: the
+    // integer tutor's rows grow shorter down the table (14 cells to 1), and a
+    // line they cannot hold is refused as too long.
+    virtual bool fits(const std::string&) { return true; }
 };
 
 struct TutorKind {

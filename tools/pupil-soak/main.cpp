@@ -6,6 +6,19 @@
 // An exact evaluator written apart from the tutors checks every row a tutor
 // takes and every result it announces.
 //
+// Every wrong key is judged by what the tutor did with it: a key after which
+// the row in work is no longer the beginning of any right way of writing it
+// must be refused (the row as before, the refusal said and counted once under
+// the kind its message names). Keys and clicks go also where no key belongs:
+// cells past the task's last cell, row A during a step, the rows done and the
+// row below; nothing may be taken there. Now and then, from the state reached,
+// a search over every key a pupil has looks for a way to finish the step; a
+// state without one is a dead end. Tasks hold up to as many numbers as row
+// A has cells, and now and then a division that does not come out even (":"
+// the whole quotient, as the tutors divide). One line in 25 is one the tutor must
+// refuse (too long, not workable, not an expression, another section's
+// task): it must be said and skipped, and the next line laid.
+//
 //   pupil-soak [SECONDS] [SEED]
 //   pupil-soak --tasks N [SEED]
 //
@@ -15,7 +28,8 @@
 //   NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N,
 //   wrong keys taken N, unreduced results N, dead ends N, refused lines N
 // and, on standard error, the shortest reproduction of each fault class met
-// (task text and keys). Exits 1 when any fault column is not 0.
+// (task text and keys). Exits 1 when any fault column is not 0; "refused
+// lines" counts the lines refused on purpose and is no fault.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +37,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <random>
 #include <set>
@@ -32,6 +47,7 @@
 #include "Oracle.h"
 #include "Pupil.h"
 #include "Column.h"
+#include "DeadEnd.h"
 #include "Fraction.h"
 #include "Tally.h"
 #include "Tutors.h"
@@ -41,21 +57,28 @@ namespace {
 
 enum class Outcome { Right, Wrong, Stuck, Loop };
 
+// Keys the pupil may spend on one step: a row of 14 numbers with its
+// brackets is some 50 keys, typed again after a few Backspaces or a refusal.
+constexpr int kKeysPerStep = 400;
+
 class Pupil {
 public:
-    Pupil(Driven& tutor, std::mt19937& rng, Tally& tally) : t_(tutor), rng_(rng), tally_(tally) {}
+    Pupil(Driven& tutor, std::function<std::unique_ptr<Driven>()> make, std::mt19937& rng, Tally& tally)
+        : t_(tutor), make_(std::move(make)), rng_(rng), tally_(tally) {}
 
-    // Works one task of several lines through to its end.
-    void task(const std::vector<std::string>& lines) {
+    // Works one task of several lines through to its end. `refuse`: the lines
+    // mixed in that the tutor must refuse, say and skip.
+    void task(const std::vector<std::string>& lines, const std::vector<bool>& refuse) {
         std::string memo;
         for (const std::string& l : lines) memo += (memo.empty() ? "" : "\r\n") + l;
         keys_.clear();
+        acts_.clear();
         task_ = memo;
         t_.start(memo);
         if (chance(5)) {  // "Efface tous" at once, and the task again
-            t_.clearAll();
+            act({Act::ClearAll, "", {}});
+            act({Act::Start, memo, {}});
             keys_ += "{Efface tous}";
-            t_.start(memo);
         }
         std::size_t next = 0;  // the line expected in row A
         std::size_t spokenAt = 0;
@@ -73,13 +96,13 @@ public:
                     tally_.fault(tally_.lost, "line lost without a word", repro());
                     return;
                 }
-                tally_.skip(lines[next]);
+                if (!skipped(lines[next], refuse[next])) return;
                 ++tally_.tasks;
                 ++next;
                 spokenAt = t_.spokenCount();
                 if (next < lines.size() && !t_.ended()) {
                     keys_ += "{Reponds}";
-                    t_.answer();
+                    act({Act::Answer, "", {}});
                 }
                 continue;
             }
@@ -91,7 +114,12 @@ public:
                 tally_.fault(tally_.lost, "a line passed over without a word", repro());
                 return;
             }
-            for (std::size_t i = next; i < static_cast<std::size_t>(laid); ++i) tally_.skip(lines[i]);
+            for (std::size_t i = next; i < static_cast<std::size_t>(laid); ++i)
+                if (!skipped(lines[i], refuse[i])) return;
+            if (refuse[static_cast<std::size_t>(laid)]) {
+                tally_.fault(tally_.lost, "a line to refuse laid", repro());
+                return;
+            }
             tally_.tasks += laid - static_cast<long>(next);
             next = static_cast<std::size_t>(laid);
             ++tally_.tasks;
@@ -104,6 +132,19 @@ public:
     }
 
 private:
+    // A line said and skipped: right for a line mixed in to be refused; a
+    // line the tutor could show is lost.
+    bool skipped(const std::string& line, bool mustRefuse) {
+        if (mustRefuse) {
+            ++tally_.refusedLines;
+            return true;
+        }
+        tally_.skip(line);
+        if (!t_.fits(line)) return true;
+        tally_.fault(tally_.lost, "a line the tutor could show refused", repro());
+        return false;
+    }
+
     bool chance(int percent) { return std::uniform_int_distribution<int>(1, 100)(rng_) <= percent; }
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     static std::string colourLine(const Toks& t) {
@@ -130,78 +171,189 @@ private:
         return -1;
     }
 
+    // Everything the pupil does goes to the tutor through act(), kept to
+    // reach the same state again on a fresh tutor.
+    void act(const Act& a) {
+        acts_.push_back(a);
+        perform(t_, a);
+    }
+    void press(const std::string& k) {
+        keys_ += k == "\b" ? std::string("{BS}") : shown(k[0]);
+        act({Act::Key, k, {}});
+    }
+    // A click on a cell of the step row; on a cell of another row ("{click C3}").
+    void clickCell(int k) {
+        t_.click(k);
+        acts_.push_back({Act::Click, "", t_.focus()});
+        keys_ += "{click " + std::to_string(k) + "}";
+    }
+    void clickOn(std::pair<char, int> cell) {
+        keys_ += "{click " + std::string(1, cell.first) + std::to_string(cell.second) + "}";
+        act({Act::Click, "", cell});
+    }
+
     // Types one key; true when the tutor took it (no error counted).
     bool key(const std::string& k) {
-        keys_ += shown(k[0]);
         const long before = t_.errors();
-        t_.key(k);
+        press(k);
         return t_.errors() == before;
     }
 
-    // A wrong key of some kind, typed where the pupil is; then the row set right again.
-    void mistake(char expected, const std::vector<std::string>& rows, const std::string& typed) {
-        const std::string before = t_.stepRowText();
+    // From the state reached, no short key sequence finishes the step: a dead end, counted.
+    bool deadEnd() {
+        Search search{make_, task_};
+        if (canFinish(search, acts_, stateOf(t_))) return false;
+        tally_.fault(tally_.deadEnds, "no keys finish the step",
+                     "row B \"" + t_.stepRowText() + "\"; " + repro());
+        return true;
+    }
+
+    void clickBack(std::pair<char, int> cell) {
+        keys_ += "{click " + std::to_string(cell.second) + "}";
+        act({Act::Click, "", cell});
+    }
+
+    // Where a wrong key goes: the cell in work, another cell the task uses in
+    // the step row, or a control outside the row in work (a cell past the
+    // task's last cell, row A, a row done, the row below).
+    enum class Where { InWork, OtherCell, Outside };
+
+    // A cell outside the row in work a pupil can click; nothing when none shows.
+    std::optional<std::pair<char, int>> outsideCell(std::pair<char, int> cell) {
+        std::vector<std::pair<char, int>> cells;
+        const int last = t_.lastTaskCell();
+        for (int k = last + 1; k <= t_.width(); ++k)
+            if (t_.visible(k)) cells.push_back({cell.first, k});
+        for (char r : t_.otherRows())
+            for (int k = 1; k <= t_.widthOf(r); ++k)
+                if (t_.visibleAt(r, k)) cells.push_back({r, k});
+        if (cells.empty()) return std::nullopt;
+        return cells[static_cast<std::size_t>(pick(0, static_cast<int>(cells.size()) - 1))];
+    }
+
+    // A wrong key of some kind, typed where the pupil is, judged by what the
+    // tutor did with it; then the row set right again. `rights`: every right
+    // way of writing the row. False when the tutor took it wrongly (counted).
+    bool mistake(const std::vector<std::string>& rights) {
         const auto cell = t_.focus();
         std::string k;
-        switch (pick(0, 5)) {
+        Where where = Where::InWork;
+        switch (pick(0, 6)) {
             case 0: k = std::string(1, static_cast<char>('0' + pick(0, 9))); break;       // a digit
             case 1: k = std::string(1, "asdcxz"[pick(0, 5)]); break;                          // a bracket letter
             case 2: k = std::string(1, "eqwr"[pick(0, 3)]); break;                            // an operator letter
             case 3: k = std::string(1, "+-*:()[]{}/"[pick(0, 10)]); break;                   // a typed symbol
             case 4: k = "{=}"; break;                                                          // "=" too early
-            default: {                                                                         // another cell
-                // a visible cell other than the one in work: a key there is a key in the same cell
+            case 5: {  // another cell of the step row the task uses
+                const int last = std::max(1, std::min(t_.width(), t_.lastTaskCell()));
                 auto other = [&](int n) { return t_.visible(n) && n != cell.second; };
-                int cellNo = pick(1, t_.width());
-                for (int i = 0; i < 20 && !other(cellNo); ++i) cellNo = pick(1, t_.width());
-                if (!other(cellNo)) return;
-                t_.click(cellNo);
+                int cellNo = pick(1, last);
+                for (int i = 0; i < 20 && !other(cellNo); ++i) cellNo = pick(1, last);
+                if (!other(cellNo)) return true;
+                clickCell(cellNo);
                 clicked_ = true;
-                keys_ += "{click " + std::to_string(t_.focus().second) + "}";
+                where = Where::OtherCell;
                 k = std::string(1, static_cast<char>('0' + pick(0, 9)));
+                break;
+            }
+            default: {  // outside the row in work
+                const auto to = outsideCell(cell);
+                if (!to) return true;
+                clickOn(*to);
+                clicked_ = true;
+                where = Where::Outside;
+                k = pick(0, 2) ? std::string(1, static_cast<char>('0' + pick(0, 9)))
+                               : std::string(1, "asdcxzeqwr-"[pick(0, 10)]);
             }
         }
-        // a key that some way of writing the row takes is no mistake
-        if (k.size() == 1) {
-            for (const std::string& r : rows) {
-                const std::string rk = keysOf(r);
-                if (rk.compare(0, typed.size(), typed) == 0 && rk.size() > typed.size() &&
-                    (rk[typed.size()] == k[0] || (k[0] != rk[typed.size()] && std::string("+-*:/()[]{}").find(k[0]) != std::string::npos &&
-                                                  (keysOf("0" + std::string(1, k[0] == '/' ? ':' : k[0]))[1] == rk[typed.size()] ||
-                                                   keysOf(std::string(1, k[0]))[0] == rk[typed.size()])))) {
-                    t_.clickBack(cell);
-                    return;
-                }
-            }
-        }
-        (void)expected;
         if (k == "{=}") {
             keys_ += "{=}";
             const int step = t_.steps();
-            t_.key(" ");
+            act({Act::Key, " ", {}});
             if (t_.steps() != step) acceptedEarly_ = true;
-            return;
+            return true;
         }
-        keys_ += k;
-        t_.key(k);
+        return judged(k, where, cell, rights);
+    }
+
+    // Every key a pupil has but "=", one after the other where the pupil is,
+    // each judged; stops where a key taken cannot simply be taken back.
+    bool sweep(const std::vector<std::string>& rights) {
+        const auto cell = t_.focus();
+        for (char c : std::string("0123456789asdcxzeqwr+-*:()[]{}/")) {
+            if (!judged(std::string(1, c), Where::InWork, cell, rights)) return false;
+            if (retype_ || t_.focus() != cell) return true;
+        }
+        return true;
+    }
+
+    // Types wrong key `k` (the focus where `where` says) and judges what the
+    // tutor did; then the row set right again, back in `cell`.
+    bool judged(const std::string& k, Where where, std::pair<char, int> cell, const std::vector<std::string>& rights) {
+        const std::string before = t_.stepRowText();
+        const std::string rowsBefore = t_.rowsText();
+        const auto kindsBefore = t_.errorKinds();
+        const long errorsBefore = t_.errors();
+        const std::size_t saidBefore = t_.spokenCount();
+        press(k);
+        if (where == Where::Outside) {
+            if (t_.rowsText() != rowsBefore) {
+                tally_.fault(tally_.wrongKeysTaken, "key taken outside the row in work", repro());
+                return false;
+            }
+            clickBack(cell);
+            return true;
+        }
+        if (where == Where::InWork) {
+            const std::string after = t_.stepRowText();
+            if (t_.rowsText() == rowsBefore) {
+                if (!refusalHeard(kindsBefore, errorsBefore, saidBefore)) return false;
+            } else if (!beginsRightRow(after, rights, t_.signedRows())) {
+                tally_.fault(tally_.wrongKeysTaken, t_.errors() != errorsBefore ? "wrong key refused, not erased" : "wrong key taken",
+                             "row B \"" + after + "\"; " + repro());
+                return false;
+            }
+        }
         if (t_.focus() != cell) {
             // the pupil undoes what a wrong cell took, then goes back
-            for (int i = 0; i < 3 && t_.stepRowText() != before; ++i) {
-                keys_ += "{BS}";
-                t_.key("\b");
-            }
-            t_.clickBack(cell);
-            keys_ += "{click " + std::to_string(cell.second) + "}";
+            for (int i = 0; i < 3 && t_.stepRowText() != before; ++i) press("\b");
+            clickBack(cell);
         }
-        for (int i = 0; i < 3 && t_.stepRowText() != before; ++i) {
-            keys_ += "{BS}";
-            t_.key("\b");
-        }
+        for (int i = 0; i < 3 && t_.stepRowText() != before; ++i) press("\b");
         if (t_.stepRowText() != before) {
             // Backspace took more than the wrong key: the pupil empties the row and types it again
             emptyRow();
             retype_ = true;
         }
+        return true;
+    }
+
+    // A key refused in the cell in work, the row as before: said, and each
+    // message counted once under the kind it names (a key may be answered by
+    // two messages, each closer that is due named); or neither: a key that
+    // does nothing.
+    bool refusalHeard(const Driven::Kinds& before, long errorsBefore, std::size_t saidBefore) {
+        std::string message;
+        long messages = 0, brackets = 0, copies = 0;
+        for (std::size_t i = saidBefore; i < t_.spokenCount(); ++i) {
+            const std::string& said = t_.spoken()[i];
+            if (said.find_first_not_of(' ') == std::string::npos) continue;
+            ++messages;
+            if (message.empty()) message = said;
+            if (kindNamed(said) == Named::Brackets) ++brackets;
+            if (kindNamed(said) == Named::Copy) ++copies;
+        }
+        const long counted = t_.errors() - errorsBefore;
+        if (counted == 0 && messages == 0) return true;
+        const auto now = t_.errorKinds();
+        const bool rightKind = now.brackets - before.brackets >= brackets && now.copy - before.copy >= copies;
+        const char* fault = messages == 0       ? "wrong key refused without a word"
+                            : counted != messages ? "wrong key refused, counted not once"
+                            : !rightKind          ? "wrong key counted under another kind"
+                                                  : nullptr;
+        if (!fault) return true;
+        tally_.fault(tally_.wrongKeysTaken, fault, "said \"" + message + "\"; " + repro());
+        return false;
     }
 
     // Backspace until the step row is empty; where Backspace takes nothing more
@@ -212,22 +364,16 @@ private:
         for (int i = 0; i < 80 && !t_.stepRowText().empty(); ++i) {
             const std::string before = t_.stepRowText();
             const auto at = t_.focus();
-            keys_ += "{BS}";
-            t_.key("\b");
-            if (t_.stepRowText() == before && t_.focus() == at && t_.visible(t_.width()) && at.second != t_.width()) {
-                t_.click(t_.width());
-                keys_ += "{click " + std::to_string(t_.width()) + "}";
-            }
+            press("\b");
+            if (t_.stepRowText() == before && t_.focus() == at && t_.visible(t_.width()) && at.second != t_.width())
+                clickCell(t_.width());
         }
-        if (t_.focus().second != 1) {
-            t_.click(1);
-            keys_ += "{click 1}";
-        }
+        if (t_.focus().second != 1) clickCell(1);
     }
 
     // Types the next row; the step's outcome.
     Outcome expression(const std::string& line) {
-        const auto exact = evaluate(line);
+        const auto exact = evaluate(line, nullptr, Quotient::Whole);
         std::set<std::string> rows{write(*parse(line))};
         const int startDone = t_.done();
         for (int step = 0; step < 40; ++step) {
@@ -242,7 +388,7 @@ private:
                 return Outcome::Stuck;
             }
             // what the colours ask for must keep the value: else the marking itself is wrong
-            const auto marked = evaluate(options[0]);
+            const auto marked = evaluate(options[0], nullptr, Quotient::Whole);
             if (!marked || !exact || *marked != *exact) {
                 tally_.fault(tally_.wrong, "marked operations change the value",
                              "row A " + write(*above) + " marked " + colourLine(*above) + " gives " + options[0] + "; " + repro());
@@ -256,8 +402,9 @@ private:
             acceptedEarly_ = false;
             noiseBefore_ = false;
             std::string typed;  // keys taken so far
+            const std::vector<std::string> rights = options;  // every right way, for the keys to refuse
             std::vector<std::string> alive = options;
-            for (int guard = 0; guard < 200; ++guard) {
+            for (int guard = 0; guard < kKeysPerStep; ++guard) {
                 // the next key of the ways still open
                 std::vector<char> next;
                 for (const std::string& r : alive) {
@@ -268,15 +415,27 @@ private:
                     }
                 }
                 if (next.empty()) {
+                    if (deadEnd()) return Outcome::Stuck;
                     tally_.fault(tally_.stuck, "every way of writing the row refused", "row A " + write(*above) + "; " + repro());
                     return Outcome::Stuck;
                 }
-                if (chance(8)) {
+                const bool odd = !typed.empty() && chance(3);
+                const bool sweeping = !odd && chance(2);
+                if (odd || sweeping || chance(8)) {
                     retype_ = false;
                     clicked_ = false;
-                    mistake(next[0], alive, typed);
+                    if (odd) {
+                        // Backspace over right keys, in the middle of the row
+                        for (int i = pick(1, 3); i > 0; --i) press("\b");
+                        retype_ = true;
+                    } else if (!(sweeping ? sweep(rights) : mistake(rights))) {
+                        return Outcome::Stuck;
+                    }
                     if (acceptedEarly_ || t_.steps() != stepsBefore || t_.done() != startDone) break;
+                    // now and then, from the state the keys reached: can the step still be finished?
+                    if ((odd || chance(25)) && deadEnd()) return Outcome::Stuck;
                     if (retype_) {
+                        if (odd) emptyRow();
                         typed.clear();
                         alive = options;
                         continue;
@@ -287,15 +446,13 @@ private:
                 bool taken = false;
                 for (char c : next) {
                     if (c == ' ') {
-                        keys_ += " ";
-                        t_.key(" ");
+                        press(" ");
                         taken = t_.steps() != stepsBefore || t_.done() != startDone;
                     } else {
                         taken = key(std::string(1, c));
                         if (taken && c >= '0' && c <= '9' && chance(5)) {
                             // Backspace over a right digit, typed again
-                            keys_ += "{BS}";
-                            t_.key("\b");
+                            press("\b");
                             taken = key(std::string(1, c));
                         }
                     }
@@ -322,6 +479,7 @@ private:
                         typed.clear();
                         continue;
                     }
+                    if (deadEnd()) return Outcome::Stuck;
                     // after a key in another cell the step may be stranded there
                     tally_.fault(tally_.stuck, noiseBefore_ ? "right key refused after a key in another cell" : "right key refused",
                                  "row A " + write(*above) + ", after \"" + typed + "\"; " + repro());
@@ -332,7 +490,7 @@ private:
             if (t_.steps() == stepsBefore && t_.done() == startDone && !acceptedEarly_) {
                 // the keys ran out with no step taken: row A is the row it was,
                 // which is no row laid again
-                tally_.fault(tally_.stuck, "no step after 200 keys", "row A " + write(*above) + "; " + repro());
+                tally_.fault(tally_.stuck, "no step after " + std::to_string(kKeysPerStep) + " keys", "row A " + write(*above) + "; " + repro());
                 return Outcome::Stuck;
             }
             if (t_.done() != startDone) {
@@ -354,7 +512,7 @@ private:
                 tally_.fault(tally_.stuck, "no row after a step", repro());
                 return Outcome::Stuck;
             }
-            const auto v = evaluate(*now);
+            const auto v = evaluate(*now, nullptr, Quotient::Whole);
             if (!v || !exact || *v != *exact) {
                 tally_.fault(tally_.wrong, "row of another value taken", "row " + write(*now) + " taken under " + write(*above) + "; " + repro());
                 return Outcome::Wrong;
@@ -369,9 +527,11 @@ private:
     }
 
     Driven& t_;
+    std::function<std::unique_ptr<Driven>()> make_;  // a fresh tutor of the same kind
     std::mt19937& rng_;
     Tally& tally_;
     std::string task_, keys_;
+    Acts acts_;  // what the pupil did since the task was laid
     bool acceptedEarly_ = false;
     bool retype_ = false;
     std::size_t saidBeforeEnd_ = 0;  // what was said before the step that ended the expression
@@ -420,7 +580,11 @@ int show(const char* name, const std::string& task) {
                     } else if (word == "BS") {
                         k = "\b";
                     } else if (word.rfind("click ", 0) == 0) {
-                        t->click(std::atoi(word.c_str() + 6));
+                        // "{click N}" in the step row, "{click C3}" in another row
+                        if (word.size() > 6 && word[6] >= 'A' && word[6] <= 'I')
+                            t->clickBack({word[6], std::atoi(word.c_str() + 7)});
+                        else
+                            t->click(std::atoi(word.c_str() + 6));
                         std::printf("click: focus %c%d\n", t->focus().first, t->focus().second);
                         continue;
                     } else if (word == "Efface tous") {
@@ -439,9 +603,11 @@ int show(const char* name, const std::string& task) {
                 const long e = t->errors();
                 const std::size_t said = t->spokenCount();
                 t->key(k);
-                std::printf("key '%s': %s, row B %s, focus %c%d, done %d, step %d", shown(k[0]).c_str(),
-                            t->errors() == e ? "taken" : "refused", t->stepRowText().c_str(), t->focus().first,
-                            t->focus().second, t->done(), t->steps());
+                const auto kinds = t->errorKinds();
+                std::printf("key '%s': %s, row B %s, focus %c%d, done %d, step %d, errors %ld/%ld/%ld/%ld, rows %s",
+                            shown(k[0]).c_str(), t->errors() == e ? "taken" : "refused", t->stepRowText().c_str(),
+                            t->focus().first, t->focus().second, t->done(), t->steps(), kinds.brackets, kinds.copy,
+                            kinds.sign, kinds.calc, t->rowsText().c_str());
                 for (std::size_t i = said; i < t->spokenCount(); ++i) std::printf(" [%s]", t->spoken()[i].c_str());
                 std::printf("\n");
             }
@@ -454,8 +620,25 @@ int show(const char* name, const std::string& task) {
 
 }  // namespace soak
 
+namespace {
+const char* const kUsage =
+    "usage: pupil-soak [SECONDS] [SEED]\n"
+    "       pupil-soak --tasks N [SEED]\n"
+    "       pupil-soak --show NAME TASK   (PUPIL_KEYS: keys to type and show)\n"
+    "Works random tasks through the integer, positive, signed, powers, fractions and column tutors\n"
+    "(10,000 each without SECONDS, N each with --tasks) and prints one line per tutor:\n"
+    "  NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N, wrong keys taken N,\n"
+    "  unreduced results N, dead ends N, refused lines N\n"
+    "The shortest reproduction of each fault class goes to standard error; PUPIL_ALL=FILE lists\n"
+    "every one. Exits 1 when a fault column is not 0 (refused lines are lines refused on purpose).\n";
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace soak;
+    if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc == 4 && std::string(argv[1]) == "--show" && std::string(argv[2]) == "fractions") {
         std::mt19937 rng(0);
         Tally tally;
@@ -467,7 +650,7 @@ int main(int argc, char** argv) {
     const bool counted = argc > 2 && std::string(argv[1]) == "--tasks";
     const long minimum = counted ? std::atol(argv[2]) : 10000;
     if (counted && minimum < 1) {
-        std::fprintf(stderr, "usage: pupil-soak --tasks N [SEED] (N at least 1)\n");
+        std::fprintf(stderr, "%s(N at least 1)\n", kUsage);
         return 2;
     }
     const int seedArg = counted ? 3 : 2;
@@ -502,14 +685,19 @@ int main(int argc, char** argv) {
         soakOne(kind.name, tally, [&] {
             // each task on a tutor of its own: its reproduction is the task and its keys
             auto tutor = kind.make();
-            Pupil pupil(*tutor, rng, tally);
+            Pupil pupil(*tutor, kind.make, rng, tally);
             std::vector<std::string> lines;
+            std::vector<bool> refuse;
             const int n = std::uniform_int_distribution<int>(1, 3)(rng);
             while (static_cast<int>(lines.size()) < n) {
-                std::string l = randomTask(rng, kind.shape);
-                if (std::find(lines.begin(), lines.end(), l) == lines.end()) lines.push_back(l);
+                // one line in 25 one the tutor must refuse
+                const bool bad = std::uniform_int_distribution<int>(1, 25)(rng) == 1;
+                std::string l = bad ? refusedLine(rng, kind.shape) : randomTask(rng, kind.shape);
+                if (std::find(lines.begin(), lines.end(), l) != lines.end()) continue;
+                lines.push_back(l);
+                refuse.push_back(bad);
             }
-            pupil.task(lines);
+            pupil.task(lines, refuse);
         });
     }
     {

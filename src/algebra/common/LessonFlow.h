@@ -79,6 +79,7 @@ protected:
     // RowAEntryHost
     bool rowAWorkableWithEquals(int k) override;
     void endRowA(int k) override;
+    bool rowAInWorkOfSteps() const override { return rowAInWork; }
 
     KeyMap keyBoxes_;
 };

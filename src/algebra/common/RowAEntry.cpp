@@ -17,6 +17,10 @@ bool holdsNumber(const std::string& t) {
 
 void rowAEntryKey(Row& a, OpenFlags& open, const KeyMap& keys, int k, char32_t& key, RowAEntryHost& host,
                   RowAEntryOptions opt) {
+    if (host.rowAInWorkOfSteps()) {
+        key = 0;
+        return;
+    }
     const int n = a.width();
     Cell& c = a.cell(k);
     const bool first = k == 1, last = k == n;

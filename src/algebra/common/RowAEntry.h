@@ -25,6 +25,9 @@ public:
     // false, an expression the pupil could not work through.
     virtual bool rowAWorkableWithEquals(int k) = 0;
     virtual void endRowA(int k) = 0;  // "=" accepted after cell k
+    // Row A is the expression the steps work from (laid from the task, or
+    // with something typed under it): it takes no more keys.
+    virtual bool rowAInWorkOfSteps() const = 0;
 };
 
 struct RowAEntryOptions {
@@ -36,8 +39,18 @@ struct RowAEntryOptions {
     bool signs = false;
 };
 
-// The key handler of cell k of row A: may replace the key by its symbol or drop
-// it (key := 0); a digit, a sign or Backspace that is left reaches the box.
+// A row ends with its "=": row A once its expression is in, a step row once
+// its step is taken.
+template <class AnyRow>
+bool endsWithEquals(const AnyRow& r) {
+    for (const auto& c : r.cells)
+        if (c.op.holds('=')) return true;
+    return false;
+}
+
+// The key handler of cell k of row A: a row A the steps work from takes no key
+// at all (the host says so).
+// Otherwise it may replace the key by its symbol or drop it (key := 0); a digit, a sign or Backspace that is left reaches the box.
 // `open` holds the brackets open in row A as the last key left them.
 void rowAEntryKey(alg::Row& a, alg::OpenFlags& open, const KeyMap& keys, int k, char32_t& key,
                   RowAEntryHost& host, RowAEntryOptions options = {});

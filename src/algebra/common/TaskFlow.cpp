@@ -81,6 +81,7 @@ void TaskFlow::clearAll() {
     if (taskHasMoreExpressions() && worksheet.lines().size() > 1) appendToTranscript(worksheet.text());
     setWorksheetText(texts_.clearedHeading);
     taskEnded = false;
+    rowAInWork = false;
 }
 
 void TaskFlow::sendProgramKey(int virtualKey) {
@@ -142,6 +143,7 @@ void TaskFlow::answer() {
     TaskPos = end;
     *labels_.position = std::to_string(TaskPos);
     if (!laidOut) return;
+    rowAInWork = true;  // the task's expression: the pupil works from it, never edits it
     if (texts_.taskHeading && TaskPos < len) setWorksheetText(texts_.taskHeading);
     settle();
     writeRowAToWorksheet();

@@ -126,6 +126,11 @@ public:
     // The worksheet line the step in work is written into, for tutors that
     // re-lay every step into row A (from 2 at each new expression).
     std::int32_t StepLine = 0;
+    // Row A is the expression the steps work from: laid from the task, or
+    // with something typed under it. It takes no key then (a key there would
+    // change the expression under the steps); the pupil's own expression,
+    // ended with "=" and nothing typed under it yet, may still be edited.
+    bool rowAInWork = false;
     // The last expression of the task is done: until "Efface tous".
     bool taskEnded = false;
 
@@ -146,6 +151,7 @@ public:
     // made for each key.
     template <class StepRow, class Box, class Write>
     void followStepLine(int line, StepRow& row, char32_t key, Box box, Write write) {
+        rowAInWork = true;  // a key under row A: its expression is the step's now
         if (!followsStepLine(line)) return;
         std::string& text = box(row);
         if (key != U'\b' || text.empty()) {

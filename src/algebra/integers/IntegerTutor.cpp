@@ -74,13 +74,7 @@ namespace {
 // Rows whose cells the step-row checker handles.
 bool stepRow(char letter) { return letter >= 'B' && letter <= 'I'; }
 
-// A row ends with its "=": row A once the expression is in, a step row once
-// its step is taken.
-bool ended(const Row& r) {
-    for (const Cell& c : r.cells)
-        if (c.op.holds('=')) return true;
-    return false;
-}
+bool ended(const Row& r) { return endsWithEquals(r); }
 
 // An expression the pupil can finish in the table: every value fits a cell
 // and every step its row, the result coming by row I.

@@ -94,6 +94,10 @@ bool isSign(char32_t c) { return c == U'-' || c == U'+'; }
 
 void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     Row& a = a_;
+    if (rowAInWork) {
+        key = 0;
+        return;
+    }
     Cell& c = a.cell(k);
     if (k == 1) display.imageVisible = false;
     openA = openAfter(a, k);

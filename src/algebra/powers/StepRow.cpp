@@ -779,8 +779,8 @@ void StepRow::change(int k) {
         calcRefusal(false);
         return;
     }
-    const bool whole = L <= 3 ? n >= L : n == L;
-    if (!whole) return;
+    // A number longer than the value is wrong at its extra character, whatever its length.
+    if (n < L) return;
     if (!equal) {
         calcRefusal(resetOnWrong);
         return;

@@ -301,7 +301,9 @@ constexpr CloseRule kCloseRules[] = {
          if (x.v.keys.isLetter(Sym::OpenRound, x.key)) x.key = U'(';
          if (x.key == U'(' && ao(x, Round, x.k)) x.B.cell(x.k).open[Round].text = "(";
          map(x, Round);
-         if (is(x, Round) && ac(x, Round, x.k) && x.open.round && !x.B.cell(x.k).number.empty())
+         // only round the whole copy: not after its sign alone, nor after part of its digits
+         if (is(x, Round) && ac(x, Round, x.k) && x.open.round &&
+             x.B.cell(x.k).number.text == x.A.cell(x.k).number.text)
              put(x, Round, x.k);
      }},
     // After a pair's accepted result.

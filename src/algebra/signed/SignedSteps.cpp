@@ -197,7 +197,6 @@ void SignedStepChecker::digitsAndSigns(Ctx& c) {
         c.key = 0;
         return;
     }
-    if (c.m.first && g_.finalStep) return;
     const Cell& above = c.above();
     const bool minus = c.key == U'-';
     const bool opened = anyOpener(cell);
@@ -205,6 +204,12 @@ void SignedStepChecker::digitsAndSigns(Ctx& c) {
         refuse(message, kind);
         c.key = 0;
     };
+    if (c.m.first && g_.finalStep) {
+        // The result alone stands bare with its sign: a sign against the
+        // result's own is refused.
+        if (c.result() && minus != c.negative) refuseKey("Non ", ErrorKind::Sign);
+        return;
+    }
     if (signedText(above.number.text)) {
         const bool aboveMinus = above.number.text[0] == '-';
         if (!c.result()) {
@@ -215,7 +220,9 @@ void SignedStepChecker::digitsAndSigns(Ctx& c) {
             else if (minus && bracketsDue) refuseKey("Open brackets ", ErrorKind::Brackets);
         } else if (minus != c.negative) {
             refuseKey("Non ", ErrorKind::Sign);
-        } else if (minus && !opened) {
+        } else if (!minus) {
+            c.key = 0;  // a "+" before a positive result says nothing, as under an unsigned number
+        } else if (!opened) {
             refuseKey("Open brackets ", ErrorKind::Brackets);
         }
         return;

@@ -102,6 +102,16 @@ TEST(RowAEntry, EditingAnEndedRowShowsTheCellsAgainAndRemarks) {
     EXPECT_TRUE(t.v.redPairMarked);
 }
 
+TEST(RowAEntry, OnceTheStepIsBegunTheEndedRowTakesNoKey) {
+    TutorFixture f;
+    f.type("3q4 ");
+    f.type("7");                // the step begun in row B
+    f.window.focus = {'A', 2};  // then a click back into row A
+    f.type("e5\b");
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "3+4=");
+    EXPECT_EQ(rowToString(f.tutor.row('B')), "7");
+}
+
 TEST(RowAEntry, OpenBracketsShowRedUntilClosed) {
     TutorFixture f;
     f.type("d1qc2cqd3");

@@ -1,0 +1,130 @@
+// What the simulated pupil decides about the state a key leaves: whether the
+// row can still become a right row (else the key must be refused), which
+// error kind a refusal's message names, and whether any keys still finish
+// the step from where the pupil is (else it is a dead end).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DeadEnd.h"
+#include "Pupil.h"
+#include "Tutors.h"
+
+namespace soak {
+namespace {
+
+struct PrefixCase {
+    const char* text;   // the step row after the key
+    bool mayBeTaken;    // it still begins a right row
+};
+
+TEST(PupilWrongKey, OnlyTheBeginningOfARightRowMayBeTaken) {
+    // the right rows of a step: a bracket round a lone result kept or dropped,
+    // a negative result bare at the start or in its own bracket
+    const std::vector<std::string> rights = {"-6+(4)", "-6+4", "(-6)+4"};
+    const PrefixCase cases[] = {
+        {"", true},       {"-", true},         {"-6", true},       {"-6+", true},     {"-6+(", true},
+        {"-6+(4)=", true}, {"(-", true},       {"-6+4=", true},    {"6", false},      {"-60", false},
+        {"-6-", false},   {"-6+(4", true},     {"-6+(4]", false},  {"[", false},      {"-6+4=5", false},
+        {"-6+4)", false}, {"(-6)+(", false},
+    };
+    for (const PrefixCase& c : cases) EXPECT_EQ(beginsRightRow(c.text, rights), c.mayBeTaken) << c.text;
+}
+
+TEST(PupilWrongKey, TheRestOfARowIsTypedWithTheKeysOfTheWholeRow) {
+    // a minus after a number is the operator key; a sign after an opener is "-";
+    // an exponent and its digit are one key
+    EXPECT_EQ(keysOf("(5)^2-4", 5), "w4");
+    EXPECT_EQ(keysOf("(5)^2-4", 3), std::string(1, exponentKey(2)) + "w4");
+    EXPECT_EQ(keysOf("3*(-2)", 3), "-2c");
+    EXPECT_EQ(keysOf("3*(-2)", 0), "3ed-2c");
+    EXPECT_EQ(keysOf("7", 1), "");
+}
+
+TEST(PupilWrongKey, ARefusalNamesTheKindItIsCountedUnder) {
+    const std::pair<const char*, Named> cases[] = {
+        {"Noncopiesdessus ", Named::Copy},      {"Ouvreaccolade ", Named::Brackets},
+        {"Fermerronde ", Named::Brackets},      {"Nonsanscrocetronde ", Named::Brackets},
+        {"parentherreur ", Named::Brackets},    {"Nonsansparenth ", Named::Brackets},
+        {"Non ", Named::None},                  {"Attdefpascoher ", Named::None},
+    };
+    for (const auto& [sound, kind] : cases) EXPECT_EQ(kindNamed(sound), kind) << sound;
+}
+
+// A tutor of one step, "2+3" to "5": a digit goes into the row, Backspace
+// takes the last character, "=" after "5" ends the expression; a wrong digit
+// is taken (the pupil must Backspace it). Planted: "x" (the close-square
+// letter) locks the row, and after it no key changes anything.
+class OneStep : public Driven {
+public:
+    void start(const std::string&) override { row_.clear(), locked_ = false, done_ = 0; }
+    void answer() override {}
+    void clearAll() override { row_.clear(); }
+    void key(const std::string& k) override {
+        if (locked_ || done_) return;
+        const char c = k[0];
+        if (c == 'x') locked_ = true;
+        else if (c == '\b' && !row_.empty()) row_.pop_back();
+        else if (c >= '0' && c <= '9') row_ += c;
+        else if (c == ' ' && row_ == "5") done_ = 1;
+    }
+    std::optional<Toks> above() override {
+        auto t = parse("2+3");
+        for (Tok& k : *t) k.colour = 'B';
+        return t;
+    }
+    std::string stepRowText() override { return row_; }
+    std::pair<char, int> focus() override { return {'B', 1}; }
+    void click(int) override {}
+    void clickBack(std::pair<char, int>) override {}
+    int width() override { return 1; }
+    bool visible(int) override { return true; }
+    long errors() override { return 0; }
+    Kinds errorKinds() override { return {}; }
+    std::string rowsText() override { return "2+3=|" + row_ + (locked_ ? "|locked" : ""); }
+    std::vector<char> otherRows() override { return {'A'}; }
+    int widthOf(char) override { return 1; }
+    bool visibleAt(char, int) override { return true; }
+    bool cellHolds(char, int) override { return true; }
+    int steps() override { return 0; }
+    int done() override { return done_; }
+    bool ended() override { return done_ != 0; }
+    const std::vector<std::string>& spoken() override { return spoken_; }
+    bool signedRows() override { return false; }
+
+private:
+    std::string row_;
+    bool locked_ = false;
+    int done_ = 0;
+    std::vector<std::string> spoken_;
+};
+
+struct DeadEndCase {
+    const char* keys;  // what the pupil typed
+    bool finishable;
+};
+
+TEST(PupilDeadEnd, FoundOnlyWhereNoKeysFinishTheStep) {
+    const DeadEndCase cases[] = {
+        {"", true},      // nothing typed yet
+        {"5", true},     // the row is right, "=" ends it
+        {"47", true},    // wrong digits taken: Backspace, then the row
+        {"x", false},    // the planted lock, at once
+        {"4x", false},   // ... after a wrong digit
+        {"5x", false},   // ... on the right row
+    };
+    for (const DeadEndCase& c : cases) {
+        Search search{[] { return std::make_unique<OneStep>(); }, "2+3="};
+        Acts acts;
+        for (const char* k = c.keys; *k; ++k) acts.push_back({Act::Key, std::string(1, *k), {}});
+        OneStep pupils;
+        pupils.start(search.memo);
+        for (const Act& a : acts) perform(pupils, a);
+        EXPECT_EQ(canFinish(search, acts, stateOf(pupils)), c.finishable) << c.keys;
+    }
+}
+
+}  // namespace
+}  // namespace soak
