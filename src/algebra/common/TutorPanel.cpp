@@ -29,8 +29,9 @@ ControlMirror::CellControls buildCell(Form& f, Control* parent, const std::funct
         cc.close[Square] = bracket(Part::CloseSquare, boxWidth + 6);
         cc.close[Curly] = bracket(Part::CloseCurly, boxWidth + 12);
         cc.op = f.add<nb::ui::Label>(name(Part::Operator), parent);
-        cc.op->setBounds(left + boxWidth + 19, top + 6, 10, 14);
-        cc.op->setFont(tutorFont("Verdana", 8, clTeal, true));
+        // Centred on the 10 pixels between the last closing and the next opening bracket.
+        cc.op->setBounds(left + boxWidth + 24 - kOperatorWidth / 2, top + 2, kOperatorWidth, kOperatorHeight);
+        cc.op->setFont(operatorFont());
     }
     return cc;
 }

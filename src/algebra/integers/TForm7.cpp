@@ -90,8 +90,8 @@ void TForm7::buildRows(Control* grid) {
     for (char letter = 'A'; letter <= 'I'; ++letter) {
         auto* rowLabel = add<nb::ui::Label>(std::string("Lettre") + letter, grid);
         rowLabel->setCaption(std::string(1, letter));
-        rowLabel->setBounds(4, kRowTop[letter - 'A'], 10, 16);
-        rowLabel->setFontColor(clTeal);
+        rowLabel->setBounds(4, kRowTop[letter - 'A'] + 4, 13, 17);
+        rowLabel->setFont(tutorFont("Arial", 11, clTeal, true));
 
         Row& row = tutor_.row(letter);
         for (int k = 1; k <= row.width(); ++k) {

@@ -142,8 +142,8 @@ void TForm8::buildGrid(Grid g, GroupBox* box) {
         const int top = kRowTop[letter - 'A'];
         auto* rowLabel = add<nb::ui::Label>(std::string(prefixOf(g)) + "Lettre" + letter, box);
         rowLabel->setCaption(std::string(1, letter));
-        rowLabel->setBounds(4, top + 4, 10, 16);
-        rowLabel->setFontColor(clTeal);
+        rowLabel->setBounds(4, top + 4, 13, 17);
+        rowLabel->setFont(tutorFont("Arial", 11, clTeal, true));
         Row& row = state.table.row(letter);
         for (int k = 1; k <= row.width(); ++k) {
             const int left = kFirstCell + (k - 1) * place.pitch;
