@@ -157,7 +157,9 @@ void TFormNUM::build() {
     // the grids fill their boxes. One of the two shows at a time.
     auto lockLabel = [&](const char* name, const char* text, int line) {
         Label* l = addCaptioned<Label>(name, nullptr, text, 247, 566 + 19 * line, 570, 18);
-        l->setFont(readableFont(11));
+        Font f = readableFont(11);
+        f.color = l->fontColor();
+        l->setFont(f);
         return l;
     };
     Label42 = lockLabel("Label42", "Mouse n'est pas active", 0);
@@ -355,7 +357,9 @@ void TFormNUM::buildButtons() {
     // reads across the room.
     auto counter = [&](const char* name, const char* text, int x, int y, int w) {
         Label* l = addCaptioned<Label>(name, nullptr, text, x, y, w, 16);
-        l->setFont(readableFont(11));
+        Font f = readableFont(11);
+        f.color = l->fontColor();
+        l->setFont(f);
         return l;
     };
     AErrori = counter("AErrori", "N\xC2\xB0 fautes:", 694, 264, 114);
