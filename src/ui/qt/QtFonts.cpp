@@ -111,7 +111,7 @@ QColor readableInk(Color ink, const QColor& background, int pixelSize) {
 bool keepsHue(const QColor& shown, Color named) {
     const QColor n = toQColor(named);
     const int dh = std::abs(shown.hsvHue() - n.hsvHue());
-    return std::min(dh, 360 - dh) <= 25 && shown.valueF() >= 0.5 && shown.hsvSaturationF() >= 0.15;
+    return std::min(dh, 360 - dh) <= 25 && shown.valueF() >= 0.6 && shown.hsvSaturationF() >= 0.15;
 }
 
 bool isMarkColour(Color c) { return c == clYellow || c == clAqua || c == clLime || c == clFuchsia; }
