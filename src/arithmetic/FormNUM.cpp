@@ -27,22 +27,19 @@ const char* const kInvitation =
 
 }  // namespace
 
-// The teal bold of the window, in Arial of the given size.
-Font readableFont(int size) {
-    Font f;
-    f.name = "Arial";
-    f.size = size;
-    f.color = clTeal;
-    f.style.bold = true;
-    return f;
-}
-
 Font boldVerdana(int size, Color c) {
     Font f;
     f.name = "Verdana";
     f.size = size;
     f.color = c;
     f.style.bold = true;
+    return f;
+}
+
+// The teal bold of the window, in the narrower Arial.
+Font readableFont(int size) {
+    Font f = boldVerdana(size, clTeal);
+    f.name = "Arial";
     return f;
 }
 

@@ -672,7 +672,7 @@ TEST(Layout, MarksOfAColumnInWorkAreLegible) {
 
 // The place-value panel as the reader shows a number in each section: every
 // block shown is drawn (a cube, a rod or a flat, seen on the window), the
-// bars over their groups, and nothing of the panel lies under a grid box.
+// bars' captions fit them, and nothing of the panel lies under a grid box.
 TEST(Layout, ThePlaceValuePanelStandsClearOfTheGrids) {
     ProgramRig r;
     auto* menu = r.program->mainWindow();
@@ -702,6 +702,7 @@ TEST(Layout, ThePlaceValuePanelStandsClearOfTheGrids) {
                     if (QWidget* gw = r.frontEnd.widget(*g); g->name().rfind("GrB", 0) == 0 && gw && gw->isVisibleTo(win) &&
                                                              gw->geometry().intersects(w->geometry()))
                         faults.push_back(at + " lies under " + g->name());
+                if (const std::string t = textFault(*c, w); !t.empty()) faults.push_back(at + " " + t);
                 if (c->kind() != Kind::Image) continue;
                 ++blocks;
                 const InkBox ink = measureInk(shot, QRect(w->mapTo(win, QPoint(0, 0)), w->size()));
