@@ -143,6 +143,7 @@ const Measured kMeasured[] = {
     {"FormNUM", "milrd|[CDU]miln|[CDU]mill|cent|decn|unta", Ink::Text},  // the place-value panel
     {"FormNUM", "Label4[0-5]", Ink::Text},                                // the mouse lock's notice
     {"Form7|Form8", "[FR]?Lettre[A-I]", Ink::Text},
+    {"Form8|FormPt|FormPotFr", "Label7|CapF.*|FNmErr.*|FEsprSvolte", Ink::Text},  // the counters
 };
 
 bool matches(const char* pattern, const std::string& name) {
@@ -599,6 +600,11 @@ TEST(Layout, EveryWindowIsLegibleAndFitsTheScreen) {
                 b.result.caption = " Simplifier";
                 b.result.cell = b.result.captionCell = 2;
             });
+            ProgramRig::settle();
+        }
+        // The counters as they show once work on an expression starts.
+        if (Control* cover = f.find("ImageAlg")) {
+            cover->hide();
             ProgramRig::settle();
         }
         for (const std::string& s : layoutFaults(r, f)) faults.push_back(s);

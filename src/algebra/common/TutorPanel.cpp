@@ -113,18 +113,19 @@ GroupBox* buildKeyMapPanel(Form& f, int top, std::span<const KeyBoxDef> boxes, c
 void buildCounters(Form& f, GroupBox* panel, std::span<const CounterDef> counters, const CounterPlaces& at) {
     auto* heading = f.add<nb::ui::Label>("Label7", panel);
     heading->setBounds(at.heading.left, at.heading.top, at.heading.width, at.heading.height);
-    heading->setFontColor(clTeal);
+    // A face whose capitals reach 10 pixels, as every text a pupil reads.
+    heading->setFont(tutorFont("Arial", 11, clTeal));
     int row = 0;
     for (const CounterDef& c : counters) {
         const int dy = row * at.pitch;
         auto* cap = f.add<nb::ui::Label>(std::string("Cap") + c.value, panel);
         cap->setCaption(c.caption);
         cap->setBounds(at.caption.left, at.caption.top + dy, at.caption.width, at.caption.height);
-        cap->setFontColor(c.colour);
+        cap->setFont(tutorFont("Arial", 11, c.colour));
         auto* val = f.add<nb::ui::Label>(c.value, panel);
         val->setCaption("x");
         val->setBounds(at.value.left, at.value.top + dy, at.value.width, at.value.height);
-        val->setFont(tutorFont("MS Sans Serif", 9, clRed));
+        val->setFont(tutorFont("Arial", 11, clRed));
         ++row;
     }
     auto* image = f.add<Image>("ImageAlg", panel);

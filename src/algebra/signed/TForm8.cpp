@@ -191,7 +191,7 @@ void TForm8::buildPanel() {
         {"N° Err.operator-sign:", "FNmErrSgn", clTeal},  {"N° Err. calculation:", "FNmErrClc", clTeal},
         {"N° TotalExp.maked:", "FEsprSvolte", clNavy},   {"N° Total errors:", "FNmErrTot", clNavy}};
     buildCounters(*this, panel, kCounters,
-                  {{180, 16, 190, 14}, {180, 36, 136, 14}, {320, 36, 50, 14}, 22, {176, 14, 198, 164}});
+                  {{180, 16, 190, 17}, {180, 36, 138, 17}, {322, 36, 48, 17}, 22, {176, 14, 198, 164}});
 
     buildInstructions(*this, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)),
                       {576, top, 190, 206});
