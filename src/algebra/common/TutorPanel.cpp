@@ -38,13 +38,15 @@ ControlMirror::CellControls buildCell(Form& f, Control* parent, const std::funct
 
 void buildTopLine(Form& f, const char* nameHint) {
     auto* info = f.add<nb::ui::Label>("LabInfo8");
-    info->setBounds(13, 6, 460, 16);
-    info->setFont(tutorFont("MS Sans Serif", 11, clTeal));
+    // The line the tutor's messages are written in, in capitals of 10 pixels
+    // and as wide as its longest hints.
+    info->setBounds(13, 5, 760, 18);
+    info->setFont(tutorFont("MS Sans Serif", 12, clTeal));
     auto* mode = f.add<nb::ui::Label>("FAlgModalita");
-    mode->setBounds(481, 6, 110, 16);
-    mode->setFont(tutorFont("MS Sans Serif", 11, clRed));
+    mode->setBounds(780, 5, 150, 18);
+    mode->setFont(tutorFont("MS Sans Serif", 12, clRed));
     auto* name = f.add<Edit>("FEdNomeAlg");
-    name->setBounds(592, 4, 228, 22);
+    name->setBounds(940, 4, 228, 22);
     name->setFontColor(clNavy);
     name->hint = nameHint;
     name->setText("Élève:");

@@ -99,10 +99,6 @@ void TFormPotFr::build() {
     buildTopLine(*this, "Scrivi il nome");
     // Under the worksheet, never seen: the task position and the partial-result line.
     buildPartialLine(*this, mirror_, shownPartial_, "PtIndEspr");
-    // This tutor's hints are long: the hint line takes the width they need.
-    find("LabInfo8")->setBounds(13, 6, 760, 16);
-    find("FAlgModalita")->setBounds(780, 6, 150, 16);
-    find("FEdNomeAlg")->setBounds(940, 4, 228, 22);
 
     worksheet_ = add<RichEdit>("PtFrRichEspresL");
     worksheet_->setBounds(7, 30, 1260, kFrameTop - 34);

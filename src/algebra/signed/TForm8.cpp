@@ -65,10 +65,10 @@ void TForm8::build() {
 
     auto* info = add<nb::ui::Label>("LabInfo8");
     info->setBounds(13, 4, 700, 18);
-    info->setFont(tutorFont("MS Sans Serif", 11, clTeal));
+    info->setFont(tutorFont("MS Sans Serif", 12, clTeal));
     auto* mode = add<nb::ui::Label>("FAlgModalita");
     mode->setBounds(720, 4, 300, 18);
-    mode->setFont(tutorFont("MS Sans Serif", 11, clRed));
+    mode->setFont(tutorFont("MS Sans Serif", 12, clRed));
     auto* name = add<Edit>("FEdNomeAlg");
     name->setBounds(1030, 2, 233, 22);
     name->setFontColor(clNavy);
