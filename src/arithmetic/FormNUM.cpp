@@ -141,6 +141,9 @@ void TFormNUM::build() {
         g->setText(kInvitation);
         g->setFontColor(clRed);
     }
+    // The right button on the grid frees the pointer held there and stops the lesson.
+    GrBMoltiplicazioni->onMouseDown = [this](const MouseDown& m) { gridMouseDown(false, m.rightHeld); };
+    GrBDivisioni->onMouseDown = [this](const MouseDown& m) { gridMouseDown(true, m.rightHeld); };
     buildGrid(GrBAddizioni, false);
     buildGrid(GrBSottrazioni, true);
 

@@ -53,6 +53,7 @@ void Application::unregisterForm(Form* f) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), f), forms_.end());
     if (activeForm_ == f) activeForm_ = nullptr;
     if (mainForm_ == f) mainForm_ = nullptr;
+    std::erase_if(held_, [f](const UserInput& in) { return in.target == f; });
     if (observer_) observer_->formRemoved(*f);
 }
 
@@ -114,6 +115,7 @@ void Application::processMessages() {
         queue_.pop_front();
         dispatch(task);
     }
+    deliverHeld();
     runDueTimers();
 }
 
@@ -126,8 +128,7 @@ void Application::sleep(int ms) {
 // ---------------------------------------------------------------- keys
 
 void Application::typeKey(Control& target, const KeyStroke& k) {
-    if (blocked_ || !target.enabled() || !target.showing()) return;
-    dispatch([&] { keyPath(target, k); });
+    input({UserInput::What::Key, &target, k, {}});
 }
 
 void Application::keyPath(Control& target, KeyStroke k) {
@@ -161,17 +162,54 @@ void Application::keyPath(Control& target, KeyStroke k) {
     if (target.onKeyUp && up.key) target.onKeyUp(up);
 }
 
-void Application::userClick(Control& c) {
-    if (blocked_ || !c.enabled() || !c.showing()) return;
-    dispatch([&] {
-        if (c.canFocus()) c.setFocus();
-        c.click();
-    });
-}
+void Application::userClick(Control& c) { input({UserInput::What::Click, &c}); }
+
+void Application::userDblClick(Control& c) { input({UserInput::What::DblClick, &c}); }
+
+void Application::userMouseDown(Control& c, const MouseDown& m) { input({UserInput::What::MouseDown, &c, {}, m}); }
 
 void Application::userFocus(Control& c) {
     if (blocked_) return;
-    dispatch([&] { c.setFocus(); });
+    input({UserInput::What::Focus, &c});
+}
+
+void Application::input(const UserInput& in) {
+    if (holdingInput()) held_.push_back(in);
+    else deliver(in);
+}
+
+void Application::deliver(const UserInput& in) {
+    Control& c = *in.target;
+    if (!c.enabled() || !c.showing()) return;
+    switch (in.what) {
+        case UserInput::What::Key: dispatch([&] { keyPath(c, in.key); }); break;
+        case UserInput::What::Click:
+            dispatch([&] {
+                if (c.canFocus()) c.setFocus();
+                c.click();
+            });
+            break;
+        case UserInput::What::DblClick:
+            if (c.onDblClick) dispatch(c.onDblClick);
+            break;
+        case UserInput::What::MouseDown:
+            if (c.onMouseDown) dispatch([&] { c.onMouseDown(in.mouse); });
+            break;
+        case UserInput::What::Focus: dispatch([&] { c.setFocus(); }); break;
+    }
+}
+
+void Application::deliverHeld() {
+    // A held input's handler that waits (a pause, a lesson running until
+    // "Stop") takes the inputs after it meanwhile, as it would have taken
+    // them had they been made then.
+    while (!held_.empty() && !blocked_) {
+        UserInput in = held_.front();
+        held_.pop_front();
+        if (in.what == UserInput::What::Key)
+            if (Control* f = focused()) in.target = f;
+        deliver(in);
+    }
 }
 
 void Application::sendKeyStroke(const KeyStroke& k, Delivery d) {
@@ -184,7 +222,11 @@ void Application::sendKeyStroke(const KeyStroke& k, Delivery d) {
     else post(deliver);
 }
 
-void Application::blockInput(bool on) { blocked_ = on; }
+void Application::blockInput(bool on) {
+    if (on == blocked_) return;
+    blocked_ = on;
+    if (observer_) observer_->inputBlockChanged(on);
+}
 
 // ---------------------------------------------------------------- services
 
@@ -221,6 +263,7 @@ void Application::notifyAdded(Control& c) {
 }
 
 void Application::notifyRemoved(Control& c) {
+    std::erase_if(held_, [&c](const UserInput& in) { return in.target == &c; });
     if (c.form()) c.form()->forgetControl(&c);
     if (observer_) observer_->controlRemoved(c);
 }

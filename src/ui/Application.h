@@ -63,6 +63,7 @@ public:
     virtual void timerChanged(Timer& t) {}
     virtual void formAdded(Form& f) {}    // from the form's constructor: only the Form part exists
     virtual void formRemoved(Form& f) {}  // from the form's destructor, after its controls went
+    virtual void inputBlockChanged(bool blocked) {}
 };
 
 // What only a real desktop can do. The headless default does nothing.
@@ -114,11 +115,26 @@ public:
     std::optional<double> nextTimerDue() const;
 
     // ---- input from the user (front end, scenario driver)
+    // A key, click or mouse press made while input is blocked is held, and
+    // so is anything that comes after it, until input is free again; then
+    // the held input is delivered in the order it was made (by
+    // processMessages, once the handler that blocked has returned or waits,
+    // as input made while a handler waits always was). A held click or mouse press goes to the control it was made
+    // on; a held key to the control that has the focus when it is delivered,
+    // where the clicks before it have moved the focus. Input on a disabled or
+    // hidden control is ignored when it is delivered.
+    //
     // The whole path of one key: key down, key press (which may discard it),
     // the box's own editing, then its change handler, then key up.
     void typeKey(Control& target, const KeyStroke& k);
-    void userClick(Control& c);   // ignored while disabled or input is blocked
+    void userClick(Control& c);   // focuses the control first
+    void userDblClick(Control& c);
+    void userMouseDown(Control& c, const MouseDown& m);
+    // A focus move the user makes without a click: ignored while input is
+    // blocked (the window system's own moves then are not the pupil's).
     void userFocus(Control& c);
+    // Whether input is being held: blocked, or held input not yet delivered.
+    bool holdingInput() const { return blocked_ || !held_.empty(); }
 
     // ---- simulated keystroke to the focused box, never into the system
     void sendKeyStroke(const KeyStroke& k, Delivery d);
@@ -184,6 +200,16 @@ public:
     void runDueTimers();
 
 private:
+    struct UserInput {
+        enum class What { Key, Click, DblClick, MouseDown, Focus } what;
+        Control* target;
+        KeyStroke key{};
+        MouseDown mouse{};
+    };
+    // Delivers the input now, or holds it while input is held.
+    void input(const UserInput& in);
+    void deliver(const UserInput& in);
+    void deliverHeld();
     void keyPath(Control& target, KeyStroke k);
 
     std::vector<Form*> forms_;
@@ -199,6 +225,7 @@ private:
     Platform* platform_ = &headless_;
     Observer* observer_ = nullptr;
     bool blocked_ = false;
+    std::deque<UserInput> held_;
     bool terminated_ = false;
     int dispatchDepth_ = 0;
 };

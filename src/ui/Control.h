@@ -24,6 +24,18 @@ const char* kindName(Kind k);
 // What changed, so a front end updates only that.
 enum class Prop { Text, Font, Color, Visible, Enabled, ReadOnly, Bounds, Checked, Selection, Picture, Other };
 
+enum class MouseButton { Left, Right, Middle };
+
+// A mouse button pressed on a control: the button, the buttons and keys held
+// with it (the pressed one among them), and where, in the control's own
+// coordinates.
+struct MouseDown {
+    MouseButton button = MouseButton::Left;
+    bool leftHeld = false, rightHeld = false, middleHeld = false;
+    bool shift = false, ctrl = false;
+    int x = 0, y = 0;
+};
+
 struct Rect {
     int left = 0, top = 0, width = 0, height = 0;
     bool operator==(const Rect&) const = default;
@@ -94,6 +106,7 @@ public:
     std::function<void(char32_t&)> onKeyPress;
     std::function<void(KeyEvent&)> onKeyDown;
     std::function<void(KeyEvent&)> onKeyUp;
+    std::function<void(const MouseDown&)> onMouseDown;
 
 protected:
     void changed(Prop p);

@@ -170,7 +170,7 @@ TEST(Window, MouseLockHoldsTheCursorOnTheBoxOnScreen) {
     EXPECT_EQ(screen.cursor.size(), held);
     EXPECT_TRUE(f.Label42->visible());  // only a right click or the grid's end hides the notice
     f.startMouseLock();
-    f.gridMouseDown(false, true);
+    rig.app.userMouseDown(*f.GrBMoltiplicazioni, ui::MouseDown{ui::MouseButton::Right, false, true});
     EXPECT_FALSE(f.Label42->visible());
     EXPECT_FALSE(f.TimerDivMouse->enabled());
     rig.app.setPlatform(nullptr);

@@ -102,6 +102,12 @@ std::string whyIgnored(const ui::Application& app, const ui::Control& c, bool wa
     return {};
 }
 
+// What becomes of an action the program does not take at once: a click or a
+// key made while input is blocked is held and delivered once it is free.
+const char* fate(const std::string& why, const std::string& verb) {
+    return why == "input blocked" && verb != "focus" ? "held" : "ignored";
+}
+
 // Days since 30 Dec 1899 (the clock's wall-clock date) of "YYYY-MM-DD HH:MM:SS".
 double oleDate(const std::string& text) {
     int y, mo, d, h, mi, sec;
@@ -253,7 +259,7 @@ bool Driver::runLine(const std::string& raw, int number) {
         } else if (verb == "click" || verb == "focus") {
             ui::Control& c = control(trim(rest));
             const std::string why = whyIgnored(app_, c, verb == "focus");
-            if (!why.empty()) out_ << "ignored: " << verb << ' ' << trim(rest) << " (" << why << ")\n";
+            if (!why.empty()) out_ << fate(why, verb) << ": " << verb << ' ' << trim(rest) << " (" << why << ")\n";
             if (verb == "click") app_.userClick(c);
             else app_.userFocus(c);
             drain();
@@ -270,7 +276,7 @@ bool Driver::runLine(const std::string& raw, int number) {
                 drain();
             }
             if (ignored)
-                out_ << "ignored: type " << name << ": " << ignored << " of " << keys.size() << " keys (" << firstWhy
+                out_ << fate(firstWhy, verb) << ": type " << name << ": " << ignored << " of " << keys.size() << " keys (" << firstWhy
                      << ")\n";
         } else if (verb == "close") {
             ui::Control& c = control(trim(rest));

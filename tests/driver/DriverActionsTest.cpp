@@ -105,6 +105,21 @@ TEST_F(DriverRig, IgnoredActionsSayWhy) {
     EXPECT_EQ(edit->text(), "");
 }
 
+TEST_F(DriverRig, ClicksAndKeysMadeWhileInputIsBlockedAreHeldAndSaidSo) {
+    int clicks = 0;
+    button->onClick = [&] { ++clicks; };
+    edit->setFocus();
+    app.blockInput(true);
+    EXPECT_EQ(run("type Rig.Edit1 ab\nclick Rig.Button1\n"),
+              "held: type Rig.Edit1: 2 of 2 keys (input blocked)\nheld: click Rig.Button1 (input blocked)\n");
+    EXPECT_EQ(edit->text(), "");
+    EXPECT_EQ(clicks, 0);
+    app.blockInput(false);
+    run("wait\n");
+    EXPECT_EQ(edit->text(), "ab");
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(DriverRig, PrintShowsTheFontSize) {
     ui::Font f = edit->font();
     f.size = 14;

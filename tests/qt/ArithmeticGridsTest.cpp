@@ -1,9 +1,18 @@
 // The column tutor in real widgets: each section of the main menu shows its
-// own grid only, and every cell of it is the widget a click at its place hits.
+// own grid only, and every cell of it is the widget a click at its place hits;
+// the right button on a grid frees the held pointer; what the pupil types and
+// clicks while the tutor reads aloud all arrives where it was aimed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -21,10 +30,35 @@ using namespace nb;
 
 namespace {
 
+// Reads aloud as the real engine does, for readingMs of real time with input
+// blocked while Qt runs on, and notes whether the pointer showed busy then.
+class PacedSpeech : public speech::RecordingSpeech {
+public:
+    explicit PacedSpeech(ui::Application& app) : app_(app) {}
+    int readingMs = 0;
+    int readings = 0;
+    int busyReadings = 0;
+
+protected:
+    void readAloud(std::string_view) override {
+        if (readingMs <= 0) return;
+        ui::Application::InputBlock block(app_);
+        ++readings;
+        const QCursor* shown = QGuiApplication::overrideCursor();
+        if (shown && shown->shape() == Qt::BusyCursor) ++busyReadings;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < readingMs) app_.sleep(5);
+    }
+
+private:
+    ui::Application& app_;
+};
+
 struct Program {
     ui::Application app;
     ui::qt::QtFrontEnd frontEnd{app};
-    speech::RecordingSpeech speech;
+    PacedSpeech speech{app};
     std::unique_ptr<app::Program> program;
 
     Program() {
@@ -41,7 +75,42 @@ struct Program {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
     arith::TFormNUM& tutor() { return *static_cast<arith::TFormNUM*>(program->ctx.arithmetic->form()); }
+    // Runs Qt's loop (and with it the layer's) until done() or timeoutMs.
+    static bool runUntil(const std::function<bool()>& done, int timeoutMs) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    }
+    QWidget* mirror(const ui::Control& c) { return frontEnd.widget(c); }
 };
+
+// A real press and release of a mouse button at a point of the widget.
+void mouseClick(QWidget* w, QPoint at, Qt::MouseButton button) {
+    const QPointF p(at);
+    QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), button, button, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+// A real key stroke, to the widget that has Qt's focus as the window system sends it.
+void typeDigit(char digit) {
+    QWidget* to = QApplication::focusWidget();
+    if (!to) return;
+    const auto key = Qt::Key(Qt::Key_0 + (digit - '0'));
+    const QString text(QChar::fromLatin1(digit));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+    QApplication::sendEvent(to, &release);
+}
+
+ui::Edit* cellWithHint(ui::GroupBox* grid, const std::string& hint) {
+    for (ui::Control* c : grid->children())
+        if (auto* e = dynamic_cast<ui::Edit*>(c); e && e->hint == hint) return e;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -89,4 +158,100 @@ TEST(ArithmeticGrids, EachSectionShowsOnlyItsOwnCells) {
             }
         EXPECT_GE(ownCells, 30);
     }
+}
+
+TEST(ArithmeticGrids, TheRightButtonOnTheGridFreesTheHeldPointerAndStops) {
+    struct Case {
+        const char* name;
+        bool division;
+        Qt::MouseButton button;
+        bool freed;
+    } cases[] = {
+        {"division, right button", true, Qt::RightButton, true},
+        {"division, left button", true, Qt::LeftButton, false},
+        {"multiplication, right button", false, Qt::RightButton, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program p;
+        arith::TFormNUM& f = p.tutor();
+        app::TNumbrel& menu = *p.program->mainWindow();
+        p.app.userClick(c.division ? *menu.BtDivision : *menu.BtMoltiplication);
+        p.app.processMessages();
+        Program::settle();
+        ui::GroupBox* grid = c.division ? f.GrBDivisioni : f.GrBMoltiplicazioni;
+        const std::array<ui::Label*, 3> notice = c.division ? std::array{f.Label40, f.Label41, f.Label44}
+                                                            : std::array{f.Label42, f.Label43, f.Label45};
+        if (c.division) {
+            // As a pupil starts a division: both numbers, then the quotient's first digit.
+            for (auto [cell, digits] : {std::pair{cellWithHint(grid, "\xC3\x89" "cris le dividende"), "5304"},
+                                        std::pair{cellWithHint(grid, "\xC3\x89" "cris le diviseur"), "68"}}) {
+                ASSERT_NE(cell, nullptr);
+                p.app.userClick(*cell);
+                for (const char* d = digits; *d; ++d) p.app.typeKey(*cell, ui::strokeForChar(char32_t(*d)));
+            }
+            ui::Edit* quotient = cellWithHint(grid, "\xC3\x89" "cris le quotient");
+            ASSERT_NE(quotient, nullptr);
+            p.app.userClick(*quotient);
+            p.app.processMessages();
+            p.app.typeKey(*p.app.focused(), ui::strokeForChar(U'7'));
+            p.app.processMessages();
+        } else {
+            f.startMouseLock();
+        }
+        Program::settle();
+        ASSERT_TRUE(f.TimerDivMouse->enabled());
+        for (ui::Label* l : notice) ASSERT_TRUE(l->visible()) << l->name();
+        f.BtStopLez->setEnabled(false);
+        f.BtValutazione->setEnabled(false);
+
+        // Where the lock holds the pointer: an empty place of the grid box.
+        QWidget* box = p.mirror(*grid);
+        mouseClick(box, QPoint(box->width() - 60, box->height() - 130), c.button);
+        Program::runUntil([&] { return !p.app.holdingInput(); }, 2000);
+        Program::settle();
+
+        EXPECT_EQ(f.TimerDivMouse->enabled(), !c.freed);
+        for (ui::Label* l : notice) EXPECT_EQ(l->visible(), !c.freed) << l->name();
+        EXPECT_EQ(f.BtStopLez->enabled(), c.freed);
+        EXPECT_EQ(f.BtValutazione->enabled(), c.freed);  // "Stop/Haut" ran
+        EXPECT_EQ(f.state.StopRequested, c.freed ? 1 : 0);
+    }
+}
+
+TEST(ArithmeticGrids, KeysAndClicksMadeWhileTheTutorReadsArriveWhereTheyWereAimed) {
+    // Every digit typed into the grid is read aloud with input blocked; the
+    // pupil goes on typing at 0.2 s a key and clicks the divisor between the
+    // two numbers.
+    Program p;
+    arith::TFormNUM& f = p.tutor();
+    app::TNumbrel& menu = *p.program->mainWindow();
+    p.app.userClick(*menu.BtDivision);
+    p.app.processMessages();
+    Program::settle();
+    ui::Edit* dividend = cellWithHint(f.GrBDivisioni, "\xC3\x89" "cris le dividende");
+    ui::Edit* divisor = cellWithHint(f.GrBDivisioni, "\xC3\x89" "cris le diviseur");
+    ASSERT_NE(dividend, nullptr);
+    ASSERT_NE(divisor, nullptr);
+    mouseClick(p.mirror(*dividend), QPoint(5, 5), Qt::LeftButton);
+    Program::settle();
+    ASSERT_TRUE(p.mirror(*dividend)->hasFocus());
+    p.speech.readingMs = 350;
+
+    const std::string dividendDigits = "123456789", divisorDigits = "12345";
+    int at = 0;
+    auto every200ms = [&](std::function<void()> act) { QTimer::singleShot(at += 200, act); };
+    for (char d : dividendDigits) every200ms([d] { typeDigit(d); });
+    every200ms([&] { mouseClick(p.mirror(*divisor), QPoint(5, 5), Qt::LeftButton); });
+    for (char d : divisorDigits) every200ms([d] { typeDigit(d); });
+    bool allMade = false;
+    QTimer::singleShot(at + 1, [&] { allMade = true; });
+    ASSERT_TRUE(Program::runUntil([&] { return allMade && !p.app.holdingInput(); }, 30000));
+    Program::settle();
+
+    EXPECT_GT(p.speech.readings, 0);
+    EXPECT_EQ(p.speech.busyReadings, p.speech.readings);  // the pointer showed busy while input waited
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(f.RichOperat->text(), dividendDigits);
+    EXPECT_EQ(f.RichDivMol->text(), divisorDigits);
 }

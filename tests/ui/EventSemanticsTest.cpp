@@ -2,6 +2,7 @@
 // what does not run, for changes made from code and for the user's input.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -297,23 +298,96 @@ TEST(EventSemantics, SimulatedKeystrokeQueuedRunsAfterTheHandlerImmediateInside)
     }
 }
 
-TEST(EventSemantics, BlockedInputIgnoresTheUserOnly) {
+TEST(EventSemantics, BlockedInputIsHeldAndDeliveredInOrderOnceFree) {
     Rig r;
     auto* e = r.form.add<Edit>("E");
     auto* other = r.form.add<Edit>("F");
+    auto* box = r.form.add<GroupBox>("G");
+    std::vector<std::string> presses;
+    box->onMouseDown = [&](const MouseDown& m) {
+        presses.push_back(std::string(m.button == MouseButton::Right ? "right" : "left") + (m.rightHeld ? "+held" : ""));
+    };
     e->setFocus();
     {
         Application::InputBlock block(r.app);
         r.app.typeKey(*e, strokeForChar(U'1'));
-        r.app.userFocus(*other);
+        r.app.userFocus(*other);  // a focus move without a click is the window system's, not the pupil's
+        r.app.userMouseDown(*box, MouseDown{MouseButton::Right, false, true});
+        r.app.userClick(*other);
+        r.app.typeKey(*e, strokeForChar(U'2'));  // the window system still had the focus on E
+        r.app.processMessages();
         EXPECT_EQ(e->text(), "");
         EXPECT_TRUE(e->focused());
-        r.app.sendKeyStroke(strokeForChar(U'2'), Delivery::Immediate);  // the program's own keystroke
-        EXPECT_EQ(e->text(), "2");
+        EXPECT_TRUE(presses.empty());
+        r.app.sendKeyStroke(strokeForChar(U'0'), Delivery::Immediate);  // the program's own keystroke
+        EXPECT_EQ(e->text(), "0");
     }
     EXPECT_FALSE(r.app.inputBlocked());
-    r.app.typeKey(*e, strokeForChar(U'3'));
-    EXPECT_EQ(e->text(), "23");
+    EXPECT_TRUE(r.app.holdingInput());
+    r.app.typeKey(*other, strokeForChar(U'3'));  // made now, it comes after what is held
+    EXPECT_EQ(other->text(), "");
+    r.app.processMessages();
+    EXPECT_FALSE(r.app.holdingInput());
+    EXPECT_EQ(e->text(), "01");
+    EXPECT_EQ(other->text(), "23");  // the keys after the click went where the click put the focus
+    EXPECT_TRUE(other->focused());
+    EXPECT_EQ(presses, (std::vector<std::string>{"right+held"}));
+}
+
+TEST(EventSemantics, HeldInputWaitsForAHandlerThatBlocksAgain) {
+    // The first held key is read aloud with input blocked: the keys after it
+    // are held again until that reading ends, and arrive one by one.
+    Rig r;
+    auto* e = r.form.add<Edit>("E");
+    std::vector<std::string> log;
+    e->onChange = [&] {
+        log.push_back(e->text());
+        Application::InputBlock reading(r.app);
+        r.app.processMessages();  // the reading waits on the event loop
+    };
+    e->setFocus();
+    {
+        Application::InputBlock block(r.app);
+        for (char32_t d : {U'4', U'5', U'6'}) r.app.typeKey(*e, strokeForChar(d));
+    }
+    r.app.processMessages();
+    EXPECT_EQ(log, (std::vector<std::string>{"4", "45", "456"}));
+}
+
+TEST(EventSemantics, HeldInputOnAControlThatWentOrCannotTakeItIsDropped) {
+    Rig r;
+    auto* button = r.form.add<Button>("B");
+    int clicks = 0;
+    button->onClick = [&] { ++clicks; };
+    {
+        Application::InputBlock block(r.app);
+        auto dialog = std::make_unique<Form>(r.app, "Dialog", "Dialog");
+        dialog->show();
+        auto* ok = dialog->add<Button>("Ok");
+        ok->onClick = [&] { ++clicks; };
+        r.app.userClick(*ok);
+        r.app.userClick(*dialog);
+        r.app.userClick(*button);
+        button->setEnabled(false);
+    }  // the dialog is gone before its held clicks are delivered
+    r.app.processMessages();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(r.app.holdingInput());
+}
+
+TEST(EventSemantics, TheObserverHearsEachChangeOfBlockingOnce) {
+    struct Watch : Observer {
+        std::vector<bool> changes;
+        void inputBlockChanged(bool blocked) override { changes.push_back(blocked); }
+    } watch;
+    Rig r;
+    r.app.setObserver(&watch);
+    {
+        Application::InputBlock outer(r.app);
+        Application::InputBlock inner(r.app);
+    }
+    r.app.setObserver(nullptr);
+    EXPECT_EQ(watch.changes, (std::vector<bool>{true, false}));
 }
 
 TEST(EventSemantics, FocusMovesRunExitThenEnter) {

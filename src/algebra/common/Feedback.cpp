@@ -21,8 +21,7 @@ FeedbackText lookupFeedback(std::span<const FeedbackRow> table, std::string_view
     return {std::string(key), std::string(key), false};
 }
 
-void SayFeedback(std::span<const FeedbackRow> table, std::string_view restingTitle, FeedbackSurface& surface,
-                 std::string key) {
+void SayFeedback(std::span<const FeedbackRow> table, FeedbackSurface& surface, std::string key) {
     if (key.empty()) return;
     surface.showFeedbackCaption(key, true);
     FeedbackText t = lookupFeedback(table, key);
@@ -38,7 +37,20 @@ void SayFeedback(std::span<const FeedbackRow> table, std::string_view restingTit
         surface.readAloud(t.sound);
     }
     surface.processMessages();
-    surface.showFeedbackCaption(std::string(restingTitle), false);
+}
+
+void FeedbackCaption::keyArrived(char32_t key) {
+    if (key == U'\b' && programBackspaces_ > 0) {
+        --programBackspaces_;
+        return;
+    }
+    rest();
+}
+
+void FeedbackCaption::rest() {
+    if (!standing_) return;
+    standing_ = false;
+    show_(resting_, false);
 }
 
 }  // namespace nb::alg

@@ -3,8 +3,8 @@
 //
 // Every refusal and notice of a tutor reaches the pupil through it: the message
 // key is shown in red as the caption of the tutor's grid box, replaced by the
-// French caption of its table row, its sound key is read aloud with keyboard and
-// mouse blocked, and the resting title comes back in teal.
+// French caption of its table row, and its sound key is read aloud with
+// keyboard and mouse blocked. The message then stays (FeedbackCaption).
 #include <array>
 #include <functional>
 #include <span>
@@ -68,7 +68,41 @@ private:
 };
 
 // An empty key does nothing at all. Input is released even when reading fails.
-void SayFeedback(std::span<const FeedbackRow> table, std::string_view restingTitle, FeedbackSurface& surface,
-                 std::string key);
+void SayFeedback(std::span<const FeedbackRow> table, FeedbackSurface& surface, std::string key);
+
+// The caption a tutor's messages show on, the same in every tutor. A message
+// stays after it has been spoken, so that a pupil without sound can read it;
+// the resting title comes back in teal with the pupil's next key, or when a
+// new expression or task is laid. The Backspace the program sends to take a
+// refused character back is not the pupil's key.
+class FeedbackCaption {
+public:
+    using Show = std::function<void(const std::string& caption, bool red)>;
+    FeedbackCaption(std::string_view restingTitle, Show show) : resting_(restingTitle), show_(std::move(show)) {}
+
+    // Shows and speaks the key's message through the table on the window.
+    template <class Window>
+    void say(std::span<const FeedbackRow> table, Window& window, const std::string& key) {
+        WindowFeedback<Window> surface(window, show_);
+        SayFeedback(table, surface, key);
+        if (!key.empty()) standing_ = true;
+    }
+    // The program sends a Backspace (to take a refused character back).
+    void programBackspaceSent() { ++programBackspaces_; }
+    // A key reaches one of the tutor's cells.
+    void keyArrived(char32_t key);
+    // The resting title, now, where a message stands.
+    void rest();
+    // Backspaces the program sent and that never arrived (the cells were
+    // emptied meanwhile) are not waited for.
+    void forgetProgramKeys() { programBackspaces_ = 0; }
+    bool messageStands() const { return standing_; }
+
+private:
+    std::string resting_;
+    Show show_;
+    bool standing_ = false;
+    int programBackspaces_ = 0;
+};
 
 }  // namespace nb::alg

@@ -45,7 +45,7 @@ public:
     void countError(ErrorKind kind) override { count(kind); }
     void readAloud(const std::string& text) override { window().readAloud(text); }
     void focusCell(char row, int k) override { window().focusCell(row, k); }
-    void sendKey(int virtualKey) override { window().sendKeyStroke(virtualKey); }
+    void sendKey(int virtualKey) override { sendProgramKey(virtualKey); }
     void pause() override;  // pending messages, then 10 ms
     std::string worksheetLine(int line) override { return worksheet.line(line); }
     void setWorksheetLine(int line, const std::string& text) override { replaceWorksheetLine(line, text); }

@@ -70,6 +70,7 @@ void TaskFlow::clearAll() {
     *labels_.info = texts_.clearedHint;
     if (texts_.countersCleared) *labels_.heading = texts_.countersCleared;
     clearExpression();
+    feedbackCaption().forgetProgramKeys();
     // The counters go into the totals once: a second press adds nothing again.
     addCountsToTotals();
     showCounters();
@@ -78,6 +79,11 @@ void TaskFlow::clearAll() {
     if (taskHasMoreExpressions() && worksheet.lines().size() > 1) appendToTranscript(worksheet.text());
     setWorksheetText(texts_.clearedHeading);
     taskEnded = false;
+}
+
+void TaskFlow::sendProgramKey(int virtualKey) {
+    if (virtualKey == 0x08) feedbackCaption().programBackspaceSent();
+    window_.sendKeyStroke(virtualKey);
 }
 
 // A message about the last expression or task goes when a new one is loaded.

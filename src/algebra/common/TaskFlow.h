@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "algebra/common/Feedback.h"
 #include "algebra/common/LessonRecord.h"
 #include "app/Context.h"
 
@@ -101,6 +102,9 @@ public:
     virtual ~TaskFlow();
 
     TutorWindow& window() { return window_; }
+    // A key the program sends to the focused cell; a Backspace of its own is
+    // not the pupil's next key for a message standing on the caption.
+    void sendProgramKey(int virtualKey);
     const app::Flags& flags() const { return flags_; }
 
     // ---- window creation: the counters at zero under their picture
@@ -166,8 +170,10 @@ protected:
     virtual bool layOutExpression() = 0;
     // The pupil's next key goes into row B's first cell.
     virtual void focusStepRow() = 0;
+    // The caption the tutor's messages show on.
+    virtual FeedbackCaption& feedbackCaption() = 0;
     // A message shown on the caption goes (a new expression or task).
-    virtual void showRestingTitle() {}
+    void showRestingTitle() { feedbackCaption().rest(); }
     // The hint line and the task editor's caption of "Charge  Leçon"; no
     // caption when empty.
     virtual std::string loadHint() const = 0;

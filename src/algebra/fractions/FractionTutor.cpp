@@ -44,7 +44,11 @@ const LessonFlowTexts kFlow{
 }  // namespace
 
 FractionTutor::FractionTutor(TutorWindow& window, const nb::app::Flags& flags)
-    : TaskFlow(window, flags, powers::lessonLabels(display), powers::flowLabels(display), kFlow) {
+    : TaskFlow(window, flags, powers::lessonLabels(display), powers::flowLabels(display), kFlow),
+      caption_(kRestingTitle, [this](const std::string& caption, bool red) {
+          display.frameCaption = caption;
+          display.frameRed = red;
+      }) {
     worksheet.setText(kDesignHeading);
     worksheet.modified = false;
 }
@@ -62,13 +66,7 @@ void FractionTutor::formCreate() {
 
 // ---------------------------------------------------------------- feedback
 
-void FractionTutor::sayFeedback(const std::string& key) {
-    WindowFeedback<TutorWindow> s(window(), [this](const std::string& caption, bool red) {
-        display.frameCaption = caption;
-        display.frameRed = red;
-    });
-    SayFeedback(kFeedbackTable, kRestingTitle, s, key);
-}
+void FractionTutor::sayFeedback(const std::string& key) { caption_.say(kFeedbackTable, window(), key); }
 
 void FractionTutor::refuse(const std::string& key, ErrorKind kind) {
     TaskFlow::refuse(key);
@@ -120,6 +118,7 @@ void FractionTutor::setResult(bool den, const std::string& text) {
 
 void FractionTutor::numeratorKey(char letter, int k, char32_t& key, DigitKey digit) {
     if (!Row::has(k)) return;
+    caption_.keyArrived(key);
     if (letter == 'A') {
         rowAKey(k, key, digit);
         return;
@@ -135,6 +134,7 @@ void FractionTutor::numeratorKey(char letter, int k, char32_t& key, DigitKey dig
 
 void FractionTutor::denominatorKey(char letter, int k, char32_t& key) {
     if (!Row::has(k)) return;
+    caption_.keyArrived(key);
     if (letter == 'A') {
         rowADenKey(k, key);
         return;
@@ -158,6 +158,7 @@ void FractionTutor::denominatorChanged(char letter, int k) {
 }
 
 void FractionTutor::resultKey(bool den, char32_t& key) {
+    caption_.keyArrived(key);
     key = resultBoxKey(keys_, (den ? board.result.den : board.result.num).text, key);
 }
 

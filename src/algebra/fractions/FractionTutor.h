@@ -93,7 +93,7 @@ public:
     void focus(const Focus& f);
     void focusCell(char row, int k, bool den = false);
     // One simulated key into the box with the focus, handled before this returns.
-    void sendKeyStroke(int virtualKey) { window().sendKeyStroke(virtualKey); }
+    void sendKeyStroke(int virtualKey) { sendProgramKey(virtualKey); }
     void pause();
     void writeRowAToWorksheet() override;
     void writeRowBToWorksheet();
@@ -135,12 +135,14 @@ private:
     void refuseCharacter() override;
     // TaskFlow
     std::string& feedbackKey() override { return FeedbackKey; }
+    FeedbackCaption& feedbackCaption() override { return caption_; }
     void clearExpression() override;
     bool layOutExpression() override;
     void focusStepRow() override { focusCell('B', 1); }
     std::string loadHint() const override { return kHintLoad; }
     std::string taskEditorCaption() const override;
 
+    FeedbackCaption caption_;
     FocusTarget* focusTarget_ = nullptr;
     KeyMap keys_;
     std::unique_ptr<StepCells> steps_;

@@ -61,6 +61,11 @@ IntegerTutor::IntegerTutor(TutorWindow& window, const nb::app::Flags& flags)
                  {&display.LabInfo7, &display.Label7, &display.IndEspr, &display.EAlgModalita7, &display.LabFatto,
                   &display.imageVisible, &display.answerEnabled},
                  kFlow),
+      caption_(kRestingTitle,
+               [this](const std::string& caption, bool red) {
+                   display.gridCaption = caption;
+                   display.gridCaptionRed = red;
+               }),
       checker_(std::make_unique<StepChecker>(table, v, *this)) {}
 
 IntegerTutor::~IntegerTutor() = default;
@@ -74,20 +79,7 @@ bool stepRow(char letter) { return letter >= 'B' && letter <= 'I'; }
 bool canWorkThrough(const Row& a) { return checkWorkable(a) == Unworkable::None && workThrough(a).workable; }
 }  // namespace
 
-// A message stays on the caption after it has been spoken, so that it can be
-// read without sound; the resting title comes back with the next key.
-void IntegerTutor::sayFeedback(const std::string& key) {
-    WindowFeedback<TutorWindow> s(window(), [this](const std::string& caption, bool red) {
-        if (!red) {
-            display.restingTitleDue = true;
-            return;
-        }
-        display.gridCaption = caption;
-        display.gridCaptionRed = true;
-        display.restingTitleDue = false;
-    });
-    SayFeedback(kFeedbackTable, kRestingTitle, s, key);
-}
+void IntegerTutor::sayFeedback(const std::string& key) { caption_.say(kFeedbackTable, window(), key); }
 
 void IntegerTutor::setSourceColumn(int n) {
     v.sourceColumn = n;
@@ -108,11 +100,7 @@ void IntegerTutor::cellChanged(char letter, int k) {
 
 void IntegerTutor::keyPress(char letter, int k, char32_t& key) {
     if (!row(letter).has(k)) return;
-    // The Backspace that erases a refused digit is the program's own: the
-    // message stays for the pupil's next key.
-    const bool programKey = key == 8 && programBackspaces_ > 0;
-    if (programKey) --programBackspaces_;
-    if (!programKey) showRestingTitle();
+    caption_.keyArrived(key);
     if (letter == 'A') {
         rowAKeyPress(k, key);
     } else if (stepRow(letter)) {
@@ -127,17 +115,6 @@ void IntegerTutor::keyPress(char letter, int k, char32_t& key) {
     }
 }
 
-void IntegerTutor::showRestingTitle() {
-    if (!display.restingTitleDue) return;
-    display.gridCaption = kRestingTitle;
-    display.gridCaptionRed = false;
-    display.restingTitleDue = false;
-}
-
-void IntegerTutor::sendKey(int virtualKey) {
-    if (virtualKey == 0x08) ++programBackspaces_;
-    window().sendKeyStroke(virtualKey);
-}
 
 void IntegerTutor::writeRowToWorksheet(char letter) {
     Row& r = row(letter);
@@ -163,7 +140,6 @@ bool IntegerTutor::workable(const Row& a) { return canWorkThrough(a); }
 
 void IntegerTutor::clearSteps() {
     v.clearSteps();
-    programBackspaces_ = 0;
 }
 
 std::string IntegerTutor::loadHint() const {

@@ -55,7 +55,6 @@ using Worksheet = nb::alg::Worksheet;  // line 0 the heading, line n row n
 struct Display {
     std::string gridCaption = kDesignTitle;  // GrBEspressioni
     bool gridCaptionRed = false;
-    bool restingTitleDue = false;  // the message shown goes back to the resting title at the next key
     std::string LabInfo7;
     std::string Label7 = "Partial result:";
     std::string NmErrPar = "x", NmErrCop = "x", NmErrSgn = "x", NmErrClc = "x", EsprSvolte = "x", NmErrTot = "x";
@@ -75,9 +74,6 @@ public:
     // ---- feedback and counters
     void sayFeedback(const std::string& key) override;
     void setSourceColumn(int n);
-    // The resting title back on the caption, once the message shown has been read
-    // (the pupil's next key, or a new expression or task).
-    void showRestingTitle() override;
 
     // ---- rows
     Row& row(char letter) override { return table.row(letter); }
@@ -86,9 +82,6 @@ public:
     void writeRowToWorksheet(char row);
     MarkerFlags markRow(char row);
     std::optional<std::int32_t> sumPartialLine(std::int32_t start);
-
-    // ---- StepHost: the Backspaces it queues are the program's own
-    void sendKey(int virtualKey) override;
 
     // Address of this tutor's task library, shown by "Charge  Leçon" when the
     // tutor was opened from its own menu entry.
@@ -113,8 +106,9 @@ private:
     std::string loadHint() const override;
     std::string taskEditorCaption() const override;
     void rowAKeyPress(int k, char32_t& key);
+    FeedbackCaption& feedbackCaption() override { return caption_; }
 
-    int programBackspaces_ = 0;  // Backspaces the checker queued that have not arrived yet
+    FeedbackCaption caption_;
     std::unique_ptr<StepChecker> checker_;  // the key and change handlers of rows B..I
 };
 

@@ -27,6 +27,11 @@ const LessonFlowTexts kFlow{
 
 PowerTutor::PowerTutor(TutorWindow& window, const nb::app::Flags& flags)
     : TaskFlow(window, flags, powers::lessonLabels(display), powers::flowLabels(display), kFlow),
+      caption_(kRestingTitle,
+               [this](const std::string& caption, bool red) {
+                   display.frameCaption = caption;
+                   display.frameRed = red;
+               }),
       steps_(std::make_unique<StepRow>(*this)) {
     a_.letter = 'A';
     b_.letter = 'B';
@@ -38,12 +43,7 @@ PowerTutor::~PowerTutor() = default;
 
 // ---------------------------------------------------------------- feedback
 
-void PowerTutor::showFeedbackCaption(const std::string& caption, bool red) {
-    display.frameCaption = caption;
-    display.frameRed = red;
-}
-
-void PowerTutor::sayFeedback(const std::string& key) { SayFeedback(kFeedbackTable, kRestingTitle, *this, key); }
+void PowerTutor::sayFeedback(const std::string& key) { caption_.say(kFeedbackTable, window(), key); }
 
 void PowerTutor::refuse(const std::string& key, ErrorKind kind) {
     TaskFlow::refuse(key);
@@ -75,6 +75,7 @@ void PowerTutor::cellChanged(char letter, int k) {
 
 void PowerTutor::keyPress(char letter, int k, char32_t& key, DigitKey digit) {
     if (!Row::has(k)) return;
+    caption_.keyArrived(key);
     if (letter == 'A') {
         rowAKey(k, key, digit);
         return;

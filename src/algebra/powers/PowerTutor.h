@@ -41,7 +41,7 @@ using Display = powers::ExponentDisplay;
 
 class StepRow;
 
-class PowerTutor : private FeedbackSurface, private CheckReport, public TaskFlow {
+class PowerTutor : private CheckReport, public TaskFlow {
 public:
     PowerTutor(TutorWindow& window, const nb::app::Flags& flags);
     ~PowerTutor() override;
@@ -90,21 +90,18 @@ public:
 private:
     void rowAKey(int k, char32_t& key, DigitKey digit);
 
-    // FeedbackSurface
-    void showFeedbackCaption(const std::string& caption, bool red) override;
-    void processMessages() override { window().processMessages(); }
-    void blockInput(bool on) override { window().blockInput(on); }
-    void readAloud(const std::string& sound) override { window().readAloud(sound); }
     // CheckReport
     void refuse(const std::string& key, ErrorKind kind) override;
     // TaskFlow
     std::string& feedbackKey() override { return FeedbackKey; }
+    FeedbackCaption& feedbackCaption() override { return caption_; }
     void clearExpression() override;
     bool layOutExpression() override;
     void focusStepRow() override { window().focusCell('B', 1); }
     std::string loadHint() const override { return kHintLoad; }
     std::string taskEditorCaption() const override;
 
+    FeedbackCaption caption_;
     Row a_, b_;
     KeyMap keys_;
     std::unique_ptr<StepRow> steps_;

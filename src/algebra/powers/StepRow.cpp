@@ -690,7 +690,7 @@ void StepRow::change(int k) {
             t_.SourceColumn = k;
             t_.display.FLabFatto = std::to_string(k);
         }
-        t_.window().sendKeyStroke(kVkBack);
+        t_.sendProgramKey(kVkBack);
     };
     // A sign inside the number.
     if ((t.size() > 1 && isSign(static_cast<unsigned char>(t[1]))) ||
@@ -705,7 +705,7 @@ void StepRow::change(int k) {
         const std::size_t n = t.size();
         auto copyRefusal = [&](const char* key) {
             t_.report().refuse(key, ErrorKind::Copy);
-            t_.window().sendKeyStroke(kVkBack);
+            t_.sendProgramKey(kVkBack);
         };
         if (A.size() == 1 && t != A) copyRefusal(kKeyCopy);
         else if (n <= A.size() && t[n - 1] != A[n - 1]) copyRefusal(kKeyCopy);

@@ -67,6 +67,13 @@ SignedTutor::SignedTutor(TutorWindow& window, const nb::app::Flags& flags)
                  {&display.LabInfo8, &display.Label7, &display.FIndEspr, &display.FAlgModalita, &display.FLabFatto,
                   &display.imageVisible, &display.answerEnabled},
                  kFlow),
+      // Both grid titles show the message; at rest each takes its own title.
+      caption_(kPositiveResting,
+               [this](const std::string& caption, bool red) {
+                   display.signedCaption = red ? caption : kSignedResting;
+                   display.positiveCaption = red ? caption : kPositiveResting;
+                   display.captionsRed = red;
+               }),
       posChecker_(std::make_unique<StepChecker>(pos_.table, pos_.v, *this, positiveFamily())),
       negChecker_(std::make_unique<SignedStepChecker>(neg_, *this)) {
     for (char l : {'A', 'B'}) neg_.table.row(l).cells.resize(kSignedWidth);
@@ -78,15 +85,7 @@ SignedTutor::~SignedTutor() = default;
 
 // ---------------------------------------------------------------- feedback
 
-// Both grid titles show the message; at rest each takes its own title.
-void SignedTutor::sayFeedback(const std::string& key) {
-    WindowFeedback<TutorWindow> s(window(), [this](const std::string& caption, bool red) {
-        display.signedCaption = red ? caption : kSignedResting;
-        display.positiveCaption = red ? caption : kPositiveResting;
-        display.captionsRed = red;
-    });
-    SayFeedback(kFeedbackTable, kPositiveResting, s, key);
-}
+void SignedTutor::sayFeedback(const std::string& key) { caption_.say(kFeedbackTable, window(), key); }
 
 // ---------------------------------------------------------------- cells
 
@@ -105,6 +104,7 @@ void SignedTutor::cellChanged(char letter, int k) {
 
 void SignedTutor::keyPress(char letter, int k, char32_t& key) {
     if (!row(letter).has(k)) return;
+    caption_.keyArrived(key);
     if (letter == 'A') {
         RowAEntryOptions o;
         if (!positive()) o = {4, true};

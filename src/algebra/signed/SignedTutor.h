@@ -120,6 +120,9 @@ private:
     std::string loadHint() const override;
     std::string taskEditorCaption() const override;
 
+    FeedbackCaption& feedbackCaption() override { return caption_; }
+
+    FeedbackCaption caption_;
     GridState pos_, neg_;
     std::unique_ptr<alg::StepChecker> posChecker_;
     std::unique_ptr<SignedStepChecker> negChecker_;

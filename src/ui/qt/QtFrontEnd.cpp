@@ -464,6 +464,12 @@ void QtFrontEnd::formShown(Form& f) {
 
 void QtFrontEnd::timerChanged(Timer&) {}
 
+void QtFrontEnd::inputBlockChanged(bool blocked) {
+    // The pointer says the program is busy while what the pupil does waits.
+    if (blocked) QApplication::setOverrideCursor(Qt::BusyCursor);
+    else QApplication::restoreOverrideCursor();
+}
+
 // ---------------------------------------------------------------- event loop
 
 void QtFrontEnd::poll() {

@@ -68,6 +68,7 @@ public:
     void timerChanged(Timer& t) override;
     void formAdded(Form& f) override;
     void formRemoved(Form& f) override;
+    void inputBlockChanged(bool blocked) override;
 
     // Platform
     void pumpEvents() override;
@@ -120,6 +121,11 @@ private:
     void pushTextBack(Control& c);
     void pushSelectionBack(Control& c);
     bool handleKey(Control& c, QKeyEvent& e, QObject* receiver);
+    // The control a key received by receiver's widget goes to.
+    Control& keyTarget(Control& receiver) const;
+    // Feeds one input event on c's widget to the layer; whether Qt's own
+    // handling of it is to be skipped.
+    bool feedInput(Control& c, QObject* o, QEvent* e, bool blocked);
     // Whether e is the shortcut of an enabled item of c's window menu.
     bool menuShortcut(const Control& c, const QKeyEvent& e) const;
     bool belongsToMirror(QObject* o) const;

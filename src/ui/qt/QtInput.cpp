@@ -58,6 +58,24 @@ bool nativeEditingKey(const QKeyEvent& e, bool multiLine) {
     }
 }
 
+// The press as the layer sees it.
+MouseDown mouseDownFromQt(const QMouseEvent& me) {
+    MouseDown m;
+    m.button = me.button() == Qt::RightButton    ? MouseButton::Right
+               : me.button() == Qt::MiddleButton ? MouseButton::Middle
+                                                 : MouseButton::Left;
+    const Qt::MouseButtons held = me.buttons() | me.button();
+    m.leftHeld = held & Qt::LeftButton;
+    m.rightHeld = held & Qt::RightButton;
+    m.middleHeld = held & Qt::MiddleButton;
+    m.shift = me.modifiers() & Qt::ShiftModifier;
+    m.ctrl = me.modifiers() & Qt::ControlModifier;
+    const QPoint at = me.position().toPoint();
+    m.x = at.x();
+    m.y = at.y();
+    return m;
+}
+
 }  // namespace
 
 KeyStroke strokeFromQt(const QKeyEvent& e) {
@@ -142,6 +160,15 @@ bool QtFrontEnd::belongsToMirror(QObject* o) const {
     return it != byWidget_.end() && it.value()->kind() == Kind::Form;
 }
 
+Control& QtFrontEnd::keyTarget(Control& receiver) const {
+    // Qt's focus follows the layer's a turn of the event loop later: a key
+    // typed in between belongs to the box the layer has focused meanwhile (a
+    // click just handled, or the program moving on to the next cell).
+    Control* focused = app_.focused();
+    if (receiver.kind() == Kind::Form || !focused || focused->form() != receiver.form()) return receiver;
+    return *focused;
+}
+
 bool QtFrontEnd::handleKey(Control& c, QKeyEvent& ke, QObject* receiver) {
     const bool edit = isEdit(c.kind());
     if (edit && nativeEditingKey(ke, isMultiLine(c.kind()))) return false;  // Qt moves; read back by signals
@@ -153,7 +180,7 @@ bool QtFrontEnd::handleKey(Control& c, QKeyEvent& ke, QObject* receiver) {
     }
     const KeyStroke k = strokeFromQt(ke);
     QPointer<QObject> alive(receiver);
-    app_.typeKey(c, k);
+    app_.typeKey(keyTarget(c), k);
     if (alive && entry(c)) {
         refresh(c);
     }
@@ -163,35 +190,22 @@ bool QtFrontEnd::handleKey(Control& c, QKeyEvent& ke, QObject* receiver) {
 
 bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
     const QEvent::Type type = e->type();
-    switch (type) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::InputMethod:
-        case QEvent::Shortcut:
-        case QEvent::FocusIn:
-        case QEvent::WindowActivate:
-        case QEvent::Close:
-        case QEvent::Enter:
-            break;
-        default:
-            return false;
-    }
-    // Input blocked around speech: nothing reaches the program's own windows.
-    if (app_.inputBlocked() && isUserInput(type) && belongsToMirror(o)) {
-        if (type == QEvent::Close) e->ignore();
-        return true;
-    }
+    if (!isUserInput(type) && type != QEvent::FocusIn && type != QEvent::WindowActivate && type != QEvent::Enter)
+        return false;
+    // Input blocked around speech: Qt's own handling of it does not run in
+    // the program's windows; the keys, clicks and presses go to the layer,
+    // which holds them until input is free.
+    const bool blocked = app_.inputBlocked() && isUserInput(type) && belongsToMirror(o);
+    if (blocked && type == QEvent::Close) e->ignore();
     auto it = byWidget_.find(o);
-    if (it == byWidget_.end()) return false;
-    Control& c = *it.value();
-    QWidget* w = widget(c);
+    if (it == byWidget_.end()) return blocked;
+    const bool fed = feedInput(*it.value(), o, e, blocked);
+    return fed || blocked;
+}
 
+bool QtFrontEnd::feedInput(Control& c, QObject* o, QEvent* e, bool blocked) {
+    const QEvent::Type type = e->type();
+    QWidget* w = widget(c);
     switch (type) {
         case QEvent::KeyPress: {
             if (!isEdit(c.kind()) && !isButton(c.kind()) && c.kind() != Kind::Form) return false;
@@ -216,7 +230,7 @@ bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
             for (uint cp : im.commitString().toUcs4()) {
                 KeyStroke k;
                 k.ch = char32_t(cp);
-                app_.typeKey(c, k);
+                app_.typeKey(keyTarget(c), k);
             }
             if (entry(c)) refresh(c);
             return true;
@@ -241,7 +255,7 @@ bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
             return false;
         }
         case QEvent::Close: {
-            if (c.kind() != Kind::Form || o != w) return false;
+            if (blocked || c.kind() != Kind::Form || o != w) return false;
             e->ignore();
             Form* f = static_cast<Form*>(&c);
             app_.dispatch([&] { f->close(); });
@@ -251,15 +265,21 @@ bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
             auto& me = static_cast<QMouseEvent&>(*e);
             if (me.button() != Qt::LeftButton || isButton(c.kind())) return false;
             suppressRelease_ = o;
-            if (c.enabled() && c.showing() && c.onDblClick) app_.dispatch(c.onDblClick);
+            app_.userDblClick(c);
             return !isEdit(c.kind());
         }
-        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonPress: {
+            auto& me = static_cast<QMouseEvent&>(*e);
+            app_.userMouseDown(c, mouseDownFromQt(me));
+            QMetaObject::invokeMethod(this, &QtFrontEnd::poll, Qt::QueuedConnection);
             return !isEdit(c.kind()) && !isButton(c.kind()) && c.kind() != Kind::StatusBar &&
-                   static_cast<QMouseEvent&>(*e).button() == Qt::LeftButton;
+                   me.button() == Qt::LeftButton;
+        }
         case QEvent::MouseButtonRelease: {
             auto& me = static_cast<QMouseEvent&>(*e);
-            if (isButton(c.kind()) || me.button() != Qt::LeftButton) return false;
+            // A button clicks by Qt's own press and release, unless input is
+            // blocked: then its press did not reach it.
+            if ((isButton(c.kind()) && !blocked) || me.button() != Qt::LeftButton) return false;
             if (suppressRelease_ == o) {
                 suppressRelease_ = nullptr;
                 return !isEdit(c.kind());

@@ -42,10 +42,10 @@ class Lookup : public ::testing::TestWithParam<LookupCase> {};
 TEST_P(Lookup, ShowsAndSpeaksTheRowOfTheKey) {
     const LookupCase& c = GetParam();
     RecordingSurface s;
-    SayFeedback(integers::kFeedbackTable, integers::kRestingTitle, s, c.key);
+    SayFeedback(integers::kFeedbackTable, s, c.key);
+    // The message stays after it has been spoken (FeedbackCaption brings the resting title back).
     const std::vector<std::string> expected{"red:" + c.key, "red:" + c.shown, "pump", "block",
-                                            "read:" + c.spoken, "release", "pump",
-                                            std::string("teal:") + integers::kRestingTitle};
+                                            "read:" + c.spoken, "release", "pump"};
     EXPECT_EQ(s.log, expected);
 }
 
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(IntegerTable, Lookup, ::testing::Values(
 
 TEST(SayFeedback, EmptyKeyDoesNothing) {
     RecordingSurface s;
-    SayFeedback(integers::kFeedbackTable, integers::kRestingTitle, s, "");
+    SayFeedback(integers::kFeedbackTable, s, "");
     EXPECT_TRUE(s.log.empty());
     EXPECT_EQ(s.caption, "design");
 }
@@ -75,8 +75,58 @@ TEST(SayFeedback, EmptyKeyDoesNothing) {
 TEST(SayFeedback, InputIsReleasedWhenSpeakingFails) {
     RecordingSurface s;
     s.failReading = true;
-    EXPECT_THROW(SayFeedback(integers::kFeedbackTable, integers::kRestingTitle, s, "Non "), std::runtime_error);
+    EXPECT_THROW(SayFeedback(integers::kFeedbackTable, s, "Non "), std::runtime_error);
     EXPECT_FALSE(s.blocked);
+}
+
+// The window FeedbackCaption speaks through.
+struct QuietWindow {
+    void processMessages() {}
+    void blockInput(bool) {}
+    void readAloud(const std::string&) {}
+};
+
+TEST(FeedbackCaption, AMessageStandsUntilThePupilsNextKey) {
+    // S: a refusal said; b: the program sends a Backspace; \b or 5: a key
+    // reaches a cell; r: a new expression; f: program keys forgotten.
+    struct Case {
+        const char* name;
+        const char* events;
+        const char* caption;
+        bool red;
+    } cases[] = {
+        {"spoken, it stays", "S", "Non ", true},
+        {"the pupil's next key", "S5", integers::kRestingTitle, false},
+        {"the program's Backspace is not the pupil's", "Sb\b", "Non ", true},
+        {"the pupil's key after the program's Backspace", "Sb\b5", integers::kRestingTitle, false},
+        {"the pupil's own Backspace", "S\b", integers::kRestingTitle, false},
+        {"a new expression", "Sr", integers::kRestingTitle, false},
+        {"a program Backspace that never came", "Sbf\b", integers::kRestingTitle, false},
+        {"a key with no message standing", "5", "design", false},
+        {"a second message after the first rested", "S5S", "Non ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string caption = "design";
+        bool red = false;
+        FeedbackCaption fc(integers::kRestingTitle, [&](const std::string& t, bool r) {
+            caption = t;
+            red = r;
+        });
+        QuietWindow window;
+        for (const char* e = c.events; *e; ++e) {
+            switch (*e) {
+                case 'S': fc.say(integers::kFeedbackTable, window, "Non "); break;
+                case 'b': fc.programBackspaceSent(); break;
+                case 'r': fc.rest(); break;
+                case 'f': fc.forgetProgramKeys(); break;
+                default: fc.keyArrived(char32_t(*e)); break;
+            }
+        }
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(red, c.red);
+        EXPECT_EQ(fc.messageStands(), c.red);
+    }
 }
 
 }  // namespace

@@ -83,7 +83,10 @@ TEST_F(FractionWindowTest, CaptionsAndTheTestHint) {
               "Expressions algébriques avec fractions, nombres rationnels relatifs et pouvoirs ");
     press("FBtImpostaVerAl");
     EXPECT_EQ(form->find("LabInfo8")->caption(), "Scrivi la password per impostare la verifica");
-    answer("3+4=");  // no fraction: said, and skipped
+    answer("3+4=");  // no fraction: said, and skipped; the message stays to be read
+    EXPECT_EQ(form->find("GrBxNumPosNeg")->caption(), "Non, charger une tâche avec des fractions numériques ");
+    EXPECT_EQ(form->find("GrBxNumPosNeg")->fontColor(), nb::ui::clRed);
+    answer("1/2+1/3=");  // a new expression: the frame's resting title
     EXPECT_EQ(form->find("GrBxNumPosNeg")->caption(),
               " Algebraic expressions with fractions, relative rational numbers and powers ");
 }
@@ -120,8 +123,10 @@ TEST_F(FractionWindowTest, AResultBoxRefusesAWrongDigitAtOnce) {
     type("9");
     EXPECT_EQ(form->find("EdRisDnm")->text(), "");
     EXPECT_EQ(form->find("FNmErrClc")->text(), "1");
-    EXPECT_EQ(form->find("GrBxNumPosNeg")->fontColor(), nb::ui::clTeal);  // the message came and went
+    // the message stays after the program's Backspace, until the pupil's next key
+    EXPECT_EQ(form->find("GrBxNumPosNeg")->fontColor(), nb::ui::clRed);
     type("8");
+    EXPECT_EQ(form->find("GrBxNumPosNeg")->fontColor(), nb::ui::clTeal);
     EXPECT_EQ(form->find("EdRisDnm")->text(), "8");
     EXPECT_EQ(app.focused(), form->find("EdRisNmr"));
     type("w");  // the letter for minus types "-", which is wrong here

@@ -216,11 +216,14 @@ TEST(PowerTutorFlow, LoadingRefusals) {
         PowerFixture f;
         f.start(std::string(task) + "\r\n1+1=");
         EXPECT_EQ(f.window.spoken.front(), "Non ") << task;
-        EXPECT_EQ(f.tutor.display.frameCaption, kRestingTitle) << task;
+        // The refusal stays to be read without sound, until the next key or expression.
+        EXPECT_NE(f.tutor.display.frameCaption, kRestingTitle) << task;
+        EXPECT_TRUE(f.tutor.display.frameRed) << task;
         // The expression is skipped: the next "Reponds" takes the next one.
         EXPECT_EQ(f.tutor.worksheet.line(1), "") << task;
         f.tutor.answer();
         EXPECT_EQ(f.tutor.worksheet.line(1), "1+1=") << task;
+        EXPECT_EQ(f.tutor.display.frameCaption, kRestingTitle) << task;
     }
     PowerFixture f;
     f.start("1+2+3+4+5+6+7+8+9+10+11+12+13=");

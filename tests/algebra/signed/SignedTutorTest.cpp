@@ -615,10 +615,19 @@ TEST_F(Fixture, PositiveGridRefusesABracketOnceAndDropsIt) {
 }
 
 TEST_F(Fixture, FeedbackShowsOnBothTitlesAndRestsOnEach) {
+    start(Grid::Positive, "2+3=");
     tutor.sayFeedback("No, copy above ");
     EXPECT_EQ(window.spoken.back(), "Noncopiesdessus ");
+    // The message stands on both titles after it was spoken, to be read
+    // without sound, until the pupil's next key.
+    const std::string shown = lookupFeedback(kFeedbackTable, "No, copy above ").caption;
+    EXPECT_EQ(tutor.display.positiveCaption, shown);
+    EXPECT_EQ(tutor.display.signedCaption, shown);
+    EXPECT_TRUE(tutor.display.captionsRed);
+    type("5");
     EXPECT_EQ(tutor.display.positiveCaption, kPositiveResting);
     EXPECT_EQ(tutor.display.signedCaption, kSignedResting);
+    EXPECT_FALSE(tutor.display.captionsRed);
     for (const char* key : {"No, Open curly ", " opensquare ", "No, without curly andround "}) {
         tutor.sayFeedback(key);
         EXPECT_NE(window.spoken.back(), key) << key;
