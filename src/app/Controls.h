@@ -2,8 +2,10 @@
 // Acting on another window's controls by name. A window or control that does
 // not exist (a tutor not built yet) is skipped, so the shell never depends on
 // a tutor's class.
+#include <algorithm>
 #include <string>
 
+#include "ui/Application.h"
 #include "ui/Form.h"
 
 namespace nb::app::ctl {
@@ -44,15 +46,19 @@ inline void setChecked(ui::Form* f, const std::string& name, bool on) {
     if (auto* c = as<ui::CheckBox>(f, name)) c->setChecked(on);
 }
 
-// Window placement: the top of the screen, or its bottom edge, on the
-// smallest screen the windows are laid out for (1280×1024): a window put at
-// the bottom of a taller one would reach below a 1024-line screen.
-inline constexpr int kScreenHeight = 1024;
+// Window placement: the top of the work area of the window's screen, or its
+// bottom edge; a window taller than the area starts at its top.
 inline void alignTop(ui::Form* f) {
-    if (f) f->setBounds(f->left(), 0, f->width(), f->height());
+    if (!f) return;
+    const ui::Rect a = f->application().workArea(*f);
+    f->setBounds(f->left(), a.top, f->width(), f->height());
+    f->keepOnScreen();
 }
 inline void alignBottom(ui::Form* f) {
-    if (f) f->setBounds(f->left(), f->height() < kScreenHeight ? kScreenHeight - f->height() : 0, f->width(), f->height());
+    if (!f) return;
+    const ui::Rect a = f->application().workArea(*f);
+    f->setBounds(f->left(), a.top + std::max(0, a.height - f->height()), f->width(), f->height());
+    f->keepOnScreen();
 }
 
 }  // namespace nb::app::ctl

@@ -1,5 +1,6 @@
 #include "arithmetic/Columns.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace nb::arith {
@@ -73,7 +74,8 @@ std::optional<std::array<int, kPlaces>> splitPlaceDigits(std::string_view text) 
 
 int groupBarHeight(int v) {
     if (v <= 0) return 0;
-    if (v <= 500) return v / 4;
+    // Never shorter than the caption it carries: a group of 1 to 63 still shows its name.
+    if (v <= 500) return std::max(v / 4, kBarCaptionHeight);
     return v * 100 / 465 + 24;
 }
 

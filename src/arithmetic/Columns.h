@@ -52,7 +52,8 @@ unsigned nextSpeechPause(unsigned current, int delta);
 std::optional<std::array<int, kPlaces>> splitPlaceDigits(std::string_view text);
 
 // Height of a thousands or millions bar for the group value v (1..999); the
-// bar is hidden for 0.
+// bar is hidden for 0, and never shorter than its caption.
+inline constexpr int kBarCaptionHeight = 16;
 int groupBarHeight(int v);
 
 // ---- addition -----------------------------------------------------------

@@ -171,12 +171,14 @@ private:
     }
 
     // A raised number ("18") or a loan mark ("p1") stands in the 14 pixels
-    // between two rows, as wide as a column: no frame, and a plain font small
-    // enough for its two characters, the mark's descender included.
+    // between two rows, as wide as a column: no frame, and a plain narrow
+    // font whose two characters fill the column, the mark's descender
+    // included, and whose digits are as tall as a capital of the captions.
     Edit* hiddenCell(const std::string& name, int x, int y) {
         Edit* e = f_.add<Edit>(name, f_.GrBDivisioni);
         e->setBounds(x, y, 20, 14);
-        Font font = boldVerdana(10, clAqua);
+        Font font = readableFont(11);
+        font.color = clAqua;
         font.style.bold = false;
         e->setFont(font);
         e->frame = false;

@@ -2,6 +2,7 @@
 // showing, settings, lesson buttons, mouse lock), the shared speech helpers,
 // the transcript and "Efface tous".
 #include "arithmetic/FormNUM.h"
+#include "arithmetic/PlaceBlocks.h"
 
 #include <memory>
 #include <utility>
@@ -11,6 +12,12 @@ namespace nb::arith {
 using namespace nb::ui;
 
 namespace {
+
+// The window holds the calculator, the grids, the lesson buttons and, at
+// its right, the place-value panel.
+constexpr int kWindowWidth = 1260;
+constexpr int kPlacePanelLeft = 868;
+constexpr int kPlacePitch = 38;
 
 const char* const kAutomaticAdvance = "Avancement automatique";
 const char* const kManualAdvance = "Avancement manuel";
@@ -26,6 +33,13 @@ Font boldVerdana(int size, Color c) {
     f.size = size;
     f.color = c;
     f.style.bold = true;
+    return f;
+}
+
+// The teal bold of the window, in the narrower Arial.
+Font readableFont(int size) {
+    Font f = boldVerdana(size, clTeal);
+    f.name = "Arial";
     return f;
 }
 
@@ -69,7 +83,7 @@ TFormNUM::TFormNUM(app::AppContext& ctx)
       ctx_(ctx),
       tutor_(std::make_unique<TutorPart>(*this)),
       settings_(std::make_unique<SettingsPart>(*this)) {
-    setBounds(0, 0, 1020, 736);
+    setBounds(0, 0, kWindowWidth, 736);
     Font f = font();
     f.color = clTeal;
     f.style.bold = true;
@@ -142,7 +156,11 @@ void TFormNUM::build() {
     // The notice of the mouse lock stands under the transcript, in the clear:
     // the grids fill their boxes. One of the two shows at a time.
     auto lockLabel = [&](const char* name, const char* text, int line) {
-        return addCaptioned<Label>(name, nullptr, text, 247, 566 + 17 * line, 570, 16);
+        Label* l = addCaptioned<Label>(name, nullptr, text, 247, 566 + 19 * line, 570, 18);
+        Font f = readableFont(11);
+        f.color = l->fontColor();
+        l->setFont(f);
+        return l;
     };
     Label42 = lockLabel("Label42", "Mouse n'est pas active", 0);
     Label43 = lockLabel("Label43", "Appuyez la touche droite du muose pour ", 1);
@@ -272,36 +290,47 @@ void TFormNUM::buildCalculator() {
     RichEdit2 = rich("RichEdit2", 247, 405, 570, 154);
     RichEdit2->setReadOnly(true);
     RichEdit2->wordWrap = true;
+    RichEdit2->setFont(readableFont(12));
     Leggi = add<Button>("Leggi");
     Leggi->setText("LeggiAgg.");
     Leggi->hide();
 }
 
 void TFormNUM::buildPlacePanel() {
+    // The panel stands right of the lesson buttons, clear of every grid box:
+    // the place cells in a row, units at the right, the blocks of the units,
+    // tens and hundreds stacked upward over their cells and each group bar
+    // over the cells of its group.
     for (int i = 0; i < kPlaces; ++i) {
         Edit* e = add<Edit>(places()[kPlaces - 1 - i].placeCell);
-        e->setBounds(267 + 39 * i, 343, 33, 50);
+        e->setBounds(kPlacePanelLeft + kPlacePitch * i, 343, 33, 50);
+        e->setFont(boldVerdana(20, places()[kPlaces - 1 - i].colour));
         e->setReadOnly(true);
         placeCells[i] = e;
     }
-    // Blocks stacked upward over the units, tens and hundreds cells.
     const char* zero[] = {"U0", "D0", "C0"};
     const char* prefix[] = {"U", "d", "c"};
     for (int s = 0; s < 3; ++s) {
         const int x = placeCells[9 - s]->left();
         Image* z = add<Image>(zero[s]);
         z->setBounds(x, 308, 33, 20);
+        z->setPicture(placeBlockPicture(s, true, 33, 20, color()));
         z->hide();
         for (int n = 1; n <= 9; ++n) {
             Image* b = add<Image>(std::string(prefix[s]) + std::to_string(n));
             b->setBounds(x, 284 - 24 * (n - 1), 33, 20);
+            b->setPicture(placeBlockPicture(s, false, 33, 20, color()));
             b->hide();
         }
     }
+    // Thousands and millions over their three cells, billions over its one.
     const char* bars[] = {"BitBMll", "BitBMln", "BitBMlrd"};
     const char* captions[] = {"Hundred", "Million", "Blln"};
     for (int i = 0; i < 3; ++i) {
-        Button* b = addCaptioned<Button>(bars[i], nullptr, captions[i], placeCells[6 - 3 * i]->left(), 250, 33, 30);
+        const Edit* first = placeCells[i == 2 ? 0 : 4 - 3 * i];
+        const Edit* last = placeCells[6 - 3 * i];
+        Button* b = addCaptioned<Button>(bars[i], nullptr, captions[i], first->left(), 250,
+                                         last->left() + last->width() - first->left(), 30);
         b->hide();
     }
 }
@@ -321,18 +350,24 @@ void TFormNUM::buildButtons() {
     BtImpostaVerif = button("BtImpostaVerif", "Modalit\xC3\xA9 Test", 202,
                             "Imposes the modality of execution for the tests");
     BtAiuto = button("BtAiuto", "Aide/Error", 237, "Ask help to proceed in the job");
-    BtValutazione = button("BtValutazione", "\xC3\x89valuation", 314, "Saves the result of tasks and tests");
+    BtValutazione = button("BtValutazione", "\xC3\x89valuation", 318, "Saves the result of tasks and tests");
     LogosLog = button("LogosLog", "Unit\xC3\xA9" "Didactique", 358);
 
-    auto counter = [&](const char* name, const char* text, int x, int y) {
-        return addCaptioned<Label>(name, nullptr, text, x, y, 80, 14);
+    // Three lines between "Aide/Error" and "Évaluation", in a font a pupil
+    // reads across the room.
+    auto counter = [&](const char* name, const char* text, int x, int y, int w) {
+        Label* l = addCaptioned<Label>(name, nullptr, text, x, y, w, 16);
+        Font f = readableFont(11);
+        f.color = l->fontColor();
+        l->setFont(f);
+        return l;
     };
-    AErrori = counter("AErrori", "N\xC2\xB0 fautes:", 700, 265);
-    NumErr = counter("NumErr", "0", 780, 265);
-    Label46 = counter("Label46", "Longu. test:", 700, 280);
-    LblIndiceCfrTotale = counter("LblIndiceCfrTotale", "0", 780, 280);
-    StaticText1 = counter("StaticText1", "Test d\xC3\xA9roul\xC3\xA9:", 700, 295);
-    IndPrzComp = counter("IndPrzComp", "0", 780, 295);
+    AErrori = counter("AErrori", "N\xC2\xB0 fautes:", 694, 264, 114);
+    NumErr = counter("NumErr", "0", 810, 264, 52);
+    Label46 = counter("Label46", "Longu. test:", 694, 281, 114);
+    LblIndiceCfrTotale = counter("LblIndiceCfrTotale", "0", 810, 281, 52);
+    StaticText1 = counter("StaticText1", "Test d\xC3\xA9roul\xC3\xA9:", 694, 298, 114);
+    IndPrzComp = counter("IndPrzComp", "0", 810, 298, 52);
 
     ChLeggiNumeri = addCaptioned<CheckBox>("ChLeggiNumeri", nullptr, "Avec la voix", 135, 462, 110, 17);
     ChMostraOper = addCaptioned<CheckBox>("ChMostraOper", nullptr, "Avec messages", 135, 480, 110, 17);

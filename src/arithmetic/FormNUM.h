@@ -290,6 +290,7 @@ std::unique_ptr<GridExtension> makeDivisionGrid(TFormNUM& form);
 
 // The grids' cell font: bold Verdana of the given pixel size.
 ui::Font boldVerdana(int size, ui::Color colour);
+ui::Font readableFont(int size);  // bold teal Arial
 
 // Digit text of a one-digit cell; an empty cell counts as 0.
 std::string cellDigit(const ui::Edit& cell);

@@ -234,6 +234,12 @@ MsgResult Application::messageBox(const std::string& text, const std::string& ca
     return dialogs_->messageBox(text, caption, b, i);
 }
 
+Rect Application::workArea(const Form& f) {
+    Rect r;
+    if (platform_->workArea(f, r) && r.width > 0 && r.height > 0) return r;
+    return kLeastScreen;
+}
+
 bool Application::openUrl(const std::string& url) {
     auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
     if (!(starts("mailto:") || starts("http://") || starts("https://"))) return false;

@@ -74,6 +74,9 @@ public:
     virtual void waitForEvents(int ms) {}     // block up to ms for a real event
     virtual bool setCursorPos(int x, int y) { return false; }
     virtual bool screenOrigin(const Form& f, int& x, int& y) { return false; }
+    // The part of the screen a window may take (the screen it is on, less
+    // panels and docks), frame included; false when unknown.
+    virtual bool workArea(const Form& f, Rect& area) { return false; }
     virtual bool openUrl(const std::string& url) { return false; }
     virtual void quit() {}
 };
@@ -176,6 +179,10 @@ public:
     std::function<void(const std::string&)> onHint;
 
     bool setCursorPos(int x, int y) { return platform_->setCursorPos(x, y); }
+    // Where the form's window may lie: the platform's work area, else the
+    // smallest screen the windows are laid out for, a school laptop's.
+    Rect workArea(const Form& f);
+    static constexpr Rect kLeastScreen{0, 0, 1366, 768};
     bool openUrl(const std::string& url);  // only mailto:, http: and https:
     void terminate();
     bool terminated() const { return terminated_; }

@@ -64,10 +64,23 @@ void Form::focusNext(bool backward) {
 
 void Form::show() {
     bool was = visible();
+    if (!was) keepOnScreen();
     setVisible(true);
     if (!was) fire(onShow);
     app_.activate(this);
     if (app_.observer()) app_.observer()->formShown(*this);
+}
+
+void Form::keepOnScreen() {
+    const Rect area = app_.workArea(*this);
+    const Rect& b = bounds();
+    if (b.width <= 0 || b.height <= 0) return;
+    // Moved in, never shrunk: a window is laid out to fit the least screen,
+    // so only its place can put it off the one it opens on.
+    auto within = [](int at, int size, int from, int room) { return std::max(from, std::min(at, from + room - size)); };
+    const int left = within(b.left, b.width, area.left, area.width);
+    const int top = within(b.top, b.height, area.top, area.height);
+    if (left != b.left || top != b.top) setBounds(left, top, b.width, b.height);
 }
 
 void Form::hide() {

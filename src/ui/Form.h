@@ -52,6 +52,9 @@ public:
     void focusNext(bool backward = false);
 
     void show();     // visible, brought to front, shown and activated
+    // Moves the window wholly into the work area of its screen (done by
+    // show for a window that was hidden).
+    void keepOnScreen();
     void hide();
     void close();    // asks onClose, then hides
     bool isActive() const;

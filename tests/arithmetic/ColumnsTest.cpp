@@ -59,6 +59,8 @@ TEST(PlaceDigits, RightAlignedWithZerosAbove) {
 
 TEST(PlaceBars, GrowSlowerAboveFiveHundred) {
     EXPECT_EQ(groupBarHeight(0), 0);
+    EXPECT_EQ(groupBarHeight(1), kBarCaptionHeight);  // as tall as its caption, not 0
+    EXPECT_EQ(groupBarHeight(64), 16);
     EXPECT_EQ(groupBarHeight(500), 125);
     EXPECT_EQ(groupBarHeight(501), 131);
 }

@@ -48,7 +48,14 @@ namespace {
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // One screen of a school laptop, 1366×768, at 96 dots to the inch.
+        screens_ = QDir::temp().filePath(QStringLiteral("numbrel-test-screen-%1.json").arg(QCoreApplication::applicationPid()));
+        QFile f(screens_);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        f.close();
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens_).toUtf8());
         static int argc = 1;
         static char name[] = "test_qt";
         static char* argv[] = {name, nullptr};
@@ -58,10 +65,12 @@ public:
     void TearDown() override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete app_;
+        QFile::remove(screens_);
     }
 
 private:
     QApplication* app_ = nullptr;
+    QString screens_;
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
@@ -239,20 +248,21 @@ TEST(QtFrontEnd, LayerChangesShowInTheWidgets) {
     } cases[] = {
         {"text", [&] { e->setText("42"); }, [&] { return le->text() == "42"; }},
         {"memo lines", [&] { m->setLines({"a", "b"}); }, [&] { return pe->toPlainText() == "a\nb"; }},
-        {"font colour", [&] { e->setFontColor(clRed); },
-         [&] { return le->palette().color(QPalette::Text) == QColor(255, 0, 0); }},
+        // Colours that stand out by 4.5:1 as they are, as a text of the default size needs.
+        {"font colour", [&] { e->setFontColor(clMaroon); },
+         [&] { return le->palette().color(QPalette::Text) == QColor(128, 0, 0); }},
         {"background", [&] { e->setColor(clAqua); },
          [&] { return le->palette().color(QPalette::Base) == QColor(0, 255, 255); }},
         {"hidden", [&] { e->hide(); }, [&] { return le->isHidden(); }},
         {"shown again", [&] { e->show(); }, [&] { return le->isVisible(); }},
-        {"disabled, its red caption greyed", [&] { e->setEnabled(false); },
-         [&] { return !le->isEnabled() && le->palette().color(QPalette::Disabled, QPalette::Text) != QColor(255, 0, 0); }},
+        {"disabled, its maroon caption greyed", [&] { e->setEnabled(false); },
+         [&] { return !le->isEnabled() && le->palette().color(QPalette::Disabled, QPalette::Text) != QColor(128, 0, 0); }},
         {"read-only", [&] { m->setReadOnly(true); }, [&] { return pe->isReadOnly(); }},
         {"moved", [&] { e->setBounds(5, 6, 70, 22); }, [&] { return le->geometry() == QRect(5, 6, 70, 22); }},
         {"selection", [&] { m->setSelection(3, 1); },  // "a\r\n" is three characters in the layer, "a\n" two in Qt
          [&] { return pe->textCursor().selectionStart() == 2 && pe->textCursor().selectedText() == "b"; }},
-        {"group caption and its colour", [&] { g->setCaption("Titre"), g->setFontColor(clTeal); },
-         [&] { return gb->title() == "Titre" && gb->palette().color(QPalette::WindowText) == QColor(0, 128, 128); }},
+        {"group caption and its colour", [&] { g->setCaption("Titre"), g->setFontColor(clNavy); },
+         [&] { return gb->title() == "Titre" && gb->palette().color(QPalette::WindowText) == QColor(0, 0, 128); }},
         {"checked", [&] { c->setChecked(true); }, [&] { return cb->isChecked(); }},
         {"check box background",
          [&] {

@@ -1,14 +1,18 @@
 // Every window of the program as a pupil sees it, in its real fonts under the
-// offscreen platform: each visible caption fits its control, every text is
-// large enough to read and stands out from its background, the digits of the
-// number cells and exponents are large enough to read, a fixed text shows
-// its lines as written, no two visible controls lie on each other unless the
-// layout means it, values kept for the program stay out of sight, and each
-// window fits a 1280×1024 screen.
+// offscreen platform on a 1366×768 screen: each visible caption fits its
+// control, every text is large enough to read and stands out from its
+// background, the texts a pupil works with (digits, operators, exponents,
+// marks, loans, counters, row letters) measured on the window's rendered
+// pixels, a fixed text shows its lines as written, no two visible controls
+// lie on each other unless the layout means it, values kept for the program
+// stay out of sight, and each window opens wholly on the screen.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -50,12 +54,13 @@ using namespace nb::ui::qt;
 
 namespace {
 
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 1024;
+constexpr int kScreenWidth = 1366;
+constexpr int kScreenHeight = 768;
 constexpr int kMinDigitPixels = 14;
 constexpr int kMinExponentPixels = 10;  // digits
 constexpr int kMinTextPixels = 10;      // the font's size
-constexpr double kMinContrast = 3.0;    // the figure for large text
+constexpr int kMinInkPixels = 10;       // a digit's or a capital's ink, measured
+constexpr double kMinOperatorShare = 0.6;  // of the digits' ink beside it
 // A fixed text's line as written is at most this many characters long; a
 // longer one is a paragraph, wrapped at a width of at least so many.
 constexpr int kLongestWrittenLine = 60;
@@ -79,6 +84,8 @@ const MeantOverlap kMeantOverlaps[] = {
     {"FormPotFr", "ImageAlg", ".*", Meant::Cover},       // the same in the fraction tutor
     {"FormNUM", "GrB.*", "GrB.*", Meant::Cover},         // the sections' grids share one place, one shows at a time
     {"FormNUM", "GrBSottrazioni", "Ad.*|Ripor.*|Lab.*Ad|LabPiu|BbAutomAd|LabModalita2", Meant::Cover},
+    // an operator's label reaches into the bracket slots beside it, whose glyphs stand clear of its sign
+    {"Form7|Form8|FormPt|FormPotFr", "([FR]?[A-I]|b|R[AB])s[0-9]+", "([FR]?[A-I]|R[AB])(ga|qa|ta|tc|qc|gc)[0-9]+", Meant::Cover},
     // values kept for the program, hidden under a box
     {"Form7", "GroupBox1", "IndEspr|LabFatto", Meant::Cover},
     {"Form7", "RichEdit1", "EAlgModalita7", Meant::Cover},
@@ -113,6 +120,31 @@ struct Hidden {
 const Hidden kHidden[] = {
     {"Form7", "IndEspr|LabFatto|EAlgModalita7"},
     {"Form8|FormPt|FormPotFr", "F?IndEspr|PtIndEspr|FLabFatto"},
+};
+
+// Texts measured on the window's rendered pixels, by what they are: the digits
+// of the number cells, the operators between them (as tall as most of those
+// digits), and the other small texts a pupil reads while working
+// (exponents, loans, raised digits, carries, counters, row letters).
+enum class Ink { Digits, Operator, Text };
+struct Measured {
+    const char* form;
+    const char* pattern;
+    Ink what;
+};
+const Measured kMeasured[] = {
+    {"Form7|Form8", "[FR]?Ed[A-I][0-9]+", Ink::Digits},
+    {"FormPt|FormPotFr", "REd[AB][0-9]+D?", Ink::Digits},
+    {"FormNUM", "(Ad|St)[123].*|(Mo[1-8]|RSMo9|Dvd|Dvs|Qzn|Dv[1-6]).*", Ink::Digits},
+    {"Form7|Form8|FormPt|FormPotFr", "([FR]?[A-I]|b|R[AB])s[0-9]+", Ink::Operator},
+    {"FormPt|FormPotFr", "[AB]Pt[NTQG][0-9]+", Ink::Text},
+    {"FormNUM", "Pr[Dd]v.*|RiporSt.*|MRipor.*|Ripor.*", Ink::Text},
+    {"FormNUM", "NumErr|LblIndiceCfrTotale|IndPrzComp|AErrori|Label46|StaticText1", Ink::Text},
+    {"FormNUM", "milrd|[CDU]miln|[CDU]mill|cent|decn|unta", Ink::Text},  // the place-value panel
+    {"FormNUM", "Label4[0-5]", Ink::Text},                                // the mouse lock's notice
+    {"Form7|Form8", "[FR]?Lettre[A-I]", Ink::Text},
+    {"Form8|FormPt|FormPotFr", "Label7|CapF.*|FNmErr.*|FEsprSvolte", Ink::Text},  // the counters
+    {"Form7|Form8|FormPt|FormPotFr", "LabInfo[78]|F?AlgModalita", Ink::Text},       // the message lines
 };
 
 bool matches(const char* pattern, const std::string& name) {
@@ -293,16 +325,21 @@ bool inside(const Control& c, const Control* within) {
     return false;
 }
 
+std::vector<std::string> inkFaults(ProgramRig& r, Form& f, const Control* within);
+
 // The faults of one shown window, one line each; only those of the controls
 // inside `within` when it is given.
 std::vector<std::string> layoutFaults(ProgramRig& r, Form& f, const Control* within = nullptr) {
     std::vector<std::string> faults;
     auto say = [&](const std::string& s) { faults.push_back(f.name() + ": " + s); };
+    // The window, frame and title bar included, on the screen it opened on.
     const Rect& b = f.bounds();
-    if (!within && (b.left < 0 || b.top < 0 || b.left + b.width > kScreenWidth || b.top + b.height > kScreenHeight))
-        say("window " + std::to_string(b.width) + "×" + std::to_string(b.height) + " at " + std::to_string(b.left) +
-            "," + std::to_string(b.top) + " leaves the screen");
     QWidget* win = r.frontEnd.window(f);
+    const QRect screen = win && win->screen() ? win->screen()->availableGeometry() : QRect();
+    if (!within && b.width > 0 && b.height > 0 && !screen.contains(QRect(b.left, b.top, b.width, b.height)))
+        say("window " + std::to_string(b.width) + "×" + std::to_string(b.height) + " at " + std::to_string(b.left) +
+            "," + std::to_string(b.top) + " leaves the screen " + std::to_string(screen.width()) + "×" +
+            std::to_string(screen.height()));
     std::vector<const Control*> shown;
     for (const auto& c : f.controls()) {
         QWidget* w = r.frontEnd.widget(*c);
@@ -320,7 +357,7 @@ std::vector<std::string> layoutFaults(ProgramRig& r, Form& f, const Control* wit
             const int px = QFontInfo(w->font()).pixelSize();
             if (px < kMinTextPixels) say(c->name() + " text " + std::to_string(px) + " px");
             const auto [ink, paper] = inkAndPaper(w);
-            if (const double k = contrast(ink, paper); k < kMinContrast)
+            if (const double k = contrast(ink, paper); k < minContrastFor(px))
                 say(c->name() + " " + hex(ink) + " on " + hex(paper) + ": contrast " + std::to_string(k));
         }
         if (doc && static_cast<const Edit&>(*c).readOnly() && wraps(w)) {
@@ -372,6 +409,99 @@ std::vector<std::string> layoutFaults(ProgramRig& r, Form& f, const Control* wit
             };
             say(shown[i]->name() + " (" + at(a) + ") and " + shown[j]->name() + " (" + at(c) + ") overlap");
         }
+    for (std::string& s : inkFaults(r, f, within)) faults.push_back(std::move(s));
+    return faults;
+}
+
+// The ink of a text as drawn: its extent, and its strongest pixel against the
+// paper (the commonest colour of the box).
+struct InkBox {
+    int width = 0, height = 0;
+    QColor ink, paper;
+    double contrast = 1;
+};
+InkBox measureInk(const QImage& shot, const QRect& box) {
+    InkBox b;
+    const QRect r = box.intersected(shot.rect());
+    if (r.isEmpty()) return b;
+    QHash<QRgb, int> count;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) ++count[shot.pixel(x, y)];
+    QRgb paper = 0;
+    int most = -1;
+    for (auto it = count.begin(); it != count.end(); ++it)
+        if (it.value() > most) most = it.value(), paper = it.key();
+    b.paper = QColor(paper);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (const double k = contrast(QColor(shot.pixel(x, y)), b.paper); k > b.contrast)
+                b.contrast = k, b.ink = QColor(shot.pixel(x, y));
+    if (b.contrast < 1.2) return b;
+    // The glyphs' extent: pixels a good part of the way from the paper to the ink.
+    const double edge = 1 + (b.contrast - 1) * 0.4;
+    int x0 = r.right(), x1 = r.left() - 1, y0 = r.bottom(), y1 = r.top() - 1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (contrast(QColor(shot.pixel(x, y)), b.paper) >= edge)
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    b.width = std::max(0, x1 - x0 + 1);
+    b.height = std::max(0, y1 - y0 + 1);
+    return b;
+}
+
+// The faults of the texts measured on the rendered window.
+std::vector<std::string> inkFaults(ProgramRig& r, Form& f, const Control* within) {
+    std::vector<std::string> faults;
+    QWidget* win = r.frontEnd.window(f);
+    if (!win || !win->isVisible()) return faults;
+    const QImage shot = win->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    struct Seen {
+        const Control* c;
+        QWidget* w;
+        Ink what;
+        InkBox ink;
+    };
+    std::vector<Seen> seen;
+    for (const auto& c : f.controls()) {
+        if (within && !inside(*c, within)) continue;
+        const Measured* m = nullptr;
+        for (const Measured& k : kMeasured)
+            if (matches(k.form, f.name()) && matches(k.pattern, c->name())) m = &k;
+        QWidget* w = r.frontEnd.widget(*c);
+        if (!m || !w || !w->isVisibleTo(win) || covered(w)) continue;
+        const QString text = shownText(*c, w).trimmed();
+        if (text.isEmpty()) continue;
+        // Inside a box's frame; an operator without the bracket slots its label reaches into.
+        QRect box(w->mapTo(win, QPoint(0, 0)), w->size());
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->hasFrame()) box.adjust(2, 2, -2, -2);
+        if (m->what == Ink::Operator) box.adjust(3, 0, -3, 0);
+        seen.push_back({c.get(), w, m->what, measureInk(shot, box)});
+    }
+    for (const Seen& s : seen) {
+        const std::string name = s.c->name() + " \"" + shownText(*s.c, s.w).toStdString() + "\"";
+        const int px = QFontInfo(s.w->font()).pixelSize();
+        if (s.ink.contrast < minContrastFor(px))
+            faults.push_back(f.name() + ": " + name + " drawn " + hex(s.ink.ink) + " on " + hex(s.ink.paper) +
+                             ": contrast " + std::to_string(s.ink.contrast));
+        // A mark is seen in its colour, in the digit's ink or in the paper under it.
+        if (isMarkColour(s.c->fontColor()) && !keepsHue(s.ink.ink, s.c->fontColor()) &&
+            !keepsHue(s.ink.paper, s.c->fontColor()))
+            faults.push_back(f.name() + ": " + name + " " + colorName(s.c->fontColor()) + " drawn " + hex(s.ink.ink));
+        const QString text = shownText(*s.c, s.w);
+        const bool tall = text.contains(QRegularExpression(QStringLiteral("[0-9A-Z]")));
+        if (s.what != Ink::Operator && tall && s.ink.height < kMinInkPixels)
+            faults.push_back(f.name() + ": " + name + " " + std::to_string(s.ink.height) + " px of ink");
+        if (s.what != Ink::Operator) continue;
+        // The digits beside it: the tallest of the number cells of its row.
+        int digits = 0;
+        for (const Seen& d : seen)
+            if (d.what == Ink::Digits && d.w->parentWidget() == s.w->parentWidget() &&
+                std::abs(d.w->y() - s.w->y()) < 20)
+                digits = std::max(digits, d.ink.height);
+        if (std::max(s.ink.width, s.ink.height) < kMinOperatorShare * digits)
+            faults.push_back(f.name() + ": " + name + " " + std::to_string(s.ink.width) + "×" +
+                             std::to_string(s.ink.height) + " px beside digits of " + std::to_string(digits));
+    }
     return faults;
 }
 
@@ -398,6 +528,7 @@ void typeInto(Application& app, Control& box, const std::string& keys) {
 }  // namespace
 
 TEST(Layout, EveryWindowIsLegibleAndFitsTheScreen) {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, kScreenWidth, kScreenHeight));
     ProgramRig r;
     std::vector<std::string> faults;
     // Each section as the main menu opens it, in the place it puts its windows.
@@ -472,6 +603,11 @@ TEST(Layout, EveryWindowIsLegibleAndFitsTheScreen) {
             });
             ProgramRig::settle();
         }
+        // The counters as they show once work on an expression starts.
+        if (Control* cover = f.find("ImageAlg")) {
+            cover->hide();
+            ProgramRig::settle();
+        }
         for (const std::string& s : layoutFaults(r, f)) faults.push_back(s);
         f.hide();
         ProgramRig::settle();
@@ -541,6 +677,57 @@ TEST(Layout, MarksOfAColumnInWorkAreLegible) {
     EXPECT_TRUE(std::includes(seen.begin(), seen.end(), marks.begin(), marks.end()));
 }
 
+// The place-value panel as the reader shows a number in each section: every
+// block shown is drawn (a cube, a rod or a flat, seen on the window), the
+// bars' captions fit them, and nothing of the panel lies under a grid box.
+TEST(Layout, ThePlaceValuePanelStandsClearOfTheGrids) {
+    ProgramRig r;
+    auto* menu = r.program->mainWindow();
+    std::vector<std::string> faults;
+    const QRegularExpression panel(QStringLiteral("^(U[0-9]|D0|d[1-9]|C0|c[1-9]|BitBMl.*|milrd|[CDU]miln|[CDU]mill|cent|decn|unta)$"));
+    for (const char* section : {"BtAddiction", "BtDivision", "BtMoltiplication", "MathOper"}) {
+        menu->find(section)->click();
+        ProgramRig::settle();
+        Form* f = nullptr;
+        for (const auto& w : r.program->windows())
+            if (w->name() == "FormNUM") f = w.get();
+        ASSERT_NE(f, nullptr);
+        for (const char* number : {"1234305", "987654321", "40"}) {
+            Control& reader = *f->find("RichEdit1");
+            reader.setText("");
+            typeInto(r.app, reader, number);
+            r.app.processMessages();
+            ProgramRig::settle();
+            QWidget* win = r.frontEnd.window(*f);
+            const QImage shot = win->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int blocks = 0;
+            for (const auto& c : f->controls()) {
+                QWidget* w = r.frontEnd.widget(*c);
+                if (!w || !w->isVisibleTo(win) || !panel.match(QString::fromStdString(c->name())).hasMatch()) continue;
+                const std::string at = std::string(section) + " " + number + " → " + c->name();
+                for (const auto& g : f->controls())
+                    if (QWidget* gw = r.frontEnd.widget(*g); g->name().rfind("GrB", 0) == 0 && gw && gw->isVisibleTo(win) &&
+                                                             gw->geometry().intersects(w->geometry()))
+                        faults.push_back(at + " lies under " + g->name());
+                if (const std::string t = textFault(*c, w); !t.empty()) faults.push_back(at + " " + t);
+                if (c->kind() != Kind::Image) continue;
+                ++blocks;
+                const InkBox ink = measureInk(shot, QRect(w->mapTo(win, QPoint(0, 0)), w->size()));
+                if (ink.contrast < 3 || ink.width < w->width() / 3)
+                    faults.push_back(at + " shows no block (" + std::to_string(ink.width) + "×" +
+                                     std::to_string(ink.height) + ")");
+            }
+            // "40": four ten rods and the empty outline of the units; "1234305": 3 hundreds, the 0 tens, 5 units.
+            const int want = std::string(number) == "40" ? 4 + 1 + 1 : std::string(number) == "1234305" ? 3 + 1 + 5 : 3 + 2 + 1;
+            if (blocks != want)
+                faults.push_back(std::string(section) + " " + number + " → " + std::to_string(blocks) + " blocks shown");
+        }
+        f->hide();
+        ProgramRig::settle();
+    }
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
 TEST(Startup, TheMainMenuShowsFirstAndTheOtherWindowsFollowBeforeAnyInput) {
     Application app;
     app.setClock(std::make_unique<ManualClock>());
@@ -589,9 +776,11 @@ TEST(Layout, EveryNamedColourIsReadableOnEveryNamedBackground) {
             frame->setColor(paper);
             for (Control* c : {static_cast<Control*>(box), static_cast<Control*>(caption)}) {
                 const auto [shownInk, shownPaper] = inkAndPaper(frontEnd.widget(*c));
-                if (hex(shownPaper) != hex(nb::ui::qt::toQColor(paper)))
+                // A mark that no readable shade keeps in its hue becomes the box's paper.
+                const bool marked = c == box && isMarkColour(ink) && hex(shownPaper) == hex(toQColor(ink));
+                if (!marked && hex(shownPaper) != hex(nb::ui::qt::toQColor(paper)))
                     faults.push_back(c->name() + " on " + colorName(paper) + " shows " + hex(shownPaper));
-                if (contrast(shownInk, shownPaper) < kMinContrast)
+                if (contrast(shownInk, shownPaper) < minContrastFor(QFontInfo(frontEnd.widget(*c)->font()).pixelSize()))
                     faults.push_back(c->name() + " " + colorName(ink) + " on " + colorName(paper) + ": " +
                                      hex(shownInk) + " on " + hex(shownPaper));
             }

@@ -1,4 +1,5 @@
 #include "algebra/common/ControlMirror.h"
+#include "algebra/common/TutorWindowGlue.h"
 
 namespace nb::alg {
 
@@ -65,6 +66,7 @@ void ControlMirror::push() {
             label(b.c.close[static_cast<std::size_t>(i)], c.close[static_cast<std::size_t>(i)]);
         }
         label(b.c.op, c.op);
+        if (b.c.op) b.c.op->setText(shownOperator(c.op.text));
     }
     if (worksheetBox_) {
         const std::string ws = worksheet_->text();

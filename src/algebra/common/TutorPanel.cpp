@@ -29,21 +29,24 @@ ControlMirror::CellControls buildCell(Form& f, Control* parent, const std::funct
         cc.close[Square] = bracket(Part::CloseSquare, boxWidth + 6);
         cc.close[Curly] = bracket(Part::CloseCurly, boxWidth + 12);
         cc.op = f.add<nb::ui::Label>(name(Part::Operator), parent);
-        cc.op->setBounds(left + boxWidth + 19, top + 6, 10, 14);
-        cc.op->setFont(tutorFont("Verdana", 8, clTeal, true));
+        // Centred on the 10 pixels between the last closing and the next opening bracket.
+        cc.op->setBounds(left + boxWidth + 24 - kOperatorWidth / 2, top + 2, kOperatorWidth, kOperatorHeight);
+        cc.op->setFont(operatorFont());
     }
     return cc;
 }
 
 void buildTopLine(Form& f, const char* nameHint) {
     auto* info = f.add<nb::ui::Label>("LabInfo8");
-    info->setBounds(13, 6, 460, 16);
-    info->setFont(tutorFont("MS Sans Serif", 11, clTeal));
+    // The line the tutor's messages are written in, in capitals of 10 pixels
+    // and as wide as its longest hints.
+    info->setBounds(13, 5, 760, 18);
+    info->setFont(tutorFont("MS Sans Serif", 12, clTeal));
     auto* mode = f.add<nb::ui::Label>("FAlgModalita");
-    mode->setBounds(481, 6, 110, 16);
-    mode->setFont(tutorFont("MS Sans Serif", 11, clRed));
+    mode->setBounds(780, 5, 150, 18);
+    mode->setFont(tutorFont("MS Sans Serif", 12, clRed));
     auto* name = f.add<Edit>("FEdNomeAlg");
-    name->setBounds(592, 4, 228, 22);
+    name->setBounds(940, 4, 228, 22);
     name->setFontColor(clNavy);
     name->hint = nameHint;
     name->setText("Élève:");
@@ -112,18 +115,19 @@ GroupBox* buildKeyMapPanel(Form& f, int top, std::span<const KeyBoxDef> boxes, c
 void buildCounters(Form& f, GroupBox* panel, std::span<const CounterDef> counters, const CounterPlaces& at) {
     auto* heading = f.add<nb::ui::Label>("Label7", panel);
     heading->setBounds(at.heading.left, at.heading.top, at.heading.width, at.heading.height);
-    heading->setFontColor(clTeal);
+    // A face whose capitals reach 10 pixels, as every text a pupil reads.
+    heading->setFont(tutorFont("Arial", 11, clTeal));
     int row = 0;
     for (const CounterDef& c : counters) {
         const int dy = row * at.pitch;
         auto* cap = f.add<nb::ui::Label>(std::string("Cap") + c.value, panel);
         cap->setCaption(c.caption);
         cap->setBounds(at.caption.left, at.caption.top + dy, at.caption.width, at.caption.height);
-        cap->setFontColor(c.colour);
+        cap->setFont(tutorFont("Arial", 11, c.colour));
         auto* val = f.add<nb::ui::Label>(c.value, panel);
         val->setCaption("x");
         val->setBounds(at.value.left, at.value.top + dy, at.value.width, at.value.height);
-        val->setFont(tutorFont("MS Sans Serif", 9, clRed));
+        val->setFont(tutorFont("Arial", 11, clRed));
         ++row;
     }
     auto* image = f.add<Image>("ImageAlg", panel);

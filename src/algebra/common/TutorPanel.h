@@ -52,11 +52,11 @@ struct CounterDef {
 // Where the counters lie in their panel: the heading, the first caption and
 // its value, the rows' pitch, the cover picture.
 struct CounterPlaces {
-    ui::Rect heading{134, 16, 150, 13};
-    ui::Rect caption{134, 34, 120, 13};
-    ui::Rect value{262, 34, 30, 13};
+    ui::Rect heading{134, 16, 150, 17};
+    ui::Rect caption{134, 34, 138, 17};
+    ui::Rect value{274, 34, 24, 17};
     int pitch = 20;
-    ui::Rect cover{130, 15, 163, 161};
+    ui::Rect cover{130, 15, 170, 161};
 };
 // The counters under their heading "Label7", each beside its caption, and the
 // cover picture "ImageAlg" over them.

@@ -15,6 +15,10 @@ ui::Font tutorFont(const char* name, int size, ui::Color color, bool bold) {
     return f;
 }
 
+ui::Font operatorFont() { return tutorFont("Verdana", 14, ui::clTeal, true); }
+
+std::string shownOperator(const std::string& op) { return op == "-" ? std::string("\xE2\x88\x92") : op; }
+
 ui::Picture coverPicture(int w, int h) {
     ui::Picture p;
     p.width = w;

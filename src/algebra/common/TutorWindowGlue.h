@@ -18,6 +18,15 @@
 namespace nb::alg {
 
 ui::Font tutorFont(const char* name, int size, ui::Color color, bool bold = false);
+
+// The operator between two cells: a sign as tall as most of the digits beside
+// it, in a label a little wider than the gap between the cells' brackets (the
+// brackets' glyphs stand clear of the sign). A minus is shown as the minus
+// sign, as wide as the plus: the hyphen typed for it is a dash too short to
+// be told from a speck.
+inline constexpr int kOperatorWidth = 16, kOperatorHeight = 22;
+ui::Font operatorFont();
+std::string shownOperator(const std::string& op);
 // A plain cover in the grid's teal with a lighter frame: it hides the counters
 // until the work on an expression starts.
 ui::Picture coverPicture(int w, int h);

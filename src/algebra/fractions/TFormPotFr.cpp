@@ -93,16 +93,12 @@ Edit* TFormPotFr::cellBox(char row, int k, bool den) const {
 // ---------------------------------------------------------------- building
 
 void TFormPotFr::build() {
-    setBounds(0, 0, 1278, 780);
+    setBounds(0, 0, 1278, 764);  // the whole window, frame included, on a 768-line screen
     setFont(tutorFont("MS Sans Serif", 8, clWindowText));
 
     buildTopLine(*this, "Scrivi il nome");
     // Under the worksheet, never seen: the task position and the partial-result line.
     buildPartialLine(*this, mirror_, shownPartial_, "PtIndEspr");
-    // This tutor's hints are long: the hint line takes the width they need.
-    find("LabInfo8")->setBounds(13, 6, 760, 16);
-    find("FAlgModalita")->setBounds(780, 6, 150, 16);
-    find("FEdNomeAlg")->setBounds(940, 4, 228, 22);
 
     worksheet_ = add<RichEdit>("PtFrRichEspresL");
     worksheet_->setBounds(7, 30, 1260, kFrameTop - 34);
@@ -339,10 +335,11 @@ void TFormPotFr::pushCell(char letter, int k) {
     const Rect& eb = cc.exp[ExpNumber]->bounds();
     cc.exp[ExpNumber]->setBounds(eb.left, powers::exponentTop(top), eb.width, eb.height);
     label(cc.op, c.op);
+    cc.op->setText(shownOperator(c.op.text));
     // An operator between two numerators over one bar stands at their height.
     const bool opOverBar = barStart != 0 && k < barEnd;
     const Rect& ob = cc.op->bounds();
-    cc.op->setBounds(ob.left, (opOverBar ? place.fractionTop : place.wholeTop()) + 6, ob.width, ob.height);
+    cc.op->setBounds(ob.left, (opOverBar ? place.fractionTop : place.wholeTop()) + 2, ob.width, ob.height);
 }
 
 void TFormPotFr::pushResultBoxes() {

@@ -49,8 +49,8 @@ void TForm7::build() {
     auto* bevel = add<Bevel>("Bevel7");
     bevel->setBounds(7, 0, 848, 20);
     auto* info = add<nb::ui::Label>("LabInfo7");
-    info->setBounds(13, 4, 840, 14);
-    info->setFontColor(clTeal);
+    info->setBounds(13, 1, 840, 18);
+    info->setFont(tutorFont("MS Sans Serif", 12, clTeal));
 
     worksheet_ = add<RichEdit>("RichEspresL");
     worksheet_->setBounds(7, 21, 968, 202);
@@ -69,7 +69,8 @@ void TForm7::build() {
 
     grid_ = add<GroupBox>("GrBEspressioni");
     grid_->setBounds(7, 225, 1256, 341);
-    grid_->setFont(tutorFont("Verdana", 8, clTeal));
+    // Its caption is where a refusal stays written: capitals of 10 pixels.
+    grid_->setFont(tutorFont("Verdana", 11, clTeal));
     grid_->setCaption(kDesignTitle);
 
     // Never seen: under the instructions, which hide it.
@@ -90,8 +91,8 @@ void TForm7::buildRows(Control* grid) {
     for (char letter = 'A'; letter <= 'I'; ++letter) {
         auto* rowLabel = add<nb::ui::Label>(std::string("Lettre") + letter, grid);
         rowLabel->setCaption(std::string(1, letter));
-        rowLabel->setBounds(4, kRowTop[letter - 'A'], 10, 16);
-        rowLabel->setFontColor(clTeal);
+        rowLabel->setBounds(4, kRowTop[letter - 'A'] + 4, 13, 17);
+        rowLabel->setFont(tutorFont("Arial", 11, clTeal, true));
 
         Row& row = tutor_.row(letter);
         for (int k = 1; k <= row.width(); ++k) {

@@ -76,8 +76,8 @@ void buildClosers(Form& f, GroupBox* frame, char row, int k, int left, int top, 
         out.exp[static_cast<std::size_t>(e)] = l;
     }
     out.op = f.add<nb::ui::Label>(rowName(row) + "s" + std::to_string(k), frame);
-    out.op->setBounds(left + p.opLeft, top + 6, 10, 14);
-    out.op->setFont(tutorFont("Verdana", 9, clTeal, true));
+    out.op->setBounds(left + p.opLeft + 5 - kOperatorWidth / 2, top + 2, kOperatorWidth, kOperatorHeight);
+    out.op->setFont(operatorFont());
 }
 
 GroupBox* buildExponentPanel(Form& f, int panelTop, const KeyMap& letters, std::span<const CounterDef> counters,

@@ -172,6 +172,7 @@ void TFormPt::push() {
             }
             for (std::size_t i = 0; i < 4; ++i) label(cc.exp[i], c.exp[i]);
             label(cc.op, c.op);
+            cc.op->setText(shownOperator(c.op.text));
         }
     frame_->setFontColor(tutor_.display.frameRed ? clRed : clTeal);
     const std::string ws = tutor_.worksheet.text();

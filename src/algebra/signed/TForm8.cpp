@@ -65,10 +65,10 @@ void TForm8::build() {
 
     auto* info = add<nb::ui::Label>("LabInfo8");
     info->setBounds(13, 4, 700, 18);
-    info->setFont(tutorFont("MS Sans Serif", 11, clTeal));
+    info->setFont(tutorFont("MS Sans Serif", 12, clTeal));
     auto* mode = add<nb::ui::Label>("FAlgModalita");
     mode->setBounds(720, 4, 300, 18);
-    mode->setFont(tutorFont("MS Sans Serif", 11, clRed));
+    mode->setFont(tutorFont("MS Sans Serif", 12, clRed));
     auto* name = add<Edit>("FEdNomeAlg");
     name->setBounds(1030, 2, 233, 22);
     name->setFontColor(clNavy);
@@ -142,8 +142,8 @@ void TForm8::buildGrid(Grid g, GroupBox* box) {
         const int top = kRowTop[letter - 'A'];
         auto* rowLabel = add<nb::ui::Label>(std::string(prefixOf(g)) + "Lettre" + letter, box);
         rowLabel->setCaption(std::string(1, letter));
-        rowLabel->setBounds(4, top + 4, 10, 16);
-        rowLabel->setFontColor(clTeal);
+        rowLabel->setBounds(4, top + 4, 13, 17);
+        rowLabel->setFont(tutorFont("Arial", 11, clTeal, true));
         Row& row = state.table.row(letter);
         for (int k = 1; k <= row.width(); ++k) {
             const int left = kFirstCell + (k - 1) * place.pitch;
@@ -191,7 +191,7 @@ void TForm8::buildPanel() {
         {"N° Err.operator-sign:", "FNmErrSgn", clTeal},  {"N° Err. calculation:", "FNmErrClc", clTeal},
         {"N° TotalExp.maked:", "FEsprSvolte", clNavy},   {"N° Total errors:", "FNmErrTot", clNavy}};
     buildCounters(*this, panel, kCounters,
-                  {{180, 16, 190, 14}, {180, 36, 136, 14}, {320, 36, 50, 14}, 22, {176, 14, 198, 164}});
+                  {{180, 16, 190, 17}, {180, 36, 138, 17}, {322, 36, 48, 17}, 22, {176, 14, 198, 164}});
 
     buildInstructions(*this, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)),
                       {576, top, 190, 206});

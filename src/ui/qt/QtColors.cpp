@@ -53,9 +53,16 @@ QColor QtFrontEnd::textBackground(const Control& c) const {
 void QtFrontEnd::applyInk(Control& c) {
     QWidget* w = widget(c);
     if (!w) return;
-    const QColor fc = readableInk(c.fontColor(), textBackground(c));
+    const QColor paper = textBackground(c);
+    const int px = toScreenFont(c.font()).pixelSize();
+    const TextColours t = readableText(c.fontColor(), paper, px);
+    const QColor fc = c.kind() == Kind::Edit ? t.ink : readableInk(c.fontColor(), paper, px);
     switch (c.kind()) {
         case Kind::Edit:
+            // A mark a box's digit is drawn in may become the box's paper.
+            setRole(w, QPalette::Base, t.paper);
+            setTextRole(w, QPalette::Text, fc);
+            break;
         case Kind::Memo:
         case Kind::RichEdit: setTextRole(w, QPalette::Text, fc); break;
         case Kind::Button:

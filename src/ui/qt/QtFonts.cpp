@@ -90,19 +90,37 @@ double contrastRatio(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor readableInk(Color ink, const QColor& background) {
+QColor readableInk(Color ink, const QColor& background, int pixelSize) {
     const QColor named = toQColor(ink);
-    // A little above the goal, so that rounding to whole channels keeps it.
-    const double goal = kMinTextContrast + 0.05;
+    // A little above the goal, so that rounding to whole channels and the
+    // style's shading of a frame's inside keep it.
+    const double goal = minContrastFor(pixelSize) * 1.05;
     if (contrastRatio(named, background) >= goal) return named;
-    // Black reaches 3:1 on any background above this luminance, white on any below.
-    const bool darker = luminance(background) > 0.18;
+    const bool lighter = luminance(named) > luminance(background);
+    const QColor end = lighter ? QColor(Qt::white) : QColor(Qt::black);
+    // The side the colour lies on, unless even white or black there falls short.
+    const bool darker = contrastRatio(end, background) >= goal ? !lighter : lighter;
     double lo = 0, hi = 1;
     for (int i = 0; i < 24; ++i) {
         const double mid = (lo + hi) / 2;
         (contrastRatio(shaded(named, mid, darker), background) >= goal ? hi : lo) = mid;
     }
     return shaded(named, hi, darker);
+}
+
+bool keepsHue(const QColor& shown, Color named) {
+    const QColor n = toQColor(named);
+    const int dh = std::abs(shown.hsvHue() - n.hsvHue());
+    return std::min(dh, 360 - dh) <= 25 && shown.valueF() >= 0.6 && shown.hsvSaturationF() >= 0.15;
+}
+
+bool isMarkColour(Color c) { return c == clYellow || c == clAqua || c == clLime || c == clFuchsia; }
+
+TextColours readableText(Color ink, const QColor& background, int pixelSize) {
+    const QColor shown = readableInk(ink, background, pixelSize);
+    if (!isMarkColour(ink) || keepsHue(shown, ink)) return {shown, background, false};
+    const QColor mark = toQColor(ink);
+    return {readableInk(clBlack, mark, pixelSize), mark, true};
 }
 
 QString linesToQ(const std::string& s) {

@@ -14,14 +14,35 @@ namespace nb::ui::qt {
 inline QColor toQColor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
 // Where a colour name becomes the shade a text is drawn in: the named colour
-// itself where it stands out from its background by at least 3:1 (the figure
-// for large text), else the same hue darkened on a light background, or
-// lightened on a dark one, just enough to reach it. A yellow digit on aqua
-// stays yellow, in a shade a pupil can read.
-QColor readableInk(Color ink, const QColor& background);
+// itself where it stands out from its background as much as a text of its
+// size needs (4.5:1 below 18 pixels, 3:1 from there up), else the same hue
+// moved just enough toward white or black to reach it: toward the side the
+// colour already lies on against its background (a yellow digit on fuchsia
+// is lightened, so that it stays yellow, not darkened to a brown that reads
+// as black), toward the other side when that side cannot reach it.
+QColor readableInk(Color ink, const QColor& background, int pixelSize);
+// A shade that is still seen as the colour it stands for: its hue, neither
+// near black nor washed out to grey.
+bool keepsHue(const QColor& shown, Color named);
+// The light colours the tutors mark a digit with (yellow, aqua, lime, fuchsia).
+bool isMarkColour(Color c);
+// The ink and paper of a text: readableInk on the background, except a mark
+// whose readable shade would lose its hue (a yellow digit on a light cell,
+// which only an olive brown reads on): the mark is then drawn as the paper
+// under the text, and the text in the shade of black that reads on it.
+struct TextColours {
+    QColor ink, paper;
+    bool marked = false;
+};
+TextColours readableText(Color ink, const QColor& background, int pixelSize);
 // The contrast of two colours as the accessibility guidelines reckon it, 1 to 21.
 double contrastRatio(const QColor& a, const QColor& b);
-inline constexpr double kMinTextContrast = 3.0;
+inline constexpr double kMinTextContrast = 4.5;   // text below kLargeTextPixels
+inline constexpr double kMinLargeTextContrast = 3.0;
+inline constexpr int kLargeTextPixels = 18;
+inline double minContrastFor(int pixelSize) {
+    return pixelSize >= kLargeTextPixels ? kMinLargeTextContrast : kMinTextContrast;
+}
 
 // The installed family that stands in for a desktop font name.
 QString familyFor(const std::string& name);

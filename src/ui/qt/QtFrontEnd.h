@@ -75,6 +75,7 @@ public:
     void waitForEvents(int ms) override;
     bool setCursorPos(int x, int y) override;
     bool screenOrigin(const Form& f, int& x, int& y) override;
+    bool workArea(const Form& f, Rect& area) override;
     bool openUrl(const std::string& url) override;
     void quit() override;
 

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QScreen>
 
 #include "ui/qt/QtMirror.h"
 
@@ -64,6 +65,19 @@ bool QtFrontEnd::screenOrigin(const Form& f, int& x, int& y) {
     const QPoint p = client->mapToGlobal(QPoint(0, 0));
     x = p.x();
     y = p.y();
+    return true;
+}
+
+bool QtFrontEnd::workArea(const Form& f, Rect& area) {
+    // The screen the window is on; one not yet shown opens on the screen at
+    // its place, or the primary one.
+    QWidget* w = widget(f);
+    QScreen* s = w && w->isVisible() ? w->screen() : nullptr;
+    if (!s) s = QGuiApplication::screenAt(QPoint(f.left(), f.top()));
+    if (!s) s = QGuiApplication::primaryScreen();
+    if (!s) return false;
+    const QRect r = s->availableGeometry();
+    area = Rect{r.x(), r.y(), r.width(), r.height()};
     return true;
 }
 

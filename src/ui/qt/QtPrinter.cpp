@@ -129,7 +129,7 @@ int QtPrinter::dpiY() const { return device().logicalDpiY(); }
 
 void QtPrinter::applyFont() {
     painter_->setFont(toQFont(font));
-    painter_->setPen(QPen(readableInk(font.color, Qt::white), std::max(1, dpiX() / 200)));  // on white paper
+    painter_->setPen(QPen(readableInk(font.color, Qt::white, 0), std::max(1, dpiX() / 200)));  // on white paper
 }
 
 void QtPrinter::textOut(int x, int y, const std::string& text) {
