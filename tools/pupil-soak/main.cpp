@@ -33,6 +33,7 @@
 #include "Pupil.h"
 #include "Column.h"
 #include "Fraction.h"
+#include "RealWindow.h"
 #include "Tally.h"
 #include "Tutors.h"
 
@@ -456,6 +457,7 @@ int show(const char* name, const std::string& task) {
 
 int main(int argc, char** argv) {
     using namespace soak;
+    const int windowShare = takeWindowsOption(argc, argv);
     if (argc == 4 && std::string(argv[1]) == "--show" && std::string(argv[2]) == "fractions") {
         std::mt19937 rng(0);
         Tally tally;
@@ -499,9 +501,12 @@ int main(int argc, char** argv) {
     for (const TutorKind& kind : tutorKinds()) {
         std::mt19937 rng(seed);
         Tally tally;
+        long given = 0;
         soakOne(kind.name, tally, [&] {
-            // each task on a tutor of its own: its reproduction is the task and its keys
-            auto tutor = kind.make();
+            // each task on a tutor of its own: its reproduction is the task and its keys;
+            // one in windowShare on the program's real windows
+            auto tutor = windowShare > 0 && ++given % windowShare == 0 ? realWindow(kind.name) : nullptr;
+            if (!tutor) tutor = kind.make();
             Pupil pupil(*tutor, rng, tally);
             std::vector<std::string> lines;
             const int n = std::uniform_int_distribution<int>(1, 3)(rng);
