@@ -26,8 +26,10 @@
 #   the lines that replace them
 #   >>>
 # A fault whose original lines are not found once is reported "not applied"
-# and the script exits 2. Caught means that the pupil exited with 1 or that a
-# fault column of its output is not 0.
+# and the script exits 2. The tree is first run as it is; a fault is caught
+# when a fault column of its run is not 0 (and not as it was without the
+# fault) or the pupil exits with 1, or crashes, where the tree as it is does
+# not. Exits 1 while any fault survives.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,7 +48,7 @@ while [ $# -gt 0 ]; do
         --seed) seed=$2; shift 2 ;;
         --tasks) tasks=$2; shift 2 ;;
         --keep) keep=1; shift ;;
-        -h|--help) sed -n '2,30p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
         *) echo "mutants.sh: unknown argument $1" >&2; exit 2 ;;
     esac
 done
@@ -95,7 +97,7 @@ plant() {
     printf '%s' "${content/"$orig"/"$repl"}" >"$file"
 }
 
-# The fault columns that are not 0 in the pupil's output, as "tutor: column".
+# The fault columns of the pupil's output that are not 0, one "tutor|column|N" a line.
 faults() {
     awk -F', ' '/^[a-z]+: tasks / {
         split($1, head, ": ")
@@ -103,9 +105,23 @@ faults() {
             n = split($i, kv, " ")
             col = $i; sub(/ [0-9]+$/, "", col)
             if (col == "right" || col == "refused lines") continue
-            if (kv[n] + 0 != 0) printf "%s%s: %s %s", (out++ ? "; " : ""), head[1], col, kv[n]
+            if (kv[n] + 0 != 0) print head[1] "|" col "|" kv[n]
         }
     }' "$1"
+}
+
+# The fault columns of a run (FILE) that the unmutated tree's run does not
+# show with the same count, as "tutor: column N".
+newFaults() {
+    faults "$1" | awk -F'|' -v base="$scratch/baseline.faults" '
+        BEGIN { while ((getline l < base) > 0) { split(l, f, "|"); b[f[1] "|" f[2]] = f[3] } }
+        b[$1 "|" $2] != $3 { printf "%s%s: %s %s", (n++ ? "; " : ""), $1, $2, $3 }'
+}
+
+# The pupil on the build of a copy: its output in OUT, its exit code in OUT.rc.
+runPupil() {
+    timeout 1800 "$1/tools/pupil-soak/pupil-soak" --tasks "$tasks" "$seed" >"$2" 2>"$2.err"
+    echo $? >"$2.rc"
 }
 
 worker() {
@@ -117,8 +133,17 @@ worker() {
     export CCACHE_BASEDIR=$copy
     local build=$copy/build-mutant log=$scratch/build$w.log
     cmake -S "$copy" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNUMBREL_TESTS=OFF >"$log" 2>&1
+    # the first copy also runs the tree as it is, which every fault is judged against
+    if [ "$w" = 0 ]; then
+        if cmake --build "$build" --target pupil-soak -j"$buildJobs" >>"$log" 2>&1; then
+            runPupil "$build" "$scratch/baseline.txt"
+        else
+            echo "build failed" >"$scratch/baseline.txt"
+            echo 2 >"$scratch/baseline.txt.rc"
+        fi
+    fi
     for name in "$@"; do
-        local rel file keepFile out rc
+        local rel file keepFile
         rel=$(field "$name" file)
         file=$copy/$rel
         keepFile=$scratch/orig$w
@@ -134,22 +159,8 @@ worker() {
         if ! cmake --build "$build" --target pupil-soak -j"$buildJobs" >"$scratch/build-$name.log" 2>&1; then
             echo "build failed|see $scratch/build-$name.log" >"$results/$name"
         else
-            out=$scratch/out-$name.txt
-            timeout 1800 "$build/tools/pupil-soak/pupil-soak" --tasks "$tasks" "$seed" >"$out" 2>"$scratch/err-$name.txt"
-            rc=$?
-            local cols
-            cols=$(faults "$out")
-            if [ -n "$cols" ]; then
-                echo "caught|$cols" >"$results/$name"
-            elif [ "$rc" = 1 ]; then
-                echo "caught|exit 1" >"$results/$name"
-            elif [ "$rc" = 124 ]; then
-                echo "timed out|no end after 30 minutes" >"$results/$name"
-            elif [ "$rc" != 0 ]; then
-                echo "caught|exit $rc (crash)" >"$results/$name"
-            else
-                echo "survived|" >"$results/$name"
-            fi
+            runPupil "$build" "$scratch/out-$name.txt"
+            echo "ran|" >"$results/$name"
         fi
         cp -p "$keepFile" "$file"
         touch "$file"
@@ -167,13 +178,36 @@ for ((w = 0; w < workers; ++w)); do
 done
 for p in "${pids[@]}"; do wait "$p"; done
 
+baseRc=$(cat "$scratch/baseline.txt.rc" 2>/dev/null || echo 2)
+faults "$scratch/baseline.txt" >"$scratch/baseline.faults"
 echo "tree $tree, seed $seed, $tasks tasks per tutor"
+if [ "$baseRc" = 0 ]; then
+    echo "the tree as it is: clean"
+else
+    echo "the tree as it is: exit $baseRc; $(awk -F'|' '{ printf "%s%s: %s %s", (n++ ? "; " : ""), $1, $2, $3 }' "$scratch/baseline.faults")"
+    echo "(a fault is caught where its run differs from that)"
+fi
 printf '%-34s %-34s %-12s %s\n' "fault" "where" "result" "how"
 notApplied=0 survived=0 caught=0
 for name in "${names[@]}"; do
     line=$(cat "$results/$name" 2>/dev/null || echo "not run|")
     result=${line%%|*}
     how=${line#*|}
+    if [ "$result" = ran ]; then
+        out=$scratch/out-$name.txt
+        rc=$(cat "$out.rc")
+        how=$(newFaults "$out")
+        if [ -n "$how" ]; then
+            result=caught
+        elif [ "$rc" = 124 ]; then
+            result="timed out" how="no end after 30 minutes"
+        elif [ "$rc" != "$baseRc" ] && [ "$rc" != 0 ]; then
+            result=caught
+            if [ "$rc" = 1 ]; then how="exit 1"; else how="exit $rc (crash)"; fi
+        else
+            result=survived how=""
+        fi
+    fi
     case "$result" in
         caught) caught=$((caught + 1)) ;;
         "not applied") notApplied=$((notApplied + 1)) ;;

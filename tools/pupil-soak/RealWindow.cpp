@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "Pupil.h"
@@ -30,21 +31,21 @@
 
 namespace soak {
 
-int takeWindowsOption(int& argc, char** argv) {
-    int share = 10;
+RealWindows::RealWindows(int& argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--windows") != 0) continue;
-        share = std::max(0, std::atoi(argv[i + 1]));
+        share_ = std::max(0, std::atoi(argv[i + 1]));
         for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
         argc -= 2;
         break;
     }
-    return share;
 }
 
 #if !NUMBREL_SOAK_REAL_WINDOWS
 
-std::unique_ptr<Driven> realWindow(const std::string&) { return nullptr; }
+struct RealWindows::Programs {};
+RealWindows::~RealWindows() = default;
+std::unique_ptr<Driven> RealWindows::make(const std::string&) { return nullptr; }
 
 #else
 
@@ -97,19 +98,16 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
     if (qtDefaultHandler) qtDefaultHandler(type, context, message);
 }
 
-// The process's one Qt application, on the offscreen platform.
-QApplication& qtApplication() {
-    static std::unique_ptr<QApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        qtDefaultHandler = qInstallMessageHandler(quietOffscreen);
-        static int argc = 1;
-        static char name[] = "pupil-soak";
-        static char* argv[] = {name, nullptr};
-        auto a = std::make_unique<QApplication>(argc, argv);
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        return a;
-    }();
-    return *app;
+// The Qt application, on the offscreen platform.
+std::unique_ptr<QApplication> offscreenApplication() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qtDefaultHandler = qInstallMessageHandler(quietOffscreen);
+    static int argc = 1;
+    static char name[] = "pupil-soak";
+    static char* argv[] = {name, nullptr};
+    auto a = std::make_unique<QApplication>(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    return a;
 }
 
 // The whole program, started as the desktop starts it, its tutor opened from
@@ -157,10 +155,10 @@ public:
         }
     }
 
-    // A left click in the middle of the widget.
-    void click(QWidget* w) {
+    // A left click, in the middle of the widget unless told where.
+    void click(QWidget* w, std::optional<QPointF> where = std::nullopt) {
         if (!w) return;
-        const QPointF at = QRectF(w->rect()).center();
+        const QPointF at = where ? *where : QRectF(w->rect()).center();
         const QPointF global = w->mapToGlobal(at);
         QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -173,18 +171,20 @@ public:
         clickOn(control(*form_, w_.prefix + button));
         activate();
     }
+    // A click into a cell's box to type there: right of the number it holds,
+    // where the caret goes to its end, as a pupil going on with the number
+    // clicks (a click in the middle of the digits would type between them).
     void clickCell(char row, int k) {
         auto it = byCell_.find({row, k});
-        if (it != byCell_.end()) click(it->second);
+        if (it == byCell_.end()) return;
+        QWidget* w = it->second;
+        click(w, QPointF(w->width() - 2, w->height() / 2.0));
     }
 
-    // One key of the pupil's, pressed and released where the keyboard focus is.
+    // One key of the pupil's, pressed and released where the keyboard focus
+    // is; with no focus it reaches nothing, as on the desktop.
     void key(const std::string& k) {
         QWidget* target = QApplication::focusWidget();
-        if (!target) {
-            nb::ui::Control* c = app_.focused();
-            target = c ? frontEnd_.widget(*c) : nullptr;
-        }
         if (!target) return;
         const unsigned char ch = static_cast<unsigned char>(k[0]);
         int code = 0;
@@ -229,14 +229,8 @@ public:
     }
 
     // The cell whose box has the keyboard focus; {0, 0} when none of the grid's.
-    std::pair<char, int> focus() {
-        QWidget* f = QApplication::focusWidget();
-        auto it = cells_.find(f);
-        if (it == cells_.end()) {
-            // before the window is first activated, the box the program focused
-            nb::ui::Control* c = app_.focused();
-            it = cells_.find(c ? frontEnd_.widget(*c) : nullptr);
-        }
+    std::pair<char, int> focus() const {
+        auto it = cells_.find(QApplication::focusWidget());
         return it == cells_.end() ? std::pair<char, int>{0, 0} : it->second;
     }
     int width(char row) const {
@@ -305,7 +299,6 @@ private:
     }
 
     const WindowKind& w_;
-    QApplication& qt_ = qtApplication();  // before the front end that needs it
     nb::ui::Application app_;
     nb::ui::qt::QtFrontEnd frontEnd_{app_};
     nb::speech::RecordingSpeech speech_;
@@ -316,20 +309,24 @@ private:
     std::map<char, int> width_;
 };
 
+}  // namespace
+
 // The programs, one per tutor, freed before the Qt application they use.
-struct Programs {
+struct RealWindows::Programs {
+    std::unique_ptr<QApplication> qt = offscreenApplication();
     std::map<std::string, std::unique_ptr<Program>> byName;
     ~Programs() {
         byName.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    Program& of(const WindowKind& w) {
+        auto& p = byName[w.name];
+        if (!p) p = std::make_unique<Program>(w);
+        return *p;
+    }
 };
-Program& programFor(const WindowKind& w) {
-    static Programs programs;
-    auto& p = programs.byName[w.name];
-    if (!p) p = std::make_unique<Program>(w);
-    return *p;
-}
+
+namespace {
 
 // One task's pupil on the program's tutor. Only what was said since the task
 // began is the task's.
@@ -459,9 +456,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Driven> realWindow(const std::string& name) {
-    for (const WindowKind& w : kWindows)
-        if (name == w.name) return std::make_unique<RealDriven>(programFor(w));
+RealWindows::~RealWindows() = default;
+
+std::unique_ptr<Driven> RealWindows::make(const std::string& name) {
+    for (const WindowKind& w : kWindows) {
+        if (name != w.name) continue;
+        if (!programs_) programs_ = std::make_unique<Programs>();
+        return std::make_unique<RealDriven>(programs_->of(w));
+    }
     return nullptr;
 }
 

@@ -383,10 +383,11 @@ private:
 }  // namespace
 
 // pupil-soak --show NAME TASK: row A of the task as the pupil reads it, and the rows it would type.
-int show(const char* name, const std::string& task) {
+int show(const char* name, const std::string& task, RealWindows& windows) {
     for (const TutorKind& kind : tutorKinds()) {
         if (std::string(kind.name) != name) continue;
-        auto t = kind.make();
+        auto t = windows.share() == 1 ? windows.make(name) : nullptr;  // --windows 1: on the real windows
+        if (!t) t = kind.make();
         t->start(task);
         auto a = t->above();
         if (!a) {
@@ -457,14 +458,14 @@ int show(const char* name, const std::string& task) {
 
 int main(int argc, char** argv) {
     using namespace soak;
-    const int windowShare = takeWindowsOption(argc, argv);
+    RealWindows windows(argc, argv);
     if (argc == 4 && std::string(argv[1]) == "--show" && std::string(argv[2]) == "fractions") {
         std::mt19937 rng(0);
         Tally tally;
         FractionPupil(rng, tally).show(argv[3], std::getenv("PUPIL_KEYS") ? std::getenv("PUPIL_KEYS") : "");
         return 0;
     }
-    if (argc == 4 && std::string(argv[1]) == "--show") return show(argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "--show") return show(argv[2], argv[3], windows);
     // --tasks N: a fixed count per tutor instead of a time
     const bool counted = argc > 2 && std::string(argv[1]) == "--tasks";
     const long minimum = counted ? std::atol(argv[2]) : 10000;
@@ -504,8 +505,8 @@ int main(int argc, char** argv) {
         long given = 0;
         soakOne(kind.name, tally, [&] {
             // each task on a tutor of its own: its reproduction is the task and its keys;
-            // one in windowShare on the program's real windows
-            auto tutor = windowShare > 0 && ++given % windowShare == 0 ? realWindow(kind.name) : nullptr;
+            // one in windows.share() on the program's real windows
+            auto tutor = windows.share() > 0 && ++given % windows.share() == 0 ? windows.make(kind.name) : nullptr;
             if (!tutor) tutor = kind.make();
             Pupil pupil(*tutor, rng, tally);
             std::vector<std::string> lines;
