@@ -143,7 +143,6 @@ public:
     // The real event loop's work after an input: Qt's events, then the
     // program's posted tasks and queued keys.
     void settle() {
-        QCoreApplication::processEvents();
         frontEnd_.poll();
         QCoreApplication::processEvents();
     }
