@@ -175,7 +175,7 @@ public:
     // clicks (a click in the middle of the digits would type between them).
     void clickCell(char row, int k) {
         auto it = byCell_.find({row, k});
-        if (it == byCell_.end()) return;
+        if (it == byCell_.end() || !it->second->isVisible()) return;  // a hidden box takes no click
         QWidget* w = it->second;
         click(w, QPointF(w->width() - 2, w->height() / 2.0));
     }
