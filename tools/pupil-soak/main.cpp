@@ -49,6 +49,7 @@
 #include "Column.h"
 #include "DeadEnd.h"
 #include "Fraction.h"
+#include "RealWindow.h"
 #include "Tally.h"
 #include "Tutors.h"
 
@@ -542,10 +543,11 @@ private:
 }  // namespace
 
 // pupil-soak --show NAME TASK: row A of the task as the pupil reads it, and the rows it would type.
-int show(const char* name, const std::string& task) {
+int show(const char* name, const std::string& task, RealWindows& windows) {
     for (const TutorKind& kind : tutorKinds()) {
         if (std::string(kind.name) != name) continue;
-        auto t = kind.make();
+        auto t = windows.share() == 1 ? windows.make(name) : nullptr;  // --windows 1: on the real windows
+        if (!t) t = kind.make();
         t->start(task);
         auto a = t->above();
         if (!a) {
@@ -625,6 +627,8 @@ const char* const kUsage =
     "usage: pupil-soak [SECONDS] [SEED]\n"
     "       pupil-soak --tasks N [SEED]\n"
     "       pupil-soak --show NAME TASK   (PUPIL_KEYS: keys to type and show)\n"
+    "       --windows N before any of these: one task in N of the integer, positive, signed and\n"
+    "       powers tutors on the program's real windows (10 without it; 1 all, and --show on them)\n"
     "Works random tasks through the integer, positive, signed, powers, fractions and column tutors\n"
     "(10,000 each without SECONDS, N each with --tasks) and prints one line per tutor:\n"
     "  NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N, wrong keys taken N,\n"
@@ -635,6 +639,7 @@ const char* const kUsage =
 
 int main(int argc, char** argv) {
     using namespace soak;
+    RealWindows windows(argc, argv);
     if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::fputs(kUsage, stdout);
         return 0;
@@ -645,7 +650,7 @@ int main(int argc, char** argv) {
         FractionPupil(rng, tally).show(argv[3], std::getenv("PUPIL_KEYS") ? std::getenv("PUPIL_KEYS") : "");
         return 0;
     }
-    if (argc == 4 && std::string(argv[1]) == "--show") return show(argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "--show") return show(argv[2], argv[3], windows);
     // --tasks N: a fixed count per tutor instead of a time
     const bool counted = argc > 2 && std::string(argv[1]) == "--tasks";
     const long minimum = counted ? std::atol(argv[2]) : 10000;
@@ -682,9 +687,12 @@ int main(int argc, char** argv) {
     for (const TutorKind& kind : tutorKinds()) {
         std::mt19937 rng(seed);
         Tally tally;
+        long given = 0;
         soakOne(kind.name, tally, [&] {
-            // each task on a tutor of its own: its reproduction is the task and its keys
-            auto tutor = kind.make();
+            // each task on a tutor of its own: its reproduction is the task and its keys;
+            // one in windows.share() on the program's real windows
+            auto tutor = windows.share() > 0 && ++given % windows.share() == 0 ? windows.make(kind.name) : nullptr;
+            if (!tutor) tutor = kind.make();
             Pupil pupil(*tutor, kind.make, rng, tally);
             std::vector<std::string> lines;
             std::vector<bool> refuse;

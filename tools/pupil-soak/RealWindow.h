@@ -1,0 +1,40 @@
+#pragma once
+// The algebra tutors in the program's own windows: the windows the program's
+// start-up creates, mirrored by the Qt front end on the offscreen platform.
+// The pupil's keys and clicks go to the real widgets as Qt key and mouse
+// events, and what it reads back (the rows and their colours, the counters,
+// where the caret is) is read from those widgets, as a pupil sees them.
+#include <memory>
+#include <string>
+
+#include "Tutors.h"
+
+namespace soak {
+
+// The program's real windows for the run: made on the first task that needs
+// them and freed, with the Qt application, when this goes out of scope
+// (before main returns, while Qt can still tear its windows down).
+class RealWindows {
+public:
+    // Takes "--windows N" out of the arguments: one task in N of each algebra
+    // tutor goes through the real windows (1: every task; 0: none); 10
+    // without it.
+    RealWindows(int& argc, char** argv);
+    ~RealWindows();
+    RealWindows(const RealWindows&) = delete;
+    RealWindows& operator=(const RealWindows&) = delete;
+
+    int share() const { return share_; }
+    // The tutor of that name on the real windows, or null where the front end
+    // is not built or the tutor is not one driven so. The program is created
+    // once for each tutor, on its first task, and kept for the next ones
+    // ("Charge  Leçon" and "Reponds" start each task).
+    std::unique_ptr<Driven> make(const std::string& name);
+
+private:
+    struct Programs;
+    std::unique_ptr<Programs> programs_;
+    int share_ = 10;
+};
+
+}  // namespace soak
