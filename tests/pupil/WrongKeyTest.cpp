@@ -33,6 +33,17 @@ TEST(PupilWrongKey, OnlyTheBeginningOfARightRowMayBeTaken) {
     for (const PrefixCase& c : cases) EXPECT_EQ(beginsRightRow(c.text, rights), c.mayBeTaken) << c.text;
 }
 
+TEST(PupilWrongKey, OpenersInFrontOfTheCellInWorkInAnyOrder) {
+    // the openers in front of a cell are set in their own order whatever the
+    // order of their keys: an inner one typed first still begins "[(9"
+    const std::vector<std::string> rights = {"5-[(9*0-4)*1]"};
+    const PrefixCase cases[] = {
+        {"5-(", true},  {"5-[(", true},  {"5-(9", false}, {"5-{", false},
+        {"5-((", false}, {"5-(]", false}, {"(", false},
+    };
+    for (const PrefixCase& c : cases) EXPECT_EQ(beginsRightRow(c.text, rights), c.mayBeTaken) << c.text;
+}
+
 TEST(PupilWrongKey, TheRestOfARowIsTypedWithTheKeysOfTheWholeRow) {
     // a minus after a number is the operator key; a sign after an opener is "-";
     // an exponent and its digit are one key

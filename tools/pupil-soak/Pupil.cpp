@@ -296,9 +296,25 @@ bool beginsRightRow(const std::string& typed, const std::vector<std::string>& ri
         const bool signPlace = i == 0 || typed[i - 1] == '(' || typed[i - 1] == '[' || typed[i - 1] == '{';
         if (!(signs && typed[i] == '+' && signPlace)) text += typed[i];
     }
+    // The openers in front of the cell in work are set in their own order
+    // whatever the order of their keys: each typed once, among the openers the
+    // right row has at that place.
+    auto isOpener = [](char c) { return c == '(' || c == '[' || c == '{'; };
+    std::size_t head = text.size();
+    while (head > 0 && isOpener(text[head - 1])) --head;
     for (const std::string& r : rights) {
         const std::string whole = r + "=";
-        if (whole.compare(0, text.size(), text) == 0) return true;
+        if (whole.compare(0, head, text, 0, head) != 0) continue;
+        std::size_t end = head;
+        while (end < whole.size() && isOpener(whole[end])) ++end;
+        const std::string due = whole.substr(head, end - head);
+        std::string seen;
+        bool fits = true;
+        for (std::size_t i = head; i < text.size() && fits; ++i) {
+            fits = due.find(text[i]) != std::string::npos && seen.find(text[i]) == std::string::npos;
+            seen += text[i];
+        }
+        if (fits) return true;
     }
     return false;
 }

@@ -25,7 +25,6 @@ constexpr Difference kDifferences[] = {
          m.namesRoundClosingHere = true;
      }},
     {2, 2, [](StepMember& m) {
-         m.signCheckedUnder = 0xFF;
          m.pendingAtRunResult = true;
      }},
     {3, 3, [](StepMember& m) { m.copyRefusalEmptiesOwnUnder = 1u << (2 | 1); }},

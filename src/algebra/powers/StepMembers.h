@@ -19,15 +19,6 @@ struct StepMember {
     // Cell 12: no pair, run or operator starts here; "=" closes the step with
     // its own copy checks; no blank is read after a copy.
     bool rightEdge = false;
-    // The configurations (row A's openers in front of the cell, as a bit set:
-    // curly 4, square 2, round 1) in which a sign as well as a digit starts
-    // the check of the openers the result keeps: every one in cell 2; in the
-    // others only "{" with "(" under a red pair, and elsewhere the sign
-    // passes and the first digit is checked.
-    std::uint8_t signCheckedUnder = 1u << (4 | 1);
-    bool signStartsOpenerCheck(std::uint8_t openersAbove, bool redPair) const {
-        return (signCheckedUnder == 0xFF || redPair) && (signCheckedUnder >> openersAbove & 1u);
-    }
     // The value checker marks a run's group exponent pending as soon as the
     // run's result is accepted (cell 2); the others leave it to the ")" key.
     bool pendingAtRunResult = false;
@@ -40,7 +31,8 @@ struct StepMember {
     // wrong bracket.
     bool namesRoundClosingHere = false;
 
-    // The configurations (as signCheckedUnder) in which the refusal of an
+    // The configurations (row A's openers in front of the cell, as a bit set:
+    // curly 4, square 2, round 1) in which the refusal of an
     // inner opener typed in front of a copy before the outer one empties the
     // cell's own box rather than the next cell's: cell 3 under "[" with "("
     // leaves the next cell alone.

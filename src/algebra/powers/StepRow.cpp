@@ -239,7 +239,7 @@ void StepRow::bracketedPower(Ctx& c) {
 }
 
 // The openers in front of the number, as the opener cases say: an opener key
-// is written when its case accepts it, and a digit (in cell 2 a sign too)
+// is written when its case accepts it, and a digit or a sign
 // is checked while openers the step keeps are still missing.
 void StepRow::openingBrackets(Ctx& c) {
     if (!c.item || c.key == 0) return;
@@ -284,15 +284,9 @@ void StepRow::openingBrackets(Ctx& c) {
     // to be checked as in front of the pair: its own cases take the digits
     // and "-", the pair's a "+" as well.
     const bool pairCheck = s.setting == Setting::Plain && redPairElsewhere(c);
-    const bool redPair = above.number.colour == Colour::Red || pairCheck;
-    // Before a negative power's round pair "-" is checked in every cell; so
-    // is it in cell 1 before a negative result under row A's openers: the
-    // result's round bracket comes first ((2-5)*2 gives (-3)*2).
-    const bool negativeUnderOpeners = c.m.leftEdge && c.item->computed && c.negativeResult() &&
-                                      above.number.colour != Colour::Fuchsia && openerBits(above) != 0;
-    const bool starts = (isDigit(c.key) && !c.exponentKey()) ||
-                        (isSign(c.key) && c.m.signStartsOpenerCheck(openerBits(above), redPair)) ||
-                        (c.key == U'-' && (s.setting == Setting::NegativePowerGroup || negativeUnderOpeners));
+    // A digit or a sign begins the number: while openers the step keeps are
+    // still missing, neither can begin a right row, in any cell.
+    const bool starts = (isDigit(c.key) && !c.exponentKey()) || isSign(c.key);
     if (!starts || hasNumber(c.typed()) || s.missing == 0) return;
     s.key = OpenerKey::Number;
     s.minusBeforeNegative = c.key == U'-' && c.negativeResult();

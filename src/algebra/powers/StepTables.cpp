@@ -173,15 +173,14 @@ constexpr ClosingRule kClosing[] = {
     {Due::Exponent, KeyClass::Closer, false, X, kCopy, Cp},
     {Due::Exponent, KeyClass::Operator, false, X, kCopy, Cp},
     {Due::Exponent, KeyClass::Equals, false, X, kCopy, Cp},
-    // The same round a power's value: a closer that skips it is a bracket
-    // error; other keys as for any exponent. The closer that stands already,
-    // typed again, is a wrong bracket, not a skipped exponent.
+    // The same round a power's value: a closer that skips it asks for the
+    // exponent to be copied; other keys as for any exponent. The closer that
+    // stands already, typed again, is a wrong bracket, not a skipped exponent.
     {Due::PowerBracketExponent, KeyClass::Closer, true, X, kWrong, Br},
-    {Due::PowerBracketExponent, KeyClass::Closer, false, X, kCopy, Br},
-    // Inside a wider bracket an operator or "=" that skips its round one is a
-    // bracket error too; other keys as just above.
-    {Due::PowerRoundExponentInside, KeyClass::Operator, false, X, kCopy, Br},
-    {Due::PowerRoundExponentInside, KeyClass::Equals, false, X, kCopy, Br},
+    {Due::PowerBracketExponent, KeyClass::Closer, false, X, kCopy, Cp},
+    // Inside a wider bracket an operator or "=" that skips its round one the same.
+    {Due::PowerRoundExponentInside, KeyClass::Operator, false, X, kCopy, Cp},
+    {Due::PowerRoundExponentInside, KeyClass::Equals, false, X, kCopy, Cp},
     // A closer is due: its key is written; any other key asks for it.
     {Due::Closer, KeyClass::Closer, true, W, "", Br},
     {Due::Closer, KeyClass::Closer, false, X, kCloseDue, Br},
@@ -217,6 +216,19 @@ constexpr ClosingRule kClosing[] = {
     {Due::Done, KeyClass::Operator, false, P, "", Br},
     {Due::Done, KeyClass::Equals, false, P, "", Br},
 };
+
+// A refusal is counted under the kind its message names: the copy message
+// as a copy error, a bracket message as a bracket error.
+constexpr bool kindsFollowMessages() {
+    for (const ClosingRule& r : kClosing) {
+        if (r.outcome != X) continue;
+        if (r.message == kCopy && r.kind != Cp) return false;
+        if ((r.message == kWrong || r.message == kCloseDue || r.message == kWithoutPressed) && r.kind != Br)
+            return false;
+    }
+    return true;
+}
+static_assert(kindsFollowMessages(), "a closing rule counts its refusal under a kind its message does not name");
 
 constexpr ExpIs AllEF = ExpIs::AllEmptyOrFuchsia, AllE = ExpIs::AllEmpty, T = ExpIs::Teal, F = ExpIs::Fuchsia;
 constexpr CellsAre Any = CellsAre::Any, NotRed = CellsAre::NotRed, Red = CellsAre::Red, Blue = CellsAre::Blue;

@@ -112,7 +112,7 @@ TEST(PowerStepFamily, OneSituationInEveryMember) {
             EXPECT_EQ(f.tutor.StepLine, 2);
             EXPECT_EQ(f.tutor.worksheet.line(2), copies);
             f.window.type("-");
-            EXPECT_EQ(said(f, cell2 ? "Ouvreronde " : "Ouvreparenth "), 1);
+            EXPECT_EQ(said(f, "Ouvreronde "), 1);
             EXPECT_EQ(f.tutor.ErrBrackets, 1);
             EXPECT_EQ(errors(f.tutor), 1);
             EXPECT_EQ(f.tutor.row('B').cell(k).number.text, "");
@@ -145,28 +145,36 @@ TEST(PowerStepFamily, OneSituationInEveryMember) {
     }
 }
 
-// Which keys start the check of the openers in front of a red pair's
-// negative result: in cell 2 a sign too; in the other cells a sign only under
-// "{" with "(", elsewhere it passes to the sign rules.
+// A sign, as a digit, starts the check of the openers the step keeps: while
+// one is missing it cannot begin a right row, in any cell: refused, said,
+// counted as a bracket error, and the cell left empty.
 TEST(PowerStepFamily, WhichKeysStartTheOpenerCheck) {
     struct Case {
         const char* task;
         const char* before;
-        const char* sound;  // said for "-" typed with no opener
+        const char* key;
+        const char* sound;
     } cases[] = {
-        {"1+[(-2*3)+1]=", "1+", "parentherreur "},     // cell 2: the opener check answers
-        {"1+1+[(-2*3)+1]=", "1+1+", "Ouvreparenth "},  // cell 3: the sign rules answer
-        {"1+1+{(-2*3)+1}=", "1+1+", "parentherreur "}, // cell 3 under "{" with "(": the check
+        {"1+[(-2*3)+1]=", "1+", "-", "parentherreur "},      // in front of a red pair's negative result
+        {"1+1+[(-2*3)+1]=", "1+1+", "-", "parentherreur "},
+        {"1+1+{(-2*3)+1}=", "1+1+", "-", "parentherreur "},
+        {"1+[-5-2*3]*2=", "1+", "-", "parentherreur "},      // in front of a copy's sign
+        {"1+1+[-5-2*3]*2=", "1+1+", "-", "parentherreur "},
+        {"1+1+1+1+{-5-2*3}*2=", "1+1+1+1+", "-", "parentherreur "},
+        {"1+1+{-5-2*3}*2=", "1+1+", "+", "Ouvreaccolade "},  // the sign it does not have
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.task);
+        SCOPED_TRACE(std::string(c.task) + " " + c.key);
+        const int k = static_cast<int>(std::string(c.before).size() / 2) + 1;
         PowerFixture f;
         f.start(c.task);
         f.window.type(c.before);
-        f.window.type("-");
+        f.window.type(c.key);
         EXPECT_EQ(said(f, c.sound), 1);
         EXPECT_EQ(f.tutor.ErrBrackets, 1);
         EXPECT_EQ(errors(f.tutor), 1);
+        EXPECT_EQ(f.tutor.row('B').cell(k).number.text, "");
+        EXPECT_FALSE(f.tutor.row('B').cell(k).opens(Square) || f.tutor.row('B').cell(k).opens(Curly));
     }
 }
 
@@ -460,7 +468,7 @@ TEST(PowerStepTables, OpenerAndCloserCases) {
          "Ouvreronde ", "", 1, 0, 0},
         {"cell 1: a negative result that is not the last takes a round bracket", "(-2)*3+1=", "-", "Ouvreronde ",
          "", 1, 0, 0},
-        {"... also where row A has none", "-2*3+1=", "-", "Ouvreparenth ", "", 1, 0, 0},
+        {"... also where row A has none", "-2*3+1=", "-", "parentherreur ", "", 1, 0, 0},
         {"a closer that goes with the run", "1+(2+3)*2=", "1+5)", "Nonsansron ", "", 1, 0, 0},
         {"round a negative pair's result, a bracket row A closes before the pair: a further \")\" is not wanted",
          "1+(-3)*4=", "1+(-12))", "Nonsansron ", "(", 1, 0, 0},
@@ -470,10 +478,12 @@ TEST(PowerStepTables, OpenerAndCloserCases) {
          "{-3*2+1}=", "{-6)", "Nonsansron ", "", 1, 0, 0},
         {"... \"]\" too", "{-3*2+1}=", "{-6]", "Nonsanscroc ", "", 1, 0, 0},
         {"... and the bracket opened again", "{-3*2+1}=", "{-6{", "Nonsansacc ", "", 1, 0, 0},
-        {"a power's value: a closer before its bracket's exponent is copied is a bracket error",
-         "1+[(2^3)^2+1]=", "1+[(8)]", "Noncopiesdessus ", "[(", 1, 0, 0},
+        {"a power's value: a closer before its bracket's exponent is copied asks for the copy, counted as one",
+         "1+[(2^3)^2+1]=", "1+[(8)]", "Noncopiesdessus ", "[(", 0, 0, 0, 1},
         {"... inside a square bracket row B holds open, an operator too", "1+[(2^3)^2+1]=", "1+[(8)+",
-         "Noncopiesdessus ", "[(", 1, 0, 0},
+         "Noncopiesdessus ", "[(", 0, 0, 0, 1},
+        {"... and a closer of another kind after the bracket round the power", "7+[8-6-(-9)^0]^2=", "7+[8-6-1]}",
+         "Noncopiesdessus ", "[", 0, 0, 0, 1},
         {"... outside one an operator is a copy error", "1+(2^3)^2=", "1+(8)+", "Noncopiesdessus ", "(", 0, 0, 0, 1},
         {"... but the closer that stands, typed again, is a wrong bracket", "1+[(2^3)^2+1]=", "1+[(8))",
          "parentherreur ", "[(", 1, 0, 0},
@@ -537,7 +547,7 @@ TEST(PowerStepMends, OneStepEach) {
         {"a negative power inside another bracket keeps its round one", "[(-2)^3]+1=", "[(-8)]+1 ", "[(-8)]+1=",
          nullptr, 0, 0, 0, 0},
         {"one refusal per key: \"+\" under a negative pair without opener", "1+1+4:(-2)=", "1+1++(-2) ",
-         "1+1+(-2)=", "Non ", 0, 0, 1, 0},
+         "1+1+(-2)=", "parentherreur ", 1, 0, 0, 0},
         {"a lone number in three brackets, worked in a pair: the group goes, its digits are taken",
          "1+{[(3)]}*2=", "1+{6 ", "1+6=", "Nonsansacc ", 1, 0, 0, 0},
         {"exponents 7 to 9 are typed as the others", "(1+1)^7=", "(2)^7 ", "(2)^7=", nullptr, 0, 0, 0, 0},
