@@ -363,5 +363,52 @@ TEST(OpeningBrackets, CellOneOwnRows) {
     }
 }
 
+// Cell 1, a negative result: its sign needs no bracket of its own, but an
+// opener that stays must come before it (cells 2-12 guard the sign elsewhere,
+// so their tables let it pass).
+TEST(OpeningBrackets, CellOneSignAfterOpeners) {
+    auto run = [](std::uint8_t frontA, std::uint8_t frontB, std::uint8_t closesAfterNext) {
+        OpeningSituation s = runUnder(frontA, frontB, true);
+        s.closesAfterNext = closesAfterNext;
+        return s;
+    };
+    OpeningSituation typed = run(C | R, 0, R);  // the sign already stands
+    typed.typed = true;
+    OpeningSituation positive = run(C | R, 0, R);
+    positive.resultNegative = false;
+    struct Row {
+        const char* name;
+        OpeningSituation s;
+        bool own;           // the group of the operation itself
+        const char* cellOne;  // the message, "" the sign passes
+        const char* family;
+    };
+    const Row rows[] = {
+        {"{(2-3)+1: - before {", run(C | R, 0, R), true, "Parentesi errate ", ""},
+        {"{(2-3)+1: - after {", run(C | R, C, R), true, "", ""},
+        {"{[(2-3)+1]: - before {", run(C | S | R, 0, R), true, "Parentesi errate ", "Parentesi errate "},
+        {"{[(2-3)+1]: - after { alone", run(C | S | R, C, R), true, "Parentesi errate ", "Parentesi errate "},
+        {"{[(2-3)+1]: - after {[", run(C | S | R, C | S, R), true, "", ""},
+        {"{[2-3]+1: - before {", run(C | S, 0, S), true, "Parentesi errate ", "Parentesi errate "},
+        {"{[2-3-1]*2: - before {", run(C | S, 0, 0), false, "Parentesi errate ", ""},
+        {"{[2-3-1]*2: - after {", run(C | S, C, 0), false, "", ""},
+        {"{(2-3)+1: - after the number", typed, true, "", ""},
+        {"{(3-2)+1, positive: -", positive, true, "Parentesi errate ", "Parentesi errate "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        OpeningSituation edge = r.s;
+        edge.leftEdge = true;
+        auto said = [&](const OpeningSituation& s) {
+            const OpeningDecision d = r.own ? decideOwnGroup(s, U'-') : decideOpening(s, U'-', false);
+            EXPECT_EQ(d.swallow, !d.message.empty());
+            EXPECT_FALSE(d.write);
+            return std::string(d.message);
+        };
+        EXPECT_EQ(said(edge), r.cellOne);
+        EXPECT_EQ(said(r.s), r.family);
+    }
+}
+
 }  // namespace
 }  // namespace nb::alg::fractions

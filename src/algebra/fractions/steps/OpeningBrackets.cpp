@@ -597,9 +597,7 @@ std::optional<OpeningDecision> edgeDecision(std::span<const OpeningBlock> blocks
     return std::nullopt;
 }
 
-}  // namespace
-
-OpeningDecision decideOpening(const OpeningSituation& s0, char32_t key, bool) {
+OpeningDecision copyOrRunOpening(const OpeningSituation& s0, char32_t key) {
     if (const auto d = edgeDecision(kEdgeBlocks, s0, key)) return *d;
     for (const OpeningBlock& b : kBlocks) {
         if (b.front != s0.frontA) continue;
@@ -609,10 +607,42 @@ OpeningDecision decideOpening(const OpeningSituation& s0, char32_t key, bool) {
     return {};
 }
 
-OpeningDecision decideOwnGroup(const OpeningSituation& s, char32_t key) {
+OpeningDecision ownGroupOpening(const OpeningSituation& s, char32_t key) {
     for (const OpeningBlock& b : kOwnBlocks)
         if (b.front == s.frontA) return (s.closesAfterNext & b.notAfterNext) ? runBlock(b, s, key) : OpeningDecision{};
     return {};
+}
+
+// Cell 1 takes a negative result bare, so the blocks let its sign pass. An
+// opener that stays must still stand in front of that sign: once the sign is
+// typed no key can put it there, and the row could never be finished. Which
+// openers stay, the block itself tells: those it would write now. The sign is
+// then refused as a digit is where an opener is missing.
+OpeningDecision signAfterOpeners(const OpeningDecision& d, const OpeningSituation& s, char32_t key,
+                                 OpeningDecision (*decide)(const OpeningSituation&, char32_t)) {
+    if (!s.leftEdge || !s.resultNegative || s.typed || key != U'-' || d.write || d.swallow || !d.message.empty())
+        return d;
+    for (const auto& [opener, bit] : {std::pair{U'{', kCurlyBit}, {U'[', kSquareBit}, {U'(', kRoundBit}}) {
+        if (s.frontB & bit) continue;
+        const OpeningDecision probe = decide(s, opener);
+        if (probe.write && probe.message.empty()) {
+            OpeningDecision refused;
+            refused.swallow = true;
+            refused.message = PE;
+            return refused;
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
+OpeningDecision decideOpening(const OpeningSituation& s, char32_t key, bool) {
+    return signAfterOpeners(copyOrRunOpening(s, key), s, key, copyOrRunOpening);
+}
+
+OpeningDecision decideOwnGroup(const OpeningSituation& s, char32_t key) {
+    return signAfterOpeners(ownGroupOpening(s, key), s, key, ownGroupOpening);
 }
 
 OpeningDecision decidePowerOpening(const OpeningSituation& s, char32_t key) {
