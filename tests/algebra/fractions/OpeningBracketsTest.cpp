@@ -64,6 +64,8 @@ TEST(OpeningBrackets, Table) {
     runWithFraction.sumHasFraction = true;
     OpeningSituation pairElsewhere = runUnder(0, 0);
     pairElsewhere.redPairMarked = true;
+    OpeningSituation cellOneNegative = runUnder(0, 0, true);
+    cellOneNegative.leftEdge = true;
     const Case cases[] = {
         // A copy under "{[(": outermost first, each refusal empties the next cell.
         {"copy: ( first", copyUnder(C | S | R, 0), U'(', std::nullopt, true, "Apri graffa ", 2},
@@ -89,6 +91,10 @@ TEST(OpeningBrackets, Table) {
         {"run (: negative", runUnder(R, 0, true), U'(', Round, false, "", 0},
         // No bracket in front: brackets are refused; nothing is judged while a pair is marked.
         {"bare: (", runUnder(0, 0), U'(', std::nullopt, true, "No, senzatonda ", 0},
+        // ... but a negative run after an operator takes its own "(", and its sign after it.
+        {"bare, negative run: (", runUnder(0, 0, true), U'(', Round, true, "", 0},
+        {"bare, negative run: - after (", runUnder(0, R, true), U'-', std::nullopt, false, "", 0},
+        {"bare, negative run at the row's start: (", cellOneNegative, U'(', std::nullopt, true, "No, senzatonda ", 0},
         {"bare, pair marked", pairElsewhere, U'(', std::nullopt, false, "", 0},
     };
     expectDecisions(cases, copyOrRun);

@@ -463,6 +463,25 @@ TEST(StepFamily, NegativePowerInLoneRoundBrackets) {
 }
 
 
+// A negative run of whole numbers after an operator, row A showing no bracket
+// there: its value stands in round brackets of its own ("-" asks for "(",
+// so "(" must be taken, and the sign and digits after it).
+TEST(StepFamily, NegativeRunAfterAnOperatorInRoundBrackets) {
+    StepFixture t;
+    t.load("{5^1/2+7-8}=");
+    t.focusNum(1);
+    t.type("a5/2q");
+    ASSERT_EQ(t.board.focus.k, 2);
+    t.type("-");
+    EXPECT_EQ(t.said, std::vector<std::string>{"Apriparentesi "});
+    t.type("d-1c");
+    const Cell& b = t.board.b.cell(2);
+    EXPECT_EQ(b.open[Round].text, "(");
+    EXPECT_EQ(b.number.text, "-1");
+    EXPECT_EQ(b.close[Round].text, ")");
+    EXPECT_EQ(t.said.size(), 1u);
+}
+
 // A power group, {[(2^2)^3]}, replayed in cells 1, 2, 3, 7 and 12: the
 // brackets outermost first, the value, ")" and its exponent, "]" and "}";
 // each wrong key is refused once, and every member does the same.

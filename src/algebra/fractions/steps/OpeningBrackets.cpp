@@ -44,6 +44,7 @@ enum : std::uint64_t {
     RoundDone = 1ull << 53, SquareDone = 1ull << 54,
     // The power stands on the number alone, or on the curly group alone.
     Lone = 1ull << 55,
+    Edge = 1ull << 56,  // cell 1, where a negative number stands bare
 };
 
 std::uint64_t atoms(const OpeningSituation& s) {
@@ -108,6 +109,7 @@ std::uint64_t atoms(const OpeningSituation& s) {
     const bool groupExp = s.round.set || s.square.set || s.curly.set;
     if ((s.number.fuchsia && !groupExp) || (s.curly.fuchsia && !s.number.set && !s.round.set && !s.square.set))
         a |= Lone;
+    if (s.leftEdge) a |= Edge;
     return a;
 }
 
@@ -237,7 +239,10 @@ constexpr OpeningRule kBlock7[] = {
 constexpr OpeningRule kBlock8[] = {
     refuse(K::Curly, 0, 0, NG),
     refuse(K::Square, 0, 0, NQ),
+    // A negative run after an operator stands in round brackets of its own.
+    write(K::Round, BlueOp | Neg, BAny | Edge, Round, true),
     refuse(K::Round, 0, 0, NT),
+    pass(K::Digit, EqR | BlueOp | Neg, Edge),
     refuse(K::Digit, BAny, 0, PE),
 };
 
