@@ -186,6 +186,30 @@ TEST(CellOne, AsTheFamily) {
     for (const Situation& s : cases) replay(s);
 }
 
+// A negative result in cell 1 under an opener that stays: its "-" typed
+// first is refused as a digit would be (the opener could never be put in
+// front of it afterwards), and the opener then the sign go on.
+TEST(CellOne, NegativeSignAfterOpeners) {
+    auto opened = [](const char* open, const char* number) {
+        return [open, number](const StepFixture& t) {
+            EXPECT_EQ(b1(t).number.text, number);
+            EXPECT_EQ(b1(t).open[Curly].text + b1(t).open[Square].text + b1(t).open[Round].text, open);
+            EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+        };
+    };
+    const Situation cases[] = {
+        {"{(2-3)+1^1/4}: - refused", "{(2-3)+1^1/4}=", nullptr, "-", {"Parentesi errate "}, opened("", "")},
+        {"{(2-3)+1^1/4}: {, then -1", "{(2-3)+1^1/4}=", nullptr, "-a-1", {"Parentesi errate "}, opened("{", "-1")},
+        {"{(3-12)*1+...}: {, then -9", "{(3-12)*1+9/18*(-10/12)}=", nullptr, "wa-9", {"Parentesi errate "},
+         opened("{", "-9")},
+        {"{[(2-3)+1]*2+1/2}: {[, then -1", "{[(2-3)+1]*2+1/2}=", nullptr, "-as-1", {"Parentesi errate "},
+         opened("{[", "-1")},
+        {"[(2-3)+1/2]*2: [(, then -1", "[(2-3)+1/2]*2=", nullptr, "-sd-1", {"Parentesi errate "},
+         opened("[(", "-1")},
+    };
+    for (const Situation& s : cases) replay(s);
+}
+
 // A run of fractions over all twelve cells, started in cell 1: the common
 // bar reaches cell 12.
 TEST(CellOne, TwelveCellRunEndsAtTwelve) {

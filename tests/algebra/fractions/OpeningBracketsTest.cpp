@@ -64,6 +64,8 @@ TEST(OpeningBrackets, Table) {
     runWithFraction.sumHasFraction = true;
     OpeningSituation pairElsewhere = runUnder(0, 0);
     pairElsewhere.redPairMarked = true;
+    OpeningSituation cellOneNegative = runUnder(0, 0, true);
+    cellOneNegative.leftEdge = true;
     const Case cases[] = {
         // A copy under "{[(": outermost first, each refusal empties the next cell.
         {"copy: ( first", copyUnder(C | S | R, 0), U'(', std::nullopt, true, "Apri graffa ", 2},
@@ -89,6 +91,10 @@ TEST(OpeningBrackets, Table) {
         {"run (: negative", runUnder(R, 0, true), U'(', Round, false, "", 0},
         // No bracket in front: brackets are refused; nothing is judged while a pair is marked.
         {"bare: (", runUnder(0, 0), U'(', std::nullopt, true, "No, senzatonda ", 0},
+        // ... but a negative run after an operator takes its own "(", and its sign after it.
+        {"bare, negative run: (", runUnder(0, 0, true), U'(', Round, true, "", 0},
+        {"bare, negative run: - after (", runUnder(0, R, true), U'-', std::nullopt, false, "", 0},
+        {"bare, negative run at the row's start: (", cellOneNegative, U'(', std::nullopt, true, "No, senzatonda ", 0},
         {"bare, pair marked", pairElsewhere, U'(', std::nullopt, false, "", 0},
     };
     expectDecisions(cases, copyOrRun);
@@ -360,6 +366,53 @@ TEST(OpeningBrackets, CellOneOwnRows) {
         };
         EXPECT_EQ(outcome(decide(edge)), r.cellOne);
         EXPECT_EQ(outcome(decide(r.s)), r.family);
+    }
+}
+
+// Cell 1, a negative result: its sign needs no bracket of its own, but an
+// opener that stays must come before it (cells 2-12 guard the sign elsewhere,
+// so their tables let it pass).
+TEST(OpeningBrackets, CellOneSignAfterOpeners) {
+    auto run = [](std::uint8_t frontA, std::uint8_t frontB, std::uint8_t closesAfterNext) {
+        OpeningSituation s = runUnder(frontA, frontB, true);
+        s.closesAfterNext = closesAfterNext;
+        return s;
+    };
+    OpeningSituation typed = run(C | R, 0, R);  // the sign already stands
+    typed.typed = true;
+    OpeningSituation positive = run(C | R, 0, R);
+    positive.resultNegative = false;
+    struct Row {
+        const char* name;
+        OpeningSituation s;
+        bool own;           // the group of the operation itself
+        const char* cellOne;  // the message, "" the sign passes
+        const char* family;
+    };
+    const Row rows[] = {
+        {"{(2-3)+1: - before {", run(C | R, 0, R), true, "Parentesi errate ", ""},
+        {"{(2-3)+1: - after {", run(C | R, C, R), true, "", ""},
+        {"{[(2-3)+1]: - before {", run(C | S | R, 0, R), true, "Parentesi errate ", "Parentesi errate "},
+        {"{[(2-3)+1]: - after { alone", run(C | S | R, C, R), true, "Parentesi errate ", "Parentesi errate "},
+        {"{[(2-3)+1]: - after {[", run(C | S | R, C | S, R), true, "", ""},
+        {"{[2-3]+1: - before {", run(C | S, 0, S), true, "Parentesi errate ", "Parentesi errate "},
+        {"{[2-3-1]*2: - before {", run(C | S, 0, 0), false, "Parentesi errate ", ""},
+        {"{[2-3-1]*2: - after {", run(C | S, C, 0), false, "", ""},
+        {"{(2-3)+1: - after the number", typed, true, "", ""},
+        {"{(3-2)+1, positive: -", positive, true, "Parentesi errate ", "Parentesi errate "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        OpeningSituation edge = r.s;
+        edge.leftEdge = true;
+        auto said = [&](const OpeningSituation& s) {
+            const OpeningDecision d = r.own ? decideOwnGroup(s, U'-') : decideOpening(s, U'-', false);
+            EXPECT_EQ(d.swallow, !d.message.empty());
+            EXPECT_FALSE(d.write);
+            return std::string(d.message);
+        };
+        EXPECT_EQ(said(edge), r.cellOne);
+        EXPECT_EQ(said(r.s), r.family);
     }
 }
 

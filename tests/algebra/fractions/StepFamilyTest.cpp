@@ -1,4 +1,6 @@
 // The row-B step cells of the fraction tutor: one family over cells 1..12.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "StepFixture.h"
@@ -591,28 +593,57 @@ TEST(StepFamily, BackspaceTakesBackOpeners) {
 }
 
 
-// A pair of whole numbers with a negative product after cell 1: "(" first
-// ("Apritonda " for anything else), the value, ")", and the step goes on.
-TEST(StepFamily, NegativeProductInRoundBrackets) {
-    StepFixture t;
-    t.load("2+3*4-20=");
-    t.board.a.cell(3).number.text = "-4";  // 2+3*(-4)-20, written as the rows hold it
-    MarkNextOperation(t.board);
-    ASSERT_EQ(t.board.a.cell(2).number.colour, Colour::Red);
-    t.focusNum(1);
-    t.type("2q");
-    ASSERT_EQ(t.board.focus.k, 2);
-    t.type("-");
-    EXPECT_EQ(t.said, std::vector<std::string>{"Apritonda "});
-    t.type("d-12c");
-    const Cell& b = t.board.b.cell(2);
-    EXPECT_EQ(b.open[Round].text, "(");
-    EXPECT_EQ(b.number.text, "-12");
-    EXPECT_EQ(b.close[Round].text, ")");
-    t.type("w");
-    EXPECT_EQ(t.board.b.cell(3).op.text, "-");
-    EXPECT_EQ(t.board.focus.k, 4);
-    EXPECT_EQ(t.said.size(), 1u);
+// A negative value after an operator, row A showing no bracket there: "("
+// first (the sign asks for it), the value, ")", and the step goes on. A pair
+// of whole numbers with a negative product; a negative run of whole numbers,
+// whose "(" the no-bracket rules once refused while its sign asked for it.
+TEST(StepFamily, NegativeValueAfterAnOperatorInRoundBrackets) {
+    struct Case {
+        const char* name;
+        const char* expr;
+        std::function<void(StepFixture&)> setUp;
+        const char* cellOne;  // the keys up to cell 2
+        const char* message;  // said for the bare sign
+        const char* value;
+        std::function<void(StepFixture&)> after;
+    };
+    const Case cases[] = {
+        {"product 3*(-4)", "2+3*4-20=",
+         [](StepFixture& t) {
+             t.board.a.cell(3).number.text = "-4";  // 2+3*(-4)-20, written as the rows hold it
+             MarkNextOperation(t.board);
+             ASSERT_EQ(t.board.a.cell(2).number.colour, Colour::Red);
+         },
+         "2q", "Apritonda ", "-12",
+         [](StepFixture& t) {
+             t.type("w");
+             EXPECT_EQ(t.board.b.cell(3).op.text, "-");
+             EXPECT_EQ(t.board.focus.k, 4);
+         }},
+        {"run 7-8 in {5^1/2+7-8}", "{5^1/2+7-8}=", nullptr, "a5/2q", "Apriparentesi ", "-1",
+         [](StepFixture& t) {
+             t.type("}");
+             EXPECT_EQ(t.board.b.cell(3).close[Curly].text, "}");  // after the run's last column
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StepFixture t;
+        t.load(c.expr);
+        if (c.setUp) c.setUp(t);
+        t.focusNum(1);
+        t.type(c.cellOne);
+        ASSERT_EQ(t.board.focus.k, 2);
+        t.type("-");
+        EXPECT_EQ(t.said, std::vector<std::string>{c.message});
+        t.type(std::string("d") + c.value + "c");
+        const Cell& b = t.board.b.cell(2);
+        EXPECT_EQ(b.open[Round].text, "(");
+        EXPECT_EQ(b.number.text, c.value);
+        EXPECT_EQ(b.close[Round].text, ")");
+        c.after(t);
+        EXPECT_EQ(t.said.size(), 1u);
+    }
 }
 
 

@@ -44,6 +44,7 @@ enum : std::uint64_t {
     RoundDone = 1ull << 53, SquareDone = 1ull << 54,
     // The power stands on the number alone, or on the curly group alone.
     Lone = 1ull << 55,
+    Edge = 1ull << 56,  // cell 1, where a negative number stands bare
 };
 
 std::uint64_t atoms(const OpeningSituation& s) {
@@ -108,6 +109,7 @@ std::uint64_t atoms(const OpeningSituation& s) {
     const bool groupExp = s.round.set || s.square.set || s.curly.set;
     if ((s.number.fuchsia && !groupExp) || (s.curly.fuchsia && !s.number.set && !s.round.set && !s.square.set))
         a |= Lone;
+    if (s.leftEdge) a |= Edge;
     return a;
 }
 
@@ -237,7 +239,10 @@ constexpr OpeningRule kBlock7[] = {
 constexpr OpeningRule kBlock8[] = {
     refuse(K::Curly, 0, 0, NG),
     refuse(K::Square, 0, 0, NQ),
+    // A negative run after an operator stands in round brackets of its own.
+    write(K::Round, BlueOp | Neg, BAny | Edge, Round, true),
     refuse(K::Round, 0, 0, NT),
+    pass(K::Digit, EqR | BlueOp | Neg, Edge),
     refuse(K::Digit, BAny, 0, PE),
 };
 
@@ -597,9 +602,7 @@ std::optional<OpeningDecision> edgeDecision(std::span<const OpeningBlock> blocks
     return std::nullopt;
 }
 
-}  // namespace
-
-OpeningDecision decideOpening(const OpeningSituation& s0, char32_t key, bool) {
+OpeningDecision copyOrRunOpening(const OpeningSituation& s0, char32_t key) {
     if (const auto d = edgeDecision(kEdgeBlocks, s0, key)) return *d;
     for (const OpeningBlock& b : kBlocks) {
         if (b.front != s0.frontA) continue;
@@ -609,10 +612,42 @@ OpeningDecision decideOpening(const OpeningSituation& s0, char32_t key, bool) {
     return {};
 }
 
-OpeningDecision decideOwnGroup(const OpeningSituation& s, char32_t key) {
+OpeningDecision ownGroupOpening(const OpeningSituation& s, char32_t key) {
     for (const OpeningBlock& b : kOwnBlocks)
         if (b.front == s.frontA) return (s.closesAfterNext & b.notAfterNext) ? runBlock(b, s, key) : OpeningDecision{};
     return {};
+}
+
+// Cell 1 takes a negative result bare, so the blocks let its sign pass. An
+// opener that stays must still stand in front of that sign: once the sign is
+// typed no key can put it there, and the row could never be finished. Which
+// openers stay, the block itself tells: those it would write now. The sign is
+// then refused as a digit is where an opener is missing.
+OpeningDecision signAfterOpeners(const OpeningDecision& d, const OpeningSituation& s, char32_t key,
+                                 OpeningDecision (*decide)(const OpeningSituation&, char32_t)) {
+    if (!s.leftEdge || !s.resultNegative || s.typed || key != U'-' || d.write || d.swallow || !d.message.empty())
+        return d;
+    for (const auto& [opener, bit] : {std::pair{U'{', kCurlyBit}, {U'[', kSquareBit}, {U'(', kRoundBit}}) {
+        if (s.frontB & bit) continue;
+        const OpeningDecision probe = decide(s, opener);
+        if (probe.write && probe.message.empty()) {
+            OpeningDecision refused;
+            refused.swallow = true;
+            refused.message = PE;
+            return refused;
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
+OpeningDecision decideOpening(const OpeningSituation& s, char32_t key, bool) {
+    return signAfterOpeners(copyOrRunOpening(s, key), s, key, copyOrRunOpening);
+}
+
+OpeningDecision decideOwnGroup(const OpeningSituation& s, char32_t key) {
+    return signAfterOpeners(ownGroupOpening(s, key), s, key, ownGroupOpening);
 }
 
 OpeningDecision decidePowerOpening(const OpeningSituation& s, char32_t key) {
