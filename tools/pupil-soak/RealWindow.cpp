@@ -283,7 +283,9 @@ public:
             if (auto* e = qobject_cast<QLineEdit*>(w)) {
                 s = {e->text().toStdString(), colourName(e->palette().color(QPalette::Text)), true, false};
             } else if (auto* l = qobject_cast<QLabel*>(w)) {
-                s = {l->text().toStdString(), colourName(l->palette().color(QPalette::WindowText)), false, raised};
+                // an operator label shows a minus as the minus sign, the pupil reads it as "-"
+                s = {l->text().replace(QChar(0x2212), QChar('-')).toStdString(),
+                     colourName(l->palette().color(QPalette::WindowText)), false, raised};
             } else {
                 continue;
             }
