@@ -33,6 +33,17 @@ TEST(PupilWrongKey, OnlyTheBeginningOfARightRowMayBeTaken) {
     for (const PrefixCase& c : cases) EXPECT_EQ(beginsRightRow(c.text, rights), c.mayBeTaken) << c.text;
 }
 
+TEST(PupilWrongKey, TheOpenersOfACellMayBeTypedInAnyOrder) {
+    // the cell shows its brackets in their order however they were typed:
+    // one typed before another due with it still begins the row
+    const std::vector<std::string> rights = {"1-{[90+8]", "[(24)]"};
+    const PrefixCase cases[] = {
+        {"1-[", true},  {"1-{", true},  {"1-{[", true}, {"1-(", false}, {"1-[9", false},
+        {"(", true},    {"[", true},    {"[(", true},   {"{", false},   {"(2", false},
+    };
+    for (const PrefixCase& c : cases) EXPECT_EQ(beginsRightRow(c.text, rights), c.mayBeTaken) << c.text;
+}
+
 TEST(PupilWrongKey, TheRestOfARowIsTypedWithTheKeysOfTheWholeRow) {
     // a minus after a number is the operator key; a sign after an opener is "-";
     // an exponent and its digit are one key

@@ -296,9 +296,20 @@ bool beginsRightRow(const std::string& typed, const std::vector<std::string>& ri
         const bool signPlace = i == 0 || typed[i - 1] == '(' || typed[i - 1] == '[' || typed[i - 1] == '{';
         if (!(signs && typed[i] == '+' && signPlace)) text += typed[i];
     }
+    // The brackets in front of a number are one cell's: the tutor shows them
+    // in their order whatever order they are typed in, so the ones typed so far
+    // need only be among those due there ("[" where "{[" is due begins it).
+    auto opener = [](char c) { return c == '{' || c == '[' || c == '('; };
+    std::size_t cut = text.size();
+    while (cut > 0 && opener(text[cut - 1])) --cut;
+    const std::string head = text.substr(0, cut), openers = text.substr(cut);
     for (const std::string& r : rights) {
         const std::string whole = r + "=";
-        if (whole.compare(0, text.size(), text) == 0) return true;
+        if (whole.compare(0, head.size(), head) != 0) continue;
+        std::size_t j = 0;
+        for (std::size_t i = head.size(); i < whole.size() && opener(whole[i]); ++i)
+            if (j < openers.size() && openers[j] == whole[i]) ++j;
+        if (j == openers.size()) return true;
     }
     return false;
 }
