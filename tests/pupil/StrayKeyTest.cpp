@@ -55,7 +55,25 @@ INSTANTIATE_TEST_SUITE_P(
         StrayCase{"signed", "6:6+(-13)*(-5)-(-1)+(-9)=", "1q", "+", "65wd-1cqd-9c ", "1+65-(-1)+(-9)"},
         // a signed copy's round bracket closes after its number, not after its sign alone
         StrayCase{"signed", "(-8+1+5+1)+(-8)=", "d-1cqd-", "c", "8c ", "(-1)+(-8)"},
-        StrayCase{"signed", "9-(-16)-[1+8+3-(-18)]=", "9wd-1", "c", "6cw30 ", "9-(-16)-30"}));
+        StrayCase{"signed", "9-(-16)-[1+8+3-(-18)]=", "9wd-1", "c", "6cw30 ", "9-(-16)-30"},
+        // a bracket the step has no place for is refused alike typed as itself
+        // or as its key-map letter ("{" only as "a": it starts a word of the
+        // key text): no curly or round bracket opens in front of
+        // a product worked inside a square bracket ...
+        StrayCase{"integer", "2+[3*4+1]=", "2q", "a", "s12q1x ", "2+[12+1]"},
+        StrayCase{"integer", "2+[3*4+1]=", "2q", "(", "s12q1x ", "2+[12+1]"},
+        StrayCase{"integer", "2+[3*4+1]=", "2q", "d", "s12q1x ", "2+[12+1]"},
+        StrayCase{"positive", "2+[3*4+1]=", "2q", "(", "s12q1x ", "2+[12+1]"},
+        StrayCase{"positive", "2+[3*4+1]=", "2q", "d", "s12q1x ", "2+[12+1]"},
+        StrayCase{"signed", "2+[3*4+1]=", "2q", "(", "s12q1x ", "2+[12+1]"},
+        StrayCase{"signed", "2+[3*4+1]=", "2q", "d", "s12q1x ", "2+[12+1]"},
+        StrayCase{"powers", "2+[3*4+1]=", "2q", "(", "s12q1x ", "2+[12+1]"},
+        StrayCase{"powers", "2+[3*4+1]=", "2q", "d", "s12q1x ", "2+[12+1]"},
+        // ... nor a square one joins a round bracket copied round a number
+        StrayCase{"integer", "1*9*8:(3)=", "9e8r3d3c 72r3d3c", "[", " ", "72:(3)"},
+        StrayCase{"integer", "1*9*8:(3)=", "9e8r3d3c 72r3d3c", "s", " ", "72:(3)"},
+        StrayCase{"positive", "(6)*6*(2)*4+(4)=", "d", "[", "36ced2ce4qd4c ", "(36)*(2)*4+(4)"},
+        StrayCase{"positive", "(6)*6*(2)*4+(4)=", "d", "s", "36ced2ce4qd4c ", "(36)*(2)*4+(4)"}));
 
 }  // namespace
 }  // namespace soak

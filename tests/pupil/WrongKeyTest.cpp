@@ -33,15 +33,23 @@ TEST(PupilWrongKey, OnlyTheBeginningOfARightRowMayBeTaken) {
     for (const PrefixCase& c : cases) EXPECT_EQ(beginsRightRow(c.text, rights), c.mayBeTaken) << c.text;
 }
 
-TEST(PupilWrongKey, OpenersInFrontOfTheCellInWorkInAnyOrder) {
-    // the openers in front of a cell are set in their own order whatever the
-    // order of their keys: an inner one typed first still begins "[(9"
-    const std::vector<std::string> rights = {"5-[(9*0-4)*1]"};
-    const PrefixCase cases[] = {
-        {"5-(", true},  {"5-[(", true},  {"5-(9", false}, {"5-{", false},
-        {"5-((", false}, {"5-(]", false}, {"(", false},
+TEST(PupilWrongKey, TheOpenersOfACellMayBeTypedInAnyOrder) {
+    // the cell shows its brackets in their order however they were typed: an
+    // opener typed before another due with it still begins the row, each once
+    struct Case {
+        std::vector<std::string> rights;
+        std::vector<PrefixCase> cases;
     };
-    for (const PrefixCase& c : cases) EXPECT_EQ(beginsRightRow(c.text, rights), c.mayBeTaken) << c.text;
+    const Case tables[] = {
+        {{"5-[(9*0-4)*1]"},
+         {{"5-(", true}, {"5-[(", true}, {"5-(9", false}, {"5-{", false}, {"5-((", false}, {"5-(]", false},
+          {"(", false}}},
+        {{"1-{[90+8]", "[(24)]"},
+         {{"1-[", true}, {"1-{", true}, {"1-{[", true}, {"1-(", false}, {"1-[9", false}, {"(", true}, {"[", true},
+          {"[(", true}, {"{", false}, {"(2", false}}},
+    };
+    for (const Case& t : tables)
+        for (const PrefixCase& c : t.cases) EXPECT_EQ(beginsRightRow(c.text, t.rights), c.mayBeTaken) << c.text;
 }
 
 TEST(PupilWrongKey, TheRestOfARowIsTypedWithTheKeysOfTheWholeRow) {

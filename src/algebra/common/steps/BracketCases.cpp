@@ -21,8 +21,8 @@ constexpr ByColour<DigitRow> digitsByOp(DigitRow teal, DigitRow redOrBlue) {
     return {From::OperatorAbove, {teal, redOrBlue, redOrBlue}};
 }
 
-constexpr Act Copy = Act::Copy, Refuse = Act::Refuse, Drop = Act::RefuseDrop, CharOnly = Act::CharOnly;
-constexpr auto copy = always(Copy), refuse = always(Refuse), charOnly = always(CharOnly);
+constexpr Act Copy = Act::Copy, Refuse = Act::Refuse, Drop = Act::RefuseDrop;
+constexpr auto copy = always(Copy), refuse = always(Refuse);
 
 //                                        none round square sq-rd curly cu-rd cu-sq  all
 constexpr DigitRow kCurlySquareMissing = {OCS,  OCS,   OC,    OC,  OS,   OS,   A,     S};
@@ -55,12 +55,12 @@ constexpr BracketCase kCases[] = {
     // Group 3: a multiply or divide pair is worked; the brackets above stay exactly.
     //                                                   none  round  square sq-rd curly cu-rd cu-sq  all
     {"3.1", Group::Three, c | s | r, {copy, copy, copy}, always(DigitRow{EB,   OCS,   OCR,   OC,   OSR,  OS,   OR,    A})},
-    {"3.2", Group::Three, c | r, {copy, charOnly, copy}, always(DigitRow{OCR,  OC,    EB,    S,    OR,   A,    S,     S}), true},
-    {"3.3", Group::Three, c | s, {copy, copy, charOnly}, always(DigitRow{OCS,  EB,    OC,    NRoC, OS,   NRoS, A,     NR})},
-    {"3.4", Group::Three, s | r, {charOnly, copy, copy}, always(DigitRow{OSR,  OS,    OR,    A,    EB,   NCoS, NCoR,  NC})},
-    {"3.5", Group::Three, c, {copy, charOnly, charOnly}, always(DigitRow{OC,   NRoC,  NSoC,  EB,   A,    NR,   NS,    NSR})},
-    {"3.6", Group::Three, s, {charOnly, copy, charOnly}, always(DigitRow{OS,   NRoS,  A,     NR,   NCoS, EB,   NC,    NCR})},
-    {"3.7", Group::Three, r, {charOnly, charOnly, copy}, always(DigitRow{OR,   A,     NSoR,  NS,   NC,   NC,   EB,    NCS})},
+    {"3.2", Group::Three, c | r, {copy, refuse, copy}, always(DigitRow{OCR,  OC,    EB,    S,    OR,   A,    S,     S}), true},
+    {"3.3", Group::Three, c | s, {copy, copy, refuse}, always(DigitRow{OCS,  EB,    OC,    NRoC, OS,   NRoS, A,     NR})},
+    {"3.4", Group::Three, s | r, {refuse, copy, copy}, always(DigitRow{OSR,  OS,    OR,    A,    EB,   NCoS, NCoR,  NC})},
+    {"3.5", Group::Three, c, {copy, refuse, refuse}, always(DigitRow{OC,   NRoC,  NSoC,  EB,   A,    NR,   NS,    NSR})},
+    {"3.6", Group::Three, s, {refuse, copy, refuse}, always(DigitRow{OS,   NRoS,  A,     NR,   NCoS, EB,   NC,    NCR})},
+    {"3.7", Group::Three, r, {refuse, refuse, copy}, always(DigitRow{OR,   A,     NSoR,  NS,   NC,   NC,   EB,    NCS})},
 };
 
 }  // namespace

@@ -30,7 +30,6 @@ enum class Act : std::uint8_t {
     Copy,        // written into the cell's label of its kind
     Refuse,      // "No, without <kind> ", a bracket error; the key goes on
     RefuseDrop,  // the same, and the key is dropped at once
-    CharOnly,    // typed as itself it is written; its key-map letter is refused
 };
 
 // Outcome of a digit in one opening state.

@@ -214,9 +214,8 @@ bool applyBracketCase(const BracketCase& bc, const CaseSituation& st, Cell& cell
                       StepValues& v, bool refused) {
     for (Kind kind : {Curly, Square, Round}) {
         if (!v.keys.means(openSym(kind), key)) continue;
-        Act act = bc.keys[kind].at(st.cellAbove, st.opAbove);
+        const Act act = bc.keys[kind].at(st.cellAbove, st.opAbove);
         const char bracket = openChar(kind);
-        if (act == Act::CharOnly) act = key == static_cast<char32_t>(bracket) ? Act::Copy : Act::Refuse;
         if (act == Act::Copy) {
             cell.open[kind].text = std::string(1, bracket);
             key = 0;

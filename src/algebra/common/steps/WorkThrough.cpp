@@ -20,7 +20,7 @@ std::uint8_t typableOpeners(const Member& m, const CaseSituation& st) {
             if (!caseApplies(bc, st)) continue;
             const Act act = bc.keys[kind].at(st.cellAbove, st.opAbove);
             if (act == Act::None) continue;
-            if (act == Act::Copy || act == Act::CharOnly) typable |= bitOf(kind);
+            if (act == Act::Copy) typable |= bitOf(kind);
             break;
         }
     }

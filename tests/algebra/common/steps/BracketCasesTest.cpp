@@ -19,8 +19,8 @@ struct CaseRow {
     int k;
     Colour cellAbove, opAbove;
     bool redPair;
-    // What "{", "[", "(" do: c copied, r refused, x written when typed as itself
-    // but refused as a key-map letter.
+    // What "{", "[", "(" do, typed as themselves or as their key-map letters
+    // alike: c copied, r refused.
     const char* keys;
     const char* accepted;  // opening states in which a digit goes on
     std::map<std::string, std::string> refusals;  // message -> states; other states drop silently
@@ -84,24 +84,24 @@ const CaseRow kCases[] = {
     {"3.1", "1+{[(2*3+4)]}=", 2, R, R, true, "ccc", "csr",
      {{"Error brackets ", "-"}, {"Open curly and square ", "r"}, {"Open curly and round ", "s"},
       {"Open square and round ", "c"}, {"Open round ", "cs"}, {"Open square ", "cr"}, {"Open curly ", "sr"}}},
-    {"3.2", "1+{(2*3+4)}=", 2, R, R, true, "cxc", "cr",
+    {"3.2", "1+{(2*3+4)}=", 2, R, R, true, "crc", "cr",
      {{"Error brackets ", "s"}, {"Open curly ", "r"}, {"Open curly and round ", "-"}, {"Open round ", "c"}}},
-    {"3.3", "1+{[2*3+4]}=", 2, R, R, true, "ccx", "cs",
+    {"3.3", "1+{[2*3+4]}=", 2, R, R, true, "ccr", "cs",
      {{"Error brackets ", "r"}, {"Open curly and square ", "-"}, {"No, without round, open curly ", "sr"},
       {"No, without round, open square ", "cr"}, {"No, without round ", "csr"}, {"Open square ", "c"},
       {"Open curly ", "s"}}},
-    {"3.4", "1+[(2*3+4)]=", 2, R, R, true, "xcc", "sr",
+    {"3.4", "1+[(2*3+4)]=", 2, R, R, true, "rcc", "sr",
      {{"Error brackets ", "c"}, {"No, without curly, open square ", "cr"}, {"No, without curly, open round ", "cs"},
       {"Open square and round ", "-"}, {"Open round ", "s"}, {"Open square ", "r"}, {"No, without curly ", "csr"}}},
-    {"3.5", "1+{2*3+4}=", 2, R, R, true, "cxx", "c",
+    {"3.5", "1+{2*3+4}=", 2, R, R, true, "crr", "c",
      {{"Error brackets ", "sr"}, {"No, without square, open curly ", "s"}, {"No, without round, open curly ", "r"},
       {"No, without square and round ", "csr"}, {"No, without round ", "cr"}, {"No, without square ", "cs"},
       {"Open curly ", "-"}}},
-    {"3.6", "1+[2*3+4]=", 2, R, R, true, "xcx", "s",
+    {"3.6", "1+[2*3+4]=", 2, R, R, true, "rcr", "s",
      {{"Error brackets ", "cr"}, {"No, without curly, open square ", "c"}, {"No, without curly and round ", "csr"},
       {"No, without round, open square ", "r"}, {"No, without round ", "sr"}, {"Open square ", "-"},
       {"No, without curly ", "cs"}}},
-    {"3.7", "1+(2*3+4)=", 2, R, R, true, "xxc", "r",
+    {"3.7", "1+(2*3+4)=", 2, R, R, true, "rrc", "r",
      {{"Error brackets ", "cs"}, {"No, without curly and square ", "csr"}, {"No, without curly ", "c cr"},
       {"No, without square, open round ", "s"}, {"Open round ", "-"}, {"No, without square ", "sr"}}},
     // Members that differ: cell 1 copies the innermost bracket under a teal cell,
@@ -132,8 +132,8 @@ TEST_P(BracketCases, BracketKeysCopyOrRefuse) {
             StepBench b = benchFor(row);
             const char32_t key = asLetter ? static_cast<char32_t>(map.letter(sym)[0]) : openChar(kind);
             EXPECT_EQ(b.press(key), 0u) << "no bracket reaches the cell";
-            const bool written = act == 'c' || (act == 'x' && !asLetter);
-            const bool refused = act == 'r' || (act == 'x' && asLetter);
+            const bool written = act == 'c';
+            const bool refused = act == 'r';
             EXPECT_EQ(b.cell('B', row.k).opens(kind), written) << row.id << " key " << openChar(kind) << asLetter;
             EXPECT_EQ(b.errorsOf(ErrorKind::Brackets), refused ? 1 : 0) << row.id << " key " << openChar(kind);
             if (refused) {
