@@ -144,6 +144,7 @@ const Measured kMeasured[] = {
     {"FormNUM", "Label4[0-5]", Ink::Text},                                // the mouse lock's notice
     {"Form7|Form8", "[FR]?Lettre[A-I]", Ink::Text},
     {"Form8|FormPt|FormPotFr", "Label7|CapF.*|FNmErr.*|FEsprSvolte", Ink::Text},  // the counters
+    {"Form7", "Label7|Label1[5-9]|Label20|NmErr.*|EsprSvolte", Ink::Text},
     {"Form7|Form8|FormPt|FormPotFr", "LabInfo[78]|F?AlgModalita", Ink::Text},       // the message lines
 };
 
