@@ -690,7 +690,7 @@ void TFormNUM::moveMouseLock() {
     // is no cursor to hold.
     int ox = 0, oy = 0;
     if (!ctx_.app.platform().screenOrigin(*this, ox, oy)) return;
-    ctx_.app.setCursorPos(ox + box->left() + box->width() - dx, oy + box->top() + kGridHeight - dy);
+    ctx_.app.setCursorPos(ox + box->left() + box->width() - dx, oy + box->top() + box->height() - dy);
 }
 
 void TFormNUM::gridMouseDown(bool divisionBox, bool rightButtonHeld) {
