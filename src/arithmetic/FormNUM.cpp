@@ -17,6 +17,10 @@ namespace {
 // its right, the place-value panel.
 constexpr int kWindowWidth = 1260;
 constexpr int kPlacePanelLeft = 868;
+// The grid boxes: the cells fill kGridHeight; under them, within the box, the
+// line that invites and transcribes, in the face of the texts a pupil reads.
+constexpr int kGridHeight = 292;
+constexpr int kCaptionHeight = 64;
 constexpr int kPlacePitch = 38;
 
 const char* const kAutomaticAdvance = "Avancement automatique";
@@ -126,18 +130,26 @@ void TFormNUM::build() {
     AlunnoNum->setBounds(456, 16, 210, 24);
 
     GrBAddizioni = add<GroupBox>("GrBAddizioni");
-    GrBAddizioni->setBounds(247, 44, 436, 292);
+    GrBAddizioni->setBounds(247, 44, 436, kGridHeight + kCaptionHeight);
     // The subtraction grid stands at the addition grid's place as a box of
     // its own: one of the two is shown, so no cell of the other lies over it.
     GrBSottrazioni = add<GroupBox>("GrBSottrazioni");
-    GrBSottrazioni->setBounds(247, 44, 436, 292);
+    GrBSottrazioni->setBounds(247, 44, 436, kGridHeight + kCaptionHeight);
     GrBSottrazioni->hide();
     GrBMoltiplicazioni = add<GroupBox>("GrBMoltiplicazioni");
-    GrBMoltiplicazioni->setBounds(247, 44, 436, 292);
+    GrBMoltiplicazioni->setBounds(247, 44, 436, kGridHeight + kCaptionHeight);
     GrBDivisioni = add<GroupBox>("GrBDivisioni");
-    GrBDivisioni->setBounds(247, 44, 436, 292);
+    GrBDivisioni->setBounds(247, 44, 436, kGridHeight + kCaptionHeight);
     GrBDivisioni->hide();
     for (GroupBox* g : {GrBAddizioni, GrBSottrazioni, GrBMoltiplicazioni, GrBDivisioni}) {
+        auto* caption = add<Label>(g->name() + "Titre", g);
+        caption->setBounds(6, kGridHeight + 2, g->width() - 12, kCaptionHeight - 6);
+        caption->autoSize = false;
+        caption->wordWrap = true;
+        Font f = readableFont(11);
+        f.color = clRed;
+        caption->setFont(f);
+        g->showCaptionIn(caption);
         g->setText(kInvitation);
         g->setFontColor(clRed);
     }

@@ -434,6 +434,17 @@ void RadioButton::click() {
 
 GroupBox::GroupBox(Form* form, Control* parent, std::string name) : Control(form, parent, std::move(name), Kind::GroupBox) {}
 
+void GroupBox::showCaptionIn(Label* label) {
+    captionLabel_ = label;
+    if (label) label->setText(text());
+    changed(Prop::Text);
+}
+
+void GroupBox::setText(const std::string& t) {
+    if (captionLabel_) captionLabel_->setText(t);
+    Control::setText(t);
+}
+
 Panel::Panel(Form* form, Control* parent, std::string name, Kind kind) : Control(form, parent, std::move(name), kind) {}
 
 Bevel::Bevel(Form* form, Control* parent, std::string name) : Control(form, parent, std::move(name), Kind::Bevel) {}

@@ -238,9 +238,19 @@ public:
     void click() override;
 };
 
+
 class GroupBox : public Control {
 public:
     GroupBox(Form* form, Control* parent, std::string name);
+    // A caption longer, or in a larger face, than the box's title has room
+    // for is shown by a label of its own: the box keeps its text and draws
+    // no title, the label shows each text the box is given.
+    void showCaptionIn(Label* label);
+    Label* captionLabel() const { return captionLabel_; }
+    void setText(const std::string& t) override;
+
+private:
+    Label* captionLabel_ = nullptr;
 };
 
 class Panel : public Control {

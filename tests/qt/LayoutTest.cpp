@@ -142,8 +142,10 @@ const Measured kMeasured[] = {
     {"FormNUM", "NumErr|LblIndiceCfrTotale|IndPrzComp|AErrori|Label46|StaticText1", Ink::Text},
     {"FormNUM", "milrd|[CDU]miln|[CDU]mill|cent|decn|unta", Ink::Text},  // the place-value panel
     {"FormNUM", "Label4[0-5]", Ink::Text},                                // the mouse lock's notice
+    {"FormNUM", "GrB(Addizioni|Sottrazioni|Moltiplicazioni|Divisioni)(Titre)?", Ink::Text},  // invitation, transcript
     {"Form7|Form8", "[FR]?Lettre[A-I]", Ink::Text},
     {"Form8|FormPt|FormPotFr", "Label7|CapF.*|FNmErr.*|FEsprSvolte", Ink::Text},  // the counters
+    {"Form7", "Label7|Label1[5-9]|Label20|NmErr.*|EsprSvolte", Ink::Text},
     {"Form7|Form8|FormPt|FormPotFr", "LabInfo[78]|F?AlgModalita", Ink::Text},       // the message lines
 };
 
@@ -416,7 +418,7 @@ std::vector<std::string> layoutFaults(ProgramRig& r, Form& f, const Control* wit
 // The ink of a text as drawn: its extent, and its strongest pixel against the
 // paper (the commonest colour of the box).
 struct InkBox {
-    int width = 0, height = 0;
+    int width = 0, height = 0, body = 0;
     QColor ink, paper;
     double contrast = 1;
 };
@@ -446,6 +448,19 @@ InkBox measureInk(const QImage& shot, const QRect& box) {
                 x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     b.width = std::max(0, x1 - x0 + 1);
     b.height = std::max(0, y1 - y0 + 1);
+    // The body of a line of text: without the accents standing apart above
+    // it and the sparse rows of descenders below, which would pass small
+    // capitals for tall ones.
+    std::vector<int> rows(static_cast<std::size_t>(b.height), 0);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (contrast(QColor(shot.pixel(x, y)), b.paper) >= edge) ++rows[static_cast<std::size_t>(y - y0)];
+    const int dense = rows.empty() ? 0 : *std::max_element(rows.begin(), rows.end());
+    int top = 0, bottom = b.height - 1;
+    for (int y = 1; y < std::min(4, b.height); ++y)
+        if (rows[static_cast<std::size_t>(y)] == 0) top = y + 1;
+    while (bottom > top && rows[static_cast<std::size_t>(bottom)] * 10 < dense) --bottom;
+    b.body = b.height ? bottom - top + 1 : 0;
     return b;
 }
 
@@ -475,6 +490,8 @@ std::vector<std::string> inkFaults(ProgramRig& r, Form& f, const Control* within
         QRect box(w->mapTo(win, QPoint(0, 0)), w->size());
         if (auto* e = qobject_cast<QLineEdit*>(w); e && e->hasFrame()) box.adjust(2, 2, -2, -2);
         if (m->what == Ink::Operator) box.adjust(3, 0, -3, 0);
+        // A box's title: the strip at its top, within the frame's sides.
+        if (qobject_cast<QGroupBox*>(w)) box = QRect(box.x() + 3, box.y(), box.width() - 6, QFontMetrics(w->font()).height() + 2);
         seen.push_back({c.get(), w, m->what, measureInk(shot, box)});
     }
     for (const Seen& s : seen) {
@@ -489,8 +506,8 @@ std::vector<std::string> inkFaults(ProgramRig& r, Form& f, const Control* within
             faults.push_back(f.name() + ": " + name + " " + colorName(s.c->fontColor()) + " drawn " + hex(s.ink.ink));
         const QString text = shownText(*s.c, s.w);
         const bool tall = text.contains(QRegularExpression(QStringLiteral("[0-9A-Z]")));
-        if (s.what != Ink::Operator && tall && s.ink.height < kMinInkPixels)
-            faults.push_back(f.name() + ": " + name + " " + std::to_string(s.ink.height) + " px of ink");
+        if (s.what != Ink::Operator && tall && s.ink.body < kMinInkPixels)
+            faults.push_back(f.name() + ": " + name + " " + std::to_string(s.ink.body) + " px of ink");
         if (s.what != Ink::Operator) continue;
         // The digits beside it: the tallest of the number cells of its row.
         int digits = 0;

@@ -536,3 +536,18 @@ TEST(Timers, ANewTimerWaitsItsFirstInterval) {
     r.app.processMessages();
     EXPECT_EQ(ticks, 1);
 }
+
+TEST(EventSemantics, AGroupBoxCaptionShownByItsLabelFollowsEveryText) {
+    Rig r;
+    auto* box = r.form.add<GroupBox>("Box");
+    box->setText("before");
+    auto* label = r.form.add<Label>("BoxTitle", box);
+    box->showCaptionIn(label);
+    EXPECT_EQ(label->text(), "before");  // the text given before the label is taken over
+    for (const char* t : {"Reponds", "", "12345 : 67"}) {
+        box->setText(t);
+        EXPECT_EQ(box->text(), t);  // the box keeps its text for whoever reads it
+        EXPECT_EQ(label->text(), t);
+    }
+    EXPECT_EQ(box->captionLabel(), label);
+}

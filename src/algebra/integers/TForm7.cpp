@@ -122,13 +122,29 @@ void TForm7::buildRows(Control* grid) {
     ris->setVisible(false);
     mirror_.bindText(ris, &tutor_.v.partial.result);
 
-    // Counters.
-    auto* counters = add<GroupBox>("GroupBox3", grid);
-    counters->setBounds(549, 217, 172, 119);
+    buildCounters();
+
+    auto* mode = add<nb::ui::Label>("AlgModalita", grid);
+    mode->setBounds(7, 319, 200, 13);
+    // Values kept for the tutor, under the key-map box, which hides them.
+    auto* ind = add<nb::ui::Label>("IndEspr", grid);
+    ind->setBounds(960, 300, 40, 13);
+    auto* fatto = add<nb::ui::Label>("LabFatto", grid);
+    fatto->setBounds(1005, 300, 40, 13);
+}
+
+// The counters stand under the grid, in the clear, in two columns of three:
+// six rows in a face whose capitals reach 10 pixels are taller than the room
+// the grid leaves at its foot, and than the room under it.
+void TForm7::buildCounters() {
+    constexpr int kPitch = 21, kColumn = 256, kRows = 3, kWidth = 2 * kColumn + 8, kHeight = 110;
+    auto* counters = add<GroupBox>("GroupBox3");
+    counters->setBounds(549, 568, kWidth, kHeight);
     counters->setCaption("Données pour l'évaluation");
     counters->setFontColor(clTeal);
     auto* heading = add<nb::ui::Label>("Label7", counters);
-    heading->setBounds(4, 14, 160, 13);
+    heading->setBounds(6, 16, kWidth - 12, 18);
+    heading->setFont(tutorFont("Arial", 11, clWindowText));
     struct Counter {
         const char* caption;
         const char* captionText;
@@ -141,30 +157,23 @@ void TForm7::buildRows(Control* grid) {
                             {"Label18", "N° Err.calculation", "NmErrClc", clTeal},
                             {"Label19", "N° TotalExp.maked", "EsprSvolte", clNavy},
                             {"Label20", "N° Total errors", "NmErrTot", clNavy}};
-    int y = 30;
+    int i = 0;
     for (const Counter& c : list) {
+        const int x = 6 + i / kRows * kColumn, y = 36 + i % kRows * kPitch;
         auto* cap = add<nb::ui::Label>(c.caption, counters);
         cap->setCaption(c.captionText);
-        cap->setBounds(4, y, 112, 13);
-        cap->setFontColor(c.colour);
+        cap->setBounds(x, y, 190, 18);
+        cap->setFont(tutorFont("Arial", 11, c.colour));
         auto* val = add<nb::ui::Label>(c.value, counters);
         val->setCaption("x");
-        val->setBounds(120, y, 48, 13);
-        val->setFontColor(clRed);
-        y += 14;
+        val->setBounds(x + 194, y, 56, 18);
+        val->setFont(tutorFont("Arial", 11, clRed));
+        ++i;
     }
     auto* image = add<Image>("ImageAlg", counters);
-    image->setBounds(0, 0, 172, 119);
+    image->setBounds(0, 0, kWidth, kHeight);
     image->stretch = true;
-    image->setPicture(coverPicture(172, 119));
-
-    auto* mode = add<nb::ui::Label>("AlgModalita", grid);
-    mode->setBounds(7, 319, 200, 13);
-    // Values kept for the tutor, under the key-map box, which hides them.
-    auto* ind = add<nb::ui::Label>("IndEspr", grid);
-    ind->setBounds(960, 300, 40, 13);
-    auto* fatto = add<nb::ui::Label>("LabFatto", grid);
-    fatto->setBounds(1005, 300, 40, 13);
+    image->setPicture(coverPicture(kWidth, kHeight));
 }
 
 void TForm7::buildKeyMap(Control* grid) {

@@ -25,6 +25,7 @@ private:
     void build();
     void buildRows(nb::ui::Control* grid);
     void buildKeyMap(nb::ui::Control* grid);
+    void buildCounters();
     void buildButtons(nb::ui::Control* grid);
     void bindDisplay();
 

@@ -379,7 +379,9 @@ void QtFrontEnd::applyText(Control& c) {
             if (b->text() != t) b->setText(t);
             break;
         }
-        case Kind::GroupBox: static_cast<QGroupBox*>(w)->setTitle(t); break;
+        case Kind::GroupBox:
+            static_cast<QGroupBox*>(w)->setTitle(static_cast<GroupBox&>(c).captionLabel() ? QString() : t);
+            break;
         case Kind::StatusBar: applyStatusPanels(c); break;
         default: break;
     }
