@@ -91,17 +91,18 @@ constexpr SignedCase kEnclosed[] = {
      Prompt::OwnRoundUnderRed},
 };
 
-// A pair is worked: its brackets stay, and exactly they are typed. Signs are
-// judged like digits only in front of a pair in curly and round brackets.
+// A pair is worked: its brackets stay, and exactly they are typed. A sign
+// begins a negative number: it is judged like the number's first digit, so it
+// waits for the brackets due in front of it.
 //                                                         none  round square sq-rd curly cu-rd cu-sq  all
 constexpr SignedCase kPair[] = {
-    {{"pair {[(", Group::Three, c | s | r, {copy, copy, copy}, always(DigitRow{EB, OCS, OCR, OC, OSR, OS, OR, A})}},
+    {{"pair {[(", Group::Three, c | s | r, {copy, copy, copy}, always(DigitRow{EB, OCS, OCR, OC, OSR, OS, OR, A}), true}},
     {{"pair {(", Group::Three, c | r, {copy, refuse, copy}, always(DigitRow{OCR, OC, EB, S, OR, A, S, S}), true}},
-    {{"pair {[", Group::Three, c | s, {copy, copy, refuse}, always(DigitRow{OCS, EB, OC, NRoC, OS, NRoS, A, NR})}},
-    {{"pair [(", Group::Three, s | r, {refuse, copy, copy}, always(DigitRow{OSR, OS, OR, A, EB, NCoS, NCoR, NC})}},
-    {{"pair {", Group::Three, c, {copy, refuse, refuse}, always(DigitRow{OC, NRoC, NSoC, EB, A, NR, NS, NSR})}},
-    {{"pair [", Group::Three, s, {refuse, copy, refuse}, always(DigitRow{OS, NRoS, A, NR, NCoS, EB, NC, NCR})}},
-    {{"pair (", Group::Three, r, {refuse, refuse, copy}, always(DigitRow{OR, A, NSoR, NS, NC, NC, EB, NCS})}},
+    {{"pair {[", Group::Three, c | s, {copy, copy, refuse}, always(DigitRow{OCS, EB, OC, NRoC, OS, NRoS, A, NR}), true}},
+    {{"pair [(", Group::Three, s | r, {refuse, copy, copy}, always(DigitRow{OSR, OS, OR, A, EB, NCoS, NCoR, NC}), true}},
+    {{"pair {", Group::Three, c, {copy, refuse, refuse}, always(DigitRow{OC, NRoC, NSoC, EB, A, NR, NS, NSR}), true}},
+    {{"pair [", Group::Three, s, {refuse, copy, refuse}, always(DigitRow{OS, NRoS, A, NR, NCoS, EB, NC, NCR}), true}},
+    {{"pair (", Group::Three, r, {refuse, refuse, copy}, always(DigitRow{OR, A, NSoR, NS, NC, NC, EB, NCS}), true}},
 };
 
 constexpr SignedCase kLastCell[] = {

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedOpeningTables, ::testing::Values(
                  "[Error brackets ][Open square and round ]", "{[(3"},
     BracketCase5{"pair {( judges a sign like a digit", "1+2+3+4+{(-5*6+1)}=", R, R, true, "-s(ad-",
                  "[Open curly and round ][No, without square ]", "{(-"},
-    BracketCase5{"pair [ judges no sign", "1+2+3+4+[-5*6+1]=", R, R, true, "-", "[Open brackets ]", ""},
+    BracketCase5{"pair [: a sign waits for its bracket", "1+2+3+4+[-5*6+1]=", R, R, true, "-", "[Open square ]", ""},
     BracketCase5{"pair {: another bracket, as character or letter", "1+2+3+4+{5*6+1}=", R, R, true, "(d3a3",
                  "[No, without round ][No, without round ][Open curly ]", "{3"}));
 // clang-format on

@@ -310,7 +310,7 @@ TEST_F(Fixture, ARefusedTaskLineLeavesNoBareHeading) {
 
 // A sign refused in front of a copy is counted as the kind its message names:
 // before an unsigned number a copy error, before a bracketed negative one a
-// bracket error.
+// bracket error naming the bracket due.
 TEST_F(Fixture, ASignRefusedBeforeACopyCountsAsItsMessage) {
     start(Grid::Signed, "2+3*4=");
     type("-");
@@ -320,7 +320,7 @@ TEST_F(Fixture, ASignRefusedBeforeACopyCountsAsItsMessage) {
     tutor.clearAll();
     start(Grid::Signed, "(-12)+3*2=");
     type("-");
-    EXPECT_EQ(said(), "[Ouvreparenth ]");
+    EXPECT_EQ(said(), "[Ouvreronde ]");  // the sign waits for the round bracket due before it
     EXPECT_EQ(tutor.ErrBrackets, 1);
     EXPECT_EQ(tutor.ErrSign, 0);
 }
