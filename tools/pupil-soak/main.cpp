@@ -629,6 +629,7 @@ const char* const kUsage =
     "       pupil-soak --show NAME TASK   (PUPIL_KEYS: keys to type and show)\n"
     "       --windows N before any of these: one task in N of the integer, positive, signed and\n"
     "       powers tutors on the program's real windows (10 without it; 1 all, and --show on them)\n"
+    "       --only NAME before any of these: that tutor alone (one process a tutor for long runs)\n"
     "Works random tasks through the integer, positive, signed, powers, fractions and column tutors\n"
     "(10,000 each without SECONDS, N each with --tasks) and prints one line per tutor:\n"
     "  NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N, wrong keys taken N,\n"
@@ -640,6 +641,21 @@ const char* const kUsage =
 int main(int argc, char** argv) {
     using namespace soak;
     RealWindows windows(argc, argv);
+    // --only NAME: one tutor, so that long runs can share the cores
+    std::string only;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--only") continue;
+        only = argv[i + 1];
+        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+        argc -= 2;
+        break;
+    }
+    auto chosen = [&](const char* name) { return only.empty() || only == name; };
+    if (!only.empty() && only != "fractions" && only != "column" &&
+        std::none_of(tutorKinds().begin(), tutorKinds().end(), [&](const TutorKind& k) { return only == k.name; })) {
+        std::fprintf(stderr, "%s(no tutor named %s)\n", kUsage, only.c_str());
+        return 2;
+    }
     if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::fputs(kUsage, stdout);
         return 0;
@@ -685,6 +701,7 @@ int main(int argc, char** argv) {
         if (!tally.clean()) clean = false;
     };
     for (const TutorKind& kind : tutorKinds()) {
+        if (!chosen(kind.name)) continue;
         std::mt19937 rng(seed);
         Tally tally;
         long given = 0;
@@ -708,7 +725,7 @@ int main(int argc, char** argv) {
             pupil.task(lines, refuse);
         });
     }
-    {
+    if (chosen("fractions")) {
         std::mt19937 rng(seed);
         Tally tally;
         FractionPupil pupil(rng, tally);
@@ -722,9 +739,11 @@ int main(int argc, char** argv) {
             pupil.task(lines);
         });
     }
-    std::mt19937 rng(seed);
-    Tally tally;
-    ColumnPupil column(rng, tally);
-    soakOne("column", tally, [&] { column.lesson(); });
+    if (chosen("column")) {
+        std::mt19937 rng(seed);
+        Tally tally;
+        ColumnPupil column(rng, tally);
+        soakOne("column", tally, [&] { column.lesson(); });
+    }
     return clean ? 0 : 1;
 }
