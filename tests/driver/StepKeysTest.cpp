@@ -70,6 +70,14 @@ const Case kCases[] = {
      "{(2*3)}+1=\\r\\n{6}+1="},
     {"SignedPairInASquareInACurly", &kSigned, "{2*[(3)*(1)]}+1=", "B1 a2e|B2 s3xz", "", "B2 q|B4 1{SPACE}",
      "{2*[(3)*(1)]}+1=\\r\\n{2*[3]}+1="},
+    // A result's closing bracket stands in the empty column where its run
+    // ends: Backspace over the result takes it too, so "=" waits for it again.
+    {"IntegerCloserGoesWithItsRun", &kInteger, "1+{[20-5]}=", "B1 1q|B2 a15z{BS}{BS}{BS}a15{SPACE}", "Fermeracc ",
+     "B2 z{SPACE}", "1+{[20-5]}=\\r\\n1+{15}="},
+    {"PositiveCloserGoesWithItsRun", &kPositive, "1+{[20-5]}=", "B1 1q|B2 a15z{BS}{BS}{BS}a15{SPACE}", "Fermeracc ",
+     "B2 z{SPACE}", "1+{[20-5]}=\\r\\n1+{15}="},
+    {"SignedCloserGoesWithItsRun", &kSigned, "2*4*[-5-5]=", "B1 2e|B2 4e|B3 s-10x{BS}{BS}{BS}{BS}s-10{SPACE}",
+     "Fermercroc ", "B3 x{SPACE}", "2*4*[-5-5]=\\r\\n2*4*[-10]="},
 };
 
 class StepKeys : public ::testing::TestWithParam<Case>, protected ProgramRun {

@@ -256,6 +256,15 @@ bool backspaceCleanUp(Row& row, int k, bool allOpeners) {
     cell.op.text.clear();
     if (row.has(k + 1))
         for (Label& l : row.cell(k + 1).open) l.text.clear();
+    // A result that spans several columns has its closing brackets and its
+    // operator written in the empty columns after it (a run's last column, a
+    // pair's second): they are the number's own and go with its own.
+    for (int j = k + 1; row.has(j) && row.cell(j).number.empty(); ++j) {
+        Cell& after = row.cell(j);
+        if (after.opens(Curly) || after.opens(Square) || after.opens(Round)) break;
+        for (Label& l : after.close) l.text.clear();
+        after.op.text.clear();
+    }
     // The focus goes back only from a cell this Backspace leaves without a
     // number: a digit left behind in a cell the focus has left could be
     // reached again only with the mouse.
