@@ -319,10 +319,11 @@ bool checkClosingBracket(StepHost& host, StepValues& v, Row& X, const Row& W, in
         }
     }
     // A "]" just written comes before the "}" of the same column: that one is
-    // typed with the next key, so it is not an error yet.
+    // typed with the next key, so it is not an error yet. A "}" typed while
+    // the "]" is still due is answered by that refusal alone and not written.
     if (due(Curly)) {
         if (curlyPressed) {
-            closer.close[Curly].text = "}";
+            if (!v.closingBracketMissing) closer.close[Curly].text = "}";
         } else if (!squareWritten) {
             refuseKey(host, v, "Close curly ", ErrorKind::Brackets);
             v.closingBracketMissing = true;

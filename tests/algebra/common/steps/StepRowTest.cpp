@@ -329,6 +329,35 @@ TEST(ClosingBrackets, EarlierBracketIsNotReused) {
     EXPECT_EQ(b.worksheetLine(2), "[1+5]*[4+11]=");
 }
 
+// The brackets a run's last column closes are typed innermost first: a
+// closing key before the one due is refused with the bracket due and leaves
+// nothing written.
+struct RunCloserRow {
+    const char* name;
+    const char* rowA;
+    const char* keys;     // typed from cell 1
+    int column;           // where the run ends
+    const char* closers;  // that column's closing labels afterwards, ")" "]" "}"
+    std::vector<std::string> said;
+};
+class RunClosers : public ::testing::TestWithParam<RunCloserRow> {};
+
+TEST_P(RunClosers, InnermostFirst) {
+    const RunCloserRow& r = GetParam();
+    StepBench b(r.rowA);
+    b.type(r.keys);
+    const Cell& cell = b.cell('B', r.column);
+    EXPECT_EQ(cell.close[Round].text + cell.close[Square].text + cell.close[Curly].text, r.closers);
+    EXPECT_EQ(b.said, r.said);
+}
+
+const RunCloserRow kRunClosers[] = {
+    {"SquareThenCurly", "5-{1+[(3)-2]}+2=", "5-{1+[1]}", 4, "]}", {}},
+    {"CurlyWhileTheSquareIsDue", "5-{1+[(3)-2]}+2=", "5-{1+[1}", 4, "", {"Close square "}},
+    {"OperatorWhileBothAreDue", "5-{1+[(3)-2]}+2=", "5-{1+[1+", 4, "", {"Close square ", "Close curly "}},
+};
+INSTANTIATE_TEST_SUITE_P(Table, RunClosers, ::testing::ValuesIn(kRunClosers), kByName);
+
 // Cell 1 closes a bracket only where the row above closes it within the columns
 // its accepted number stands for; any other closing key is dropped silently.
 struct FirstCellRow {
