@@ -273,12 +273,19 @@ public:
         QWidget* box1 = first->second;
         QWidget* grid = box1->parentWidget();
         const QRect b = box1->geometry();
+        // The row ends where a cell after its last box would begin: what lies
+        // further right in its band (the integer tutor's values kept under the
+        // key-map box, beside row I) is no part of it.
+        const QRect last = byCell_.at({letter, width_.at(letter)})->geometry();
+        const auto second = byCell_.find({letter, 2});
+        const int pitch = second != byCell_.end() ? second->second->geometry().left() - b.left() : 2 * b.width();
+        const int end = last.left() + pitch;
         for (QWidget* w : grid->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!w->isVisible()) continue;
             const QRect g = w->geometry();
             const bool raised = g.bottom() <= b.top() + 1 && g.bottom() >= b.top() - 3;
             const bool inBand = g.center().y() >= b.top() && g.center().y() <= b.bottom();
-            if ((!raised && !inBand) || g.center().x() < b.left() - 24) continue;
+            if ((!raised && !inBand) || g.center().x() < b.left() - 24 || g.left() >= end) continue;
             Seen s{};
             if (auto* e = qobject_cast<QLineEdit*>(w)) {
                 s = {e->text().toStdString(), colourName(e->palette().color(QPalette::Text)), true, false};
