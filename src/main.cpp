@@ -15,9 +15,11 @@
 #include "speech/Engine.h"
 #include "ui/UI.h"
 #include "ui/qt/AudioModule.h"
+#include "ui/qt/QtFonts.h"
 #include "ui/qt/QtFrontEnd.h"
 
 int main(int argc, char** argv) {
+    std::jthread fontConfig = nb::ui::qt::loadFontConfigAhead();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("numbrel"));
     QApplication::setStyle(QStringLiteral("Fusion"));  // the only style that honours every control's colours
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
     auto* device = dynamic_cast<nb::ui::qt::DeviceAudioOutput*>(audio.get());
     nb::speech::Engine engine(app, std::move(audio), options);
 
+    fontConfig.join();  // the menu's captions need it from here
     std::unique_ptr<nb::app::Program> program;
     try {
         program = nb::app::startProgramMenuFirst(app, engine);
