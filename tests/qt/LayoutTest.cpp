@@ -768,6 +768,30 @@ TEST(Startup, TheMainMenuShowsFirstAndTheOtherWindowsFollowBeforeAnyInput) {
     EXPECT_EQ(program->shell.AboutBox->ProgramIcon->picture().width, program->mainWindow()->Image1->picture().width);
 }
 
+TEST(Startup, TheMainMenuIsDrawnBeforeInputIsHeldOrAnotherWindowIsMade) {
+    // The wait for the menu's first frame comes before the busy pointer that
+    // holding input shows, and before the rest of start-up.
+    Application app;
+    app.setClock(std::make_unique<ManualClock>());
+    nb::speech::RecordingSpeech speech;
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(picturesDir());
+    int waits = 0;
+    auto program = nb::app::startProgramMenuFirst(app, speech, [&](Form& menu) {
+        ++waits;
+        EXPECT_EQ(menu.name(), "Numbrel");
+        EXPECT_TRUE(menu.visible());
+        EXPECT_FALSE(app.inputBlocked());
+        EXPECT_EQ(app.forms().size(), 1u);
+    });
+    std::filesystem::current_path(old);
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(app.inputBlocked());
+    app.processMessages();
+    EXPECT_EQ(program->windows().size(), 15u);
+    EXPECT_FALSE(app.inputBlocked());
+}
+
 TEST(Layout, EveryNamedColourIsReadableOnEveryNamedBackground) {
     // Each colour a rule names, as the text of a box and of a caption lying
     // on a box of each colour; and the background changing under a text
