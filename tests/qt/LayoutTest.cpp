@@ -751,8 +751,18 @@ TEST(Startup, TheMainMenuShowsFirstAndTheOtherWindowsFollowBeforeAnyInput) {
     nb::speech::RecordingSpeech speech;
     const auto old = std::filesystem::current_path();
     std::filesystem::current_path(picturesDir());
-    auto program = nb::app::startProgramMenuFirst(app, speech);
+    // The wait for the menu's first frame comes before the busy pointer that
+    // holding input shows, and before the rest of start-up.
+    int waits = 0;
+    auto program = nb::app::startProgramMenuFirst(app, speech, [&](Form& menu) {
+        ++waits;
+        EXPECT_EQ(menu.name(), "Numbrel");
+        EXPECT_TRUE(menu.visible());
+        EXPECT_FALSE(app.inputBlocked());
+        EXPECT_EQ(app.forms().size(), 1u);
+    });
     std::filesystem::current_path(old);
+    EXPECT_EQ(waits, 1);
     ASSERT_EQ(program->windows().size(), 1u);
     EXPECT_TRUE(program->mainWindow()->visible());
     EXPECT_TRUE(app.inputBlocked());
@@ -766,30 +776,6 @@ TEST(Startup, TheMainMenuShowsFirstAndTheOtherWindowsFollowBeforeAnyInput) {
     EXPECT_EQ(names, want);
     EXPECT_FALSE(app.inputBlocked());
     EXPECT_EQ(program->shell.AboutBox->ProgramIcon->picture().width, program->mainWindow()->Image1->picture().width);
-}
-
-TEST(Startup, TheMainMenuIsDrawnBeforeInputIsHeldOrAnotherWindowIsMade) {
-    // The wait for the menu's first frame comes before the busy pointer that
-    // holding input shows, and before the rest of start-up.
-    Application app;
-    app.setClock(std::make_unique<ManualClock>());
-    nb::speech::RecordingSpeech speech;
-    const auto old = std::filesystem::current_path();
-    std::filesystem::current_path(picturesDir());
-    int waits = 0;
-    auto program = nb::app::startProgramMenuFirst(app, speech, [&](Form& menu) {
-        ++waits;
-        EXPECT_EQ(menu.name(), "Numbrel");
-        EXPECT_TRUE(menu.visible());
-        EXPECT_FALSE(app.inputBlocked());
-        EXPECT_EQ(app.forms().size(), 1u);
-    });
-    std::filesystem::current_path(old);
-    EXPECT_EQ(waits, 1);
-    EXPECT_TRUE(app.inputBlocked());
-    app.processMessages();
-    EXPECT_EQ(program->windows().size(), 15u);
-    EXPECT_FALSE(app.inputBlocked());
 }
 
 TEST(Layout, EveryNamedColourIsReadableOnEveryNamedBackground) {
