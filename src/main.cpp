@@ -15,12 +15,13 @@
 #include "speech/Engine.h"
 #include "ui/UI.h"
 #include "ui/qt/AudioModule.h"
-#include "ui/qt/QtFonts.h"
+#include "ui/qt/LoadAhead.h"
 #include "ui/qt/QtFrontEnd.h"
 
 int main(int argc, char** argv) {
     std::jthread fontConfig = nb::ui::qt::loadFontConfigAhead();
     QApplication qapp(argc, argv);
+    std::jthread imageReaders = nb::ui::qt::loadImageReadersAhead();
     QApplication::setApplicationName(QStringLiteral("numbrel"));
     QApplication::setStyle(QStringLiteral("Fusion"));  // the only style that honours every control's colours
     // The desktop's own dialogs (print, page set-up, file) speak French too.

@@ -7,8 +7,6 @@
 #include <QHash>
 #include <QStringList>
 
-#include <fontconfig/fontconfig.h>
-
 namespace nb::ui::qt {
 
 namespace {
@@ -24,12 +22,6 @@ QStringList candidatesFor(const QString& lower) {
     return sans;
 }
 }  // namespace
-
-std::jthread loadFontConfigAhead() {
-    // Safe beside Qt's own lookup: fontconfig keeps the first configuration
-    // made and Qt's FcInit then finds it loaded.
-    return std::jthread([] { FcInit(); });
-}
 
 QString familyFor(const std::string& name) {
     static QHash<QString, QString> cache;

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <string>
-#include <thread>
 
 #include "ui/Color.h"
 
@@ -44,14 +43,6 @@ inline constexpr int kLargeTextPixels = 18;
 inline double minContrastFor(int pixelSize) {
     return pixelSize >= kLargeTextPixels ? kMinLargeTextContrast : kMinTextContrast;
 }
-
-// Fontconfig reads its configuration (dozens of XML files) and the cache of
-// every font folder the first time a font is looked up, which the first
-// window's first caption would otherwise wait for. Started before the
-// QApplication, on a thread of its own, it runs while Qt loads its platform
-// plugin and connects to the display; the thread is joined when the returned
-// object goes, which must be before the first window is made.
-std::jthread loadFontConfigAhead();
 
 // The installed family that stands in for a desktop font name.
 QString familyFor(const std::string& name);
