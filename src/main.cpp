@@ -15,10 +15,13 @@
 #include "speech/Engine.h"
 #include "ui/UI.h"
 #include "ui/qt/AudioModule.h"
+#include "ui/qt/LoadAhead.h"
 #include "ui/qt/QtFrontEnd.h"
 
 int main(int argc, char** argv) {
+    std::jthread fontConfig = nb::ui::qt::loadFontConfigAhead();
     QApplication qapp(argc, argv);
+    std::jthread imageReaders = nb::ui::qt::loadImageReadersAhead();
     QApplication::setApplicationName(QStringLiteral("numbrel"));
     QApplication::setStyle(QStringLiteral("Fusion"));  // the only style that honours every control's colours
     // The desktop's own dialogs (print, page set-up, file) speak French too.
@@ -42,9 +45,14 @@ int main(int argc, char** argv) {
     auto* device = dynamic_cast<nb::ui::qt::DeviceAudioOutput*>(audio.get());
     nb::speech::Engine engine(app, std::move(audio), options);
 
+    fontConfig.join();  // the menu's captions need it from here
     std::unique_ptr<nb::app::Program> program;
     try {
-        program = nb::app::startProgramMenuFirst(app, engine);
+        // The main menu is drawn before the busy pointer, the speech data,
+        // the other windows and the sound device, all of which wait in the
+        // queue, are seen to.
+        program = nb::app::startProgramMenuFirst(
+            app, engine, [&frontEnd](nb::ui::Form& menu) { frontEnd.awaitFirstFrame(menu, 1000); });
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Numbrel"), QString::fromStdString(e.what()));
         return EXIT_FAILURE;
@@ -53,9 +61,6 @@ int main(int argc, char** argv) {
     if (app.terminated()) return EXIT_SUCCESS;
     // The sound device opens after the other windows are made (a play would open it sooner).
     if (device) app.post([device] { device->open(); });
-    // The main menu is drawn before the speech data, the other windows and
-    // the sound device, all of which wait in the queue, are seen to.
-    frontEnd.awaitFirstFrame(*program->mainWindow(), 1000);
     const int rc = QApplication::exec();
     program.reset();  // windows go before the front end that mirrors them
     return rc;

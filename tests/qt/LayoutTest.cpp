@@ -751,8 +751,18 @@ TEST(Startup, TheMainMenuShowsFirstAndTheOtherWindowsFollowBeforeAnyInput) {
     nb::speech::RecordingSpeech speech;
     const auto old = std::filesystem::current_path();
     std::filesystem::current_path(picturesDir());
-    auto program = nb::app::startProgramMenuFirst(app, speech);
+    // The wait for the menu's first frame comes before the busy pointer that
+    // holding input shows, and before the rest of start-up.
+    int waits = 0;
+    auto program = nb::app::startProgramMenuFirst(app, speech, [&](Form& menu) {
+        ++waits;
+        EXPECT_EQ(menu.name(), "Numbrel");
+        EXPECT_TRUE(menu.visible());
+        EXPECT_FALSE(app.inputBlocked());
+        EXPECT_EQ(app.forms().size(), 1u);
+    });
     std::filesystem::current_path(old);
+    EXPECT_EQ(waits, 1);
     ASSERT_EQ(program->windows().size(), 1u);
     EXPECT_TRUE(program->mainWindow()->visible());
     EXPECT_TRUE(app.inputBlocked());

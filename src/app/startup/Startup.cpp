@@ -97,10 +97,12 @@ std::unique_ptr<Program> startProgram(ui::Application& app, speech::Speech& spee
     return p;
 }
 
-std::unique_ptr<Program> startProgramMenuFirst(ui::Application& app, speech::Speech& speech) {
+std::unique_ptr<Program> startProgramMenuFirst(ui::Application& app, speech::Speech& speech,
+                                               const std::function<void(ui::Form& menu)>& firstFrame) {
     auto p = std::make_unique<Program>(app, speech);
     createMainMenu(*p, speech);
     p->shell.Numbrel->show();
+    if (firstFrame) firstFrame(*p->shell.Numbrel);
     // Nothing reaches the menu until the windows its buttons open exist.
     app.blockInput(true);
     app.post([&app, prog = p.get()] {

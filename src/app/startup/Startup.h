@@ -55,7 +55,12 @@ std::function<int(int)> sharedDraw(AppContext& ctx);
 std::unique_ptr<Program> startProgram(ui::Application& app, speech::Speech& speech);
 // The same for the desktop: the main menu shows as soon as it is made, and
 // the other windows are created, in the same order, by the first task of the
-// message loop; input waits until they are.
-std::unique_ptr<Program> startProgramMenuFirst(ui::Application& app, speech::Speech& speech);
+// message loop; input waits until they are. firstFrame, when given, runs
+// once the menu is shown and before input is held, and lets no input through
+// (the Qt front end's awaitFirstFrame): the busy pointer that holding input
+// shows has its images read from the desktop's theme, which would otherwise
+// delay the menu's first frame.
+std::unique_ptr<Program> startProgramMenuFirst(ui::Application& app, speech::Speech& speech,
+                                               const std::function<void(ui::Form& menu)>& firstFrame = {});
 
 }  // namespace nb::app
