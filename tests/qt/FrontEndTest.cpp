@@ -293,18 +293,35 @@ TEST(QtFrontEnd, ScreenFontsAreSizedOnTheLayersPixelGrid) {
         const char* name;
         int points;
         int pixels;
-    } cases[] = {{"Arial", 8, 11}, {"Arial", 12, 16}, {"Courier New", 10, 13}, {"MS Sans Serif", 8, 10}};
+        bool bold = false;
+    } cases[] = {{"Arial", 12, 16}, {"Arial", 16, 21}, {"Courier New", 14, 19}, {"MS Sans Serif", 22, 27},
+                 {"Verdana", 12, 16, true}};
     for (const Case& c : cases) {
         Font f;
         f.name = c.name;
         f.size = c.points;
+        f.style.bold = c.bold;
         EXPECT_EQ(toScreenFont(f).pixelSize(), c.pixels) << c.name << ' ' << c.points;
         EXPECT_EQ(toQFont(f).pointSize(), c.points) << c.name;  // paper keeps points
     }
-    // A caption laid out 360 pixels wide in the default face fits there.
+    // A small face is drawn at the least size whose capitals are 10 pixels
+    // tall; paper keeps its points.
+    for (const char* name : {"MS Sans Serif", "Arial", "Courier New", "Times New Roman", "Verdana"})
+        for (int points : {6, 8, 9}) {
+            Font f;
+            f.name = name;
+            f.size = points;
+            const QFont q = toScreenFont(f);
+            QFont less(q);
+            less.setPixelSize(q.pixelSize() - 1);
+            EXPECT_GE(QFontMetrics(q).tightBoundingRect(QStringLiteral("H")).height(), kMinCapitalPixels) << name << ' ' << points;
+            EXPECT_LT(QFontMetrics(less).tightBoundingRect(QStringLiteral("H")).height(), kMinCapitalPixels) << name << ' ' << points;
+            EXPECT_EQ(toQFont(f).pointSize(), points) << name;
+        }
+    // A caption laid out 560 pixels wide in the default face fits there.
     const QFontMetrics m(toScreenFont(Font{}));
     EXPECT_LE(m.horizontalAdvance(QStringLiteral("Software dynamique et interactive avec vocal synthèse. Une nouvelle guide pour")),
-              360);
+              560);
 }
 
 TEST(QtFrontEnd, GraphicControlsLieBeneathWindowedSiblings) {

@@ -83,17 +83,23 @@ InkBox measureInk(const QImage& shot, const QRect& box) {
     b.height = std::max(0, y1 - y0 + 1);
     // The body of a line of text: without the accents standing apart above
     // it and the sparse rows of descenders below, which would pass small
-    // capitals for tall ones.
+    // capitals for tall ones; of several lines, the tallest.
     std::vector<int> rows(static_cast<std::size_t>(b.height), 0);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
             if (contrast(QColor(shot.pixel(x, y)), b.paper) >= edge) ++rows[static_cast<std::size_t>(y - y0)];
-    const int dense = rows.empty() ? 0 : *std::max_element(rows.begin(), rows.end());
-    int top = 0, bottom = b.height - 1;
-    for (int y = 1; y < std::min(4, b.height); ++y)
-        if (rows[static_cast<std::size_t>(y)] == 0) top = y + 1;
-    while (bottom > top && rows[static_cast<std::size_t>(bottom)] * 10 < dense) --bottom;
-    b.body = b.height ? bottom - top + 1 : 0;
+    auto row = [&](int y) { return rows[static_cast<std::size_t>(y)]; };
+    for (int top = 0; top < b.height;) {
+        int end = top;  // the run of rows with ink from `top`
+        while (end < b.height && row(end) > 0) ++end;
+        int dense = 0;
+        for (int y = top; y < end; ++y) dense = std::max(dense, row(y));
+        int bottom = end - 1;
+        while (bottom > top && row(bottom) * 10 < dense) --bottom;
+        b.body = std::max(b.body, bottom - top + 1);
+        top = end;
+        while (top < b.height && row(top) == 0) ++top;
+    }
     return b;
 }
 

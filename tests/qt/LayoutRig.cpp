@@ -19,6 +19,8 @@
 #include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QAbstractScrollArea>
+#include <QFrame>
 
 #include <algorithm>
 #include <cstdlib>
@@ -100,10 +102,10 @@ const Hidden kHidden[] = {
     {"Form8|FormPt|FormPotFr", "F?IndEspr|PtIndEspr|FLabFatto"},
 };
 
-// Texts measured on the window's rendered pixels, by what they are: the digits
-// of the number cells, the operators between them (as tall as most of those
-// digits), and the other small texts a pupil reads while working
-// (exponents, loans, raised digits, carries, counters, row letters).
+// Every text shown is measured on the window's rendered pixels: its ink's
+// height and its contrast with what is drawn under it. These tell apart the
+// digits of the number cells and the operators between them (as tall as most
+// of those digits); any other text is measured as text.
 enum class Ink { Digits, Operator, Text };
 struct Measured {
     const char* form;
@@ -115,16 +117,17 @@ const Measured kMeasured[] = {
     {"FormPt|FormPotFr", "REd[AB][0-9]+D?", Ink::Digits},
     {"FormNUM", "(Ad|St)[123].*|(Mo[1-8]|RSMo9|Dvd|Dvs|Qzn|Dv[1-6]).*", Ink::Digits},
     {"Form7|Form8|FormPt|FormPotFr", "([FR]?[A-I]|b|R[AB])s[0-9]+", Ink::Operator},
-    {"FormPt|FormPotFr", "[AB]Pt[NTQG][0-9]+", Ink::Text},
-    {"FormNUM", "Pr[Dd]v.*|RiporSt.*|MRipor.*|Ripor.*", Ink::Text},
-    {"FormNUM", "NumErr|LblIndiceCfrTotale|IndPrzComp|AErrori|Label46|StaticText1", Ink::Text},
-    {"FormNUM", "milrd|[CDU]miln|[CDU]mill|cent|decn|unta", Ink::Text},  // the place-value panel
-    {"FormNUM", "Label4[0-5]", Ink::Text},                                // the mouse lock's notice
-    {"FormNUM", "GrB(Addizioni|Sottrazioni|Moltiplicazioni|Divisioni)(Titre)?", Ink::Text},  // invitation, transcript
-    {"Form7|Form8", "[FR]?Lettre[A-I]", Ink::Text},
-    {"Form8|FormPt|FormPotFr", "Label7|CapF.*|FNmErr.*|FEsprSvolte", Ink::Text},  // the counters
-    {"Form7", "Label7|Label1[5-9]|Label20|NmErr.*|EsprSvolte", Ink::Text},
-    {"Form7|Form8|FormPt|FormPotFr", "LabInfo[78]|F?AlgModalita", Ink::Text},       // the message lines
+};
+
+// Texts nobody reads as text, left out of the measuring, each for its reason.
+struct Unread {
+    const char* form;
+    const char* pattern;
+};
+const Unread kUnread[] = {
+    // A fraction's bar: a row of underscores cut to the fraction's width, a
+    // line that no one reads as letters.
+    {"FormPotFr", "Lin[AB][0-9]+"},
 };
 
 bool meantOverlap(const Form& f, const Control& a, const QRect& ra, const Control& b, const QRect& rb) {
@@ -161,6 +164,12 @@ bool covered(QWidget* w) {
 bool keptHidden(const Form& f, const Control& c) {
     for (const Hidden& h : kHidden)
         if (matches(h.form, f.name()) && matches(h.pattern, c.name())) return true;
+    return false;
+}
+
+bool unread(const Form& f, const Control& c) {
+    for (const Unread& u : kUnread)
+        if (matches(u.form, f.name()) && matches(u.pattern, c.name())) return true;
     return false;
 }
 
@@ -275,7 +284,7 @@ std::vector<std::string> layoutFaults(ProgramRig& r, Form& f, const Control* wit
         if (w->width() > 0 && w->height() > 0) shown.push_back(c.get());  // an empty caption takes no room
         if (QWidget* p = w->parentWidget(); p && !p->rect().contains(w->geometry()))
             say(c->name() + " reaches out of " + (c->parent() ? c->parent()->name() : std::string("its window")));
-        if (const std::string t = textFault(*c, w); !t.empty()) say(c->name() + " " + t);
+        if (const std::string t = textFault(*c, w); !t.empty() && !unread(f, *c)) say(c->name() + " " + t);
         if (keptHidden(f, *c) && !covered(w))
             say(c->name() + " shows \"" + shownText(*c, w).toStdString() + "\", a value kept for the program");
         QTextDocument* doc = areaDocument(w);
@@ -342,6 +351,39 @@ std::vector<std::string> layoutFaults(ProgramRig& r, Form& f, const Control* wit
 
 namespace {
 
+// Where a widget draws its text, in its own coordinates: inside a box's
+// frame, beside a check box's or radio button's mark and a button's picture,
+// the strip of a group box's title, a multi-line box's page.
+QRect textArea(QWidget* w) {
+    QStyle* style = w->style();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->hasFrame() ? w->rect().adjusted(2, 2, -2, -2) : w->rect();
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        QStyleOptionButton o;
+        o.initFrom(b);
+        QRect r = style->subElementRect(QStyle::SE_PushButtonContents, &o, b);
+        if (!b->icon().isNull()) {
+            // The picture and the caption are centred together, the picture first.
+            const int pic = b->iconSize().width() + 4, text = QFontMetrics(b->font()).horizontalAdvance(b->text());
+            r.setLeft(std::max(r.left(), r.center().x() - (pic + text) / 2 + pic));
+        }
+        return r;
+    }
+    if (auto* b = qobject_cast<QCheckBox*>(w)) {
+        QStyleOptionButton o;
+        o.initFrom(b);
+        return style->subElementRect(QStyle::SE_CheckBoxContents, &o, b);
+    }
+    if (auto* b = qobject_cast<QRadioButton*>(w)) {
+        QStyleOptionButton o;
+        o.initFrom(b);
+        return style->subElementRect(QStyle::SE_RadioButtonContents, &o, b);
+    }
+    if (qobject_cast<QGroupBox*>(w)) return QRect(3, 0, w->width() - 6, QFontMetrics(w->font()).height() + 2);
+    if (auto* a = qobject_cast<QAbstractScrollArea*>(w)) return a->viewport()->geometry();
+    if (auto* l = qobject_cast<QFrame*>(w)) return l->contentsRect();
+    return w->rect();
+}
+
 // The faults of the texts measured on the rendered window.
 std::vector<std::string> inkFaults(ProgramRig& r, Form& f, const Control* within) {
     std::vector<std::string> faults;
@@ -357,25 +399,22 @@ std::vector<std::string> inkFaults(ProgramRig& r, Form& f, const Control* within
     std::vector<Seen> seen;
     for (const auto& c : f.controls()) {
         if (within && !inside(*c, within)) continue;
-        const Measured* m = nullptr;
-        for (const Measured& k : kMeasured)
-            if (matches(k.form, f.name()) && matches(k.pattern, c->name())) m = &k;
         QWidget* w = r.frontEnd.widget(*c);
-        if (!m || !w || !w->isVisibleTo(win) || covered(w)) continue;
-        const QString text = shownText(*c, w).trimmed();
-        if (text.isEmpty()) continue;
-        // Inside a box's frame; an operator without the bracket slots its label reaches into.
-        QRect box(w->mapTo(win, QPoint(0, 0)), w->size());
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->hasFrame()) box.adjust(2, 2, -2, -2);
-        if (m->what == Ink::Operator) box.adjust(3, 0, -3, 0);
-        // A box's title: the strip at its top, within the frame's sides.
-        if (qobject_cast<QGroupBox*>(w)) box = QRect(box.x() + 3, box.y(), box.width() - 6, QFontMetrics(w->font()).height() + 2);
-        seen.push_back({c.get(), w, m->what, measureInk(shot, box)});
+        if (!w || w == win || !w->isVisibleTo(win) || covered(w) || unread(f, *c)) continue;
+        if (shownText(*c, w).trimmed().isEmpty()) continue;
+        Ink what = Ink::Text;
+        for (const Measured& k : kMeasured)
+            if (matches(k.form, f.name()) && matches(k.pattern, c->name())) what = k.what;
+        QRect box = textArea(w);
+        // An operator without the bracket slots its label reaches into.
+        if (what == Ink::Operator) box.adjust(3, 0, -3, 0);
+        seen.push_back({c.get(), w, what, measureInk(shot, box.translated(w->mapTo(win, QPoint(0, 0))))});
     }
     for (const Seen& s : seen) {
         const std::string name = s.c->name() + " \"" + shownText(*s.c, s.w).toStdString() + "\"";
         const int px = QFontInfo(s.w->font()).pixelSize();
-        if (s.ink.contrast < minContrastFor(px))
+        // A disabled control's caption is greyed on purpose: it says "not now".
+        if (s.w->isEnabled() && s.ink.contrast < minContrastFor(px))
             faults.push_back(f.name() + ": " + name + " drawn " + hex(s.ink.ink) + " on " + hex(s.ink.paper) +
                              ": contrast " + std::to_string(s.ink.contrast));
         // A mark is seen in its colour, in the digit's ink or in the paper under it.

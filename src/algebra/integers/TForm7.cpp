@@ -53,7 +53,7 @@ void TForm7::build() {
     info->setFont(tutorFont("MS Sans Serif", 12, clTeal));
 
     worksheet_ = add<RichEdit>("RichEspresL");
-    worksheet_->setBounds(7, 21, 968, 202);
+    worksheet_->setBounds(7, 21, 948, 202);
     worksheet_->setFont(tutorFont("Verdana", 11, clWindowText));
     worksheet_->setText(kLongHeading);
     watchWorksheet();
@@ -65,7 +65,7 @@ void TForm7::build() {
     name->setText("Élève:");
 
     buildInstructions(*this, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)),
-                      {978, 24, 285, 198});
+                      {958, 24, 305, 198});
 
     grid_ = add<GroupBox>("GrBEspressioni");
     grid_->setBounds(7, 225, 1256, 341);
@@ -143,7 +143,7 @@ void TForm7::buildCounters() {
     counters->setCaption("Données pour l'évaluation");
     counters->setFontColor(clTeal);
     auto* heading = add<nb::ui::Label>("Label7", counters);
-    heading->setBounds(6, 16, kWidth - 12, 18);
+    heading->setBounds(6, 20, kWidth - 12, 18);
     heading->setFont(tutorFont("Arial", 11, clWindowText));
     struct Counter {
         const char* caption;
@@ -159,7 +159,7 @@ void TForm7::buildCounters() {
                             {"Label20", "N° Total errors", "NmErrTot", clNavy}};
     int i = 0;
     for (const Counter& c : list) {
-        const int x = 6 + i / kRows * kColumn, y = 36 + i % kRows * kPitch;
+        const int x = 6 + i / kRows * kColumn, y = 40 + i % kRows * kPitch;
         auto* cap = add<nb::ui::Label>(c.caption, counters);
         cap->setCaption(c.captionText);
         cap->setBounds(x, y, 190, 18);
@@ -171,9 +171,10 @@ void TForm7::buildCounters() {
         ++i;
     }
     auto* image = add<Image>("ImageAlg", counters);
-    image->setBounds(0, 0, kWidth, kHeight);
+    // Under the title, which shows.
+    image->setBounds(0, 18, kWidth, kHeight - 18);
     image->stretch = true;
-    image->setPicture(coverPicture(kWidth, kHeight));
+    image->setPicture(coverPicture(kWidth, kHeight - 18));
 }
 
 void TForm7::buildKeyMap(Control* grid) {
@@ -187,18 +188,18 @@ void TForm7::buildKeyMap(Control* grid) {
     addKeyMapBoxes(box, [](const KeyBoxPlace& k, int) { return std::string("Simb") + k.name; });
     auto* l1 = add<nb::ui::Label>("LabSpazio1", box);
     l1->setCaption("Avec barre d'espace");
-    l1->setBounds(42, 112, 128, 13);
+    l1->setBounds(42, 112, 150, 16);
     auto* l2 = add<nb::ui::Label>("LabSpazio2", box);
     l2->setCaption("insérez un espace");
-    l2->setBounds(42, 126, 128, 13);
+    l2->setBounds(42, 128, 150, 16);
 
     auto* defaults = add<GroupBox>("GroupBox2", grid);
-    defaults->setBounds(373, 250, 172, 86);
+    defaults->setBounds(373, 250, 200, 86);
     defaults->setCaption("Touches par défaut");
     // The default keys, row by row as the boxes above lie.
     auto* keysShown = add<nb::ui::Label>("LabTasti", defaults);
     keysShown->setCaption(defaultKeysText(kKeyBoxPlaces));
-    keysShown->setBounds(8, 18, 156, 62);
+    keysShown->setBounds(8, 15, 184, 68);
     keysShown->setFont(tutorFont("Courier New", 9, clNavy));
 }
 
