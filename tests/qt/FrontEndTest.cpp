@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
@@ -500,6 +501,72 @@ TEST(QtFrontEnd, ClicksGoThroughTheLayer) {
     EXPECT_EQ(labelClicks, 1);
     EXPECT_TRUE(c->checked());
     EXPECT_TRUE(r.mirror<QCheckBox>(*c)->isChecked());
+}
+
+TEST(QtFrontEnd, MenuBarClicksMadeWhileInputIsBlockedWaitAndReachTheirItem) {
+    // A pupil clicks a button, then the menu bar, while the tutor speaks:
+    // nothing happens until the speech ends, then each click in the order
+    // made, to what it was aimed at.
+    struct Click {
+        const char* on;  // a menu bar title, or the button "B"
+        Qt::MouseButton button;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Click> clicks;
+        std::vector<std::string> ran;  // the handlers, in order
+        const char* opened;            // the title whose menu is open at the end
+    } cases[] = {
+        {"a plain item after the button", {{"B", Qt::LeftButton}, {"Aide", Qt::LeftButton}}, {"B", "Aide"}, nullptr},
+        {"a title after the button", {{"B", Qt::LeftButton}, {"Fichier", Qt::LeftButton}}, {"B", "Fichier"}, "Fichier"},
+        {"a right click on a title", {{"Fichier", Qt::RightButton}}, {}, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig r;
+        r.form.mainMenu = r.form.add<MenuItem>("Menu");
+        auto* file = r.form.add<MenuItem>("Fichier", r.form.mainMenu);
+        file->setCaption("Fichier");
+        r.form.add<MenuItem>("Ouvrir", file)->setCaption("Ouvrir");
+        auto* help = r.form.add<MenuItem>("Aide", r.form.mainMenu);
+        help->setCaption("Aide");
+        auto* b = r.form.add<Button>("B");
+        b->setBounds(10, 10, 80, 25);
+        for (Control* c : {static_cast<Control*>(file), static_cast<Control*>(help), static_cast<Control*>(b)})
+            c->onClick = [&r, c] { r.log.push_back(c->name()); };
+        r.showAndSettle();
+        auto* bar = qobject_cast<QMainWindow*>(r.frontEnd.window(r.form))->menuBar();
+        ASSERT_NE(bar, nullptr);
+        auto clickAt = [](QWidget* w, QPoint at, Qt::MouseButton button) {
+            QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &press);
+            QApplication::sendEvent(w, &release);
+        };
+        {
+            Application::InputBlock block(r.app);
+            for (const Click& c : k.clicks) {
+                if (std::string(c.on) == "B") clickAt(r.frontEnd.widget(*b), QPoint(5, 5), c.button);
+                else clickAt(bar, bar->actionGeometry(r.frontEnd.action(*r.form.find(c.on))).center(), c.button);
+            }
+            Rig::settle();
+            EXPECT_TRUE(r.log.empty());
+            EXPECT_EQ(bar->activeAction(), nullptr);
+        }
+        r.app.processMessages();
+        Rig::settle();
+        EXPECT_EQ(r.log, k.ran);
+        QMenu* open = nullptr;
+        for (auto* m : bar->findChildren<QMenu*>())
+            if (m->isVisible()) open = m;
+        if (k.opened) {
+            ASSERT_NE(open, nullptr);
+            EXPECT_EQ(open->menuAction(), r.frontEnd.action(*r.form.find(k.opened)));
+            open->close();
+        } else {
+            EXPECT_EQ(open, nullptr);
+        }
+    }
 }
 
 TEST(QtFrontEnd, FocusFollowsTheLayerBothWays) {
