@@ -8,6 +8,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QAbstractScrollArea>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +42,27 @@ std::pair<QColor, QColor> inkAndPaper(QWidget* w) {
     for (QWidget* p = w; p; p = p->parentWidget())
         if (p->autoFillBackground() || p->isWindow()) return {text, p->palette().color(p->backgroundRole())};
     return {text, w->palette().color(QPalette::Window)};
+}
+
+std::vector<ShownLine> areaLines(QWidget* w) {
+    std::vector<ShownLine> lines;
+    QTextDocument* doc = areaDocument(w);
+    if (!doc) return lines;
+    auto* area = static_cast<QAbstractScrollArea*>(w);
+    const QRect page = area->viewport()->rect();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            QTextCursor at(b);
+            at.setPosition(b.position() + line.textStart());
+            const QRect caret = qobject_cast<QPlainTextEdit*>(w) ? static_cast<QPlainTextEdit*>(w)->cursorRect(at)
+                                                                 : static_cast<QTextEdit*>(w)->cursorRect(at);
+            const QRect place(page.left(), caret.top(), page.width(), int(std::ceil(line.height())));
+            if (page.contains(place)) lines.push_back({b.text().mid(line.textStart(), line.textLength()), place});
+        }
+    }
+    return lines;
 }
 
 double luminance(const QColor& c) {

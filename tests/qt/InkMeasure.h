@@ -10,6 +10,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 class QTextDocument;
 class QWidget;
@@ -28,6 +29,14 @@ QTextDocument* areaDocument(QWidget* w);
 // The colours a control's text is drawn in and on: its own background
 // where it fills one, else the nearest ancestor's that does.
 std::pair<QColor, QColor> inkAndPaper(QWidget* w);
+
+// The lines a multi-line box shows, each with its place in the box's page
+// (its viewport); empty for any other control.
+struct ShownLine {
+    QString text;
+    QRect place;
+};
+std::vector<ShownLine> areaLines(QWidget* w);
 
 double luminance(const QColor& c);
 double contrast(const QColor& a, const QColor& b);

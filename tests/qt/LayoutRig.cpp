@@ -21,6 +21,9 @@
 #include <QTextEdit>
 #include <QAbstractScrollArea>
 #include <QFrame>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QAction>
 
 #include <algorithm>
 #include <cstdlib>
@@ -165,6 +168,16 @@ bool keptHidden(const Form& f, const Control& c) {
     for (const Hidden& h : kHidden)
         if (matches(h.form, f.name()) && matches(h.pattern, c.name())) return true;
     return false;
+}
+
+// The text a control shows, a status bar's too.
+QString readText(const Control& c, QWidget* w) {
+    if (auto* bar = qobject_cast<QStatusBar*>(w)) {
+        QStringList texts;
+        for (auto* l : bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) texts << l->text();
+        return texts.join(QLatin1Char('\n'));
+    }
+    return shownText(c, w);
 }
 
 bool unread(const Form& f, const Control& c) {
@@ -393,6 +406,7 @@ std::vector<std::string> inkFaults(ProgramRig& r, Form& f, const Control* within
     struct Seen {
         const Control* c;
         QWidget* w;
+        QString text;
         Ink what;
         InkBox ink;
     };
@@ -401,17 +415,34 @@ std::vector<std::string> inkFaults(ProgramRig& r, Form& f, const Control* within
         if (within && !inside(*c, within)) continue;
         QWidget* w = r.frontEnd.widget(*c);
         if (!w || w == win || !w->isVisibleTo(win) || covered(w) || unread(f, *c)) continue;
-        if (shownText(*c, w).trimmed().isEmpty()) continue;
+        // A multi-line box line by line, that no two lines pass for one tall one.
+        if (areaDocument(w)) {
+            const QPoint page = static_cast<QAbstractScrollArea*>(w)->viewport()->mapTo(win, QPoint(0, 0));
+            for (const ShownLine& l : areaLines(w))
+                if (!l.text.trimmed().isEmpty())
+                    seen.push_back({c.get(), w, l.text, Ink::Text, measureInk(shot, l.place.translated(page))});
+            continue;
+        }
+        const QString text = readText(*c, w);
+        if (text.trimmed().isEmpty()) continue;
         Ink what = Ink::Text;
         for (const Measured& k : kMeasured)
             if (matches(k.form, f.name()) && matches(k.pattern, c->name())) what = k.what;
         QRect box = textArea(w);
         // An operator without the bracket slots its label reaches into.
         if (what == Ink::Operator) box.adjust(3, 0, -3, 0);
-        seen.push_back({c.get(), w, what, measureInk(shot, box.translated(w->mapTo(win, QPoint(0, 0))))});
+        seen.push_back({c.get(), w, text, what, measureInk(shot, box.translated(w->mapTo(win, QPoint(0, 0))))});
     }
+    // The titles of the window's menu bar.
+    if (auto* bar = win->findChild<QMenuBar*>(); bar && bar->isVisible() && !within)
+        for (const auto& c : f.controls())
+            if (QAction* a = c->kind() == Kind::MenuItem ? r.frontEnd.action(*c) : nullptr;
+                a && a->isVisible() && !a->text().isEmpty() && bar->actions().contains(a)) {
+                const QRect box = bar->actionGeometry(a).translated(bar->mapTo(win, QPoint(0, 0)));
+                seen.push_back({c.get(), bar, a->text(), Ink::Text, measureInk(shot, box.adjusted(2, 2, -2, -2))});
+            }
     for (const Seen& s : seen) {
-        const std::string name = s.c->name() + " \"" + shownText(*s.c, s.w).toStdString() + "\"";
+        const std::string name = s.c->name() + " \"" + s.text.toStdString() + "\"";
         const int px = QFontInfo(s.w->font()).pixelSize();
         // A disabled control's caption is greyed on purpose: it says "not now".
         if (s.w->isEnabled() && s.ink.contrast < minContrastFor(px))
@@ -421,7 +452,7 @@ std::vector<std::string> inkFaults(ProgramRig& r, Form& f, const Control* within
         if (isMarkColour(s.c->fontColor()) && !keepsHue(s.ink.ink, s.c->fontColor()) &&
             !keepsHue(s.ink.paper, s.c->fontColor()))
             faults.push_back(f.name() + ": " + name + " " + colorName(s.c->fontColor()) + " drawn " + hex(s.ink.ink));
-        const QString text = shownText(*s.c, s.w);
+        const QString& text = s.text;
         const bool tall = text.contains(QRegularExpression(QStringLiteral("[0-9A-Z]")));
         if (s.what != Ink::Operator && tall && s.ink.body < kMinInkPixels)
             faults.push_back(f.name() + ": " + name + " " + std::to_string(s.ink.body) + " px of ink");
