@@ -53,7 +53,7 @@ void TForm7::build() {
     info->setFont(tutorFont("MS Sans Serif", 12, clTeal));
 
     worksheet_ = add<RichEdit>("RichEspresL");
-    worksheet_->setBounds(7, 21, 948, 202);
+    worksheet_->setBounds(7, 21, 836, 202);
     worksheet_->setFont(tutorFont("Verdana", 11, clWindowText));
     worksheet_->setText(kLongHeading);
     watchWorksheet();
@@ -65,7 +65,7 @@ void TForm7::build() {
     name->setText("Élève:");
 
     buildInstructions(*this, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)),
-                      {958, 24, 305, 198});
+                      {850, 24, 413, 198});
 
     grid_ = add<GroupBox>("GrBEspressioni");
     grid_->setBounds(7, 225, 1256, 341);
@@ -128,9 +128,9 @@ void TForm7::buildRows(Control* grid) {
     mode->setBounds(7, 319, 200, 13);
     // Values kept for the tutor, under the key-map box, which hides them.
     auto* ind = add<nb::ui::Label>("IndEspr", grid);
-    ind->setBounds(960, 300, 40, 13);
+    ind->setBounds(860, 300, 40, 13);
     auto* fatto = add<nb::ui::Label>("LabFatto", grid);
-    fatto->setBounds(1005, 300, 40, 13);
+    fatto->setBounds(905, 300, 40, 13);
 }
 
 // The counters stand under the grid, in the clear, in two columns of three:
@@ -179,7 +179,7 @@ void TForm7::buildCounters() {
 
 void TForm7::buildKeyMap(Control* grid) {
     auto* box = add<GroupBox>("GroupBox1", grid);
-    box->setBounds(725, 185, 340, 151);
+    box->setBounds(725, 185, 224, 151);
     box->setCaption("Changer les touches de fonction");
     box->setFontColor(clTeal);
     auto* bevel = add<Bevel>("BevelTasti", box);
@@ -203,8 +203,10 @@ void TForm7::buildKeyMap(Control* grid) {
     keysShown->setFont(tutorFont("Courier New", 9, clNavy));
 }
 
+// The lesson buttons under the grid, left of the counters, three by three:
+// tall enough for captions whose capitals reach 10 pixels.
 void TForm7::buildButtons(Control* grid) {
-    Control* box = find("GroupBox1");
+    constexpr int kLeft = 7, kTop = 572, kWidth = 170, kHeight = 26, kColumn = kWidth + 6, kRow = kHeight + 6;
     struct ButtonDef {
         const char* name;
         const char* caption;
@@ -221,14 +223,14 @@ void TForm7::buildButtons(Control* grid) {
         {"BtValutazioneAl", "Évaluation", clMaroon, "To see and to save the results"},
         {"BtnGuidaAlg", "Guide", clNavy, ""},
         {"UDidAlg", "Unité Didactique", clRed, ""}};
-    int y = 14;
+    int i = 0;
     for (const ButtonDef& d : defs) {
-        auto* b = add<Button>(d.name, box, nb::ui::Kind::BitButton);
+        auto* b = add<Button>(d.name, nullptr, nb::ui::Kind::BitButton);
         b->setCaption(d.caption);
-        b->setBounds(180, y, 155, 15);
+        b->setBounds(kLeft + i / 3 * kColumn, kTop + i % 3 * kRow, kWidth, kHeight);
         b->setFont(tutorFont("MS Sans Serif", 11, d.colour));
         b->hint = d.hint;
-        y += 15;
+        ++i;
     }
     (void)grid;
     wireLessonButtons("", lessonHooks(tutor_.display.LabInfo7));
