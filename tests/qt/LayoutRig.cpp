@@ -94,13 +94,15 @@ const NumberCells kNumberCells[] = {
     {"FormPt|FormPotFr", "[AB]Pt[NTQG][0-9]+", kMinExponentPixels, Kind::Label},
 };
 
-// Labels that keep values for the program (the task position, the source
-// column, a mode label the window never shows): a pupil never sees them.
-struct Hidden {
+// Controls of the windows, by patterns of names.
+struct Named {
     const char* form;
     const char* pattern;
 };
-const Hidden kHidden[] = {
+
+// Labels that keep values for the program (the task position, the source
+// column, a mode label the window never shows): a pupil never sees them.
+const Named kHidden[] = {
     {"Form7", "IndEspr|LabFatto|EAlgModalita7"},
     {"Form8|FormPt|FormPotFr", "F?IndEspr|PtIndEspr|FLabFatto"},
 };
@@ -122,12 +124,14 @@ const Measured kMeasured[] = {
     {"Form7|Form8|FormPt|FormPotFr", "([FR]?[A-I]|b|R[AB])s[0-9]+", Ink::Operator},
 };
 
-// Texts nobody reads as text, left out of the measuring, each for its reason.
-struct Unread {
-    const char* form;
-    const char* pattern;
+// Fixed texts written in paragraphs longer than a window can show, read by
+// scrolling: the guides.
+const Named kScrolled[] = {
+    {"GuidaAlg|GuidaOpMat", "Memo1|MemoOpMat"},
 };
-const Unread kUnread[] = {
+
+// Texts nobody reads as text, left out of the measuring, each for its reason.
+const Named kUnread[] = {
     // A fraction's bar: a row of underscores cut to the fraction's width, a
     // line that no one reads as letters.
     {"FormPotFr", "Lin[AB][0-9]+"},
@@ -164,9 +168,10 @@ bool covered(QWidget* w) {
     return false;
 }
 
-bool keptHidden(const Form& f, const Control& c) {
-    for (const Hidden& h : kHidden)
-        if (matches(h.form, f.name()) && matches(h.pattern, c.name())) return true;
+template <std::size_t N>
+bool listed(const Named (&table)[N], const Form& f, const Control& c) {
+    for (const Named& n : table)
+        if (matches(n.form, f.name()) && matches(n.pattern, c.name())) return true;
     return false;
 }
 
@@ -180,11 +185,6 @@ QString readText(const Control& c, QWidget* w) {
     return shownText(c, w);
 }
 
-bool unread(const Form& f, const Control& c) {
-    for (const Unread& u : kUnread)
-        if (matches(u.form, f.name()) && matches(u.pattern, c.name())) return true;
-    return false;
-}
 
 bool wraps(QWidget* w) {
     if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->lineWrapMode() != QPlainTextEdit::NoWrap;
@@ -297,8 +297,8 @@ std::vector<std::string> layoutFaults(ProgramRig& r, Form& f, const Control* wit
         if (w->width() > 0 && w->height() > 0) shown.push_back(c.get());  // an empty caption takes no room
         if (QWidget* p = w->parentWidget(); p && !p->rect().contains(w->geometry()))
             say(c->name() + " reaches out of " + (c->parent() ? c->parent()->name() : std::string("its window")));
-        if (const std::string t = textFault(*c, w); !t.empty() && !unread(f, *c)) say(c->name() + " " + t);
-        if (keptHidden(f, *c) && !covered(w))
+        if (const std::string t = textFault(*c, w); !t.empty() && !listed(kUnread, f, *c)) say(c->name() + " " + t);
+        if (listed(kHidden, f, *c) && !covered(w))
             say(c->name() + " shows \"" + shownText(*c, w).toStdString() + "\", a value kept for the program");
         QTextDocument* doc = areaDocument(w);
         const QString text = doc ? doc->toPlainText() : shownText(*c, w);
@@ -325,8 +325,8 @@ std::vector<std::string> layoutFaults(ProgramRig& r, Form& f, const Control* wit
                     break;
                 }
             }
-            // Lines as written show whole, without scrolling.
-            if (lines && static_cast<QAbstractScrollArea*>(w)->verticalScrollBar()->maximum() > 0)
+            // Lines as written, or a short text, show whole, without scrolling.
+            if ((lines || !listed(kScrolled, f, *c)) && static_cast<QAbstractScrollArea*>(w)->verticalScrollBar()->maximum() > 0)
                 say(c->name() + " hides lines of its text");
         }
         if (const int least = minDigitPixels(f, *c)) {
@@ -414,7 +414,7 @@ std::vector<std::string> inkFaults(ProgramRig& r, Form& f, const Control* within
     for (const auto& c : f.controls()) {
         if (within && !inside(*c, within)) continue;
         QWidget* w = r.frontEnd.widget(*c);
-        if (!w || w == win || !w->isVisibleTo(win) || covered(w) || unread(f, *c)) continue;
+        if (!w || w == win || !w->isVisibleTo(win) || covered(w) || listed(kUnread, f, *c)) continue;
         // A multi-line box line by line, that no two lines pass for one tall one.
         if (areaDocument(w)) {
             const QPoint page = static_cast<QAbstractScrollArea*>(w)->viewport()->mapTo(win, QPoint(0, 0));
