@@ -56,15 +56,15 @@ void clearAreas(Flags& f) { f.AdditionArea = f.SubtractionArea = f.Multiplicatio
 }  // namespace
 
 TNumbrel::TNumbrel(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "Numbrel", kCaption), ctx_(ctx), shell_(shell) {
-    GroupBox1 = addCaptioned<ui::GroupBox>("GroupBox1", nullptr, "En langue Française", 8, 8, 417, 60);
+    GroupBox1 = addCaptioned<ui::GroupBox>("GroupBox1", nullptr, "En langue Française", 8, 8, 620, 60);
     Image4 = add<ui::Image>("Image4", GroupBox1);
     Image4->setBounds(8, 16, 32, 32);
     Label8 = addCaptioned<ui::Label>("Label8", GroupBox1,
                                      "Software dynamique et interactive avec vocal synthèse. Une nouvelle guide pour",
-                                     48, 18, 360, 13);
+                                     48, 18, 560, 16);
     Label9 = addCaptioned<ui::Label>("Label9", GroupBox1,
                                      "apprendre les opérations mathématiques en colonne et expressions algebriques ",
-                                     48, 34, 360, 13);
+                                     48, 34, 560, 16);
     Label1 = addCaptioned<ui::Label>("Label1", nullptr, " Pour apprendre: ", 16, 76, 120, 16);
 
     // Each box holds a column of entries, one under the other.
@@ -76,17 +76,17 @@ TNumbrel::TNumbrel(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "Numbrel",
     auto column = [&](ui::GroupBox* box, std::initializer_list<Entry> entries) {
         int y = 20;
         for (const Entry& e : entries) {
-            e.button = addCaptioned<ui::Button>(e.name, box, e.caption, 10, y, 180, 25);
+            e.button = addCaptioned<ui::Button>(e.name, box, e.caption, 10, y, 200, 25);
             y += 32;
         }
     };
-    BoxMath = addCaptioned<ui::GroupBox>("BoxMath", nullptr, " Opérations mathématiques ", 16, 100, 200, 180);
+    BoxMath = addCaptioned<ui::GroupBox>("BoxMath", nullptr, " Opérations mathématiques ", 16, 100, 220, 180);
     column(BoxMath, {{"MathOper", "Toutes les opérations", MathOper},
                      {"BtAddiction", "Additions", BtAddiction},
                      {"BtSubtraction", "Soustractions", BtSubtraction},
                      {"BtMoltiplication", "Multiplications", BtMoltiplication},
                      {"BtDivision", "Divisions", BtDivision}});
-    BoxAlgebra = addCaptioned<ui::GroupBox>("BoxAlgebra", nullptr, " Expressions algebriques ", 224, 100, 200, 180);
+    BoxAlgebra = addCaptioned<ui::GroupBox>("BoxAlgebra", nullptr, " Expressions algebriques ", 244, 100, 220, 180);
     column(BoxAlgebra, {{"PosNumbExt", "Express. num. positifs ext.", PosNumbExt},
                         {"PosNumbContr", "Express. num. positifs", PosNumbContr},
                         {"RationalNumb", "Exp. nm. rationnels relatifs", RationalNumb},
@@ -100,7 +100,7 @@ TNumbrel::TNumbrel(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "Numbrel",
     Image2->setBounds(110, 300, 235, 53);
     Exit = addCaptioned<ui::Button>("Exit", nullptr, "Sortie", 350, 340, 75, 25);
     Bevel3 = add<ui::Bevel>("Bevel3");
-    Bevel3->setBounds(0, 0, 433, 393);
+    Bevel3->setBounds(0, 0, 636, 393);
 
     MainMenu1 = add<ui::MenuItem>("MainMenu1");
     mainMenu = MainMenu1;

@@ -45,19 +45,19 @@ TFormRand::TFormRand(AppContext& ctx, Shell& shell)
     Edit5->maxLength = 1;
     Edit6 = edit("Edit6", "3", 320, 57, 20);
     Edit6->maxLength = 1;
-    Label3 = label("Label3", "3) Nombre d'opérations ", 160, 88);
+    Label3 = label("Label3", "3) Nombre d'opérations ", 160, 86);
     Label4 = label("Label4", "à effectuer", 160, 102);
-    Edit3 = edit("Edit3", "12", 290, 92, 30);
+    Edit3 = edit("Edit3", "12", 330, 92, 30);
     BitBtn1 = addCaptioned<ui::Button>("BitBtn1", nullptr, "Entrez la tâche", 340, 120, 120, 25);
-    Label5 = label("Label5", "Choisissez: 1) le type d'opération; 2) la longueur de ces chiffres;", 10, 125);
-    Label6 = label("Label6", "3) le nombre d'opérations à effectuer. Ensuite, appuyez sur ->", 10, 140);
+    Label5 = label("Label5", "Choisissez: 1) le type d'opération; 2) la longueur de ces chiffres;", 10, 148);
+    Label6 = label("Label6", "3) le nombre d'opérations à effectuer. Ensuite, appuyez sur ->", 10, 164);
     RichCompito = add<ui::RichEdit>("RichCompito");
-    RichCompito->setBounds(10, 160, 449, 130);
-    Label7 = label("Label7", "Écrire les changements à la tâche et se termine avec la \"Confirmation\"", 10, 295);
-    Label8 = label("Label8", "Puis cliquez sur \"Réponds\" ou \"Modality Test\" pour jouer", 10, 310);
-    InizioCompito = addCaptioned<ui::Button>("InizioCompito", nullptr, "Confirmation", 340, 300, 120, 25);
+    RichCompito->setBounds(10, 182, 449, 120);
+    Label7 = label("Label7", "Écrire les changements à la tâche et se termine avec la \"Confirmation\"", 10, 308);
+    Label8 = label("Label8", "Puis cliquez sur \"Réponds\" ou \"Modality Test\" pour jouer", 10, 324);
+    InizioCompito = addCaptioned<ui::Button>("InizioCompito", nullptr, "Confirmation", 340, 344, 120, 25);
     Bevel2 = add<ui::Bevel>("Bevel2");
-    Bevel2->setBounds(0, 0, 469, 293);
+    Bevel2->setBounds(0, 0, 469, 306);
 
     onCreate = [this] { FormCreate(); };
     RadioButtonAdd->onClick = [this] { ChooseOperation(Operation::Add); };

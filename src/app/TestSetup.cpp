@@ -82,7 +82,7 @@ TImpostaVerifica::TImpostaVerifica(AppContext& ctx, Shell& shell)
     CheckBox2->setEnabled(false);
     BitBtn1 = addCaptioned<ui::Button>("BitBtn1", GroupBox1, "OK", 320, 20, 75, 25);
     Bevel3 = add<ui::Bevel>("Bevel3");
-    Bevel3->setBounds(0, 0, 443, 377);
+    Bevel3->setBounds(0, 0, 580, 377);
 
     onCreate = [this] { FormCreate(); };
     onActivate = [this] { FormActivate(); };

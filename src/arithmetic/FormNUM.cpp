@@ -251,7 +251,7 @@ void TFormNUM::buildGrid(GroupBox* box, bool sub) {
     // Group dots between the hundreds and the thousands, the thousands and the
     // millions, the millions and the billions, in every row.
     const std::pair<const std::string*, int> rowsY[] = {{&p1, 43}, {&p2, 115}, {&p3, 197}};
-    const int dotX[] = {288, 171, 54};  // in the gaps between the cells
+    const int dotX[] = {287, 170, 53};  // in the gaps between the cells
     for (const auto& [prefix, y] : rowsY)
         for (int g = 0; g < 3; ++g)
             addCaptioned<Label>(*prefix + "Punto" + std::to_string(g + 1), box, ".", dotX[g], y + 32, 5, 16)
@@ -381,17 +381,17 @@ void TFormNUM::buildButtons() {
     StaticText1 = counter("StaticText1", "Test d\xC3\xA9roul\xC3\xA9:", 694, 298, 114);
     IndPrzComp = counter("IndPrzComp", "0", 810, 298, 52);
 
-    ChLeggiNumeri = addCaptioned<CheckBox>("ChLeggiNumeri", nullptr, "Avec la voix", 135, 462, 110, 17);
-    ChMostraOper = addCaptioned<CheckBox>("ChMostraOper", nullptr, "Avec messages", 135, 480, 110, 17);
+    ChLeggiNumeri = addCaptioned<CheckBox>("ChLeggiNumeri", nullptr, "Avec la voix", 20, 462, 200, 17);
+    ChMostraOper = addCaptioned<CheckBox>("ChMostraOper", nullptr, "Avec messages", 20, 480, 200, 17);
     // Checked at design: set before any handler is attached.
     ChLeggiNumeri->setChecked(true);
     ChMostraOper->setChecked(true);
     BtCancella = addCaptioned<Button>("BtCancella", nullptr, "Efface tous", 134, 498, 90, 25);
     BbMeno = addCaptioned<Button>("BbMeno", nullptr, "-", 134, 531, 25, 25);
     BbMeno->hint = "Slow job";
-    BbPiu = addCaptioned<Button>("BbPiu", nullptr, "+", 199, 531, 25, 25);
+    BbPiu = addCaptioned<Button>("BbPiu", nullptr, "+", 208, 531, 25, 25);
     BbPiu->hint = "Speed of job";
-    pausaNUM = addCaptioned<Label>("pausaNUM", nullptr, "Pause", 162, 535, 35, 14);
+    pausaNUM = addCaptioned<Label>("pausaNUM", nullptr, "Pause", 162, 535, 44, 16);
 }
 
 void TFormNUM::wire() {

@@ -188,6 +188,8 @@ void Application::deliver(const UserInput& in) {
                 if (c.canFocus()) c.setFocus();
                 c.click();
             });
+            // A click held on a menu's title: its menu opens now.
+            if (c.kind() == Kind::MenuItem && !c.children().empty()) platform_->openMenu(c);
             break;
         case UserInput::What::DblClick:
             if (c.onDblClick) dispatch(c.onDblClick);

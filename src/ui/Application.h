@@ -79,6 +79,9 @@ public:
     virtual bool workArea(const Form& f, Rect& area) { return false; }
     virtual bool openUrl(const std::string& url) { return false; }
     virtual void quit() {}
+    // Opens the menu under a title of a window's menu bar, as the window
+    // system's own click on the title does.
+    virtual void openMenu(Control& title) {}
 };
 
 enum class Delivery { Queued, Immediate };

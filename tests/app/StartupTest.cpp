@@ -48,7 +48,7 @@ TEST(Startup, CreatesTheWindowsInOrderAndShowsTheMainMenu) {
     EXPECT_TRUE(p->mainWindow()->visible());
     EXPECT_FALSE(p->windows()[13]->visible());  // the fraction tutor's scratch window is never shown
     EXPECT_EQ(p->mainWindow()->StartDir, dir.path().string());
-    EXPECT_EQ(p->mainWindow()->width(), 485);
+    EXPECT_EQ(p->mainWindow()->width(), 688);
     EXPECT_EQ(p->mainWindow()->height(), 475);
     EXPECT_EQ(p->mainWindow()->Image1->picture().width, 85);
     EXPECT_EQ(p->mainWindow()->Image2->picture().width, 235);
@@ -92,7 +92,7 @@ TEST(Startup, MissingPicturesAreReportedAndStartUpGoesOn) {
     }
     ASSERT_EQ(dialogs->shown().size(), 1u);
     EXPECT_EQ(p->windows().size(), 15u);
-    EXPECT_EQ(p->mainWindow()->width(), 485);
+    EXPECT_EQ(p->mainWindow()->width(), 688);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "app/MainMenu.h"
+#include "app/Shell.h"
+#include "app/TaskEditor.h"
 #include "app/startup/Startup.h"
 #include "arithmetic/FormNUM.h"
 #include "speech/RecordingSpeech.h"
@@ -166,10 +168,12 @@ TEST(ArithmeticGrids, TheRightButtonOnTheGridFreesTheHeldPointerAndStops) {
         bool division;
         Qt::MouseButton button;
         bool freed;
+        const char* lesson = nullptr;  // a task line worked by "Reponds"
     } cases[] = {
         {"division, right button", true, Qt::RightButton, true},
         {"division, left button", true, Qt::LeftButton, false},
         {"multiplication, right button", false, Qt::RightButton, true},
+        {"multiplication lesson, right button", false, Qt::RightButton, true, "34*12="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +199,11 @@ TEST(ArithmeticGrids, TheRightButtonOnTheGridFreesTheHeldPointerAndStops) {
             p.app.userClick(*quotient);
             p.app.processMessages();
             p.app.typeKey(*p.app.focused(), ui::strokeForChar(U'7'));
+            p.app.processMessages();
+        } else if (c.lesson) {
+            // The lesson lays the task and holds the pointer for its partial products.
+            p.program->shell.MainForm->Memo->setText(c.lesson);
+            p.app.userClick(*f.RispondiTu);
             p.app.processMessages();
         } else {
             f.startMouseLock();

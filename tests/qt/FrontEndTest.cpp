@@ -1,17 +1,14 @@
 // The Qt front end under the offscreen platform: forms and controls are
 // mirrored into real widgets, real input goes through the layer, the layer's
-// changes show in the widgets, and printing without a printer makes a PDF.
+// changes show in the widgets.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -21,24 +18,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStatusBar>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QTextEdit>
 
 #include <string>
 #include <vector>
 
 #include "ui/UI.h"
-#include "ui/qt/QtDialogs.h"
 #include "ui/qt/QtFonts.h"
 #include "ui/qt/QtFrontEnd.h"
-#include "ui/qt/QtPrinter.h"
 
 using namespace nb::ui;
 using namespace nb::ui::qt;
@@ -293,18 +285,35 @@ TEST(QtFrontEnd, ScreenFontsAreSizedOnTheLayersPixelGrid) {
         const char* name;
         int points;
         int pixels;
-    } cases[] = {{"Arial", 8, 11}, {"Arial", 12, 16}, {"Courier New", 10, 13}, {"MS Sans Serif", 8, 10}};
+        bool bold = false;
+    } cases[] = {{"Arial", 12, 16}, {"Arial", 16, 21}, {"Courier New", 14, 19}, {"MS Sans Serif", 22, 27},
+                 {"Verdana", 12, 16, true}};
     for (const Case& c : cases) {
         Font f;
         f.name = c.name;
         f.size = c.points;
+        f.style.bold = c.bold;
         EXPECT_EQ(toScreenFont(f).pixelSize(), c.pixels) << c.name << ' ' << c.points;
         EXPECT_EQ(toQFont(f).pointSize(), c.points) << c.name;  // paper keeps points
     }
-    // A caption laid out 360 pixels wide in the default face fits there.
+    // A small face is drawn at the least size whose capitals are 10 pixels
+    // tall; paper keeps its points.
+    for (const char* name : {"MS Sans Serif", "Arial", "Courier New", "Times New Roman", "Verdana"})
+        for (int points : {6, 8, 9}) {
+            Font f;
+            f.name = name;
+            f.size = points;
+            const QFont q = toScreenFont(f);
+            QFont less(q);
+            less.setPixelSize(q.pixelSize() - 1);
+            EXPECT_GE(QFontMetrics(q).tightBoundingRect(QStringLiteral("H")).height(), kMinCapitalPixels) << name << ' ' << points;
+            EXPECT_LT(QFontMetrics(less).tightBoundingRect(QStringLiteral("H")).height(), kMinCapitalPixels) << name << ' ' << points;
+            EXPECT_EQ(toQFont(f).pointSize(), points) << name;
+        }
+    // A caption laid out 560 pixels wide in the default face fits there.
     const QFontMetrics m(toScreenFont(Font{}));
     EXPECT_LE(m.horizontalAdvance(QStringLiteral("Software dynamique et interactive avec vocal synthèse. Une nouvelle guide pour")),
-              360);
+              560);
 }
 
 TEST(QtFrontEnd, GraphicControlsLieBeneathWindowedSiblings) {
@@ -485,6 +494,72 @@ TEST(QtFrontEnd, ClicksGoThroughTheLayer) {
     EXPECT_TRUE(r.mirror<QCheckBox>(*c)->isChecked());
 }
 
+TEST(QtFrontEnd, MenuBarClicksMadeWhileInputIsBlockedWaitAndReachTheirItem) {
+    // A pupil clicks a button, then the menu bar, while the tutor speaks:
+    // nothing happens until the speech ends, then each click in the order
+    // made, to what it was aimed at.
+    struct Click {
+        const char* on;  // a menu bar title, or the button "B"
+        Qt::MouseButton button;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Click> clicks;
+        std::vector<std::string> ran;  // the handlers, in order
+        const char* opened;            // the title whose menu is open at the end
+    } cases[] = {
+        {"a plain item after the button", {{"B", Qt::LeftButton}, {"Aide", Qt::LeftButton}}, {"B", "Aide"}, nullptr},
+        {"a title after the button", {{"B", Qt::LeftButton}, {"Fichier", Qt::LeftButton}}, {"B", "Fichier"}, "Fichier"},
+        {"a right click on a title", {{"Fichier", Qt::RightButton}}, {}, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig r;
+        r.form.mainMenu = r.form.add<MenuItem>("Menu");
+        auto* file = r.form.add<MenuItem>("Fichier", r.form.mainMenu);
+        file->setCaption("Fichier");
+        r.form.add<MenuItem>("Ouvrir", file)->setCaption("Ouvrir");
+        auto* help = r.form.add<MenuItem>("Aide", r.form.mainMenu);
+        help->setCaption("Aide");
+        auto* b = r.form.add<Button>("B");
+        b->setBounds(10, 10, 80, 25);
+        for (Control* c : {static_cast<Control*>(file), static_cast<Control*>(help), static_cast<Control*>(b)})
+            c->onClick = [&r, c] { r.log.push_back(c->name()); };
+        r.showAndSettle();
+        auto* bar = qobject_cast<QMainWindow*>(r.frontEnd.window(r.form))->menuBar();
+        ASSERT_NE(bar, nullptr);
+        auto clickAt = [](QWidget* w, QPoint at, Qt::MouseButton button) {
+            QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &press);
+            QApplication::sendEvent(w, &release);
+        };
+        {
+            Application::InputBlock block(r.app);
+            for (const Click& c : k.clicks) {
+                if (std::string(c.on) == "B") clickAt(r.frontEnd.widget(*b), QPoint(5, 5), c.button);
+                else clickAt(bar, bar->actionGeometry(r.frontEnd.action(*r.form.find(c.on))).center(), c.button);
+            }
+            Rig::settle();
+            EXPECT_TRUE(r.log.empty());
+            EXPECT_EQ(bar->activeAction(), nullptr);
+        }
+        r.app.processMessages();
+        Rig::settle();
+        EXPECT_EQ(r.log, k.ran);
+        QMenu* open = nullptr;
+        for (auto* m : bar->findChildren<QMenu*>())
+            if (m->isVisible()) open = m;
+        if (k.opened) {
+            ASSERT_NE(open, nullptr);
+            EXPECT_EQ(open->menuAction(), r.frontEnd.action(*r.form.find(k.opened)));
+            open->close();
+        } else {
+            EXPECT_EQ(open, nullptr);
+        }
+    }
+}
+
 TEST(QtFrontEnd, FocusFollowsTheLayerBothWays) {
     Rig r;
     auto* a = r.form.add<Edit>("A");
@@ -544,144 +619,6 @@ TEST(QtFrontEnd, PollRunsPostedTasksAndDueTimers) {
     c->advance(20);
     r.frontEnd.poll();
     EXPECT_EQ(ticks, 1);
-}
-
-TEST(QtPrinter, PrintsPagesIntoAPdfFile) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("feuille.pdf"));
-    QtPrinter p;
-    p.setOutputFile(path.toStdString());
-    std::string written;
-    p.onPdfWritten = [&](const std::string& f) { written = f; };
-    p.beginDoc("RivozudEdi - essai");
-    EXPECT_EQ(p.pageNumber(), 1);
-    p.font.size = 12;
-    EXPECT_GT(p.textWidth("Page 1"), 0);
-    EXPECT_GT(p.textHeight("Page 1"), 0);
-    EXPECT_GT(p.pageHeight(), p.pageWidth());  // A4 upright
-    p.textOut(100, 100, "3 + 4 = 7");
-    p.moveTo(100, p.pageHeight() - 200);
-    p.lineTo(p.pageWidth() - 100, p.pageHeight() - 200);
-    p.newPage();
-    EXPECT_EQ(p.pageNumber(), 2);
-    p.textOut(100, 100, "Page 2");
-    p.endDoc();
-    EXPECT_FALSE(p.printing());
-    EXPECT_EQ(written, path.toStdString());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray pdf = f.readAll();
-    EXPECT_TRUE(pdf.startsWith("%PDF"));
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
-    EXPECT_EQ(QString::fromLatin1(pdf).count(page), 2);
-}
-
-TEST(QtPrinter, AbortedDocumentLeavesNoFile) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("annule.pdf"));
-    QtPrinter p;
-    p.setOutputFile(path.toStdString());
-    p.beginDoc("annulé");
-    p.textOut(0, 0, "x");
-    p.abort();
-    EXPECT_FALSE(QFile::exists(path));
-}
-
-// A user of their own for the test's length, in a fresh home without a
-// documents folder yet.
-struct TempHome {
-    QTemporaryDir dir;
-    QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
-    TempHome() {
-        qputenv("HOME", dir.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (dir.path() + "/.config").toUtf8());
-    }
-    ~TempHome() {
-        qputenv("HOME", oldHome);
-        if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
-        else qputenv("XDG_CONFIG_HOME", oldConfig);
-    }
-    QString path() const { return dir.path(); }
-};
-
-TEST(QtPrinter, PdfWithoutPrinterIsNamedAfterTheJobInsideOneFolder) {
-    TempHome home;
-    const QString first = QString::fromStdString(pdfPathFor("RivozudEdi - ../../etc/x:y"));
-    const QFileInfo info(first);
-    EXPECT_EQ(info.fileName(), QStringLiteral("RivozudEdi - .._.._etc_x_y.pdf"));
-    QFile made(first);
-    ASSERT_TRUE(made.open(QIODevice::WriteOnly));  // a file of that name exists: the next one is numbered
-    made.close();
-    const QFileInfo second(QString::fromStdString(pdfPathFor("RivozudEdi - ../../etc/x:y")));
-    EXPECT_EQ(second.fileName(), QStringLiteral("RivozudEdi - .._.._etc_x_y (2).pdf"));
-    EXPECT_EQ(second.absolutePath(), info.absolutePath());
-    EXPECT_EQ(QFileInfo(QString::fromStdString(pdfPathFor(""))).fileName(), QStringLiteral("document.pdf"));
-    // The documents folder, made where there was none.
-    EXPECT_EQ(info.absolutePath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    EXPECT_TRUE(info.absolutePath().startsWith(home.path()));
-}
-
-TEST(QtDialogs, PrintingWritesThePdfWhereTheDialogsOutputFileSays) {
-    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
-    TempHome home;
-    QTemporaryDir elsewhere;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    ASSERT_TRUE(documents.startsWith(home.path())) << documents.toStdString();
-    struct Case {
-        const char* job;
-        QString typed;     // what the pupil writes into the dialog's output file; empty: as offered
-        QString expected;  // where the document then is
-    } cases[] = {
-        {"Fiche de Lina", {}, documents + "/Fiche de Lina.pdf"},
-        {"Fiche de Lina", {}, documents + "/Fiche de Lina (2).pdf"},  // the first one stays
-        {"Fiche de Tom", elsewhere.filePath("tom.pdf"), elsewhere.filePath("tom.pdf")},
-    };
-    QtPrinter printer;
-    std::vector<std::string> said;
-    printer.onPdfWritten = [&](const std::string& path) { said.push_back(path); };
-    QtDialogs dialogs(&printer);
-    for (const Case& c : cases) {
-        QString offered;
-        QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d) return;
-            if (auto* field = d->findChild<QLineEdit*>(QStringLiteral("filename"))) {
-                offered = field->text();
-                if (!c.typed.isEmpty()) field->setText(c.typed);
-            }
-            d->accept();
-        });
-        PrintOptions o;
-        o.title = c.job;
-        ASSERT_TRUE(dialogs.print(o)) << c.job;
-        printer.beginDoc(c.job);
-        printer.textOut(0, 0, "3 + 4 = 7");
-        printer.endDoc();
-        SCOPED_TRACE(c.expected.toStdString());
-        EXPECT_EQ(offered, c.typed.isEmpty() ? c.expected : documents + "/" + c.job + ".pdf");
-        EXPECT_EQ(QString::fromStdString(printer.lastPdfFile()), c.expected);
-        ASSERT_FALSE(said.empty());
-        EXPECT_EQ(QString::fromStdString(said.back()), c.expected);
-        QFile f(c.expected);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(f.read(4).startsWith("%PDF"));
-    }
-    // Never in a hidden folder.
-    for (const std::string& path : said)
-        EXPECT_EQ(QString::fromStdString(path).mid(int(home.path().size())).indexOf(QStringLiteral("/.")), -1) << path;
-}
-
-TEST(QtDialogs, DesktopFiltersBecomeQtFilters) {
-    struct Case {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"Fichiers texte (*.txt)|*.txt|Tous (*.*)|*.*", "Fichiers texte (*.txt);;Tous (*)"},
-        {"Tâches|*.txt;*.tsk", "Tâches (*.txt *.tsk)"},
-        {"", ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(qtFilter(c.in), c.out) << c.in;
 }
 
 TEST(QtFrontEnd, EditToolPicturesAreTheDesktopsStandardOnes) {

@@ -1,5 +1,8 @@
 #include "algebra/common/TutorPanel.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "algebra/common/TutorWindowGlue.h"
 
 namespace nb::alg {
@@ -80,8 +83,11 @@ void buildPartialLine(Form& f, ControlMirror& mirror, alg::PartialLine& line, co
 GroupBox* buildKeyMapPanel(Form& f, int top, std::span<const KeyBoxDef> boxes, const KeyMap& letters,
                            const std::array<const char*, 2>& changeNote,
                            const std::function<void(Sym, const std::string&)>& changed) {
+    // Wide enough for the titles, tall enough for the notes, in a face whose
+    // capitals reach 10 pixels.
+    constexpr int kHeight = 215;
     auto* defaults = f.add<GroupBox>("GroupBox2");
-    defaults->setBounds(7, top, 177, 183);
+    defaults->setBounds(7, top, 212, kHeight);
     defaults->setCaption("Touches de fonction par défaut");
     auto* keysShown = f.add<nb::ui::Label>("LabTasti", defaults);
     // The default keys, row by row as the boxes lie.
@@ -90,7 +96,7 @@ GroupBox* buildKeyMapPanel(Form& f, int top, std::span<const KeyBoxDef> boxes, c
     keysShown->setFont(tutorFont("Courier New", 9, clNavy));
 
     auto* panel = f.add<GroupBox>("GroupBox3");
-    panel->setBounds(188, top, 304, 183);
+    panel->setBounds(223, top, 425, kHeight);
     panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
     panel->setFont(tutorFont("MS Sans Serif", 8, clTeal));
     for (const KeyBoxDef& k : boxes) {
@@ -106,8 +112,8 @@ GroupBox* buildKeyMapPanel(Form& f, int top, std::span<const KeyBoxDef> boxes, c
     for (auto& [n, caption] : notes) {
         auto* l = f.add<nb::ui::Label>(n, panel);
         l->setCaption(caption);
-        l->setBounds(8, y, 120, 12);
-        y += 12;
+        l->setBounds(8, y, 156, 16);
+        y += 16;
     }
     return panel;
 }
@@ -157,7 +163,20 @@ void buildInstructions(Form& f, const std::vector<std::string>& lines, const Rec
     instructions->setReadOnly(true);
     instructions->setColor(clMenu);
     instructions->setFont(tutorFont("MS Sans Serif", 8, clTeal));
-    instructions->setLines(lines);
+    // One paragraph, wrapped at the box's width: the lines were broken for a
+    // smaller face than a pupil reads, a word split at a line's end made whole.
+    std::string text;
+    for (const std::string& line : lines) {
+        std::string_view rest = line;
+        if (!text.empty() && text.back() == '-') {
+            text.pop_back();
+            rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+        } else if (!text.empty() && text.back() != ' ' && !rest.empty() && rest.front() != ' ') {
+            text += ' ';
+        }
+        text += rest;
+    }
+    instructions->setLines({text});
 }
 
 }  // namespace nb::alg

@@ -52,11 +52,11 @@ struct CounterDef {
 // Where the counters lie in their panel: the heading, the first caption and
 // its value, the rows' pitch, the cover picture.
 struct CounterPlaces {
-    ui::Rect heading{134, 16, 150, 17};
-    ui::Rect caption{134, 34, 138, 17};
-    ui::Rect value{274, 34, 24, 17};
-    int pitch = 20;
-    ui::Rect cover{130, 15, 170, 161};
+    ui::Rect heading{170, 16, 240, 17};
+    ui::Rect caption{170, 36, 180, 17};
+    ui::Rect value{354, 36, 60, 17};
+    int pitch = 22;
+    ui::Rect cover{166, 14, 254, 196};
 };
 // The counters under their heading "Label7", each beside its caption, and the
 // cover picture "ImageAlg" over them.
@@ -74,8 +74,8 @@ struct ButtonDef {
 // colour is its caption's; it is `unitHeight` tall, for its two words).
 void buildButtons(ui::Form& f, std::span<const ButtonDef> buttons, const ButtonDef& unit, int width = 95,
                   int unitHeight = 52);
-// The read-only instructions "RichEdit1" at the place given, wide enough for
-// each of its lines in a font a pupil reads.
+// The read-only instructions "RichEdit1" at the place given, its lines joined
+// in one paragraph wrapped at the box's width.
 void buildInstructions(ui::Form& f, const std::vector<std::string>& lines, const ui::Rect& at);
 
 }  // namespace nb::alg

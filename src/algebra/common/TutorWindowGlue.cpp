@@ -44,7 +44,11 @@ void addKeyBox(ui::Form& form, ui::Control* parent, const std::string& name, con
     auto* sym = form.add<ui::Label>(symbolName, parent);
     sym->setCaption(shown);
     sym->setBounds(left + 20, top + 2, 8, 16);
-    sym->setFontColor(ui::clRed);
+    // Bold: the thin strokes of ":" and "-" drawn faint would not stand out.
+    ui::Font bold = sym->font();
+    bold.style.bold = true;
+    bold.color = ui::clRed;
+    sym->setFont(bold);
     edit->onKeyPress = [edit](char32_t& key) {
         if (KeyMap::refusedInBox(key)) key = 0;
         edit->setText("");

@@ -150,6 +150,7 @@ void TFormPotFr::buildRows(GroupBox* frame) {
             cc.bar = add<nb::ui::Label>(std::string("Lin") + letter + std::to_string(k), frame);
             cc.bar->setBounds(left + 4, place.barTop(), kBoxWidth - 8, kBarHeight);
             cc.bar->setFont(tutorFont("Arial", 10, clTeal, true));
+            cc.bar->autoSize = false;  // the line ends where its fraction does, whatever its face
             cc.bar->setVisible(false);
             powers::buildClosers(*this, frame, letter, k, left, whole, kPlaces, cc);
 

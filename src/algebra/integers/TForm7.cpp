@@ -53,7 +53,7 @@ void TForm7::build() {
     info->setFont(tutorFont("MS Sans Serif", 12, clTeal));
 
     worksheet_ = add<RichEdit>("RichEspresL");
-    worksheet_->setBounds(7, 21, 968, 202);
+    worksheet_->setBounds(7, 21, 836, 202);
     worksheet_->setFont(tutorFont("Verdana", 11, clWindowText));
     worksheet_->setText(kLongHeading);
     watchWorksheet();
@@ -65,7 +65,7 @@ void TForm7::build() {
     name->setText("Élève:");
 
     buildInstructions(*this, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)),
-                      {978, 24, 285, 198});
+                      {850, 24, 413, 198});
 
     grid_ = add<GroupBox>("GrBEspressioni");
     grid_->setBounds(7, 225, 1256, 341);
@@ -128,9 +128,9 @@ void TForm7::buildRows(Control* grid) {
     mode->setBounds(7, 319, 200, 13);
     // Values kept for the tutor, under the key-map box, which hides them.
     auto* ind = add<nb::ui::Label>("IndEspr", grid);
-    ind->setBounds(960, 300, 40, 13);
+    ind->setBounds(860, 300, 40, 13);
     auto* fatto = add<nb::ui::Label>("LabFatto", grid);
-    fatto->setBounds(1005, 300, 40, 13);
+    fatto->setBounds(905, 300, 40, 13);
 }
 
 // The counters stand under the grid, in the clear, in two columns of three:
@@ -143,7 +143,7 @@ void TForm7::buildCounters() {
     counters->setCaption("Données pour l'évaluation");
     counters->setFontColor(clTeal);
     auto* heading = add<nb::ui::Label>("Label7", counters);
-    heading->setBounds(6, 16, kWidth - 12, 18);
+    heading->setBounds(6, 20, kWidth - 12, 18);
     heading->setFont(tutorFont("Arial", 11, clWindowText));
     struct Counter {
         const char* caption;
@@ -159,7 +159,7 @@ void TForm7::buildCounters() {
                             {"Label20", "N° Total errors", "NmErrTot", clNavy}};
     int i = 0;
     for (const Counter& c : list) {
-        const int x = 6 + i / kRows * kColumn, y = 36 + i % kRows * kPitch;
+        const int x = 6 + i / kRows * kColumn, y = 40 + i % kRows * kPitch;
         auto* cap = add<nb::ui::Label>(c.caption, counters);
         cap->setCaption(c.captionText);
         cap->setBounds(x, y, 190, 18);
@@ -171,14 +171,15 @@ void TForm7::buildCounters() {
         ++i;
     }
     auto* image = add<Image>("ImageAlg", counters);
-    image->setBounds(0, 0, kWidth, kHeight);
+    // Under the title, which shows.
+    image->setBounds(0, 18, kWidth, kHeight - 18);
     image->stretch = true;
-    image->setPicture(coverPicture(kWidth, kHeight));
+    image->setPicture(coverPicture(kWidth, kHeight - 18));
 }
 
 void TForm7::buildKeyMap(Control* grid) {
     auto* box = add<GroupBox>("GroupBox1", grid);
-    box->setBounds(725, 185, 340, 151);
+    box->setBounds(725, 185, 224, 151);
     box->setCaption("Changer les touches de fonction");
     box->setFontColor(clTeal);
     auto* bevel = add<Bevel>("BevelTasti", box);
@@ -187,23 +188,25 @@ void TForm7::buildKeyMap(Control* grid) {
     addKeyMapBoxes(box, [](const KeyBoxPlace& k, int) { return std::string("Simb") + k.name; });
     auto* l1 = add<nb::ui::Label>("LabSpazio1", box);
     l1->setCaption("Avec barre d'espace");
-    l1->setBounds(42, 112, 128, 13);
+    l1->setBounds(42, 112, 150, 16);
     auto* l2 = add<nb::ui::Label>("LabSpazio2", box);
     l2->setCaption("insérez un espace");
-    l2->setBounds(42, 126, 128, 13);
+    l2->setBounds(42, 128, 150, 16);
 
     auto* defaults = add<GroupBox>("GroupBox2", grid);
-    defaults->setBounds(373, 250, 172, 86);
+    defaults->setBounds(373, 250, 200, 86);
     defaults->setCaption("Touches par défaut");
     // The default keys, row by row as the boxes above lie.
     auto* keysShown = add<nb::ui::Label>("LabTasti", defaults);
     keysShown->setCaption(defaultKeysText(kKeyBoxPlaces));
-    keysShown->setBounds(8, 18, 156, 62);
+    keysShown->setBounds(8, 15, 184, 68);
     keysShown->setFont(tutorFont("Courier New", 9, clNavy));
 }
 
+// The lesson buttons under the grid, left of the counters, three by three:
+// tall enough for captions whose capitals reach 10 pixels.
 void TForm7::buildButtons(Control* grid) {
-    Control* box = find("GroupBox1");
+    constexpr int kLeft = 7, kTop = 572, kWidth = 170, kHeight = 26, kColumn = kWidth + 6, kRow = kHeight + 6;
     struct ButtonDef {
         const char* name;
         const char* caption;
@@ -220,14 +223,14 @@ void TForm7::buildButtons(Control* grid) {
         {"BtValutazioneAl", "Évaluation", clMaroon, "To see and to save the results"},
         {"BtnGuidaAlg", "Guide", clNavy, ""},
         {"UDidAlg", "Unité Didactique", clRed, ""}};
-    int y = 14;
+    int i = 0;
     for (const ButtonDef& d : defs) {
-        auto* b = add<Button>(d.name, box, nb::ui::Kind::BitButton);
+        auto* b = add<Button>(d.name, nullptr, nb::ui::Kind::BitButton);
         b->setCaption(d.caption);
-        b->setBounds(180, y, 155, 15);
+        b->setBounds(kLeft + i / 3 * kColumn, kTop + i % 3 * kRow, kWidth, kHeight);
         b->setFont(tutorFont("MS Sans Serif", 11, d.colour));
         b->hint = d.hint;
-        y += 15;
+        ++i;
     }
     (void)grid;
     wireLessonButtons("", lessonHooks(tutor_.display.LabInfo7));

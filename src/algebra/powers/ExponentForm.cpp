@@ -20,8 +20,9 @@ const char* const kInstructions[] = {
     "convient. ",                    "Procéder sans mouse."};
 
 // The lesson buttons in two columns beside the key map, the instructions after them.
-constexpr int kButtonsLeft = 494;
-constexpr int kInstructionsLeft = kButtonsLeft + 2 * 97 + 6;
+constexpr int kButtonsLeft = 652;
+constexpr int kButtonWidth = 112, kButtonPitch = kButtonWidth + 4;
+constexpr int kInstructionsLeft = kButtonsLeft + 2 * kButtonPitch + 6;
 
 // Laid out like the left-hand keys they stand for, row by row.
 constexpr KeyBoxDef kKeyBoxes[] = {
@@ -86,7 +87,7 @@ GroupBox* buildExponentPanel(Form& f, int panelTop, const KeyMap& letters, std::
                                        {"Pour changer, tapez ", "une lettre de votre choix"}, changed);
     buildCounters(f, panel, counters);
     buildInstructions(f, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)),
-                      {kInstructionsLeft, panelTop + 4, 240, 226});
+                      {kInstructionsLeft, panelTop + 4, 370, 226});
     return panel;
 }
 
@@ -99,11 +100,12 @@ void buildExponentButtons(Form& f, int panelTop) {
         {"FBtnSalvaAlg", "Sauver", clBlue, "Per salvare le espressioni svolte", kButtonsLeft, panelTop + 111},
         {"FBtnStampaAlg", "Imprimer", clBlue, "Per stampare le espressioni svolte", kButtonsLeft, panelTop + 143},
         {"FBtImpostaVerAl", "Modalité Test", clMaroon, "Per impostare compiti e verifiche tramite pwrd",
-         kButtonsLeft + 97, panelTop + 13},
-        {"FBtValutazioneAl", "Évaluation", clMaroon, "Per vedere e salvare i risultati", kButtonsLeft + 97,
+         kButtonsLeft + kButtonPitch, panelTop + 13},
+        {"FBtValutazioneAl", "Évaluation", clMaroon, "Per vedere e salvare i risultati", kButtonsLeft + kButtonPitch,
          panelTop + 46},
-        {"FBtnGuidaAlg", "Guide", clNavy, "", kButtonsLeft + 97, panelTop + 78}};
-    buildButtons(f, kButtons, {"FUDidAlg", "Unité Didactique", clRed, "", kButtonsLeft + 97, panelTop + 111});
+        {"FBtnGuidaAlg", "Guide", clNavy, "", kButtonsLeft + kButtonPitch, panelTop + 78}};
+    buildButtons(f, kButtons, {"FUDidAlg", "Unité Didactique", clRed, "", kButtonsLeft + kButtonPitch, panelTop + 111},
+                 kButtonWidth);
 }
 
 }  // namespace nb::alg::powers

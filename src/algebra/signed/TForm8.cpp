@@ -157,7 +157,9 @@ void TForm8::buildGrid(Grid g, GroupBox* box) {
 void TForm8::buildPanel() {
     constexpr int top = 386;
     auto* defaults = add<GroupBox>("GroupBox2");
-    defaults->setBounds(7, top, 177, 183);
+    // Wide enough for the titles in a face whose capitals reach 10 pixels.
+    constexpr int kHeight = 183;
+    defaults->setBounds(7, top, 212, kHeight);
     defaults->setCaption("Touches de fonction par défaut ");
     // The default keys, row by row as the boxes of the key map lie.
     auto* keysShown = add<nb::ui::Label>("LabTasti", defaults);
@@ -166,7 +168,7 @@ void TForm8::buildPanel() {
     keysShown->setFont(tutorFont("Courier New", 9, clNavy));
 
     auto* panel = add<GroupBox>("GroupBox3");
-    panel->setBounds(190, top, 380, 183);
+    panel->setBounds(223, top, 430, kHeight);
     panel->setCaption("Changer les touches de fonction:       Données pour l'évaluation: ");
     panel->setFontColor(clTeal);
     // Their symbol labels are Label46 to Label56 in the boxes' order.
@@ -177,13 +179,13 @@ void TForm8::buildPanel() {
         int left, top;
     };
     const Note notes[] = {{"Label10", "Avec barre d'espace", 42, 112},
-                          {"Label11", "insérez un espace", 42, 126},
+                          {"Label11", "insérez un espace", 42, 128},
                           {"Label8", "To modify to insert", 8, 146},
-                          {"Label9", "a letter to choice", 8, 160}};
+                          {"Label9", "a letter to choice", 8, 162}};
     for (const Note& n : notes) {
         auto* l = add<nb::ui::Label>(n.name, panel);
         l->setCaption(n.caption);
-        l->setBounds(n.left, n.top, 128, 13);
+        l->setBounds(n.left, n.top, 150, 16);
     }
 
     static constexpr CounterDef kCounters[] = {
@@ -191,23 +193,23 @@ void TForm8::buildPanel() {
         {"N° Err.operator-sign:", "FNmErrSgn", clTeal},  {"N° Err. calculation:", "FNmErrClc", clTeal},
         {"N° TotalExp.maked:", "FEsprSvolte", clNavy},   {"N° Total errors:", "FNmErrTot", clNavy}};
     buildCounters(*this, panel, kCounters,
-                  {{180, 16, 190, 17}, {180, 36, 138, 17}, {322, 36, 48, 17}, 22, {176, 14, 198, 164}});
+                  {{172, 16, 240, 17}, {172, 36, 180, 17}, {356, 36, 60, 17}, 22, {168, 14, 254, 164}});
 
     buildInstructions(*this, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)),
-                      {576, top, 190, 206});
+                      {659, top, 300, 206});
 }
 
 void TForm8::buildButtons() {
     const ButtonDef buttons[] = {
-        {"FCaricaLezAlg", "Charge  Leçon", clBlue, "To load an assignment from file.txt", 774, 390},
-        {"FRispondiTuAlg", "Reponds", clBlue, "To begin the development", 774, 425},
-        {"FBitCancellaAlg", "Efface tous", clBlue, "To cancel all the expressions", 774, 460},
-        {"FBtnSalvaAlg", "Sauver", clBlue, "To save the developed expressions", 774, 495},
-        {"FBtnStampaAlg", "Imprimer", clBlue, "To stamp the developed expressions", 774, 530},
-        {"FBtImpostaVerAl", "Modalité Test", clMaroon, "To assign tasks and verifications through pwrd", 904, 390},
-        {"FBtValutazioneAl", "Évaluation", clMaroon, "To see and to save the results", 904, 425},
-        {"FBtnGuidaAlg", "Guide", clNavy, "", 904, 460}};
-    nb::alg::buildButtons(*this, buttons, {"FUDidAlg", "Unité Didactique", clRed, "", 904, 495}, 124, 65);
+        {"FCaricaLezAlg", "Charge  Leçon", clBlue, "To load an assignment from file.txt", 965, 390},
+        {"FRispondiTuAlg", "Reponds", clBlue, "To begin the development", 965, 425},
+        {"FBitCancellaAlg", "Efface tous", clBlue, "To cancel all the expressions", 965, 460},
+        {"FBtnSalvaAlg", "Sauver", clBlue, "To save the developed expressions", 965, 495},
+        {"FBtnStampaAlg", "Imprimer", clBlue, "To stamp the developed expressions", 965, 530},
+        {"FBtImpostaVerAl", "Modalité Test", clMaroon, "To assign tasks and verifications through pwrd", 1095, 390},
+        {"FBtValutazioneAl", "Évaluation", clMaroon, "To see and to save the results", 1095, 425},
+        {"FBtnGuidaAlg", "Guide", clNavy, "", 1095, 460}};
+    nb::alg::buildButtons(*this, buttons, {"FUDidAlg", "Unité Didactique", clRed, "", 1095, 495}, 124, 65);
 
     wireLessonButtons("F", lessonHooks(tutor_.display.LabInfo8));
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHash>
 #include <QStringList>
 
@@ -51,6 +52,23 @@ QFont styled(const Font& f) {
     return q;
 }
 int pointsOf(const Font& f) { return f.size > 0 ? f.size : 8; }
+
+// The least pixel size at which the face's capitals are kMinCapitalPixels
+// tall: the desktop's small faces (8 points, 10 or 11 pixels) draw them 7 or
+// 8 pixels tall, too small for a pupil to read on a laptop's screen.
+int readablePixels(const QFont& face) {
+    static QHash<QString, int> cache;
+    const QString key = face.family() + QLatin1Char(face.bold() ? 'b' : '-') + QLatin1Char(face.italic() ? 'i' : '-');
+    if (auto it = cache.find(key); it != cache.end()) return *it;
+    QFont q(face);
+    int px = 6;
+    for (; px < 40; ++px) {
+        q.setPixelSize(px);
+        if (QFontMetrics(q).tightBoundingRect(QStringLiteral("H")).height() >= kMinCapitalPixels) break;
+    }
+    cache.insert(key, px);
+    return px;
+}
 }  // namespace
 
 QFont toQFont(const Font& f) {
@@ -66,7 +84,7 @@ QFont toScreenFont(const Font& f) {
     // installed stand-in at the same size: a pixel in eleven less keeps its
     // captions inside the widths laid out for them.
     if (QString::compare(toQ(f.name), QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0) pixels *= 10.0 / 11.0;
-    q.setPixelSize(std::max(1, int(std::lround(pixels))));
+    q.setPixelSize(std::max(readablePixels(q), int(std::lround(pixels))));
     return q;
 }
 

@@ -50,7 +50,9 @@ QString familyFor(const std::string& name);
 QFont toQFont(const Font& f);
 // For windows: sized in pixels at 96 to the inch, the grid the layer's
 // positions and sizes are laid out on, whatever resolution the screen reports,
-// so that captions fit the places made for them.
+// so that captions fit the places made for them; never so small that a
+// capital or a digit is less than kMinCapitalPixels tall.
+inline constexpr int kMinCapitalPixels = 10;
 QFont toScreenFont(const Font& f);
 
 inline QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }

@@ -36,6 +36,9 @@ constexpr int kPollMs = 10;
 QtFrontEnd::QtFrontEnd(Application& app) : app_(app) {
     app_.setObserver(this);
     app_.setPlatform(this);
+    // Menus, message boxes and hints in the desktop's face, as large as the
+    // windows' own texts.
+    QApplication::setFont(toScreenFont(Font{}));
     qApp->installEventFilter(this);
     for (Form* f : app_.forms()) {
         createForm(*f);

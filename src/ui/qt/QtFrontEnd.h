@@ -78,6 +78,7 @@ public:
     bool workArea(const Form& f, Rect& area) override;
     bool openUrl(const std::string& url) override;
     void quit() override;
+    void openMenu(Control& title) override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -127,6 +128,9 @@ private:
     // handling of it is to be skipped.
     bool feedInput(Control& c, QObject* o, QEvent* e, bool blocked);
     // Whether e is the shortcut of an enabled item of c's window menu.
+    // A click on a window's menu bar made while input is blocked, held as a
+    // click on the item under it; false when it is on no item.
+    bool holdMenuBarClick(QObject* o, QEvent* e);
     bool menuShortcut(const Control& c, const QKeyEvent& e) const;
     bool belongsToMirror(QObject* o) const;
     void forget(QWidget* w);

@@ -197,6 +197,7 @@ bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
     // which holds them until input is free.
     const bool blocked = app_.inputBlocked() && isUserInput(type) && belongsToMirror(o);
     if (blocked && type == QEvent::Close) e->ignore();
+    if (blocked && holdMenuBarClick(o, e)) return true;
     auto it = byWidget_.find(o);
     if (it == byWidget_.end()) return blocked;
     const bool fed = feedInput(*it.value(), o, e, blocked);

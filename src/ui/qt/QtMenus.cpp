@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 
 #include "ui/qt/QtMirror.h"
 
@@ -86,6 +87,29 @@ void QtFrontEnd::applyMenuItem(Control& c) {
     a->setVisible(m.visible());
     a->setCheckable(m.checked);
     a->setChecked(m.checked);
+}
+
+bool QtFrontEnd::holdMenuBarClick(QObject* o, QEvent* e) {
+    auto* bar = qobject_cast<QMenuBar*>(o);
+    if (!bar || e->type() != QEvent::MouseButtonPress) return false;
+    auto& me = static_cast<QMouseEvent&>(*e);
+    QAction* a = me.button() == Qt::LeftButton ? bar->actionAt(me.position().toPoint()) : nullptr;
+    if (!a) return false;
+    Control* form = byWidget_.value(bar->window());
+    if (!form || form->kind() != Kind::Form) return false;
+    for (const auto& c : static_cast<Form*>(form)->controls())
+        if (c->kind() == Kind::MenuItem && action(*c) == a) {
+            app_.userClick(*c);
+            return true;
+        }
+    return false;
+}
+
+void QtFrontEnd::openMenu(Control& title) {
+    QAction* a = action(title);
+    QMenu* menu = a ? a->menu() : nullptr;  // a title's menu lies in the bar
+    auto* bar = menu ? qobject_cast<QMenuBar*>(menu->parentWidget()) : nullptr;
+    if (bar && bar->isVisible() && a->isEnabled()) bar->setActiveAction(a);
 }
 
 bool QtFrontEnd::menuShortcut(const Control& c, const QKeyEvent& e) const {

@@ -1,0 +1,54 @@
+// Measuring a text on a window's rendered pixels and in its widget's real
+// colours: what a control shows, the colours it is drawn in and on, the
+// contrast between two colours, and the extent of the ink in a box.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class QTextDocument;
+class QWidget;
+
+namespace nb::ui {
+class Control;
+}
+
+namespace layout {
+
+// The text a control shows: a label's, a button's, a box's title, an edit's
+// (none when it is masked).
+QString shownText(const nb::ui::Control& c, QWidget* w);
+// The document of a multi-line box; null for any other control.
+QTextDocument* areaDocument(QWidget* w);
+// The colours a control's text is drawn in and on: its own background
+// where it fills one, else the nearest ancestor's that does.
+std::pair<QColor, QColor> inkAndPaper(QWidget* w);
+
+// The lines a multi-line box shows, each with its place in the box's page
+// (its viewport); empty for any other control.
+struct ShownLine {
+    QString text;
+    QRect place;
+};
+std::vector<ShownLine> areaLines(QWidget* w);
+
+double luminance(const QColor& c);
+double contrast(const QColor& a, const QColor& b);
+std::string hex(const QColor& c);
+
+// The ink of a text as drawn: its extent, the height of its lines' body, and
+// its strongest pixel against the paper (the commonest colour of the box).
+struct InkBox {
+    int width = 0, height = 0, body = 0;
+    QColor ink, paper;
+    double contrast = 1;
+};
+InkBox measureInk(const QImage& shot, const QRect& box);
+
+}  // namespace layout
