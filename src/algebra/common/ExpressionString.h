@@ -57,7 +57,10 @@ private:
     void add(std::string_view t, bool marked) {
         if (t.empty()) return;
         out_.text += t;
-        if (keepMarks_) out_.marked.insert(out_.marked.end(), t.size(), marked);
+        // One flag a character, pushed: a range inserted into the bits costs
+        // more than the few characters a label holds.
+        if (keepMarks_)
+            for (std::size_t i = 0; i < t.size(); ++i) out_.marked.push_back(marked);
     }
 };
 
