@@ -26,6 +26,10 @@ namespace nb::arith {
 
 using Byte = std::uint8_t;
 
+// The captions of a grid's advance button.
+inline constexpr const char* kAutomaticAdvance = "Avancement automatique";
+inline constexpr const char* kManualAdvance = "Avancement manuel";
+
 // The message for a number that does not fit its grid or 32 bits.
 inline constexpr const char* kTooLarge = "    Le nombre est trop grand";
 inline constexpr const char* kTooLargeCaption = "              ATTENTION!";

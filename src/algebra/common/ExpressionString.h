@@ -24,7 +24,12 @@ class ExpressionStringWriter {
 public:
     // Without `keepMarks` only the text is written: a row read as a plain
     // string, as most keys read it, needs no flags.
-    explicit ExpressionStringWriter(bool keepMarks = true) : keepMarks_(keepMarks) {}
+    // Room for a usual row is taken at once: a row read at each key is not
+    // grown piece by piece.
+    explicit ExpressionStringWriter(bool keepMarks = true) : keepMarks_(keepMarks) {
+        out_.text.reserve(kUsualLength);
+        if (keepMarks_) out_.marked.reserve(kUsualLength);
+    }
     // Appends `bracket` when the label holds exactly that one character.
     // Brackets are never marked: the marker colours numbers and operators.
     void bracket(std::string_view label, char bracket) {
@@ -45,12 +50,17 @@ public:
     MarkedExpression take() { return std::move(out_); }
 
 private:
+    static constexpr std::size_t kUsualLength = 64;
     MarkedExpression out_;
     bool keepMarks_;
 
     void add(std::string_view t, bool marked) {
+        if (t.empty()) return;
         out_.text += t;
-        if (keepMarks_) out_.marked.insert(out_.marked.end(), t.size(), marked);
+        // One flag a character, pushed: a range inserted into the bits costs
+        // more than the few characters a label holds.
+        if (keepMarks_)
+            for (std::size_t i = 0; i < t.size(); ++i) out_.marked.push_back(marked);
     }
 };
 

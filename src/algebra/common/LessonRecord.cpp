@@ -86,9 +86,7 @@ void LessonRecord::setWorksheetText(const std::string& text) {
 }
 
 void LessonRecord::replaceWorksheetLine(int i, const std::string& text) {
-    const std::string before = worksheet.text();
-    worksheet.replaceLine(i, text);
-    if (worksheet.text() != before) worksheetChanged();
+    if (worksheet.replaceLine(i, text)) worksheetChanged();
 }
 
 void LessonRecord::appendToTranscript(const std::string& text) {

@@ -8,9 +8,6 @@
 
 namespace nb::alg {
 
-char openChar(Kind k) { return k == Curly ? '{' : k == Square ? '[' : '('; }
-char closeChar(Kind k) { return k == Curly ? '}' : k == Square ? ']' : ')'; }
-
 int rowWidth(char letter) {
     static constexpr int widths[] = {14, 14, 13, 13, 12, 8, 6, 4, 1};
     if (letter < 'A' || letter > 'I') return 0;

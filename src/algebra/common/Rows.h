@@ -47,8 +47,9 @@ enum class Colour { Teal, Red, Blue };
 // Bracket kinds, index into Cell::open / Cell::close. Ordered outermost first.
 enum Kind : int { Curly = 0, Square = 1, Round = 2 };
 inline constexpr std::array<Kind, 3> kKindsInnermostFirst{Round, Square, Curly};
-char openChar(Kind k);   // '{' '[' '('
-char closeChar(Kind k);  // '}' ']' ')'
+// Asked several times of every cell at each key: inline.
+constexpr char openChar(Kind k) { return k == Curly ? '{' : k == Square ? '[' : '('; }
+constexpr char closeChar(Kind k) { return k == Curly ? '}' : k == Square ? ']' : ')'; }
 
 struct Label {
     std::string text;

@@ -26,6 +26,7 @@
 // fraction n/d raised to e, as its rows write it.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -65,13 +66,16 @@ public:
     using Value = typename Arith::Value;
     explicit ExpressionReader(std::string_view s) : s_(s) {}
 
+    // The whole row, to its final "=".
     RowReading<Value> read() {
-        RowReading<Value> out;
-        auto v = sum();
-        if (!ok_ || at() != '=' || i_ + 1 != s_.size()) return out;
-        out.complete = true;
-        if (!failed_) out.value = v;
-        return out;
+        const Value v = sum();
+        return reading(v, at() == '=' && i_ + 1 == s_.size());
+    }
+    // A part of a row read as the row its "=" would end, to the part's last
+    // character: the guard tries many parts, and none is copied to add "=".
+    RowReading<Value> readPart() {
+        const Value v = sum();
+        return reading(v, i_ == s_.size());
     }
 
 private:
@@ -79,6 +83,14 @@ private:
     std::size_t i_ = 0;
     bool ok_ = true;       // the text is well formed so far
     bool failed_ = false;  // an operation had no value
+
+    RowReading<Value> reading(const Value& v, bool atEnd) const {
+        RowReading<Value> out;
+        if (!ok_ || !atEnd) return out;
+        out.complete = true;
+        if (!failed_) out.value = v;
+        return out;
+    }
 
     char at() const { return i_ < s_.size() ? s_[i_] : '\0'; }
     static bool digit(char c) { return c >= '0' && c <= '9'; }
@@ -185,6 +197,12 @@ template <class Arith>
 RowReading<typename Arith::Value> readRowValue(std::string_view text) {
     return detail::ExpressionReader<Arith>(text).read();
 }
+// Reads a part of a row ("3*4", "(-6)") as readRowValue reads it with "="
+// after it.
+template <class Arith>
+RowReading<typename Arith::Value> readPartValue(std::string_view part) {
+    return detail::ExpressionReader<Arith>(part).readPart();
+}
 
 enum class StepVerdict {
     Taken,
@@ -234,9 +252,11 @@ template <class Arith>
 class ProgressMatcher {
 public:
     using Value = typename Arith::Value;
-    ProgressMatcher(std::vector<std::string_view> copied, std::vector<std::string_view> marked,
-                    std::vector<Value> values, std::string_view after)
-        : copied_(std::move(copied)), marked_(std::move(marked)), values_(std::move(values)), after_(after) {}
+    // The parts are only looked at: the matcher, made twice for each step
+    // judged, copies none of them.
+    ProgressMatcher(std::span<const std::string_view> copied, std::span<const std::string_view> marked,
+                    std::span<const Value> values, std::string_view after)
+        : copied_(copied), marked_(marked), values_(values), after_(after) {}
 
     // Whether some reading of the new row fits; `worked` tells whether one that
     // fits changed a marked operation.
@@ -251,9 +271,9 @@ public:
     }
 
 private:
-    std::vector<std::string_view> copied_;  // n + 1 copied parts round n marked ones
-    std::vector<std::string_view> marked_;
-    std::vector<Value> values_;
+    std::span<const std::string_view> copied_;  // n + 1 copied parts round n marked ones
+    std::span<const std::string_view> marked_;
+    std::span<const Value> values_;
     std::string_view after_;
     bool matched_ = false, worked_ = false;
     int budget_ = 20000;  // rows are short; a bound keeps a pathological one cheap
@@ -289,7 +309,7 @@ private:
         for (std::size_t q = p + 1; q <= after_.size() && !worked_; ++q) {
             const std::string_view r = after_.substr(p, q - p);
             if (r.find('=') != std::string_view::npos) return;
-            const auto reading = readRowValue<Arith>(std::string(r) + "=");
+            const auto reading = readPartValue<Arith>(r);
             if (!reading.complete || !reading.value) continue;
             if (!values_.empty() && !(*reading.value == values_[i])) continue;
             part(i + 1, q, changed || r != marked_[i]);
@@ -313,7 +333,7 @@ StepVerdict judgeProgress(const MarkedExpression& before, std::string_view after
     for (const auto& s : spans) {
         copied.push_back(text.substr(at, s.from - at));
         marked.push_back(text.substr(s.from, s.to - s.from));
-        const auto v = readRowValue<Arith>(std::string(marked.back()) + "=");
+        const auto v = readPartValue<Arith>(marked.back());
         // A marking the reader cannot take alone is left to the tutor's cells.
         if (!v.complete || !v.value) return StepVerdict::Taken;
         values.push_back(*v.value);

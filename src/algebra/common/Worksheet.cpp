@@ -34,11 +34,20 @@ std::string Worksheet::line(int i) const {
     return lines_[static_cast<std::size_t>(i)];
 }
 
-void Worksheet::replaceLine(int i, const std::string& text) {
-    if (i < 0) return;
+bool Worksheet::replaceLine(int i, const std::string& text) {
+    if (i < 0) return false;
     const auto at = static_cast<std::size_t>(i);
-    if (at >= lines_.size()) lines_.resize(at + 1);
+    if (at < lines_.size()) {
+        if (lines_[at] == text) return false;
+        lines_[at] = text;
+        return true;
+    }
+    // A line past the end adds a line break at least, unless the worksheet
+    // was empty and only an empty first line comes.
+    const bool changed = !lines_.empty() || at > 0 || !text.empty();
+    lines_.resize(at + 1);
     lines_[at] = text;
+    return changed;
 }
 
 }  // namespace nb::alg

@@ -17,7 +17,9 @@ public:
     // Line i deleted and the text inserted at i. Past the end, empty lines
     // fill the gap, so that the line is line i and a later write of line i
     // replaces it (a worksheet the pupil shortened keeps no stray line).
-    void replaceLine(int i, const std::string& text);
+    // True when the worksheet's text changed: told from line i alone, as the
+    // other lines stay, so no key joins the whole worksheet twice to know.
+    bool replaceLine(int i, const std::string& text);
     bool modified = false;
     int caret = 0;
 

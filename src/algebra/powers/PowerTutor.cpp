@@ -189,10 +189,10 @@ void PowerTutor::relayStep() {
     clearRow(a_);
     FeedbackKey.clear();
     Relaying = true;
-    for (int k = 1; k <= kWidth; ++k) {
-        const bool shown = b_.cell(k).visible;
-        b_.cell(k) = Cell{};
-        b_.cell(k).visible = shown;
+    for (Cell& c : b_.cells) {
+        const bool shown = c.visible;
+        clearCell(c);
+        c.visible = shown;
     }
     display.imageVisible = false;
     layOutStep(a_, line);

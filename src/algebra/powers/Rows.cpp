@@ -1,5 +1,7 @@
 #include "algebra/powers/Rows.h"
 
+#include <algorithm>
+
 #include "algebra/common/ExpressionString.h"
 #include "algebra/signed/SignedRows.h"
 
@@ -31,9 +33,18 @@ bool Cell::holdsSomething() const {
 namespace {
 bool coloured(const Label& l) { return l.colour != Colour::Teal; }
 
+// A cell without a text and without a bar writes nothing: the cells past a
+// row's expression are passed over at once.
+bool writesNothing(const Cell& c) {
+    auto none = [](const auto& labels) { return std::ranges::all_of(labels, &Label::empty); };
+    return !c.barVisible && c.number.empty() && c.op.empty() && none(c.open) && none(c.exp) && none(c.close) &&
+           c.den.empty();
+}
+
 MarkedExpression writeRow(const Row& row, const FractionWriting* fractions, bool keepMarks) {
     ExpressionStringWriter w(keepMarks);
     for (const Cell& c : row.cells) {
+        if (writesNothing(c)) continue;
         for (Kind k : kOuterFirst) w.bracket(c.open[k].text, openChar(k));
         if (!fractions || !fractions->skipHiddenNumbers || c.visible) w.text(c.number.text, coloured(c.number));
         w.exponent(c.exp[ExpNumber].text, coloured(c.exp[ExpNumber]));
@@ -126,11 +137,33 @@ void layOutStep(Row& row, std::string_view line, bool fractions) {
     for (Cell& c : row.cells) tidyCell(c);
 }
 
-void clearRow(Row& row) {
-    // Assigned from one blank cell: the boxes keep their storage, and no
-    // cell is made and dropped for each of them.
+void clearCell(Cell& c) {
+    // Field by field in place: a cell made and assigned, or copied from a
+    // blank one, costs several times as much, and rows are cleared at every
+    // step and expression.
     static const Cell blank{};
-    for (Cell& c : row.cells) c = blank;
+    auto clear = [](Label& l) {
+        l.text.clear();
+        l.colour = Colour::Teal;
+    };
+    for (Label& l : c.open) clear(l);
+    clear(c.number);
+    for (Label& l : c.exp) clear(l);
+    for (Label& l : c.close) clear(l);
+    clear(c.op);
+    clear(c.den);
+    c.visible = blank.visible;
+    c.fontSize = blank.fontSize;
+    c.denVisible = blank.denVisible;
+    c.barVisible = blank.barVisible;
+    if (c.barCaption != blank.barCaption) c.barCaption = blank.barCaption;
+    c.numberBg = blank.numberBg;
+    c.denBg = blank.denBg;
+    c.denShift = blank.denShift;
+}
+
+void clearRow(Row& row) {
+    for (Cell& c : row.cells) clearCell(c);
 }
 
 void hideEmptyCells(Row& a, Row& b) {

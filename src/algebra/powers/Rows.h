@@ -70,6 +70,7 @@ struct Label {
     Colour colour = Colour::Teal;
     bool holds(char c) const { return text.size() == 1 && text[0] == c; }
     bool empty() const { return text.empty(); }
+    bool operator==(const Label&) const = default;
 };
 
 // Exponent labels of a cell: the number's, then those of the round, square and
@@ -97,6 +98,7 @@ struct Cell {
     Background denBg = Background::Window;
     int denShift = 0;            // pixels a check moved the denominator box sideways
     bool isFraction() const { return barVisible && denVisible; }
+    bool operator==(const Cell&) const = default;
 
     bool opens(Kind k) const { return open[k].holds(alg::openChar(k)); }
     bool closes(Kind k) const { return close[k].holds(alg::closeChar(k)); }
@@ -139,7 +141,9 @@ MarkedExpression markedRowString(const Row& row, const FractionWriting& rules);
 // fraction (bar and denominator shown) whose denominator is the digits after it.
 void layOutStep(Row& row, std::string_view line, bool fractions = false);
 
-// Every text emptied, every colour teal, every number box visible.
+// Every text emptied, every colour teal, every number box visible: each
+// field back to a default cell's (a field added to Cell is reset there too).
+void clearCell(Cell& c);
 void clearRow(Row& row);
 // Cells 2..12 whose row-A number is empty are hidden in both rows; cell 1 never.
 void hideEmptyCells(Row& a, Row& b);

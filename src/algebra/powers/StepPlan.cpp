@@ -1,5 +1,7 @@
 #include "algebra/powers/StepPlan.h"
 
+#include <utility>
+
 #include "algebra/common/StepGuard.h"
 #include "algebra/powers/Marker.h"
 #include "algebra/powers/Power.h"
@@ -99,6 +101,7 @@ void settleBrackets(Cell& want, std::int64_t value, int consumed, bool powerOnNu
 
 std::optional<std::vector<StepItem>> planStep(const Row& a) {
     std::vector<StepItem> plan;
+    plan.reserve(kWidth);  // an item a cell at most: the items are never moved
     int k = 1;
     while (k <= kWidth && !a.cell(k).number.empty()) {
         const Cell& c = a.cell(k);
@@ -161,7 +164,7 @@ std::optional<std::vector<StepItem>> planStep(const Row& a) {
         for (Label& l : it.want.close) l.colour = Colour::Teal;
         for (Label& l : it.want.exp) l.colour = Colour::Teal;
         it.want.number.colour = it.want.op.colour = Colour::Teal;
-        plan.push_back(it);
+        plan.push_back(std::move(it));
     }
     // A lone number left in brackets has nothing more to work but them: the
     // step writes it bare, as the final result.

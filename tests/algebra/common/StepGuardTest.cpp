@@ -90,6 +90,25 @@ TEST(StepGuardReader, ReadsValuesWithTheUsualPrecedence) {
     EXPECT_EQ(readRowValue<ExactArithmetic>("(1/2)^2:1/8=").value, (Rational{2, 1}));
 }
 
+// A part of a row reads as the row it makes with "=" after it: complete or
+// not, with its value or none, in both arithmetics.
+TEST(StepGuardReader, APartReadsAsItsRowWithItsEquals) {
+    for (const char* part : {"3*4", "-6", "(-6)", "2^3", "{[2+3]*4}^2", "5:0", "(1/2)^2:1/8", "5^3/6", "3+", "(2",
+                             "2)", "2^", "+", "", "7=", "4=2", "3/", "2/3/4", "9999999999*9999999999"}) {
+        const std::string row = std::string(part) + "=";
+        const auto whole = readRowValue<WholeArithmetic>(row);
+        const auto wholePart = readPartValue<WholeArithmetic>(part);
+        EXPECT_EQ(wholePart.complete, whole.complete) << part;
+        EXPECT_EQ(wholePart.value, whole.value) << part;
+        const auto exact = readRowValue<ExactArithmetic>(row);
+        const auto exactPart = readPartValue<ExactArithmetic>(part);
+        EXPECT_EQ(exactPart.complete, exact.complete) << part;
+        EXPECT_EQ(exactPart.value, exact.value) << part;
+    }
+    EXPECT_EQ(readPartValue<WholeArithmetic>("{[2+3]*4}^2").value, 400);
+    EXPECT_EQ(readPartValue<ExactArithmetic>("5^3/6").value, (Rational{125, 216}));
+}
+
 TEST(StepGuardReader, AWellFormedRowWithoutValueIsCompleteButHasNone) {
     for (const char* row : {"5:0=", "9999999999*9999999999=", "(1-1):(2-2)="}) {
         const auto r = readRowValue<WholeArithmetic>(row);

@@ -363,6 +363,37 @@ TEST(Worksheet, ALinePastTheEndIsThatLine) {
     EXPECT_EQ(w.lines().size(), 4u);
 }
 
+struct ReplaceLineCase {
+    std::string text;  // the worksheet before
+    int line;
+    std::string with;
+};
+
+class WorksheetReplaceLine : public ::testing::TestWithParam<ReplaceLineCase> {};
+
+// A line replaced says whether the worksheet's text changed (the modified
+// mark and "Sauver" follow it), as joining the text before and after would.
+TEST_P(WorksheetReplaceLine, SaysWhetherTheTextChanged) {
+    const ReplaceLineCase& c = GetParam();
+    Worksheet w;
+    w.setText(c.text);
+    const std::string before = w.text();
+    const bool changed = w.replaceLine(c.line, c.with);
+    EXPECT_EQ(changed, w.text() != before) << "\"" << c.text << "\" line " << c.line << " \"" << c.with << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, WorksheetReplaceLine, ::testing::Values(
+    ReplaceLineCase{"2+3=\r\n5=", 1, "5="},        // the same text
+    ReplaceLineCase{"2+3=\r\n5=", 1, "6="},        // another text
+    ReplaceLineCase{"2+3=\r\n5=", 1, ""},          // emptied
+    ReplaceLineCase{"2+3=\r\n", 1, ""},            // an empty line left empty
+    ReplaceLineCase{"2+3=", 1, ""},                // an empty line past the end
+    ReplaceLineCase{"2+3=", 3, "4="},              // past the end, a gap filled
+    ReplaceLineCase{"", 0, ""},                    // nothing into an empty worksheet
+    ReplaceLineCase{"", 0, "4="},
+    ReplaceLineCase{"", 2, ""},
+    ReplaceLineCase{"2+3=", -1, "4="}));           // no such line
+
 INSTANTIATE_TEST_SUITE_P(Texts, WorksheetText, ::testing::Values(
     WorksheetTextCase{"", 0},
     WorksheetTextCase{"2+3=", 1},

@@ -105,6 +105,30 @@ TEST(PowerRows, TidyAndHide) {
     EXPECT_TRUE(c.exp[ExpNumber].empty() && c.exp[ExpRound].empty());
 }
 
+// A cleared cell is a blank one whatever it held: every label, box and
+// fraction part of a worked fraction cell goes back to its default.
+TEST(PowerRows, ClearedCellIsBlank) {
+    Cell c;
+    for (Label* l : {&c.open[Curly], &c.open[Square], &c.open[Round], &c.number, &c.exp[ExpNumber], &c.exp[ExpRound],
+                     &c.exp[ExpSquare], &c.exp[ExpCurly], &c.close[Round], &c.close[Square], &c.close[Curly], &c.op,
+                     &c.den}) {
+        l->text = "a label long enough to leave the string's own buffer";
+        l->colour = Colour::Olive;
+    }
+    c.visible = false;
+    c.fontSize = 5;
+    c.denVisible = c.barVisible = true;
+    c.barCaption = "______";
+    c.numberBg = c.denBg = Background::Yellow;
+    c.denShift = 7;
+    Row r;
+    r.cell(3) = c;
+    clearRow(r);
+    for (int k = 1; k <= kWidth; ++k) EXPECT_TRUE(r.cell(k) == Cell{}) << k;
+    clearCell(c);
+    EXPECT_TRUE(c == Cell{});
+}
+
 TEST(PowerRows, BracketScanOfRowB) {
     struct Case {
         const char* line;

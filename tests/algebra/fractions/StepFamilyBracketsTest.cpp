@@ -1,0 +1,364 @@
+// The row-B step cells of the fraction tutor: the brackets of one family
+// over cells 1..12, openers and closers round copies, powers, pairs and
+// runs, and a negative value's own round bracket.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "StepFixture.h"
+
+namespace nb::alg::fractions::test {
+namespace {
+
+// Row A of twelve terms: `term` in cell k, 1 elsewhere, joined by "+"; the
+// pupil in cell k of row B, the operator in front of it typed.
+void termAt(StepFixture& t, int k, const std::string& term) {
+    std::string expr;
+    for (int j = 1; j <= 12; ++j) expr += (j > 1 ? "+" : "") + (j == k ? term : std::string("1"));
+    t.load(expr + "=");
+    if (k > 1) t.board.b.cell(k - 1).op.text = "+";
+    t.focusNum(k);
+}
+
+// A negative power in lone round brackets keeps its bracket: "-" first is
+// refused, "(" is written, and then the digits of the value pass, in cell 12
+// as in every other cell.
+TEST(StepFamily, NegativePowerInLoneRoundBrackets) {
+    for (int k : {1, 12}) {
+        SCOPED_TRACE("cell " + std::to_string(k));
+        StepFixture t;
+        termAt(t, k, "(-2)^3");
+        ASSERT_EQ(t.board.a.cell(k).number.colour, Colour::Fuchsia);
+        t.type("-");
+        EXPECT_EQ(t.said, std::vector<std::string>{"No, "});
+        EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+        t.type("d-8c");  // the key map's "(" and ")"
+        const Cell& b = t.board.b.cell(k);
+        EXPECT_EQ(b.open[Round].text, "(");
+        EXPECT_EQ(b.number.text, "-8");
+        EXPECT_EQ(b.close[Round].text, ")");
+        EXPECT_EQ(t.said.size(), 1u);
+    }
+}
+
+// A power group, {[(2^2)^3]}, replayed in cells 1, 2, 3, 7 and 12: the
+// brackets outermost first, the value, ")" and its exponent, "]" and "}";
+// each wrong key is refused once, and every member does the same.
+TEST(StepFamily, PowerGroupReplayedAcrossTheRow) {
+    for (int k : {1, 2, 3, 7, 12}) {
+        SCOPED_TRACE("cell " + std::to_string(k));
+        StepFixture t;
+        termAt(t, k, "{[(2^2)^3]}");
+        ASSERT_EQ(t.board.a.cell(k).number.colour, Colour::Fuchsia);
+        t.type("d");  // "(" before "{" and "["
+        t.type("as4");
+        t.type("d4");
+        t.type("x");  // "]" before ")"
+        t.type("c");
+        t.type("x");  // "]" before the round group's exponent
+        t.type("^3xz");
+        EXPECT_EQ(t.said, (std::vector<std::string>{"Apri graffa ", "Apritonda ", "Chiuditonda ", "No, copiasopra "}));
+        EXPECT_EQ(t.count(ErrorKind::Brackets), 3);
+        EXPECT_EQ(t.count(ErrorKind::Copy), 1);
+        const Cell& b = t.board.b.cell(k);
+        EXPECT_EQ(b.open[Curly].text + b.open[Square].text + b.open[Round].text + b.number.text +
+                      b.close[Round].text + b.exp[ExpRound].text + b.close[Square].text + b.close[Curly].text,
+                  "{[(4)3]}");
+    }
+}
+
+// The number's power, or the curly group's, in a group of all three kinds:
+// the number's positive value is written bare, its negative one in round
+// brackets (the reminders said, not counted); the curly group's value keeps
+// its curly bracket.
+TEST(StepFamily, PowerOfANumberAloneInAGroup) {
+    struct Case {
+        const char* expr;
+        const char* keys;
+        std::vector<std::string> said;
+        int brackets;  // errors counted
+        const char* line;
+    };
+    const Case cases[] = {
+        {"1+{[(2^2)]}=", "asd4c ", std::vector<std::string>(4, "No, senza parentesi "), 0, "1+4="},
+        {"1+{[(-2^3)]}=", "-d-8qc ", {"Apritonda ", "No, chiuditonda "}, 0, "1+(-8)="},
+        {"1+{[(2)]}^3=", "8as8z ", {"Apri graffa ", "No, senzaquadra "}, 2, "1+{8}="},
+        {"1+{[(-2)]}^3=", "-ad-8z ", {"Apri graffa ", "No, senzatonda "}, 2, "1+{-8}="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        StepFixture t;
+        t.load(c.expr);
+        t.board.b.cell(1).number.text = "1";
+        t.board.b.cell(1).op.text = "+";
+        t.focusNum(2);
+        t.type(c.keys);
+        EXPECT_EQ(t.said, c.said);
+        EXPECT_EQ(t.count(ErrorKind::Brackets), c.brackets);
+        EXPECT_EQ(t.sheet[2], c.line);
+    }
+}
+
+// A negative value after an operator, row A showing no bracket there: "("
+// first (the sign asks for it), the value, ")", and the step goes on. A pair
+// of whole numbers with a negative product; a negative run of whole numbers,
+// whose "(" the no-bracket rules once refused while its sign asked for it.
+TEST(StepFamily, NegativeValueAfterAnOperatorInRoundBrackets) {
+    struct Case {
+        const char* name;
+        const char* expr;
+        std::function<void(StepFixture&)> setUp;
+        const char* cellOne;  // the keys up to cell 2
+        const char* message;  // said for the bare sign
+        const char* value;
+        std::function<void(StepFixture&)> after;
+    };
+    const Case cases[] = {
+        {"product 3*(-4)", "2+3*4-20=",
+         [](StepFixture& t) {
+             t.board.a.cell(3).number.text = "-4";  // 2+3*(-4)-20, written as the rows hold it
+             MarkNextOperation(t.board);
+             ASSERT_EQ(t.board.a.cell(2).number.colour, Colour::Red);
+         },
+         "2q", "Apritonda ", "-12",
+         [](StepFixture& t) {
+             t.type("w");
+             EXPECT_EQ(t.board.b.cell(3).op.text, "-");
+             EXPECT_EQ(t.board.focus.k, 4);
+         }},
+        {"run 7-8 in {5^1/2+7-8}", "{5^1/2+7-8}=", nullptr, "a5/2q", "Apriparentesi ", "-1",
+         [](StepFixture& t) {
+             t.type("}");
+             EXPECT_EQ(t.board.b.cell(3).close[Curly].text, "}");  // after the run's last column
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StepFixture t;
+        t.load(c.expr);
+        if (c.setUp) c.setUp(t);
+        t.focusNum(1);
+        t.type(c.cellOne);
+        ASSERT_EQ(t.board.focus.k, 2);
+        t.type("-");
+        EXPECT_EQ(t.said, std::vector<std::string>{c.message});
+        t.type(std::string("d") + c.value + "c");
+        const Cell& b = t.board.b.cell(2);
+        EXPECT_EQ(b.open[Round].text, "(");
+        EXPECT_EQ(b.number.text, c.value);
+        EXPECT_EQ(b.close[Round].text, ")");
+        c.after(t);
+        EXPECT_EQ(t.said.size(), 1u);
+    }
+}
+
+// A pair in its own round group: the bracket goes with the pair, the result
+// is typed bare and the step ends.
+TEST(StepFamily, PairInItsOwnGroup) {
+    StepFixture t;
+    t.load("1+(2*3)=");
+    ASSERT_EQ(t.board.a.cell(2).number.colour, Colour::Red);
+    t.focusNum(1);
+    t.type("1q");
+    t.type("d");
+    EXPECT_EQ(t.said, std::vector<std::string>{"No, senzatonda "});
+    t.type("6 ");
+    EXPECT_EQ(t.said.size(), 1u);
+    EXPECT_EQ(t.sheet[2], "1+6=");
+    EXPECT_EQ(t.line, 3);
+    EXPECT_EQ(t.board.a.cell(2).number.text, "6");
+}
+
+// A group that closes after a copied number: its closer is due before the
+// operator, and a reminder refuses anything else once.
+TEST(StepFamily, DueCloserBeforeTheOperator) {
+    StepFixture t;
+    t.load("[2*3+4]-1=");
+    t.focusNum(1);
+    t.type("s6q");  // "[" stays round the rest of the group
+    EXPECT_EQ(t.board.b.cell(1).open[Square].text, "[");
+    ASSERT_EQ(t.board.focus.k, 3);
+    t.type("4w");
+    EXPECT_EQ(t.said, std::vector<std::string>{"Chiudiquadra "});
+    EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+    t.type("xw1 ");
+    EXPECT_EQ(t.said.size(), 1u);
+    EXPECT_EQ(t.sheet[2], "[6+4]-1=");
+}
+
+// A negative number copied at the start of the row needs no bracket; after
+// an operator its bracket is copied first.
+TEST(StepFamily, CopiedNegativeNumberAndItsBracket) {
+    StepFixture t;
+    t.load("-3+2*4=");
+    ASSERT_EQ(t.board.a.cell(1).number.colour, Colour::Teal);
+    t.focusNum(1);
+    t.type("-3");
+    EXPECT_TRUE(t.said.empty());
+    EXPECT_EQ(t.board.b.cell(1).number.text, "-3");
+
+    StepFixture u;
+    u.load("2*3+4=");
+    u.board.a.cell(3).number.text = "-4";
+    u.board.a.cell(3).open[Round].text = "(";
+    u.board.a.cell(3).close[Round].text = ")";
+    u.board.b.cell(2).op.text = "+";
+    u.focusNum(3);
+    u.type("-");
+    EXPECT_EQ(u.said, std::vector<std::string>{"Parentesi errate "});
+    EXPECT_EQ(u.count(ErrorKind::Brackets), 1);
+    u.type("d-4c");
+    EXPECT_EQ(u.said.size(), 1u);
+    EXPECT_EQ(u.board.b.cell(3).number.text, "-4");
+    EXPECT_EQ(u.board.b.cell(3).close[Round].text, ")");
+}
+
+// A product of fractions inside a group that goes on after it: the group's
+// opener first, then the result's layout.
+TEST(StepFamily, FractionProductInsideAGroup) {
+    StepFixture t;
+    t.load("{1/2*3/4+1}=");
+    ASSERT_EQ(t.board.a.cell(1).number.colour, Colour::Red);
+    t.focusNum(1);
+    t.type(" ");
+    EXPECT_NE(t.board.a.cell(1).number.colour, Colour::Maroon);  // no layout without "{"
+    t.type("a");
+    EXPECT_EQ(t.board.b.cell(1).open[Curly].text, "{");
+    // Cell 1's curly-case caption ends with a blank only.
+    EXPECT_EQ(t.board.result.caption, "Résultat positif, appuyez espace ");
+    t.type(" ");
+    EXPECT_EQ(t.board.a.cell(1).number.colour, Colour::Maroon);
+    EXPECT_TRUE(t.board.focus.den);
+    EXPECT_TRUE(t.said.empty());
+}
+
+// A negative product in cell 1 is the row's first number: no bracket.
+TEST(StepFamily, NegativeProductInCellOne) {
+    StepFixture t;
+    t.load("-2*3=");
+    t.focusNum(1);
+    t.type("-6 ");
+    EXPECT_EQ(t.said, (std::vector<std::string>{" Résultats ", "moins "}));
+    EXPECT_EQ(t.spoken, std::vector<std::string>{"6"});
+    EXPECT_EQ(t.finished, 1);
+    EXPECT_EQ(t.finalLine, "-6");
+}
+
+// A negative product of fractions after an operator: no start state until
+// its round bracket stands, so the space neither lays it out nor hints; "("
+// is written and opens the layout.
+TEST(StepFamily, NegativeFractionProductOpensWithItsRoundBracket) {
+    StepFixture t;
+    t.load("1+1/2*(-3/4)=");
+    ASSERT_EQ(t.board.a.cell(2).number.colour, Colour::Red);
+    t.board.b.cell(1).number.text = "1";
+    t.board.b.cell(1).number.text = "1";
+    t.board.b.cell(1).op.text = "+";
+    t.focusNum(2);
+    t.type(" ");
+    EXPECT_TRUE(t.said.empty());
+    EXPECT_NE(t.board.a.cell(2).number.colour, Colour::Maroon);
+    EXPECT_FALSE(t.board.result.captionVisible && t.board.result.caption.rfind("Résultat", 0) == 0);
+    t.type("(");
+    EXPECT_EQ(t.board.b.cell(2).open[Round].text, "(");
+    EXPECT_EQ(t.board.a.cell(2).number.colour, Colour::Maroon);
+    EXPECT_EQ(t.board.result.caption, " Résultats");
+    EXPECT_TRUE(t.said.empty());
+}
+
+// A run's square or curly group closes after the run's last column: the
+// closer is written there, and the group's exponent is then copied onto it.
+TEST(StepFamily, RunClosesItsGroupAfterTheLastColumn) {
+    struct Case {
+        const char* expr;
+        const char* keys;  // up to the run's sum
+        char closer;       // its key-map letter
+        Kind kind;
+        Exp exp;
+        const char* reminder;
+    } cases[] = {
+        {"4*[2+3]^2=", "4*s5", 'x', Square, ExpSquare, "Chiudiquadra "},
+        {"4*{2+3}^2=", "4*a5", 'z', Curly, ExpCurly, "Chiudi graffa "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        StepFixture t;
+        t.load(c.expr);
+        t.focusNum(1);
+        t.type(c.keys);
+        ASSERT_EQ(t.board.focus.k, 2);
+        ASSERT_EQ(t.board.b.cell(2).number.text, "5");
+        t.type("*");
+        EXPECT_EQ(t.lastSaid(), c.reminder);
+        EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+        t.type(std::string(1, c.closer));
+        EXPECT_EQ(t.board.b.cell(3).close[c.kind].text, std::string(1, closeChar(c.kind)));
+        EXPECT_TRUE(t.board.b.cell(2).close[c.kind].empty());
+        t.type("^2");
+        EXPECT_EQ(t.board.b.cell(3).exp[c.exp].text, "2");
+        EXPECT_EQ(t.said.size(), 1u);
+    }
+}
+
+// After a pair's result, an opener row B already has in front of it is
+// refused by name, whether its group goes on past the pair or has closed.
+TEST(StepFamily, OpenerTypedAgainAfterAPairsResult) {
+    struct Case {
+        const char* expr;
+        const char* keys;  // cell 1, the result in cell 2 and its closers
+        const char* before;
+        char opener;
+        const char* message;
+    } cases[] = {
+        {"1+{2*(-3)+1}=", "1qa-6", "1+{-6", 'a', "No senzagraffa "},
+        {"1+2*(-3)=", "1qd-6c", "1+(-6)", 'd', "No, senzatonda "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        StepFixture t;
+        t.load(c.expr);
+        ASSERT_EQ(t.board.a.cell(2).number.colour, Colour::Red);
+        t.focusNum(1);
+        t.type(c.keys);
+        ASSERT_TRUE(t.said.empty());
+        ASSERT_EQ(rowBToString(t.board.b), c.before);
+        t.type(std::string(1, c.opener));
+        EXPECT_EQ(t.said, std::vector<std::string>{c.message});
+        EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+        EXPECT_EQ(rowBToString(t.board.b), c.before);
+    }
+}
+
+// The round bracket round a positive power of a number goes: ")" is refused
+// by name although the square bracket is still due.
+TEST(StepFamily, DroppedBracketOfAPowerNamed) {
+    StepFixture t;
+    t.load("2+[1+(2^2)]=");
+    ASSERT_EQ(t.board.a.cell(3).number.colour, Colour::Fuchsia);
+    t.focusNum(1);
+    t.type("2qs1q4");
+    ASSERT_TRUE(t.said.empty());
+    t.type("c");
+    EXPECT_EQ(t.said, std::vector<std::string>{"No, senzatonda "});
+    EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+    t.type("x");
+    EXPECT_EQ(rowBToString(t.board.b), "2+[1+4]");
+    EXPECT_EQ(t.said.size(), 1u);
+}
+
+// A copied number in a group that closes after it: an opener typed where the
+// closer is due is reminded of it, like any other key.
+TEST(StepFamily, OpenerWhereACloserIsDue) {
+    StepFixture t;
+    t.load("[2*3+4]-1=");
+    t.focusNum(1);
+    t.type("s6q4");
+    t.type("s");
+    EXPECT_EQ(t.said, std::vector<std::string>{"Chiudiquadra "});
+    EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+    t.type("x");
+    EXPECT_EQ(rowBToString(t.board.b), "[6+4]");
+}
+
+}  // namespace
+}  // namespace nb::alg::fractions::test
