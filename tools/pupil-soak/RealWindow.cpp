@@ -415,6 +415,9 @@ public:
     bool visibleAt(char r, int k) override { return p_.visible(r, k); }
     bool cellHolds(char r, int k) override { return p_.holds(r, k); }
     bool fits(const std::string& line) override {
+        if (p_.kind().kind == TutorKind::Signed)
+            return signedGridFits(p_.kind().signedRows ? nb::alg::sgn::Grid::Signed : nb::alg::sgn::Grid::Positive,
+                                  line);
         if (!integer()) return true;
         nb::alg::Row a = nb::alg::makeRow('A');
         if (nb::alg::parseExpression(line, 0, a).outcome != nb::alg::ParseOutcome::Complete) return true;

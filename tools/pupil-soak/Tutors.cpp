@@ -207,6 +207,7 @@ public:
     int widthOf(char r) override { return t_.row(r).width(); }
     bool visibleAt(char r, int k) override { return t_.row(r).cell(k).visible; }
     bool cellHolds(char r, int k) override { return !t_.row(r).cell(k).number.empty(); }
+    bool fits(const std::string& line) override { return signedGridFits(t_.grid, line); }
 
 private:
     nb::alg::TaskFlow& flow() override { return t_; }
@@ -258,6 +259,13 @@ private:
 };
 
 }  // namespace
+
+bool signedGridFits(nb::alg::sgn::Grid grid, const std::string& line) {
+    nb::alg::Row a = nb::alg::makeRow('A');
+    const bool signs = grid == nb::alg::sgn::Grid::Signed;
+    if (nb::alg::parseExpression(line, 0, a, signs).outcome != nb::alg::ParseOutcome::Complete) return true;
+    return nb::alg::sgn::workableOn(grid, a);
+}
 
 const std::vector<TutorKind>& tutorKinds() {
     static const std::vector<TutorKind> kinds = {

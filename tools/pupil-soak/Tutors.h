@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Oracle.h"
+#include "algebra/signed/SignedTutor.h"
 #include "Pupil.h"
 
 namespace soak {
@@ -83,6 +84,10 @@ public:
     // line they cannot hold is refused as too long.
     virtual bool fits(const std::string&) { return true; }
 };
+
+// Whether the steps of a line fit the cells of a signed or positive grid (a
+// step can work two pairs at once, and a signed cell holds four characters).
+bool signedGridFits(nb::alg::sgn::Grid grid, const std::string& line);
 
 struct TutorKind {
     const char* name;

@@ -203,12 +203,15 @@ std::string SignedTutor::taskEditorCaption() const {
            (grid == Grid::Positive ? "/A_EsprAlgebriche/EsprNumPositivi/" : "/A_EsprAlgebriche/EprNumRazRelativi/");
 }
 
-bool SignedTutor::workable(const Row& a) {
+bool workableOn(Grid grid, const Row& a) {
     CellLimits limits;
     if (grid == Grid::Signed) limits = kSignedLimits;
     if (checkWorkable(a, limits) != Unworkable::None) return false;
-    return positive() ? workableStepByStep(a, false, [](Row& r) { return markNextOperation(r).redPairMarked; }, limits)
-                      : workableStepByStep(a, true, markSignedOperation, limits);
+    return grid == Grid::Positive
+               ? workableStepByStep(a, false, [](Row& r) { return markNextOperation(r).redPairMarked; }, limits)
+               : workableStepByStep(a, true, markSignedOperation, limits);
 }
+
+bool SignedTutor::workable(const Row& a) { return workableOn(grid, a); }
 
 }  // namespace nb::alg::sgn

@@ -43,6 +43,10 @@ using alg::TutorWindow;
 
 enum class Grid { Positive, Signed };
 
+// Whether a task line read into row `a` can be worked to its result on the
+// grid: every step's numbers fit the grid's cells.
+bool workableOn(Grid grid, const Row& a);
+
 class SignedStepChecker;
 
 extern const std::array<FeedbackRow, 29> kFeedbackTable;
