@@ -409,11 +409,13 @@ private:
         typed = t_.stepRowText();
         left = t_.focus();
         clickCell(last);
+        noiseBefore_ = true;
         for (char c : number) press(std::string(1, c));
         const std::string row = t_.stepRowText();
         if (row != prefix + number || beginsRightRow(row + "=", rights, t_.signedRows())) return given();
-        // A gap of the row's own value is left out: where the marking colours a
-        // whole chain, the guard reads the chain as one marked operation.
+        // Only a gap that changes the row's value (or leaves it incomplete):
+        // where the marking colours a whole chain, a row of the chain's value
+        // in its last cell is the chain worked at once to the guard.
         const auto value = evaluate(row + "=", nullptr, Quotient::Whole);
         const auto whole = evaluate(rights[0] + "=", nullptr, Quotient::Whole);
         if (value && whole && *value == *whole) return given();
@@ -511,7 +513,6 @@ private:
                 if (typed.empty() && chance(4)) {
                     // a whole row with a gap, which only the step guard sees
                     if (!rowPastTheOperation(options)) return Outcome::Stuck;
-                    noiseBefore_ = true;
                 }
                 const bool odd = !typed.empty() && chance(3);
                 const bool sweeping = !odd && chance(2);
