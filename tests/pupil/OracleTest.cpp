@@ -85,6 +85,26 @@ TEST(PupilReadsColours, WorksTheMarkedOperations) {
     for (const StepCase& c : cases) EXPECT_EQ(nextRows(coloured(c.row, c.colours), c.signedRows), c.next) << c.row;
 }
 
+TEST(PupilReadsColours, KnowsWhichNumbersTheStepComputes) {
+    struct Case {
+        const char* row;
+        const char* colours;
+        std::vector<bool> results;  // per number of the next rows, in order
+    };
+    const Case cases[] = {
+        {"2+3*4-1", "TTRRRTT", {false, true, false}},
+        {"2*3*4", "RRRRR", {true, false}},
+        {"(1+2)*(3+4)", "TBBBTTTBBBT", {true, true}},
+        {"2^3-1", "FTT", {true, false}},
+        {"5*6*(3^2)", "RRRTTFT", {true, true}},
+    };
+    for (const Case& c : cases) {
+        std::vector<bool> results;
+        nextRows(coloured(c.row, c.colours), false, &results);
+        EXPECT_EQ(results, c.results) << c.row;
+    }
+}
+
 TEST(PupilKeys, BracketsAndOperatorsByLetterSignsAsTyped) {
     EXPECT_EQ(keysOf("{[(-2)+3]*4}:5="), "asd-2cq3xe4zr5 ");
     EXPECT_EQ(keysOf("-3-(-1)"), "-3wd-1c");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,75 @@ TEST(PupilWrongKey, ARefusalNamesTheKindItIsCountedUnder) {
         {"Non ", Named::None},                  {"Attdefpascoher ", Named::None},
     };
     for (const auto& [sound, kind] : cases) EXPECT_EQ(kindNamed(sound), kind) << sound;
+}
+
+struct DueCase {
+    const char* typed;  // the step row before the key
+    char key;
+    std::optional<Counted> due;
+};
+
+TEST(PupilWrongKey, ThePupilKnowsTheKindAWrongKeyIsCountedUnder) {
+    // an operator where an operator is due is a sign error; a digit where a
+    // digit is due a calculation error in a result, a copy error in a copy;
+    // where the right ways disagree, or for other keys, nothing of its own
+    struct Table {
+        std::vector<std::string> rights;
+        std::vector<bool> results;
+        std::vector<DueCase> cases;
+    };
+    const auto none = std::nullopt;
+    const Table tables[] = {
+        {{"2+12-1"},
+         {false, true, false},
+         {{"", '3', Counted::Copy}, {"", '2', none}, {"2+", '3', Counted::Calc}, {"2+1", '3', Counted::Calc},
+          {"2+12-", '7', Counted::Copy}, {"2+12", 'e', Counted::Sign}, {"2+12", '*', Counted::Sign},
+          {"2+12", 'w', none}, {"2+12", 'x', none}, {"2", '-', Counted::Sign}, {"2", 'r', Counted::Sign}}},
+        {{"6+20"},
+         {true, true},
+         {{"6", 'w', Counted::Sign}, {"6", '7', none}, {"6+", '3', Counted::Calc}, {"6+20", '5', none}}},
+        // a lone result kept in its bracket or not: only the operator is sure
+        {{"5*5", "5*(5)", "(5)*5", "(5)*(5)"},
+         {true, true},
+         {{"", '3', none}, {"5*", '3', none}, {"5", 'q', Counted::Sign}, {"(5", 'q', none}, {"(5)", 'q', Counted::Sign}}},
+        // a sign after an opener is no operator
+        {{"-6+1", "(-6)+1"},
+         {true, false},
+         {{"(", 'w', none}, {"-6", 'e', Counted::Sign}, {"-6", 'q', none}, {"-6+", '2', Counted::Copy}, {"-", '5', Counted::Calc}}},
+        // an exponent's digit is no number of its own
+        {{"2^3+8"}, {false, true}, {{"2^3+", '9', Counted::Calc}, {"", '5', Counted::Copy}}},
+    };
+    for (const Table& t : tables)
+        for (const DueCase& c : t.cases)
+            EXPECT_EQ(kindDue(c.typed, c.key, t.rights, t.results), c.due) << c.typed << " then " << c.key;
+}
+
+TEST(PupilWrongKey, ARowMayLeaveOutAnOperationBeforeItsCopiedLastNumber) {
+    struct Case {
+        const char* right;
+        std::vector<bool> results;
+        std::vector<std::string> prefixes;
+        const char* last;
+    };
+    const Case cases[] = {
+        {"2+12-1", {false, true, false}, {"2+"}, "1"},
+        {"80+5+2", {true, true, false}, {"", "80+"}, "2"},
+        {"-6+1", {true, false}, {""}, "1"},
+        {"2^3+8-1", {false, true, false}, {"2^3+"}, "1"},
+        // the last number computed, bracketed, or signed: no such row
+        {"6+20", {true, true}, {}, "20"},
+        {"2+12-(1)", {false, true, false}, {}, ""},
+        {"2+12+(-1)", {false, true, false}, {}, ""},
+        // a result in its own bracket is left out with the bracket
+        {"3*(-6)+1", {false, true, false}, {}, "1"},
+        {"(6)+1", {true, false}, {}, "1"},
+        // numbers and results that do not match up: nothing
+        {"2+12-1", {true, false}, {}, "1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(prefixesBeforeResults(c.right, c.results), c.prefixes) << c.right;
+        EXPECT_EQ(lastNumber(c.right), c.last) << c.right;
+    }
 }
 
 // A tutor of one step, "2+3" to "5": a digit goes into the row, Backspace

@@ -104,7 +104,7 @@ void variants(const Toks& t, const std::vector<bool>& computed, bool signedRows,
 
 }  // namespace
 
-std::vector<std::string> nextRows(const Toks& above, bool signedRows) {
+std::vector<std::string> nextRows(const Toks& above, bool signedRows, std::vector<bool>* results) {
     Toks t = above;
     std::vector<bool> computed(t.size(), false);
     bool any = false;
@@ -251,6 +251,11 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows) {
         }
     }
     for (Tok& k : t) k.colour = 'T';
+    if (results) {
+        results->clear();
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (t[i].type == Tok::Num) results->push_back(computed[i]);
+    }
     std::vector<std::string> out;
     variants(t, computed, signedRows, out);
     return out;
@@ -325,6 +330,101 @@ Named kindNamed(const std::string& sound) {
     for (const char* word : {"ron", "croc", "acc", "parenth"})
         if (sound.find(word) != std::string::npos) return Named::Brackets;
     return Named::None;
+}
+
+namespace {
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+bool opener(char c) { return c == '(' || c == '[' || c == '{'; }
+bool closer(char c) { return c == ')' || c == ']' || c == '}'; }
+bool operatorChar(char c) { return c == '+' || c == '-' || c == '*' || c == ':'; }
+
+// The numbers of a row's text, in order: where each one's digits begin and
+// end (an exponent's digit is none of them).
+std::vector<std::pair<std::size_t, std::size_t>> numberRuns(const std::string& row) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = 0; i < row.size();) {
+        if (!digit(row[i]) || (i > 0 && row[i - 1] == '^')) {
+            ++i;
+            continue;
+        }
+        const std::size_t from = i;
+        while (i < row.size() && digit(row[i])) ++i;
+        runs.push_back({from, i});
+    }
+    return runs;
+}
+
+// Where a number's text begins: its sign with it, at the row's start or after an opener.
+std::size_t withSign(const std::string& row, std::size_t at) {
+    if (at > 0 && row[at - 1] == '-' && (at == 1 || opener(row[at - 2]))) return at - 1;
+    return at;
+}
+
+// The operator a key types: its key-map letter or the symbol itself.
+char operatorOf(char key) {
+    switch (key) {
+        case 'e': return '*';
+        case 'r': return ':';
+        case 'q': return '+';
+        case 'w': return '-';
+        default: return operatorChar(key) ? key : 0;
+    }
+}
+
+}  // namespace
+
+std::optional<Counted> kindDue(const std::string& typed, char key, const std::vector<std::string>& rights,
+                               const std::vector<bool>& results) {
+    const char op = operatorOf(key);
+    if (!op && !digit(key)) return std::nullopt;
+    std::string due;
+    std::optional<Counted> digitKind;
+    bool kindsAgree = true;
+    for (const std::string& r : rights) {
+        const std::string whole = r + "=";
+        if (whole.size() <= typed.size() || whole.compare(0, typed.size(), typed) != 0) continue;
+        const char next = whole[typed.size()];
+        if (due.find(next) == std::string::npos) due += next;
+        if (!digit(next)) continue;
+        const auto runs = numberRuns(r);
+        if (runs.size() != results.size()) return std::nullopt;
+        std::optional<Counted> kind;
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            if (typed.size() >= runs[i].first && typed.size() < runs[i].second)
+                kind = results[i] ? Counted::Calc : Counted::Copy;
+        if (!kind || (digitKind && *digitKind != *kind)) kindsAgree = false;
+        digitKind = kind;
+    }
+    if (due.empty()) return std::nullopt;
+    // an operator is due after a number or a closer, never as a sign
+    const bool afterOperand = !typed.empty() && (digit(typed.back()) || closer(typed.back()));
+    if (op && afterOperand && due.find_first_not_of("+-*:") == std::string::npos && due.find(op) == std::string::npos)
+        return Counted::Sign;
+    if (digit(key) && kindsAgree && due.find_first_not_of("0123456789") == std::string::npos &&
+        due.find(key) == std::string::npos)
+        return digitKind;
+    return std::nullopt;
+}
+
+std::vector<std::string> prefixesBeforeResults(const std::string& right, const std::vector<bool>& results) {
+    const auto runs = numberRuns(right);
+    if (runs.size() < 2 || runs.size() != results.size() || results.back()) return {};
+    const std::size_t last = runs.back().first;
+    if (runs.back().second != right.size() || withSign(right, last) != last || !operatorChar(right[last - 1])) return {};
+    std::vector<std::string> prefixes;
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i) {
+        if (!results[i]) continue;
+        const std::size_t from = withSign(right, runs[i].first);
+        if (from == 0 || operatorChar(right[from - 1])) prefixes.push_back(right.substr(0, from));
+    }
+    return prefixes;
+}
+
+std::string lastNumber(const std::string& row) {
+    const auto runs = numberRuns(row);
+    if (runs.empty() || runs.back().second != row.size()) return "";
+    return row.substr(runs.back().first);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // a tutor may keep or drop a bracket round a lone result (or bracket a
 // negative one), every way of writing the row is offered; the pupil types the
 // one the tutor takes, key by key.
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@ namespace soak {
 // The rows the marked operations of `above` lead to, most likely first; empty
 // when nothing is marked or a marked operation cannot be computed.
 // `signedRows`: a negative result may need its own round bracket.
-std::vector<std::string> nextRows(const Toks& above, bool signedRows);
+// `results`, when given: which numbers of the rows, in order, the step
+// computes (the others are copies); every way of writing the row has the
+// same numbers in the same order.
+std::vector<std::string> nextRows(const Toks& above, bool signedRows, std::vector<bool>* results = nullptr);
 
 // The keys of a row as the pupil types it: brackets and operators by their
 // key-map letters, "=" as the space bar; from character `from` of the row on
@@ -33,6 +37,30 @@ bool beginsRightRow(const std::string& text, const std::vector<std::string>& rig
 // none ("Non " alone may follow any kind).
 enum class Named { Brackets, Copy, None };
 Named kindNamed(const std::string& sound);
+
+// The error kinds the tutors count, as their counters show them.
+enum class Counted { Brackets, Copy, Sign, Calc };
+// The kind the pupil itself knows a wrong key must be counted under, from the
+// step row before the key (`typed`) and every right way of writing it: where
+// every right way has an operator next, another operator is a sign error;
+// where every right way has a digit next, another digit is a calculation
+// error in a number the step computes and a copy error in one it copies
+// (`results` as nextRows gives them). Nothing where the right ways disagree,
+// or for any other key.
+std::optional<Counted> kindDue(const std::string& typed, char key, const std::vector<std::string>& rights,
+                               const std::vector<bool>& results);
+
+// Where a row may leave out a marked operation that every key still lets
+// through: the right row `right` up to the result of an operation (each
+// prefix returned ends where a computed number begins), then its last number
+// alone, typed in the task's last cell by a click past the operation's
+// cells. Only the step guard at "=" sees the gap. None when the right row
+// does not end with a copied number after an operator, or computes nothing
+// before it.
+std::vector<std::string> prefixesBeforeResults(const std::string& right, const std::vector<bool>& results);
+// The last number of a row as typed (its digits), empty when the row does
+// not end with a number.
+std::string lastNumber(const std::string& row);
 inline char exponentKey(int d) { return static_cast<char>(0x80 + d); }
 inline bool isExponentKey(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 // A key as the repro lists show it: "^d" for an exponent key.

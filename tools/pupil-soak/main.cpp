@@ -309,6 +309,7 @@ private:
             const std::string after = t_.stepRowText();
             if (t_.rowsText() == rowsBefore) {
                 if (!refusalHeard(kindsBefore, errorsBefore, saidBefore)) return false;
+                if (!countedAsDue(kindDue(before, k[0], rights, results_), kindsBefore, errorsBefore)) return false;
             } else if (!beginsRightRow(after, rights, t_.signedRows())) {
                 tally_.fault(tally_.wrongKeysTaken, t_.errors() != errorsBefore ? "wrong key refused, not erased" : "wrong key taken",
                              "row B \"" + after + "\"; " + repro());
@@ -357,6 +358,95 @@ private:
         return false;
     }
 
+    // A refusal counted under the kind the pupil itself knows is due (none:
+    // no expectation of its own); a key that was counted nowhere is judged
+    // by refusalHeard alone.
+    bool countedAsDue(std::optional<Counted> due, const Driven::Kinds& before, long errorsBefore) {
+        if (!due || t_.errors() == errorsBefore) return true;
+        const auto now = t_.errorKinds();
+        const long added = *due == Counted::Brackets ? now.brackets - before.brackets
+                           : *due == Counted::Copy   ? now.copy - before.copy
+                           : *due == Counted::Sign   ? now.sign - before.sign
+                                                     : now.calc - before.calc;
+        if (added > 0) return true;
+        static const char* const names[] = {"a bracket", "a copy", "a sign", "a calculation"};
+        tally_.fault(tally_.wrongKeysTaken,
+                     std::string("wrong key not counted as ") + names[static_cast<int>(*due)] + " error",
+                     "row B \"" + t_.stepRowText() + "\"; " + repro());
+        return false;
+    }
+
+    // A whole row every key lets through but the step guard must refuse at
+    // "=": the right row up to a marked operation's result, then a click past
+    // the operation's cells into the task's last cell and its number copied
+    // there. The "=" must be refused, said, counted once (a calculation error
+    // where the row's value is another, a copy error where the row is not
+    // complete, else under the kind its message names) and erased, the row as
+    // before "=". Then the pupil empties the row to begin it again. False
+    // when the tutor took the "=" wrongly (counted).
+    bool rowPastTheOperation(const std::vector<std::string>& rights) {
+        const int last = t_.lastTaskCell();
+        if (!t_.stepRowText().empty() || t_.focus().second != 1 || last <= 1 || last > t_.width() || !t_.visible(last))
+            return true;
+        const auto prefixes = prefixesBeforeResults(rights[0], results_);
+        if (prefixes.empty()) return true;
+        const std::string prefix = prefixes[static_cast<std::size_t>(pick(0, static_cast<int>(prefixes.size()) - 1))];
+        const std::string number = lastNumber(rights[0]);
+        const int steps = t_.steps(), done = t_.done();
+        std::optional<std::pair<char, int>> left;  // the cell the pupil clicked away from
+        std::string typed;
+        // what went into the last cell taken back there, then the row emptied from where it was left
+        auto given = [&] {
+            if (left) {
+                for (std::size_t i = 0; i <= number.size() && t_.stepRowText() != typed; ++i) press("\b");
+                clickBack(*left);
+            }
+            emptyRow();
+            return true;
+        };
+        for (char c : keysOf(prefix))
+            if (!key(std::string(1, c)) || t_.steps() != steps) return given();
+        typed = t_.stepRowText();
+        left = t_.focus();
+        clickCell(last);
+        noiseBefore_ = true;
+        for (char c : number) press(std::string(1, c));
+        const std::string row = t_.stepRowText();
+        if (row != prefix + number || beginsRightRow(row + "=", rights, t_.signedRows())) return given();
+        // Only a gap that changes the row's value (or leaves it incomplete):
+        // where the marking colours a whole chain, a row of the chain's value
+        // in its last cell is the chain worked at once to the guard.
+        const auto value = evaluate(row + "=", nullptr, Quotient::Whole);
+        const auto whole = evaluate(rights[0] + "=", nullptr, Quotient::Whole);
+        if (value && whole && *value == *whole) return given();
+        const auto kindsBefore = t_.errorKinds();
+        const long errorsBefore = t_.errors();
+        const std::size_t saidBefore = t_.spokenCount();
+        keys_ += "{=}";
+        act({Act::Key, " ", {}});
+        const char* fault = t_.steps() != steps || t_.done() != done ? "a row with a gap taken at \"=\""
+                            : t_.stepRowText() != row                ? "\"=\" after a row with a gap not erased"
+                            : t_.errors() == errorsBefore            ? "\"=\" after a row with a gap not refused"
+                                                                     : nullptr;
+        if (fault) {
+            tally_.fault(tally_.wrongKeysTaken, fault, "row B \"" + t_.stepRowText() + "\"; " + repro());
+            return false;
+        }
+        if (!refusalHeard(kindsBefore, errorsBefore, saidBefore)) return false;
+        // the pupil's own reading of the row to its "=", as the guard reads it:
+        // not complete, a copy error; of another value (or none, a division
+        // by 0), a calculation error
+        std::optional<Counted> due;
+        const bool complete = evaluate(prefix + "1=").has_value();
+        if (!complete) due = Counted::Copy;
+        else if (!value || (whole && *value != *whole)) due = Counted::Calc;
+        bool bracketNamed = false;
+        for (std::size_t i = saidBefore; i < t_.spokenCount(); ++i)
+            bracketNamed = bracketNamed || kindNamed(t_.spoken()[i]) == Named::Brackets;
+        if (!bracketNamed && !countedAsDue(due, kindsBefore, errorsBefore)) return false;
+        return given();
+    }
+
     // Backspace until the step row is empty; where Backspace takes nothing more
     // and stays (the focus is in front of what is left), the pupil clicks the row's last
     // cell and goes on from there. The row is then begun again where a row
@@ -383,7 +473,7 @@ private:
                 tally_.fault(tally_.stuck, "no row to work from", repro());
                 return Outcome::Stuck;
             }
-            std::vector<std::string> options = nextRows(*above, t_.signedRows());
+            std::vector<std::string> options = nextRows(*above, t_.signedRows(), &results_);
             if (options.empty()) {
                 tally_.fault(tally_.stuck, "nothing marked", "row A " + write(*above) + "; " + repro());
                 return Outcome::Stuck;
@@ -419,6 +509,10 @@ private:
                     if (deadEnd()) return Outcome::Stuck;
                     tally_.fault(tally_.stuck, "every way of writing the row refused", "row A " + write(*above) + "; " + repro());
                     return Outcome::Stuck;
+                }
+                if (typed.empty() && chance(4)) {
+                    // a whole row with a gap, which only the step guard sees
+                    if (!rowPastTheOperation(options)) return Outcome::Stuck;
                 }
                 const bool odd = !typed.empty() && chance(3);
                 const bool sweeping = !odd && chance(2);
@@ -535,6 +629,7 @@ private:
     Acts acts_;  // what the pupil did since the task was laid
     bool acceptedEarly_ = false;
     bool retype_ = false;
+    std::vector<bool> results_;  // which numbers of the right rows the step computes
     std::size_t saidBeforeEnd_ = 0;  // what was said before the step that ended the expression
     bool clicked_ = false;     // the last mistake was a key in another cell
     bool noiseBefore_ = false; // a key went into another cell during this step
