@@ -365,8 +365,11 @@ TEST(TutorSteps, KeysAfterRefusalsAndPowersStillFinishTheStep) {
         // A negative sum of fractions after an operator: in its round bracket.
         {"{2^1/5+1/5-4/3}=", "a25q d153-20-17cz ", 2, "{2/5+(-17/15)}="},
         {"{2^1/5+1/5-4/3}=", "a25q  153d153-20-17cz ", 2, "{2/5+(-17/15)}="},
-        // A fraction after a power in a curly group: a copy.
+        // A fraction after a power in a curly group: a copy; a whole number
+        // there, signed or not, too (it took every digit typed after it).
         {"{2^2/3+1/5}=", "a49q15z ", 2, "{4/9+1/5}="},
+        {"{6^1/3+4}=", "a63q41z ", 2, "{6/3+4}="},
+        {"{3^0/4+(-1)}^1=", "a11qd-13cz^1 ", 2, "{1+(-1)}^1="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.task) + " keys " + c.keys);
