@@ -483,9 +483,15 @@ void StepFamily::signsAndLength(Ctx& c) {
         return;
     }
     if (!isSign(c.key)) return;
-    // In cell 1's final step the sign is free.
-    if (c.m.endsExpression() && b_.flags.FinalStep) return;
     const bool neg = b_.flags.ResultNegative;
+    // In cell 1's final step the result stands bare: no bracket is asked
+    // for, but a result's sign is still its own.
+    if (c.m.endsExpression() && b_.flags.FinalStep) {
+        if (a.number.colour != Colour::Red && a.number.colour != Colour::Blue) return;
+        if ((c.key == U'+') == neg) refuse(c.key, "No ", ErrorKind::Sign);
+        else if (c.key == U'+') c.key = 0;  // not written in front of a positive result
+        return;
+    }
     const bool noOpener = !anyOpener(b);
     const std::string& t = a.number.text;
     if (startsWithSign(t)) {
