@@ -7,6 +7,7 @@
 #include <set>
 
 #include "Oracle.h"
+#include "Pupil.h"
 #include "algebra/fractions/FractionWindow.h"
 #include "algebra/fractions/steps/TutorSteps.h"
 #include "algebra/fractions/Rows.h"
@@ -224,15 +225,6 @@ std::optional<std::string> expected(const fr::Board& b, const Focus& f) {
     }
 }
 
-// What a refusal's message names: the kind of error it must be counted under.
-enum class Named { Copy, Brackets, Other };
-Named named(const std::string& message) {
-    if (message.find("copiasopra") != std::string::npos) return Named::Copy;
-    for (const char* w : {"parentesi", "tonda", "quadra", "graffa", "Apri", "Chiudi", "Fermer", "Ouvre", "ouvre", "senza"})
-        if (message.find(w) != std::string::npos) return Named::Brackets;
-    return Named::Other;
-}
-
 bool lowestTerms(const std::string& said) {
     const auto bar = said.find('/');
     if (bar == std::string::npos) return true;
@@ -438,8 +430,9 @@ void FractionPupil::show(const std::string& task, const std::string& keys) {
         const std::size_t said = f.window.spoken.size();
         const long errors = f.errors();
         f.window.type(k);
-        std::printf("key '%s': %s, %s", k == "\b" ? "{BS}" : k.c_str(), f.errors() == errors ? "taken" : "refused",
-                    f.seen().c_str());
+        std::printf("key '%s': %s, %s, errors %d/%d/%d/%d", k == "\b" ? "{BS}" : k.c_str(),
+                    f.errors() == errors ? "taken" : "refused", f.seen().c_str(), f.tutor.ErrBrackets, f.tutor.ErrCopy,
+                    f.tutor.ErrSign, f.tutor.ErrCalc);
         if (want) std::printf(" (box due: %s)", want->c_str());
         for (std::size_t i = said; i < f.window.spoken.size(); ++i) std::printf(" [%s]", f.window.spoken[i].c_str());
         std::printf("\n");
@@ -491,35 +484,43 @@ struct FractionPupil::Step {
         return p;
     }
 
-    // One key, and the check that a wrong digit is refused at the key: said,
-    // counted once under the kind its message names, and erased. False on a fault.
+    // One key, and the check that a refusal is said, counted once under the
+    // kind its message names and erased: for a wrong digit where the pupil's
+    // arithmetic knows the box, a refusal it must have; for any other key, the
+    // refusal it drew, if any (a key taken is judged by what can follow it).
+    // False on a fault.
     bool press(const std::string& k) {
         const Plan before = plan();
-        const std::string rowA = f.rowA();
+        const std::string rowA = f.rowA(), held = f.held();
         const long errors = f.errors(), copy = f.copyErrors(), brackets = f.bracketErrors();
         const std::size_t said = f.window.spoken.size();
         f.window.type(k);
         keys += k == "\b" ? "{BS}" : k;
-        if (!before.wrong(k)) return true;
+        const bool wrongDigit = before.wrong(k);
+        if (!wrongDigit && f.errors() == errors) return true;
         std::string message;
         for (std::size_t i = said; i < f.window.spoken.size() && message.empty(); ++i)
             if (f.window.spoken[i].find_first_not_of(' ') != std::string::npos) message = f.window.spoken[i];
-        const bool erased = f.window.textOf(before.at) == before.holds && f.rowA() == rowA;
-        const Named kind = named(message);
+        const Named kind = kindNamed(message);
+        // A refusal naming an opening bracket still to type clears the number
+        // begun behind it, to be typed again after the bracket.
+        const bool erased = wrongDigit ? f.window.textOf(before.at) == before.holds && f.rowA() == rowA
+                                       : f.held() == held || (kind == Named::Brackets && f.rowA() == rowA);
         const bool rightKind = kind == Named::Copy       ? f.copyErrors() > copy
                                : kind == Named::Brackets ? f.bracketErrors() > brackets
                                                          : true;
-        const char* fault = !erased                  ? "wrong digit taken"
-                            : message.empty() && before.holds.size() >= 7 ? nullptr  // a full box takes nothing more
-                            : message.empty() && before.due.empty() ? nullptr  // before a layout: swallowed, a hint shown
-                            : message.empty()        ? "wrong digit refused without a word"
-                            : f.errors() != errors + 1 ? "wrong digit refused, counted not once"
-                            : !rightKind             ? "wrong digit counted under another kind"
+        const char* fault = !erased                  ? (wrongDigit ? "wrong digit taken" : "wrong key refused, not erased")
+                            : wrongDigit && message.empty() && before.holds.size() >= 7 ? nullptr  // a full box takes nothing more
+                            : wrongDigit && message.empty() && before.due.empty() ? nullptr  // before a layout: swallowed, a hint shown
+                            : message.empty()        ? "wrong key refused without a word"
+                            : f.errors() != errors + 1 ? "wrong key refused, counted not once"
+                            : !rightKind             ? "wrong key counted under another kind"
                                                      : nullptr;
         if (!fault) return true;
         p.tally_.fault(p.tally_.wrongKeysTaken, fault,
-                       "box due \"" + before.due + "\" held \"" + before.holds + "\", said \"" + message + "\", row A " + rowA +
-                           ", row B " + f.rowBBoxes() + "; " + repro());
+                       "key \"" + std::string(k == "\b" ? "{BS}" : k) + "\", box due \"" + before.due + "\" held \"" +
+                           before.holds + "\", said \"" + message + "\", row A " + rowA + ", row B " + f.rowBBoxes() + "; " +
+                           repro());
         return false;
     }
 
@@ -570,7 +571,9 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
     static const std::vector<std::string> kKeys = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", " ",
                                                    "e", "q", "w", "r", "-", "a", "s", "d", "c", "x", "z",
                                                    "^0", "^1", "^2", "^3"};
-    constexpr int kBacks = 12;  // keys taken back in one expression before the pupil is stuck
+    // the wrong keys mixed in: operators, brackets and signs, as key-map letters and as typed
+    static const std::vector<std::string> kStray = {"e", "q", "w", "r", "a", "s", "d", "c", "x", "z", "-",
+                                                    "+", "*", ":", "(", ")", "[", "]", "{", "}", "/"};
     for (std::size_t line = 0; line < lines.size(); ++line) {
         ++tally_.tasks;
         const bool mustRefuse = toRefuse_.count(lines[line]) > 0;
@@ -607,15 +610,15 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
         const int done = f.tutor.ExprDone;
         s.lineFrom = keys.size();
         std::vector<std::string> rows{f.rowA()};
-        // The keys taken since row A was laid, each with what the pupil saw
-        // before it, and the keys that led where no key was taken, by what
-        // the pupil saw before them: a pupil who finds nothing more taken
-        // takes its last key back with Backspace and tries another.
-        std::vector<std::pair<std::string, std::string>> path;
-        std::map<std::string, std::string> deadEnds;
-        int backs = 0;
+        // The keys that changed what the pupil sees since row A was laid: a
+        // key taken must begin a right row, so some key is taken after it; a
+        // refusal or a Backspace must leave a state some key goes on from.
+        struct Move {
+            std::string key;
+            bool refused;
+        };
+        std::vector<Move> path;
         int moves = 0;
-        bool odd = false;  // keys in odd places or orders in this step: a state no usual path reaches
         // every cell's keys, at every step, and the keys a guess tries
         const int keyBudget = 200 + 80 * static_cast<int>(std::count_if(lines[line].begin(), lines[line].end(), [](char c) {
                                   return c == '+' || c == '-' || c == '*' || c == ':';
@@ -633,59 +636,62 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
             const auto powersBefore = f.powersOfRowA();
             bool moved = false;
             const Step::Plan plan = s.plan();
-            // A wrong digit mixed in where the pupil's arithmetic knows the box.
+            // What a key did: taken or refused with a change the pupil sees, it
+            // looks again from there.
+            auto went = [&](const std::string& k, long errorsBefore) {
+                if (f.tutor.ExprDone == done && f.seen() == before) return false;
+                path.push_back({k, f.errors() != errorsBefore});
+                return true;
+            };
+            const long errors = f.errors();
             if (plan.known && s.chance(12)) {
+                // A wrong digit where the pupil's arithmetic knows the box.
                 std::vector<std::string> wrong;
                 for (char d = '0'; d <= '9'; ++d)
                     if (plan.wrong(std::string(1, d))) wrong.emplace_back(1, d);
                 if (!wrong.empty()) {
-                    if (!s.press(wrong[static_cast<std::size_t>(s.pick(0, static_cast<int>(wrong.size()) - 1))])) return;
-                    odd = true;
-                    if (f.seen() != before) continue;  // refused with a change the pupil sees: it looks again
+                    const std::string& k = wrong[static_cast<std::size_t>(s.pick(0, static_cast<int>(wrong.size()) - 1))];
+                    if (!s.press(k)) return;
+                    moved = went(k, errors);
                 }
+            } else if (s.chance(8)) {
+                // A wrong operator, bracket, sign or key-map letter: refused, or
+                // taken where it can still begin a right row.
+                const std::string& k = kStray[static_cast<std::size_t>(s.pick(0, static_cast<int>(kStray.size()) - 1))];
+                if (!s.press(k)) return;
+                moved = went(k, errors);
+            } else if (!path.empty() && !path.back().refused && s.chance(3)) {
+                // The last key taken back (the pupil types on from where that leaves it).
+                if (!s.press("\b")) return;
+                moved = went("\b", errors);
             }
-            if (s.chance(3)) {
+            if (!moved && s.chance(3)) {
                 if (!s.keyElsewhere()) return;
-                odd = true;
             }
             // The digit the pupil's arithmetic gives, typed first.
-            if (const char c = plan.next(); c >= '0' && c <= '9') {
+            if (const char c = plan.next(); !moved && c >= '0' && c <= '9' && s.plan().next() == c) {
                 if (!s.press(std::string(1, c))) return;
-                if (f.tutor.ExprDone != done || f.seen() != before) {
-                    path.emplace_back(before, std::string(1, c));
-                    moved = true;
-                }
+                moved = went(std::string(1, c), errors);
             }
             if (!moved) {
                 std::vector<std::string> order = kKeys;
                 std::shuffle(order.begin(), order.end(), rng_);
-                const std::string& dead = deadEnds[before];
                 for (const std::string& k : order) {
-                    if (dead.find("|" + k + "|") != std::string::npos) continue;
+                    const long e = f.errors();
                     if (!s.press(k)) return;
-                    if (f.tutor.ExprDone != done || f.seen() != before) {
-                        // taken, or refused with a change the pupil sees: it looks again from there
-                        path.emplace_back(before, k);
-                        moved = true;
-                        break;
-                    }
-                }
-            }
-            if (!moved && !path.empty() && backs < kBacks) {
-                const auto [from, k] = path.back();
-                path.pop_back();
-                if (!s.press("\b")) return;
-                odd = true;
-                if (f.seen() == from) {
-                    deadEnds[from] += "|" + k + "|";
-                    ++backs;
-                    continue;
+                    if ((moved = went(k, e))) break;
                 }
             }
             if (!moved) {
-                // Searched over every key, with keys taken back: nothing finishes the step.
-                tally_.fault(odd ? tally_.deadEnds : tally_.stuck, odd ? "no keys finish the step" : "no key taken",
-                             "row A " + f.rowA() + ", row B " + f.rowB() + "; " + repro());
+                // Every key tried, none taken: the key before should not have
+                // been taken, or what it left is a dead end.
+                const std::string where = "row A " + f.rowA() + ", row B " + f.rowBBoxes() + "; " + repro();
+                if (path.empty()) tally_.fault(tally_.stuck, "no key taken", where);
+                else if (path.back().key == "\b") tally_.fault(tally_.deadEnds, "no key taken after a Backspace", where);
+                else if (path.back().refused) tally_.fault(tally_.deadEnds, "no key taken after a refusal", where);
+                else
+                    tally_.fault(tally_.wrongKeysTaken, "a key taken that begins no right row",
+                                 "key \"" + path.back().key + "\", " + where);
                 return;
             }
             if (f.tutor.ExprDone != done) {
@@ -731,10 +737,8 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                         return;
                     }
                     rows.push_back(f.rowA());
-                    odd = false;
                 }
                 path.clear();  // a step taken, or row A laid anew inside it, is not taken back
-                deadEnds.clear();
             }
         }
     }

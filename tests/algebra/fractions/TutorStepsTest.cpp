@@ -365,6 +365,10 @@ TEST(TutorSteps, KeysAfterRefusalsAndPowersStillFinishTheStep) {
         // A negative sum of fractions after an operator: in its round bracket.
         {"{2^1/5+1/5-4/3}=", "a25q d153-20-17cz ", 2, "{2/5+(-17/15)}="},
         {"{2^1/5+1/5-4/3}=", "a25q  153d153-20-17cz ", 2, "{2/5+(-17/15)}="},
+        // A negative product laid out after "(": Backspace in its empty
+        // numerator leaves the "(" (taken, nothing typed it again, and the
+        // bare "-44/5" was taken as 1--44/5), and its sign is the result's.
+        {"1-(-4/5)*11=", "1wd5\b-44c ", 2, "1-(-44/5)="},
         // A fraction after a power in a curly group: a copy; a whole number
         // there, signed or not, too (it took every digit typed after it).
         {"{2^2/3+1/5}=", "a49q15z ", 2, "{4/9+1/5}="},

@@ -504,8 +504,10 @@ void StepFamily::signsAndLength(Ctx& c) {
             }
             if (t[0] != static_cast<char>(c.key)) refuse(c.key, "No ", ErrorKind::Sign);
             else if (c.key == U'-' && !open) refuse(c.key, "Apriparentesi ", ErrorKind::Brackets);
-        } else if (a.number.colour == Colour::Red || a.number.colour == Colour::Blue) {
-            // A result's sign is its own, whatever row A's number carries.
+        } else if (a.number.colour == Colour::Red || a.number.colour == Colour::Blue ||
+                   (a.number.colour == Colour::Maroon && a.op.holds('*'))) {
+            // A result's sign is its own, whatever row A's number carries (a
+            // product laid out over its bar too).
             if ((c.key == U'+') == neg) refuse(c.key, "No ", ErrorKind::Sign);
             else if (c.key == U'+') c.key = 0;  // not written in front of a positive result
             else if (c.key == U'-' && noOpener && !c.m.first()) refuse(c.key, "Apriparentesi ", ErrorKind::Brackets);
@@ -532,6 +534,13 @@ void StepFamily::backspaceAndScan(Ctx& c) {
     bool tookOperator = false;  // the operator typed before cell k is taken back
     // The Backspace that erases a refused character takes that character
     // only: the brackets and operator around the number stay.
+    // The round bracket a negative product's layout opened with stays while
+    // the layout stands: nothing could type it there again.
+    if (c.key == kBackspace && !erasing_ && b.number.text.empty() && A(k).number.colour == Colour::Maroon &&
+        A(k).op.holds('*') && b.denVisible && !b.open[Round].empty()) {
+        c.key = 0;
+        return;
+    }
     if (c.key == kBackspace && !erasing_) {
         if (b.number.text.empty()) {
             Label& before = k > 1 ? B(k - 1).op : b_.b.cell(k).open[Curly];  // cell 1 has nothing before it
