@@ -505,7 +505,7 @@ void StepFamily::signsAndLength(Ctx& c) {
             if (t[0] != static_cast<char>(c.key)) refuse(c.key, "No ", ErrorKind::Sign);
             else if (c.key == U'-' && !open) refuse(c.key, "Apriparentesi ", ErrorKind::Brackets);
         } else if (a.number.colour == Colour::Red || a.number.colour == Colour::Blue ||
-                   (a.number.colour == Colour::Maroon && a.op.holds('*'))) {
+                   (a.number.colour == Colour::Maroon && a.op.holds('*') && a.op.colour == Colour::Maroon)) {
             // A result's sign is its own, whatever row A's number carries (a
             // product laid out over its bar too).
             if ((c.key == U'+') == neg) refuse(c.key, "No ", ErrorKind::Sign);
@@ -537,7 +537,7 @@ void StepFamily::backspaceAndScan(Ctx& c) {
     // The round bracket a negative product's layout opened with stays while
     // the layout stands: nothing could type it there again.
     if (c.key == kBackspace && !erasing_ && b.number.text.empty() && A(k).number.colour == Colour::Maroon &&
-        A(k).op.holds('*') && b.denVisible && !b.open[Round].empty()) {
+        A(k).op.holds('*') && A(k).op.colour == Colour::Maroon && b.denVisible && !b.open[Round].empty()) {
         c.key = 0;
         return;
     }
