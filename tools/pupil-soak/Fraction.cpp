@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "DeadEnd.h"
 #include "Oracle.h"
 #include "Pupil.h"
 #include "algebra/fractions/FractionWindow.h"
@@ -445,12 +446,92 @@ void FractionPupil::show(const std::string& task, const std::string& keys) {
     std::printf("row A colours: %s\n", colours.c_str());
 }
 
+// What the pupil did to the tutor, to do it again on a fresh one.
+struct FractionPupil::Did {
+    enum Kind { Key, Focus, Answer } kind;
+    std::string key;
+    fr::Focus at;
+};
+
+// The search for keys that finish the step, each way tried on a fresh tutor
+// brought to the pupil's state: the task laid, everything the pupil did.
+class FractionPupil::FractionWalk : public Walkable {
+public:
+    FractionWalk(const std::string& memo, const std::vector<Did>& did, int stepLine, int done)
+        : memo_(memo), did_(did), stepLine_(stepLine), done_(done) {}
+    bool reach(const std::vector<std::string>& path) override {
+        if (replays_++ >= 60) return false;
+        f_ = std::make_unique<Fixture>();
+        f_->window.memo = memo_;
+        f_->tutor.loadLesson();
+        f_->tutor.answer();
+        for (const Did& d : did_) {
+            if (d.kind == Did::Key) f_->window.type(d.key);
+            else if (d.kind == Did::Focus) f_->window.focus = d.at;
+            else f_->tutor.answer();
+        }
+        for (const std::string& k : path) key(k);
+        return true;
+    }
+    void key(const std::string& k) override {
+        if (k != kDelete) f_->window.type(k);
+    }
+    std::string state() override { return f_->seen(); }
+    bool finished() override { return f_->tutor.StepLine != stepLine_ || f_->tutor.ExprDone != done_; }
+    long errors() override { return f_->errors(); }
+    // The digit the pupil's arithmetic gives first, then every key a pupil
+    // has, Backspace and Delete last.
+    std::vector<std::string> keys() override {
+        std::vector<std::string> out;
+        const Focus at = f_->window.focus;
+        const std::string holds = at.where == Focus::RowCell && at.row != 'B' ? "" : f_->window.textOf(at);
+        if (const auto due = expected(f_->tutor.board, at);
+            due && due->size() > holds.size() && due->compare(0, holds.size(), holds) == 0)
+            out.emplace_back(1, (*due)[holds.size()]);
+        for (char c : std::string("0123456789 eqwr-asdcxz+*:/()[]{}"))
+            if (out.empty() || out.front() != std::string(1, c)) out.emplace_back(1, c);
+        for (char d = '0'; d <= '9'; ++d) out.push_back(std::string("^") + d);
+        out.push_back("\b");
+        out.push_back(kDelete);
+        return out;
+    }
+
+private:
+    const std::string& memo_;
+    const std::vector<Did>& did_;
+    const int stepLine_, done_;
+    int replays_ = 0;
+    std::unique_ptr<Fixture> f_;
+};
+
 // One expression worked by the pupil: its keys, its checks, its faults.
 struct FractionPupil::Step {
     FractionPupil& p;
     Fixture& f;
     std::string& keys;
     const std::string& memo;
+    std::vector<Did> did;  // what the pupil did since the task was laid
+
+    void type(const std::string& k) {
+        f.window.type(k);
+        did.push_back({Did::Key, k, {}});
+    }
+    void focusOn(const Focus& at) {
+        f.window.focus = at;
+        did.push_back({Did::Focus, "", at});
+    }
+    void answer() {
+        f.tutor.answer();
+        did.push_back({Did::Answer, "", {}});
+    }
+    // From the state reached, no keys finish the step: a dead end, counted.
+    bool deadEnd() {
+        FractionWalk w(memo, did, f.tutor.StepLine, f.tutor.ExprDone);
+        if (!w.reach({}) || w.state() != f.seen() || walkKeys(w, 80)) return false;
+        p.tally_.fault(p.tally_.deadEnds, "no keys finish the step",
+                       "row A " + f.rowA() + ", row B " + f.rowBBoxes() + "; " + repro());
+        return true;
+    }
 
     bool chance(int percent) { return std::uniform_int_distribution<int>(1, 100)(p.rng_) <= percent; }
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(p.rng_); }
@@ -494,7 +575,7 @@ struct FractionPupil::Step {
         const std::string rowA = f.rowA(), held = f.held();
         const long errors = f.errors(), copy = f.copyErrors(), brackets = f.bracketErrors();
         const std::size_t said = f.window.spoken.size();
-        f.window.type(k);
+        type(k);
         keys += k == "\b" ? "{BS}" : k;
         const bool wrongDigit = before.wrong(k);
         if (!wrongDigit && f.errors() == errors) return true;
@@ -542,12 +623,12 @@ struct FractionPupil::Step {
         const Focus at = places[static_cast<std::size_t>(pick(0, static_cast<int>(places.size()) - 1))];
         const std::string before = f.held();
         const std::string k = std::string(1, static_cast<char>('0' + pick(0, 9)));
-        f.window.focus = at;
-        f.window.type(k);
+        focusOn(at);
+        type(k);
         keys += "{" + std::string(at.where == Focus::ResultNum ? "result" : std::string("A") + std::to_string(at.k) + (at.den ? "d" : "")) +
                 "}" + k;
         const bool kept = f.held() == before;
-        f.window.focus = back;
+        focusOn(back);
         keys += "{back}";
         if (kept) return true;
         p.tally_.fault(p.tally_.wrongKeysTaken,
@@ -600,7 +681,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                 }
                 spokenAt = f.window.spoken.size();
                 keys += "{Reponds}";
-                f.tutor.answer();
+                s.answer();
                 continue;
             }
             tally_.fault(tally_.lost, mustRefuse ? "a line to refuse laid" : "the line is not in row A",
@@ -644,6 +725,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                 return true;
             };
             const long errors = f.errors();
+            bool oddKey = false;
             if (plan.known && s.chance(12)) {
                 // A wrong digit where the pupil's arithmetic knows the box.
                 std::vector<std::string> wrong;
@@ -653,6 +735,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                     const std::string& k = wrong[static_cast<std::size_t>(s.pick(0, static_cast<int>(wrong.size()) - 1))];
                     if (!s.press(k)) return;
                     moved = went(k, errors);
+                    oddKey = true;
                 }
             } else if (s.chance(8)) {
                 // A wrong operator, bracket, sign or key-map letter: refused, or
@@ -660,14 +743,20 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                 const std::string& k = kStray[static_cast<std::size_t>(s.pick(0, static_cast<int>(kStray.size()) - 1))];
                 if (!s.press(k)) return;
                 moved = went(k, errors);
+                oddKey = true;
             } else if (!path.empty() && !path.back().refused && s.chance(3)) {
                 // The last key taken back (the pupil types on from where that leaves it).
                 if (!s.press("\b")) return;
                 moved = went("\b", errors);
+                oddKey = true;
             }
             if (!moved && s.chance(3)) {
                 if (!s.keyElsewhere()) return;
+                oddKey = true;
             }
+            // Now and then, from a state a wrong key, a key elsewhere or a
+            // Backspace reached: some keys must still finish the step.
+            if (oddKey && s.chance(4) && s.deadEnd()) return;
             // The digit the pupil's arithmetic gives, typed first.
             if (const char c = plan.next(); !moved && c >= '0' && c <= '9' && s.plan().next() == c) {
                 if (!s.press(std::string(1, c))) return;
