@@ -1,6 +1,7 @@
 #include "Fraction.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -333,7 +334,7 @@ std::string FractionPupil::randomLine() {
 std::string FractionPupil::refusedLine() {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); };
     const std::string n = std::to_string(pick(1, 9)), d = std::to_string(pick(2, 9));
-    switch (pick(0, 6)) {
+    switch (pick(0, 7)) {
         case 0: return n + "+" + std::to_string(pick(1, 9)) + "=";  // no fraction: another section's task
         case 1: {                                                     // thirteen terms: too long
             std::string s = n + "/" + d;
@@ -344,6 +345,7 @@ std::string FractionPupil::refusedLine() {
         case 3: return n + "/" + d + ":0/" + d + "=";          // a division by zero
         case 4: return "(0/" + d + ")^0+" + n + "/" + d + "=";  // 0^0
         case 5: return n + "/" + d + "+A/" + d + "=";          // not an expression
+        case 6: return n + "=";                                // a lone whole number: no fraction
         default: return "9999999/" + d + "*9/" + n + "=";       // a value no box holds
     }
 }
@@ -369,10 +371,12 @@ std::string FractionPupil::workableLine() {
     };
     for (;;) {
         std::string s;
-        const int terms = pick(1, 100) <= 25 ? pick(6, 12) : pick(2, 5);
+        // now and then one term alone ("3/4=": its copy in lowest terms)
+        const int shape = pick(1, 100);
+        const int terms = shape <= 4 ? 1 : shape <= 29 ? pick(6, 12) : pick(2, 5);
         // a round bracket round two terms, now and then inside a square one
         // round three, or a curly one round the whole
-        const int group = pick(1, 100) <= 40 ? pick(0, terms - 2) : -1;
+        const int group = terms >= 2 && pick(1, 100) <= 40 ? pick(0, terms - 2) : -1;
         const int outer = group >= 0 && pick(1, 100) <= 40 ? pick(1, 2) : 0;
         const int outerFrom = outer == 1 ? std::max(0, group - pick(0, 1)) : 0;
         const int outerTo = outer == 1 ? std::min(terms - 1, std::max(group + 2, outerFrom + 2)) : terms - 1;
@@ -390,6 +394,8 @@ std::string FractionPupil::workableLine() {
             if (withOuter && i == (outer == 2 ? terms - 1 : outerTo)) s += close;
         }
         if (withOuter && outer == 2 && pick(1, 100) <= 30) s += "^" + std::to_string(pick(0, 2));
+        // now and then a positive first number written with its sign, "+3"
+        if (std::isdigit(static_cast<unsigned char>(s[0])) && pick(1, 100) <= 4) s.insert(0, "+");
         Trace t;
         const auto v = evaluate(s, &t);
         // within what the boxes hold: every value and common denominator short
