@@ -534,10 +534,11 @@ void StepFamily::backspaceAndScan(Ctx& c) {
     bool tookOperator = false;  // the operator typed before cell k is taken back
     // The Backspace that erases a refused character takes that character
     // only: the brackets and operator around the number stay.
-    // The round bracket a negative product's layout opened with stays while
-    // the layout stands: nothing could type it there again.
-    if (c.key == kBackspace && !erasing_ && b.number.text.empty() && A(k).number.colour == Colour::Maroon &&
-        A(k).op.holds('*') && A(k).op.colour == Colour::Maroon && b.denVisible && !b.open[Round].empty()) {
+    // The openers a result's layout opened with stay while the layout stands
+    // (its denominator box shown): nothing could type them there again.
+    const Colour worked = A(k).number.colour;
+    if (c.key == kBackspace && !erasing_ && b.number.text.empty() && b.denVisible && anyOpener(b) &&
+        (worked == Colour::Red || worked == Colour::Maroon || worked == Colour::Blue || worked == Colour::Navy)) {
         c.key = 0;
         return;
     }
