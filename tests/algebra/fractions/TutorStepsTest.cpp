@@ -4,6 +4,7 @@
 
 #include "FractionWindow.h"
 #include "algebra/fractions/steps/TutorSteps.h"
+#include "algebra/powers/Rows.h"
 
 namespace nb::alg::fractions::testing {
 namespace {
@@ -419,6 +420,18 @@ TEST(TutorSteps, OperatorAfterAKeptResultOnceTheCellsBeforeItAreTypedAgain) {
     f.window.focus = Focus{Focus::RowCell, 'B', 1, false};
     f.window.type("\b\b99wq3 ");
     EXPECT_EQ(f.tutor.worksheet.line(2), "9/9-14/45+3=");
+}
+
+// Backspace in the empty cell of a product that simplifies crosswise takes
+// back the operator before it, as in any cell (it opened the simplification,
+// and row A's 11/11 became 11/1 under keys meant for another box).
+TEST(TutorSteps, BackspaceBeforeACrossSimplificationGoesBack) {
+    StepTutor f("6/4+0/6*11/11-6=");
+    f.window.type("64q\b");
+    EXPECT_EQ(f.tutor.board.b.cell(1).op.text, "");
+    EXPECT_EQ(f.tutor.board.b.cell(2).denBg, Background::Window);
+    f.window.type("1");
+    EXPECT_EQ(nb::alg::powers::rowToString(f.tutor.row('A'), {}), "6/4+0/6*11/11-6=");
 }
 
 }  // namespace

@@ -372,7 +372,8 @@ void StepFamily::signAndCross(Ctx& c) {
             }
         }
     }
-    crossStart(k, c.key);
+    // Backspace goes back; it opens no cross-simplification.
+    if (c.key != kBackspace) crossStart(k, c.key);
 }
 
 // The operator after a finished number, written under row A's operator of
