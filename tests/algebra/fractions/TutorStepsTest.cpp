@@ -371,6 +371,9 @@ TEST(TutorSteps, KeysAfterRefusalsAndPowersStillFinishTheStep) {
         // bare "-44/5" was taken as 1--44/5), and its sign is the result's.
         {"1-(-4/5)*11=", "1wd5\b-44c ", 2, "1-(-44/5)="},
         {"{(2/12*1/8)+9/12}=", "a41a48\b1q912z ", 2, "{1/48+9/12}="},
+        // ... nor the operator before a reduced result (typed again, the
+        // operator after the result was refused: no key went on).
+        {"12/5+15*1+(-1)+2:9/6-2/2=", "125q15qd-1cq 21e699123\b4w22 ", 2, "12/5+15+(-1)+4/3-2/2="},
         // A fraction after a power in a curly group: a copy; a whole number
         // there, signed or not, too (it took every digit typed after it).
         {"{2^2/3+1/5}=", "a49q15z ", 2, "{4/9+1/5}="},

@@ -535,10 +535,12 @@ void StepFamily::backspaceAndScan(Ctx& c) {
     bool tookOperator = false;  // the operator typed before cell k is taken back
     // The Backspace that erases a refused character takes that character
     // only: the brackets and operator around the number stay.
-    // The openers a result's layout opened with stay while the layout stands
-    // (its denominator box shown): nothing could type them there again.
+    // In the empty numerator of a result laid out (its denominator box shown)
+    // Backspace takes nothing: the openers the layout opened with could not
+    // be typed there again, and the operator before it taken back would
+    // leave the columns of the step behind the result.
     const Colour worked = A(k).number.colour;
-    if (c.key == kBackspace && !erasing_ && b.number.text.empty() && b.denVisible && anyOpener(b) &&
+    if (c.key == kBackspace && !erasing_ && b.number.text.empty() && b.denVisible &&
         (worked == Colour::Red || worked == Colour::Maroon || worked == Colour::Blue || worked == Colour::Navy)) {
         c.key = 0;
         return;
