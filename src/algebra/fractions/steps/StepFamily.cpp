@@ -538,9 +538,13 @@ void StepFamily::backspaceAndScan(Ctx& c) {
     // In the empty numerator of a result laid out (its denominator box shown)
     // Backspace takes nothing: the openers the layout opened with could not
     // be typed there again, and the operator before it taken back would
-    // leave the columns of the step behind the result.
+    // leave the columns of the step behind the result. (An opener cell 1
+    // does not need, row A showing none there, still goes back.)
     const Colour worked = A(k).number.colour;
-    if (c.key == kBackspace && !erasing_ && b.number.text.empty() && b.denVisible &&
+    bool spareOpener = false;
+    for (Kind kd : {Round, Square, Curly})
+        spareOpener = spareOpener || (!b.open[kd].empty() && !A(k).opens(kd) && c.m.first());
+    if (c.key == kBackspace && !erasing_ && b.number.text.empty() && b.denVisible && !spareOpener &&
         (worked == Colour::Red || worked == Colour::Maroon || worked == Colour::Blue || worked == Colour::Navy)) {
         c.key = 0;
         return;
