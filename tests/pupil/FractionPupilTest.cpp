@@ -1,7 +1,6 @@
 // The fraction pupil finds its way by trying keys: what it reads back must
-// show every key the tutor took, and a key that led where nothing more is
-// taken is taken back with Backspace, as a pupil would, before the pupil is
-// called stuck.
+// show every key the tutor took, and a key taken after which no key is taken
+// is a key that began no right row (it had to be refused).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -11,9 +10,10 @@
 namespace soak {
 namespace {
 
-// Each task worked from many seeds: every one ends on its right result.
-// - a sign typed before a positive final result ("-" then no digit of 24 is
-//   taken) is taken back;
+// Each task worked from many seeds: every one ends on its right result, and
+// no key is taken that begins no right row.
+// - a sign typed before a positive final result ("-" then no digit of 24 was
+//   taken) is refused;
 // - the first digit of a cross-simplified denominator (1 of 11 over 22)
 //   changes no row string, yet the pupil sees it taken in its box.
 TEST(FractionPupil, WorksEachTaskToItsResult) {
@@ -27,7 +27,7 @@ TEST(FractionPupil, WorksEachTaskToItsResult) {
         }
         for (const auto& [what, repro] : tally.repro) ADD_FAILURE() << what << ": " << repro;
         EXPECT_EQ(tally.right, tally.tasks);
-        EXPECT_EQ(tally.stuck + tally.loops + tally.wrong, 0);
+        EXPECT_EQ(tally.stuck + tally.loops + tally.wrong + tally.wrongKeysTaken + tally.deadEnds, 0);
     }
 }
 

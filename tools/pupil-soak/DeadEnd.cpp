@@ -23,12 +23,43 @@ std::string stateOf(Driven& t) {
 
 namespace {
 
-class Walker {
+bool walkFrom(Walkable& w, std::vector<std::string>& path, std::set<std::string>& visited, int maxKeys) {
+    const std::vector<std::string> keys = w.keys();
+    bool live = true;  // the walkable is in the state `path` reaches
+    for (const std::string& k : keys) {
+        if (!live && !(live = w.reach(path))) return false;
+        const std::string before = w.state();
+        const long errors = w.errors();
+        w.key(k);
+        if (w.finished()) return true;
+        const std::string now = w.state();
+        if (now == before) continue;
+        if (w.errors() == errors && static_cast<int>(path.size()) + 1 < maxKeys && visited.insert(now).second) {
+            path.push_back(k);
+            if (walkFrom(w, path, visited, maxKeys)) return true;
+            path.pop_back();
+        }
+        live = false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool walkKeys(Walkable& w, int maxKeys) {
+    std::set<std::string> visited{w.state()};
+    std::vector<std::string> path;
+    return walkFrom(w, path, visited, maxKeys);
+}
+
+namespace {
+
+class Walker : public Walkable {
 public:
     Walker(const Search& s, const Acts& acts) : s_(s), acts_(acts) {}
 
     bool run(const std::string& state) {
-        auto base = reach({});
+        auto base = fresh({});
         if (!base || stateOf(*base) != state) return true;
         steps_ = base->steps();
         done_ = base->done();
@@ -40,17 +71,26 @@ public:
         // the short ways first, for each way of writing the row
         for (std::size_t i = 0; i < rights_.size() && i < 32; ++i)
             if (shortWay(rights_[i], false) || shortWay(rights_[i], true)) return true;
-        visited_.insert(stateOf(*base));
-        std::vector<std::string> path;
-        return walk(std::move(base), path);
+        t_ = std::move(base);
+        return walkKeys(*this, s_.maxKeys);
     }
+
+    // The walk's tutor.
+    bool reach(const std::vector<std::string>& path) override { return (t_ = fresh(path)) != nullptr; }
+    void key(const std::string& k) override {
+        if (k != kDelete) t_->key(k);
+    }
+    std::string state() override { return stateOf(*t_); }
+    bool finished() override { return finished(*t_); }
+    long errors() override { return t_->errors(); }
+    std::vector<std::string> keys() override { return keysFrom(*t_); }
 
 private:
     bool finished(Driven& t) const { return t.steps() > steps_ || t.done() > done_; }
 
     // The state of the actions and then `path`, on a fresh tutor; nothing once
     // the budget is spent.
-    std::unique_ptr<Driven> reach(const std::vector<std::string>& path) {
+    std::unique_ptr<Driven> fresh(const std::vector<std::string>& path) {
         if (replays_++ >= s_.maxReplays) return nullptr;
         auto t = s_.make();
         t->start(s_.memo);
@@ -61,7 +101,7 @@ private:
 
     // Backspace until the row begins `row` (or, `whole`, is empty), then the rest of it and "=".
     bool shortWay(const std::string& row, bool whole) {
-        auto t = reach({});
+        auto t = fresh({});
         if (!t) return false;
         const std::string target = row + "=";
         for (int i = 0; i < 80; ++i) {
@@ -113,38 +153,17 @@ private:
                 add(std::string(1, (keysOf(r, text.size()) + " ")[0]));
         }
         add("\b");
+        add(kDelete);
         for (char c : std::string("0123456789eqwr-asdcxz +*:/()[]{}")) add(std::string(1, c));
         if (exponents_)
             for (int d = 0; d <= 9; ++d) add(std::string(1, exponentKey(d)));
         return keys;
     }
 
-    // In depth over the keys the tutor takes; a refused key leaves the tutor as
-    // it was, so the next key goes on on the same tutor.
-    bool walk(std::unique_ptr<Driven> t, std::vector<std::string>& path) {
-        const std::vector<std::string> keys = keysFrom(*t);
-        for (const std::string& k : keys) {
-            if (!t && !(t = reach(path))) return false;
-            const std::string before = stateOf(*t);
-            const long errors = t->errors();
-            t->key(k);
-            if (finished(*t)) return true;
-            const std::string now = stateOf(*t);
-            if (now == before) continue;
-            if (t->errors() == errors && static_cast<int>(path.size()) + 1 < s_.maxKeys && visited_.insert(now).second) {
-                path.push_back(k);
-                if (walk(std::move(t), path)) return true;
-                path.pop_back();
-            }
-            t.reset();
-        }
-        return false;
-    }
-
     const Search& s_;
     const Acts& acts_;
     std::vector<std::string> rights_;
-    std::set<std::string> visited_;
+    std::unique_ptr<Driven> t_;
     int steps_ = 0, done_ = 0, replays_ = 0;
     bool exponents_ = false;
 };

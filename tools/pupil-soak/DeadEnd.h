@@ -16,6 +16,31 @@
 
 namespace soak {
 
+// The Delete key, among the keys a search tries. The headless boxes keep the
+// caret at the end of what they hold, where typing leaves it: Delete there
+// takes nothing, as in a real box.
+inline const std::string kDelete = "{Delete}";
+
+// A tutor a search walks: put in the state searched from, then keys typed
+// after it, on a fresh tutor each time (tutors cannot be copied).
+class Walkable {
+public:
+    virtual ~Walkable() = default;
+    // A fresh tutor in the state searched from, `path` typed after it; false
+    // once the budget of fresh tutors is spent.
+    virtual bool reach(const std::vector<std::string>& path) = 0;
+    virtual void key(const std::string& k) = 0;
+    virtual std::string state() = 0;  // what a pupil sees
+    virtual bool finished() = 0;      // the step (or the expression) taken
+    virtual long errors() = 0;
+    virtual std::vector<std::string> keys() = 0;  // every key a pupil has, the likeliest first
+};
+// A walk in depth over the keys the tutor takes, from the state the walkable
+// is in now (no deeper than `maxKeys`); a refused key leaves the tutor as it
+// was, so the next key goes on on the same tutor. True when some keys finish
+// the step.
+bool walkKeys(Walkable& w, int maxKeys);
+
 // What the pupil did to a tutor: a key, a click on a cell, "Reponds", "Efface
 // tous", the task laid again.
 struct Act {

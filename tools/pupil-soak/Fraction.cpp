@@ -1,12 +1,15 @@
 #include "Fraction.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
 
+#include "DeadEnd.h"
 #include "Oracle.h"
+#include "Pupil.h"
 #include "algebra/fractions/FractionWindow.h"
 #include "algebra/fractions/steps/TutorSteps.h"
 #include "algebra/fractions/Rows.h"
@@ -224,15 +227,6 @@ std::optional<std::string> expected(const fr::Board& b, const Focus& f) {
     }
 }
 
-// What a refusal's message names: the kind of error it must be counted under.
-enum class Named { Copy, Brackets, Other };
-Named named(const std::string& message) {
-    if (message.find("copiasopra") != std::string::npos) return Named::Copy;
-    for (const char* w : {"parentesi", "tonda", "quadra", "graffa", "Apri", "Chiudi", "Fermer", "Ouvre", "ouvre", "senza"})
-        if (message.find(w) != std::string::npos) return Named::Brackets;
-    return Named::Other;
-}
-
 bool lowestTerms(const std::string& said) {
     const auto bar = said.find('/');
     if (bar == std::string::npos) return true;
@@ -340,7 +334,7 @@ std::string FractionPupil::randomLine() {
 std::string FractionPupil::refusedLine() {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); };
     const std::string n = std::to_string(pick(1, 9)), d = std::to_string(pick(2, 9));
-    switch (pick(0, 6)) {
+    switch (pick(0, 7)) {
         case 0: return n + "+" + std::to_string(pick(1, 9)) + "=";  // no fraction: another section's task
         case 1: {                                                     // thirteen terms: too long
             std::string s = n + "/" + d;
@@ -351,6 +345,7 @@ std::string FractionPupil::refusedLine() {
         case 3: return n + "/" + d + ":0/" + d + "=";          // a division by zero
         case 4: return "(0/" + d + ")^0+" + n + "/" + d + "=";  // 0^0
         case 5: return n + "/" + d + "+A/" + d + "=";          // not an expression
+        case 6: return n + "=";                                // a lone whole number: no fraction
         default: return "9999999/" + d + "*9/" + n + "=";       // a value no box holds
     }
 }
@@ -376,10 +371,12 @@ std::string FractionPupil::workableLine() {
     };
     for (;;) {
         std::string s;
-        const int terms = pick(1, 100) <= 25 ? pick(6, 12) : pick(2, 5);
+        // now and then one term alone ("3/4=": its copy in lowest terms)
+        const int shape = pick(1, 100);
+        const int terms = shape <= 4 ? 1 : shape <= 29 ? pick(6, 12) : pick(2, 5);
         // a round bracket round two terms, now and then inside a square one
         // round three, or a curly one round the whole
-        const int group = pick(1, 100) <= 40 ? pick(0, terms - 2) : -1;
+        const int group = terms >= 2 && pick(1, 100) <= 40 ? pick(0, terms - 2) : -1;
         const int outer = group >= 0 && pick(1, 100) <= 40 ? pick(1, 2) : 0;
         const int outerFrom = outer == 1 ? std::max(0, group - pick(0, 1)) : 0;
         const int outerTo = outer == 1 ? std::min(terms - 1, std::max(group + 2, outerFrom + 2)) : terms - 1;
@@ -397,6 +394,8 @@ std::string FractionPupil::workableLine() {
             if (withOuter && i == (outer == 2 ? terms - 1 : outerTo)) s += close;
         }
         if (withOuter && outer == 2 && pick(1, 100) <= 30) s += "^" + std::to_string(pick(0, 2));
+        // now and then a positive first number written with its sign, "+3"
+        if (std::isdigit(static_cast<unsigned char>(s[0])) && pick(1, 100) <= 4) s.insert(0, "+");
         Trace t;
         const auto v = evaluate(s, &t);
         // within what the boxes hold: every value and common denominator short
@@ -438,8 +437,9 @@ void FractionPupil::show(const std::string& task, const std::string& keys) {
         const std::size_t said = f.window.spoken.size();
         const long errors = f.errors();
         f.window.type(k);
-        std::printf("key '%s': %s, %s", k == "\b" ? "{BS}" : k.c_str(), f.errors() == errors ? "taken" : "refused",
-                    f.seen().c_str());
+        std::printf("key '%s': %s, %s, errors %d/%d/%d/%d", k == "\b" ? "{BS}" : k.c_str(),
+                    f.errors() == errors ? "taken" : "refused", f.seen().c_str(), f.tutor.ErrBrackets, f.tutor.ErrCopy,
+                    f.tutor.ErrSign, f.tutor.ErrCalc);
         if (want) std::printf(" (box due: %s)", want->c_str());
         for (std::size_t i = said; i < f.window.spoken.size(); ++i) std::printf(" [%s]", f.window.spoken[i].c_str());
         std::printf("\n");
@@ -452,12 +452,92 @@ void FractionPupil::show(const std::string& task, const std::string& keys) {
     std::printf("row A colours: %s\n", colours.c_str());
 }
 
+// What the pupil did to the tutor, to do it again on a fresh one.
+struct FractionPupil::Did {
+    enum Kind { Key, Focus, Answer } kind;
+    std::string key;
+    fr::Focus at;
+};
+
+// The search for keys that finish the step, each way tried on a fresh tutor
+// brought to the pupil's state: the task laid, everything the pupil did.
+class FractionPupil::FractionWalk : public Walkable {
+public:
+    FractionWalk(const std::string& memo, const std::vector<Did>& did, int stepLine, int done)
+        : memo_(memo), did_(did), stepLine_(stepLine), done_(done) {}
+    bool reach(const std::vector<std::string>& path) override {
+        if (replays_++ >= 60) return false;
+        f_ = std::make_unique<Fixture>();
+        f_->window.memo = memo_;
+        f_->tutor.loadLesson();
+        f_->tutor.answer();
+        for (const Did& d : did_) {
+            if (d.kind == Did::Key) f_->window.type(d.key);
+            else if (d.kind == Did::Focus) f_->window.focus = d.at;
+            else f_->tutor.answer();
+        }
+        for (const std::string& k : path) key(k);
+        return true;
+    }
+    void key(const std::string& k) override {
+        if (k != kDelete) f_->window.type(k);
+    }
+    std::string state() override { return f_->seen(); }
+    bool finished() override { return f_->tutor.StepLine != stepLine_ || f_->tutor.ExprDone != done_; }
+    long errors() override { return f_->errors(); }
+    // The digit the pupil's arithmetic gives first, then every key a pupil
+    // has, Backspace and Delete last.
+    std::vector<std::string> keys() override {
+        std::vector<std::string> out;
+        const Focus at = f_->window.focus;
+        const std::string holds = at.where == Focus::RowCell && at.row != 'B' ? "" : f_->window.textOf(at);
+        if (const auto due = expected(f_->tutor.board, at);
+            due && due->size() > holds.size() && due->compare(0, holds.size(), holds) == 0)
+            out.emplace_back(1, (*due)[holds.size()]);
+        for (char c : std::string("0123456789 eqwr-asdcxz+*:/()[]{}"))
+            if (out.empty() || out.front() != std::string(1, c)) out.emplace_back(1, c);
+        for (char d = '0'; d <= '9'; ++d) out.push_back(std::string("^") + d);
+        out.push_back("\b");
+        out.push_back(kDelete);
+        return out;
+    }
+
+private:
+    const std::string& memo_;
+    const std::vector<Did>& did_;
+    const int stepLine_, done_;
+    int replays_ = 0;
+    std::unique_ptr<Fixture> f_;
+};
+
 // One expression worked by the pupil: its keys, its checks, its faults.
 struct FractionPupil::Step {
     FractionPupil& p;
     Fixture& f;
     std::string& keys;
     const std::string& memo;
+    std::vector<Did> did;  // what the pupil did since the task was laid
+
+    void type(const std::string& k) {
+        f.window.type(k);
+        did.push_back({Did::Key, k, {}});
+    }
+    void focusOn(const Focus& at) {
+        f.window.focus = at;
+        did.push_back({Did::Focus, "", at});
+    }
+    void answer() {
+        f.tutor.answer();
+        did.push_back({Did::Answer, "", {}});
+    }
+    // From the state reached, no keys finish the step: a dead end, counted.
+    bool deadEnd() {
+        FractionWalk w(memo, did, f.tutor.StepLine, f.tutor.ExprDone);
+        if (!w.reach({}) || w.state() != f.seen() || walkKeys(w, 80)) return false;
+        p.tally_.fault(p.tally_.deadEnds, "no keys finish the step",
+                       "row A " + f.rowA() + ", row B " + f.rowBBoxes() + "; " + repro());
+        return true;
+    }
 
     bool chance(int percent) { return std::uniform_int_distribution<int>(1, 100)(p.rng_) <= percent; }
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(p.rng_); }
@@ -491,35 +571,43 @@ struct FractionPupil::Step {
         return p;
     }
 
-    // One key, and the check that a wrong digit is refused at the key: said,
-    // counted once under the kind its message names, and erased. False on a fault.
+    // One key, and the check that a refusal is said, counted once under the
+    // kind its message names and erased: for a wrong digit where the pupil's
+    // arithmetic knows the box, a refusal it must have; for any other key, the
+    // refusal it drew, if any (a key taken is judged by what can follow it).
+    // False on a fault.
     bool press(const std::string& k) {
         const Plan before = plan();
-        const std::string rowA = f.rowA();
+        const std::string rowA = f.rowA(), held = f.held();
         const long errors = f.errors(), copy = f.copyErrors(), brackets = f.bracketErrors();
         const std::size_t said = f.window.spoken.size();
-        f.window.type(k);
+        type(k);
         keys += k == "\b" ? "{BS}" : k;
-        if (!before.wrong(k)) return true;
+        const bool wrongDigit = before.wrong(k);
+        if (!wrongDigit && f.errors() == errors) return true;
         std::string message;
         for (std::size_t i = said; i < f.window.spoken.size() && message.empty(); ++i)
             if (f.window.spoken[i].find_first_not_of(' ') != std::string::npos) message = f.window.spoken[i];
-        const bool erased = f.window.textOf(before.at) == before.holds && f.rowA() == rowA;
-        const Named kind = named(message);
+        const Named kind = kindNamed(message);
+        // A refusal naming an opening bracket still to type clears the number
+        // begun behind it, to be typed again after the bracket.
+        const bool erased = wrongDigit ? f.window.textOf(before.at) == before.holds && f.rowA() == rowA
+                                       : f.held() == held || (kind == Named::Brackets && f.rowA() == rowA);
         const bool rightKind = kind == Named::Copy       ? f.copyErrors() > copy
                                : kind == Named::Brackets ? f.bracketErrors() > brackets
                                                          : true;
-        const char* fault = !erased                  ? "wrong digit taken"
-                            : message.empty() && before.holds.size() >= 7 ? nullptr  // a full box takes nothing more
-                            : message.empty() && before.due.empty() ? nullptr  // before a layout: swallowed, a hint shown
-                            : message.empty()        ? "wrong digit refused without a word"
-                            : f.errors() != errors + 1 ? "wrong digit refused, counted not once"
-                            : !rightKind             ? "wrong digit counted under another kind"
+        const char* fault = !erased                  ? (wrongDigit ? "wrong digit taken" : "wrong key refused, not erased")
+                            : wrongDigit && message.empty() && before.holds.size() >= 7 ? nullptr  // a full box takes nothing more
+                            : wrongDigit && message.empty() && before.due.empty() ? nullptr  // before a layout: swallowed, a hint shown
+                            : message.empty()        ? "wrong key refused without a word"
+                            : f.errors() != errors + 1 ? "wrong key refused, counted not once"
+                            : !rightKind             ? "wrong key counted under another kind"
                                                      : nullptr;
         if (!fault) return true;
         p.tally_.fault(p.tally_.wrongKeysTaken, fault,
-                       "box due \"" + before.due + "\" held \"" + before.holds + "\", said \"" + message + "\", row A " + rowA +
-                           ", row B " + f.rowBBoxes() + "; " + repro());
+                       "key \"" + std::string(k == "\b" ? "{BS}" : k) + "\", box due \"" + before.due + "\" held \"" +
+                           before.holds + "\", said \"" + message + "\", row A " + rowA + ", row B " + f.rowBBoxes() + "; " +
+                           repro());
         return false;
     }
 
@@ -541,12 +629,12 @@ struct FractionPupil::Step {
         const Focus at = places[static_cast<std::size_t>(pick(0, static_cast<int>(places.size()) - 1))];
         const std::string before = f.held();
         const std::string k = std::string(1, static_cast<char>('0' + pick(0, 9)));
-        f.window.focus = at;
-        f.window.type(k);
+        focusOn(at);
+        type(k);
         keys += "{" + std::string(at.where == Focus::ResultNum ? "result" : std::string("A") + std::to_string(at.k) + (at.den ? "d" : "")) +
                 "}" + k;
         const bool kept = f.held() == before;
-        f.window.focus = back;
+        focusOn(back);
         keys += "{back}";
         if (kept) return true;
         p.tally_.fault(p.tally_.wrongKeysTaken,
@@ -570,7 +658,9 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
     static const std::vector<std::string> kKeys = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", " ",
                                                    "e", "q", "w", "r", "-", "a", "s", "d", "c", "x", "z",
                                                    "^0", "^1", "^2", "^3"};
-    constexpr int kBacks = 12;  // keys taken back in one expression before the pupil is stuck
+    // the wrong keys mixed in: operators, brackets and signs, as key-map letters and as typed
+    static const std::vector<std::string> kStray = {"e", "q", "w", "r", "a", "s", "d", "c", "x", "z", "-",
+                                                    "+", "*", ":", "(", ")", "[", "]", "{", "}", "/"};
     for (std::size_t line = 0; line < lines.size(); ++line) {
         ++tally_.tasks;
         const bool mustRefuse = toRefuse_.count(lines[line]) > 0;
@@ -597,7 +687,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                 }
                 spokenAt = f.window.spoken.size();
                 keys += "{Reponds}";
-                f.tutor.answer();
+                s.answer();
                 continue;
             }
             tally_.fault(tally_.lost, mustRefuse ? "a line to refuse laid" : "the line is not in row A",
@@ -607,15 +697,15 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
         const int done = f.tutor.ExprDone;
         s.lineFrom = keys.size();
         std::vector<std::string> rows{f.rowA()};
-        // The keys taken since row A was laid, each with what the pupil saw
-        // before it, and the keys that led where no key was taken, by what
-        // the pupil saw before them: a pupil who finds nothing more taken
-        // takes its last key back with Backspace and tries another.
-        std::vector<std::pair<std::string, std::string>> path;
-        std::map<std::string, std::string> deadEnds;
-        int backs = 0;
+        // The keys that changed what the pupil sees since row A was laid: a
+        // key taken must begin a right row, so some key is taken after it; a
+        // refusal or a Backspace must leave a state some key goes on from.
+        struct Move {
+            std::string key;
+            bool refused;
+        };
+        std::vector<Move> path;
         int moves = 0;
-        bool odd = false;  // keys in odd places or orders in this step: a state no usual path reaches
         // every cell's keys, at every step, and the keys a guess tries
         const int keyBudget = 200 + 80 * static_cast<int>(std::count_if(lines[line].begin(), lines[line].end(), [](char c) {
                                   return c == '+' || c == '-' || c == '*' || c == ':';
@@ -633,59 +723,70 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
             const auto powersBefore = f.powersOfRowA();
             bool moved = false;
             const Step::Plan plan = s.plan();
-            // A wrong digit mixed in where the pupil's arithmetic knows the box.
+            // What a key did: taken or refused with a change the pupil sees, it
+            // looks again from there.
+            auto went = [&](const std::string& k, long errorsBefore) {
+                if (f.tutor.ExprDone == done && f.seen() == before) return false;
+                path.push_back({k, f.errors() != errorsBefore});
+                return true;
+            };
+            const long errors = f.errors();
+            bool oddKey = false;
             if (plan.known && s.chance(12)) {
+                // A wrong digit where the pupil's arithmetic knows the box.
                 std::vector<std::string> wrong;
                 for (char d = '0'; d <= '9'; ++d)
                     if (plan.wrong(std::string(1, d))) wrong.emplace_back(1, d);
                 if (!wrong.empty()) {
-                    if (!s.press(wrong[static_cast<std::size_t>(s.pick(0, static_cast<int>(wrong.size()) - 1))])) return;
-                    odd = true;
-                    if (f.seen() != before) continue;  // refused with a change the pupil sees: it looks again
+                    const std::string& k = wrong[static_cast<std::size_t>(s.pick(0, static_cast<int>(wrong.size()) - 1))];
+                    if (!s.press(k)) return;
+                    moved = went(k, errors);
+                    oddKey = true;
                 }
+            } else if (s.chance(8)) {
+                // A wrong operator, bracket, sign or key-map letter: refused, or
+                // taken where it can still begin a right row.
+                const std::string& k = kStray[static_cast<std::size_t>(s.pick(0, static_cast<int>(kStray.size()) - 1))];
+                if (!s.press(k)) return;
+                moved = went(k, errors);
+                oddKey = true;
+            } else if (!path.empty() && !path.back().refused && s.chance(3)) {
+                // The last key taken back (the pupil types on from where that leaves it).
+                if (!s.press("\b")) return;
+                moved = went("\b", errors);
+                oddKey = true;
             }
-            if (s.chance(3)) {
+            if (!moved && s.chance(3)) {
                 if (!s.keyElsewhere()) return;
-                odd = true;
+                oddKey = true;
             }
+            // Now and then, from a state a wrong key, a key elsewhere or a
+            // Backspace reached: some keys must still finish the step.
+            if (oddKey && s.chance(4) && s.deadEnd()) return;
             // The digit the pupil's arithmetic gives, typed first.
-            if (const char c = plan.next(); c >= '0' && c <= '9') {
+            if (const char c = plan.next(); !moved && c >= '0' && c <= '9' && s.plan().next() == c) {
                 if (!s.press(std::string(1, c))) return;
-                if (f.tutor.ExprDone != done || f.seen() != before) {
-                    path.emplace_back(before, std::string(1, c));
-                    moved = true;
-                }
+                moved = went(std::string(1, c), errors);
             }
             if (!moved) {
                 std::vector<std::string> order = kKeys;
                 std::shuffle(order.begin(), order.end(), rng_);
-                const std::string& dead = deadEnds[before];
                 for (const std::string& k : order) {
-                    if (dead.find("|" + k + "|") != std::string::npos) continue;
+                    const long e = f.errors();
                     if (!s.press(k)) return;
-                    if (f.tutor.ExprDone != done || f.seen() != before) {
-                        // taken, or refused with a change the pupil sees: it looks again from there
-                        path.emplace_back(before, k);
-                        moved = true;
-                        break;
-                    }
-                }
-            }
-            if (!moved && !path.empty() && backs < kBacks) {
-                const auto [from, k] = path.back();
-                path.pop_back();
-                if (!s.press("\b")) return;
-                odd = true;
-                if (f.seen() == from) {
-                    deadEnds[from] += "|" + k + "|";
-                    ++backs;
-                    continue;
+                    if ((moved = went(k, e))) break;
                 }
             }
             if (!moved) {
-                // Searched over every key, with keys taken back: nothing finishes the step.
-                tally_.fault(odd ? tally_.deadEnds : tally_.stuck, odd ? "no keys finish the step" : "no key taken",
-                             "row A " + f.rowA() + ", row B " + f.rowB() + "; " + repro());
+                // Every key tried, none taken: the key before should not have
+                // been taken, or what it left is a dead end.
+                const std::string where = "row A " + f.rowA() + ", row B " + f.rowBBoxes() + "; " + repro();
+                if (path.empty()) tally_.fault(tally_.stuck, "no key taken", where);
+                else if (path.back().key == "\b") tally_.fault(tally_.deadEnds, "no key taken after a Backspace", where);
+                else if (path.back().refused) tally_.fault(tally_.deadEnds, "no key taken after a refusal", where);
+                else
+                    tally_.fault(tally_.wrongKeysTaken, "a key taken that begins no right row",
+                                 "key \"" + path.back().key + "\", " + where);
                 return;
             }
             if (f.tutor.ExprDone != done) {
@@ -731,10 +832,8 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                         return;
                     }
                     rows.push_back(f.rowA());
-                    odd = false;
                 }
                 path.clear();  // a step taken, or row A laid anew inside it, is not taken back
-                deadEnds.clear();
             }
         }
     }

@@ -43,6 +43,8 @@ public:
 
 private:
     struct Fixture;
+    struct Did;
+    class FractionWalk;
     struct Step;
     std::string workableLine();
     std::string refusedLine();

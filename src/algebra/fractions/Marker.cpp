@@ -9,12 +9,13 @@ MarkerState MarkNextOperation(Board& board) {
     f.ExponentCopied = f.PowerNegative = f.GroupExponentPending = false;
     f.RoundExponentToCopy.clear();
     MarkerState s = powers::markNextOperation(board.a, true);
-    // A fraction left blue alone (the rest of its level waits behind a power,
-    // {2^2/3+1/5}) is no run to lay over one bar: it is copied, and the
-    // cell takes its digits as any copy does (blue, it took none).
+    // A number left blue alone (the rest of its level waits behind a power,
+    // {2^2/3+1/5}, {6^1/3+4}) is no run to lay over one bar nor to sum: it is
+    // copied, and the cell takes its digits as any copy does (blue, a
+    // fraction took none and a whole number every digit typed).
     for (int k = 1; k <= kWidth; ++k) {
         Cell& c = board.a.cell(k);
-        if (c.number.colour != Colour::Blue || c.den.empty()) continue;
+        if (c.number.colour != Colour::Blue) continue;
         const bool left = k > 1 && board.a.cell(k - 1).number.colour == Colour::Blue &&
                           board.a.cell(k - 1).op.colour == Colour::Blue;
         const bool right = k < kWidth && c.op.colour == Colour::Blue && board.a.cell(k + 1).number.colour == Colour::Blue;

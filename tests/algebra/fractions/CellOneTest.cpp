@@ -83,6 +83,12 @@ TEST(CellOne, OwnBracketRules) {
              EXPECT_EQ(t.finished, 1);
              EXPECT_EQ(t.finalLine, "-6");
          }},
+        // ... but its sign is its own: "-" before a positive result is
+        // refused, "+" not written (either was taken, and no digit after it).
+        {"final step: minus before a positive result", "8-2=", nullptr, "-6", {"No "},
+         [](const StepFixture& t) { EXPECT_EQ(b1(t).number.text, "6"); }},
+        {"final step: plus before a positive result", "3*8=", nullptr, "+24", {},
+         [](const StepFixture& t) { EXPECT_EQ(b1(t).number.text, "24"); }},
         // ... and an opener typed there is named, not swallowed without a word.
         {"final step: opener named", "[-2*3]=", nullptr, "s", {"No, senzaquadra "},
          [](const StepFixture& t) {

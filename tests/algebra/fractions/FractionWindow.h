@@ -37,6 +37,9 @@ public:
     // the focus takes what is left of the key and its change handler runs.
     void typeKey(char32_t ch, DigitKey digit) override {
         const Focus f = focus;
+        // A denominator or a result box takes no exponent: an exponent key
+        // types nothing there, as in the program's window.
+        if ((f.den || f.where != Focus::RowCell) && digit.role == DigitKey::Exponent) return;
         char32_t key = ch;
         if (f.where == Focus::RowCell) {
             if (f.den) tutor->denominatorKey(f.row, f.k, key);

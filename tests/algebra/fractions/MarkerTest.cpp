@@ -72,8 +72,9 @@ TEST(FractionMarker, BracketLevels) {
         {"[2*3+1]-4=", "[2r*r3r+t1t]-t4t=t", true, ""},
         {"[2*3]+[1/2]^2=", "[2r*r3r]+t[1f/2f]^2f=t", true, ""},
         {"{5/6+3^2}=", "{5t/6t+t3f^2f}=t", false, ""},
-        {"{3^2+5}=", "{3f^2f+t5b}=t", false, ""},
-        // A fraction left alone so is copied: blue, it was no run to lay out and took no key.
+        // A number left alone so is copied: blue, it was no run to lay out,
+        // and a whole number took every digit typed.
+        {"{3^2+5}=", "{3f^2f+t5t}=t", false, ""},
         {"{3^2+5/6}=", "{3f^2f+t5t/6t}=t", false, ""},
         {"{3+4}^2+5=", "{3b+b4b}^2t+t5t=t", false, ""},
         {"{2}^2+3=", "{2f}^2f+t3t=t", false, ""},

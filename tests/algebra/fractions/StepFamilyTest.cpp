@@ -515,7 +515,8 @@ TEST(StepFamily, SignBeforeAnUnsignedCopyIsACopyError) {
 }
 
 // After a power inside a curly group, the exponent row A puts on the inner
-// bracket is copied before "}": a "}" first is refused, then written.
+// bracket is copied before "}": a "}" first is refused (a copy error, as its
+// message names), then written.
 TEST(StepFamily, InnerGroupExponentBeforeTheCurlyCloser) {
     for (const char* expr : {"{[2^2]^3}+1=", "{(2^2)^3}+1="}) {
         SCOPED_TRACE(expr);
@@ -528,7 +529,7 @@ TEST(StepFamily, InnerGroupExponentBeforeTheCurlyCloser) {
         ASSERT_TRUE(t.said.empty());
         t.type("z");
         EXPECT_EQ(t.said, std::vector<std::string>{"No copiasopra"});
-        EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+        EXPECT_EQ(t.count(ErrorKind::Copy), 1);
         EXPECT_TRUE(t.board.b.cell(1).close[Curly].empty());
         t.type("^3z");
         EXPECT_EQ(t.board.b.cell(1).exp[square ? ExpSquare : ExpRound].text, "3");

@@ -4,6 +4,7 @@
 
 #include "FractionWindow.h"
 #include "algebra/fractions/steps/TutorSteps.h"
+#include "algebra/powers/Rows.h"
 
 namespace nb::alg::fractions::testing {
 namespace {
@@ -365,8 +366,19 @@ TEST(TutorSteps, KeysAfterRefusalsAndPowersStillFinishTheStep) {
         // A negative sum of fractions after an operator: in its round bracket.
         {"{2^1/5+1/5-4/3}=", "a25q d153-20-17cz ", 2, "{2/5+(-17/15)}="},
         {"{2^1/5+1/5-4/3}=", "a25q  153d153-20-17cz ", 2, "{2/5+(-17/15)}="},
-        // A fraction after a power in a curly group: a copy.
+        // A negative product laid out after "(": Backspace in its empty
+        // numerator leaves the "(" (taken, nothing typed it again, and the
+        // bare "-44/5" was taken as 1--44/5), and its sign is the result's.
+        {"1-(-4/5)*11=", "1wd5\b-44c ", 2, "1-(-44/5)="},
+        {"{(2/12*1/8)+9/12}=", "a41a48\b1q912z ", 2, "{1/48+9/12}="},
+        // ... nor the operator before a reduced result (typed again, the
+        // operator after the result was refused: no key went on).
+        {"12/5+15*1+(-1)+2:9/6-2/2=", "125q15qd-1cq 21e699123\b4w22 ", 2, "12/5+15+(-1)+4/3-2/2="},
+        // A fraction after a power in a curly group: a copy; a whole number
+        // there, signed or not, too (it took every digit typed after it).
         {"{2^2/3+1/5}=", "a49q15z ", 2, "{4/9+1/5}="},
+        {"{6^1/3+4}=", "a63q41z ", 2, "{6/3+4}="},
+        {"{3^0/4+(-1)}^1=", "a11qd-13cz^1 ", 2, "{1+(-1)}^1="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.task) + " keys " + c.keys);
@@ -411,6 +423,18 @@ TEST(TutorSteps, OperatorAfterAKeptResultOnceTheCellsBeforeItAreTypedAgain) {
     f.window.focus = Focus{Focus::RowCell, 'B', 1, false};
     f.window.type("\b\b99wq3 ");
     EXPECT_EQ(f.tutor.worksheet.line(2), "9/9-14/45+3=");
+}
+
+// Backspace in the empty cell of a product that simplifies crosswise takes
+// back the operator before it, as in any cell (it opened the simplification,
+// and row A's 11/11 became 11/1 under keys meant for another box).
+TEST(TutorSteps, BackspaceBeforeACrossSimplificationGoesBack) {
+    StepTutor f("6/4+0/6*11/11-6=");
+    f.window.type("64q\b");
+    EXPECT_EQ(f.tutor.board.b.cell(1).op.text, "");
+    EXPECT_EQ(f.tutor.board.b.cell(2).denBg, Background::Window);
+    f.window.type("1");
+    EXPECT_EQ(nb::alg::powers::rowToString(f.tutor.row('A'), {}), "6/4+0/6*11/11-6=");
 }
 
 }  // namespace

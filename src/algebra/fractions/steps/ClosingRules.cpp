@@ -31,16 +31,16 @@ constexpr ClosingRule kRules[] = {
     {"copy-number-exponent", C::Copy, NumberExpMissing, EndsNumber, Refuse, "No, copiasopra ", ErrorKind::Copy},
     {"copy-round-exponent", C::Copy, RoundExpMissing, EndsNumber, Refuse, "No, copiasopra ", ErrorKind::Copy},
     {"copy-square-exponent", C::Copy, SquareExpMissing, EndsNumber, Refuse, "No, copiasopra ", ErrorKind::Copy},
-    {"power-round-exponent", C::Power, RoundExpMissing, SquareKey, Refuse, "No, copiasopra ", ErrorKind::Brackets},
+    {"power-round-exponent", C::Power, RoundExpMissing, SquareKey, Refuse, "No, copiasopra ", ErrorKind::Copy},
     {"power-round-exponent-in-group", C::Power, RoundExpMissingInGroup, NotRoundCloser, Refuse, "No copiasopra",
-     ErrorKind::Brackets},
-    {"power-square-exponent", C::Power, SquareExpMissing, CurlyKey, Refuse, "No copiasopra", ErrorKind::Brackets},
+     ErrorKind::Copy},
+    {"power-square-exponent", C::Power, SquareExpMissing, CurlyKey, Refuse, "No copiasopra", ErrorKind::Copy},
     {"power-square-exponent-owed", C::Power, SquareExpOwedInCurly, CurlyKey, Refuse, "No copiasopra ",
-     ErrorKind::Brackets},
+     ErrorKind::Copy},
     {"pair-square-exponent", C::Pair, PairSquareExpMissing, EndsNumber, Refuse, "No, copiasopra ", ErrorKind::Copy},
     {"due-written", C::Other, CloserDue, Due, Write, "", ErrorKind::Brackets},
     {"power-dropped-closer", C::Power, Always, DroppedCloser, RefuseStray, "", ErrorKind::Brackets},
-    {"curly-power-reminded", C::Power, CurlyPowerNegative, EndsNumber, Refuse, "No copiasopra", ErrorKind::Brackets},
+    {"curly-power-reminded", C::Power, CurlyPowerNegative, EndsNumber, Refuse, "No copiasopra", ErrorKind::Copy},
     {"round-reminded-before-curly", C::Power, RoundDueBeforeCurly, NotSquareCloser, Refuse, "No, chiuditonda ",
      ErrorKind::Brackets},
     {"opener-kept", C::Pair, Always, KeptOpener, RefuseOpener, "", ErrorKind::Brackets},
@@ -49,6 +49,15 @@ constexpr ClosingRule kRules[] = {
     {"stray-closer", C::Other, NotDue, Closer, RefuseStray, "", ErrorKind::Brackets},
     {"opener-again", C::Pair, Always, RepeatedOpener, RefuseOpener, "", ErrorKind::Brackets},
 };
+
+// A refusal is counted under the kind its message names: the copy message
+// (with or without its comma) as a copy error.
+constexpr bool kindsFollowMessages() {
+    for (const ClosingRule& r : kRules)
+        if (r.message.find("copiasopra") != std::string_view::npos && r.kind != ErrorKind::Copy) return false;
+    return true;
+}
+static_assert(kindsFollowMessages(), "a closing rule counts its refusal under a kind its message does not name");
 
 bool dueIs(const ClosingView& v, CloseKind k) { return v.due && *v.due == k; }
 

@@ -372,7 +372,8 @@ void StepFamily::signAndCross(Ctx& c) {
             }
         }
     }
-    crossStart(k, c.key);
+    // Backspace goes back; it opens no cross-simplification.
+    if (c.key != kBackspace) crossStart(k, c.key);
 }
 
 // The operator after a finished number, written under row A's operator of
@@ -483,9 +484,15 @@ void StepFamily::signsAndLength(Ctx& c) {
         return;
     }
     if (!isSign(c.key)) return;
-    // In cell 1's final step the sign is free.
-    if (c.m.endsExpression() && b_.flags.FinalStep) return;
     const bool neg = b_.flags.ResultNegative;
+    // In cell 1's final step the result stands bare: no bracket is asked
+    // for, but a result's sign is still its own.
+    if (c.m.endsExpression() && b_.flags.FinalStep) {
+        if (a.number.colour != Colour::Red && a.number.colour != Colour::Blue) return;
+        if ((c.key == U'+') == neg) refuse(c.key, "No ", ErrorKind::Sign);
+        else if (c.key == U'+') c.key = 0;  // not written in front of a positive result
+        return;
+    }
     const bool noOpener = !anyOpener(b);
     const std::string& t = a.number.text;
     if (startsWithSign(t)) {
@@ -498,8 +505,10 @@ void StepFamily::signsAndLength(Ctx& c) {
             }
             if (t[0] != static_cast<char>(c.key)) refuse(c.key, "No ", ErrorKind::Sign);
             else if (c.key == U'-' && !open) refuse(c.key, "Apriparentesi ", ErrorKind::Brackets);
-        } else if (a.number.colour == Colour::Red || a.number.colour == Colour::Blue) {
-            // A result's sign is its own, whatever row A's number carries.
+        } else if (a.number.colour == Colour::Red || a.number.colour == Colour::Blue ||
+                   (a.number.colour == Colour::Maroon && a.op.holds('*') && a.op.colour == Colour::Maroon)) {
+            // A result's sign is its own, whatever row A's number carries (a
+            // product laid out over its bar too).
             if ((c.key == U'+') == neg) refuse(c.key, "No ", ErrorKind::Sign);
             else if (c.key == U'+') c.key = 0;  // not written in front of a positive result
             else if (c.key == U'-' && noOpener && !c.m.first()) refuse(c.key, "Apriparentesi ", ErrorKind::Brackets);
@@ -526,6 +535,20 @@ void StepFamily::backspaceAndScan(Ctx& c) {
     bool tookOperator = false;  // the operator typed before cell k is taken back
     // The Backspace that erases a refused character takes that character
     // only: the brackets and operator around the number stay.
+    // In the empty numerator of a result laid out (its denominator box shown)
+    // Backspace takes nothing: the openers the layout opened with could not
+    // be typed there again, and the operator before it taken back would
+    // leave the columns of the step behind the result. (An opener cell 1
+    // does not need, row A showing none there, still goes back.)
+    const Colour worked = A(k).number.colour;
+    bool spareOpener = false;
+    for (Kind kd : {Round, Square, Curly})
+        spareOpener = spareOpener || (!b.open[kd].empty() && !A(k).opens(kd) && c.m.first());
+    if (c.key == kBackspace && !erasing_ && b.number.text.empty() && b.denVisible && !spareOpener &&
+        (worked == Colour::Red || worked == Colour::Maroon || worked == Colour::Blue || worked == Colour::Navy)) {
+        c.key = 0;
+        return;
+    }
     if (c.key == kBackspace && !erasing_) {
         if (b.number.text.empty()) {
             Label& before = k > 1 ? B(k - 1).op : b_.b.cell(k).open[Curly];  // cell 1 has nothing before it

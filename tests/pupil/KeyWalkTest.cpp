@@ -1,0 +1,82 @@
+// The search for keys that finish a step, over a small stand-in tutor whose
+// states and keys are a table: it must find a way through keys the tutor
+// refuses and past states it has seen, and find none where none is.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DeadEnd.h"
+
+namespace soak {
+namespace {
+
+// A tutor as a table: (state, key) -> state; a key not in the table is
+// refused (one error, the state kept); "end" is the step taken.
+class TableTutor : public Walkable {
+public:
+    TableTutor(std::map<std::pair<std::string, std::string>, std::string> moves, std::vector<std::string> keys,
+               int budget)
+        : moves_(std::move(moves)), keys_(std::move(keys)), budget_(budget) {}
+    bool reach(const std::vector<std::string>& path) override {
+        if (budget_-- <= 0) return false;
+        state_ = "start";
+        for (const std::string& k : path) key(k);
+        return true;
+    }
+    void key(const std::string& k) override {
+        auto it = moves_.find({state_, k});
+        if (it == moves_.end()) ++errors_;
+        else state_ = it->second;
+    }
+    std::string state() override { return state_; }
+    bool finished() override { return state_ == "end"; }
+    long errors() override { return errors_; }
+    std::vector<std::string> keys() override { return keys_; }
+
+private:
+    std::map<std::pair<std::string, std::string>, std::string> moves_;
+    std::vector<std::string> keys_;
+    int budget_;
+    std::string state_ = "start";
+    long errors_ = 0;
+};
+
+TEST(KeyWalk, FindsAWayWhereThereIsOne) {
+    struct Case {
+        const char* name;
+        std::map<std::pair<std::string, std::string>, std::string> moves;
+        int maxKeys;
+        bool finishes;
+    } cases[] = {
+        {"one key", {{{"start", "b"}, "end"}}, 80, true},
+        // the first key taken leads nowhere; Backspace comes back; the other way ends
+        {"a way past a dead branch",
+         {{{"start", "a"}, "x"}, {{"x", "\b"}, "start"}, {{"start", "b"}, "y"}, {{"y", "a"}, "end"}},
+         80, true},
+        // Delete passes through as a key like any other
+        {"through Delete", {{{"start", kDelete}, "y"}, {{"y", "b"}, "end"}}, 80, true},
+        {"a loop only", {{{"start", "a"}, "x"}, {{"x", "a"}, "start"}}, 80, false},
+        {"no key taken", {}, 80, false},
+        {"deeper than allowed", {{{"start", "a"}, "1"}, {{"1", "a"}, "2"}, {{"2", "a"}, "end"}}, 2, false},
+    };
+    for (const Case& c : cases) {
+        TableTutor t(c.moves, {"a", "b", "\b", kDelete}, 50);
+        ASSERT_TRUE(t.reach({}));
+        EXPECT_EQ(walkKeys(t, c.maxKeys), c.finishes) << c.name;
+    }
+}
+
+// The walk goes back to a state by working it up again on a fresh tutor:
+// when those run out, no way is claimed.
+TEST(KeyWalk, NoWayOnceTheFreshTutorsRunOut) {
+    TableTutor t({{{"start", "a"}, "x"}, {{"x", "\b"}, "start"}, {{"start", "b"}, "y"}, {{"y", "a"}, "end"}},
+                 {"a", "b", "\b"}, 1);
+    ASSERT_TRUE(t.reach({}));
+    EXPECT_FALSE(walkKeys(t, 80));
+}
+
+}  // namespace
+}  // namespace soak
