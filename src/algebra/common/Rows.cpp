@@ -254,6 +254,15 @@ bool backspaceCleanUp(Row& row, int k, bool allOpeners) {
     }
     for (Label& l : cell.close) l.text.clear();
     cell.op.text.clear();
+    // A run's sum stands for the empty columns after it, and its closers and
+    // operator are written in the last of them: they go with it, or a "]" no
+    // key can reach would stay in the row.
+    for (int j = k + 1; row.has(j) && row.cell(j).number.empty() && !row.cell(j).opens(Curly) &&
+                        !row.cell(j).opens(Square) && !row.cell(j).opens(Round);
+         ++j) {
+        for (Label& l : row.cell(j).close) l.text.clear();
+        row.cell(j).op.text.clear();
+    }
     if (row.has(k + 1))
         for (Label& l : row.cell(k + 1).open) l.text.clear();
     // The focus goes back only from a cell this Backspace leaves without a
