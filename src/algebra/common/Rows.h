@@ -157,8 +157,9 @@ void colourBracketLabels(Row& row, OpenFlags flags, int lastCell);
 // Backspace typed into cell k, before the box applies it. In an empty cell it
 // takes one opening bracket away, innermost first (all of them when
 // `allOpeners`), and once none is left the operator of the cell before; in any
-// case the closing brackets and operator after the cell and the opening
-// brackets of the next cell go. Returns whether the focus goes back to cell
+// case the closing brackets and operator after the cell (also those written in
+// the empty columns right after it, where a run's sum puts them) and the
+// opening brackets of the next cell go. Returns whether the focus goes back to cell
 // k - 1, which it does when that cell's operator is empty and this Backspace
 // leaves cell k without a number.
 bool backspaceCleanUp(Row& row, int k, bool allOpeners);
