@@ -44,6 +44,12 @@ const Case kCases[] = {
     // alone, not the exponent copied before it.
     {"PowerDigitAfterACopiedExponent", &kPower, "2*3+4^2=", "B1 {6}q|B3 {4}2{7}", "Noncopiesdessus ",
      "B3 {SPACE}", "2*3+4^2=\\r\\n6+4^2="},
+    // Backspace over a run's sum takes the closers typed after it, which
+    // stand in the run's last column: none is left where no key reaches it.
+    {"IntegerBackspaceOverARunsSum", &kInteger, "{1+8*[(7)+24+2-14]}=", "B1 a1q|B2 8e|B3 s19x{BS}{BS}{BS}|B3 s19x", "",
+     "B3 z{SPACE}", "{1+8*[(7)+24+2-14]}=\\r\\n{1+8*[19]}="},
+    {"SignedBackspaceOverARunsSum", &kSigned, "{7-[(8)-17-(-19)]}=", "B1 a7w|B2 s10x{BS}{BS}{BS}|B2 s10x", "",
+     "B2 z{SPACE}", "{7-[(8)-17-(-19)]}=\\r\\n{7-[10]}="},
     // A negative pair's result in its own round bracket inside a curly one:
     // ")" closes the own bracket and is not told the curly one is missing.
     {"SignedOwnRoundBeforeTheCurly", &kSigned, "{(-6):6}-(0)=", "B1 ad-1c", "", "B1 }w|B3 d0c{SPACE}",

@@ -510,13 +510,16 @@ private:
                     tally_.fault(tally_.stuck, "every way of writing the row refused", "row A " + write(*above) + "; " + repro());
                     return Outcome::Stuck;
                 }
-                if (typed.empty() && chance(4)) {
+                // past half its keys the pupil types the row straight: on a long
+                // row its own restarts alone could use every key up
+                const bool calm = guard >= kKeysPerStep / 2;
+                if (!calm && typed.empty() && chance(4)) {
                     // a whole row with a gap, which only the step guard sees
                     if (!rowPastTheOperation(options)) return Outcome::Stuck;
                 }
-                const bool odd = !typed.empty() && chance(3);
-                const bool sweeping = !odd && chance(2);
-                if (odd || sweeping || chance(8)) {
+                const bool odd = !calm && !typed.empty() && chance(3);
+                const bool sweeping = !calm && !odd && chance(2);
+                if (odd || sweeping || (!calm && chance(8))) {
                     retype_ = false;
                     clicked_ = false;
                     if (odd) {

@@ -251,17 +251,17 @@ bool backspaceCleanUp(Row& row, int k, bool allOpeners) {
     }
     for (Label& l : cell.close) l.text.clear();
     cell.op.text.clear();
+    // A result that spans several columns (a run's sum, a pair's result) has
+    // its closing brackets and operator written in the empty columns after
+    // it: they go with it, or a "]" no key can reach would stay in the row.
+    for (int j = k + 1; row.has(j) && row.cell(j).number.empty() && !row.cell(j).opens(Curly) &&
+                        !row.cell(j).opens(Square) && !row.cell(j).opens(Round);
+         ++j) {
+        for (Label& l : row.cell(j).close) l.text.clear();
+        row.cell(j).op.text.clear();
+    }
     if (row.has(k + 1))
         for (Label& l : row.cell(k + 1).open) l.text.clear();
-    // A result that spans several columns has its closing brackets and its
-    // operator written in the empty columns after it (a run's last column, a
-    // pair's second): they are the number's own and go with its own.
-    for (int j = k + 1; row.has(j) && row.cell(j).number.empty(); ++j) {
-        Cell& after = row.cell(j);
-        if (after.opens(Curly) || after.opens(Square) || after.opens(Round)) break;
-        for (Label& l : after.close) l.text.clear();
-        after.op.text.clear();
-    }
     // The focus goes back only from a cell this Backspace leaves without a
     // number: a digit left behind in a cell the focus has left could be
     // reached again only with the mouse.
