@@ -35,6 +35,17 @@ const Case kCases[] = {
      "Noncopiesdessus |Noncopiesdessus ", "click B2|B2 12{SPACE}", "2+3*4=\\r\\n2+12="},
     {"IntegerPastTheRow", &kInteger, "{[(2+3)*4]-5}:3=", "B1 as5e|B3 4xw|click B8|B8 7",
      "Noncopiesdessus ", "click B4|B4 5zr|B5 3{SPACE}", "{[(2+3)*4]-5}:3=\\r\\n{[5*4]-5}:3="},
+    // A later number of a red chain typed before the chain's first column:
+    // each digit is refused as a copy, and "=" takes no row that skips the
+    // pair, even one of the same value.
+    {"IntegerChainCopyBeforeThePair", &kInteger, "(8)*(18):12=", "click B3|B3 12{SPACE}",
+     "Noncopiesdessus |Noncopiesdessus ", "click B1|B1 144r|B3 12{SPACE}", "(8)*(18):12=\\r\\n144:12="},
+    {"PositiveChainCopyBeforeThePair", &kPositive, "(8)*(18):12=", "click B3|B3 12{SPACE}",
+     "Noncopiesdessus |Noncopiesdessus ", "click B1|B1 144r|B3 12{SPACE}", "(8)*(18):12=\\r\\n144:12="},
+    {"IntegerChainCopyPastAnEmptyCopy", &kInteger, "9*4:19:1=", "B1 36r|click B4|B4 1{SPACE}", "Noncopiesdessus ",
+     "click B3|B3 19r|B4 1{SPACE}", "9*4:19:1=\\r\\n36:19:1="},
+    {"PositiveChainCopyPastAnEmptyCopy", &kPositive, "9*4:19:1=", "B1 36r|click B4|B4 1{SPACE}", "Noncopiesdessus ",
+     "click B3|B3 19r|B4 1{SPACE}", "9*4:19:1=\\r\\n36:19:1="},
     // A row other than the one in work: the row below it, and a row done.
     {"IntegerRowBelow", &kInteger, "2*3+1=", "B1 6q|click C3|C3 7q",
      "Noncopiesdessus ", "click B3|B3 1{SPACE}", "2*3+1=\\r\\n6+1="},

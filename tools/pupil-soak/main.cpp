@@ -379,7 +379,9 @@ private:
     // A whole row every key lets through but the step guard must refuse at
     // "=": the right row up to a marked operation's result, then a click past
     // the operation's cells into the task's last cell and its number copied
-    // there. The "=" must be refused, said, counted once (a calculation error
+    // there, whatever the row's value (a copy the cells refuse there, as a
+    // later number of a red chain before the chain's first cell, ends the
+    // try). The "=" must be refused, said, counted once (a calculation error
     // where the row's value is another, a copy error where the row is not
     // complete, else under the kind its message names) and erased, the row as
     // before "=". Then the pupil empties the row to begin it again. False
@@ -413,12 +415,8 @@ private:
         for (char c : number) press(std::string(1, c));
         const std::string row = t_.stepRowText();
         if (row != prefix + number || beginsRightRow(row + "=", rights, t_.signedRows())) return given();
-        // Only a gap that changes the row's value (or leaves it incomplete):
-        // where the marking colours a whole chain, a row of the chain's value
-        // in its last cell is the chain worked at once to the guard.
         const auto value = evaluate(row + "=", nullptr, Quotient::Whole);
         const auto whole = evaluate(rights[0] + "=", nullptr, Quotient::Whole);
-        if (value && whole && *value == *whole) return given();
         const auto kindsBefore = t_.errorKinds();
         const long errorsBefore = t_.errors();
         const std::size_t saidBefore = t_.spokenCount();

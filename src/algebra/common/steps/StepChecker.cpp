@@ -587,6 +587,12 @@ void StepChecker::valueCheck(const Member& m) {
 
 bool takesNumber(const Row& W, int k) { return workedPairAt(W, k) || runStartsAt(W, k) || copiedAt(W, k); }
 
+bool copyLeavesAGap(const Row& W, const Row& X, int k) {
+    for (int j = k - 1; j >= 1 && redPairAt(W, j); --j)
+        if (takesNumber(W, j) && X.cell(j).number.empty()) return true;
+    return false;
+}
+
 void refuseInEmptyColumn(StepHost& host, StepValues& v) {
     refuseKey(host, v, "No, copy above ", ErrorKind::Copy);
     v.resultAccepted = false;
@@ -679,6 +685,10 @@ void StepChecker::runBranch(const Member& m) {
 void StepChecker::copyBranch(const Member& m) {
     const Row& W = t_.row(m.above);
     if (v_.sourceColumn != m.k || !copiedAt(W, m.k)) return;
+    if (!t_.row(m.row).cell(m.k).number.empty() && copyLeavesAGap(W, t_.row(m.row), m.k)) {
+        refuseInEmptyColumn(host_, v_);
+        return;
+    }
     checkCopy(host_, v_, t_.row(m.row), m.k, W.cell(m.k).number.text, kIntegerChars);
     if (m.readBlankAfterCopy && !judgingAgain_) host_.readAloud(" ");
 }

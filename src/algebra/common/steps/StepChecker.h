@@ -105,6 +105,13 @@ std::optional<int> runEnd(const Row& above, int column);  // the run's last colu
 // result, a run's sum or a copy. The columns a pair or a run stands for after
 // its first are left empty by the step.
 bool takesNumber(const Row& above, int column);
+// Whether a copy typed into column k of step row X would leave a gap: k holds
+// a later number of a red chain, and a column of the chain before it that
+// takes a number (the first pair's result, a number copied before it) is
+// still empty in X. The chain's result is written in its first column first;
+// a copy past it on its own would give a row that reads as the whole chain
+// worked at once (12 under (8)*(18):12).
+bool copyLeavesAGap(const Row& above, const Row& X, int k);
 // A character typed into a column the step leaves empty is refused as a copy
 // fault and erased at once, so that the row keeps only what the step asks for
 // and the pupil's Backspace never has to reach past it.

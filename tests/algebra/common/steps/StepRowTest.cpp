@@ -65,6 +65,11 @@ const ValueRow kValues[] = {
     {"CopyWrongSecondDigit", "2*3+35=", 3, "36", "3", false, 3, 0, 1, "No, copy above "},
     {"CopyTooLong", "2*3+35=", 3, "357", "35", true, 3, 0, 1, "Non "},
     {"CopyOneDigitWrong", "2*3+7=", 3, "8", "", false, 3, 0, 1, "No, copy above "},
+    // A later number of a red chain waits for the cells of the chain before
+    // it: typed first, it is refused as a copy, or the row would read as the
+    // whole chain worked at once (12 is the value of (8)*(18):12).
+    {"ChainCopyBeforeThePairResult", "(8)*(18):12=", 3, "12", "", false, 3, 0, 2, "No, copy above "},
+    {"ChainCopyPastAnEmptyCopy", "9*4:19:1=", 4, "1", "", false, 4, 0, 1, "No, copy above "},
     // Nothing can be worked out: refused, never accepted, and no failure.
     {"DivisorZero", "6:0+1=", 1, "1", "", false, 1, 1, 0, "Non "},
     {"ResultTooLarge", "99*99+1=", 1, "980", "980", false, 1, 0, 0, ""},
