@@ -1,0 +1,30 @@
+#pragma once
+// The pupil of the integer, positive, signed and power tutors: it reads the
+// colours of the row it works from, types the next row from its own
+// arithmetic, mixes in mistakes and judges what the tutor does with each key
+// (the whole account is at the top of main.cpp).
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Tally.h"
+#include "Tutors.h"
+
+namespace soak {
+
+class AlgebraPupil {
+public:
+    AlgebraPupil(Driven& tutor, std::function<std::unique_ptr<Driven>()> make, std::mt19937& rng, Tally& tally);
+    ~AlgebraPupil();
+    // Works one task of several lines through to its end. `refuse`: the lines
+    // mixed in that the tutor must refuse, say and skip.
+    void task(const std::vector<std::string>& lines, const std::vector<bool>& refuse);
+
+private:
+    class Work;
+    std::unique_ptr<Work> work_;
+};
+
+}  // namespace soak
