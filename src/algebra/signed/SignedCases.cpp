@@ -189,7 +189,12 @@ void applySignedCases(const SignedMember& m, const CaseSituation& st, bool negat
             if (!caseApplies(sc.rule, st)) continue;
             if ((sc.sign == Neg && !negative) || (sc.sign == NotNeg && negative)) continue;
             refused = prompt(sc, st, m.k, cell, key, host, v, refused) || refused;
-            refused = applyBracketCase(sc.rule, st, cell, key, host, v, refused);
+            // A sign begins a worked negative result as its first digit does:
+            // it waits for the brackets due in front of it, or a "-" could
+            // stand where a bracket is still due. (A copy's sign is its own.)
+            BracketCase rule = sc.rule;
+            if (st.cellAbove != Colour::Teal && rule.above != 0) rule.signsAsDigits = true;
+            refused = applyBracketCase(rule, st, cell, key, host, v, refused);
             if (sc.minusRefused && st.cellEmpty && st.cellAbove != Colour::Teal && key != 0 &&
                 v.keys.means(Sym::Minus, key)) {
                 if (!refused) refuseKey(host, v, "Non ", ErrorKind::Sign);
