@@ -21,6 +21,7 @@
 #include <QTextEdit>
 #include <QAbstractScrollArea>
 #include <QFrame>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QAction>
@@ -441,6 +442,22 @@ std::vector<std::string> inkFaults(ProgramRig& r, Form& f, const Control* within
                 const QRect box = bar->actionGeometry(a).translated(bar->mapTo(win, QPoint(0, 0)));
                 seen.push_back({c.get(), bar, a->text(), Ink::Text, measureInk(shot, box.adjusted(2, 2, -2, -2))});
             }
+    // The items of each menu the bar opens, drawn as the open menu draws them
+    // (a greyed item says "not now", as a disabled control does).
+    if (auto* bar = win->findChild<QMenuBar*>(); bar && bar->isVisible() && !within)
+        for (QAction* title : bar->actions()) {
+            QMenu* menu = title->menu();
+            if (!menu || !title->isVisible()) continue;
+            menu->ensurePolished();
+            menu->adjustSize();
+            const QImage drawn = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (const auto& c : f.controls())
+                if (QAction* a = c->kind() == Kind::MenuItem ? r.frontEnd.action(*c) : nullptr;
+                    a && a->isVisible() && a->isEnabled() && !a->isSeparator() && !a->text().isEmpty() &&
+                    menu->actions().contains(a))
+                    seen.push_back({c.get(), menu, a->text(), Ink::Text,
+                                    measureInk(drawn, menu->actionGeometry(a).adjusted(2, 2, -2, -2))});
+        }
     for (const Seen& s : seen) {
         const std::string name = s.c->name() + " \"" + s.text.toStdString() + "\"";
         const int px = QFontInfo(s.w->font()).pixelSize();
