@@ -392,8 +392,15 @@ constexpr CloseRule kCloseRules[] = {
      [](C& x) {
          map(x, Square);
          const int k = x.k;
-         if (!ao(x, Square, k) && !ao(x, Square, k + 1) && ac(x, Square, k + 1) && !bc(x, Square, k))
-             closerAfterPair(x, Square, bo(x, Round, k) && !bc(x, Round, k) && roundAlone(x, k + 1));
+         if (!(!ao(x, Square, k) && !ao(x, Square, k + 1) && ac(x, Square, k + 1) && !bc(x, Square, k))) return;
+         // The result's own round bracket, still open, closes first: a "]"
+         // typed before it waits, or the row would keep "(-16]".
+         const bool ownRoundOpen = bo(x, Round, k) && !bc(x, Round, k) && roundAlone(x, k + 1);
+         if (ownRoundOpen && is(x, Square)) {
+             refuseNow(x, "Close round ");
+             return;
+         }
+         closerAfterPair(x, Square, ownRoundOpen);
      }},
     {"R14", CloseRule::AfterPair,
      [](C& x) {

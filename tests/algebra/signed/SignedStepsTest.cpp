@@ -237,6 +237,24 @@ TEST(SignedClosingRules, ANegativePairResultClosesItsOwnBracket) {
     EXPECT_EQ(grid.focus, 7);
 }
 
+// Both numbers of the pair alone in round brackets, inside a square bracket
+// opened before them: the result's own round bracket closes before the "]"
+// (a "]" typed first is refused, not written).
+TEST(SignedClosingRules, TheOwnRoundBracketClosesBeforeTheSquareOne) {
+    Grid grid;
+    grid.rowA("1+2+3+[4-(8)*(-2)]=");
+    grid.pair(5);
+    grid.type(5, "d-16");
+    EXPECT_EQ(grid.heard(), "");
+    grid.type(5, "x");  // "]" before ")"
+    EXPECT_EQ(grid.heard(), "[Close round ]");
+    EXPECT_EQ(grid.count(ErrorKind::Brackets), 1);
+    EXPECT_EQ(grid.rowB(), "(-16");
+    grid.type(5, "c");
+    EXPECT_EQ(grid.heard(), "");
+    EXPECT_EQ(grid.rowB(), "(-16)");
+}
+
 // After a copy each missing closer is named, innermost first.
 TEST(SignedClosingRules, ACopyNamesEachMissingCloser) {
     Grid grid;
