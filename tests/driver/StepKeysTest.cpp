@@ -93,6 +93,10 @@ const Case kCases[] = {
      "B2 z{SPACE}", "1+{[20-5]}=\\r\\n1+{15}="},
     {"PositiveCloserGoesWithItsRun", &kPositive, "1+{[20-5]}=", "B1 1q|B2 a15z{BS}{BS}{BS}a15{SPACE}", "Fermeracc ",
      "B2 z{SPACE}", "1+{[20-5]}=\\r\\n1+{15}="},
+    // A negative result's own round bracket closes before the square one
+    // round the run it stands in: a "]" typed first is refused, not written.
+    {"SignedOwnRoundBeforeTheSquare", &kSigned, "[2-0-3-(8)*(-2)]=", "B1 s2w|B2 0w|B3 3w|B4 d-16x", "Fermerronde ",
+     "B4 cx{SPACE}", "[2-0-3-(8)*(-2)]=\\r\\n[2-0-3-(-16)]="},
     {"SignedCloserGoesWithItsRun", &kSigned, "2*4*[-5-5]=", "B1 2e|B2 4e|B3 s-10x{BS}{BS}{BS}{BS}s-10{SPACE}",
      "Fermercroc ", "B3 x{SPACE}", "2*4*[-5-5]=\\r\\n2*4*[-10]="},
 };
