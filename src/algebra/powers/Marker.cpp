@@ -124,6 +124,9 @@ struct Marker {
                        single(k, Square) || single(k, Round);
             if (!left) continue;
             if (right == Round && c(k).op.colour != Colour::Red) continue;
+            // The chain mend would take this pair back; left red, it would
+            // hold back the runs and powers the step can work meanwhile.
+            if (waitsInChain(k)) continue;
             markPair(k);
         }
     }
@@ -273,15 +276,21 @@ struct Marker {
 
     // ---- the chain mend
     bool redPair(int k) { return k < kWidth && mult(k) && c(k).op.colour == Colour::Red; }
-    // Pair k continues the chain of pair k-1: both operators are "*" or ":" with
-    // no group between them. A number alone in its brackets ("(7/3)", "(-2)")
-    // is one operand of the chain: 6:(7/3):9/7 divides left to right.
+    // Pair k continues the chain of pair k-1: both operators are "*" or ":" and
+    // cell k opens no group. A number alone in its brackets ("(7/3)", "(-2)")
+    // is one operand of the chain: 6:(7/3):9/7 divides left to right. So is a
+    // group closed in cell k-1: {...}*3:[-8] divides the group's product, and
+    // 3:[-8] worked first would change a quotient that does not come out even.
     bool chained(int k) {
         if (k < 2 || !mult(k - 1)) return false;
         for (Kind kind : {Round, Square, Curly})
-            if ((c(k - 1).closes(kind) && !single(k - 1, kind)) || (c(k).opens(kind) && !single(k, kind)))
-                return false;
+            if (c(k).opens(kind) && !single(k, kind)) return false;
         return true;
+    }
+    // A pair of a chain that waits for the pairs before it: after a ":", or
+    // after a pair worked now (only a "*" between two "*" goes at once).
+    bool waitsInChain(int k) {
+        return chained(k) && (redPair(k - 1) || !(c(k - 1).op.holds('*') && c(k).op.holds('*')));
     }
     void mendChains() {
         std::array<bool, kWidth + 1> worked{};

@@ -87,6 +87,12 @@ TEST(PowerMarker, ChainMend) {
         {"8*2:(-2):4=", "8r*r2r:t(-2t):t4t=t", true},
         {"2*3*(4)*5=", "2r*r3r*t(4r)*r5r=t", true},
         {"16:(4):2=", "16r:r(4r):t2t=t", true},
+        // A group is an operand of the chain too: 3:[-8] waits for the
+        // group's product, and the power inside the group goes alone.
+        {"(-1)+{[-11]^0-(-7)}*3:[-8]=", "(-1t)+t{[-11f]^0f-t(-7t)}*t3t:t[-8t]=t", false},
+        {"{2+3}*4:[3]=", "{2b+b3b}*t4t:t[3t]=t", false},
+        // A pair that waits in its chain leaves the curly run to be worked.
+        {"[-9]+(-6)-{7-3}^0-2*8:[-2]=", "[-9t]+t(-6t)-t{7b-b3b}^0t-t2t*t8t:t[-2t]=t", false},
     };
     for (const Case& c : cases) expectMarks(c);
 }
