@@ -339,9 +339,7 @@ private:
                                                      : now.calc - before.calc;
         if (added > 0) return true;
         static const char* const names[] = {"a bracket", "a copy", "a sign", "a calculation"};
-        tally_.fault(tally_.wrongKeysTaken,
-                     std::string("wrong key not counted as ") + names[static_cast<int>(*due)] + " error",
-                     "row B \"" + t_.stepRowText() + "\"; " + repro());
+        tally_.countedUnderAnotherKind(names[static_cast<int>(*due)], "row B \"" + t_.stepRowText() + "\"; " + repro());
         return false;
     }
 

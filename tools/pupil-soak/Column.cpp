@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/MainMenu.h"
@@ -40,50 +42,65 @@ std::string fromUnits(std::int64_t v, int n) {
     return s;
 }
 
-// One key the pupil types, the name of what a wrong one there would be, and
-// how often (in percent) a wrong one comes first.
+// What a digit the pupil types is, from its own arithmetic: the result of
+// "Toutes les opérations", or a digit of one of the grid's rows.
+enum class Role { Result, Sum, Difference, PartialProduct, Product, Quotient, Remainder, BroughtDown };
+const char* const kRoleNoun[] = {"result",         "sum digit",      "difference digit", "partial product digit",
+                                 "product digit",  "quotient digit", "remainder digit",  "digit brought down"};
+
+// One key the pupil types, what it is, where it goes, and how often (in
+// percent) a wrong one comes first. The column tutor counts every refused
+// digit in its one counter ("N° fautes"); what tells its kind is where it is
+// refused: the cell the right digit goes in, red while "Non " is said.
 struct Key {
     char digit;
-    const char* wrongKind;
+    Role role;
+    int row = 0;    // a partial product's multiplier digit (0: the units), a division's step (1: the first)
+    int place = 0;  // the digit's place, 0 the units (the dividend's places in the division grid)
     int wrongPercent = 12;
 };
 
 // The keys of a task in a grid, worked as the pupil was taught.
 std::vector<Key> gridKeys(Section s, std::int64_t a, std::int64_t b) {
     std::vector<Key> keys;
-    auto add = [&](const std::string& ds, const char* kind) {
-        for (char d : ds) keys.push_back({d, kind});
+    auto add = [&](const std::string& ds, Role role, int row, int place) {
+        for (char d : ds) keys.push_back({d, role, row, place++});
     };
     switch (s) {
-        case Add: add(fromUnits(a + b, digits(a + b)), "wrong sum digit taken"); break;
-        case Sub: add(fromUnits(a - b, digits(a - b)), "wrong difference digit taken"); break;
+        case Add: add(fromUnits(a + b, digits(a + b)), Role::Sum, 0, 0); break;
+        case Sub: add(fromUnits(a - b, digits(a - b)), Role::Difference, 0, 0); break;
         case Mul:
             if (a == 0 || b == 0) {
-                add("0", "wrong partial product digit taken");
+                add("0", Role::PartialProduct, 0, 0);
                 break;
             }
-            // one partial product per multiplier digit, then their sum
+            // one partial product per multiplier digit, each one place further
+            // left, then their sum
             for (int k = 0; k < digits(b); ++k) {
                 const std::int64_t part = a * digitAt(b, k);
-                add(fromUnits(part, digits(part)), "wrong partial product digit taken");
+                add(fromUnits(part, digits(part)), Role::PartialProduct, k, k);
             }
-            if (digits(b) > 1) add(fromUnits(a * b, digits(a * b)), "wrong product digit taken");
+            if (digits(b) > 1) add(fromUnits(a * b, digits(a * b)), Role::Product, 0, 0);
             break;
         case Div: {
             // the first partial dividend: as many leading digits as the
             // divisor has, one more while they are smaller than it
             const std::string dividend = text(a);
+            const int n = static_cast<int>(dividend.size());
             std::size_t used = static_cast<std::size_t>(digits(b));
             std::int64_t partial = std::stoll(dividend.substr(0, used));
             if (partial < b) partial = partial * 10 + (dividend[used++] - '0');
-            for (;;) {
+            for (int step = 1;; ++step) {
                 const std::int64_t q = partial / b, r = partial % b;
                 // the quotient digit is where a division goes wrong most
-                keys.push_back({static_cast<char>('0' + q), "wrong quotient digit taken", 30});
-                // the remainder under the partial dividend, one column per divisor digit
-                add(fromUnits(r, b < 10 ? 1 : digits(b)), "wrong remainder digit taken");
+                keys.push_back({static_cast<char>('0' + q), Role::Quotient, 0, 0, 30});
+                // the remainder under the partial dividend, from its last
+                // digit leftwards, one column per divisor digit
+                const int last = n - static_cast<int>(used);  // the place of the partial dividend's last digit
+                add(fromUnits(r, b < 10 ? 1 : digits(b)), Role::Remainder, step, last);
                 if (used >= dividend.size()) break;
-                keys.push_back({dividend[used], "wrong digit brought down taken"});
+                // beside it, in the same row, the dividend's next digit
+                keys.push_back({dividend[used], Role::BroughtDown, step, last - 1});
                 partial = r * 10 + (dividend[used++] - '0');
             }
             break;
@@ -92,6 +109,29 @@ std::vector<Key> gridKeys(Section s, std::int64_t a, std::int64_t b) {
         case kSections: break;
     }
     return keys;
+}
+
+// A cell of the window as the pupil sees it: its row and its place, counted
+// from the units by where it stands under the grid's full rows.
+struct Spot {
+    std::string row;  // "Ad3", "Mo4", "Dv2", "Qzn", "RichProdot" ...: the row's cells share the prefix
+    int place = -1;   // -1: no place of the grid (past the units, or a field)
+    bool operator==(const Spot&) const = default;
+    std::string shown() const { return row + (place < 0 ? "" : " place " + std::to_string(place)); }
+};
+// Where the pupil's own arithmetic puts a key.
+Spot spotOf(const Key& k) {
+    switch (k.role) {
+        case Role::Result: return {"RichProdot", -1};
+        case Role::Sum: return {"Ad3", k.place};
+        case Role::Difference: return {"St3", k.place};
+        case Role::PartialProduct: return {"Mo" + std::to_string(k.row + 3), k.place};
+        case Role::Product: return {"RSMo9", k.place};
+        case Role::Quotient: return {"Qzn", 0};  // each quotient digit enters at the units
+        case Role::Remainder:
+        case Role::BroughtDown: return {"Dv" + std::to_string(k.row), k.place};
+    }
+    return {};
 }
 
 struct Line {
@@ -110,21 +150,46 @@ constexpr const char* kNegative =
 
 }  // namespace
 
+// The tutor's voice, and a look at the window as it speaks: a refusal's red
+// cell may show only while its "Non " is said.
+class WatchedSpeech : public nb::speech::RecordingSpeech {
+public:
+    std::function<void(std::string_view)> onSpeak;
+
+protected:
+    void speakText(std::string_view t) override {
+        if (onSpeak) onSpeak(t);
+    }
+};
+
 struct ColumnPupil::Program {
     nb::ui::Application app;
     nb::ui::ScriptedDialogs* dialogs = nullptr;
-    nb::speech::RecordingSpeech speech;
+    WatchedSpeech speech;
     std::unique_ptr<nb::app::Program> program;
     nb::arith::TFormNUM* tutor = nullptr;
+    const Section section;
+    // The cells red as the last "Non " was said.
+    std::vector<Spot> redAtRefusal;
 
     // The program started and the main menu's section entry clicked.
-    explicit Program(const char* section) {
+    explicit Program(Section s) : section(s) {
         app.setClock(std::make_unique<nb::ui::ManualClock>());
         dialogs = nb::ui::installHeadlessServices(app).dialogs;
         program = nb::app::startProgram(app, speech);
         tutor = dynamic_cast<nb::arith::TFormNUM*>(program->ctx.arithmetic->form());
-        app.userClick(*program->mainWindow()->find(section));
+        speech.onSpeak = [this](std::string_view t) {
+            if (t == "Non ") redAtRefusal = redSpots();
+        };
+        app.userClick(*program->mainWindow()->find(kEntry[s]));
         app.processMessages();
+    }
+    nb::ui::GroupBox* grid() const {
+        return section == Add   ? tutor->GrBAddizioni
+               : section == Sub ? tutor->GrBSottrazioni
+               : section == Mul ? tutor->GrBMoltiplicazioni
+               : section == Div ? tutor->GrBDivisioni
+                                : nullptr;
     }
     void start(const std::string& memo) {
         program->shell.MainForm->Memo->setText(memo);
@@ -153,6 +218,37 @@ struct ColumnPupil::Program {
         for (std::size_t i = from; i < r.size(); ++i) n += r[i].text == what;
         return n;
     }
+    // Where the window shows a refusal now: the grid's cells marked red (in
+    // "Toutes les opérations" the result field, its digits red).
+    std::vector<Spot> redSpots() const {
+        std::vector<Spot> out;
+        if (!grid()) {
+            if (tutor->RichProdot->fontColor() == nb::ui::clRed) out.push_back({tutor->RichProdot->name(), -1});
+            return out;
+        }
+        for (const nb::ui::Control* c : grid()->children())
+            if (dynamic_cast<const nb::ui::Edit*>(c) && c->visible() && c->color() == nb::ui::clRed) out.push_back(spotOfCell(*c));
+        return out;
+    }
+    // A grid cell's row and place as the pupil sees them.
+    Spot spotOfCell(const nb::ui::Control& c) const {
+        const std::string& n = c.name();
+        // the row: its cells' common prefix
+        std::string row = n;
+        for (const char* prefix : {"Ad3", "St3", "RSMo9", "Qzn"})
+            if (n.rfind(prefix, 0) == 0) row = prefix;
+        if (n.size() > 2 && (n[0] == 'M' || n[0] == 'D') && n[1] == (n[0] == 'M' ? 'o' : 'v') && n[2] >= '1' && n[2] <= '9')
+            row = n.substr(0, 3);  // "Mo3".."Mo8", "Dv1".."Dv6"
+        // the place: the column it stands in, counted from the right of a
+        // row that holds every place (the product's, the dividend's)
+        const std::string full = row[0] == 'M' ? "RSMo9" : row[0] == 'D' ? "Dvd" : row;
+        std::vector<int> columns;
+        for (const nb::ui::Control* x : grid()->children())
+            if (dynamic_cast<const nb::ui::Edit*>(x) && x->name().rfind(full, 0) == 0) columns.push_back(x->left());
+        std::sort(columns.rbegin(), columns.rend());
+        const auto at = std::find(columns.begin(), columns.end(), c.left());
+        return {row, at == columns.end() ? -1 : static_cast<int>(at - columns.begin())};
+    }
     // What a pupil can click and type into besides the cell awaited: the
     // open grid's boxes and buttons, and the calculator's fields.
     std::vector<nb::ui::Control*> reachable(Section s) const {
@@ -174,7 +270,7 @@ struct ColumnPupil::Program {
 };
 
 ColumnPupil::ColumnPupil(std::mt19937& rng, Tally& tally) : rng_(rng), tally_(tally) {
-    for (int s = 0; s < kSections; ++s) programs_[s] = std::make_unique<Program>(kEntry[s]);
+    for (int s = 0; s < kSections; ++s) programs_[s] = std::make_unique<Program>(static_cast<Section>(s));
 }
 ColumnPupil::~ColumnPupil() = default;
 
@@ -278,15 +374,27 @@ void ColumnPupil::lesson() {
     // Wrong first, then right: false when the tutor took the wrong one or refused the right one.
     std::size_t lineMark = 0;  // the requests before the key that may lay the next line
     std::size_t boxMark = 0;   // the message boxes shown before it
-    auto wrongThenRight = [&](const std::string& wrong, const std::string& right, const char* wrongKind,
+    auto wrongThenRight = [&](const std::string& wrong, const std::string& right, const Key& due,
                               bool selectAfterWrong) {
         if (!wrong.empty() && wrong != right) {
             const int errors = p.errors();
             const std::size_t said = p.said();
             keys += wrong;
+            p.redAtRefusal.clear();
             p.type(wrong);
+            const std::string noun = kRoleNoun[static_cast<int>(due.role)];
             if (p.errors() != errors + 1 || p.saidSince(said, "Non ") == 0) {
-                tally_.fault(tally_.wrongKeysTaken, wrongKind, repro());
+                tally_.fault(tally_.wrongKeysTaken, "wrong " + noun + " taken", repro());
+                return false;
+            }
+            // refused as what the pupil knows it is: in the cell of its row
+            // and place, not in another row's
+            const Spot dueAt = spotOf(due);
+            if (p.redAtRefusal.size() != 1 || !(p.redAtRefusal.front() == dueAt)) {
+                std::string at;
+                for (const Spot& r : p.redAtRefusal) at += (at.empty() ? "" : ", ") + r.shown();
+                tally_.countedUnderAnotherKind("a " + noun, "refused in " + (at.empty() ? "no red cell" : at) + ", due in " +
+                                                                dueAt.shown() + "; " + repro());
                 return false;
             }
             if (selectAfterWrong) {
@@ -384,7 +492,7 @@ void ColumnPupil::lesson() {
                 if (wrong.size() > 1 && wrong[0] == '0') wrong[0] = '1';
             }
             if (chance(10) && !strayKey(l)) return;
-            if (!wrongThenRight(wrong, result, "wrong result taken", true)) return;
+            if (!wrongThenRight(wrong, result, Key{0, Role::Result}, true)) return;
         } else {
             for (const Key& k : gridKeys(section, l.a, l.b)) {
                 if (chance(4) && !strayKey(l)) return;
@@ -392,7 +500,7 @@ void ColumnPupil::lesson() {
                 const long off = chance(50) ? (chance(50) ? 1 : 9) : pick(1, 9);
                 const std::string wrong =
                     chance(k.wrongPercent) ? std::string(1, static_cast<char>('0' + (k.digit - '0' + off) % 10)) : "";
-                if (!wrongThenRight(wrong, std::string(1, k.digit), k.wrongKind, false)) return;
+                if (!wrongThenRight(wrong, std::string(1, k.digit), k, false)) return;
             }
         }
         // the task ended: the next line is laid (or refused), or the lesson ends

@@ -28,6 +28,12 @@ struct Tally {
         if (it == repro.end() || what.size() < it->second.size()) repro[kind] = what;
         if (FILE* f = allFaults()) std::fprintf(f, "%s\t%s\t%s\n", name.c_str(), kind.c_str(), what.c_str());
     }
+    // A refused key counted under another kind than the one the pupil's own
+    // arithmetic says is due (`due`: "a copy", "a quotient digit" ...): a
+    // wrong key taken, the tutor's counters then telling the teacher wrong.
+    void countedUnderAnotherKind(const std::string& due, const std::string& what) {
+        fault(wrongKeysTaken, "wrong key not counted as " + due + " error", what);
+    }
     void skip(const std::string& line) {
         ++skipped;
         if (FILE* f = allFaults()) std::fprintf(f, "%s\tskipped by the tutor\t%s\n", name.c_str(), line.c_str());
