@@ -9,7 +9,9 @@
 // Goal: median under 100 us and slowest under 1 ms (a thousandth and a
 // hundredth of what a pupil perceives as instant).
 //
-//   keystroke-bench [ROUNDS]   (default 200)
+//   keystroke-bench [ROUNDS] [--keys]   (default 200 rounds)
+// --keys also prints every key's median, in the order typed, to find the
+// keys worth profiling.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -198,16 +200,24 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    int rounds = 200;
+    bool perKey = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--keys")
+            perKey = true;
+        else
+            rounds = std::max(1, std::atoi(argv[i]));
+    }
     const Case cases[] = {{"integer", integerKeys}, {"signed", signedKeys}, {"powers", powerKeys},
                           {"fractions", fractionKeys}};
     for (const Case& c : cases) {
         const KeyTimes times = c.keys(rounds);
         std::vector<double> all;
         double slowest = 0;
-        for (const std::vector<double>& key : times) {
-            all.insert(all.end(), key.begin(), key.end());
-            slowest = std::max(slowest, median(key));
+        for (std::size_t k = 0; k < times.size(); ++k) {
+            all.insert(all.end(), times[k].begin(), times[k].end());
+            slowest = std::max(slowest, median(times[k]));
+            if (perKey) std::printf("%s key %zu: %.1f us\n", c.name, k, median(times[k]));
         }
         std::printf("%s: median %.1f us, slowest %.1f us\n", c.name, median(all), slowest);
     }

@@ -21,6 +21,12 @@ std::int32_t expressionEnd(std::string_view text, std::int32_t pos) {
     return static_cast<std::int32_t>(app::taskEnd(text, static_cast<std::size_t>(std::max(pos, 0))));
 }
 
+std::int32_t expressionStart(std::string_view text, std::int32_t pos) {
+    const auto len = static_cast<std::int32_t>(text.size());
+    while (pos < len && static_cast<unsigned char>(text[static_cast<std::size_t>(pos)]) <= ' ') ++pos;
+    return pos;
+}
+
 TaskFlow::TaskFlow(TutorWindow& window, const app::Flags& flags, LessonLabels counters, FlowLabels labels,
                    const LessonFlowTexts& texts)
     : LessonRecord(counters, flags), window_(window), flags_(flags), labels_(labels), texts_(texts) {}
@@ -123,13 +129,12 @@ void TaskFlow::answer() {
     if (start == 0) {
         if (texts_.countsPerTask) startTaskCounts(window_.now());
         else TaskTranscript.clear();  // the worksheet at the end shows this task alone
+        readTaskAhead();
     }
     // The next expression starts after the "=" of the last one and whatever
     // line ends and blanks follow it (the text is trimmed: something follows);
     // one written on the same line follows at once.
-    TaskPos = start;
-    while (TaskPos < len && static_cast<unsigned char>(TaskText[static_cast<std::size_t>(TaskPos)]) <= ' ')
-        ++TaskPos;
+    TaskPos = expressionStart(TaskText, start);
 
     // The tutor reads this expression alone, and the task goes on after it
     // whatever the tutor made of it: a line that cannot be worked is said once

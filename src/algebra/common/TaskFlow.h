@@ -45,6 +45,9 @@ std::string trimUpper(const std::string& s);
 // Where the task's expression that starts at `pos` ends: after its "=", or,
 // on a line without one, at the line's end (never in the next line).
 std::int32_t expressionEnd(std::string_view text, std::int32_t pos);
+// Where the task's next expression starts: the line ends and blanks at `pos`
+// passed over.
+std::int32_t expressionStart(std::string_view text, std::int32_t pos);
 
 inline constexpr const char* kHintStart = "Écrit, directement, ou charger une tâche avec \"Charge Leçon\"";
 
@@ -186,6 +189,10 @@ protected:
     // leaves TaskPos after it. False when the expression is skipped and there
     // is nothing to write, mark or type into.
     virtual bool layOutExpression() = 0;
+    // A task starts at its first expression, TaskText holding the whole task:
+    // a tutor may judge all its expressions now, so that the key that ends one
+    // lays the next without judging it.
+    virtual void readTaskAhead() {}
     // The pupil's next key goes into row B's first cell.
     virtual void focusStepRow() = 0;
     // The caption the tutor's messages show on.

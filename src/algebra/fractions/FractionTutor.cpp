@@ -377,8 +377,8 @@ void FractionTutor::setKeyBox(Sym s, const std::string& text) { keys_.letter(s) 
 void FractionTutor::clearExpression() {
     if (steps_) steps_->reset();
     // Both rows back to empty whole-number cells, teal, every box shown.
-    for (Row* r : {&board.b, &board.a})
-        for (Cell& c : r->cells) c = Cell{};
+    clearRow(board.b);
+    clearRow(board.a);
     CloseResultBoxes(board);
     directEntry_ = true;
     board.flags = Flags{};

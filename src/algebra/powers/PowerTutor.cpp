@@ -1,5 +1,7 @@
 #include "algebra/powers/PowerTutor.h"
 
+#include <algorithm>
+
 #include "algebra/common/RowAEntry.h"
 #include "algebra/common/StepGuard.h"
 #include "algebra/powers/ExponentEntry.h"
@@ -23,6 +25,28 @@ const LessonFlowTexts kFlow{
     .countersTotals = "Réalisations:",
     .endWord = "Fin ",
 };
+
+// Lays the task's expression that starts at `pos` into the emptied row as it
+// is worked: tidied, and a complete one's cells after its last hidden.
+ParseResult layOutTaskExpression(std::string_view text, int pos, Row& row) {
+    const ParseResult r = parseExpression(text, pos, row);
+    for (int k = 1; k <= kWidth; ++k) tidyCell(row.cell(k));
+    if (r.outcome == ParseOutcome::Complete) {
+        if (r.lastCell >= 2)
+            for (int k = r.lastCell + 1; k <= kWidth; ++k) row.cell(k).visible = false;
+        if (r.lastCell == 1)  // a one-cell task: the step row has one cell too
+            for (int k = 2; k <= kWidth; ++k) row.cell(k).visible = false;
+    }
+    return r;
+}
+
+// Whether a complete expression laid out from `line` is one the pupil can
+// work through: nothing passed over, every value in range, every step the
+// tutor asks for taken, and the row reading as the line was written.
+bool workableExpression(std::string_view line, const ParseResult& r, const Row& row) {
+    return !r.stray && checkWorkable(row) == Unworkable::None && workableToTheEnd(row) &&
+           laidOutAsWritten<WholeArithmetic>(line, rowToString(row));
+}
 }  // namespace
 
 PowerTutor::PowerTutor(TutorWindow& window, const nb::app::Flags& flags)
@@ -224,27 +248,24 @@ std::string PowerTutor::taskEditorCaption() const {
 
 bool PowerTutor::layOutExpression() {
     const std::string line = TaskText.substr(static_cast<std::size_t>(TaskPos));  // this expression alone
-    const ParseResult r = parseExpression(TaskText, TaskPos, a_);
-    for (int k = 1; k <= kWidth; ++k) tidyCell(a_.cell(k));
+    const ParseResult r = layOutTaskExpression(TaskText, TaskPos, a_);
     TaskPos = r.pos;
     switch (r.outcome) {
-        case ParseOutcome::Complete:
-            if (r.lastCell >= 2)
-                for (int k = r.lastCell + 1; k <= kWidth; ++k) a_.cell(k).visible = false;
-            if (r.lastCell == 1)  // a one-cell task: the step row has one cell too
-                for (int k = 2; k <= kWidth; ++k) a_.cell(k).visible = false;
+        case ParseOutcome::Complete: {
             for (int k = 1; k <= kWidth; ++k) b_.cell(k).visible = a_.cell(k).visible;
             // An expression the pupil could not work through is skipped: with
             // nothing laid out, nothing is written, so no bare heading reaches
             // the task's transcript.
-            if (r.stray || checkWorkable(a_) != Unworkable::None || !workableToTheEnd(a_) ||
-                !laidOutAsWritten<WholeArithmetic>(line, rowToString(a_))) {
+            const auto ahead = std::find_if(workableAhead_.begin(), workableAhead_.end(),
+                                            [&](const auto& judged) { return judged.first == line; });
+            if (ahead != workableAhead_.end() ? !ahead->second : !workableExpression(line, r, a_)) {
                 refuseIncoherent();
                 clearAll();
                 window().processMessages();
                 return false;
             }
             break;
+        }
         case ParseOutcome::TooLong:
         case ParseOutcome::EndsEarly:
             // Said once; the task goes on after this line (TaskFlow::answer).
@@ -253,6 +274,23 @@ bool PowerTutor::layOutExpression() {
             return false;
     }
     return true;
+}
+
+void PowerTutor::readTaskAhead() {
+    workableAhead_.clear();
+    const auto len = static_cast<std::int32_t>(TaskText.size());
+    for (std::int32_t pos = expressionStart(TaskText, 0); pos < len;) {
+        const std::int32_t end = expressionEnd(TaskText, pos);
+        const std::string_view text = std::string_view(TaskText).substr(0, static_cast<std::size_t>(end));
+        Row row;
+        const ParseResult r = layOutTaskExpression(text, pos, row);
+        if (r.outcome == ParseOutcome::Complete) {
+            const std::string_view line = text.substr(static_cast<std::size_t>(pos));
+            workableAhead_.emplace_back(std::string(line), workableExpression(line, r, row));
+        }
+        if (end <= pos) break;
+        pos = expressionStart(TaskText, end);
+    }
 }
 
 }  // namespace nb::alg::powers

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "algebra/common/Feedback.h"
 #include "algebra/common/KeyMap.h"
@@ -97,6 +99,7 @@ private:
     FeedbackCaption& feedbackCaption() override { return caption_; }
     void clearExpression() override;
     bool layOutExpression() override;
+    void readTaskAhead() override;
     void focusStepRow() override { window().focusCell('B', 1); }
     std::string loadHint() const override { return kHintLoad; }
     std::string taskEditorCaption() const override;
@@ -105,6 +108,9 @@ private:
     Row a_, b_;
     KeyMap keys_;
     std::unique_ptr<StepRow> steps_;
+    // Whether each expression of the task in work, by its text, can be worked
+    // through to its end: judged when the task starts.
+    std::vector<std::pair<std::string, bool>> workableAhead_;
 };
 
 }  // namespace nb::alg::powers

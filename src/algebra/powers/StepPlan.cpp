@@ -1,5 +1,6 @@
 #include "algebra/powers/StepPlan.h"
 
+#include <array>
 #include <utility>
 
 #include "algebra/common/StepGuard.h"
@@ -198,6 +199,12 @@ bool workableToTheEnd(const Row& rowA) {
         for (Label& e : c.exp) e.colour = Colour::Teal;
     }
     markNextOperation(a);
+    // The step row and the next row are cleared in place, step after step: a
+    // row made afresh costs several times as much, and this runs on the key
+    // that lays the next expression.
+    Row b;
+    b.letter = 'B';
+    std::array<bool, kWidth> shown{};
     // Every step takes at least one operation or bracket away: a row of twelve
     // cells has far fewer steps than this.
     for (int steps = 0; steps < 64; ++steps) {
@@ -206,17 +213,17 @@ bool workableToTheEnd(const Row& rowA) {
         const MarkedExpression before = markedRowString(a);
         if (isFinal(*plan))
             return judgeResult<WholeArithmetic>(before.text, plan->front().want.number.text) == StepVerdict::Taken;
-        Row b;
-        b.letter = 'B';
+        clearRow(b);
         for (const StepItem& it : *plan) b.cell(it.column) = it.want;
         const std::string after = rowToString(b);
         if (judgeMarkedStep<WholeArithmetic>(before, after) != StepVerdict::Taken) return false;
-        Row next;
-        layOutStep(next, after);
-        for (int k = 1; k <= kWidth; ++k) next.cell(k).visible = a.cell(k).visible;
-        hideEmptyCells(next, next);  // the row the step shows is the one checked on
-        markNextOperation(next);
-        a = std::move(next);
+        for (int k = 1; k <= kWidth; ++k) shown[static_cast<std::size_t>(k - 1)] = a.cell(k).visible;
+        clearRow(a);
+        a.letter = 'A';
+        layOutStep(a, after);
+        for (int k = 1; k <= kWidth; ++k) a.cell(k).visible = shown[static_cast<std::size_t>(k - 1)];
+        hideEmptyCells(a, a);  // the row the step shows is the one checked on
+        markNextOperation(a);
     }
     return false;
 }

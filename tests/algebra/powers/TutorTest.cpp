@@ -231,6 +231,43 @@ TEST(PowerTutorFlow, LoadingRefusals) {
     EXPECT_EQ(f.tutor.display.PtIndEspr, "30");  // skipped, not offered again
 }
 
+// A task's later lines are judged when it starts; the key that ends an
+// expression lays the next by that verdict. Each check refuses a line there as
+// it does at the task's start, and a line the task editor changed since is
+// judged as it now reads, never by the verdict of the line it replaced.
+TEST(PowerTutorFlow, ALaterLineIsJudgedAsItReads) {
+    struct Case {
+        const char* started;  // the second line when the task starts
+        const char* laid;     // the second line when the key lays it
+        bool taken;
+    };
+    const Case cases[] = {
+        {"4*a=", "4*a=", false},                  // not a number
+        {"5:(2-2)=", "5:(2-2)=", false},          // division by 0
+        {"(2*(3)*4)=", "(2*(3)*4)=", false},      // the steps cannot finish it
+        {"4:[(2^2)]+1=", "4:[(2^2)]+1=", false},  // a step the guard refuses
+        {"(6*((6)+1))=", "(6*((6)+1))=", false},  // laid out with another value
+        {"2*3=", "2*3=", true},
+        {"2*3=", "(2*(3)*4)=", false},
+        {"(2*(3)*4)=", "2*3=", true},
+    };
+    for (const Case& c : cases) {
+        PowerFixture f;
+        f.start(std::string("1+1=\r\n") + c.started + "\r\n3+3=");
+        f.window.memo = std::string("1+1=\r\n") + c.laid + "\r\n3+3=";
+        f.window.type("2 ");
+        EXPECT_EQ(f.tutor.ExprDone, 1) << c.laid;
+        if (c.taken) {
+            EXPECT_EQ(f.tutor.worksheet.line(1), c.laid);
+            continue;
+        }
+        EXPECT_EQ(f.window.spoken.back(), "Non ") << c.laid;
+        EXPECT_EQ(f.tutor.worksheet.line(1), "") << c.laid;
+        f.tutor.answer();
+        EXPECT_EQ(f.tutor.worksheet.line(1), "3+3=") << c.laid;
+    }
+}
+
 TEST(PowerTutorFlow, OneCellTask) {
     PowerFixture f;
     f.start("(3)^2=");
