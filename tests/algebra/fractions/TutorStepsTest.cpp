@@ -379,6 +379,11 @@ TEST(TutorSteps, KeysAfterRefusalsAndPowersStillFinishTheStep) {
         {"{2^2/3+1/5}=", "a49q15z ", 2, "{4/9+1/5}="},
         {"{6^1/3+4}=", "a63q41z ", 2, "{6/3+4}="},
         {"{3^0/4+(-1)}^1=", "a11qd-13cz^1 ", 2, "{1+(-1)}^1="},
+        // "(" refused after a pair's result closed in its group: the result
+        // and its closer stay as they were (the result went, the closer
+        // stayed, and no digit was taken in front of it again).
+        {"[(-5):(-5)]+1/2=", "s1xdq12 ", 2, "[1]+1/2="},
+        {"{(-4):(-4)}^1+1/2=", "a1zd^1q12 ", 2, "{1}^1+1/2="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.task) + " keys " + c.keys);
