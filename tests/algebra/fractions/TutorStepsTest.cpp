@@ -393,6 +393,32 @@ TEST(TutorSteps, KeysAfterRefusalsAndPowersStillFinishTheStep) {
     }
 }
 
+// An operator after the row's last number is refused as one sign error,
+// the row as it was, in the last of the twelve cells as in any other (there
+// "*" and ":" were swallowed without a word).
+TEST(TutorSteps, OperatorAfterTheRowsLastNumberIsOneSignError) {
+    const struct {
+        const char* task;
+        const char* keys;
+    } cases[] = {
+        {"(4/4)^2*(-3)=", "1616ed-3c"},
+        {"(4/4)^2+1+1+1+1+1+1+1+1+1+1+(-3)=", "1616q1q1q1q1q1q1q1q1q1q1qd-3c"},
+    };
+    for (const auto& c : cases)
+        for (const char* op : {"e", "r", "q", "w", "*", ":", "+", "-"}) {
+            SCOPED_TRACE(std::string(c.task) + " keys " + c.keys + " then " + op);
+            StepTutor f(c.task);
+            f.window.type(c.keys);
+            const std::string row = rowBToString(f.tutor.row('B'));
+            const int sign = f.tutor.ErrSign, all = f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrCalc;
+            f.window.type(op);
+            EXPECT_EQ(f.tutor.ErrSign, sign + 1);
+            EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrCalc, all);
+            EXPECT_EQ(f.window.spoken.back(), "Non ");
+            EXPECT_EQ(rowBToString(f.tutor.row('B')), row);
+        }
+}
+
 // A copy the operator already followed, clicked back into: a digit that
 // makes it another number is refused as a copy error and erased, whichever
 // cell the source column has reached (it was taken: 3 became 30).
