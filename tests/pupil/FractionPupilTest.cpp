@@ -38,7 +38,8 @@ TEST(FractionPupil, WorksEachTaskToItsResult) {
 // checks: a copy of row A (a number carried over, a division's dividend and
 // its divisor inverted) takes a copy error for a wrong digit, what the step
 // computes (a power, a common denominator) a calculation error; once a
-// copy is whole with its brackets, the operator row A copies after it is due.
+// copy is whole with its brackets, the operator row A copies after it is due
+// ("=" at the row's end, where every operator is wrong).
 TEST(FractionPupil, KnowsWhatAWrongKeyInTheBoxIsCountedUnder) {
     const struct {
         const char* task;
@@ -54,6 +55,7 @@ TEST(FractionPupil, KnowsWhatAWrongKeyInTheBoxIsCountedUnder) {
         {"1/2+1/3=", " 6", Counted::Calc, 0},       // 1/2 over the common denominator
         {"(1/2):(4/4)^2=", "d12", Counted::Copy, 0},  // ")" before the operator
         {"(1/2):(4/4)^2=", "d12c", Counted::Copy, ':'},
+        {"(4/4)^2*(-3)=", "1616ed-3c", Counted::Copy, '='},  // the row's end: no operator
         {"1/2+1/3=", "", Counted::Calc, 0},          // a run, laid out before any digit
     };
     for (const auto& c : cases) {

@@ -402,7 +402,8 @@ struct FractionPupil::Step {
         // A wrong digit inside the box's length, refused by the box's own
         // check (no bracket named before it), goes to the kind the pupil's
         // reading of the box gives; past it, what follows decides.
-        // Another operator than the one due after a whole copy: a sign error.
+        // Another operator than the one due after a whole copy (any, where
+        // the row ends): a sign error.
         const std::string ownKind =
             kind == Named::Brackets ? ""
             : wrongDigit && before.holds.size() < before.due.size() ? notCountedAsDue(before.kind, kinds, f.kinds())

@@ -253,7 +253,7 @@ char operatorDue(const fr::Board& b, const Focus& f) {
     const fr::Cell& a = b.a.cell(f.k);
     const fr::Cell& c = b.b.cell(f.k);
     if (a.number.colour != Colour::Teal || a.op.colour != Colour::Teal || a.op.text.size() != 1 ||
-        std::string("+-*:").find(a.op.text[0]) == std::string::npos || !c.op.text.empty())
+        std::string("+-*:=").find(a.op.text[0]) == std::string::npos || !c.op.text.empty())
         return 0;
     auto same = [](const auto& x, const auto& y) {
         for (std::size_t i = 0; i < x.size(); ++i)

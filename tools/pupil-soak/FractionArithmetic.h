@@ -24,8 +24,8 @@ std::optional<Counted> digitKind(const nb::alg::fractions::Board& b, const nb::a
 
 // The operator due next in box `f`: the numerator box of a copy of row A
 // written whole (its brackets, number, exponents and denominator as row A
-// shows them) whose operator (+ - * :) row A copies too; 0 where the pupil
-// does not know that such an operator comes next.
+// shows them) whose operator row A copies too, "=" where the row ends; 0
+// where the pupil does not know what comes next.
 char operatorDue(const nb::alg::fractions::Board& b, const nb::alg::fractions::Focus& f);
 
 // Whether a result said as "n/d" (or a whole number) is in lowest terms.
