@@ -6,6 +6,9 @@
 #include <random>
 
 #include "Fraction.h"
+#include "FractionArithmetic.h"
+#include "algebra/fractions/FractionWindow.h"
+#include "algebra/fractions/steps/TutorSteps.h"
 
 namespace soak {
 namespace {
@@ -28,6 +31,41 @@ TEST(FractionPupil, WorksEachTaskToItsResult) {
         for (const auto& [what, repro] : tally.repro) ADD_FAILURE() << what << ": " << repro;
         EXPECT_EQ(tally.right, tally.tasks);
         EXPECT_EQ(tally.stuck + tally.loops + tally.wrong + tally.wrongKeysTaken + tally.deadEnds, 0);
+    }
+}
+
+// The pupil's own reading of the box in work, independent of the tutor's
+// checks: a copy of row A (a number carried over, a division's dividend and
+// its divisor inverted) takes a copy error for a wrong digit, what the step
+// computes (a power, a common denominator) a calculation error; once a
+// copy is whole with its brackets, the operator row A copies after it is due
+// ("=" at the row's end, where every operator is wrong).
+TEST(FractionPupil, KnowsWhatAWrongKeyInTheBoxIsCountedUnder) {
+    const struct {
+        const char* task;
+        const char* keys;  // typed before the box is read
+        std::optional<Counted> digit;
+        char op;
+    } cases[] = {
+        {"7+(4/4)^2=", "", Counted::Copy, 0},
+        {"7+(4/4)^2=", "7", Counted::Copy, '+'},
+        {"7+(4/4)^2=", "7q", Counted::Calc, 0},     // 4^2
+        {"1/2:3/4=", " 1", Counted::Copy, 0},       // the dividend's denominator
+        {"1/2:3/4=", " 12e", Counted::Copy, 0},     // the divisor inverted
+        {"1/2+1/3=", " 6", Counted::Calc, 0},       // 1/2 over the common denominator
+        {"(1/2):(4/4)^2=", "d12", Counted::Copy, 0},  // ")" before the operator
+        {"(1/2):(4/4)^2=", "d12c", Counted::Copy, ':'},
+        {"(4/4)^2*(-3)=", "1616ed-3c", Counted::Copy, '='},  // the row's end: no operator
+        {"1/2+1/3=", "", Counted::Calc, 0},          // a run, laid out before any digit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.task) + " keys \"" + c.keys + "\"");
+        nb::alg::fractions::testing::FractionFixture f;
+        f.tutor.setStepCells(nb::alg::fractions::makeStepCells(f.tutor));
+        f.start(c.task);
+        f.window.type(c.keys);
+        EXPECT_EQ(digitKind(f.tutor.board, f.window.focus), c.digit);
+        EXPECT_EQ(operatorDue(f.tutor.board, f.window.focus), c.op);
     }
 }
 

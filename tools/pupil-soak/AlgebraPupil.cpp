@@ -331,15 +331,10 @@ private:
     // no expectation of its own); a key that was counted nowhere is judged
     // by refusalHeard alone.
     bool countedAsDue(std::optional<Counted> due, const Driven::Kinds& before, long errorsBefore) {
-        if (!due || t_.errors() == errorsBefore) return true;
-        const auto now = t_.errorKinds();
-        const long added = *due == Counted::Brackets ? now.brackets - before.brackets
-                           : *due == Counted::Copy   ? now.copy - before.copy
-                           : *due == Counted::Sign   ? now.sign - before.sign
-                                                     : now.calc - before.calc;
-        if (added > 0) return true;
-        static const char* const names[] = {"a bracket", "a copy", "a sign", "a calculation"};
-        tally_.countedUnderAnotherKind(names[static_cast<int>(*due)], "row B \"" + t_.stepRowText() + "\"; " + repro());
+        if (t_.errors() == errorsBefore) return true;
+        const std::string fault = notCountedAsDue(due, before, t_.errorKinds());
+        if (fault.empty()) return true;
+        tally_.fault(tally_.wrongKeysTaken, fault, "row B \"" + t_.stepRowText() + "\"; " + repro());
         return false;
     }
 

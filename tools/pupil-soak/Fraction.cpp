@@ -61,6 +61,10 @@ struct FractionPupil::Fixture : fr::testing::FractionFixture {
         return tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc + tutor.TotErrBrackets +
                tutor.TotErrCopy + tutor.TotErrSign + tutor.TotErrCalc;
     }
+    KindCounts kinds() {
+        return {tutor.ErrBrackets + tutor.TotErrBrackets, tutor.ErrCopy + tutor.TotErrCopy,
+                tutor.ErrSign + tutor.TotErrSign, tutor.ErrCalc + tutor.TotErrCalc};
+    }
     long copyErrors() { return tutor.ErrCopy + tutor.TotErrCopy; }
     long bracketErrors() { return tutor.ErrBrackets + tutor.TotErrBrackets; }
     // The result said after " Résultats ": its numbers, "moins " and "divisé " read back.
@@ -317,7 +321,13 @@ struct FractionPupil::Step {
     // From the state reached, no keys finish the step: a dead end, counted.
     bool deadEnd() {
         FractionWalk w(memo, did, f.tutor.StepLine, f.tutor.ExprDone);
-        if (!w.reach({}) || w.state() != f.seen() || walkKeys(w, 80)) return false;
+        // Deep enough to type the whole row again: a row of twelve cells with a
+        // division by the inverse, its cross-simplification and product laid
+        // out before the copies after them, runs past a hundred keys (a walk
+        // of 80 took such rows for dead ends).
+        int cells = 0;
+        for (const auto& c : f.tutor.row('A').cells) cells += c.visible && !c.number.text.empty();
+        if (!w.reach({}) || w.state() != f.seen() || walkKeys(w, std::max(80, 20 * cells))) return false;
         p.tally_.fault(p.tally_.deadEnds, "no keys finish the step",
                        "row A " + f.rowA() + ", row B " + f.rowBBoxes() + "; " + repro());
         return true;
@@ -337,6 +347,8 @@ struct FractionPupil::Step {
         Focus at;
         std::string holds, due;
         bool known = false;
+        std::optional<Counted> kind;  // what a wrong digit in the box is counted under
+        char op = 0;                  // the operator due after the box, once it is whole
         // The next character of the box; 0 when it is complete.
         char next() const { return known && holds.size() < due.size() ? due[holds.size()] : 0; }
         // A digit no right way of writing the box begins with.
@@ -349,9 +361,13 @@ struct FractionPupil::Step {
         p.at = f.window.focus;
         if (p.at.where == Focus::RowCell && p.at.row != 'B') return p;
         p.holds = f.window.textOf(p.at);
+        p.op = operatorDue(f.tutor.board, p.at);
         const auto due = expected(f.tutor.board, p.at);
         p.known = due && due->compare(0, p.holds.size(), p.holds) == 0;
-        if (p.known) p.due = *due;
+        if (p.known) {
+            p.due = *due;
+            p.kind = digitKind(f.tutor.board, p.at);
+        }
         return p;
     }
 
@@ -364,11 +380,14 @@ struct FractionPupil::Step {
         const Plan before = plan();
         const std::string rowA = f.rowA(), held = f.held();
         const long errors = f.errors(), copy = f.copyErrors(), brackets = f.bracketErrors();
+        const KindCounts kinds = f.kinds();
         const std::size_t said = f.window.spoken.size();
         type(k);
         keys += k == "\b" ? "{BS}" : k;
         const bool wrongDigit = before.wrong(k);
-        if (!wrongDigit && f.errors() == errors) return true;
+        const char op = k.size() == 1 ? operatorOf(k[0]) : 0;
+        const bool wrongOperator = before.op && op && op != before.op;
+        if (!wrongDigit && !wrongOperator && f.errors() == errors) return true;
         std::string message;
         for (std::size_t i = said; i < f.window.spoken.size() && message.empty(); ++i)
             if (f.window.spoken[i].find_first_not_of(' ') != std::string::npos) message = f.window.spoken[i];
@@ -380,12 +399,25 @@ struct FractionPupil::Step {
         const bool rightKind = kind == Named::Copy       ? f.copyErrors() > copy
                                : kind == Named::Brackets ? f.bracketErrors() > brackets
                                                          : true;
-        const char* fault = !erased                  ? (wrongDigit ? "wrong digit taken" : "wrong key refused, not erased")
+        // A wrong digit inside the box's length, refused by the box's own
+        // check (no bracket named before it), goes to the kind the pupil's
+        // reading of the box gives; past it, what follows decides.
+        // Another operator than the one due after a whole copy (any, where
+        // the row ends): a sign error.
+        const std::string ownKind =
+            kind == Named::Brackets ? ""
+            : wrongDigit && before.holds.size() < before.due.size() ? notCountedAsDue(before.kind, kinds, f.kinds())
+            : wrongOperator ? notCountedAsDue(Counted::Sign, kinds, f.kinds())
+                            : "";
+        const char* fault = !erased ? (wrongDigit      ? "wrong digit taken"
+                                       : wrongOperator ? "wrong operator taken"
+                                                       : "wrong key refused, not erased")
                             : wrongDigit && message.empty() && before.holds.size() >= 7 ? nullptr  // a full box takes nothing more
                             : wrongDigit && message.empty() && before.due.empty() ? nullptr  // before a layout: swallowed, a hint shown
                             : message.empty()        ? "wrong key refused without a word"
                             : f.errors() != errors + 1 ? "wrong key refused, counted not once"
                             : !rightKind             ? "wrong key counted under another kind"
+                            : !ownKind.empty()       ? ownKind.c_str()
                                                      : nullptr;
         if (!fault) return true;
         p.tally_.fault(p.tally_.wrongKeysTaken, fault,

@@ -53,12 +53,24 @@ std::optional<Term> termOf(const fr::Cell& c) {
 
 std::string text(const mpz_class& v) { return v.get_str(); }
 
+// A box as the pupil's arithmetic knows it: what it must hold, and the kind
+// a wrong digit in it is counted under.
+struct Due {
+    std::string text;
+    Counted kind;
+};
+
 }  // namespace
 
+namespace {
+
 // What the pupil's arithmetic says the box `f` must hold, in the tutor's
-// current phase as row A's colours and the boxes' backgrounds show it;
-// nothing where the pupil does not know.
-std::optional<std::string> expected(const fr::Board& b, const Focus& f) {
+// current phase as row A's colours and the boxes' backgrounds show it, and
+// whether the box copies row A or holds what the step computes; nothing
+// where the pupil does not know.
+std::optional<Due> boxDue(const fr::Board& b, const Focus& f) {
+    const auto copy = [](std::string t) { return Due{std::move(t), Counted::Copy}; };
+    const auto computed = [](std::string t) { return Due{std::move(t), Counted::Calc}; };
     auto A = [&](int k) -> const fr::Cell& { return b.a.cell(k); };
     auto has = [](int k) { return k >= 1 && k <= fr::kWidth; };
     auto navyRun = [&](int k, int& left, int& right) {
@@ -103,7 +115,7 @@ std::optional<std::string> expected(const fr::Board& b, const Focus& f) {
                 navyRun(k, left, right);
                 auto r = runOf(left, right);
                 if (!r) return std::nullopt;
-                return text(r->sum);
+                return computed(text(r->sum));
             }
         return std::nullopt;
     }
@@ -117,8 +129,8 @@ std::optional<std::string> expected(const fr::Board& b, const Focus& f) {
     switch (a.number.colour) {
         case Colour::Teal:
             if (bg != Background::Window) return std::nullopt;
-            if (!f.den) return a.number.text;
-            if (a.denVisible && !a.den.text.empty()) return a.den.text;
+            if (!f.den) return copy(a.number.text);
+            if (a.denVisible && !a.den.text.empty()) return copy(a.den.text);
             return std::nullopt;
         case Colour::Fuchsia: {
             if (bg != Background::Window) return std::nullopt;
@@ -135,7 +147,7 @@ std::optional<std::string> expected(const fr::Board& b, const Focus& f) {
             } else {
                 mpz_pow_ui(r.get_mpz_t(), t->num.get_mpz_t(), static_cast<unsigned long>(e));
             }
-            return text(r);
+            return computed(text(r));
         }
         case Colour::Navy: {
             int left, right;
@@ -144,11 +156,11 @@ std::optional<std::string> expected(const fr::Board& b, const Focus& f) {
             if (!r) return std::nullopt;
             if (resultHeld) {
                 if (k != left) return std::nullopt;
-                return reduced(r->sum, r->common, f.den);
+                return computed(reduced(r->sum, r->common, f.den));
             }
             if (bg != Background::Window) return std::nullopt;
-            if (f.den) return k == left ? std::optional<std::string>(text(r->common)) : std::nullopt;
-            return text(r->over[k]);
+            if (f.den) return k == left ? std::optional<Due>(computed(text(r->common))) : std::nullopt;
+            return computed(text(r->over[k]));
         }
         case Colour::Maroon: {
             const bool left = has(k + 1) && a.op.colour == Colour::Maroon && A(k + 1).number.colour == Colour::Maroon;
@@ -156,18 +168,18 @@ std::optional<std::string> expected(const fr::Board& b, const Focus& f) {
             if (left && a.op.text == "*") {
                 auto u = termOf(A(k + 1));
                 if (!u) return std::nullopt;
-                if (resultHeld) return reduced(t->num * u->num, t->den * u->den, f.den);
+                if (resultHeld) return computed(reduced(t->num * u->num, t->den * u->den, f.den));
                 if (bg != Background::Window) return std::nullopt;
-                return text(f.den ? mpz_class(t->den * u->den) : mpz_class(t->num * u->num));
+                return computed(text(f.den ? mpz_class(t->den * u->den) : mpz_class(t->num * u->num)));
             }
             if (resultHeld || bg != Background::Window) return std::nullopt;
             // A division: the dividend copied, its denominator 1 when it shows none ...
-            if (left && a.op.text == ":") return f.den ? text(t->den) : a.number.text;
+            if (left && a.op.text == ":") return copy(f.den ? text(t->den) : a.number.text);
             // ... and the divisor inverted, its sign on the new numerator.
             if (right && A(k - 1).op.text == ":") {
                 if (t->num == 0) return std::nullopt;
-                if (f.den) return text(abs(t->num));
-                return (t->num < 0 ? "-" : "") + text(t->den);
+                if (f.den) return copy(text(abs(t->num)));
+                return copy((t->num < 0 ? "-" : "") + text(t->den));
             }
             return std::nullopt;
         }
@@ -187,7 +199,7 @@ std::optional<std::string> expected(const fr::Board& b, const Focus& f) {
             mpz_gcd(g.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
             if (g == 0) return std::nullopt;
             const mpz_class& mine = k == l ? x : y;
-            return text(mpz_class(mine / g));
+            return computed(text(mpz_class(mine / g)));
         }
         case Colour::Red:
         case Colour::Blue: {
@@ -217,11 +229,40 @@ std::optional<std::string> expected(const fr::Board& b, const Focus& f) {
                     : op == "*" ? mpq_class(v * u->value())
                                 : mpq_class(v / u->value());
             }
-            if (fraction || v.get_den() != 1) return std::string();
-            return text(v.get_num());
+            if (fraction || v.get_den() != 1) return computed("");
+            return computed(text(v.get_num()));
         }
         default: return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<std::string> expected(const fr::Board& b, const Focus& f) {
+    const auto due = boxDue(b, f);
+    return due ? std::optional<std::string>(due->text) : std::nullopt;
+}
+
+std::optional<Counted> digitKind(const fr::Board& b, const Focus& f) {
+    const auto due = boxDue(b, f);
+    return due ? std::optional<Counted>(due->kind) : std::nullopt;
+}
+
+char operatorDue(const fr::Board& b, const Focus& f) {
+    if (f.where != Focus::RowCell || f.row != 'B' || f.den || f.k < 1 || f.k > fr::kWidth) return 0;
+    const fr::Cell& a = b.a.cell(f.k);
+    const fr::Cell& c = b.b.cell(f.k);
+    if (a.number.colour != Colour::Teal || a.op.colour != Colour::Teal || a.op.text.size() != 1 ||
+        std::string("+-*:=").find(a.op.text[0]) == std::string::npos || !c.op.text.empty())
+        return 0;
+    auto same = [](const auto& x, const auto& y) {
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (x[i].text != y[i].text) return false;
+        return true;
+    };
+    const bool whole = same(a.open, c.open) && a.number.text == c.number.text && same(a.exp, c.exp) &&
+                       same(a.close, c.close) && (!a.denVisible || a.den.text == c.den.text);
+    return whole ? a.op.text[0] : 0;
 }
 
 bool lowestTerms(const std::string& said) {

@@ -1,5 +1,7 @@
 #include "Pupil.h"
 
+#include "Tally.h"
+
 #include <algorithm>
 #include <set>
 
@@ -361,7 +363,8 @@ std::size_t withSign(const std::string& row, std::size_t at) {
     return at;
 }
 
-// The operator a key types: its key-map letter or the symbol itself.
+}  // namespace
+
 char operatorOf(char key) {
     switch (key) {
         case 'e': return '*';
@@ -371,8 +374,6 @@ char operatorOf(char key) {
         default: return operatorChar(key) ? key : 0;
     }
 }
-
-}  // namespace
 
 std::optional<Counted> kindDue(const std::string& typed, char key, const std::vector<std::string>& rights,
                                const std::vector<bool>& results) {
@@ -405,6 +406,17 @@ std::optional<Counted> kindDue(const std::string& typed, char key, const std::ve
         due.find(key) == std::string::npos)
         return digitKind;
     return std::nullopt;
+}
+
+std::string notCountedAsDue(std::optional<Counted> due, const KindCounts& before, const KindCounts& now) {
+    if (!due) return "";
+    const long added = *due == Counted::Brackets ? now.brackets - before.brackets
+                       : *due == Counted::Copy   ? now.copy - before.copy
+                       : *due == Counted::Sign   ? now.sign - before.sign
+                                                 : now.calc - before.calc;
+    if (added > 0) return "";
+    static const char* const names[] = {"a bracket", "a copy", "a sign", "a calculation"};
+    return Tally::notCountedAs(names[static_cast<int>(*due)]);
 }
 
 std::vector<std::string> prefixesBeforeResults(const std::string& right, const std::vector<bool>& results) {

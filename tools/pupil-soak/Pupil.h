@@ -38,6 +38,10 @@ bool beginsRightRow(const std::string& text, const std::vector<std::string>& rig
 enum class Named { Brackets, Copy, None };
 Named kindNamed(const std::string& sound);
 
+// The operator a key types: its key-map letter or the symbol itself; 0 for
+// any other key.
+char operatorOf(char key);
+
 // The error kinds the tutors count, as their counters show them.
 enum class Counted { Brackets, Copy, Sign, Calc };
 // The kind the pupil itself knows a wrong key must be counted under, from the
@@ -49,6 +53,14 @@ enum class Counted { Brackets, Copy, Sign, Calc };
 // or for any other key.
 std::optional<Counted> kindDue(const std::string& typed, char key, const std::vector<std::string>& rights,
                                const std::vector<bool>& results);
+// The errors a tutor has counted so far, kind by kind.
+struct KindCounts {
+    long brackets = 0, copy = 0, sign = 0, calc = 0;
+};
+// A refused key judged against the kind the pupil itself expected: the fault
+// ("wrong key not counted as a copy error") when the counter of that kind did
+// not grow; empty when it did, or when the pupil expected no kind.
+std::string notCountedAsDue(std::optional<Counted> due, const KindCounts& before, const KindCounts& now);
 
 // Where a row may leave out a marked operation that every key still lets
 // through: the right row `right` up to the result of an operation (each

@@ -32,8 +32,9 @@ struct Tally {
     // arithmetic says is due (`due`: "a copy", "a quotient digit" ...): a
     // wrong key taken, the tutor's counters then telling the teacher wrong.
     void countedUnderAnotherKind(const std::string& due, const std::string& what) {
-        fault(wrongKeysTaken, "wrong key not counted as " + due + " error", what);
+        fault(wrongKeysTaken, notCountedAs(due), what);
     }
+    static std::string notCountedAs(const std::string& due) { return "wrong key not counted as " + due + " error"; }
     void skip(const std::string& line) {
         ++skipped;
         if (FILE* f = allFaults()) std::fprintf(f, "%s\tskipped by the tutor\t%s\n", name.c_str(), line.c_str());

@@ -33,9 +33,7 @@ public:
     virtual bool visible(int k) = 0;  // cell k of the step row shows (a hidden one takes no click)
     virtual long errors() = 0;     // errors counted so far
     // The errors counted so far by kind, as the counters show them.
-    struct Kinds {
-        long brackets = 0, copy = 0, sign = 0, calc = 0;
-    };
+    using Kinds = KindCounts;
     virtual Kinds errorKinds() = 0;
     // Every row's text, one after the other: a key anywhere shows in it.
     virtual std::string rowsText() = 0;

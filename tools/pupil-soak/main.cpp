@@ -9,7 +9,9 @@
 // Every wrong key is judged by what the tutor did with it: a key after which
 // the row in work is no longer the beginning of any right way of writing it
 // must be refused (the row as before, the refusal said and counted once under
-// the kind its message names). Keys and clicks go also where no key belongs:
+// the kind its message names, and under the kind the pupil's own reading of
+// the row gives where it knows one: a sign, a copy or a calculation error).
+// Keys and clicks go also where no key belongs:
 // cells past the task's last cell, row A during a step, the rows done and the
 // row below; nothing may be taken there. Now and then, from the state reached,
 // a search over every key a pupil has looks for a way to finish the step; a

@@ -379,6 +379,11 @@ TEST(TutorSteps, KeysAfterRefusalsAndPowersStillFinishTheStep) {
         {"{2^2/3+1/5}=", "a49q15z ", 2, "{4/9+1/5}="},
         {"{6^1/3+4}=", "a63q41z ", 2, "{6/3+4}="},
         {"{3^0/4+(-1)}^1=", "a11qd-13cz^1 ", 2, "{1+(-1)}^1="},
+        // "(" refused after a pair's result closed in its group: the result
+        // and its closer stay as they were (the result went, the closer
+        // stayed, and no digit was taken in front of it again).
+        {"[(-5):(-5)]+1/2=", "s1xdq12 ", 2, "[1]+1/2="},
+        {"{(-4):(-4)}^1+1/2=", "a1zd^1q12 ", 2, "{1}^1+1/2="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.task) + " keys " + c.keys);
@@ -386,6 +391,32 @@ TEST(TutorSteps, KeysAfterRefusalsAndPowersStillFinishTheStep) {
         f.window.type(c.keys);
         EXPECT_EQ(f.tutor.worksheet.line(c.line), c.written);
     }
+}
+
+// An operator after the row's last number is refused as one sign error,
+// the row as it was, in the last of the twelve cells as in any other (there
+// "*" and ":" were swallowed without a word).
+TEST(TutorSteps, OperatorAfterTheRowsLastNumberIsOneSignError) {
+    const struct {
+        const char* task;
+        const char* keys;
+    } cases[] = {
+        {"(4/4)^2*(-3)=", "1616ed-3c"},
+        {"(4/4)^2+1+1+1+1+1+1+1+1+1+1+(-3)=", "1616q1q1q1q1q1q1q1q1q1q1qd-3c"},
+    };
+    for (const auto& c : cases)
+        for (const char* op : {"e", "r", "q", "w", "*", ":", "+", "-"}) {
+            SCOPED_TRACE(std::string(c.task) + " keys " + c.keys + " then " + op);
+            StepTutor f(c.task);
+            f.window.type(c.keys);
+            const std::string row = rowBToString(f.tutor.row('B'));
+            const int sign = f.tutor.ErrSign, all = f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrCalc;
+            f.window.type(op);
+            EXPECT_EQ(f.tutor.ErrSign, sign + 1);
+            EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrCalc, all);
+            EXPECT_EQ(f.window.spoken.back(), "Non ");
+            EXPECT_EQ(rowBToString(f.tutor.row('B')), row);
+        }
 }
 
 // A copy the operator already followed, clicked back into: a digit that

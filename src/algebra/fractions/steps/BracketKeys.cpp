@@ -81,8 +81,14 @@ void StepFamily::openingBrackets(Ctx& c) {
     if (!d.message.empty()) {
         if (d.counted) refuse(c.key, std::string(d.message), d.kind);
         else say(c.key, std::string(d.message));
-        if (d.emptyCell == 1) setNumber(k, "");
-        if (d.emptyCell == 2 && c.m.hasRight()) setNumber(k + 1, "");
+        // A number begun in front of a missing opener is typed again after
+        // it. One its closer already ended stays: emptied, the closer would
+        // stand alone and no digit be taken in front of it again.
+        auto empty = [&](int j) {
+            if (!closerBits(B(j))) setNumber(j, "");
+        };
+        if (d.emptyCell == 1) empty(k);
+        if (d.emptyCell == 2 && c.m.hasRight()) empty(k + 1);
     }
 }
 

@@ -384,7 +384,7 @@ void StepFamily::operatorKeys(Ctx& c) {
     Cell& b = B(k);
     Flags& f = b_.flags;
     const std::string& t = b.number.text;
-    if (t.empty() || f.GroupExponentPending || !c.m.hasRight()) return;
+    if (t.empty() || f.GroupExponentPending) return;
     if (!(std::isdigit(static_cast<unsigned char>(t[0])) || (t.size() > 1 && std::isdigit(static_cast<unsigned char>(t[1])))))
         return;
     if (!isOperator(c.key)) return;
@@ -403,6 +403,13 @@ void StepFamily::operatorKeys(Ctx& c) {
     if (!f.ResultAccepted) return;
     if (missing(ExpNumber)) {
         say(c.key, "No, copiasopra ");
+        c.ended = true;
+        return;
+    }
+    if (!c.m.hasRight()) {
+        // The row's last cell: no operator follows its number, as none
+        // follows the task's last number in any other cell.
+        refuse(c.key, "No ", ErrorKind::Sign);
         c.ended = true;
         return;
     }
