@@ -181,19 +181,19 @@ SignedMember signedMember(int k) {
     return m;
 }
 
-void applySignedCases(const SignedMember& m, const CaseSituation& st, bool negative, Cell& cell, char32_t& key,
-                      StepHost& host, StepValues& v) {
+void applySignedCases(const SignedMember& m, const CaseSituation& st, bool negative, bool signWaits, Cell& cell,
+                      char32_t& key, StepHost& host, StepValues& v) {
     bool refused = false;
     for (std::span<const SignedCase> table : m.tables)
         for (const SignedCase& sc : table) {
             if (!caseApplies(sc.rule, st)) continue;
             if ((sc.sign == Neg && !negative) || (sc.sign == NotNeg && negative)) continue;
             refused = prompt(sc, st, m.k, cell, key, host, v, refused) || refused;
-            // A sign begins a worked negative result as its first digit does:
-            // it waits for the brackets due in front of it, or a "-" could
-            // stand where a bracket is still due. (A copy's sign is its own.)
+            // A sign begins a number as its first digit does: it waits for
+            // the brackets due in front of it, or a "-" could stand where a
+            // bracket is still due ("{-" under a copied "{[-4").
             BracketCase rule = sc.rule;
-            if (st.cellAbove != Colour::Teal && rule.above != 0) rule.signsAsDigits = true;
+            if (signWaits && rule.above != 0) rule.signsAsDigits = true;
             refused = applyBracketCase(rule, st, cell, key, host, v, refused);
             if (sc.minusRefused && st.cellEmpty && st.cellAbove != Colour::Teal && key != 0 &&
                 v.keys.means(Sym::Minus, key)) {
@@ -222,22 +222,39 @@ void map(C& x, Kind kd) {
 }
 bool is(const C& x, Kind kd) { return x.key == static_cast<char32_t>(closeChar(kd)); }
 bool isOpener(const C& x, Kind kd) { return x.key == static_cast<char32_t>(openChar(kd)); }
-// The closer written after cell j; the key goes on.
-void put(C& x, Kind kd, int j) {
-    if (x.B.has(j)) x.B.cell(j).close[kd].text = std::string(1, closeChar(kd));
-}
-// The closer written after cell j and the key dropped.
-void take(C& x, Kind kd, int j) {
-    put(x, kd, j);
-    x.key = 0;
-    x.roundClosedNow = true;
-}
 void deny(C& x, const char* message) {
     refuseKey(x.host, x.v, message, ErrorKind::Brackets);
     x.key = 0;
 }
 void refuseNow(C& x, const char* message) {
     deny(x, message);
+    x.roundClosedNow = true;
+}
+// Row B holds a bracket of this kind that no closer has closed yet.
+bool openInB(const C& x, Kind kd) {
+    int depth = 0;
+    for (int j = 1; j <= x.B.width(); ++j) {
+        if (x.B.cell(j).opens(kd)) ++depth;
+        if (x.B.cell(j).closes(kd)) --depth;
+    }
+    return depth > 0;
+}
+// The closer written after cell j; the key goes on. A closer closes only a
+// bracket row B has open: where row A's closer after the pair is that of the
+// second number's own bracket, gone with the pair ({2+(-8)*[-7]} gives
+// {2+(56)}), the key is refused by its kind and the later refusals stay silent.
+void put(C& x, Kind kd, int j) {
+    if (!x.B.has(j) || x.B.cell(j).closes(kd)) return;
+    if (!openInB(x, kd)) {
+        refuseNow(x, withoutMessage(kd).data());
+        return;
+    }
+    x.B.cell(j).close[kd].text = std::string(1, closeChar(kd));
+}
+// The closer written after cell j and the key dropped.
+void take(C& x, Kind kd, int j) {
+    put(x, kd, j);
+    x.key = 0;
     x.roundClosedNow = true;
 }
 const char* closeMessage(Kind kd) {

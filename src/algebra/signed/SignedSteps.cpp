@@ -82,7 +82,10 @@ void SignedStepChecker::keyPress(int k, char32_t& key) {
     // At the final step cell 1 takes the result as it is, without brackets.
     if (!finalStep && !(signedCopyInBrackets(c.above()) && g_.v.keys.means(Sym::OpenRound, c.key))) {
         const CaseSituation st = caseSituation(c.A, k, c.empty(), g_.v.redPairMarked);
-        applySignedCases(c.m, st, c.negative, c.cell(), c.key, host_, g_.v);
+        // A worked result's sign and a copy's alike wait for the brackets due
+        // in front of them; not a signed copy's in its brackets, whose round
+        // one is rule S's, written also after the sign ("-(" gives "(-").
+        applySignedCases(c.m, st, c.negative, !signedCopyInBrackets(c.above()), c.cell(), c.key, host_, g_.v);
     }
     CloseCtx close{c.A, c.B, k, c.key, host_, g_.v, c.negative, g_.v.resultAccepted, g_.v.openIn('B')};
     applyCloseRules(close);
