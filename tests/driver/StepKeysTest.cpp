@@ -104,6 +104,14 @@ const Case kCases[] = {
     // A copy's sign waits for the square bracket due in front of it.
     {"SignedCopiedSignAfterItsBrackets", &kSigned, "{[-4+(-14)]+(1+5)}=", "B1 a-", "parentherreur ",
      "B1 s-4q|B2 d-14cxq|B3 6z{SPACE}", "{[-4+(-14)]+(1+5)}=\\r\\n{[-4+(-14)]+6}="},
+    // A signed copy in its brackets: its sign waits for the square bracket
+    // due in front of it.
+    {"SignedCopiedSignInItsBrackets", &kSigned, "(1+2)+{[(-2)*2+8]+4}=", "B1 3q|B3 a-", "Ouvrecrochet ",
+     "B3 sd-2ce|B4 2q|B5 8xq|B6 4z{SPACE}", "(1+2)+{[(-2)*2+8]+4}=\\r\\n3+{[(-2)*2+8]+4}="},
+    // A negative result's own round bracket closes before an operator, also
+    // in a curly bracket that closes after the pair.
+    {"SignedOwnRoundBeforeAnOperator", &kSigned, "{4-(8)*(-2)}+1=", "B1 a4w|B2 d-16q", "Fermerronde ",
+     "B2 czq|B4 1{SPACE}", "{4-(8)*(-2)}+1=\\r\\n{4-(-16)}+1="},
     {"SignedCloserGoesWithItsRun", &kSigned, "2*4*[-5-5]=", "B1 2e|B2 4e|B3 s-10x{BS}{BS}{BS}{BS}s-10{SPACE}",
      "Fermercroc ", "B3 x{SPACE}", "2*4*[-5-5]=\\r\\n2*4*[-10]="},
 };

@@ -410,11 +410,11 @@ constexpr CloseRule kCloseRules[] = {
          map(x, Square);
          const int k = x.k;
          if (!(!ao(x, Square, k) && !ao(x, Square, k + 1) && ac(x, Square, k + 1) && !bc(x, Square, k))) return;
-         // The result's own round bracket, still open, closes first: a "]"
-         // typed before it waits, or the row would keep "(-16]".
+         // The result's own round bracket, still open, closes first: any
+         // other key waits, or the row would keep "(-16]" or "(-16+".
          const bool ownRoundOpen = bo(x, Round, k) && !bc(x, Round, k) && roundAlone(x, k + 1);
-         if (ownRoundOpen && is(x, Square)) {
-             refuseNow(x, "Close round ");
+         if (ownRoundOpen && !is(x, Round)) {
+             if (!x.roundClosedNow) refuseNow(x, "Close round ");
              return;
          }
          closerAfterPair(x, Square, ownRoundOpen);
@@ -431,15 +431,20 @@ constexpr CloseRule kCloseRules[] = {
          // one ask for "]". Written after the pair's second column, the curly
          // bracket follows a "]" written there.
          const bool ownSquareOpen = x.open.square;
+         // So does the result's own round bracket, still open (the second
+         // number alone in a square or a round bracket of its own): any other
+         // key waits for it.
+         const bool ownRoundOpen =
+             bo(x, Round, k) && !bc(x, Round, k) && (squareAlone(x, k + 1) || roundAlone(x, k + 1));
+         if (ownRoundOpen && !is(x, Round)) {
+             if (!x.roundClosedNow) refuseNow(x, "Close round ");
+             return;
+         }
          if (is(x, Curly) && !ownSquareOpen) {
              put(x, Curly, bc(x, Square, k + 1) ? k + 1 : k);
              return;
          }
-         // So does the result's own round bracket, still open (the second
-         // number alone in a square or a round bracket of its own).
-         if ((bo(x, Round, k) && !bc(x, Round, k) && (squareAlone(x, k + 1) || roundAlone(x, k + 1))) ||
-             (bo(x, Round, k + 1) && bc(x, Round, k + 1)) || ownSquareOpen)
-             x.roundClosedNow = true;
+         if (ownRoundOpen || (bo(x, Round, k + 1) && bc(x, Round, k + 1)) || ownSquareOpen) x.roundClosedNow = true;
          if (!x.roundClosedNow) refuseNow(x, "Close curly ");
      }},
     // A negative result: the bracket row B opened in front of it.

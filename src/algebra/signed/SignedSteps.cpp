@@ -47,6 +47,16 @@ bool signedCopyInBrackets(const Cell& above) {
     return above.number.colour == Colour::Teal && opens && closes && signedText(above.number.text);
 }
 
+// The curly and square openers of a signed copy in its brackets that the
+// cell does not hold yet, named as one message ("" when none is missing): a
+// copy keeps them, so its sign follows them (its round one is rule S's, and
+// may stay out where the copy is first in its group: [(-9)-7] gives [-9-7]).
+std::string_view missingOpeners(const Cell& above, const Cell& cell) {
+    auto missing = [&](Kind k) { return above.opens(k) && !cell.opens(k); };
+    const bool c = missing(Curly), s = missing(Square);
+    return digitMessage(c && s ? Digit::OpenCurlySquare : c ? Digit::OpenCurly : s ? Digit::OpenSquare : Digit::Accept);
+}
+
 }  // namespace
 
 struct SignedStepChecker::Ctx {
@@ -221,6 +231,8 @@ void SignedStepChecker::digitsAndSigns(Ctx& c) {
             const bool bracketsDue = c.m.first ? anyOpener(above) && !opened : !opened;
             if (minus != aboveMinus) refuseKey("Non ", ErrorKind::Sign);
             else if (minus && bracketsDue) refuseKey("Open brackets ", ErrorKind::Brackets);
+            else if (minus && signedCopyInBrackets(above) && !missingOpeners(above, cell).empty())
+                refuseKey(missingOpeners(above, cell).data(), ErrorKind::Brackets);
         } else if (minus != c.negative) {
             refuseKey("Non ", ErrorKind::Sign);
         } else if (!minus) {

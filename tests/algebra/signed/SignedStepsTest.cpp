@@ -143,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedOpeningTables, ::testing::Values(
                  "a-s-1", "[Open square ]", "{[-1", 2},
     BracketCase5{"enclosed {[ copied: a copy's sign waits for the square bracket", "1+2+3+4+{[-4+(-14)]+6}=", T, T,
                  false, "a-s-4", "[Error brackets ]", "{[-4"},
+    BracketCase5{"run {[( copied, signed: the sign waits for the curly and square brackets",
+                 "1+2+3+4+{[(-2)*2+8]+4}=", T, T, false, "a-s-2", "[Open square ]", "{[-2"},
     BracketCase5{"enclosed ( negative", "1+2+3+4+(5-6)=", B, B, false, "-d-1", "[Open round ]", "(-1", 2},
     BracketCase5{"enclosed ( not negative: no minus", "1+2+3+4+(6-5)=", B, B, false, "d-1",
                  "[No, without round ][Non ]", "1", 2},
@@ -288,6 +290,15 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedClosingKeys, ::testing::Values(
                 "[No, without square ]", "{2+(56)}"},
     RowKeysCase{"a square closer with no square bracket open, negative result", "{2+(8)*[-7]}=", "a2qd-56cxz",
                 "[No, without square ]", "{2+(-56)}"},
+    // Both numbers of the pair alone in round brackets, in a square or curly
+    // bracket that closes after them: the negative result's own round
+    // bracket closes before any other key.
+    RowKeysCase{"an operator before the own round bracket, in a square one", "[0+(-28):(4)]+4=", "s0qd-7qcxq4",
+                "[Close round ]", "[0+(-7)]+4"},
+    RowKeysCase{"an operator before the own round bracket, in a curly one", "{4-(8)*(-2)}+1=", "a4wd-16qczq1",
+                "[Close round ]", "{4-(-16)}+1"},
+    RowKeysCase{"a curly closer before the own round bracket", "{4-(8)*(-2)}+1=", "a4wd-16zczq1",
+                "[Close round ]", "{4-(-16)}+1"},
     // A square bracket open round the pair still takes its closer there.
     RowKeysCase{"the square bracket round the pair closes after the result", "[2+(-8)*7]=", "s2qd-56cx", "",
                 "[2+(-56)]"}));
