@@ -108,6 +108,9 @@ const Case kCases[] = {
     // due in front of it.
     {"SignedCopiedSignInItsBrackets", &kSigned, "(1+2)+{[(-2)*2+8]+4}=", "B1 3q|B3 a-", "Ouvrecrochet ",
      "B3 sd-2ce|B4 2q|B5 8xq|B6 4z{SPACE}", "(1+2)+{[(-2)*2+8]+4}=\\r\\n3+{[(-2)*2+8]+4}="},
+    // A copied number first in a round bracket that stays: its sign waits for it.
+    {"SignedCopiedSignInAGroupThatStays", &kSigned, "{(-3-4)-(2*3)}=", "B1 a-", "Ouvreronde ",
+     "B1 d-3w|B2 4cw|B3 6z{SPACE}", "{(-3-4)-(2*3)}=\\r\\n{(-3-4)-6}="},
     // A negative result's own round bracket closes before an operator, also
     // in a curly bracket that closes after the pair.
     {"SignedOwnRoundBeforeAnOperator", &kSigned, "{4-(8)*(-2)}+1=", "B1 a4w|B2 d-16q", "Fermerronde ",

@@ -65,9 +65,11 @@ constexpr SignedCase kRun[] = {
 constexpr SignedCase kEnclosed[] = {
     {{"enclosed {[(", Group::Two, c | s | r, {copy, copy, byOp(Copy, Refuse)},
       digitsByOp(only(c | s | r, EB), kCurlySquareMissing)}},
+    // A teal number's round bracket holds it and the next column, neither
+    // worked: it stays, and the number's first character waits for it.
     {{"enclosed {(", Group::Two, c | r, {copy, drop, byCell(Copy, Drop, Drop)},
       //           none round square sq-rd curly cu-rd cu-sq all
-      digitsByCell({OC, S, OC, S, A, A, S, S}, {OC, S, OC, S, A, S, S, S})}},
+      digitsByCell({OC, S, OC, S, OR, A, S, S}, {OC, S, OC, S, A, S, S, S})}},
     {{"enclosed {[", Group::Two, c | s, {copy, byOp(Copy, Refuse), refuse},
       digitsByOp(holding(c | s, EB), {OC, OC, OC, OC, A, S, S, S})}},
     {{"enclosed [(", Group::Two, s | r, {refuse, copy, byOp(Copy, Refuse)},

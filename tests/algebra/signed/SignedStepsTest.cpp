@@ -143,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedOpeningTables, ::testing::Values(
                  "a-s-1", "[Open square ]", "{[-1", 2},
     BracketCase5{"enclosed {[ copied: a copy's sign waits for the square bracket", "1+2+3+4+{[-4+(-14)]+6}=", T, T,
                  false, "a-s-4", "[Error brackets ]", "{[-4"},
+    BracketCase5{"enclosed {( copied: the round bracket stays, the sign waits for it", "1+2+3+4+{(-3-4)-2*3}=", T, T,
+                 false, "a-d-3", "[Open round ]", "{(-3"},
     BracketCase5{"run {[( copied, signed: the sign waits for the curly and square brackets",
                  "1+2+3+4+{[(-2)*2+8]+4}=", T, T, false, "a-s-2", "[Open square ]", "{[-2"},
     BracketCase5{"enclosed ( negative", "1+2+3+4+(5-6)=", B, B, false, "-d-1", "[Open round ]", "(-1", 2},
