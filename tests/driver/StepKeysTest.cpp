@@ -97,6 +97,24 @@ const Case kCases[] = {
     // round the run it stands in: a "]" typed first is refused, not written.
     {"SignedOwnRoundBeforeTheSquare", &kSigned, "[2-0-3-(8)*(-2)]=", "B1 s2w|B2 0w|B3 3w|B4 d-16x", "Fermerronde ",
      "B4 cx{SPACE}", "[2-0-3-(8)*(-2)]=\\r\\n[2-0-3-(-16)]="},
+    // The second number of the pair alone in its own square bracket: that
+    // bracket goes with the pair, and a "]" after the result has none to close.
+    {"SignedNoSquareOpenAfterThePair", &kSigned, "{2+(-8)*[-7]}=", "B1 a2q|B2 d56cx", "Nonsanscroc ",
+     "B2 z{SPACE}", "{2+(-8)*[-7]}=\\r\\n{2+(56)}="},
+    // A copy's sign waits for the square bracket due in front of it.
+    {"SignedCopiedSignAfterItsBrackets", &kSigned, "{[-4+(-14)]+(1+5)}=", "B1 a-", "parentherreur ",
+     "B1 s-4q|B2 d-14cxq|B3 6z{SPACE}", "{[-4+(-14)]+(1+5)}=\\r\\n{[-4+(-14)]+6}="},
+    // A signed copy in its brackets: its sign waits for the square bracket
+    // due in front of it.
+    {"SignedCopiedSignInItsBrackets", &kSigned, "(1+2)+{[(-2)*2+8]+4}=", "B1 3q|B3 a-", "Ouvrecrochet ",
+     "B3 sd-2ce|B4 2q|B5 8xq|B6 4z{SPACE}", "(1+2)+{[(-2)*2+8]+4}=\\r\\n3+{[(-2)*2+8]+4}="},
+    // A copied number first in a round bracket that stays: its sign waits for it.
+    {"SignedCopiedSignInAGroupThatStays", &kSigned, "{(-3-4)-(2*3)}=", "B1 a-", "Ouvreronde ",
+     "B1 d-3w|B2 4cw|B3 6z{SPACE}", "{(-3-4)-(2*3)}=\\r\\n{(-3-4)-6}="},
+    // A negative result's own round bracket closes before an operator, also
+    // in a curly bracket that closes after the pair.
+    {"SignedOwnRoundBeforeAnOperator", &kSigned, "{4-(8)*(-2)}+1=", "B1 a4w|B2 d-16q", "Fermerronde ",
+     "B2 czq|B4 1{SPACE}", "{4-(8)*(-2)}+1=\\r\\n{4-(-16)}+1="},
     {"SignedCloserGoesWithItsRun", &kSigned, "2*4*[-5-5]=", "B1 2e|B2 4e|B3 s-10x{BS}{BS}{BS}{BS}s-10{SPACE}",
      "Fermercroc ", "B3 x{SPACE}", "2*4*[-5-5]=\\r\\n2*4*[-10]="},
 };

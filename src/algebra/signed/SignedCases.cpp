@@ -65,9 +65,11 @@ constexpr SignedCase kRun[] = {
 constexpr SignedCase kEnclosed[] = {
     {{"enclosed {[(", Group::Two, c | s | r, {copy, copy, byOp(Copy, Refuse)},
       digitsByOp(only(c | s | r, EB), kCurlySquareMissing)}},
+    // A teal number's round bracket holds it and the next column, neither
+    // worked: it stays, and the number's first character waits for it.
     {{"enclosed {(", Group::Two, c | r, {copy, drop, byCell(Copy, Drop, Drop)},
       //           none round square sq-rd curly cu-rd cu-sq all
-      digitsByCell({OC, S, OC, S, A, A, S, S}, {OC, S, OC, S, A, S, S, S})}},
+      digitsByCell({OC, S, OC, S, OR, A, S, S}, {OC, S, OC, S, A, S, S, S})}},
     {{"enclosed {[", Group::Two, c | s, {copy, byOp(Copy, Refuse), refuse},
       digitsByOp(holding(c | s, EB), {OC, OC, OC, OC, A, S, S, S})}},
     {{"enclosed [(", Group::Two, s | r, {refuse, copy, byOp(Copy, Refuse)},
@@ -181,19 +183,19 @@ SignedMember signedMember(int k) {
     return m;
 }
 
-void applySignedCases(const SignedMember& m, const CaseSituation& st, bool negative, Cell& cell, char32_t& key,
-                      StepHost& host, StepValues& v) {
+void applySignedCases(const SignedMember& m, const CaseSituation& st, bool negative, bool signWaits, Cell& cell,
+                      char32_t& key, StepHost& host, StepValues& v) {
     bool refused = false;
     for (std::span<const SignedCase> table : m.tables)
         for (const SignedCase& sc : table) {
             if (!caseApplies(sc.rule, st)) continue;
             if ((sc.sign == Neg && !negative) || (sc.sign == NotNeg && negative)) continue;
             refused = prompt(sc, st, m.k, cell, key, host, v, refused) || refused;
-            // A sign begins a worked negative result as its first digit does:
-            // it waits for the brackets due in front of it, or a "-" could
-            // stand where a bracket is still due. (A copy's sign is its own.)
+            // A sign begins a number as its first digit does: it waits for
+            // the brackets due in front of it, or a "-" could stand where a
+            // bracket is still due ("{-" under a copied "{[-4").
             BracketCase rule = sc.rule;
-            if (st.cellAbove != Colour::Teal && rule.above != 0) rule.signsAsDigits = true;
+            if (signWaits && rule.above != 0) rule.signsAsDigits = true;
             refused = applyBracketCase(rule, st, cell, key, host, v, refused);
             if (sc.minusRefused && st.cellEmpty && st.cellAbove != Colour::Teal && key != 0 &&
                 v.keys.means(Sym::Minus, key)) {
@@ -222,22 +224,39 @@ void map(C& x, Kind kd) {
 }
 bool is(const C& x, Kind kd) { return x.key == static_cast<char32_t>(closeChar(kd)); }
 bool isOpener(const C& x, Kind kd) { return x.key == static_cast<char32_t>(openChar(kd)); }
-// The closer written after cell j; the key goes on.
-void put(C& x, Kind kd, int j) {
-    if (x.B.has(j)) x.B.cell(j).close[kd].text = std::string(1, closeChar(kd));
-}
-// The closer written after cell j and the key dropped.
-void take(C& x, Kind kd, int j) {
-    put(x, kd, j);
-    x.key = 0;
-    x.roundClosedNow = true;
-}
 void deny(C& x, const char* message) {
     refuseKey(x.host, x.v, message, ErrorKind::Brackets);
     x.key = 0;
 }
 void refuseNow(C& x, const char* message) {
     deny(x, message);
+    x.roundClosedNow = true;
+}
+// Row B holds a bracket of this kind that no closer has closed yet.
+bool openInB(const C& x, Kind kd) {
+    int depth = 0;
+    for (int j = 1; j <= x.B.width(); ++j) {
+        if (x.B.cell(j).opens(kd)) ++depth;
+        if (x.B.cell(j).closes(kd)) --depth;
+    }
+    return depth > 0;
+}
+// The closer written after cell j; the key goes on. A closer closes only a
+// bracket row B has open: where row A's closer after the pair is that of the
+// second number's own bracket, gone with the pair ({2+(-8)*[-7]} gives
+// {2+(56)}), the key is refused by its kind and the later refusals stay silent.
+void put(C& x, Kind kd, int j) {
+    if (!x.B.has(j) || x.B.cell(j).closes(kd)) return;
+    if (!openInB(x, kd)) {
+        refuseNow(x, withoutMessage(kd).data());
+        return;
+    }
+    x.B.cell(j).close[kd].text = std::string(1, closeChar(kd));
+}
+// The closer written after cell j and the key dropped.
+void take(C& x, Kind kd, int j) {
+    put(x, kd, j);
+    x.key = 0;
     x.roundClosedNow = true;
 }
 const char* closeMessage(Kind kd) {
@@ -393,11 +412,11 @@ constexpr CloseRule kCloseRules[] = {
          map(x, Square);
          const int k = x.k;
          if (!(!ao(x, Square, k) && !ao(x, Square, k + 1) && ac(x, Square, k + 1) && !bc(x, Square, k))) return;
-         // The result's own round bracket, still open, closes first: a "]"
-         // typed before it waits, or the row would keep "(-16]".
+         // The result's own round bracket, still open, closes first: any
+         // other key waits, or the row would keep "(-16]" or "(-16+".
          const bool ownRoundOpen = bo(x, Round, k) && !bc(x, Round, k) && roundAlone(x, k + 1);
-         if (ownRoundOpen && is(x, Square)) {
-             refuseNow(x, "Close round ");
+         if (ownRoundOpen && !is(x, Round)) {
+             if (!x.roundClosedNow) refuseNow(x, "Close round ");
              return;
          }
          closerAfterPair(x, Square, ownRoundOpen);
@@ -414,15 +433,20 @@ constexpr CloseRule kCloseRules[] = {
          // one ask for "]". Written after the pair's second column, the curly
          // bracket follows a "]" written there.
          const bool ownSquareOpen = x.open.square;
+         // So does the result's own round bracket, still open (the second
+         // number alone in a square or a round bracket of its own): any other
+         // key waits for it.
+         const bool ownRoundOpen =
+             bo(x, Round, k) && !bc(x, Round, k) && (squareAlone(x, k + 1) || roundAlone(x, k + 1));
+         if (ownRoundOpen && !is(x, Round)) {
+             if (!x.roundClosedNow) refuseNow(x, "Close round ");
+             return;
+         }
          if (is(x, Curly) && !ownSquareOpen) {
              put(x, Curly, bc(x, Square, k + 1) ? k + 1 : k);
              return;
          }
-         // So does the result's own round bracket, still open (the second
-         // number alone in a square or a round bracket of its own).
-         if ((bo(x, Round, k) && !bc(x, Round, k) && (squareAlone(x, k + 1) || roundAlone(x, k + 1))) ||
-             (bo(x, Round, k + 1) && bc(x, Round, k + 1)) || ownSquareOpen)
-             x.roundClosedNow = true;
+         if (ownRoundOpen || (bo(x, Round, k + 1) && bc(x, Round, k + 1)) || ownSquareOpen) x.roundClosedNow = true;
          if (!x.roundClosedNow) refuseNow(x, "Close curly ");
      }},
     // A negative result: the bracket row B opened in front of it.

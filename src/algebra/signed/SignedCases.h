@@ -70,9 +70,11 @@ struct SignedMember {
 SignedMember signedMember(int k);
 
 // The opening-bracket rules of member m on the key. `negative`: the result the
-// cell must hold is negative. A key is refused at most once here.
-void applySignedCases(const SignedMember& m, const CaseSituation& st, bool negative, Cell& cell, char32_t& key,
-                      StepHost& host, StepValues& values);
+// cell must hold is negative. `signWaits`: a sign waits for the brackets due
+// in front of the number, as its first digit does. A key is refused at most
+// once here.
+void applySignedCases(const SignedMember& m, const CaseSituation& st, bool negative, bool signWaits, Cell& cell,
+                      char32_t& key, StepHost& host, StepValues& values);
 
 // Everything the closing rules look at for one key in cell k of row B.
 struct CloseCtx {

@@ -47,6 +47,16 @@ bool signedCopyInBrackets(const Cell& above) {
     return above.number.colour == Colour::Teal && opens && closes && signedText(above.number.text);
 }
 
+// The curly and square openers of a signed copy in its brackets that the
+// cell does not hold yet, named as one message ("" when none is missing): a
+// copy keeps them, so its sign follows them (its round one is rule S's, and
+// may stay out where the copy is first in its group: [(-9)-7] gives [-9-7]).
+std::string_view missingOpeners(const Cell& above, const Cell& cell) {
+    auto missing = [&](Kind k) { return above.opens(k) && !cell.opens(k); };
+    const bool c = missing(Curly), s = missing(Square);
+    return digitMessage(c && s ? Digit::OpenCurlySquare : c ? Digit::OpenCurly : s ? Digit::OpenSquare : Digit::Accept);
+}
+
 }  // namespace
 
 struct SignedStepChecker::Ctx {
@@ -82,7 +92,10 @@ void SignedStepChecker::keyPress(int k, char32_t& key) {
     // At the final step cell 1 takes the result as it is, without brackets.
     if (!finalStep && !(signedCopyInBrackets(c.above()) && g_.v.keys.means(Sym::OpenRound, c.key))) {
         const CaseSituation st = caseSituation(c.A, k, c.empty(), g_.v.redPairMarked);
-        applySignedCases(c.m, st, c.negative, c.cell(), c.key, host_, g_.v);
+        // A worked result's sign and a copy's alike wait for the brackets due
+        // in front of them; not a signed copy's in its brackets, whose round
+        // one is rule S's, written also after the sign ("-(" gives "(-").
+        applySignedCases(c.m, st, c.negative, !signedCopyInBrackets(c.above()), c.cell(), c.key, host_, g_.v);
     }
     CloseCtx close{c.A, c.B, k, c.key, host_, g_.v, c.negative, g_.v.resultAccepted, g_.v.openIn('B')};
     applyCloseRules(close);
@@ -218,6 +231,8 @@ void SignedStepChecker::digitsAndSigns(Ctx& c) {
             const bool bracketsDue = c.m.first ? anyOpener(above) && !opened : !opened;
             if (minus != aboveMinus) refuseKey("Non ", ErrorKind::Sign);
             else if (minus && bracketsDue) refuseKey("Open brackets ", ErrorKind::Brackets);
+            else if (minus && signedCopyInBrackets(above) && !missingOpeners(above, cell).empty())
+                refuseKey(missingOpeners(above, cell).data(), ErrorKind::Brackets);
         } else if (minus != c.negative) {
             refuseKey("Non ", ErrorKind::Sign);
         } else if (!minus) {

@@ -7,6 +7,7 @@
 
 #include "algebra/common/steps/QuietStepHost.h"
 #include "algebra/signed/SignedCases.h"
+#include "algebra/signed/SignedRows.h"
 
 namespace nb::alg::sgn {
 namespace {
@@ -140,6 +141,12 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedOpeningTables, ::testing::Values(
     BracketCase5{"enclosed {[( copied", "1+2+3+4+{[(5+6)]}=", T, T, false, "as5d5", "[Error brackets ]", "{[(5"},
     BracketCase5{"enclosed {[( negative: a sign waits for the square bracket", "1+2+3+4+{[(5-6)*2]}=", B, B, false,
                  "a-s-1", "[Open square ]", "{[-1", 2},
+    BracketCase5{"enclosed {[ copied: a copy's sign waits for the square bracket", "1+2+3+4+{[-4+(-14)]+6}=", T, T,
+                 false, "a-s-4", "[Error brackets ]", "{[-4"},
+    BracketCase5{"enclosed {( copied: the round bracket stays, the sign waits for it", "1+2+3+4+{(-3-4)-2*3}=", T, T,
+                 false, "a-d-3", "[Open round ]", "{(-3"},
+    BracketCase5{"run {[( copied, signed: the sign waits for the curly and square brackets",
+                 "1+2+3+4+{[(-2)*2+8]+4}=", T, T, false, "a-s-2", "[Open square ]", "{[-2"},
     BracketCase5{"enclosed ( negative", "1+2+3+4+(5-6)=", B, B, false, "-d-1", "[Open round ]", "(-1", 2},
     BracketCase5{"enclosed ( not negative: no minus", "1+2+3+4+(6-5)=", B, B, false, "d-1",
                  "[No, without round ][Non ]", "1", 2},
@@ -254,6 +261,50 @@ TEST(SignedClosingRules, TheOwnRoundBracketClosesBeforeTheSquareOne) {
     EXPECT_EQ(grid.heard(), "");
     EXPECT_EQ(grid.rowB(), "(-16)");
 }
+
+// A whole step row typed from cell 1, row A marked as the tutor marks it:
+// what is said meanwhile, and what row B then holds.
+struct RowKeysCase {
+    const char* name;
+    const char* rowA;
+    const char* keys;
+    const char* said;
+    const char* rowB;
+};
+
+class SignedClosingKeys : public ::testing::TestWithParam<RowKeysCase> {};
+
+TEST_P(SignedClosingKeys, AnswerEachKey) {
+    const RowKeysCase& c = GetParam();
+    Grid grid;
+    grid.rowA(c.rowA);
+    grid.g.v.redPairMarked = markSignedOperation(grid.g.a());
+    grid.type(1, c.keys);
+    EXPECT_EQ(grid.heard(), c.said) << c.name;
+    EXPECT_EQ(grid.rowB(), c.rowB) << c.name;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Signed, SignedClosingKeys, ::testing::Values(
+    // The pair's second number alone in its own square bracket: that bracket
+    // goes with the pair, so no "]" has a place after the result.
+    RowKeysCase{"a square closer with no square bracket open, result not negative", "{2+(-8)*[-7]}=", "a2qd56cxz",
+                "[No, without square ]", "{2+(56)}"},
+    RowKeysCase{"a square closer with no square bracket open, negative result", "{2+(8)*[-7]}=", "a2qd-56cxz",
+                "[No, without square ]", "{2+(-56)}"},
+    // Both numbers of the pair alone in round brackets, in a square or curly
+    // bracket that closes after them: the negative result's own round
+    // bracket closes before any other key.
+    RowKeysCase{"an operator before the own round bracket, in a square one", "[0+(-28):(4)]+4=", "s0qd-7qcxq4",
+                "[Close round ]", "[0+(-7)]+4"},
+    RowKeysCase{"an operator before the own round bracket, in a curly one", "{4-(8)*(-2)}+1=", "a4wd-16qczq1",
+                "[Close round ]", "{4-(-16)}+1"},
+    RowKeysCase{"a curly closer before the own round bracket", "{4-(8)*(-2)}+1=", "a4wd-16zczq1",
+                "[Close round ]", "{4-(-16)}+1"},
+    // A square bracket open round the pair still takes its closer there.
+    RowKeysCase{"the square bracket round the pair closes after the result", "[2+(-8)*7]=", "s2qd-56cx", "",
+                "[2+(-56)]"}));
+// clang-format on
 
 // After a copy each missing closer is named, innermost first.
 TEST(SignedClosingRules, ACopyNamesEachMissingCloser) {
