@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     std::jthread fontConfig = nb::ui::qt::loadFontConfigAhead();
     QApplication qapp(argc, argv);
     std::jthread imageReaders = nb::ui::qt::loadImageReadersAhead();
+    std::jthread sessionBus = nb::ui::qt::connectSessionBusAhead();
     QApplication::setApplicationName(QStringLiteral("numbrel"));
     QApplication::setStyle(QStringLiteral("Fusion"));  // the only style that honours every control's colours
     // The desktop's own dialogs (print, page set-up, file) speak French too.
