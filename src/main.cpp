@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtFrench);
     QApplication::setQuitOnLastWindowClosed(false);   // the main window's close ends the program, nothing else
 
+    // The front end looks up the menus' face: were fontconfig still loading
+    // on its thread, a lookup here would load the whole configuration again
+    // beside it instead of waiting for what is left of it.
+    fontConfig.join();
     nb::ui::Application app;
     nb::ui::qt::QtFrontEnd frontEnd(app);
     frontEnd.installServices();
@@ -46,7 +50,6 @@ int main(int argc, char** argv) {
     auto* device = dynamic_cast<nb::ui::qt::DeviceAudioOutput*>(audio.get());
     nb::speech::Engine engine(app, std::move(audio), options);
 
-    fontConfig.join();  // the menu's captions need it from here
     std::unique_ptr<nb::app::Program> program;
     try {
         // The main menu is drawn before the busy pointer, the speech data,
