@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     std::jthread fontConfig = nb::ui::qt::loadFontConfigAhead();
     QApplication qapp(argc, argv);
     std::jthread imageReaders = nb::ui::qt::loadImageReadersAhead();
+    std::jthread sessionBus = nb::ui::qt::connectSessionBusAhead();
     QApplication::setApplicationName(QStringLiteral("numbrel"));
     QApplication::setStyle(QStringLiteral("Fusion"));  // the only style that honours every control's colours
     // The desktop's own dialogs (print, page set-up, file) speak French too.
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtFrench);
     QApplication::setQuitOnLastWindowClosed(false);   // the main window's close ends the program, nothing else
 
+    // The front end looks up the menus' face: were fontconfig still loading
+    // on its thread, a lookup here would load the whole configuration again
+    // beside it instead of waiting for what is left of it.
+    fontConfig.join();
     nb::ui::Application app;
     nb::ui::qt::QtFrontEnd frontEnd(app);
     frontEnd.installServices();
@@ -45,7 +50,6 @@ int main(int argc, char** argv) {
     auto* device = dynamic_cast<nb::ui::qt::DeviceAudioOutput*>(audio.get());
     nb::speech::Engine engine(app, std::move(audio), options);
 
-    fontConfig.join();  // the menu's captions need it from here
     std::unique_ptr<nb::app::Program> program;
     try {
         // The main menu is drawn before the busy pointer, the speech data,

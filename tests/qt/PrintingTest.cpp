@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@
 #include "ui/qt/QtDialogs.h"
 #include "ui/qt/QtFonts.h"
 #include "ui/qt/QtFrontEnd.h"
-#include "ui/qt/QtPrinter.h"
+#include "ui/qt/PrintModule.h"
+#include "ui/qt/print/PrintDialogs.h"
+#include "ui/qt/print/QtPrinter.h"
 
 using namespace nb::ui;
 using namespace nb::ui::qt;
@@ -102,7 +105,7 @@ TEST(QtPrinter, PdfWithoutPrinterIsNamedAfterTheJobInsideOneFolder) {
     EXPECT_TRUE(info.absolutePath().startsWith(home.path()));
 }
 
-TEST(QtDialogs, PrintingWritesThePdfWhereTheDialogsOutputFileSays) {
+TEST(PrintDialogs, PrintingWritesThePdfWhereTheDialogsOutputFileSays) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
     TempHome home;
     QTemporaryDir elsewhere;
@@ -120,7 +123,6 @@ TEST(QtDialogs, PrintingWritesThePdfWhereTheDialogsOutputFileSays) {
     QtPrinter printer;
     std::vector<std::string> said;
     printer.onPdfWritten = [&](const std::string& path) { said.push_back(path); };
-    QtDialogs dialogs(&printer);
     for (const Case& c : cases) {
         QString offered;
         QTimer::singleShot(0, [&] {
@@ -134,7 +136,7 @@ TEST(QtDialogs, PrintingWritesThePdfWhereTheDialogsOutputFileSays) {
         });
         PrintOptions o;
         o.title = c.job;
-        ASSERT_TRUE(dialogs.print(o)) << c.job;
+        ASSERT_TRUE(runPrintDialog(&printer, o, nullptr)) << c.job;
         printer.beginDoc(c.job);
         printer.textOut(0, 0, "3 + 4 = 7");
         printer.endDoc();
@@ -150,6 +152,58 @@ TEST(QtDialogs, PrintingWritesThePdfWhereTheDialogsOutputFileSays) {
     // Never in a hidden folder.
     for (const std::string& path : said)
         EXPECT_EQ(QString::fromStdString(path).mid(int(home.path().size())).indexOf(QStringLiteral("/.")), -1) << path;
+}
+
+// The program's own printer and print dialog: the print module is loaded
+// from the program's folder at the first use, not before, and every call
+// reaches the module's printer with the font set on the program's.
+TEST(PrintModule, TheProgramPrintsThroughTheModuleLoadedAtTheFirstUse) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    TempHome home;
+    PrintModule module(QStringLiteral(NUMBREL_MODULE_DIR));
+    std::vector<std::string> said;
+    ModulePrinter printer(module, [&](const std::string& path) { said.push_back(path); });
+    QtDialogs dialogs(module, &printer);
+    EXPECT_FALSE(printer.printing());
+    EXPECT_EQ(printer.pageNumber(), 0);
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+    });
+    PrintOptions o;
+    o.title = "Fiche de Lina";
+    ASSERT_TRUE(dialogs.print(o));
+    printer.font.size = 8;
+    const int small = printer.textWidth("3 + 4 = 7");
+    printer.font.size = 24;
+    EXPECT_GT(printer.textWidth("3 + 4 = 7"), 2 * small);
+    printer.beginDoc(o.title);
+    EXPECT_TRUE(printer.printing());
+    EXPECT_EQ(printer.pageNumber(), 1);
+    printer.textOut(0, 0, "3 + 4 = 7");
+    printer.endDoc();
+    const QString expected = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Fiche de Lina.pdf";
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(said.back()), expected);
+    QFile f(expected);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(4).startsWith("%PDF"));
+}
+
+TEST(PrintModule, WithoutTheModulePrintingFailsWithAMessage) {
+    QTemporaryDir empty;
+    PrintModule module(empty.path());
+    ModulePrinter printer(module, nullptr);
+    EXPECT_FALSE(printer.printing());  // asking loads nothing
+    printer.abort();
+    try {
+        printer.beginDoc("Fiche");
+        ADD_FAILURE() << "printed without the module";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Impossible d'imprimer"), std::string::npos) << e.what();
+    }
+    QtDialogs dialogs(module, &printer);
+    PrintOptions o;
+    EXPECT_THROW(dialogs.print(o), std::runtime_error);
 }
 
 TEST(QtDialogs, DesktopFiltersBecomeQtFilters) {

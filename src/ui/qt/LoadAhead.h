@@ -20,4 +20,14 @@ std::jthread loadFontConfigAhead();
 // picture read before they are loaded just waits for them.
 std::jthread loadImageReadersAhead();
 
+// The first change a widget reports to the accessibility layer (the menu's
+// first caption) makes Qt connect to the session bus for the screen
+// readers, and the main thread waits for that connection: when there is no
+// session bus running, for the failed launch of one, a good part of the
+// start-up. Connecting on a thread as soon as the QApplication exists, while
+// the first window is made, leaves the main thread only what is left of the
+// wait; the accessibility layer then finds the connection made (or found
+// impossible) and goes on as before.
+std::jthread connectSessionBusAhead();
+
 }  // namespace nb::ui::qt

@@ -12,17 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "ui/qt/QtFonts.h"
-#include "ui/qt/QtPrinter.h"
+#include "ui/qt/PrintModule.h"
 
 namespace nb::ui::qt {
 
@@ -110,32 +106,11 @@ std::optional<std::string> QtDialogs::openFile(const FileDialogOptions& o) { ret
 std::optional<std::string> QtDialogs::saveFile(const FileDialogOptions& o) { return fileDialog(o, true); }
 
 bool QtDialogs::print(PrintOptions& o) {
-    QPrinter fallback;
-    QPrinter& printer = printer_ ? printer_->qprinter() : fallback;
-    // With no printer the document goes to a file: the dialog offers one of
-    // its own name in the documents folder, and the document is written
-    // wherever the dialog's output file then says.
-    if (printer_ && QPrinterInfo::availablePrinters().isEmpty()) {
-        printer.setDocName(toQ(o.title));
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(toQ(pdfPathFor(o.title)));
-    }
-    QPrintDialog d(&printer, parentWindow());
-    d.setWindowTitle(QStringLiteral("Imprimer"));
-    if (o.fromPage > 0) d.setFromTo(o.fromPage, o.toPage > 0 ? o.toPage : o.fromPage);
-    if (d.exec() != QDialog::Accepted) return false;
-    o.copies = printer.copyCount();
-    o.fromPage = printer.fromPage();
-    o.toPage = printer.toPage();
-    return true;
+    return module_.get().printDialog(printer_ ? &printer_->real() : nullptr, o, parentWindow());
 }
 
 bool QtDialogs::printerSetup() {
-    QPrinter fallback;
-    QPrinter& printer = printer_ ? printer_->qprinter() : fallback;
-    QPageSetupDialog d(&printer, parentWindow());
-    d.setWindowTitle(QStringLiteral("Configuration de l'impression"));
-    return d.exec() == QDialog::Accepted;
+    return module_.get().pageSetupDialog(printer_ ? &printer_->real() : nullptr, parentWindow());
 }
 
 std::optional<FindRequest> QtDialogs::find(const FindRequest& initial, bool withReplace) {

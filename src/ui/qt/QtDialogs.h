@@ -6,11 +6,14 @@ class QWidget;
 
 namespace nb::ui::qt {
 
-class QtPrinter;
+class ModulePrinter;
+class PrintModule;
 
 class QtDialogs : public Dialogs {
 public:
-    explicit QtDialogs(QtPrinter* printer = nullptr) : printer_(printer) {}
+    // The print dialogs come from module, on printer (on a printer of their
+    // own when null).
+    explicit QtDialogs(PrintModule& module, ModulePrinter* printer = nullptr) : module_(module), printer_(printer) {}
 
     MsgResult messageBox(const std::string& text, const std::string& caption, MsgButtons b, MsgIcon i) override;
     std::optional<std::string> openFile(const FileDialogOptions& o) override;
@@ -21,7 +24,8 @@ public:
     std::optional<std::string> inputText(const std::string& caption, const std::string& prompt, bool secret) override;
 
 private:
-    QtPrinter* printer_;
+    PrintModule& module_;
+    ModulePrinter* printer_;
 };
 
 // "Texte (*.txt)|*.txt|Tous (*.*)|*.*" as Qt writes it: "Texte (*.txt);;Tous (*)".

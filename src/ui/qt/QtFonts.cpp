@@ -61,10 +61,22 @@ int readablePixels(const QFont& face) {
     const QString key = face.family() + QLatin1Char(face.bold() ? 'b' : '-') + QLatin1Char(face.italic() ? 'i' : '-');
     if (auto it = cache.find(key); it != cache.end()) return *it;
     QFont q(face);
-    int px = 6;
-    for (; px < 40; ++px) {
+    auto tallEnough = [&q](int px) {
         q.setPixelSize(px);
-        if (QFontMetrics(q).tightBoundingRect(QStringLiteral("H")).height() >= kMinCapitalPixels) break;
+        return QFontMetrics(q).tightBoundingRect(QStringLiteral("H")).height() >= kMinCapitalPixels;
+    };
+    // Each size measured loads the face at that size, a good part of the
+    // first window's start-up when done for every size from the smallest. A
+    // capital is about 0.72 of the pixel size in the common faces, so the
+    // walk starts there and goes down, or up, to the least size tall enough
+    // (capitals never shrink as the size grows), within 6 .. 40.
+    constexpr int kLeast = 6, kMost = 40;
+    int px = std::clamp(int(std::lround(kMinCapitalPixels / 0.72)), kLeast, kMost);
+    if (tallEnough(px)) {
+        while (px > kLeast && tallEnough(px - 1)) --px;
+    } else {
+        while (++px < kMost && !tallEnough(px)) {
+        }
     }
     cache.insert(key, px);
     return px;

@@ -11,7 +11,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QMainWindow>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -21,7 +20,7 @@
 #include "ui/qt/QtClipboard.h"
 #include "ui/qt/QtDialogs.h"
 #include "ui/qt/QtMirror.h"
-#include "ui/qt/QtPrinter.h"
+#include "ui/qt/PrintModule.h"
 
 namespace nb::ui::qt {
 
@@ -63,15 +62,14 @@ QtFrontEnd::~QtFrontEnd() {
 }
 
 void QtFrontEnd::installServices() {
-    auto printer = std::make_unique<QtPrinter>();
-    printer_ = printer.get();
-    printer_->onPdfWritten = [this](const std::string& path) {
-        const bool none = QPrinterInfo::availablePrinters().isEmpty();
+    printModule_ = std::make_unique<PrintModule>();
+    auto printer = std::make_unique<ModulePrinter>(*printModule_, [this](const std::string& path) {
+        const bool none = !printModule_->get().printersInstalled();
         app_.messageBox(std::string(none ? "Aucune imprimante n'est installée : le" : "Le") +
                             " document a été enregistré dans le fichier\n" + path,
                         "Impression", MsgButtons::Ok, MsgIcon::Information);
-    };
-    app_.setDialogs(std::make_unique<QtDialogs>(printer_));
+    });
+    app_.setDialogs(std::make_unique<QtDialogs>(*printModule_, printer.get()));
     app_.setPrinter(std::move(printer));
     app_.setClipboard(std::make_unique<QtClipboard>());
 }

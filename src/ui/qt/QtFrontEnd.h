@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <memory>
 #include <unordered_map>
 
 #include "ui/Application.h"
@@ -25,7 +26,7 @@ class QKeyEvent;
 
 namespace nb::ui::qt {
 
-class QtPrinter;
+class PrintModule;
 
 // The key stroke a Qt key event stands for: character, key code, the digit-row
 // key from the physical key (so Shift and a digit is recognised on AZERTY),
@@ -43,7 +44,6 @@ public:
     // Installs real dialogs, a real printer and the real clipboard in the
     // application. Tests that script their dialogs skip this.
     void installServices();
-    QtPrinter* printer() const { return printer_; }
 
     QWidget* widget(const Control& c) const;   // a form's is its window
     QWidget* window(const Form& f) const;
@@ -140,7 +140,7 @@ private:
     QHash<const QObject*, Control*> byWidget_;
     QSet<Form*> menusDirty_;
     QTimer poll_;
-    QtPrinter* printer_ = nullptr;
+    std::unique_ptr<PrintModule> printModule_;  // what the print dialogs and the printer load
     bool syncing_ = false;        // applying the layer's state to widgets
     bool skipPump_ = false;
     int pumpDepth_ = 0;

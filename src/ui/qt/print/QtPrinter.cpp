@@ -1,4 +1,4 @@
-#include "ui/qt/QtPrinter.h"
+#include "ui/qt/print/QtPrinter.h"
 
 #include <algorithm>
 #include <stdexcept>
