@@ -115,6 +115,9 @@ const Case kCases[] = {
     // in a curly bracket that closes after the pair.
     {"SignedOwnRoundBeforeAnOperator", &kSigned, "{4-(8)*(-2)}+1=", "B1 a4w|B2 d-16q", "Fermerronde ",
      "B2 czq|B4 1{SPACE}", "{4-(8)*(-2)}+1=\\r\\n{4-(-16)}+1="},
+    // The second number alone in a square bracket: the one ")" due is named once.
+    {"SignedOwnRoundBeforeACurly", &kSigned, "{4-(8)*[-2]}+1=", "B1 a4w|B2 d-16z", "Fermerronde ",
+     "B2 czq|B4 1{SPACE}", "{4-(8)*[-2]}+1=\\r\\n{4-(-16)}+1="},
     {"SignedCloserGoesWithItsRun", &kSigned, "2*4*[-5-5]=", "B1 2e|B2 4e|B3 s-10x{BS}{BS}{BS}{BS}s-10{SPACE}",
      "Fermercroc ", "B3 x{SPACE}", "2*4*[-5-5]=\\r\\n2*4*[-10]="},
 };

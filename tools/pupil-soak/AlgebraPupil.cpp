@@ -301,14 +301,16 @@ private:
 
     // A key refused in the cell in work, the row as before: said, and each
     // message counted once under the kind it names (a key may be answered by
-    // two messages, each closer that is due named); or neither: a key that
-    // does nothing.
+    // two messages, each closer that is due named, but never twice by the
+    // same one); or neither: a key that does nothing.
     bool refusalHeard(const Driven::Kinds& before, long errorsBefore, std::size_t saidBefore) {
         std::string message;
         long messages = 0, brackets = 0, copies = 0;
+        bool repeated = false;
         for (std::size_t i = saidBefore; i < t_.spokenCount(); ++i) {
             const std::string& said = t_.spoken()[i];
             if (said.find_first_not_of(' ') == std::string::npos) continue;
+            for (std::size_t j = saidBefore; j < i && !repeated; ++j) repeated = t_.spoken()[j] == said;
             ++messages;
             if (message.empty()) message = said;
             if (kindNamed(said) == Named::Brackets) ++brackets;
@@ -319,6 +321,7 @@ private:
         const auto now = t_.errorKinds();
         const bool rightKind = now.brackets - before.brackets >= brackets && now.copy - before.copy >= copies;
         const char* fault = messages == 0       ? "wrong key refused without a word"
+                            : repeated            ? "wrong key answered twice by the same message"
                             : counted != messages ? "wrong key refused, counted not once"
                             : !rightKind          ? "wrong key counted under another kind"
                                                   : nullptr;

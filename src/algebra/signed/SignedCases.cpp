@@ -1,5 +1,6 @@
 #include "algebra/signed/SignedCases.h"
 
+#include <algorithm>
 #include <array>
 
 #include "algebra/signed/SignedRows.h"
@@ -224,11 +225,19 @@ void map(C& x, Kind kd) {
 }
 bool is(const C& x, Kind kd) { return x.key == static_cast<char32_t>(closeChar(kd)); }
 bool isOpener(const C& x, Kind kd) { return x.key == static_cast<char32_t>(openChar(kd)); }
-void deny(C& x, const char* message) {
-    refuseKey(x.host, x.v, message, ErrorKind::Brackets);
+// Names a due closer for the key, once: several rules may find the same
+// closer missing, and the pupil hears and is counted for it once.
+void tell(C& x, std::string_view message) {
+    const auto end = x.said.begin() + x.saidCount;
+    if (std::find(x.said.begin(), end, message) != end) return;
+    if (x.saidCount < x.said.size()) x.said[x.saidCount++] = message;
+    refuseKey(x.host, x.v, std::string(message), ErrorKind::Brackets);
+}
+void deny(C& x, std::string_view message) {
+    tell(x, message);
     x.key = 0;
 }
-void refuseNow(C& x, const char* message) {
+void refuseNow(C& x, std::string_view message) {
     deny(x, message);
     x.roundClosedNow = true;
 }
@@ -248,7 +257,7 @@ bool openInB(const C& x, Kind kd) {
 void put(C& x, Kind kd, int j) {
     if (!x.B.has(j) || x.B.cell(j).closes(kd)) return;
     if (!openInB(x, kd)) {
-        refuseNow(x, withoutMessage(kd).data());
+        refuseNow(x, withoutMessage(kd));
         return;
     }
     x.B.cell(j).close[kd].text = std::string(1, closeChar(kd));
@@ -266,7 +275,7 @@ const char* closeMessage(Kind kd) {
 void refuseStray(C& x) {
     for (Kind kd : kKindsInnermostFirst)
         if (is(x, kd)) {
-            deny(x, withoutMessage(kd).data());
+            deny(x, withoutMessage(kd));
             return;
         }
 }
@@ -274,7 +283,7 @@ void refuseStray(C& x) {
 // no bracket of its kind has a place after the number, opening or closing.
 void noPlaceAfter(C& x, Kind kd) {
     if (!(bo(x, kd, x.k) && !ac(x, kd, x.k + 1) && !bc(x, kd, x.k + 1))) return;
-    if (isOpener(x, kd)) deny(x, withoutMessage(kd).data());
+    if (isOpener(x, kd)) deny(x, withoutMessage(kd));
     refuseStray(x);
 }
 bool roundAlone(const C& x, int j) { return ao(x, Round, j) && ac(x, Round, j); }
@@ -541,7 +550,7 @@ constexpr CloseRule kCloseRules[] = {
          if (!(ao(x, Curly, k) && ao(x, Square, k) && ac(x, Curly, k + 1) && ac(x, Square, k + 1))) return;
          if (bc(x, Curly, k) || bc(x, Curly, k + 1)) return;  // written already
          if (is(x, Curly)) put(x, Curly, k + 1);
-         else refuseKey(x.host, x.v, "Close curly ", ErrorKind::Brackets);
+         else tell(x, "Close curly ");
      }},
     {"N2", CloseRule::AfterPositivePair,
      [](C& x) {
@@ -550,7 +559,7 @@ constexpr CloseRule kCloseRules[] = {
          if (!(ao(x, Square, k) && ao(x, Round, k) && ac(x, Round, k + 1) && ac(x, Square, k + 1))) return;
          if (bc(x, Square, k) || bc(x, Square, k + 1)) return;  // written already
          if (is(x, Square)) put(x, Square, k + 1);
-         else refuseKey(x.host, x.v, "Close square ", ErrorKind::Brackets);
+         else tell(x, "Close square ");
      }},
     // A result that is not negative, under a pair whose first number opens a
     // square or curly bracket that closes after its second ({(9)*(1)} gives

@@ -21,6 +21,7 @@
 // of a signed copy (S), the rules after a pair's result (R1-R29, N1-N2), after
 // a copy (C1-C3) and after a run's sum (B1-B5). Each rule tests its own
 // conditions; a refused key is dropped, and the later rules see it so.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -91,6 +92,8 @@ struct CloseCtx {
     bool squareCloseNext = false;  // ")" just taken where row A closes "]" after the next column
     bool closingChecked = false;   // the row-B closing check has run for this key
     int skip = 0;                  // rules to pass over after this one
+    std::array<std::string_view, 6> said{};  // the closers named for this key, each once
+    std::size_t saidCount = 0;
 };
 
 struct CloseRule {

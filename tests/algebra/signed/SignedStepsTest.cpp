@@ -301,6 +301,11 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedClosingKeys, ::testing::Values(
                 "[Close round ]", "{4-(-16)}+1"},
     RowKeysCase{"a curly closer before the own round bracket", "{4-(8)*(-2)}+1=", "a4wd-16zczq1",
                 "[Close round ]", "{4-(-16)}+1"},
+    // The second number alone in a square bracket: one ")" is due, named once.
+    RowKeysCase{"a curly closer before the own round bracket, the second number in a square one", "{4-(8)*[-2]}+1=",
+                "a4wd-16zczq1", "[Close round ]", "{4-(-16)}+1"},
+    RowKeysCase{"an operator before the own round bracket, the second number in a square one", "{4-(8)*[-2]}+1=",
+                "a4wd-16qczq1", "[Close round ]", "{4-(-16)}+1"},
     // A square bracket open round the pair still takes its closer there.
     RowKeysCase{"the square bracket round the pair closes after the result", "[2+(-8)*7]=", "s2qd-56cx", "",
                 "[2+(-56)]"}));
