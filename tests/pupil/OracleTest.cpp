@@ -68,10 +68,14 @@ TEST(PupilReadsColours, WorksTheMarkedOperations) {
         // a blue run: summed whole
         {"1+2-3+4", "BBBBBBB", false, {"4"}},
         // two groups marked at once
-        {"(1+2)*(3+4)", "TBBBTTTBBBT", false, {"3*7", "3*(7)", "(3)*7", "(3)*(7)"}},
+        {"(1+2)*(3+4)", "TBBBTTTBBBT", false, {"3*7"}},
+        // the bracket that held exactly the operation goes with it
+        {"{(3+4)-(2*3)}+1", "TTTTTTTTRRRTTTT", false, {"{(3+4)-6}+1"}},
         // a lone operand's bracket taken in, or kept round the result
         {"(4)*3", "TRTRR", false, {"12", "(12)"}},
         {"[4]*3", "TRTRR", false, {"12", "[12]", "(12)"}},
+        // lone operand brackets taken in close round the result innermost first
+        {"10-{[(7)]-1}", "TTTTTBTTBBT", false, {"10-6", "10-{6}", "10-(6)", "10-{[6]}", "10-{(6)}", "10-{[(6)]}"}},
         // a negative result may take its own round bracket
         {"5-9+1", "TTTTT", true, {}},
         {"2*(-3)+1", "RRTRTTT", true, {"-6+1", "(-6)+1"}},
@@ -80,7 +84,7 @@ TEST(PupilReadsColours, WorksTheMarkedOperations) {
         {"(-2)^3+4", "TTFTT", true, {"-8+4", "(-8)+4"}},
         {"2^3-1", "FTT", true, {"8-1"}},
         // a power and a pair of other groups in the same step
-        {"5*6*(3^2)", "RRRTTFT", true, {"30*9", "30*(9)"}},
+        {"5*6*(3^2)", "RRRTTFT", true, {"30*9"}},
     };
     for (const StepCase& c : cases) EXPECT_EQ(nextRows(coloured(c.row, c.colours), c.signedRows), c.next) << c.row;
 }

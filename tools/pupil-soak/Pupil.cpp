@@ -110,6 +110,19 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows, std::vecto
     Toks t = above;
     std::vector<bool> computed(t.size(), false);
     bool any = false;
+    // A result worked now that is not negative, alone in row A's bracket that
+    // held exactly what was worked, leaves that bracket behind
+    // (`{(3+4)-(2*3)}` gives `{(3+4)-6}`, `(3^2)` and `(3)^2` give `9`); a
+    // negative one may keep it as its own.
+    auto dropOwnBracket = [&](std::size_t i) {
+        if (t[i].value < 0 || i == 0 || i + 1 >= t.size() || t[i - 1].type != Tok::Open ||
+            t[i + 1].type != Tok::Close || t[i + 1].exp >= 0)
+            return;
+        for (std::size_t at : {i + 1, i - 1}) {
+            t.erase(t.begin() + static_cast<long>(at));
+            computed.erase(computed.begin() + static_cast<long>(at));
+        }
+    };
     // Powers first: a fuchsia exponent on a number or on a bracket round one number.
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i].colour != 'F' || t[i].exp < 0) continue;
@@ -130,6 +143,8 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows, std::vecto
             any = true;
         }
     }
+    for (std::size_t i = t.size(); i-- > 0;)
+        if (computed[i]) dropOwnBracket(i);
     {
         // Pairs and runs are worked in the same step as the powers of other groups.
         // Numbers in order, each with the operator before it.
@@ -241,7 +256,7 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows, std::vecto
             repl.insert(repl.end(), s->opens.begin(), s->opens.end());
             const std::size_t at = repl.size();
             repl.push_back(number(s->value));
-            repl.insert(repl.end(), s->closes.rbegin(), s->closes.rend());
+            repl.insert(repl.end(), s->closes.begin(), s->closes.end());  // innermost first
             repl.insert(repl.end(), openers.begin(), openers.end());
             std::vector<bool> rc(repl.size(), false);
             rc[at] = true;
@@ -250,6 +265,8 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows, std::vecto
                            computed.begin() + static_cast<long>(s->last) + 1);
             t.insert(t.begin() + static_cast<long>(s->first), repl.begin(), repl.end());
             computed.insert(computed.begin() + static_cast<long>(s->first), rc.begin(), rc.end());
+            // a bracket taken in from a lone operand is not the one that held the operation
+            if (s->opens.empty()) dropOwnBracket(s->first + at);
         }
     }
     for (Tok& k : t) k.colour = 'T';
