@@ -34,15 +34,7 @@ char32_t KeyMap::symbolOf(char32_t key) const {
     return operatorOf(key);
 }
 
-bool KeyMap::isLetter(Sym s, char32_t key) const {
-    const std::string& l = letter(s);
-    if (l.empty() || key == 0) return false;
-    // Every key asks this of most symbols: a letter of one ASCII character,
-    // as the map's letters are, is compared without building strings.
-    if (l.size() == 1 && static_cast<unsigned char>(l[0]) < 0x80) {
-        auto fold = [](char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; };
-        return fold(key) == fold(static_cast<char32_t>(l[0]));
-    }
+bool KeyMap::isOtherLetter(const std::string& l, char32_t key) {
     const std::string k = nb::ui::utf8::encode(key);
     return k == lower(l) || k == upper(l);
 }

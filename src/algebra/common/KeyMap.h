@@ -25,7 +25,17 @@ struct KeyMap {
 
     // The key stands for the symbol: it equals the letter in lower or upper case.
     // An empty letter stands for nothing.
-    bool isLetter(Sym s, char32_t key) const;
+    // Every key asks this of most symbols: a letter of one ASCII character,
+    // as the map's letters are, is compared in line without building strings.
+    bool isLetter(Sym s, char32_t key) const {
+        const std::string& l = letter(s);
+        if (l.empty() || key == 0) return false;
+        if (l.size() == 1 && static_cast<unsigned char>(l[0]) < 0x80) {
+            auto fold = [](char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; };
+            return fold(key) == fold(static_cast<char32_t>(l[0]));
+        }
+        return isOtherLetter(l, key);
+    }
     // The key is the symbol's own character or its letter.
     bool means(Sym s, char32_t key) const { return key == static_cast<char32_t>(symbolChar(s)) || isLetter(s, key); }
     // The letter of ":", "*", "-" or "+" becomes that operator; any other key stays as it is.
@@ -39,6 +49,10 @@ struct KeyMap {
     // A key typed into a map box: every key empties the box first, and a digit
     // is refused (the box stays empty). Returns true when the key is swallowed.
     static bool refusedInBox(char32_t key) { return key >= U'0' && key <= U'9'; }
+
+private:
+    // A letter of several characters or beyond ASCII, in either case.
+    static bool isOtherLetter(const std::string& letter, char32_t key);
 };
 
 // A digit key of the tutors whose numbers carry exponents. The stand-in for

@@ -137,18 +137,26 @@ void layOutRow(Row& row, std::string_view line, bool signs) {
 
 namespace {
 // Calls f(cell, kind) for each bracket round a single number inside a group
-// of its kind.
+// of its kind, until f returns false. Every key of a step cell asks this of
+// the row above: each cell's brackets are read once, as bit sets.
 template <class RowT, class F>
 void forEachEnclosedSingle(RowT& row, F f) {
-    for (Kind kind : {Curly, Square, Round}) {
-        bool in = false;
-        for (auto& c : row.cells) {
-            const bool alone = c.opens(kind) && c.closes(kind);
-            if (alone && in) {
-                f(c, kind);
+    std::uint8_t in = 0;  // the kinds whose group the walk is inside, by bit
+    for (auto& c : row.cells) {
+        std::uint8_t opens = 0, closes = 0;
+        for (Kind kind : {Curly, Square, Round}) {
+            if (c.opens(kind)) opens |= 1u << kind;
+            if (c.closes(kind)) closes |= 1u << kind;
+        }
+        if (!(opens | closes)) continue;
+        for (Kind kind : {Curly, Square, Round}) {
+            const std::uint8_t bit = static_cast<std::uint8_t>(1u << kind);
+            const bool alone = (opens & closes & bit) != 0;
+            if (alone && (in & bit)) {
+                if (!f(c, kind)) return;
             } else if (!alone) {
-                if (c.opens(kind)) in = true;
-                if (c.closes(kind)) in = false;
+                if (opens & bit) in |= bit;
+                if (closes & bit) in &= static_cast<std::uint8_t>(~bit);
             }
         }
     }
@@ -157,7 +165,7 @@ void forEachEnclosedSingle(RowT& row, F f) {
 
 bool hasEnclosedSingles(const Row& row) {
     bool any = false;
-    forEachEnclosedSingle(row, [&](const Cell&, Kind) { any = true; });
+    forEachEnclosedSingle(row, [&](const Cell&, Kind) { return !(any = true); });
     return any;
 }
 
@@ -166,6 +174,7 @@ Row withoutEnclosedSingles(const Row& row) {
     forEachEnclosedSingle(out, [](Cell& c, Kind kind) {
         c.open[kind].text.clear();
         c.close[kind].text.clear();
+        return true;
     });
     return out;
 }

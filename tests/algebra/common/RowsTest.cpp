@@ -196,6 +196,10 @@ TEST(EnclosedSingles, TakenAwayOnlyInsideAGroupOfTheirKind) {
         {"{[2]+(3)}*2=", "{[2]+(3)}*2="},  // other kinds stay
         {"(2*3)+(4)=", "(2*3)+(4)="},      // not inside a group
         {"2+3=", "2+3="},
+        {"(2*(3)+(4)+1)=", "(2*3+4+1)="},        // every one of them, not the first alone
+        {"[(2*[3]+(4)+1)]=", "[(2*3+4+1)]="},    // two kinds open over the same cells
+        {"(2)+(3*(4)+1)=", "(2)+(3*4+1)="},      // a group closed before another opens
+        {"{2*[3+{4}+1]}=", "{2*[3+4+1]}="},      // inside a group of another kind inside its own
     };
     for (const auto& c : cases) {
         Row row = makeRow('A');

@@ -129,6 +129,22 @@ struct CaseSituation {
     bool roundClosesNext = false;       // a ")" stands after the next column above
 };
 
-bool caseApplies(const BracketCase& c, const CaseSituation& s);
+// Tested for every case at every key of a step cell, hence inline.
+inline bool caseApplies(const BracketCase& bc, const CaseSituation& st) {
+    const bool quietAbove = !st.redPairMarked && (st.opAbove == Colour::Teal || st.opAbove == Colour::Blue);
+    switch (bc.group) {
+        case Group::One: return st.cellEmpty && quietAbove && st.above == bc.above && !st.innermostClosesNext;
+        case Group::OneBare: return st.cellEmpty && quietAbove && st.above == 0;
+        case Group::OneBareUnlessRoundCloses:
+            return st.cellEmpty && quietAbove && st.above == 0 && !st.roundClosesNext;
+        case Group::Two: return st.above == bc.above && st.innermostClosesNext;
+        case Group::TwoBare: return st.above == 0 && st.roundClosesNext;
+        case Group::Three:
+            return (st.opAbove == Colour::Red || st.redPairMarked) && st.above == bc.above && !st.innermostClosesNext;
+        case Group::BareRed: return st.above == 0 && st.cellAbove == Colour::Red;
+        case Group::Alone: return st.above == bc.above;
+    }
+    return false;
+}
 
 }  // namespace nb::alg

@@ -18,6 +18,8 @@ enum class Shape {
 };
 
 // A bracket case that a member has in another form than the family's table.
+// It changes what the case does, never when it applies: its group and the
+// opening brackets above are the family case's.
 struct CaseOverride {
     std::string_view id;
     BracketCase replacement;
@@ -38,6 +40,12 @@ struct Member {
 
     // The bracket case with this member's overrides applied.
     const BracketCase& bracketCase(const BracketCase& family) const;
+    // The member's form of a family case when that case applies in `st`, else
+    // null. Every key tests every case: the family's conditions are tested
+    // first, and only a case that applies is looked up among the overrides.
+    const BracketCase* applying(const BracketCase& family, const CaseSituation& st) const {
+        return caseApplies(family, st) ? &bracketCase(family) : nullptr;
+    }
     bool takesOpeners() const { return shape == Shape::First || shape == Shape::Full || shape == Shape::Last; }
     bool takesOperators() const { return shape == Shape::First || shape == Shape::Full; }
 };

@@ -204,10 +204,9 @@ void applyBracketCases(std::span<const BracketCase> cases, const Member& m, cons
     // above, in a bracket that closes after the next column) the second one
     // does not refuse the key again.
     bool refused = false;
-    for (const BracketCase& family : cases) {
-        const BracketCase& bc = m.bracketCase(family);
-        if (caseApplies(bc, st)) refused = applyBracketCase(bc, st, cell, key, host, v, refused);
-    }
+    for (const BracketCase& family : cases)
+        if (const BracketCase* bc = m.applying(family, st))
+            refused = applyBracketCase(*bc, st, cell, key, host, v, refused);
 }
 
 bool applyBracketCase(const BracketCase& bc, const CaseSituation& st, Cell& cell, char32_t& key, StepHost& host,

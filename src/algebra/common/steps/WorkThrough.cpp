@@ -16,9 +16,9 @@ std::uint8_t typableOpeners(const Member& m, const CaseSituation& st) {
     std::uint8_t typable = 0;
     for (Kind kind : {Curly, Square, Round}) {
         for (const BracketCase& family : familyCases()) {
-            const BracketCase& bc = m.bracketCase(family);
-            if (!caseApplies(bc, st)) continue;
-            const Act act = bc.keys[kind].at(st.cellAbove, st.opAbove);
+            const BracketCase* bc = m.applying(family, st);
+            if (!bc) continue;
+            const Act act = bc->keys[kind].at(st.cellAbove, st.opAbove);
             if (act == Act::None) continue;
             if (act == Act::Copy) typable |= bitOf(kind);
             break;
@@ -29,8 +29,8 @@ std::uint8_t typableOpeners(const Member& m, const CaseSituation& st) {
 
 bool digitsAccepted(const Member& m, const CaseSituation& st, std::uint8_t state) {
     for (const BracketCase& family : familyCases()) {
-        const BracketCase& bc = m.bracketCase(family);
-        if (caseApplies(bc, st) && bc.digit.at(st.cellAbove, st.opAbove)[state] != Digit::Accept) return false;
+        const BracketCase* bc = m.applying(family, st);
+        if (bc && bc->digit.at(st.cellAbove, st.opAbove)[state] != Digit::Accept) return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // the eight opening states of the cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -182,6 +183,23 @@ TEST(BracketCasesTogether, OneKeyAnsweredOnce) {
         EXPECT_EQ(b.said, (std::vector<std::string>{"No, without square "})) << row;
         EXPECT_EQ(b.errorsOf(ErrorKind::Brackets), 1) << row;
     }
+}
+
+// A member's own form of a case is looked up only where the family's case
+// applies: an override that changed the group or the brackets above would
+// never act. Every member of every step row keeps them.
+TEST(BracketCasesTogether, OverridesKeepWhenTheFamilyCaseApplies) {
+    for (char row = 'B'; row <= 'I'; ++row)
+        for (int k = 1; k <= rowWidth(row); ++k)
+            for (const CaseOverride& o : memberFor(row, k).cases) {
+                const auto family = familyCases();
+                const auto it = std::find_if(family.begin(), family.end(),
+                                             [&](const BracketCase& bc) { return bc.id == o.id; });
+                ASSERT_NE(it, family.end()) << row << k << " " << o.id;
+                EXPECT_EQ(o.replacement.id, o.id) << row << k;
+                EXPECT_EQ(o.replacement.group, it->group) << row << k << " " << o.id;
+                EXPECT_EQ(o.replacement.above, it->above) << row << k << " " << o.id;
+            }
 }
 
 }  // namespace
