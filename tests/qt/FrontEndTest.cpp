@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -492,6 +493,54 @@ TEST(QtFrontEnd, ClicksGoThroughTheLayer) {
     EXPECT_EQ(labelClicks, 1);
     EXPECT_TRUE(c->checked());
     EXPECT_TRUE(r.mirror<QCheckBox>(*c)->isChecked());
+}
+
+TEST(QtFrontEnd, KeysHeldWhileInputWasBlockedLandWhereTheTypingLeftTheCaret) {
+    // The pupil types two letters while the tutor speaks, then acts on the
+    // same box in the moment after the speech, before the held letters are
+    // delivered: Qt's own handling of that act must not move the caret
+    // ahead of them.
+    struct Case {
+        const char* name;
+        std::function<void(QLineEdit*)> act;
+    } cases[] = {
+        {"a click at the start of the box",
+         [](QLineEdit* le) {
+             const QPointF at(2, 5);
+             QMouseEvent press(QEvent::MouseButtonPress, at, le->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                               Qt::NoModifier);
+             QMouseEvent release(QEvent::MouseButtonRelease, at, le->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                                 Qt::NoModifier);
+             QApplication::sendEvent(le, &press);
+             QApplication::sendEvent(le, &release);
+         }},
+        {"Shift+Home", [](QLineEdit* le) { sendKey(le, Qt::Key_Home, QString(), Qt::ShiftModifier); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig r;
+        auto* e = r.form.add<Edit>("E");
+        e->setBounds(10, 10, 120, 24);
+        e->setText("ab");
+        r.showAndSettle();
+        e->setFocus();
+        e->setSelection(2, 0);
+        Rig::settle();
+        auto* le = r.mirror<QLineEdit>(*e);
+        ASSERT_TRUE(le->hasFocus());
+        {
+            Application::InputBlock block(r.app);
+            sendKey(le, Qt::Key_C, QStringLiteral("c"));
+            sendKey(le, Qt::Key_D, QStringLiteral("d"));
+        }
+        ASSERT_TRUE(r.app.holdingInput());
+        k.act(le);
+        r.app.processMessages();
+        Rig::settle();
+        EXPECT_FALSE(r.app.holdingInput());
+        EXPECT_EQ(e->text(), "abcd");
+        EXPECT_EQ(le->text(), QStringLiteral("abcd"));
+    }
 }
 
 TEST(QtFrontEnd, MenuBarClicksMadeWhileInputIsBlockedWaitAndReachTheirItem) {
