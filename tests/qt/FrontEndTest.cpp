@@ -97,6 +97,14 @@ void sendKey(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mod
     QApplication::sendEvent(w, &release);
 }
 
+// A real press and release of a mouse button at a point of the widget.
+void clickAt(QWidget* w, QPoint at, Qt::MouseButton button) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
 }  // namespace
 
 TEST(QtFrontEnd, EveryControlKindIsMirroredAtItsPlace) {
@@ -504,16 +512,7 @@ TEST(QtFrontEnd, KeysHeldWhileInputWasBlockedLandWhereTheTypingLeftTheCaret) {
         const char* name;
         std::function<void(QLineEdit*)> act;
     } cases[] = {
-        {"a click at the start of the box",
-         [](QLineEdit* le) {
-             const QPointF at(2, 5);
-             QMouseEvent press(QEvent::MouseButtonPress, at, le->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                               Qt::NoModifier);
-             QMouseEvent release(QEvent::MouseButtonRelease, at, le->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                                 Qt::NoModifier);
-             QApplication::sendEvent(le, &press);
-             QApplication::sendEvent(le, &release);
-         }},
+        {"a click at the start of the box", [](QLineEdit* le) { clickAt(le, QPoint(2, 5), Qt::LeftButton); }},
         {"Shift+Home", [](QLineEdit* le) { sendKey(le, Qt::Key_Home, QString(), Qt::ShiftModifier); }},
     };
     for (const Case& k : cases) {
@@ -577,12 +576,6 @@ TEST(QtFrontEnd, MenuBarClicksMadeWhileInputIsBlockedWaitAndReachTheirItem) {
         r.showAndSettle();
         auto* bar = qobject_cast<QMainWindow*>(r.frontEnd.window(r.form))->menuBar();
         ASSERT_NE(bar, nullptr);
-        auto clickAt = [](QWidget* w, QPoint at, Qt::MouseButton button) {
-            QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, Qt::NoModifier);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(w, &press);
-            QApplication::sendEvent(w, &release);
-        };
         {
             Application::InputBlock block(r.app);
             for (const Click& c : k.clicks) {
