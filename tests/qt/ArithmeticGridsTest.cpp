@@ -108,6 +108,34 @@ void typeDigit(char digit) {
     QApplication::sendEvent(to, &release);
 }
 
+// What the pupil does, one action every paceMs, in the order written. Each
+// action's timer is set when the one before it comes, and before that one
+// runs, so the next comes even while the tutor reads; timers set seconds
+// ahead from the start would not keep their order, since the timer service
+// may round a far deadline past its neighbour's.
+class PupilAtPace {
+public:
+    explicit PupilAtPace(int paceMs) : paceMs_(paceMs) {}
+    void then(std::function<void()> act) { acts_.push_back(std::move(act)); }
+    void start() { schedule(); }
+    bool allMade() const { return made_ == acts_.size(); }
+
+private:
+    void schedule() {
+        if (next_ < acts_.size()) QTimer::singleShot(paceMs_, Qt::PreciseTimer, &context_, [this] { act(); });
+    }
+    void act() {
+        const std::size_t i = next_++;
+        schedule();
+        acts_[i]();
+        ++made_;
+    }
+    int paceMs_;
+    std::vector<std::function<void()>> acts_;
+    std::size_t next_ = 0, made_ = 0;
+    QObject context_;  // pending timers go with the pupil
+};
+
 ui::Edit* cellWithHint(ui::GroupBox* grid, const std::string& hint) {
     for (ui::Control* c : grid->children())
         if (auto* e = dynamic_cast<ui::Edit*>(c); e && e->hint == hint) return e;
@@ -248,14 +276,12 @@ TEST(ArithmeticGrids, KeysAndClicksMadeWhileTheTutorReadsArriveWhereTheyWereAime
     p.speech.readingMs = 350;
 
     const std::string dividendDigits = "123456789", divisorDigits = "12345";
-    int at = 0;
-    auto every200ms = [&](std::function<void()> act) { QTimer::singleShot(at += 200, act); };
-    for (char d : dividendDigits) every200ms([d] { typeDigit(d); });
-    every200ms([&] { mouseClick(p.mirror(*divisor), QPoint(5, 5), Qt::LeftButton); });
-    for (char d : divisorDigits) every200ms([d] { typeDigit(d); });
-    bool allMade = false;
-    QTimer::singleShot(at + 1, [&] { allMade = true; });
-    ASSERT_TRUE(Program::runUntil([&] { return allMade && !p.app.holdingInput(); }, 30000));
+    PupilAtPace pupil(200);
+    for (char d : dividendDigits) pupil.then([d] { typeDigit(d); });
+    pupil.then([&] { mouseClick(p.mirror(*divisor), QPoint(5, 5), Qt::LeftButton); });
+    for (char d : divisorDigits) pupil.then([d] { typeDigit(d); });
+    pupil.start();
+    ASSERT_TRUE(Program::runUntil([&] { return pupil.allMade() && !p.app.holdingInput(); }, 30000));
     Program::settle();
 
     EXPECT_GT(p.speech.readings, 0);

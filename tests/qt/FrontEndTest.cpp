@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,14 @@ struct Rig {
 void sendKey(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+// A real press and release of a mouse button at a point of the widget.
+void clickAt(QWidget* w, QPoint at, Qt::MouseButton button) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
     QApplication::sendEvent(w, &release);
 }
@@ -494,6 +503,45 @@ TEST(QtFrontEnd, ClicksGoThroughTheLayer) {
     EXPECT_TRUE(r.mirror<QCheckBox>(*c)->isChecked());
 }
 
+TEST(QtFrontEnd, KeysHeldWhileInputWasBlockedLandWhereTheTypingLeftTheCaret) {
+    // The pupil types two letters while the tutor speaks, then acts on the
+    // same box in the moment after the speech, before the held letters are
+    // delivered: Qt's own handling of that act must not move the caret
+    // ahead of them.
+    struct Case {
+        const char* name;
+        std::function<void(QLineEdit*)> act;
+    } cases[] = {
+        {"a click at the start of the box", [](QLineEdit* le) { clickAt(le, QPoint(2, 5), Qt::LeftButton); }},
+        {"Shift+Home", [](QLineEdit* le) { sendKey(le, Qt::Key_Home, QString(), Qt::ShiftModifier); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig r;
+        auto* e = r.form.add<Edit>("E");
+        e->setBounds(10, 10, 120, 24);
+        e->setText("ab");
+        r.showAndSettle();
+        e->setFocus();
+        e->setSelection(2, 0);
+        Rig::settle();
+        auto* le = r.mirror<QLineEdit>(*e);
+        ASSERT_TRUE(le->hasFocus());
+        {
+            Application::InputBlock block(r.app);
+            sendKey(le, Qt::Key_C, QStringLiteral("c"));
+            sendKey(le, Qt::Key_D, QStringLiteral("d"));
+        }
+        ASSERT_TRUE(r.app.holdingInput());
+        k.act(le);
+        r.app.processMessages();
+        Rig::settle();
+        EXPECT_FALSE(r.app.holdingInput());
+        EXPECT_EQ(e->text(), "abcd");
+        EXPECT_EQ(le->text(), QStringLiteral("abcd"));
+    }
+}
+
 TEST(QtFrontEnd, MenuBarClicksMadeWhileInputIsBlockedWaitAndReachTheirItem) {
     // A pupil clicks a button, then the menu bar, while the tutor speaks:
     // nothing happens until the speech ends, then each click in the order
@@ -528,12 +576,6 @@ TEST(QtFrontEnd, MenuBarClicksMadeWhileInputIsBlockedWaitAndReachTheirItem) {
         r.showAndSettle();
         auto* bar = qobject_cast<QMainWindow*>(r.frontEnd.window(r.form))->menuBar();
         ASSERT_NE(bar, nullptr);
-        auto clickAt = [](QWidget* w, QPoint at, Qt::MouseButton button) {
-            QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, Qt::NoModifier);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(w, &press);
-            QApplication::sendEvent(w, &release);
-        };
         {
             Application::InputBlock block(r.app);
             for (const Click& c : k.clicks) {

@@ -1,6 +1,6 @@
 // Real input fed back through the layer: key strokes, clicks, focus,
 // activation and closing, and nothing to the program's windows while input
-// is blocked.
+// is blocked or held input waits.
 #include "ui/qt/QtFrontEnd.h"
 
 #include <QApplication>
@@ -194,8 +194,10 @@ bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
         return false;
     // Input blocked around speech: Qt's own handling of it does not run in
     // the program's windows; the keys, clicks and presses go to the layer,
-    // which holds them until input is free.
-    const bool blocked = app_.inputBlocked() && isUserInput(type) && belongsToMirror(o);
+    // which holds them until input is free. So too while held input waits to
+    // be delivered once the speech has ended: Qt's own handling (a press
+    // placing the caret, Shift+Home selecting) would run ahead of it.
+    const bool blocked = app_.holdingInput() && isUserInput(type) && belongsToMirror(o);
     if (blocked && type == QEvent::Close) e->ignore();
     if (blocked && holdMenuBarClick(o, e)) return true;
     auto it = byWidget_.find(o);
