@@ -418,10 +418,7 @@ public:
         if (p_.kind().kind == TutorKind::Signed)
             return signedGridFits(p_.kind().signedRows ? nb::alg::sgn::Grid::Signed : nb::alg::sgn::Grid::Positive,
                                   line);
-        if (!integer()) return true;
-        nb::alg::Row a = nb::alg::makeRow('A');
-        if (nb::alg::parseExpression(line, 0, a).outcome != nb::alg::ParseOutcome::Complete) return true;
-        return nb::alg::workThrough(a).workable;
+        return !integer() || integerFits(line);
     }
     int steps() override {
         if (integer()) return stepRow();

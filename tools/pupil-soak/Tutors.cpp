@@ -2,6 +2,7 @@
 
 #include "algebra/integers/InstantWindow.h"
 #include "algebra/signed/ImmediateWindow.h"
+#include "algebra/signed/SignedCases.h"
 #include "PowerWindow.h"
 #include "algebra/common/TaskParser.h"
 #include "algebra/common/steps/WorkThrough.h"
@@ -159,11 +160,7 @@ public:
     int widthOf(char r) override { return t_.row(r).width(); }
     bool visibleAt(char r, int k) override { return t_.row(r).cell(k).visible; }
     bool cellHolds(char r, int k) override { return !t_.row(r).cell(k).number.empty(); }
-    bool fits(const std::string& line) override {
-        nb::alg::Row a = nb::alg::makeRow('A');
-        if (nb::alg::parseExpression(line, 0, a).outcome != nb::alg::ParseOutcome::Complete) return true;
-        return nb::alg::workThrough(a).workable;
-    }
+    bool fits(const std::string& line) override { return integerFits(line); }
 
 private:
     // The row the pupil types into: where the tutor put the focus, row B at
@@ -260,10 +257,48 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Whether a line fits a tutor's cells by the pupil's own reckoning: row A
+// lies in its cells (the tutor's layout check, which reads row A alone), it
+// has an operation to work, and every value the pupil's own evaluation meets
+// on the way, partial sums included, is one a cell shows. The tutor's own
+// walk through the steps cannot judge the tutor's refusals alone: a fault in
+// its marker or its step rows refuses a line and would excuse itself there.
+// Nothing: the pupil cannot tell alone, and the tutor's walk decides. A line
+// of one or two operations is worked one operation a step, as the pupil
+// works it; past that a step may work two pairs at once (1:[4] and [-847]*8)
+// and meet a value the pupil's order never does.
+std::optional<bool> ownFits(const std::string& line, const nb::alg::Row& a, nb::alg::CellLimits limits) {
+    if (nb::alg::checkWorkable(a, limits) != nb::alg::Unworkable::None) return false;
+    const auto toks = parse(line);
+    if (!toks) return std::nullopt;
+    int ops = 0;
+    for (const Tok& t : *toks) ops += t.type == Tok::Op;
+    if (ops == 0) return false;  // one number: nothing to step
+    Trace trace;
+    if (!evaluate(*toks, &trace, Quotient::Whole)) return false;  // a division by 0
+    if (trace.smallest < limits.min || trace.largest > limits.max) return false;
+    if (ops > 2) return std::nullopt;
+    return true;
+}
+
+}  // namespace
+
+bool integerFits(const std::string& line) {
+    nb::alg::Row a = nb::alg::makeRow('A');
+    if (nb::alg::parseExpression(line, 0, a).outcome != nb::alg::ParseOutcome::Complete) return true;
+    if (const auto own = ownFits(line, a, {})) return *own;
+    return nb::alg::workThrough(a).workable;
+}
+
 bool signedGridFits(nb::alg::sgn::Grid grid, const std::string& line) {
     nb::alg::Row a = nb::alg::makeRow('A');
     const bool signs = grid == nb::alg::sgn::Grid::Signed;
     if (nb::alg::parseExpression(line, 0, a, signs).outcome != nb::alg::ParseOutcome::Complete) return true;
+    nb::alg::CellLimits limits;
+    if (signs) limits = nb::alg::sgn::kSignedLimits;
+    if (const auto own = ownFits(line, a, limits)) return *own;
     return nb::alg::sgn::workableOn(grid, a);
 }
 

@@ -86,6 +86,8 @@ public:
 // Whether the steps of a line fit the cells of a signed or positive grid (a
 // step can work two pairs at once, and a signed cell holds four characters).
 bool signedGridFits(nb::alg::sgn::Grid grid, const std::string& line);
+// Whether the steps of a line fit the integer tutor's rows.
+bool integerFits(const std::string& line);
 
 struct TutorKind {
     const char* name;
