@@ -127,8 +127,12 @@ TEST(PupilTasks, EveryTaskKeepsItsShape) {
             ASSERT_TRUE(v) << task;
             EXPECT_FALSE(t.inexactDivision) << task;
             EXPECT_LE(t.largest, shape.maxValue) << task;
-            if (!shape.signs) EXPECT_GE(t.smallest, 0) << task;
-            if (!shape.powers) EXPECT_EQ(task.find('^'), std::string::npos) << task;
+            if (!shape.signs) {
+                EXPECT_GE(t.smallest, 0) << task;
+            }
+            if (!shape.powers) {
+                EXPECT_EQ(task.find('^'), std::string::npos) << task;
+            }
             EXPECT_EQ(task.back(), '=');
         }
     }

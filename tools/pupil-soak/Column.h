@@ -10,10 +10,10 @@
 // arithmetic; it mixes in wrong digits, each of which must be refused (said,
 // counted, not taken) in the cell its own arithmetic puts the digit in (the
 // row that tells what the digit is, and its place), keys and clicks into
-// cells that are not awaited, which must be refused or do nothing, and
-// lines the section must refuse (another
-// section's task, an expression, a line that is no task), each of which must
-// be said once and skipped, the next "Reponds" laying the line after it.
+// cells that are not awaited, which must be refused or do nothing, and lines
+// the section must refuse (another section's task, an expression, a line that
+// is no task), each of which must be said once and skipped, the next
+// "Reponds" laying the line after it.
 #include <memory>
 #include <random>
 

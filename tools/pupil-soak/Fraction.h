@@ -15,10 +15,11 @@
 // the kind its message names, erased. Where no bracket is named, the pupil
 // knows the kind itself: a wrong digit in a copy of row A a copy error, in
 // what the step computes a calculation error; another operator than the one
-// row A copies after a whole copy (any, where the row ends) a sign error. Keys into row A during a step, and into
-// result boxes already accepted, change nothing. Every row laid keeps the
-// task's value, every result the tutor asked for is in lowest terms, and the
-// result said is the exact one in lowest terms. One line in twenty-five it
+// row A copies after a whole copy (any, where the row ends) a sign error.
+// Keys into row A during a step, and into result boxes already accepted,
+// change nothing. Every row laid keeps the task's value, every result the
+// tutor asked for is in lowest terms, and the result said is the exact one in
+// lowest terms. One line in twenty-five it
 // writes is one the tutor must refuse (said, skipped, the next laid).
 #include <memory>
 #include <random>

@@ -60,10 +60,6 @@ struct Due {
     Counted kind;
 };
 
-}  // namespace
-
-namespace {
-
 // What the pupil's arithmetic says the box `f` must hold, in the tutor's
 // current phase as row A's colours and the boxes' backgrounds show it, and
 // whether the box copies row A or holds what the step computes; nothing

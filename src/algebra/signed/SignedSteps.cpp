@@ -231,8 +231,9 @@ void SignedStepChecker::digitsAndSigns(Ctx& c) {
             const bool bracketsDue = c.m.first ? anyOpener(above) && !opened : !opened;
             if (minus != aboveMinus) refuseKey("Non ", ErrorKind::Sign);
             else if (minus && bracketsDue) refuseKey("Open brackets ", ErrorKind::Brackets);
-            else if (minus && signedCopyInBrackets(above) && !missingOpeners(above, cell).empty())
-                refuseKey(missingOpeners(above, cell).data(), ErrorKind::Brackets);
+            else if (const std::string_view due = minus && signedCopyInBrackets(above) ? missingOpeners(above, cell) : "";
+                     !due.empty())
+                refuseKey(due.data(), ErrorKind::Brackets);
         } else if (minus != c.negative) {
             refuseKey("Non ", ErrorKind::Sign);
         } else if (!minus) {

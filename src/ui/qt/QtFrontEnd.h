@@ -127,10 +127,10 @@ private:
     // Feeds one input event on c's widget to the layer; whether Qt's own
     // handling of it is to be skipped.
     bool feedInput(Control& c, QObject* o, QEvent* e, bool blocked);
-    // Whether e is the shortcut of an enabled item of c's window menu.
-    // A click on a window's menu bar made while input is blocked or held, held as a
-    // click on the item under it; false when it is on no item.
+    // A click on a window's menu bar made while input is blocked or held, held
+    // as a click on the item under it; false when it is on no item.
     bool holdMenuBarClick(QObject* o, QEvent* e);
+    // Whether e is the shortcut of an enabled item of c's window menu.
     bool menuShortcut(const Control& c, const QKeyEvent& e) const;
     bool belongsToMirror(QObject* o) const;
     void forget(QWidget* w);

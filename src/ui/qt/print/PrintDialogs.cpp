@@ -12,13 +12,13 @@ namespace nb::ui::qt {
 
 bool printersInstalled() { return !QPrinterInfo::availablePrinters().isEmpty(); }
 
-bool runPrintDialog(QtPrinter* printer_, PrintOptions& o, QWidget* parent) {
+bool runPrintDialog(QtPrinter* own, PrintOptions& o, QWidget* parent) {
     QPrinter fallback;
-    QPrinter& printer = printer_ ? printer_->qprinter() : fallback;
+    QPrinter& printer = own ? own->qprinter() : fallback;
     // With no printer the document goes to a file: the dialog offers one of
     // its own name in the documents folder, and the document is written
     // wherever the dialog's output file then says.
-    if (printer_ && !printersInstalled()) {
+    if (own && !printersInstalled()) {
         printer.setDocName(toQ(o.title));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(toQ(pdfPathFor(o.title)));
@@ -33,9 +33,9 @@ bool runPrintDialog(QtPrinter* printer_, PrintOptions& o, QWidget* parent) {
     return true;
 }
 
-bool runPageSetupDialog(QtPrinter* printer_, QWidget* parent) {
+bool runPageSetupDialog(QtPrinter* own, QWidget* parent) {
     QPrinter fallback;
-    QPrinter& printer = printer_ ? printer_->qprinter() : fallback;
+    QPrinter& printer = own ? own->qprinter() : fallback;
     QPageSetupDialog d(&printer, parent);
     d.setWindowTitle(QStringLiteral("Configuration de l'impression"));
     return d.exec() == QDialog::Accepted;
