@@ -326,6 +326,9 @@ void TFormNUM::startFirstColumn() {
 }
 
 void TFormNUM::ASCOLTAClick() {
+    // The tasks are read aloud one after the other until "Stop/Haut": the
+    // click on it is taken in the pauses between them.
+    Application::UserWait listening(ctx_.app);
     for (Button* b : {BbAutomAd, BbAutomSt, BtCancella, LogosLog}) b->setEnabled(false);
     BtCancella->click();
     if (ctx_.flags.ReaderVoiceOff) ChLeggiNumeri->setChecked(true);

@@ -108,6 +108,12 @@ void Application::post(std::function<void()> task) { queue_.push_back(std::move(
 
 void Application::processMessages() {
     platform_->pumpEvents();
+    runPosted();
+    deliverHeld();
+    runDueTimers();
+}
+
+void Application::runPosted() {
     // Only what is pending now: tasks posted while handling wait for the next call.
     std::size_t n = queue_.size();
     while (n-- > 0 && !queue_.empty()) {
@@ -115,8 +121,6 @@ void Application::processMessages() {
         queue_.pop_front();
         dispatch(task);
     }
-    deliverHeld();
-    runDueTimers();
 }
 
 void Application::sleep(int ms) {
@@ -169,7 +173,7 @@ void Application::userDblClick(Control& c) { input({UserInput::What::DblClick, &
 void Application::userMouseDown(Control& c, const MouseDown& m) { input({UserInput::What::MouseDown, &c, {}, m}); }
 
 void Application::userFocus(Control& c) {
-    if (blocked_) return;
+    if (blocked_ || busy()) return;
     input({UserInput::What::Focus, &c});
 }
 
@@ -202,10 +206,14 @@ void Application::deliver(const UserInput& in) {
 }
 
 void Application::deliverHeld() {
-    // A held input's handler that waits (a pause, a lesson running until
-    // "Stop") takes the inputs after it meanwhile, as it would have taken
-    // them had they been made then.
-    while (!held_.empty() && !blocked_) {
+    // Never from inside a handler's own pauses and speech: the input waits
+    // until the handler is done, as the pupil would have. Each input's
+    // posted work (a refused digit wiped) runs before the next is delivered.
+    // A held input's handler that waits for the user (a lesson read aloud
+    // until "Stop") takes the inputs after it meanwhile.
+    while (!held_.empty() && !blocked_ && dispatchDepth_ <= waitDepth_) {
+        runPosted();
+        if (busy() || blocked_) return;  // posted work may itself block or post more
         UserInput in = held_.front();
         held_.pop_front();
         if (in.what == UserInput::What::Key)

@@ -118,14 +118,18 @@ public:
     std::optional<double> nextTimerDue() const;
 
     // ---- input from the user (front end, scenario driver)
-    // A key, click or mouse press made while input is blocked is held, and
-    // so is anything that comes after it, until input is free again; then
-    // the held input is delivered in the order it was made (by
-    // processMessages, once the handler that blocked has returned or waits,
-    // as input made while a handler waits always was). A held click or mouse press goes to the control it was made
-    // on; a held key to the control that has the focus when it is delivered,
-    // where the clicks before it have moved the focus. Input on a disabled or
-    // hidden control is ignored when it is delivered.
+    // Typing speed never changes what the program does: input is taken only
+    // when the program is ready for it, as if the pupil had waited. A key,
+    // click or mouse press made while input is blocked, while a handler runs
+    // (speaking, pausing, refusing, ending a step, laying the next task) or
+    // while work it posted is pending, is held, and so is anything that comes
+    // after it; then the held input is delivered in the order it was made,
+    // one at a time, each once the work of the one before has finished (by
+    // processMessages at the top of the loop, or inside a handler that waits
+    // for the user, see UserWait). A held click or mouse press goes to the
+    // control it was made on; a held key to the control that has the focus
+    // when it is delivered, where the input before it has moved the focus.
+    // Input on a disabled or hidden control is ignored when it is delivered.
     //
     // The whole path of one key: key down, key press (which may discard it),
     // the box's own editing, then its change handler, then key up.
@@ -134,10 +138,30 @@ public:
     void userDblClick(Control& c);
     void userMouseDown(Control& c, const MouseDown& m);
     // A focus move the user makes without a click: ignored while input is
-    // blocked (the window system's own moves then are not the pupil's).
+    // blocked or the program is busy (the window system's own moves then are
+    // not the pupil's).
     void userFocus(Control& c);
-    // Whether input is being held: blocked, or held input not yet delivered.
-    bool holdingInput() const { return blocked_ || !held_.empty(); }
+    // Whether input is being held: blocked, the program busy, or held input
+    // not yet delivered.
+    bool holdingInput() const { return blocked_ || busy() || !held_.empty(); }
+    // Whether the program is at work the user does not wait on: a handler
+    // runs (other than one waiting for the user) or posted work is pending.
+    bool busy() const { return dispatchDepth_ > waitDepth_ || !queue_.empty(); }
+
+    // A handler that runs on until the user stops it (a lesson read aloud
+    // until "Stop") takes input in its own pauses while this lives, as the
+    // top of the loop does; a handler run from inside it is busy as any.
+    class UserWait {
+    public:
+        explicit UserWait(Application& a) : a_(a), was_(a.waitDepth_) { a_.waitDepth_ = a_.dispatchDepth_; }
+        ~UserWait() { a_.waitDepth_ = was_; }
+        UserWait(const UserWait&) = delete;
+        UserWait& operator=(const UserWait&) = delete;
+
+    private:
+        Application& a_;
+        int was_;
+    };
 
     // ---- simulated keystroke to the focused box, never into the system
     void sendKeyStroke(const KeyStroke& k, Delivery d);
@@ -213,6 +237,7 @@ private:
     void input(const UserInput& in);
     void deliver(const UserInput& in);
     void deliverHeld();
+    void runPosted();
     void keyPath(Control& target, KeyStroke k);
 
     std::vector<Form*> forms_;
@@ -231,6 +256,7 @@ private:
     std::deque<UserInput> held_;
     bool terminated_ = false;
     int dispatchDepth_ = 0;
+    int waitDepth_ = 0;  // the dispatch depth at which input is taken
 };
 
 }  // namespace nb::ui

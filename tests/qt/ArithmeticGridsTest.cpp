@@ -27,114 +27,12 @@
 #include "ui/Headless.h"
 #include "ui/UI.h"
 #include "ui/qt/QtFrontEnd.h"
+#include "qt/ProgramRig.h"
 
 using namespace nb;
+using namespace nb::rig;
 
 namespace {
-
-// Reads aloud as the real engine does, for readingMs of real time with input
-// blocked while Qt runs on, and notes whether the pointer showed busy then.
-class PacedSpeech : public speech::RecordingSpeech {
-public:
-    explicit PacedSpeech(ui::Application& app) : app_(app) {}
-    int readingMs = 0;
-    int readings = 0;
-    int busyReadings = 0;
-
-protected:
-    void readAloud(std::string_view) override {
-        if (readingMs <= 0) return;
-        ui::Application::InputBlock block(app_);
-        ++readings;
-        const QCursor* shown = QGuiApplication::overrideCursor();
-        if (shown && shown->shape() == Qt::BusyCursor) ++busyReadings;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < readingMs) app_.sleep(5);
-    }
-
-private:
-    ui::Application& app_;
-};
-
-struct Program {
-    ui::Application app;
-    ui::qt::QtFrontEnd frontEnd{app};
-    PacedSpeech speech{app};
-    std::unique_ptr<app::Program> program;
-
-    Program() {
-        ui::installHeadlessServices(app);  // no modal desktop dialog in a test
-        program = app::startProgram(app, speech);
-        app.setMainForm(program->mainWindow());
-        settle();
-    }
-    ~Program() {
-        program.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void settle() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    }
-    arith::TFormNUM& tutor() { return *static_cast<arith::TFormNUM*>(program->ctx.arithmetic->form()); }
-    // Runs Qt's loop (and with it the layer's) until done() or timeoutMs.
-    static bool runUntil(const std::function<bool()>& done, int timeoutMs) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    }
-    QWidget* mirror(const ui::Control& c) { return frontEnd.widget(c); }
-};
-
-// A real press and release of a mouse button at a point of the widget.
-void mouseClick(QWidget* w, QPoint at, Qt::MouseButton button) {
-    const QPointF p(at);
-    QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), button, button, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), button, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-}
-
-// A real key stroke, to the widget that has Qt's focus as the window system sends it.
-void typeDigit(char digit) {
-    QWidget* to = QApplication::focusWidget();
-    if (!to) return;
-    const auto key = Qt::Key(Qt::Key_0 + (digit - '0'));
-    const QString text(QChar::fromLatin1(digit));
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(to, &press);
-    QApplication::sendEvent(to, &release);
-}
-
-// What the pupil does, one action every paceMs, in the order written. Each
-// action's timer is set when the one before it comes, and before that one
-// runs, so the next comes even while the tutor reads; timers set seconds
-// ahead from the start would not keep their order, since the timer service
-// may round a far deadline past its neighbour's.
-class PupilAtPace {
-public:
-    explicit PupilAtPace(int paceMs) : paceMs_(paceMs) {}
-    void then(std::function<void()> act) { acts_.push_back(std::move(act)); }
-    void start() { schedule(); }
-    bool allMade() const { return made_ == acts_.size(); }
-
-private:
-    void schedule() {
-        if (next_ < acts_.size()) QTimer::singleShot(paceMs_, Qt::PreciseTimer, &context_, [this] { act(); });
-    }
-    void act() {
-        const std::size_t i = next_++;
-        schedule();
-        acts_[i]();
-        ++made_;
-    }
-    int paceMs_;
-    std::vector<std::function<void()>> acts_;
-    std::size_t next_ = 0, made_ = 0;
-    QObject context_;  // pending timers go with the pupil
-};
 
 ui::Edit* cellWithHint(ui::GroupBox* grid, const std::string& hint) {
     for (ui::Control* c : grid->children())
@@ -277,9 +175,9 @@ TEST(ArithmeticGrids, KeysAndClicksMadeWhileTheTutorReadsArriveWhereTheyWereAime
 
     const std::string dividendDigits = "123456789", divisorDigits = "12345";
     PupilAtPace pupil(200);
-    for (char d : dividendDigits) pupil.then([d] { typeDigit(d); });
+    for (char d : dividendDigits) pupil.then([d] { typeChar(d); });
     pupil.then([&] { mouseClick(p.mirror(*divisor), QPoint(5, 5), Qt::LeftButton); });
-    for (char d : divisorDigits) pupil.then([d] { typeDigit(d); });
+    for (char d : divisorDigits) pupil.then([d] { typeChar(d); });
     pupil.start();
     ASSERT_TRUE(Program::runUntil([&] { return pupil.allMade() && !p.app.holdingInput(); }, 30000));
     Program::settle();

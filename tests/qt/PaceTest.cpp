@@ -1,0 +1,144 @@
+// Typing speed never changes what a tutor does: the same keys typed at a
+// pupil's pace while the tutor speaks, refuses, ends a step or lays the next
+// task leave the window, the counters and what was said exactly as the same
+// keys typed one at a time with the program idle between them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "algebra/integers/TForm7.h"
+#include "app/MainMenu.h"
+#include "app/Shell.h"
+#include "app/TaskEditor.h"
+#include "qt/ProgramRig.h"
+
+using namespace nb;
+using namespace nb::rig;
+
+namespace {
+
+// Everything the pupil can read in a window, control by control, and what
+// the program said.
+std::map<std::string, std::string> seen(ui::Form& form, const speech::Speech& speech) {
+    std::map<std::string, std::string> out;
+    std::function<void(ui::Control&)> walk = [&](ui::Control& c) {
+        if (c.kind() != ui::Kind::Timer) {
+            std::ostringstream s;
+            s << '"' << c.text() << "\" color=" << c.color() << " font=" << c.fontColor() << " visible=" << c.visible();
+            out[c.name()] = s.str();
+        }
+        for (ui::Control* k : c.children()) walk(*k);
+    };
+    walk(form);
+    std::string said;
+    for (const auto& r : speech.requests()) said += r.text + "|";
+    out["(speech)"] = said;
+    return out;
+}
+
+struct Case {
+    const char* name;
+    // Opens the tutor and brings it to where the keys are typed.
+    std::function<ui::Form&(Program&)> open;
+    std::string lead;  // typed at rest first, both ways
+    std::string keys;
+    int gapMs;
+    // What the case must show at rest (the counter that must not rise twice,
+    // the cell that must hold the key, a word said ...): a control's name
+    // and a piece of what it shows.
+    std::vector<std::pair<const char*, const char*>> atRest;
+};
+
+// Runs the case's keys at the pupil's pace, or one at a time with the
+// program idle between them, and returns what the window then shows.
+std::map<std::string, std::string> run(const Case& c, bool paced) {
+    Program p;
+    p.speech.readingMs = 400;
+    p.speech.speakingMs = 300;
+    ui::Form& form = c.open(p);
+    auto idle = [&] {
+        EXPECT_TRUE(Program::runUntil([&] { return !p.app.holdingInput(); }, 20000));
+        Program::settle();
+    };
+    idle();
+    for (char k : c.lead) {
+        typeChar(k);
+        idle();
+    }
+    p.speech.clearRequests();
+    if (paced) {
+        PupilAtPace pupil(c.gapMs);
+        for (char k : c.keys) pupil.then([k] { typeChar(k); });
+        pupil.start();
+        EXPECT_TRUE(Program::runUntil([&] { return pupil.allMade() && !p.app.holdingInput(); }, 60000));
+    } else {
+        for (char k : c.keys) {
+            typeChar(k);
+            idle();
+        }
+    }
+    Program::settle();
+    return seen(form, p.speech);
+}
+
+ui::Form& column(Program& p, ui::Button* app::TNumbrel::*entry, const std::string& tasks) {
+    p.app.userClick(*(p.program->mainWindow()->*entry));
+    p.app.processMessages();
+    Program::settle();
+    arith::TFormNUM& f = p.tutor();
+    p.program->shell.MainForm->Memo->setText(tasks);
+    p.app.userClick(*f.RispondiTu);
+    return f;
+}
+
+ui::Form& integer(Program& p, const std::string& tasks) {
+    p.app.userClick(*p.program->mainWindow()->PosNumbExt);
+    p.app.processMessages();
+    Program::settle();
+    ui::Form& f = *p.program->ctx.integer->form();
+    p.program->shell.MainForm->Memo->setText(tasks);
+    p.app.userClick(*f.find("RispondiTuAlg"));
+    return f;
+}
+
+}  // namespace
+
+TEST(Pace, KeysTypedWhileTheTutorSpeaksActAsIfTypedAtRest) {
+    const Case cases[] = {
+        // A wrong units digit, then the right one 150 ms later: the right one
+        // replaces the refused one and is judged afresh.
+        {"sum, a digit after a wrong one",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtAddiction, "47+85="); }, "", "32", 150,
+         {{"Ad3unit", "\"2\""}, {"NumErr", "\"1\""}}},
+        {"sum in a lesson, digits after a wrong one",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtAddiction, "404+85="); }, "", "7984", 150,
+         {{"NumErr", "\"1\""}, {"(speech)", "quatre cent quatre-vingt-neuf"}}},
+        // The next task's result typed while the tutor moves on to it.
+        {"all operations, the next task's result",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::MathOper, "12+9=\r\n30-4=\r\n6*7="); },
+         "", "2126", 300, {{"NumErr", "\"0\""}, {"(speech)", "vingt et un |Reponds |trente"}, {"(speech)", "vingt-six"}}},
+        // A refused 7, then "=" in the emptied cell: one calculation error.
+        {"integer, a space after a refused digit",
+         [](Program& p) -> ui::Form& { return integer(p, "12-3*2="); }, "12w6 ", "7 ", 250,
+         {{"NmErrClc", "\"1\""}, {"EdC1", "\"\""}}},
+        // The next row's first digit typed as row B is taken.
+        {"integer, the next row's first digit", [](Program& p) -> ui::Form& { return integer(p, "8-2*3=\r\n7+1*2="); },
+         "", "8w6 2 ", 100, {{"NmErrCop", "\"0\""}, {"EsprSvolte", "\"1\""}, {"EdA1", "\"7\""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto atRest = run(c, false);
+        for (const auto& [name, piece] : c.atRest) {
+            ASSERT_TRUE(atRest.count(name)) << name;
+            EXPECT_NE(atRest.at(name).find(piece), std::string::npos) << name << ": " << atRest.at(name);
+        }
+        const auto paced = run(c, true);
+        for (const auto& [name, state] : atRest) EXPECT_EQ(paced.at(name), state) << name << " differs at pace";
+    }
+}
