@@ -58,7 +58,7 @@ void clearAreas(Flags& f) { f.AdditionArea = f.SubtractionArea = f.Multiplicatio
 TNumbrel::TNumbrel(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "Numbrel", kCaption), ctx_(ctx), shell_(shell) {
     GroupBox1 = addCaptioned<ui::GroupBox>("GroupBox1", nullptr, "En langue Française", 8, 8, 620, 60);
     Image4 = add<ui::Image>("Image4", GroupBox1);
-    Image4->setBounds(8, 16, 32, 32);
+    Image4->setBounds(8, 18, 32, 32);  // below the title's descenders
     Label8 = addCaptioned<ui::Label>("Label8", GroupBox1,
                                      "Software dynamique et interactive avec vocal synthèse. Une nouvelle guide pour",
                                      48, 18, 560, 16);

@@ -137,8 +137,11 @@ private:
             return e;
         };
         // One line holds the dividend, ":", the divisor, "=" and the quotient;
-        // under the dividend each step row has its loan row just above it.
-        constexpr int kOperandTop = 30, kOperandHeight = 28, kStepTop = 76, kStepPitch = 36, kStepHeight = 22;
+        // under the dividend each step row has its loan row just above it,
+        // tall enough for a loan mark's letters, the descender of its "p"
+        // included, clear of the rows above and below.
+        constexpr int kOperandTop = 30, kOperandHeight = 28, kStepTop = 76, kStepHeight = 22, kLoanHeight = 16;
+        constexpr int kStepPitch = kStepHeight + kLoanHeight;
         for (int c = 1; c <= kUnitColumn; ++c)
             dvd_[c] = cell(std::string("Dvd") + kCols[c].dividend, kCols[c].x, kOperandTop, kOperandHeight, 19, clBlack);
         const char* divisorNames[] = {"DvsUnit", "DvsDecn", "DvsCent", "DvsUmill", "DvsDmill"};
@@ -154,10 +157,10 @@ private:
                 if (c == kColumns) step_[k][c]->hide();
             }
             for (int c = std::max(1, k - 1); c <= kColumns; ++c)
-                hidden_[k][c] = hiddenCell(hiddenCellName(k, c), kCols[c].x, top - 14);
+                hidden_[k][c] = hiddenCell(hiddenCellName(k, c), kCols[c].x, top - kLoanHeight, kLoanHeight);
         }
         for (int c = 1; c <= 10; ++c)
-            hidden_[0][c] = hiddenCell(std::string("PrDvd") + kCols[c].raised, kCols[c].x, kOperandTop - 16);
+            hidden_[0][c] = hiddenCell(std::string("PrDvd") + kCols[c].raised, kCols[c].x, kOperandTop - 16, 14);
         for (auto [name, text, x] : {std::tuple{"LabDivise", ":", 187}, std::tuple{"LabUgualeDv", "=", 296}})
             f_.addCaptioned<Label>(name, box, text, x, kOperandTop, 12, kOperandHeight)->setFont(boldVerdana(16, clTeal));
         dvd_[kUnitColumn]->hint = "\xC3\x89" "cris le dividende";
@@ -170,13 +173,13 @@ private:
         rowDvs_ = {{dvs_.begin(), dvs_.end()}, f_.RichDivMol, {}, true, {}};
     }
 
-    // A raised number ("18") or a loan mark ("p1") stands in the 14 pixels
+    // A raised number ("18") or a loan mark ("p1") stands in the room
     // between two rows, as wide as a column: no frame, and a plain narrow
-    // font whose two characters fill the column, the mark's descender
-    // included, and whose digits are as tall as a capital of the captions.
-    Edit* hiddenCell(const std::string& name, int x, int y) {
+    // font whose two characters fill the column and whose digits are as
+    // tall as a capital of the captions.
+    Edit* hiddenCell(const std::string& name, int x, int y, int height) {
         Edit* e = f_.add<Edit>(name, f_.GrBDivisioni);
-        e->setBounds(x, y, 20, 14);
+        e->setBounds(x, y, 20, height);
         Font font = readableFont(11);
         font.color = clAqua;
         font.style.bold = false;

@@ -206,9 +206,10 @@ void TFormNUM::buildCalculator() {
     Resto = label("Resto", "Reste", 20, 348);
     Operat = label("Operat", "", 212, 158);
     Uguale = label("Uguale", "", 212, 241);
-    PrCifra = label("PrCifra", "", 20, 78);
-    SecCifra = label("SecCifra", "", 20, 142);
-    TerCifra = label("TerCifra", "", 20, 225);
+    // Each caption over its box, its descenders clear of the box's frame.
+    PrCifra = label("PrCifra", "", 20, 76);
+    SecCifra = label("SecCifra", "", 20, 141);
+    TerCifra = label("TerCifra", "", 20, 223);
     RISPONDI = addCaptioned<Button>("RISPONDI", nullptr, "Rispondi", 150, 325, 60, 14);
     RichEdit1 = rich("RichEdit1", 20, 406, 208, 47);
     RichEdit2 = rich("RichEdit2", 247, 405, 570, 154);

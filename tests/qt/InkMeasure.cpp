@@ -1,6 +1,7 @@
 #include "qt/InkMeasure.h"
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -78,6 +79,13 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
+double neededContrast(const QFont& font) {
+    const QFontInfo real(font);
+    const double px = real.pixelSize();
+    const bool bold = real.weight() >= QFont::Bold;
+    return px >= 24 || (bold && px >= 14 * 96 / 72.0) ? 3.0 : 4.5;
+}
+
 std::string hex(const QColor& c) { return c.name().toStdString(); }
 
 InkBox measureInk(const QImage& shot, const QRect& box) {
@@ -106,6 +114,7 @@ InkBox measureInk(const QImage& shot, const QRect& box) {
                 x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     b.width = std::max(0, x1 - x0 + 1);
     b.height = std::max(0, y1 - y0 + 1);
+    b.box = QRect(x0, y0, b.width, b.height);
     // The body of a line of text: without the accents standing apart above
     // it and the sparse rows of descenders below, which would pass small
     // capitals for tall ones; of several lines, the tallest.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -40,11 +41,18 @@ std::vector<ShownLine> areaLines(QWidget* w);
 
 double luminance(const QColor& c);
 double contrast(const QColor& a, const QColor& b);
+// The least contrast a text in this font needs against its paper: 3:1 for
+// large text, 18 points and up or 14 points in bold (24 pixels, or 18.7 in
+// bold, at 96 to the inch), 4.5:1 below that. Reckoned on the pixel size and
+// weight the font really has.
+double neededContrast(const QFont& font);
 std::string hex(const QColor& c);
 
-// The ink of a text as drawn: its extent, the height of its lines' body, and
-// its strongest pixel against the paper (the commonest colour of the box).
+// The ink of a text as drawn: its extent (and where it lies in the image),
+// the height of its lines' body, and its strongest pixel against the paper
+// (the commonest colour of the box).
 struct InkBox {
+    QRect box;
     int width = 0, height = 0, body = 0;
     QColor ink, paper;
     double contrast = 1;

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QAbstractScrollArea>
@@ -28,6 +29,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "app/startup/Startup.h"
 #include "qt/InkMeasure.h"
@@ -307,7 +310,7 @@ std::vector<std::string> layoutFaults(ProgramRig& r, Form& f, const Control* wit
             const int px = QFontInfo(w->font()).pixelSize();
             if (px < kMinTextPixels) say(c->name() + " text " + std::to_string(px) + " px");
             const auto [ink, paper] = inkAndPaper(w);
-            if (const double k = contrast(ink, paper); k < minContrastFor(px))
+            if (const double k = contrast(ink, paper); k < neededContrast(w->font()))
                 say(c->name() + " " + hex(ink) + " on " + hex(paper) + ": contrast " + std::to_string(k));
         }
         if (doc && static_cast<const Edit&>(*c).readOnly() && wraps(w)) {
@@ -392,7 +395,16 @@ QRect textArea(QWidget* w) {
         o.initFrom(b);
         return style->subElementRect(QStyle::SE_RadioButtonContents, &o, b);
     }
-    if (qobject_cast<QGroupBox*>(w)) return QRect(3, 0, w->width() - 6, QFontMetrics(w->font()).height() + 2);
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        // The title's own place, as the style lays it on the frame.
+        QStyleOptionGroupBox o;
+        o.initFrom(g);
+        o.text = g->title();
+        o.textAlignment = g->alignment();
+        o.lineWidth = 1;
+        o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        return style->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+    }
     if (auto* a = qobject_cast<QAbstractScrollArea*>(w)) return a->viewport()->geometry();
     if (auto* l = qobject_cast<QFrame*>(w)) return l->contentsRect();
     return w->rect();
@@ -458,11 +470,46 @@ std::vector<std::string> inkFaults(ProgramRig& r, Form& f, const Control* within
                     seen.push_back({c.get(), menu, a->text(), Ink::Text,
                                     measureInk(drawn, menu->actionGeometry(a).adjusted(2, 2, -2, -2))});
         }
+    // A text's ink stands clear of every other control: one laid on it, or on
+    // the strip of a group box's title, cuts its letters, the descenders
+    // first. Ink that reaches a control's edge counts as cut there. A label
+    // that fills no background draws only its letters, which stand clear of
+    // the text's; a bevel only the lines of its edges; a control wholly
+    // under another is not drawn.
+    std::map<const Control*, QRect> inkOf;
+    for (const Seen& s : seen)
+        if (s.w == r.frontEnd.widget(*s.c) && !s.ink.box.isEmpty()) inkOf[s.c] = inkOf[s.c].united(s.ink.box);
+    std::map<std::pair<std::string, std::string>, std::string> cut;
+    for (const auto& [c, ink] : inkOf) {
+        QWidget* w = r.frontEnd.widget(*c);
+        const QRect reach = ink.adjusted(-1, -1, 1, 1);
+        for (const auto& o : f.controls()) {
+            QWidget* ow = r.frontEnd.widget(*o);
+            if (o.get() == c || !ow || ow == win || o->kind() == Kind::MenuItem || !ow->isVisibleTo(win) ||
+                ow->width() <= 0 || ow->height() <= 0 || covered(ow) || inside(*c, o.get()) ||
+                (within && !inside(*o, within)))
+                continue;
+            QRect at(ow->mapTo(win, QPoint(0, 0)), ow->size());
+            if (o->kind() == Kind::Bevel && at.adjusted(2, 2, -2, -2).contains(reach)) continue;
+            if (o->kind() == Kind::Label && !ow->autoFillBackground()) {
+                const auto it = inkOf.find(o.get());
+                if (it == inkOf.end()) continue;
+                at = it->second;
+            }
+            if (!at.intersects(reach)) continue;
+            if (o->parent() == c->parent() && meantOverlap(f, *c, w->geometry(), *o, ow->geometry())) continue;
+            const auto pair = std::minmax(c->name(), o->name());  // two texts meeting: said once
+            cut.emplace(std::pair{pair.first, pair.second},
+                        f.name() + ": the ink of " + c->name() + " \"" + shownText(*c, w).toStdString() + "\" (" +
+                            std::to_string(ink.x()) + "," + std::to_string(ink.y()) + " " +
+                            std::to_string(ink.width()) + "×" + std::to_string(ink.height()) + ") meets " + o->name());
+        }
+    }
+    for (auto& [pair, s] : cut) faults.push_back(std::move(s));
     for (const Seen& s : seen) {
         const std::string name = s.c->name() + " \"" + s.text.toStdString() + "\"";
-        const int px = QFontInfo(s.w->font()).pixelSize();
         // A disabled control's caption is greyed on purpose: it says "not now".
-        if (s.w->isEnabled() && s.ink.contrast < minContrastFor(px))
+        if (s.w->isEnabled() && s.ink.contrast < neededContrast(s.w->font()))
             faults.push_back(f.name() + ": " + name + " drawn " + hex(s.ink.ink) + " on " + hex(s.ink.paper) +
                              ": contrast " + std::to_string(s.ink.contrast));
         // A mark is seen in its colour, in the digit's ink or in the paper under it.
@@ -474,10 +521,11 @@ std::vector<std::string> inkFaults(ProgramRig& r, Form& f, const Control* within
         if (s.what != Ink::Operator && tall && s.ink.body < kMinInkPixels)
             faults.push_back(f.name() + ": " + name + " " + std::to_string(s.ink.body) + " px of ink");
         if (s.what != Ink::Operator) continue;
-        // The digits beside it: the tallest of the number cells of its row.
+        // The digits beside it: the tallest of the number cells of its row
+        // (but the one with the focus, whose caret would pass for a digit).
         int digits = 0;
         for (const Seen& d : seen)
-            if (d.what == Ink::Digits && d.w->parentWidget() == s.w->parentWidget() &&
+            if (d.what == Ink::Digits && !d.w->hasFocus() && d.w->parentWidget() == s.w->parentWidget() &&
                 std::abs(d.w->y() - s.w->y()) < 20)
                 digits = std::max(digits, d.ink.height);
         if (std::max(s.ink.width, s.ink.height) < kMinOperatorShare * digits)

@@ -2,8 +2,9 @@
 // shown window's layout: each visible caption fits its control, every text is
 // large enough to read and stands out from its background (measured on the
 // window's rendered pixels), a fixed text shows its lines as written, no two
-// visible controls lie on each other unless the layout means it, values kept
-// for the program stay out of sight, and the window lies wholly on the screen.
+// visible controls lie on each other unless the layout means it, no text's
+// ink meets another control, values kept for the program stay out of sight,
+// and the window lies wholly on the screen.
 #pragma once
 
 #include <QString>

@@ -4,8 +4,9 @@
 // background, the texts a pupil works with (digits, operators, exponents,
 // marks, loans, counters, row letters) measured on the window's rendered
 // pixels, a fixed text shows its lines as written, no two visible controls
-// lie on each other unless the layout means it, values kept for the program
-// stay out of sight, and each window opens wholly on the screen.
+// lie on each other unless the layout means it, no text's ink meets another
+// control, values kept for the program stay out of sight, and each window
+// opens wholly on the screen, as it opens and with a tutor at work.
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -18,7 +19,9 @@
 #include <vector>
 
 #include "algebra/fractions/TFormPotFr.h"
+#include "algebra/integers/TForm7.h"
 #include "algebra/powers/TFormPt.h"
+#include "algebra/signed/TForm8.h"
 #include "app/Guides.h"
 #include "app/MainMenu.h"
 #include "app/Shell.h"
@@ -32,11 +35,111 @@ using namespace nb::ui;
 using namespace nb::ui::qt;
 using namespace layout;
 
+namespace {
+
+// Rows A and B of a grid with an operation marked in each colour of the
+// marker: a product in red, a sum in blue, what is copied in teal.
+void markRows(nb::alg::Table& t) {
+    using nb::alg::Colour;
+    struct Laid {
+        const char* number;
+        Colour colour;
+        const char* op;
+        Colour opColour;
+    };
+    const Laid cells[] = {{"12", Colour::Red, "*", Colour::Red},
+                          {"34", Colour::Red, "+", Colour::Blue},
+                          {"567", Colour::Blue, "-", Colour::Teal},
+                          {"8", Colour::Teal, "=", Colour::Teal}};
+    for (char row : {'A', 'B'})
+        for (int k = 1; k <= 4; ++k) {
+            const Laid& l = cells[k - 1];
+            auto& c = t.row(row).cell(k);
+            c.number = {l.number, l.colour};
+            c.op = {l.op, l.opColour};
+        }
+}
+
+// A window dressed as a pupil sees it at work: the tutors' grids hold an
+// expression in the colours of their marks, the counters show.
+void dress(ProgramRig& r, Form& f) {
+    if (f.name() == "Form7") {
+        // An expression with three-digit numbers and brackets in row A.
+        typeInto(r.app, *f.find("EdA1"), "ad123q456ce7z ");
+        ProgramRig::settle();
+        auto& w = static_cast<nb::alg::integers::TForm7&>(f);
+        w.handle([&] { markRows(w.tutor().table); });
+    }
+    if (f.name() == "Form8") {
+        auto& w = static_cast<nb::alg::sgn::TForm8&>(f);
+        w.handle([&] {
+            for (auto g : {nb::alg::sgn::Grid::Positive, nb::alg::sgn::Grid::Signed}) markRows(w.tutor().state(g).table);
+        });
+    }
+    if (f.name() == "FormPt") {
+        // Powers of a number and of each bracket, two-digit exponents among them.
+        auto& w = static_cast<nb::alg::powers::TFormPt&>(f);
+        w.handle([&] {
+            for (char row : {'A', 'B'}) {
+                auto& a = w.tutor().row(row);
+                a.cell(1).open[nb::alg::Curly].text = "{";
+                a.cell(1).open[nb::alg::Square].text = "[";
+                a.cell(1).open[nb::alg::Round].text = "(";
+                a.cell(1).number.text = "-123";
+                a.cell(1).exp[0].text = "12";
+                a.cell(1).op.text = "*";
+                a.cell(2).number.text = "45";
+                a.cell(2).close[nb::alg::Round].text = ")";
+                a.cell(2).exp[1].text = "2";
+                a.cell(2).close[nb::alg::Square].text = "]";
+                a.cell(2).close[nb::alg::Curly].text = "}";
+                a.cell(2).exp[3].text = "3";
+                a.cell(2).op.text = "=";
+                for (int k : {1, 2}) a.cell(k).number.colour = nb::alg::powers::Colour::Fuchsia;
+            }
+        });
+    }
+    if (f.name() == "FormPotFr") {
+        // Fractions with brackets and exponents in both rows, a product's
+        // cross-simplification under way (olive, its boxes in row B lime),
+        // and the result boxes open under row B with their label.
+        auto& w = static_cast<nb::alg::fractions::TFormPotFr&>(f);
+        w.handle([&] {
+            using nb::alg::powers::Background;
+            using nb::alg::powers::Colour;
+            auto& b = w.tutor().board;
+            nb::alg::fractions::readExpression(b.a, "(12/45)*(6/7)+{[6/7]-1}:8/9=");
+            nb::alg::fractions::readExpression(b.b, "1234/2025+{[6/7]-1}:8/9=");
+            for (int k : {1, 2}) b.a.cell(k).number.colour = b.a.cell(k).den.colour = Colour::Olive;
+            b.a.cell(1).op.colour = Colour::Olive;
+            b.b.cell(1).den = {"5", Colour::Olive};
+            b.b.cell(1).denBg = Background::Lime;
+            b.b.cell(2).number = {"4", Colour::Olive};
+            b.b.cell(2).numberBg = Background::Lime;
+            b.result.num.text = "-123";
+            b.result.den.text = "4567";
+            b.result.numVisible = b.result.denVisible = b.result.captionVisible = true;
+            b.result.caption = " Simplifier";
+            b.result.captionColour = nb::ui::clOlive;
+            b.result.cell = b.result.captionCell = 2;
+        });
+    }
+    ProgramRig::settle();
+    // The counters as they show once work on an expression starts.
+    if (Control* cover = f.find("ImageAlg")) {
+        cover->hide();
+        ProgramRig::settle();
+    }
+}
+
+}  // namespace
+
 TEST(Layout, EveryWindowIsLegibleAndFitsTheScreen) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, kScreenWidth, kScreenHeight));
     ProgramRig r;
     std::vector<std::string> faults;
-    // Each section as the main menu opens it, in the place it puts its windows.
+    // Each section as the main menu opens it, in the place it puts its
+    // windows: as it opens, and at work.
     auto* menu = r.program->mainWindow();
     for (const Control* column : {static_cast<Control*>(menu->find("BoxMath")), static_cast<Control*>(menu->find("BoxAlgebra"))})
         for (Control* button : column->children()) {
@@ -54,6 +157,11 @@ TEST(Layout, EveryWindowIsLegibleAndFitsTheScreen) {
                         faults.push_back(button->name() + " mouse locked → " + s);
                     num->endMouseLock();
                 }
+                if (w->find("ImageAlg")) {
+                    dress(r, *w);
+                    for (const std::string& s : layoutFaults(r, *w)) faults.push_back(button->name() + " at work → " + s);
+                    w->find("ImageAlg")->show();
+                }
                 w->hide();
             }
             ProgramRig::settle();
@@ -63,56 +171,7 @@ TEST(Layout, EveryWindowIsLegibleAndFitsTheScreen) {
         Form& f = *w;
         f.show();
         ProgramRig::settle();
-        if (f.name() == "Form7") {
-            // An expression with three-digit numbers and brackets in row A.
-            typeInto(r.app, *f.find("EdA1"), "ad123q456ce7z ");
-            ProgramRig::settle();
-        }
-        if (f.name() == "FormPt") {
-            // Powers of a number and of each bracket, two-digit exponents among them.
-            auto& w = static_cast<nb::alg::powers::TFormPt&>(f);
-            w.handle([&] {
-                for (char row : {'A', 'B'}) {
-                    auto& a = w.tutor().row(row);
-                    a.cell(1).open[nb::alg::Curly].text = "{";
-                    a.cell(1).open[nb::alg::Square].text = "[";
-                    a.cell(1).open[nb::alg::Round].text = "(";
-                    a.cell(1).number.text = "-123";
-                    a.cell(1).exp[0].text = "12";
-                    a.cell(1).op.text = "*";
-                    a.cell(2).number.text = "45";
-                    a.cell(2).close[nb::alg::Round].text = ")";
-                    a.cell(2).exp[1].text = "2";
-                    a.cell(2).close[nb::alg::Square].text = "]";
-                    a.cell(2).close[nb::alg::Curly].text = "}";
-                    a.cell(2).exp[3].text = "3";
-                    a.cell(2).op.text = "=";
-                    for (int k : {1, 2}) a.cell(k).number.colour = nb::alg::powers::Colour::Fuchsia;
-                }
-            });
-            ProgramRig::settle();
-        }
-        if (f.name() == "FormPotFr") {
-            // Fractions with brackets and exponents in both rows, and the
-            // result boxes open under row B with their label.
-            auto& w = static_cast<nb::alg::fractions::TFormPotFr&>(f);
-            w.handle([&] {
-                auto& b = w.tutor().board;
-                nb::alg::fractions::readExpression(b.a, "(123/45)^2+{[6/7]-1}:8/9=");
-                nb::alg::fractions::readExpression(b.b, "1234/2025+{[6/7]-1}:8/9=");
-                b.result.num.text = "-123";
-                b.result.den.text = "4567";
-                b.result.numVisible = b.result.denVisible = b.result.captionVisible = true;
-                b.result.caption = " Simplifier";
-                b.result.cell = b.result.captionCell = 2;
-            });
-            ProgramRig::settle();
-        }
-        // The counters as they show once work on an expression starts.
-        if (Control* cover = f.find("ImageAlg")) {
-            cover->hide();
-            ProgramRig::settle();
-        }
+        dress(r, f);
         for (const std::string& s : layoutFaults(r, f)) faults.push_back(s);
         f.hide();
         ProgramRig::settle();
@@ -155,8 +214,10 @@ TEST(Startup, TheMainMenuShowsFirstAndTheOtherWindowsFollowBeforeAnyInput) {
 
 TEST(Layout, EveryNamedColourIsReadableOnEveryNamedBackground) {
     // Each colour a rule names, as the text of a box and of a caption lying
-    // on a box of each colour; and the background changing under a text
-    // already shown.
+    // on a box of each colour, in the faces of the windows' texts: the
+    // captions', the cells' (21 pixels, short of large text), an operator's
+    // (19 pixels in bold, large) and the column tutor's digits (25 in bold);
+    // and the background changing under a text already shown.
     const Color names[] = {clBlack, clMaroon, clGreen,   clOlive, clNavy,  clPurple,  clTeal,   clGray, clSilver, clRed,
                            clLime,  clYellow, clBlue,    clFuchsia, clAqua, clWhite, clBtnFace, clInfoBk, clMenu};
     Application app;
@@ -169,11 +230,16 @@ TEST(Layout, EveryNamedColourIsReadableOnEveryNamedBackground) {
     caption->setCaption("25");
     box->setText("7");
     form.show();
+    const Font faces[] = {Font{}, Font{"MS Serif", 16}, Font{"Verdana", 14, clBlack, {true}},
+                          Font{"Verdana", 19, clBlack, {true}}};
     std::vector<std::string> faults;
+    for (const Font& face : faces)
     for (Color paper : names)
         for (Color ink : names) {
-            box->setFontColor(ink);
-            caption->setFontColor(ink);
+            Font f = face;
+            f.color = ink;
+            box->setFont(f);
+            caption->setFont(f);
             box->setColor(paper);
             frame->setColor(paper);
             for (Control* c : {static_cast<Control*>(box), static_cast<Control*>(caption)}) {
@@ -182,16 +248,22 @@ TEST(Layout, EveryNamedColourIsReadableOnEveryNamedBackground) {
                 const bool marked = c == box && isMarkColour(ink) && hex(shownPaper) == hex(toQColor(ink));
                 if (!marked && hex(shownPaper) != hex(nb::ui::qt::toQColor(paper)))
                     faults.push_back(c->name() + " on " + colorName(paper) + " shows " + hex(shownPaper));
-                if (contrast(shownInk, shownPaper) < minContrastFor(QFontInfo(frontEnd.widget(*c)->font()).pixelSize()))
-                    faults.push_back(c->name() + " " + colorName(ink) + " on " + colorName(paper) + ": " +
-                                     hex(shownInk) + " on " + hex(shownPaper));
+                if (contrast(shownInk, shownPaper) < neededContrast(frontEnd.widget(*c)->font()))
+                    faults.push_back(c->name() + " " + colorName(ink) + " on " + colorName(paper) + " in " + face.name +
+                                     " " + std::to_string(face.size) + ": " + hex(shownInk) + " on " + hex(shownPaper));
             }
         }
     EXPECT_TRUE(faults.empty()) << joined(faults);
-    // A colour that reads well as it is keeps its own shade.
+    // A colour that reads well as it is keeps its own shade; one that does
+    // not is shaded and still seen as its colour: red digits in a cell.
+    box->setFont(faces[1]);
     box->setColor(clWhite);
     box->setFontColor(clNavy);
     EXPECT_EQ(inkAndPaper(frontEnd.widget(*box)).first, QColor(0, 0, 0x80));
+    box->setFontColor(clRed);
+    const QColor red = inkAndPaper(frontEnd.widget(*box)).first;
+    EXPECT_NE(red, QColor(0xFF, 0, 0));
+    EXPECT_TRUE(keepsHue(red, clRed)) << hex(red);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

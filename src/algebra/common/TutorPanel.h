@@ -50,13 +50,14 @@ struct CounterDef {
     ui::Color colour;   // of the caption
 };
 // Where the counters lie in their panel: the heading, the first caption and
-// its value, the rows' pitch, the cover picture.
+// its value, the rows' pitch, the cover picture. All stand below the foot of
+// the panel's title, its descenders included.
 struct CounterPlaces {
-    ui::Rect heading{170, 16, 240, 17};
-    ui::Rect caption{170, 36, 180, 17};
-    ui::Rect value{354, 36, 60, 17};
+    ui::Rect heading{170, 20, 240, 17};
+    ui::Rect caption{170, 40, 180, 17};
+    ui::Rect value{354, 40, 60, 17};
     int pitch = 22;
-    ui::Rect cover{166, 14, 254, 196};
+    ui::Rect cover{166, 18, 254, 192};
 };
 // The counters under their heading "Label7", each beside its caption, and the
 // cover picture "ImageAlg" over them.

@@ -183,7 +183,7 @@ void TForm7::buildKeyMap(Control* grid) {
     box->setCaption("Changer les touches de fonction");
     box->setFontColor(clTeal);
     auto* bevel = add<Bevel>("BevelTasti", box);
-    bevel->setBounds(4, 14, 170, 135);
+    bevel->setBounds(4, 18, 170, 131);  // below the title's descenders
     bevel->hint = "Personalizza i tasti funzione della keyboard";
     addKeyMapBoxes(box, [](const KeyBoxPlace& k, int) { return std::string("Simb") + k.name; });
     auto* l1 = add<nb::ui::Label>("LabSpazio1", box);
@@ -199,7 +199,7 @@ void TForm7::buildKeyMap(Control* grid) {
     // The default keys, row by row as the boxes above lie.
     auto* keysShown = add<nb::ui::Label>("LabTasti", defaults);
     keysShown->setCaption(defaultKeysText(kKeyBoxPlaces));
-    keysShown->setBounds(8, 15, 184, 68);
+    keysShown->setBounds(8, 18, 184, 66);  // below the title's descenders
     keysShown->setFont(tutorFont("Courier New", 9, clNavy));
 }
 

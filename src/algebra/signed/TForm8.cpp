@@ -193,7 +193,7 @@ void TForm8::buildPanel() {
         {"N° Err.operator-sign:", "FNmErrSgn", clTeal},  {"N° Err. calculation:", "FNmErrClc", clTeal},
         {"N° TotalExp.maked:", "FEsprSvolte", clNavy},   {"N° Total errors:", "FNmErrTot", clNavy}};
     buildCounters(*this, panel, kCounters,
-                  {{172, 16, 240, 17}, {172, 36, 180, 17}, {356, 36, 60, 17}, 22, {168, 14, 254, 164}});
+                  {{172, 20, 240, 17}, {172, 40, 180, 17}, {356, 40, 60, 17}, 22, {168, 18, 254, 160}});
 
     buildInstructions(*this, std::vector<std::string>(std::begin(kInstructions), std::end(kInstructions)),
                       {659, top, 300, 206});

@@ -54,9 +54,10 @@ void QtFrontEnd::applyInk(Control& c) {
     QWidget* w = widget(c);
     if (!w) return;
     const QColor paper = textBackground(c);
-    const int px = toScreenFont(c.font()).pixelSize();
-    const TextColours t = readableText(c.fontColor(), paper, px);
-    const QColor fc = c.kind() == Kind::Edit ? t.ink : readableInk(c.fontColor(), paper, px);
+    const QFont face = toScreenFont(c.font());
+    const int px = face.pixelSize();
+    const TextColours t = readableText(c.fontColor(), paper, px, face.bold());
+    const QColor fc = c.kind() == Kind::Edit ? t.ink : readableInk(c.fontColor(), paper, px, face.bold());
     switch (c.kind()) {
         case Kind::Edit:
             // A mark a box's digit is drawn in may become the box's paper.

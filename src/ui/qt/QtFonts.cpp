@@ -120,11 +120,11 @@ double contrastRatio(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor readableInk(Color ink, const QColor& background, int pixelSize) {
+QColor readableInk(Color ink, const QColor& background, int pixelSize, bool bold) {
     const QColor named = toQColor(ink);
     // A little above the goal, so that rounding to whole channels and the
     // style's shading of a frame's inside keep it.
-    const double goal = minContrastFor(pixelSize) * 1.05;
+    const double goal = minContrastFor(pixelSize, bold) * 1.05;
     if (contrastRatio(named, background) >= goal) return named;
     const bool lighter = luminance(named) > luminance(background);
     const QColor end = lighter ? QColor(Qt::white) : QColor(Qt::black);
@@ -146,11 +146,11 @@ bool keepsHue(const QColor& shown, Color named) {
 
 bool isMarkColour(Color c) { return c == clYellow || c == clAqua || c == clLime || c == clFuchsia; }
 
-TextColours readableText(Color ink, const QColor& background, int pixelSize) {
-    const QColor shown = readableInk(ink, background, pixelSize);
+TextColours readableText(Color ink, const QColor& background, int pixelSize, bool bold) {
+    const QColor shown = readableInk(ink, background, pixelSize, bold);
     if (!isMarkColour(ink) || keepsHue(shown, ink)) return {shown, background, false};
     const QColor mark = toQColor(ink);
-    return {readableInk(clBlack, mark, pixelSize), mark, true};
+    return {readableInk(clBlack, mark, pixelSize, bold), mark, true};
 }
 
 QString linesToQ(const std::string& s) {

@@ -15,12 +15,12 @@ inline QColor toQColor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c))
 
 // Where a colour name becomes the shade a text is drawn in: the named colour
 // itself where it stands out from its background as much as a text of its
-// size needs (4.5:1 below 18 pixels, 3:1 from there up), else the same hue
+// size needs (minContrastFor), else the same hue
 // moved just enough toward white or black to reach it: toward the side the
 // colour already lies on against its background (a yellow digit on fuchsia
 // is lightened, so that it stays yellow, not darkened to a brown that reads
 // as black), toward the other side when that side cannot reach it.
-QColor readableInk(Color ink, const QColor& background, int pixelSize);
+QColor readableInk(Color ink, const QColor& background, int pixelSize, bool bold = false);
 // A shade that is still seen as the colour it stands for: its hue, neither
 // near black nor washed out to grey.
 bool keepsHue(const QColor& shown, Color named);
@@ -34,14 +34,20 @@ struct TextColours {
     QColor ink, paper;
     bool marked = false;
 };
-TextColours readableText(Color ink, const QColor& background, int pixelSize);
+TextColours readableText(Color ink, const QColor& background, int pixelSize, bool bold = false);
 // The contrast of two colours as the accessibility guidelines reckon it, 1 to 21.
 double contrastRatio(const QColor& a, const QColor& b);
-inline constexpr double kMinTextContrast = 4.5;   // text below kLargeTextPixels
+// Large text, which reads at a lower contrast, is 18 points and up, or 14
+// points and up in bold: 24 pixels, or 18.7 in bold, at 96 to the inch.
+// Anything smaller, digits of 14 pixels of ink in a 20-pixel face among
+// them, needs 4.5:1.
+inline constexpr double kMinTextContrast = 4.5;
 inline constexpr double kMinLargeTextContrast = 3.0;
-inline constexpr int kLargeTextPixels = 18;
-inline double minContrastFor(int pixelSize) {
-    return pixelSize >= kLargeTextPixels ? kMinLargeTextContrast : kMinTextContrast;
+inline constexpr int kLargeTextPixels = 24;
+inline constexpr double kLargeBoldTextPixels = 14 * 96 / 72.0;
+inline double minContrastFor(int pixelSize, bool bold = false) {
+    const bool large = pixelSize >= kLargeTextPixels || (bold && pixelSize >= kLargeBoldTextPixels);
+    return large ? kMinLargeTextContrast : kMinTextContrast;
 }
 
 // The installed family that stands in for a desktop font name.

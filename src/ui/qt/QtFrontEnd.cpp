@@ -393,6 +393,7 @@ void QtFrontEnd::applyFont(Control& c) {
     QWidget* target = c.kind() == Kind::Form ? entry(c)->inner.data() : w;
     const QFont f = toScreenFont(c.font());
     if (target->font() != f) target->setFont(f);
+    if (c.kind() == Kind::Edit) placeLineText(static_cast<QLineEdit*>(w), static_cast<Edit&>(c));
     applyInk(c);
 }
 

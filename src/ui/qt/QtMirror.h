@@ -40,6 +40,10 @@ inline QSize autoSized(const QLabel* l) {
     return {l->text().isEmpty() ? 0 : hint.width(), hint.height()};
 }
 
+// Where a one-line box draws its text: the margins and the alignment of its
+// line, for its frame, its length, its font and its height.
+void placeLineText(QLineEdit* le, const Edit& e);
+
 inline bool isMultiLine(Kind k) { return k == Kind::Memo || k == Kind::RichEdit; }
 inline bool isEdit(Kind k) { return k == Kind::Edit || isMultiLine(k); }
 // Controls the desktop paints on their parent's own surface rather than in a

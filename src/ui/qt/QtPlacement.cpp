@@ -45,6 +45,7 @@ void QtFrontEnd::applyBounds(Control& c) {
         return;
     }
     w->setGeometry(r.left, r.top, r.width, r.height);
+    if (c.kind() == Kind::Edit) placeLineText(static_cast<QLineEdit*>(w), static_cast<Edit&>(c));
     if (c.kind() == Kind::Bevel) {
         auto* f = static_cast<QFrame*>(w);
         if (r.height <= 4) f->setFrameStyle(QFrame::HLine | QFrame::Sunken);

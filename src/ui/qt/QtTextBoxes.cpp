@@ -11,6 +11,29 @@
 
 namespace nb::ui::qt {
 
+void placeLineText(QLineEdit* le, const Edit& e) {
+    // A one-digit cell gives its digit the margins inside its frame, and a
+    // mark without a frame its text the whole box: a large digit or a
+    // two-character mark shows whole rather than scrolled against the edge.
+    const int side = e.maxLength == 1 || !e.frame ? -2 : 0;
+    int top = 0;
+    Qt::Alignment rows = Qt::AlignVCenter;
+    if (!e.frame) {
+        // A mark without a frame stands in a box as tall as its letters:
+        // the letters, from the capitals' top to the descenders' foot, are
+        // centred in the box rather than the font's line, whose leading above
+        // the capitals would push the descenders ("p1") out at the foot. A
+        // line aligned at the top starts a pixel below the top of its room.
+        const QFontMetrics fm(le->font());
+        const int baseline = (le->height() - fm.capHeight() - fm.descent() + 1) / 2 + fm.capHeight();
+        top = baseline - fm.ascent() - 1;
+        rows = Qt::AlignTop;
+    }
+    if (le->textMargins() != QMargins(side, top, side, 0)) le->setTextMargins(side, top, side, 0);
+    const Qt::Alignment align = (le->alignment() & Qt::AlignHorizontal_Mask) | rows;
+    if (le->alignment() != align) le->setAlignment(align);
+}
+
 void QtFrontEnd::applyBoxText(Control& c) {
     QWidget* w = widget(c);
     if (c.kind() == Kind::Edit) {
@@ -33,12 +56,7 @@ void QtFrontEnd::applyBoxExtras(Control& c) {
         le->setEchoMode(e.passwordChar ? QLineEdit::Password : QLineEdit::Normal);
         le->setMaxLength(e.maxLength > 0 ? e.maxLength : 32767);
         le->setFrame(e.frame);
-        // A one-digit cell gives its digit the margins inside its frame,
-        // and a mark without a frame its text the whole box: a large digit
-        // or a two-character mark shows whole rather than scrolled against
-        // the edge.
-        if (e.maxLength == 1 || !e.frame) le->setTextMargins(-2, 0, -2, 0);
-        else le->setTextMargins(0, 0, 0, 0);
+        placeLineText(le, e);
         return;
     }
     const bool wrap = static_cast<Memo&>(c).wordWrap;
