@@ -93,7 +93,7 @@ start_program() {
     kill -0 "$pid" 2>/dev/null || { abandon "the program ended at start-up"; return 1; }
     local caught
     caught=$(sed -n 's/^SigCgt:\s*//p' "/proc/$pid/status" 2>/dev/null)
-    [ -n "$caught" ] && (( 0x$caught & 0x200 )) && return 0
+    [ -n "$caught" ] && (( 0x$caught & 0x200 )) && { rest; return; }
     sleep 0.1
   done
   abandon "the program never handled SIGUSR1 (NUMBREL_STATE_DUMP)"
@@ -152,9 +152,9 @@ field() {
   fi
 }
 
-# Clicks the middle of a control, its window raised first.
+# Clicks the middle of a control, its window raised first, where the last
+# state (every step ends at rest) places it.
 click() {
-  rest || return 1
   local line form geo x y w h wid
   line=$(line_of "$1") || { abandon "no control $1 in the windows shown"; return 1; }
   geo=$(grep -o ' screen=[-0-9,]*' <<<"$line" | cut -d= -f2)
