@@ -47,12 +47,13 @@ export NUMBREL_DATA="$build/x-check-speechdata"
 tmp=$(mktemp -d /tmp/numbrel-x-check.XXXXXX)
 xpid= wmpid= pid=
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  stop_program
   [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null && wait "$wmpid" 2>/dev/null
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
   if [ "$keep" = 1 ]; then echo "x-check: kept $tmp"; else rm -rf "$tmp"; fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 # A display of its own: Xvfb picks a free one and names it.
 Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
@@ -86,22 +87,27 @@ abandon() {
 start_program() {
   : >"$NUMBREL_STATE_DUMP"
   req=0
+  # In a process group of its own (set -m), ended whole by stop_program.
+  set -m
   (cd "$build" && exec ./numbrel) >"$tmp/program.log" 2>&1 &
   pid=$!
+  set +m
   # SIGUSR1 would end the program until it handles it.
-  for _ in $(seq 600); do
+  local caught start=$SECONDS
+  while [ $((SECONDS - start)) -lt 90 ]; do
     kill -0 "$pid" 2>/dev/null || { abandon "the program ended at start-up"; return 1; }
-    local caught
     caught=$(sed -n 's/^SigCgt:\s*//p' "/proc/$pid/status" 2>/dev/null)
     [ -n "$caught" ] && (( 0x$caught & 0x200 )) && { rest; return; }
     sleep 0.1
   done
-  abandon "the program never handled SIGUSR1 (NUMBREL_STATE_DUMP)"
+  abandon "the program did not start in 90 s (it handles SIGUSR1 once started)"
 }
 
 stop_program() {
   [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null
+  kill -- -"$pid" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL -- -"$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   pid=
 }
@@ -204,9 +210,10 @@ expect() {
 run_case() {
   case_name=$1
   case_failed=0
+  local t0=$SECONDS
   start_program && "$2"
   stop_program
-  if [ "$case_failed" = 0 ]; then say "ok   $case_name"; else failures=$((failures + 1)); fi
+  if [ "$case_failed" = 0 ]; then say "ok   $case_name ($((SECONDS - t0)) s)"; else failures=$((failures + 1)); fi
 }
 
 # ---- the cases: keys typed in each, and what the program shows after them
