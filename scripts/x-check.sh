@@ -87,16 +87,17 @@ abandon() {
 start_program() {
   : >"$NUMBREL_STATE_DUMP"
   req=0
-  # In a process group of its own (set -m), ended whole by stop_program.
-  set -m
-  (cd "$build" && exec ./numbrel) >"$tmp/program.log" 2>&1 &
+  # In a process group of its own (setsid runs it in place: the same
+  # process), ended whole by stop_program.
+  (cd "$build" && exec setsid ./numbrel) >"$tmp/program.log" 2>&1 &
   pid=$!
-  set +m
   # SIGUSR1 would end the program until it handles it.
   local caught start=$SECONDS
   while [ $((SECONDS - start)) -lt 90 ]; do
     kill -0 "$pid" 2>/dev/null || { abandon "the program ended at start-up"; return 1; }
-    caught=$(sed -n 's/^SigCgt:\s*//p' "/proc/$pid/status" 2>/dev/null)
+    caught=
+    [ "$(readlink "/proc/$pid/exe")" = "$build/numbrel" ] &&
+      caught=$(sed -n 's/^SigCgt:\s*//p' "/proc/$pid/status" 2>/dev/null)
     [ -n "$caught" ] && (( 0x$caught & 0x200 )) && { rest; return; }
     sleep 0.1
   done
@@ -105,9 +106,12 @@ start_program() {
 
 stop_program() {
   [ -n "$pid" ] || return 0
-  kill -- -"$pid" 2>/dev/null
+  # The group only when the program leads it, never this script's own.
+  local target=$pid
+  [ "$(ps -o pgid= -p "$pid" 2>/dev/null | tr -d ' ')" = "$pid" ] && target=-$pid
+  kill -- "$target" 2>/dev/null
   for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL -- -"$pid" 2>/dev/null
+  kill -KILL -- "$target" 2>/dev/null
   wait "$pid" 2>/dev/null
   pid=
 }
