@@ -101,6 +101,9 @@ start_program() {
     [ -n "$caught" ] && (( 0x$caught & 0x200 )) && { rest; return; }
     sleep 0.1
   done
+  # Where it stands, for whoever looks into it.
+  command -v gdb >/dev/null &&
+    gdb -p "$pid" -batch -ex "thread apply all bt 20" 2>/dev/null | grep -E '^(#|Thread)' | head -80 | sed 's/^/  stack: /'
   abandon "the program did not start in 90 s (it handles SIGUSR1 once started)"
 }
 
