@@ -30,7 +30,7 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-build=$(cd "${build:-$top/build}" && pwd) || exit 2
+build=$(cd "${build:-$top/build}" && pwd -P) || exit 2
 for tool in Xvfb openbox xdotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "x-check: SKIPPED, $tool is not installed (scripts/install-deps.sh test installs it)"
@@ -114,7 +114,7 @@ stop_program() {
   [ "$(ps -o pgid= -p "$pid" 2>/dev/null | tr -d ' ')" = "$pid" ] && target=-$pid
   kill -- "$target" 2>/dev/null
   for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL -- "$target" 2>/dev/null
+  kill -0 "$pid" 2>/dev/null && kill -KILL -- "$target" 2>/dev/null
   wait "$pid" 2>/dev/null
   pid=
 }
