@@ -17,6 +17,7 @@
 #include "ui/qt/AudioModule.h"
 #include "ui/qt/LoadAhead.h"
 #include "ui/qt/QtFrontEnd.h"
+#include "ui/qt/StateDump.h"
 
 int main(int argc, char** argv) {
     std::jthread fontConfig = nb::ui::qt::loadFontConfigAhead();
@@ -65,7 +66,10 @@ int main(int argc, char** argv) {
     if (app.terminated()) return EXIT_SUCCESS;
     // The sound device opens after the other windows are made (a play would open it sooner).
     if (device) app.post([device] { device->open(); });
+    // Off unless NUMBREL_STATE_DUMP names a file (the X check).
+    auto stateDump = nb::ui::qt::StateDump::fromEnvironment(app, frontEnd, [&engine] { return engine.playing(); });
     const int rc = QApplication::exec();
+    stateDump.reset();
     program.reset();  // windows go before the front end that mirrors them
     return rc;
 }

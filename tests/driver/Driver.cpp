@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ui/Headless.h"
+#include "ui/StateText.h"
 
 namespace nb::driver {
 
@@ -163,38 +164,6 @@ std::vector<ui::KeyStroke> Driver::parseKeys(const std::string& text) {
     return keys;
 }
 
-std::string Driver::quote(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\x%02X", c);
-                    out += buf;
-                } else {
-                    out += char(c);
-                }
-        }
-    }
-    return out + "\"";
-}
-
-std::string Driver::stateOf(const std::string& name, const ui::Control& c) const {
-    std::ostringstream s;
-    s << name << ": text=" << quote(c.text()) << " font=" << ui::colorName(c.fontColor()) << " size=" << c.font().size
-      << " color=" << ui::colorName(c.color()) << " visible=" << (c.visible() ? 1 : 0)
-      << " enabled=" << (c.enabled() ? 1 : 0) << " focus=" << (c.focused() ? 1 : 0);
-    if (c.kind() == ui::Kind::CheckBox || c.kind() == ui::Kind::RadioButton)
-        s << " checked=" << (static_cast<const ui::CheckBox&>(c).checked() ? 1 : 0);
-    return s.str();
-}
-
 ui::Control& Driver::control(const std::string& name) {
     if (name == "DriverTest" || name.rfind("DriverTest.", 0) == 0) showTestForm();
     ui::Control* c = app_.findControl(name);
@@ -235,12 +204,12 @@ void Driver::drain() {
 }
 
 void Driver::printSince() {
-    for (const auto& r : speech_.requests()) out_ << "speech: " << callName(r.call) << ' ' << quote(r.text) << '\n';
+    for (const auto& r : speech_.requests()) out_ << "speech: " << callName(r.call) << ' ' << ui::quoteText(r.text) << '\n';
     speech_.clearRequests();
     for (const auto& d : dialogs_->shown()) {
         out_ << "dialog: " << d.kind;
-        if (!d.caption.empty()) out_ << ' ' << quote(d.caption);
-        out_ << ' ' << quote(d.text) << '\n';
+        if (!d.caption.empty()) out_ << ' ' << ui::quoteText(d.caption);
+        out_ << ' ' << ui::quoteText(d.text) << '\n';
     }
     dialogs_->clearShown();
 }
@@ -324,15 +293,15 @@ bool Driver::runLine(const std::string& raw, int number) {
         } else if (verb == "print") {
             std::istringstream names(rest);
             out_ << "-- line " << number << '\n';
-            for (std::string n; names >> n;) out_ << stateOf(n, control(n)) << '\n';
+            for (std::string n; names >> n;) out_ << ui::controlState(n, control(n)) << '\n';
             printSince();
         } else if (verb == "printed") {
             const auto& docs = printer_->documents();
             for (; printedDocs_ < docs.size(); ++printedDocs_) {
                 const auto& d = docs[printedDocs_];
-                out_ << "document: " << quote(d.title) << " pages=" << d.pages.size() << '\n';
+                out_ << "document: " << ui::quoteText(d.title) << " pages=" << d.pages.size() << '\n';
                 for (std::size_t p = 0; p < d.pages.size(); ++p)
-                    for (const auto& text : d.pages[p].texts()) out_ << "  page " << p + 1 << ": " << quote(text) << '\n';
+                    for (const auto& text : d.pages[p].texts()) out_ << "  page " << p + 1 << ": " << ui::quoteText(text) << '\n';
             }
         } else {
             throw std::runtime_error("unknown action " + verb);

@@ -34,10 +34,6 @@ public:
     // Keys of a typed text: plain characters as typed on a French keyboard,
     // {NAME} for named keys (see README.md). Throws on an unknown name.
     static std::vector<ui::KeyStroke> parseKeys(const std::string& text);
-    // A text in the output: quoted, with \\ \" \r \n \t and \xHH escapes.
-    static std::string quote(const std::string& s);
-    // The state line of one control.
-    std::string stateOf(const std::string& name, const ui::Control& c) const;
 
 private:
     void drain();

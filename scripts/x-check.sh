@@ -1,0 +1,341 @@
+#!/usr/bin/env bash
+# The program in a real X window (Xvfb at 1366x768 with openbox), speaking
+# with its real durations on the silent output, typed into by xdotool as a
+# pupil types: the keys of each case go to whatever has the focus, DELAY
+# milliseconds apart, while the program speaks, refuses and moves on. Each
+# case is then judged at rest against what the same keys give one at a time
+# with the program idle between them: the counters, the cells and the reader
+# field, as the program reports them (NUMBREL_STATE_DUMP, on SIGUSR1).
+#
+# Usage: scripts/x-check.sh [--delay MS | --rest] [--keep] [BUILD_DIR]
+#   --delay MS  the keys of a case sent by `xdotool type --delay MS`, each
+#               held half of it (default 100; past some 1300 a held key
+#               repeats)
+#   --rest      each key of a case typed once the program is at rest: what
+#               every other pace must come to
+#   --keep      keeps the scratch folder (states, the program's output)
+# Exits 0 when every case ends as at rest, 1 when one does not, 77 when
+# Xvfb, openbox or xdotool is missing (scripts/install-deps.sh test installs
+# them).
+set -uo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+delay=100 keep=0 build=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --delay) delay=$2; shift ;;
+    --rest) delay=rest ;;
+    --keep) keep=1 ;;
+    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    *) build=$1 ;;
+  esac
+  shift
+done
+build=$(cd "${build:-$top/build}" && pwd -P) || exit 2
+for tool in Xvfb openbox xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "x-check: SKIPPED, $tool is not installed (scripts/install-deps.sh test installs it)"
+    exit 77
+  fi
+done
+[ -x "$build/numbrel" ] || { echo "x-check: no program in $build"; exit 2; }
+
+# The tutors' phrases and numbers, recorded whole as in the full data, made
+# once beside the build.
+export NUMBREL_DATA="$build/x-check-speechdata"
+"$top/scripts/build-speechdata.sh" "$build" --no-words >/dev/null 2>&1 || { echo "x-check: no speech data"; exit 2; }
+
+tmp=$(mktemp -d /tmp/numbrel-x-check.XXXXXX)
+xpid= wmpid= pid=
+cleanup() {
+  stop_program
+  [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null && wait "$wmpid" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+  if [ "$keep" = 1 ]; then echo "x-check: kept $tmp"; else rm -rf "$tmp"; fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# A display of its own: Xvfb picks a free one and names it.
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xpid=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "x-check: Xvfb did not start"; cat "$tmp/xvfb.log"; exit 2; }
+export DISPLAY=":$(head -1 "$tmp/display")"
+export XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache"
+openbox >"$tmp/openbox.log" 2>&1 &
+wmpid=$!
+# Up once it manages the desktops.
+for _ in $(seq 100); do xdotool get_desktop >/dev/null 2>&1 && break; sleep 0.1; done
+
+export QT_QPA_PLATFORM=xcb NUMBREL_AUDIO=silent
+export NUMBREL_STATE_DUMP="$tmp/state"
+snap="$tmp/snap"
+failures=0 case_failed=0 case_name= req=0
+
+say() { echo "x-check: $*"; }
+fail() {
+  say "FAIL $case_name: $*"
+  case_failed=1
+}
+# Ends the case at once (the program cannot be driven on).
+abandon() {
+  fail "$*"
+  [ -s "$tmp/program.log" ] && tail -20 "$tmp/program.log" | sed 's/^/  program: /'
+  return 1
+}
+
+start_program() {
+  : >"$NUMBREL_STATE_DUMP"
+  req=0
+  # In a process group of its own (setsid runs it in place: the same
+  # process), ended whole by stop_program.
+  (cd "$build" && exec setsid ./numbrel) >"$tmp/program.log" 2>&1 &
+  pid=$!
+  # SIGUSR1 would end the program until it handles it.
+  local caught start=$SECONDS
+  while [ $((SECONDS - start)) -lt 90 ]; do
+    kill -0 "$pid" 2>/dev/null || { abandon "the program ended at start-up"; return 1; }
+    caught=
+    [ "$(readlink "/proc/$pid/exe")" = "$build/numbrel" ] &&
+      caught=$(sed -n 's/^SigCgt:\s*//p' "/proc/$pid/status" 2>/dev/null)
+    [ -n "$caught" ] && (( 0x$caught & 0x200 )) && { rest; return; }
+    sleep 0.1
+  done
+  # Where it stands, for whoever looks into it.
+  command -v gdb >/dev/null &&
+    gdb -p "$pid" -batch -ex "thread apply all bt 20" 2>/dev/null | grep -E '^(#|Thread)' | head -80 | sed 's/^/  stack: /'
+  abandon "the program did not start in 90 s (it handles SIGUSR1 once started)"
+}
+
+stop_program() {
+  [ -n "$pid" ] || return 0
+  # The group only when the program leads it, never this script's own.
+  local target=$pid
+  [ "$(ps -o pgid= -p "$pid" 2>/dev/null | tr -d ' ')" = "$pid" ] && target=-$pid
+  kill -- "$target" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && kill -KILL -- "$target" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=
+}
+
+# The program's state now, in $snap.
+dump() {
+  req=$((req + 1))
+  kill -USR1 "$pid" 2>/dev/null || { abandon "the program is gone"; return 1; }
+  for _ in $(seq 400); do
+    if head -1 "$NUMBREL_STATE_DUMP" 2>/dev/null | grep -q "^state: request=$req " &&
+       [ "$(tail -1 "$NUMBREL_STATE_DUMP")" = end ]; then
+      cp "$NUMBREL_STATE_DUMP" "$snap"
+      return 0
+    fi
+    sleep 0.05
+  done
+  abandon "no state from the program for request $req"
+}
+
+# Waits until the program is at rest (nothing queued or held, silent) and
+# its state has stayed the same for a while (timers that change it ran).
+rest() {
+  local prev= cur start=$SECONDS
+  while :; do
+    dump || return 1
+    if head -1 "$snap" | grep -q " at-rest=1 "; then
+      cur=$(tail -n +2 "$snap")
+      [ "$cur" = "$prev" ] && return 0
+      prev=$cur
+    else
+      prev=
+    fi
+    [ $((SECONDS - start)) -gt 90 ] && { abandon "the program never came to rest: $(head -1 "$snap")"; return 1; }
+    sleep 0.25
+  done
+}
+
+line_of() { grep -m1 "^${1//./\\.}: " "$snap"; }
+# A field of a control's line in $snap: text (unquoted, escapes kept) or any
+# NAME=VALUE after it.
+field() {
+  local line
+  line=$(line_of "$1") || { echo "<no control $1>"; return; }
+  if [ "$2" = text ]; then
+    sed 's/^[^:]*: text="\(.*\)" font=.*/\1/' <<<"$line"
+  else
+    sed 's/.*" font=/ font=/' <<<"$line" | grep -o " $2=[^ ]*" | cut -d= -f2-
+  fi
+}
+
+# Clicks the middle of a control, its window raised first, where the last
+# state (every step ends at rest) places it.
+click() {
+  local line form geo x y w h wid
+  line=$(line_of "$1") || { abandon "no control $1 in the windows shown"; return 1; }
+  geo=$(grep -o ' screen=[-0-9,]*' <<<"$line" | cut -d= -f2)
+  [ -n "$geo" ] || { abandon "$1 is not on the screen"; return 1; }
+  IFS=, read -r x y w h <<<"$geo"
+  form=${1%%.*}
+  wid=$(field "$form" window)
+  [ -n "$wid" ] && xdotool windowactivate --sync "$wid" 2>/dev/null
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+  rest
+}
+
+# Keys to whatever has the focus, each once the program is at rest (the
+# set-up of a case: operands, rows worked before the keys judged).
+keys_at_rest() {
+  local text=$1 i
+  for ((i = 0; i < ${#text}; i++)); do
+    xdotool type -- "${text:i:1}"
+    rest || return 1
+  done
+}
+
+# The keys judged: at the pupil's pace (or at rest with --rest).
+keys() {
+  if [ "$delay" = rest ]; then
+    keys_at_rest "$1"
+  else
+    xdotool type --delay "$delay" -- "$1"
+    rest
+  fi
+}
+
+# Text into the task editor (which does not speak), then "Début leçon".
+tasks() {
+  click MainForm.Memo || return 1
+  xdotool type --delay 20 -- "$1"
+  click MainForm.InizioLez
+}
+
+# NAME FIELD VALUE: the control's field at rest must be VALUE.
+expect() {
+  local got
+  got=$(field "$1" "$2")
+  [ "$got" = "$3" ] || fail "$1 $2 is \"$got\", at rest it is \"$3\""
+}
+
+run_case() {
+  case_name=$1
+  case_failed=0
+  local t0=$SECONDS
+  start_program && "$2"
+  stop_program
+  if [ "$case_failed" = 0 ]; then say "ok   $case_name ($((SECONDS - t0)) s)"; else failures=$((failures + 1)); fi
+}
+
+# ---- the cases: keys typed in each, and what the program shows after them
+# at rest, worked out by hand.
+
+# Additions, 47 + 85 typed into the grid, the sum's units awaited
+# (7 + 5 = 12): a wrong 3, then the right 2.
+case_addition_units() {
+  click Numbrel.BtAddiction && click FormNUM.Ad1unit && keys_at_rest 47 &&
+    click FormNUM.Ad2unit && keys_at_rest 85 && click FormNUM.Ad3unit || return
+  keys 32 || return
+  expect FormNUM.Ad3unit text 2
+  expect FormNUM.Ad3unit color aqua
+  expect FormNUM.Ad3decn focus 1
+  expect FormNUM.NumErr text 1
+  expect FormNUM.RichEdit1 text 12
+}
+
+# The same sum worked to its hundreds (units 2, tens 1 + 4 + 8 = 13): a
+# wrong 4, then the right 1, and the reader shows the sum.
+case_addition_hundreds() {
+  click Numbrel.BtAddiction && click FormNUM.Ad1unit && keys_at_rest 47 &&
+    click FormNUM.Ad2unit && keys_at_rest 85 && click FormNUM.Ad3unit && keys_at_rest 23 || return
+  keys 41 || return
+  expect FormNUM.Ad3cent text 1
+  expect FormNUM.Ad3cent color aqua
+  expect FormNUM.NumErr text 1
+  expect FormNUM.RichEdit1 text 132
+  expect FormNUM.RichEdit2 text " cent trente-deux"
+}
+
+# A lesson 404 + 85 then 1 + 1: 7 refused, 9 8 4 taken, the next task laid.
+case_addition_lesson() {
+  click Numbrel.BtAddiction && click FormNUM.CarLez && tasks $'404+85=\n1+1=' && click FormNUM.RispondiTu || return
+  keys 7984 || return
+  expect FormNUM.NumErr text 1
+  expect FormNUM.Ad1unit text 1
+  expect FormNUM.Ad2unit text 1
+  expect FormNUM.Ad3unit text ""
+  expect FormNUM.Ad3unit focus 1
+  expect FormNUM.Ad3decn text ""
+  expect FormNUM.Ad3cent text ""
+  expect FormNUM.RichEdit1 text ""
+}
+
+# Long division 7854 : 23. 78 : 23 = 3 rest 09, 5 brought down; 95 : 23 = 4,
+# its remainder's units 3 awaited: a wrong 7, then the 3.
+case_division_remainder() {
+  click Numbrel.BtDivision && click FormNUM.DvdUnit && keys_at_rest 7854 &&
+    click FormNUM.DvsUnit && keys_at_rest 23 && click FormNUM.QznUnit && keys_at_rest 39054 || return
+  keys 73 || return
+  expect FormNUM.Dv2Decn text 3
+  expect FormNUM.Dv2Decn color aqua
+  expect FormNUM.Dv2Cent focus 1
+  expect FormNUM.NumErr text 1
+  expect FormNUM.QznDecn text 3
+  expect FormNUM.QznUnit text 4
+  expect FormNUM.RichEdit1 text 3
+}
+
+# "Toutes les opérations": 12+9, 30-4, 6*7; 21 and 26 typed on end, each
+# taken, 6 * 7 laid out and awaited.
+case_all_operations() {
+  click Numbrel.MathOper && click FormNUM.CarLez && tasks $'12+9=\n30-4=\n6*7=' && click FormNUM.RispondiTu || return
+  keys 2126 || return
+  expect FormNUM.NumErr text 0
+  expect FormNUM.RichOperat text 6
+  expect FormNUM.RichDivMol text 7
+  expect FormNUM.RichProdot text ""
+  expect FormNUM.RichProdot focus 1
+  expect FormNUM.RichEdit1 text ""
+}
+
+# Integer tutor, 12-3*2: row B 12-6= taken; in C1 a wrong 7 (one
+# calculation error, erased), then "=" in the empty cell (nothing).
+case_integer_one_mistake() {
+  click Numbrel.PosNumbExt && click Form7.CaricaLezAlg && tasks '12-3*2=' && click Form7.RispondiTuAlg &&
+    keys_at_rest '12w6 ' || return
+  expect Form7.EdB1 text 12
+  expect Form7.EdB2 text 6
+  expect Form7.EdC1 focus 1
+  keys '7 ' || return
+  expect Form7.EdC1 text ""
+  expect Form7.EdC1 focus 1
+  expect Form7.NmErrClc text 1
+  expect Form7.NmErrCop text 0
+  expect Form7.NmErrSgn text 0
+  expect Form7.NmErrPar text 0
+}
+
+# Integer tutor, 8-2*3 then 7+1*2: rows B (8-6=) and C (2=) typed on end,
+# no error: the task is worked out and the next one laid in row A.
+case_integer_next_row() {
+  click Numbrel.PosNumbExt && click Form7.CaricaLezAlg && tasks $'8-2*3=\n7+1*2=' && click Form7.RispondiTuAlg || return
+  keys '8w6 2 ' || return
+  expect Form7.EdA1 text 7
+  expect Form7.EdA2 text 1
+  expect Form7.EdA3 text 2
+  expect Form7.EdB1 text ""
+  expect Form7.EdB1 focus 1
+  expect Form7.EdC1 text ""
+  expect Form7.NmErrClc text 0
+  expect Form7.NmErrCop text 0
+  expect Form7.NmErrSgn text 0
+  expect Form7.NmErrPar text 0
+}
+
+say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$delay ms apart")"
+only=${X_CHECK_ONLY:-}
+for c in addition_units addition_hundreds addition_lesson division_remainder all_operations integer_one_mistake integer_next_row; do
+  [ -z "$only" ] || [ "$only" = "$c" ] || continue
+  run_case "$c" "case_$c"
+done
+if [ "$failures" -gt 0 ]; then
+  say "$failures case(s) did not end as at rest"
+  exit 1
+fi
+say "every case ends as at rest"
