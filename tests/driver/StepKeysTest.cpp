@@ -118,6 +118,10 @@ const Case kCases[] = {
     // The second number alone in a square bracket: the one ")" due is named once.
     {"SignedOwnRoundBeforeACurly", &kSigned, "{4-(8)*[-2]}+1=", "B1 a4w|B2 d-16z", "Fermerronde ",
      "B2 czq|B4 1{SPACE}", "{4-(8)*[-2]}+1=\\r\\n{4-(-16)}+1="},
+    // A pair of numbers alone in their round brackets keeps the square bracket
+    // round it, inside a curly one: "]" comes before "}" and is not refused.
+    {"SignedSquareKeptInsideACurly", &kSigned, "7*0-{[(6):(2)]}=", "B1 7e|B2 0w|B3 as3x", "", "B3 z{SPACE}",
+     "7*0-{[(6):(2)]}=\\r\\n7*0-{[3]}="},
     {"SignedCloserGoesWithItsRun", &kSigned, "2*4*[-5-5]=", "B1 2e|B2 4e|B3 s-10x{BS}{BS}{BS}{BS}s-10{SPACE}",
      "Fermercroc ", "B3 x{SPACE}", "2*4*[-5-5]=\\r\\n2*4*[-10]="},
 };
