@@ -122,6 +122,15 @@ const Case kCases[] = {
     // round it, inside a curly one: "]" comes before "}" and is not refused.
     {"SignedSquareKeptInsideACurly", &kSigned, "7*0-{[(6):(2)]}=", "B1 7e|B2 0w|B3 as3x", "", "B3 z{SPACE}",
      "7*0-{[(6):(2)]}=\\r\\n7*0-{[3]}="},
+    // A power of a power in brackets: laid out, and its first step goes through.
+    {"PowerPowerOfAPowerInASquare", &kPower, "[(2^3)^1]=", "", "", "B1 sd{8}c1x{SPACE}", "[(2^3)^1]=\\r\\n[(8)^1]="},
+    {"PowerPowerOfAPowerInACurly", &kPower, "{(2^3)^1}+1=", "", "", "B1 ad{8}c1zq|B2 {1}{SPACE}",
+     "{(2^3)^1}+1=\\r\\n{(8)^1}+1="},
+    {"PowerSquaredPowerInASquare", &kPower, "[(2^3)^2]-1=", "", "", "B1 sd{8}c2xw|B2 {1}{SPACE}",
+     "[(2^3)^2]-1=\\r\\n[(8)^2]-1="},
+    {"PowerSquarePowerInACurly", &kPower, "{[2^3]^1}=", "", "", "B1 as{8}x1z{SPACE}", "{[2^3]^1}=\\r\\n{[8]^1}="},
+    {"PowerCubeInTwoBrackets", &kPower, "{(6^3)^1}=", "", "", "B1 ad{2}{1}{6}c1z{SPACE}",
+     "{(6^3)^1}=\\r\\n{(216)^1}="},
     {"SignedCloserGoesWithItsRun", &kSigned, "2*4*[-5-5]=", "B1 2e|B2 4e|B3 s-10x{BS}{BS}{BS}{BS}s-10{SPACE}",
      "Fermercroc ", "B3 x{SPACE}", "2*4*[-5-5]=\\r\\n2*4*[-10]="},
 };
