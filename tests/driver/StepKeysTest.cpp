@@ -131,6 +131,12 @@ const Case kCases[] = {
     {"PowerSquarePowerInACurly", &kPower, "{[2^3]^1}=", "", "", "B1 as{8}x1z{SPACE}", "{[2^3]^1}=\\r\\n{[8]^1}="},
     {"PowerCubeInTwoBrackets", &kPower, "{(6^3)^1}=", "", "", "B1 ad{2}{1}{6}c1z{SPACE}",
      "{(6^3)^1}=\\r\\n{(216)^1}="},
+    // A negative power keeps the bracket it carries, in cell 1 as in every
+    // cell: "[" starts the step (no key did).
+    {"FractionNegativePowerOfASquareInCellOne", &kFraction, "[-2/3]^1+1/2=", "", "",
+     "B1 s-{2}|B1D {3}|B1 xq|B2 {1}|B2D {2}|B2 =", "[-2/3]^1+1/2=\\r\\n[-2/3]+1/2="},
+    {"FractionNegativePowerOfASquareInCellTwo", &kFraction, "1/2+[-2/3]^1=", "", "",
+     "B1 {1}|B1D {2}|B1 q|B2 s-{2}|B2D {3}|B2 x=", "1/2+[-2/3]^1=\\r\\n1/2+[-2/3]="},
     {"SignedCloserGoesWithItsRun", &kSigned, "2*4*[-5-5]=", "B1 2e|B2 4e|B3 s-10x{BS}{BS}{BS}{BS}s-10{SPACE}",
      "Fermercroc ", "B3 x{SPACE}", "2*4*[-5-5]=\\r\\n2*4*[-10]="},
 };
