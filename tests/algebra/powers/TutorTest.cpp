@@ -143,6 +143,9 @@ TEST(PowerTutorFlow, BracketLevelsWorkedThrough) {
         {"[(2^3)^2]-1=", "[(8)^2]-1 [64]-1 63 ", {"[(8)^2]-1=", "[64]-1=", "63"}},
         {"{[2^3]^1}=", "{[8]^1} 8 ", {"{[8]^1}=", "8"}},
         {"{(6^3)^1}=", "{(216)^1} 216 ", {"{(216)^1}=", "216"}},
+        // Such a number pairs only once its powers are worked, never by its base.
+        {"2:[(10^1)^1]=", "2:[(10)^1] 2:[10] 0 ", {"2:[(10)^1]=", "2:[10]=", "0"}},
+        {"3*7*{(5^2)^1}=", "21*{(25)^1} 21*{25} 525 ", {"21*{(25)^1}=", "21*{25}=", "525"}},
     };
     for (const Case& c : cases) {
         PowerFixture f;
@@ -252,7 +255,7 @@ TEST(PowerTutorFlow, ALaterLineIsJudgedAsItReads) {
         {"4*a=", "4*a=", false},                  // not a number
         {"5:(2-2)=", "5:(2-2)=", false},          // division by 0
         {"(2*(3)*4)=", "(2*(3)*4)=", false},      // the steps cannot finish it
-        {"4:[(2^2)]+1=", "4:[(2^2)]+1=", false},  // a step the guard refuses
+        {"[8:[2]:2]=", "[8:[2]:2]=", false},      // a step the guard refuses (the row laid back)
         {"(6*((6)+1))=", "(6*((6)+1))=", false},  // laid out with another value
         {"2*3=", "2*3=", true},
         {"2*3=", "(2*(3)*4)=", false},
