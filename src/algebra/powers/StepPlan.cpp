@@ -46,8 +46,9 @@ bool opensAny(const Cell& c) { return c.opens(Round) || c.opens(Square) || c.ope
 // A power on the number takes with it the brackets round its cell alone,
 // innermost first, up to the first that carries an exponent ({[(2^3)]} gives
 // 8): that one stays, and so does every bracket round it, which holds a power
-// still to work, not the number alone ([(2^3)^1] gives [(8)^1]); a power on the curly bracket of a
-// square group keeps the curly bracket and drops the group ({[(2)]}^3 gives {8}).
+// still to work, not the number alone ([(2^3)^1] gives [(8)^1]). A power on
+// the curly bracket of a square group keeps the curly bracket and drops the
+// group ({[(2)]}^3 gives {8}).
 // A negative pair's or run's result with no bracket at all gets round ones,
 // at the line's start too ((-2)*3+1 gives (-6)+1, as a negative result is
 // typed in the other tutors): only the final result, the plan's one item,

@@ -99,7 +99,7 @@ void SignedStepChecker::keyPress(int k, char32_t& key) {
     }
     CloseCtx close{c.A, c.B, k, c.key, host_, g_.v, c.negative, g_.v.resultAccepted, g_.v.openIn('B')};
     applyCloseRules(close);
-    // A key refused for a bracket is answered, never written: an operator
+    // A key the rules above refused is answered, never written: an operator
     // taken after the refusal would move on from a row no key could finish.
     if (g_.v.keyRefused) c.key = 0;
     if (!c.m.last) operatorKey(c);
