@@ -46,6 +46,12 @@ const Case kCases[] = {
      "click B3|B3 19r|B4 1{SPACE}", "9*4:19:1=\\r\\n36:19:1="},
     {"PositiveChainCopyPastAnEmptyCopy", &kPositive, "9*4:19:1=", "B1 36r|click B4|B4 1{SPACE}", "Noncopiesdessus ",
      "click B3|B3 19r|B4 1{SPACE}", "9*4:19:1=\\r\\n36:19:1="},
+    // The last number of a run, alone in its bracket, is summed, not copied:
+    // its column is left empty.
+    {"SignedRunsLastNumberAloneInItsBracket", &kSigned, "7+(4)=", "B1 11|click B2|B2 4", "Noncopiesdessus ",
+     "click B1|B1 {SPACE}", "7+(4)=\\r\\n11"},
+    {"PositiveRunsLastNumberAloneInItsBracket", &kPositive, "7+(4)=", "B1 11|click B2|B2 4", "Noncopiesdessus ",
+     "click B1|B1 {SPACE}", "7+(4)=\\r\\n11"},
     // A row other than the one in work: the row below it, and a row done.
     {"IntegerRowBelow", &kInteger, "2*3+1=", "B1 6q|click C3|C3 7q",
      "Noncopiesdessus ", "click B3|B3 1{SPACE}", "2*3+1=\\r\\n6+1="},

@@ -23,12 +23,14 @@ bool redPairAt(const Row& A, int k) { return k < A.width() && workedPairAt(A, k)
 
 // The number of column k goes into the step unchanged; also a blue number
 // alone in its bracket that no run continues, whose "=" the marker coloured
-// with it: it is copied as its value.
+// with it: it is copied as its value. The last number of a run that began
+// before it is summed, not copied (7+(4) gives 11): its column stays empty.
 bool copyAt(const Row& A, int k) {
     const Cell& cell = A.cell(k);
     if (copiedAt(A, k)) return true;
     const bool alone = aloneIn(cell, Curly) || aloneIn(cell, Square) || aloneIn(cell, Round);
-    return cell.number.colour == Colour::Blue && alone && !cell.op.holds('+') && !cell.op.holds('-');
+    return cell.number.colour == Colour::Blue && alone && !cell.op.holds('+') && !cell.op.holds('-') &&
+           !laterInARun(A, k);
 }
 
 std::optional<std::int64_t> pairValue(const Row& A, int k) {
