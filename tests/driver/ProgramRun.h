@@ -76,8 +76,9 @@ inline const DrivenTutor kSigned{"click Numbrel.RationalNumb", "click Form8.FRis
 inline const DrivenTutor kPower{"press RationalNumbPot", "press FormPt.FRispondiTuAlg", "FormPt.REd",
                                 "FormPt.FNmErrClc",      "FormPt.FNmErrCop",            "FormPt.PtRichEspresL",
                                 "FormPt.FNmErrPar"};
-inline const DrivenTutor kFraction{"press Numbrel.BitBtn1", "press FormPotFr.FRispondiTuAlg", "FormPotFr.REd",
-                                   "FormPotFr.FNmErrClc",   "FormPotFr.FNmErrCop",            "FormPotFr.PtFrRichEspresL",
+inline const DrivenTutor kFraction{"press Numbrel.BitBtn1",     "press FormPotFr.FRispondiTuAlg",
+                                   "FormPotFr.REd",             "FormPotFr.FNmErrClc",
+                                   "FormPotFr.FNmErrCop",       "FormPotFr.PtFrRichEspresL",
                                    "FormPotFr.FNmErrPar"};
 
 // Cells and keys as script lines: "B1 6q|click B2|B2 12" types 6q into cell

@@ -53,8 +53,8 @@ const Case kCases[] = {
     {"PositiveRunsLastNumberAloneInItsBracket", &kPositive, "7+(4)=", "B1 11|click B2|B2 4", "Noncopiesdessus ",
      "click B1|B1 {SPACE}", "7+(4)=\\r\\n11"},
     // The same in the power tutor, a number digit and an exponent digit alike.
-    {"PowerDigitInAColumnTheStepLeavesEmpty", &kPower, "8*1+2=", "click B2|B2 {9}9q", "Noncopiesdessus |Noncopiesdessus ",
-     "click B1|B1 {8}q|B3 {2}{SPACE}", "8*1+2=\\r\\n8+2="},
+    {"PowerDigitInAColumnTheStepLeavesEmpty", &kPower, "8*1+2=", "click B2|B2 {9}9q",
+     "Noncopiesdessus |Noncopiesdessus ", "click B1|B1 {8}q|B3 {2}{SPACE}", "8*1+2=\\r\\n8+2="},
     // A row other than the one in work: the row below it, and a row done.
     {"IntegerRowBelow", &kInteger, "2*3+1=", "B1 6q|click C3|C3 7q",
      "Noncopiesdessus ", "click B3|B3 1{SPACE}", "2*3+1=\\r\\n6+1="},
