@@ -47,6 +47,10 @@ protected:
         if (from == std::string::npos || to == std::string::npos) return line;
         return line.substr(from + 6, to - from - 6);
     }
+    // Whether the control has the focus.
+    bool focused(const std::string& control) {
+        return run("print " + control + "\n").find(" focus=1") != std::string::npos;
+    }
 };
 
 // An algebra tutor as the driver reaches it.
@@ -57,18 +61,25 @@ struct DrivenTutor {
     const char* calc;       // the calculation errors' counter
     const char* copy;       // the copy errors' counter
     const char* worksheet;  // the worksheet
+    const char* brackets;   // the bracket errors' counter
 };
 
 inline const DrivenTutor kInteger{"show Form7",        "press Form7.RispondiTuAlg", "Form7.Ed",
-                                  "Form7.NmErrClc",    "Form7.NmErrCop",            "Form7.RichEspresL"};
+                                  "Form7.NmErrClc",    "Form7.NmErrCop",            "Form7.RichEspresL",
+                                  "Form7.NmErrPar"};
 inline const DrivenTutor kPositive{"click Numbrel.PosNumbContr", "press Form8.FRispondiTuAlg", "Form8.FEd",
-                                   "Form8.FNmErrClc",            "Form8.FNmErrCop",            "Form8.FRichEspresL"};
+                                   "Form8.FNmErrClc",            "Form8.FNmErrCop",            "Form8.FRichEspresL",
+                                   "Form8.FNmErrPar"};
 inline const DrivenTutor kSigned{"click Numbrel.RationalNumb", "click Form8.FRispondiTuAlg", "Form8.REd",
-                                 "Form8.FNmErrClc",            "Form8.FNmErrCop",            "Form8.FRichEspresL"};
+                                 "Form8.FNmErrClc",            "Form8.FNmErrCop",            "Form8.FRichEspresL",
+                                 "Form8.FNmErrPar"};
 inline const DrivenTutor kPower{"press RationalNumbPot", "press FormPt.FRispondiTuAlg", "FormPt.REd",
-                                "FormPt.FNmErrClc",      "FormPt.FNmErrCop",            "FormPt.PtRichEspresL"};
-inline const DrivenTutor kFraction{"press Numbrel.BitBtn1", "press FormPotFr.FRispondiTuAlg", "FormPotFr.REd",
-                                   "FormPotFr.FNmErrClc",   "FormPotFr.FNmErrCop",            "FormPotFr.PtFrRichEspresL"};
+                                "FormPt.FNmErrClc",      "FormPt.FNmErrCop",            "FormPt.PtRichEspresL",
+                                "FormPt.FNmErrPar"};
+inline const DrivenTutor kFraction{"press Numbrel.BitBtn1",     "press FormPotFr.FRispondiTuAlg",
+                                   "FormPotFr.REd",             "FormPotFr.FNmErrClc",
+                                   "FormPotFr.FNmErrCop",       "FormPotFr.PtFrRichEspresL",
+                                   "FormPotFr.FNmErrPar"};
 
 // Cells and keys as script lines: "B1 6q|click B2|B2 12" types 6q into cell
 // B1, clicks B2, then types 12 into B2, each cell named `cells` + "B1". The

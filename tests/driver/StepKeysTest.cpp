@@ -46,6 +46,15 @@ const Case kCases[] = {
      "click B3|B3 19r|B4 1{SPACE}", "9*4:19:1=\\r\\n36:19:1="},
     {"PositiveChainCopyPastAnEmptyCopy", &kPositive, "9*4:19:1=", "B1 36r|click B4|B4 1{SPACE}", "Noncopiesdessus ",
      "click B3|B3 19r|B4 1{SPACE}", "9*4:19:1=\\r\\n36:19:1="},
+    // The last number of a run, alone in its bracket, is summed, not copied:
+    // its column is left empty.
+    {"SignedRunsLastNumberAloneInItsBracket", &kSigned, "7+(4)=", "B1 11|click B2|B2 4", "Noncopiesdessus ",
+     "click B1|B1 {SPACE}", "7+(4)=\\r\\n11"},
+    {"PositiveRunsLastNumberAloneInItsBracket", &kPositive, "7+(4)=", "B1 11|click B2|B2 4", "Noncopiesdessus ",
+     "click B1|B1 {SPACE}", "7+(4)=\\r\\n11"},
+    // The same in the power tutor, a number digit and an exponent digit alike.
+    {"PowerDigitInAColumnTheStepLeavesEmpty", &kPower, "8*1+2=", "click B2|B2 {9}9q",
+     "Noncopiesdessus |Noncopiesdessus ", "click B1|B1 {8}q|B3 {2}{SPACE}", "8*1+2=\\r\\n8+2="},
     // A row other than the one in work: the row below it, and a row done.
     {"IntegerRowBelow", &kInteger, "2*3+1=", "B1 6q|click C3|C3 7q",
      "Noncopiesdessus ", "click B3|B3 1{SPACE}", "2*3+1=\\r\\n6+1="},
@@ -118,6 +127,25 @@ const Case kCases[] = {
     // The second number alone in a square bracket: the one ")" due is named once.
     {"SignedOwnRoundBeforeACurly", &kSigned, "{4-(8)*[-2]}+1=", "B1 a4w|B2 d-16z", "Fermerronde ",
      "B2 czq|B4 1{SPACE}", "{4-(8)*[-2]}+1=\\r\\n{4-(-16)}+1="},
+    // A pair of numbers alone in their round brackets keeps the square bracket
+    // round it, inside a curly one: "]" comes before "}" and is not refused.
+    {"SignedSquareKeptInsideACurly", &kSigned, "7*0-{[(6):(2)]}=", "B1 7e|B2 0w|B3 as3x", "", "B3 z{SPACE}",
+     "7*0-{[(6):(2)]}=\\r\\n7*0-{[3]}="},
+    // A power of a power in brackets: laid out, and its first step goes through.
+    {"PowerPowerOfAPowerInASquare", &kPower, "[(2^3)^1]=", "", "", "B1 sd{8}c1x{SPACE}", "[(2^3)^1]=\\r\\n[(8)^1]="},
+    {"PowerPowerOfAPowerInACurly", &kPower, "{(2^3)^1}+1=", "", "", "B1 ad{8}c1zq|B2 {1}{SPACE}",
+     "{(2^3)^1}+1=\\r\\n{(8)^1}+1="},
+    {"PowerSquaredPowerInASquare", &kPower, "[(2^3)^2]-1=", "", "", "B1 sd{8}c2xw|B2 {1}{SPACE}",
+     "[(2^3)^2]-1=\\r\\n[(8)^2]-1="},
+    {"PowerSquarePowerInACurly", &kPower, "{[2^3]^1}=", "", "", "B1 as{8}x1z{SPACE}", "{[2^3]^1}=\\r\\n{[8]^1}="},
+    {"PowerCubeInTwoBrackets", &kPower, "{(6^3)^1}=", "", "", "B1 ad{2}{1}{6}c1z{SPACE}",
+     "{(6^3)^1}=\\r\\n{(216)^1}="},
+    // A negative power keeps the bracket it carries, in cell 1 as in every
+    // cell: "[" starts the step (no key did).
+    {"FractionNegativePowerOfASquareInCellOne", &kFraction, "[-2/3]^1+1/2=", "", "",
+     "B1 s-{2}|B1D {3}|B1 xq|B2 {1}|B2D {2}|B2 =", "[-2/3]^1+1/2=\\r\\n[-2/3]+1/2="},
+    {"FractionNegativePowerOfASquareInCellTwo", &kFraction, "1/2+[-2/3]^1=", "", "",
+     "B1 {1}|B1D {2}|B1 q|B2 s-{2}|B2D {3}|B2 x=", "1/2+[-2/3]^1=\\r\\n1/2+[-2/3]="},
     {"SignedCloserGoesWithItsRun", &kSigned, "2*4*[-5-5]=", "B1 2e|B2 4e|B3 s-10x{BS}{BS}{BS}{BS}s-10{SPACE}",
      "Fermercroc ", "B3 x{SPACE}", "2*4*[-5-5]=\\r\\n2*4*[-10]="},
 };

@@ -109,10 +109,20 @@ struct Marker {
         if (inRound) s.hasRound = true;
     }
 
+    // A cell with no exponent left on its number or its brackets.
+    bool powerless(int k) {
+        for (int e = ExpNumber; e <= ExpCurly; ++e)
+            if (!expEmpty(k, static_cast<Exp>(e))) return false;
+        return true;
+    }
+
     // ---- passes 2 to 4
+    // A number alone in its brackets pairs as a number only once no power is
+    // left on it: the pair would take the base of 2:[(10^1)^1] for its value.
     void singlePairPass(Kind right) {
         for (int k = 1; k < kWidth; ++k) {
             if (!single(k + 1, right) || !mult(k) || !pairInsideOneLevel(k)) continue;
+            if (!powerless(k) || !powerless(k + 1)) continue;
             bool left = false;
             if (right == Round)
                 left = single(k, Round) || bare(k) || single(k, Square) || single(k, Curly);

@@ -43,9 +43,12 @@ bool opensAny(const Cell& c) { return c.opens(Round) || c.opens(Square) || c.ope
 // Of a pair's or run's brackets the innermost one that encloses nothing but the
 // result goes, unless it carries an exponent or the value is negative (where
 // "{" and "[" both stand in front, the sign may follow "[" and it goes).
-// A power on the number takes with it every bracket round its cell alone that
-// carries no exponent ({[(2^3)]} gives 8); a power on the curly bracket of a
-// square group keeps the curly bracket and drops the group ({[(2)]}^3 gives {8}).
+// A power on the number takes with it the brackets round its cell alone,
+// innermost first, up to the first that carries an exponent ({[(2^3)]} gives
+// 8): that one stays, and so does every bracket round it, which holds a power
+// still to work, not the number alone ([(2^3)^1] gives [(8)^1]). A power on
+// the curly bracket of a square group keeps the curly bracket and drops the
+// group ({[(2)]}^3 gives {8}).
 // A negative pair's or run's result with no bracket at all gets round ones,
 // at the line's start too ((-2)*3+1 gives (-6)+1, as a negative result is
 // typed in the other tutors): only the final result, the plan's one item,
@@ -53,11 +56,12 @@ bool opensAny(const Cell& c) { return c.opens(Round) || c.opens(Square) || c.ope
 void settleBrackets(Cell& want, std::int64_t value, int consumed, bool powerOnNumber, bool afterStart) {
     if (powerOnNumber) {
         const bool round = want.opens(Round) && want.closes(Round) && want.exp[ExpRound].empty();
-        for (Kind kind : {Round, Square, Curly})
-            if (want.opens(kind) && want.closes(kind) && want.exp[expOf(kind)].empty()) {
-                want.open[kind].text.clear();
-                want.close[kind].text.clear();
-            }
+        for (Kind kind : {Round, Square, Curly}) {
+            if (!(want.opens(kind) && want.closes(kind))) continue;
+            if (!want.exp[expOf(kind)].empty()) break;
+            want.open[kind].text.clear();
+            want.close[kind].text.clear();
+        }
         // Inside another bracket a negative value keeps its round one for the sign.
         if (value < 0 && round && opensAny(want)) {
             want.open[Round].text = "(";

@@ -152,8 +152,10 @@ void StepRow::key(int k, char32_t& key, DigitKey digit) {
 }
 
 // The plan's item for the cell, where the walks of cell 1 reach, and the
-// source column the cell stands for. A key in a column the step leaves empty,
-// or once the task is over, is dropped.
+// source column the cell stands for. A key once the task is over is dropped;
+// so is a key in a column the step leaves empty, but a digit there (of the
+// number or of an exponent) is refused as a copy fault, as in the other
+// tutors, so that no key a pupil types goes unanswered.
 void StepRow::entry(Ctx& c) {
     if (t_.taskEnded) {
         c.key = 0;
@@ -170,6 +172,8 @@ void StepRow::entry(Ctx& c) {
         MarkSumRunExtent(c.a, used_);
     }
     if (!c.item) {
+        // With no expression above there is no step to count a fault in.
+        if (c.digit.role != DigitKey::None && plan_ && !plan_->empty()) refuse(c, kKeyCopy, ErrorKind::Copy);
         if (!c.backspace()) {
             c.key = 0;
             c.ended = true;

@@ -541,16 +541,25 @@ constexpr CloseRule kCloseRules[] = {
      }},
     {"R28", CloseRule::AfterNegativePair, [](C& x) { noPlaceAfter(x, Round); }},
     // A result that is not negative, in two brackets round the pair: the outer
-    // one is written after the pair's second column; another key is told so
-    // and goes on.
+    // one is written after the pair's second column; another key is refused,
+    // as everywhere, and leaves no trace. Where the pair's numbers stand alone
+    // in their round brackets ({[(6):(2)]}), the square bracket stays round
+    // the result ({[3]}): it is closed first, so its "]" is no error and the
+    // curly key waits for it.
     {"N1", CloseRule::AfterPositivePair,
      [](C& x) {
          map(x, Curly);
+         map(x, Square);
          const int k = x.k;
          if (!(ao(x, Curly, k) && ao(x, Square, k) && ac(x, Curly, k + 1) && ac(x, Square, k + 1))) return;
          if (bc(x, Curly, k) || bc(x, Curly, k + 1)) return;  // written already
+         if (bo(x, Square, k) && !bc(x, Square, k) && !bc(x, Square, k + 1)) {
+             if (is(x, Square)) put(x, Square, k + 1);
+             else deny(x, "Close square ");
+             return;
+         }
          if (is(x, Curly)) put(x, Curly, k + 1);
-         else tell(x, "Close curly ");
+         else deny(x, "Close curly ");
      }},
     {"N2", CloseRule::AfterPositivePair,
      [](C& x) {
@@ -559,7 +568,7 @@ constexpr CloseRule kCloseRules[] = {
          if (!(ao(x, Square, k) && ao(x, Round, k) && ac(x, Round, k + 1) && ac(x, Square, k + 1))) return;
          if (bc(x, Square, k) || bc(x, Square, k + 1)) return;  // written already
          if (is(x, Square)) put(x, Square, k + 1);
-         else tell(x, "Close square ");
+         else deny(x, "Close square ");
      }},
     // A result that is not negative, under a pair whose first number opens a
     // square or curly bracket that closes after its second ({(9)*(1)} gives

@@ -23,12 +23,14 @@ bool redPairAt(const Row& A, int k) { return k < A.width() && workedPairAt(A, k)
 
 // The number of column k goes into the step unchanged; also a blue number
 // alone in its bracket that no run continues, whose "=" the marker coloured
-// with it: it is copied as its value.
+// with it: it is copied as its value. The last number of a run that began
+// before it is summed, not copied (7+(4) gives 11): its column stays empty.
 bool copyAt(const Row& A, int k) {
     const Cell& cell = A.cell(k);
     if (copiedAt(A, k)) return true;
     const bool alone = aloneIn(cell, Curly) || aloneIn(cell, Square) || aloneIn(cell, Round);
-    return cell.number.colour == Colour::Blue && alone && !cell.op.holds('+') && !cell.op.holds('-');
+    return cell.number.colour == Colour::Blue && alone && !cell.op.holds('+') && !cell.op.holds('-') &&
+           !laterInARun(A, k);
 }
 
 std::optional<std::int64_t> pairValue(const Row& A, int k) {
@@ -99,6 +101,9 @@ void SignedStepChecker::keyPress(int k, char32_t& key) {
     }
     CloseCtx close{c.A, c.B, k, c.key, host_, g_.v, c.negative, g_.v.resultAccepted, g_.v.openIn('B')};
     applyCloseRules(close);
+    // A key the rules above refused is answered, never written: an operator
+    // taken after the refusal would move on from a row no key could finish.
+    if (g_.v.keyRefused) c.key = 0;
     if (!c.m.last) operatorKey(c);
     equalsKey(c);
     if (c.key == U' ' && !c.empty() && !c.cell().op.empty() && !c.m.last) host_.focusCell('B', k + 1);

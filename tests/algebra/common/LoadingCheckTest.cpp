@@ -82,10 +82,14 @@ const LoadRow kRows[] = {
 INSTANTIATE_TEST_SUITE_P(Lines, LoadingCheckTable, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The power tutor's planner computes the pair 4:[(2^2)] from the base 2.
-TEST(LoadingCheck, APairFromABaseInsteadOfItsPowerIsRefused) {
-    EXPECT_FALSE(powerTutor("4:[(2^2)]+1="));
+// A number alone in its brackets pairs with 4 once its power is worked: the
+// pair is never computed from the base 2 (4:2 would change the value), nor
+// from 10 where the power leaves the value as it is (2:10 is 2:10^1, yet the
+// step 0^1 would be no step of the line).
+TEST(LoadingCheck, APairWaitsForItsOperandsPower) {
+    EXPECT_TRUE(powerTutor("4:[(2^2)]+1="));
     EXPECT_TRUE(powerTutor("4:2^2+1="));
+    EXPECT_TRUE(powerTutor("2:[(10^1)^1]="));
 }
 
 // Repeated brackets a layout merges change the expression's value.

@@ -321,6 +321,8 @@ TEST(OpeningBrackets, CellOneOwnRows) {
     squarePower.square = {true, true};
     OpeningSituation squareNegative = power(S, 0, true);  // [(-2)^3+1]
     squareNegative.number = {true, true};
+    OpeningSituation squarePowerNegative = power(S, S, true);  // [-2]^3
+    squarePowerNegative.square = {true, true};
     OpeningSituation roundPower = power(R, R, false);  // (2)^3
     roundPower.round = {true, true};
     OpeningSituation roundNegative = power(R, R, true);  // (-2)^3
@@ -347,6 +349,7 @@ TEST(OpeningBrackets, CellOneOwnRows) {
         {"power under [, negative: - before the [", squareNegative, true, U'-', "No, ", "No, "},
         {"power of [2]: [", squarePower, true, U'[', "No, senzaquadra ", "Parentesi errate "},
         {"power of (2): (", roundPower, true, U'(', "No, senzatonda ", "Parentesi errate "},
+        {"power of [-2]: [ kept", squarePowerNegative, true, U'[', "+", "+"},
         {"power of (-2): ( kept", roundNegative, true, U'(', "+", "+"},
         {"power of (2^3)^2: ( kept", roundKept, true, U'(', "+", "+"},
         {"run with a fraction under (: (", fractionRun, false, U'(', "No, senzatonda ", "No, senzatonda "},

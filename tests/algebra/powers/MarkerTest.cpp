@@ -91,6 +91,12 @@ TEST(PowerMarker, ChainMend) {
         // group's product, and the power inside the group goes alone.
         {"(-1)+{[-11]^0-(-7)}*3:[-8]=", "(-1t)+t{[-11f]^0f-t(-7t)}*t3t:t[-8t]=t", false},
         {"{2+3}*4:[3]=", "{2b+b3b}*t4t:t[3t]=t", false},
+        // A number alone in its brackets pairs once its own power is worked:
+        // the pair would take its base ([(10^1)^1] is no 10 yet).
+        {"2:[(10^1)]=", "2t:t[(10f^1f)]=t", true},
+        {"2:[(10^1)^1]=", "2t:t[(10f^1f)^1t]=t", true},
+        {"21*{(5^2)^1}=", "21t*t{(5f^2f)^1t}=t", true},
+        {"1*[(8^0)^1]-6=", "1t*t[(8f^0f)^1t]-t6t=t", true},
         // A pair that waits in its chain leaves the curly run to be worked.
         {"[-9]+(-6)-{7-3}^0-2*8:[-2]=", "[-9t]+t(-6t)-t{7b-b3b}^0t-t2t*t8t:t[-2t]=t", false},
     };

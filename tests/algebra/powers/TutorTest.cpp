@@ -136,6 +136,16 @@ TEST(PowerTutorFlow, BracketLevelsWorkedThrough) {
         // square bracket's exponent stands after the run's last column.
         {"[(1+1)^2]^2=", "[(2)^2]^2 [4]^2 16 ", {"[(2)^2]^2=", "[4]^2=", "16"}},
         {"[2+(1+1)^2]^1=", "[2+(2)^2]^1 [2+4]^1 [6]^1 6 ", {"[2+(2)^2]^1=", "[2+4]^1=", "[6]^1=", "6"}},
+        // A power on a number inside a bracket with its own exponent: the
+        // brackets round that bracket stay while it is still to be worked.
+        {"[(2^3)^1]=", "[(8)^1] 8 ", {"[(8)^1]=", "8"}},
+        {"{(2^3)^1}+1=", "{(8)^1}+1 {8}+1 9 ", {"{(8)^1}+1=", "{8}+1=", "9"}},
+        {"[(2^3)^2]-1=", "[(8)^2]-1 [64]-1 63 ", {"[(8)^2]-1=", "[64]-1=", "63"}},
+        {"{[2^3]^1}=", "{[8]^1} 8 ", {"{[8]^1}=", "8"}},
+        {"{(6^3)^1}=", "{(216)^1} 216 ", {"{(216)^1}=", "216"}},
+        // Such a number pairs only once its powers are worked, never by its base.
+        {"2:[(10^1)^1]=", "2:[(10)^1] 2:[10] 0 ", {"2:[(10)^1]=", "2:[10]=", "0"}},
+        {"3*7*{(5^2)^1}=", "21*{(25)^1} 21*{25} 525 ", {"21*{(25)^1}=", "21*{25}=", "525"}},
     };
     for (const Case& c : cases) {
         PowerFixture f;
@@ -245,7 +255,7 @@ TEST(PowerTutorFlow, ALaterLineIsJudgedAsItReads) {
         {"4*a=", "4*a=", false},                  // not a number
         {"5:(2-2)=", "5:(2-2)=", false},          // division by 0
         {"(2*(3)*4)=", "(2*(3)*4)=", false},      // the steps cannot finish it
-        {"4:[(2^2)]+1=", "4:[(2^2)]+1=", false},  // a step the guard refuses
+        {"[8:[2]:2]=", "[8:[2]:2]=", false},      // a step the guard refuses (the row laid back)
         {"(6*((6)+1))=", "(6*((6)+1))=", false},  // laid out with another value
         {"2*3=", "2*3=", true},
         {"2*3=", "(2*(3)*4)=", false},
@@ -368,6 +378,9 @@ TEST(PowerStepPlan, WhatTheStepAsksFor) {
         {"[(-2)^3]+1=", "[(-8)]+1=", false},     // and a negative power its round one
         {"{[(1-4)]}*2=", "{[-3]}*2=", false},     // "{" and "[" in front: the sign follows "["
         {"[(1+2)]*2=", "[3]*2=", false},         // only the innermost bracket goes
+        {"{[(2^3)]}=", "8=", true},               // a power takes the brackets round it alone
+        {"[(2^3)^1]=", "[(8)^1]=", false},         // up to one with an exponent of its own
+        {"{[(2^3)]^2}=", "{[8]^2}=", false},
     };
     for (const Case& c : cases) {
         Row a = test::rowOf(c.row);

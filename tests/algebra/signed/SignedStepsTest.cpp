@@ -355,7 +355,7 @@ TEST(SignedClosingRules, ARunEndsAtItsOuterBracket) {
 
 // In {[a*b]} the result that is not negative loses the square bracket and
 // keeps the curly one, written after the pair: nothing is said while the
-// number is typed, and only then a key other than "}".
+// number is typed, and only then a key other than "}", which is not written.
 TEST(SignedClosingRules, TwoBracketsRoundAPairWaitForTheResult) {
     Grid grid;
     grid.rowA("1+2+3+4+{[5*6]}+1=");
@@ -365,7 +365,8 @@ TEST(SignedClosingRules, TwoBracketsRoundAPairWaitForTheResult) {
     EXPECT_TRUE(grid.g.v.resultAccepted);
     grid.type(5, "q");
     EXPECT_EQ(grid.heard(), "[Close curly ]");
-    grid.type(5, "z");
+    EXPECT_EQ(grid.rowB(), "{30");
+    grid.type(5, "zq");
     EXPECT_EQ(grid.rowB(), "{30}+");
 }
 

@@ -48,8 +48,8 @@ bool blueSumAt(const Row& W, int k) {
     return start.number.colour == Colour::Blue && (start.op.holds('+') || start.op.holds('-')) && !copiedAt(W, k);
 }
 
-// Column k holds a later number of a run that starts before it: the step
-// leaves its column empty.
+}  // namespace
+
 bool laterInARun(const Row& W, int k) {
     for (int j = 1; j < k; ++j) {
         if (!blueSumAt(W, j)) continue;
@@ -59,7 +59,6 @@ bool laterInARun(const Row& W, int k) {
     }
     return false;
 }
-}  // namespace
 
 // The number of column k goes into the step unchanged: a teal number, a red
 // number of a chain that belongs to no pair worked in this step, or a number

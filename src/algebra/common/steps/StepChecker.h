@@ -100,6 +100,8 @@ struct StepFamily {
 bool workedPairAt(const Row& above, int column);  // the first pair of a red chain starts here
 bool copiedAt(const Row& above, int column);      // the number goes into the step unchanged
 bool runStartsAt(const Row& above, int column);   // a blue run of sums starts here
+// A later number of a run that starts before it: the step leaves its column empty.
+bool laterInARun(const Row& above, int column);
 std::optional<int> runEnd(const Row& above, int column);  // the run's last column
 // Whether column k of a step under `above` takes a number of its own: a pair's
 // result, a run's sum or a copy. The columns a pair or a run stands for after

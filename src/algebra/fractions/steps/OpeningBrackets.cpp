@@ -400,13 +400,15 @@ constexpr OpeningBlock kPowerBlocks[] = {
 // ---- cell 1's own rows. Cell 1 starts row B: a negative number there needs
 // no bracket, and nothing stands to its left.
 // A power with "[" alone in front: "[" is copied unless it carries the power
-// itself and closes right after the cell; once "[" is there the value needs
-// no bracket check. Without it a digit is judged as in every cell: a "[" that
-// stays must come first, or the row could never be finished.
+// itself and closes right after the cell (a negative power keeps it, as in
+// every cell and as the round bracket below: [-2/3]^1 gives [-2/3], whose
+// value the rest of the step asks for in its bracket); once "[" is there the
+// value needs no bracket check. Without it a digit is judged as in every
+// cell: a "[" that stays must come first, or the row could never be finished.
 constexpr OpeningRule kEdgePowerSquare[] = {
     refuse(K::Curly, 0, 0, NG),
     refuse(K::Round, 0, 0, NT),
-    refuse(K::Square, SquareAfterK | QFuch, 0, NQ),
+    refuse(K::Square, SquareAfterK | QFuch, PNeg, NQ),
     write(K::Square, 0, 0, Square, false),
     pass(K::Digit, BS, 0),
 };
