@@ -131,6 +131,7 @@ std::optional<Toks> parse(std::string_view s) {
             Tok k;
             k.type = Tok::Num;
             k.value = negative ? mpq_class(-v) : v;
+            k.plus = c == '+';
             k.exp = exp;
             out.push_back(k);
             continue;
@@ -181,6 +182,7 @@ std::string write(const Toks& toks) {
     std::string s;
     for (const Tok& k : toks) {
         if (k.type == Tok::Num) {
+            if (k.plus && k.value >= 0) s += '+';
             s += numberText(k.value);
         } else {
             s += k.ch;
