@@ -252,10 +252,10 @@ Unfit ownUnfit(const std::string& line, const TaskShape& shape) {
     if (noFirstNumber(line, shape.signs)) return Unfit::NoNumber;
     const auto toks = parse(line);
     if (!toks) return Unfit::Incoherent;
-    int numbers = 0, ops = 0;
+    int numbers = 0, ops = 0;  // a power is an operation too
     for (const Tok& k : *toks) {
         numbers += k.type == Tok::Num;
-        ops += k.type == Tok::Op;
+        ops += k.type == Tok::Op || k.exp >= 0;
         if (k.type == Tok::Num && k.value < 0 && !shape.signs) return Unfit::NoNumber;
         if (k.exp >= 0 && !shape.powers) return Unfit::Incoherent;
     }
