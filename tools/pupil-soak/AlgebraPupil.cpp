@@ -255,7 +255,8 @@ private:
             case 4: k = "{=}"; break;                                                          // "=" too early
             case 5: {  // another cell of the step row the task uses
                 const int last = std::max(1, std::min(t_.width(), t_.lastTaskCell()));
-                auto other = [&](int n) { return t_.visible(n) && n != cell.second; };
+                // an empty one: a digit into a full cell goes nowhere
+                auto other = [&](int n) { return t_.visible(n) && n != cell.second && !t_.cellHolds(cell.first, n); };
                 int cellNo = pick(1, last);
                 for (int i = 0; i < 20 && !other(cellNo); ++i) cellNo = pick(1, last);
                 if (!other(cellNo)) return true;
@@ -350,8 +351,12 @@ private:
             if (!refusalHeard(kindsBefore, errorsBefore, saidBefore, right)) return false;
             if (where == Where::InWork && !countedAsDue(kindDue(before, k[0], rights, results_), kindsBefore, errorsBefore))
                 return false;
-        } else if (!beginsRightRow(after, rights, t_.signedRows())) {
-            tally_.fault(tally_.wrongKeysTaken, t_.errors() != errorsBefore ? "wrong key refused, not erased" : "wrong key taken",
+        } else if (!beginsRightRow(after, rights, t_.signedRows()) &&
+                   !(where == Where::OtherCell && aheadInItsColumn(after, rights))) {
+            tally_.fault(tally_.wrongKeysTaken,
+                         t_.errors() != errorsBefore  ? "wrong key refused, not erased"
+                         : where == Where::OtherCell ? "wrong key taken in another cell"
+                                                     : "wrong key taken",
                          "row B \"" + after + "\"; " + repro());
             return false;
         }
@@ -367,6 +372,23 @@ private:
             retype_ = true;
         }
         return true;
+    }
+
+    // A key taken in another cell leaves a gap before it: what the row shows
+    // then is a right row with characters still to type between (a copy
+    // typed ahead in its own column), never a character no right row has there.
+    bool aheadInItsColumn(const std::string& row, const std::vector<std::string>& rights) const {
+        for (const std::string& r : rights) {
+            const std::string whole = r + "=";
+            std::size_t at = 0;
+            for (char c : row) {
+                at = whole.find(c, at);
+                if (at == std::string::npos) break;
+                ++at;
+            }
+            if (at != std::string::npos) return true;
+        }
+        return false;
     }
 
     // The number at the row's end holds as many characters as a cell shows

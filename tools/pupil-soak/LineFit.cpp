@@ -176,7 +176,114 @@ bool stepsFit(Toks row, const TaskShape& shape) {
     }
 }
 
+// The fraction tutor's steps as the pupil types them, each value it types
+// checked against a box. A fraction is worked as written (9999999/9 is no
+// 1111111 to multiply), a result reduced once computed.
+struct FractionWalk {
+    struct Raw {
+        mpz_class n, d;
+        mpq_class value() const {
+            mpq_class q(n, d);
+            q.canonicalize();
+            return q;
+        }
+    };
+    const Toks& t;
+    std::size_t i = 0;
+    bool failed = false, tooWide = false;
+
+    static bool box(const mpz_class& v) { return v >= -999999 && v <= 9999999; }
+    void typed(const mpz_class& n, const mpz_class& d) {
+        if (!box(n) || !box(d)) tooWide = true;
+    }
+    static Raw reduced(const Raw& r) {
+        const mpq_class q = r.value();
+        return {q.get_num(), q.get_den()};
+    }
+    bool atOp(char a, char b) const { return i < t.size() && t[i].type == Tok::Op && (t[i].ch == a || t[i].ch == b); }
+    Raw fail() {
+        failed = true;
+        return {0, 1};
+    }
+    Raw raised(const Raw& r, int e) {
+        if (e < 0) return r;
+        if (e == 0 && r.n == 0) return fail();
+        Raw p{1, 1};
+        for (int k = 0; k < e; ++k) p = {p.n * r.n, p.d * r.d};
+        typed(p.n, p.d);
+        return p;
+    }
+    Raw primary() {
+        if (i >= t.size()) return fail();
+        const Tok& k = t[i++];
+        if (k.type == Tok::Num) {
+            typed(k.num, k.den);
+            return raised({k.num, k.den}, k.exp);
+        }
+        if (k.type != Tok::Open) return fail();
+        const Raw v = sum();
+        if (failed || i >= t.size() || t[i].type != Tok::Close) return fail();
+        return raised(v, t[i++].exp);
+    }
+    Raw product() {
+        Raw v = primary();
+        while (!failed && atOp('*', ':')) {
+            const char op = t[i++].ch;
+            Raw r = primary();
+            if (failed) break;
+            if (op == ':') {
+                if (r.n == 0) return fail();
+                r = r.n < 0 ? Raw{-r.d, -r.n} : Raw{r.d, r.n};
+            }
+            // the product as it comes, then in lowest terms
+            typed(v.n * r.n, v.d * r.d);
+            v = reduced({v.n * r.n, v.d * r.d});
+            typed(v.n, v.d);
+        }
+        return v;
+    }
+    Raw sum() {
+        std::vector<Raw> terms{product()};
+        std::vector<char> ops;
+        while (!failed && atOp('+', '-')) {
+            ops.push_back(t[i++].ch);
+            terms.push_back(product());
+        }
+        if (failed || terms.size() == 1) return terms[0];
+        // over the least common denominator, each numerator, then their sum
+        mpz_class common = 1;
+        for (const Raw& r : terms) mpz_lcm(common.get_mpz_t(), common.get_mpz_t(), r.d.get_mpz_t());
+        if (common != 1 && !box(common)) tooWide = true;
+        mpz_class total = 0;
+        for (std::size_t j = 0; j < terms.size(); ++j) {
+            const mpz_class n = terms[j].n * (common / terms[j].d);
+            if (common != 1 && !box(n)) tooWide = true;
+            total = j == 0 || ops[j - 1] == '+' ? mpz_class(total + n) : mpz_class(total - n);
+        }
+        if (!box(total)) tooWide = true;
+        const Raw v = reduced({total, common});
+        typed(v.n, v.d);
+        return v;
+    }
+};
+
 }  // namespace
+
+Unfit fractionUnfit(const std::string& line) {
+    const auto toks = parse(line);
+    if (toks) {
+        int terms = 0;
+        for (const Tok& k : *toks) terms += k.type == Tok::Num;
+        if (terms > 12) return Unfit::TooLong;
+    }
+    const std::size_t eq = line.find('=');
+    if (line.substr(0, eq).find('/') == std::string::npos) return Unfit::NoFraction;
+    if (!toks || !bracketsInOrder(*toks)) return Unfit::Incoherent;
+    FractionWalk w{*toks};
+    w.sum();
+    if (w.failed || w.i != toks->size() || w.tooWide) return Unfit::Incoherent;
+    return Unfit::None;
+}
 
 void markAsTheIntegerTutor(Toks& t) {
     // the row's cells: each number with the brackets in front of it and behind it, and its operator

@@ -20,8 +20,15 @@ enum class Unfit {
                  // a division by 0, 0^0, a value outside a cell, more steps than the rows hold
     NoNumber,    // row A's first cell ends with an operator before any number
     Unknown,
+    NoFraction,  // a line for the fraction tutor without a fraction
 };
 Unfit ownUnfit(const std::string& line, const TaskShape& shape);
+
+// The same for the fraction tutor, whose boxes hold seven characters (a sign
+// among them) and whose row holds twelve terms: every number, power, run's
+// common denominator, numerator over it, sum, product before and after it is
+// reduced must fit a box.
+Unfit fractionUnfit(const std::string& line);
 
 // The integer tutor's marker, as the pupil reads the rule: one bracket kind at
 // a time over the whole row (round groups of two or more cells, else square,

@@ -111,6 +111,7 @@ std::optional<Toks> parse(std::string_view s) {
             std::string digits;
             while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) digits += s[i++];
             mpq_class v(digits, 10);
+            mpz_class writtenDen = 1;
             // a fraction's exponent stands between its numerator and its bar:
             // 3^2/4 is (3/4)^2
             int exp = -1;
@@ -125,6 +126,7 @@ std::optional<Toks> parse(std::string_view s) {
                 while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) den += s[i++];
                 mpz_class d(den, 10);
                 if (d == 0) return std::nullopt;
+                writtenDen = d;
                 v = mpq_class(mpz_class(digits, 10), d);
                 v.canonicalize();
             }
@@ -132,6 +134,8 @@ std::optional<Toks> parse(std::string_view s) {
             k.type = Tok::Num;
             k.value = negative ? mpq_class(-v) : v;
             k.plus = c == '+';
+            k.num = negative ? mpz_class(-mpz_class(digits, 10)) : mpz_class(digits, 10);
+            k.den = writtenDen;
             k.exp = exp;
             out.push_back(k);
             continue;
