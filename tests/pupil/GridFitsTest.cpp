@@ -67,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         // the first step, a product worked a pair a step, need more rows
         // than B to I
         FitsCase{"integer", "1*1*1*1*1*1*1*1*1*1*1*1*1*1=", Unfit::Incoherent},
-        FitsCase{"integer", "(1+1)*(1+1)*(1+1)+1=", Unfit::None}));
+        FitsCase{"integer", "(1+1)*(1+1)*(1+1)+1=", Unfit::None},
+        // a step row keeps the columns of the row above: 56*9+8+7+8 under
+        // {57-5+4}*9+8+7+8 needs seven cells, and row G has six
+        FitsCase{"integer", "{[9*(11-4+4:9)-6]-5+(8):2}*9+8+7+8=", Unfit::Incoherent},
+        FitsCase{"integer", "{[9*(11-4+0)-6]-5+(8):2}*9+8+7+8=", Unfit::None}));
 
 // The marker colours one bracket kind at a time: every pair of the innermost
 // kind red at once, or every group of it blue; the row without groups last.

@@ -247,7 +247,9 @@ private:
         const auto cell = t_.focus();
         std::string k;
         Where where = Where::InWork;
-        switch (pick(0, 6)) {
+        // where a closing bracket is due, an operator now and then: a
+        // refused operator must not stay in the row
+        switch (closerDue_ ? 2 : pick(0, 6)) {
             case 0: k = std::string(1, static_cast<char>('0' + pick(0, 9))); break;       // a digit
             case 1: k = std::string(1, "asdcxz"[pick(0, 5)]); break;                          // a bracket letter
             case 2: k = std::string(1, "eqwr"[pick(0, 3)]); break;                            // an operator letter
@@ -586,7 +588,10 @@ private:
                 }
                 const bool odd = !calm && !typed.empty() && chance(3);
                 const bool sweeping = !calm && !odd && chance(2);
-                if (odd || sweeping || (!calm && chance(8))) {
+                closerDue_ = !calm && !odd && !sweeping &&
+                             std::any_of(next.begin(), next.end(), [](char c) { return c == 'c' || c == 'x' || c == 'z'; }) &&
+                             chance(15);
+                if (odd || sweeping || closerDue_ || (!calm && chance(8))) {
                     retype_ = false;
                     clicked_ = false;
                     if (odd) {
@@ -703,6 +708,7 @@ private:
     std::vector<bool> results_;  // which numbers of the right rows the step computes
     std::size_t saidBeforeAct_ = 0;  // what was said before the pupil's last act (the key that ended a line)
     bool clicked_ = false;     // the last mistake was a key in another cell
+    bool closerDue_ = false;   // the mistake to make is an operator where a closing bracket is due
     bool noiseBefore_ = false; // a key went into another cell during this step
 };
 

@@ -164,6 +164,23 @@ bool stepsFit(Toks row, const TaskShape& shape) {
                 else sum.reset(), pending = 0;
             }
         }
+        // The step row keeps the columns of the row above: each copy under
+        // its number, each result under its operation's first number. It
+        // needs cells up to its last one, which the row then closes up.
+        std::vector<const Tok*> nums;
+        std::vector<char> opBefore{0};  // the colour of the operator before each number
+        for (const Tok& k : row) {
+            if (k.type == Tok::Num) nums.push_back(&k);
+            if (k.type == Tok::Op) opBefore.push_back(k.colour);
+        }
+        std::size_t last = nums.size() - 1, from = last;
+        const char c = nums[last]->colour;
+        if ((c == 'B' || c == 'R') && opBefore[last] == c) {
+            while (from > 0 && opBefore[from] == c) --from;
+            // a red chain works its first pair only: a later number is copied
+            if (c == 'R' && last != from + 1) from = last;
+        }
+        if (static_cast<int>(from) + 1 > kStepRowCells[step]) return false;
         const auto next = nextRows(row, false);
         if (next.empty()) return false;
         auto parsed = parse(next[0]);
