@@ -211,6 +211,13 @@ private:
     // From the state reached, no short key sequence finishes the step: a dead end, counted.
     bool deadEnd() {
         Search search{make_, task_};
+        if (kind_.realWindows) {
+            // each replay is a whole task on the real windows: a search now
+            // and then, and a short one
+            if (!chance(20)) return false;
+            search.maxReplays = 12;
+            search.shortWalkFinishes = true;
+        }
         if (canFinish(search, acts_, stateOf(t_))) return false;
         tally_.fault(tally_.deadEnds, "no keys finish the step",
                      "row B \"" + t_.stepRowText() + "\"; " + repro());

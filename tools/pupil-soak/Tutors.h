@@ -88,6 +88,9 @@ struct TutorKind {
     const char* tooLong = "Attexpreserrlong ";
     const char* incoherent = "Attdefpascoher ";
     const char* noNumber = "Attdefpascoher ";
+    // On the program's real windows: a search replays the pupil's keys there,
+    // each replay a whole task of Qt events.
+    bool realWindows = false;
 };
 const std::vector<TutorKind>& tutorKinds();
 

@@ -228,7 +228,10 @@ int main(int argc, char** argv) {
             auto tutor = windows.share() > 0 && ++given % windows.share() == 0 ? windows.make(kind.name) : nullptr;
             // a search for a way out works on windows like the pupil's own: on the real windows, a second program
             TutorKind searched = kind;
-            if (tutor) searched.make = [&windows, &kind] { return windows.make(kind.name, true); };
+            if (tutor) {
+                searched.make = [&windows, &kind] { return windows.make(kind.name, true); };
+                searched.realWindows = true;
+            }
             if (!tutor) tutor = kind.make();
             AlgebraPupil pupil(*tutor, searched, rng, tally);
             std::vector<std::string> lines;
