@@ -1,60 +1,100 @@
-// Which lines the pupil counts as lost when a grid refuses them: only those
-// whose every step fits the grid's cells.
+// Which lines the pupil's own reckoning says a tutor cannot work, and why: a
+// line refused for any other reason is a lost line. Its marker of the
+// integer tutor's steps is its own, read from the rules.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "LineFit.h"
 #include "Tutors.h"
 
+namespace soak {
 namespace {
 
-using nb::alg::sgn::Grid;
-
-struct FitsCase {
-    const char* name;
-    Grid grid;
-    const char* line;
-    bool fits;
-};
-
-class GridFits : public testing::TestWithParam<FitsCase> {};
-
-TEST_P(GridFits, ALineFitsWhenEveryStepDoes) {
-    const FitsCase& c = GetParam();
-    EXPECT_EQ(soak::signedGridFits(c.grid, c.line), c.fits) << c.line;
+const TaskShape& shapeOf(const std::string& name) {
+    for (const TutorKind& k : tutorKinds())
+        if (name == k.name) return k.shape;
+    static const TaskShape none;
+    ADD_FAILURE() << "no tutor " << name;
+    return none;
 }
 
-const FitsCase kFits[] = {
-    {"ShortSigned", Grid::Signed, "2*3+1=", true},
-    {"NegativeSigned", Grid::Signed, "-18-(-8)*7+9*[-10-(2)]:(-6)=", true},
-    // A step works 1:[4] and [-847]*8 at once: -6776 needs five characters.
-    {"TwoPairsInOneStepTooWide", Grid::Signed, "5+1:[16+(-4)*(3)]*[(8)+5*(-9)*19]*8=", false},
-    {"ShortPositive", Grid::Positive, "2+3*4=", true},
-    {"ProductTooWideForACell", Grid::Positive, "999*999*999=", false},
-    {"PartialSumBelowZeroOnThePositiveGrid", Grid::Positive, "2-5+7=", false},
-    {"PartialSumBelowZeroOnTheSignedGrid", Grid::Signed, "2-5+7=", true},
-    {"OneNumberHasNothingToStep", Grid::Positive, "7=", false},
-    {"DivisionByZero", Grid::Signed, "4+6:0=", false},
+struct FitsCase {
+    const char* tutor;
+    const char* line;
+    Unfit why;
 };
-INSTANTIATE_TEST_SUITE_P(Lines, GridFits, testing::ValuesIn(kFits),
-                         [](const testing::TestParamInfo<FitsCase>& i) { return std::string(i.param.name); });
 
-// The integer tutor's rows narrow down the table (14 cells to 1): a line
-// refused for its values, or with nothing to step, does not fit; a short one
-// does.
-TEST(IntegerFits, ByThePupilsOwnReckoning) {
+class LineFits : public testing::TestWithParam<FitsCase> {};
+
+TEST_P(LineFits, ByThePupilsOwnReckoning) {
+    const FitsCase& c = GetParam();
+    EXPECT_EQ(ownUnfit(c.line, shapeOf(c.tutor)), c.why) << c.tutor << " " << c.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineFits,
+    testing::Values(
+        FitsCase{"signed", "2*3+1=", Unfit::None},
+        FitsCase{"signed", "-18-(-8)*7+9*[-10-(2)]:(-6)=", Unfit::None},
+        // a step may work 1:[4] and [-847]*8 at once: the pupil cannot tell
+        FitsCase{"signed", "5+1:[16+(-4)*(3)]*[(8)+5*(-9)*19]*8=", Unfit::Unknown},
+        FitsCase{"positive", "2+3*4=", Unfit::None},
+        FitsCase{"positive", "999*999*999=", Unfit::Incoherent},
+        // a run's partial sum below 0 on the positive grid, a cell's values on the signed one
+        FitsCase{"positive", "2-5+7=", Unfit::Incoherent},
+        FitsCase{"signed", "2-5+7=", Unfit::None},
+        FitsCase{"positive", "850+100=", Unfit::None},
+        FitsCase{"positive", "7=", Unfit::Incoherent},
+        FitsCase{"signed", "4+6:0=", Unfit::Incoherent},
+        // brackets out of {[( order, and a first cell without a number
+        FitsCase{"integer", "(2+[3*4])-1=", Unfit::Incoherent},
+        FitsCase{"powers", "[(2^3)^1]=", Unfit::None},
+        FitsCase{"powers", "{(2^3)^1}+1=", Unfit::None},
+        FitsCase{"positive", "+3+4=", Unfit::NoNumber},
+        FitsCase{"signed", "+3+4=", Unfit::None},
+        FitsCase{"positive", "x+y=", Unfit::NoNumber},
+        FitsCase{"signed", "abc=", Unfit::Incoherent},
+        FitsCase{"signed", "1+2+3+4+5+6+7+8+9+1+2+3+4=", Unfit::TooLong},
+        // the integer tutor: fourteen numbers summed at once fit; a value
+        // past 999 or a run below 0 does not
+        FitsCase{"integer", "1+2+3+4+5+6+7+8+9+1+2+3+4+5=", Unfit::None},
+        FitsCase{"integer", "2*3+4=", Unfit::None},
+        FitsCase{"integer", "998+1+1=", Unfit::Incoherent},
+        FitsCase{"integer", "3-4+5=", Unfit::Incoherent},
+        FitsCase{"integer", "9:0+1=", Unfit::Incoherent},
+        // ... and its rows narrow down the table: thirteen numbers left after
+        // the first step, a product worked a pair a step, need more rows
+        // than B to I
+        FitsCase{"integer", "1*1*1*1*1*1*1*1*1*1*1*1*1*1=", Unfit::Incoherent},
+        FitsCase{"integer", "(1+1)*(1+1)*(1+1)+1=", Unfit::None},
+        // a step row keeps the columns of the row above: 56*9+8+7+8 under
+        // {57-5+4}*9+8+7+8 needs seven cells, and row G has six
+        FitsCase{"integer", "{[9*(11-4+4:9)-6]-5+(8):2}*9+8+7+8=", Unfit::Incoherent},
+        FitsCase{"integer", "{[9*(11-4+0)-6]-5+(8):2}*9+8+7+8=", Unfit::None}));
+
+// The marker colours one bracket kind at a time: every pair of the innermost
+// kind red at once, or every group of it blue; the row without groups last.
+TEST(IntegerMarker, OneBracketKindAtATime) {
     const struct {
-        const char* line;
-        bool fits;
+        const char* row;
+        const char* colours;  // one letter per token
     } cases[] = {
-        {"2*3+4=", true},
-        {"1+2+3+4+5+6+7+8+9=", true},
-        {"998+1+1=", false},
-        {"3-4+5=", false},
-        {"7=", false},
-        {"9:0+1=", false},
+        {"(2+3)*[4*5]", "TBBBTTTTTTT"},
+        {"(2*3)+(4*5)", "TRRRTTTRRRT"},
+        {"[2+(3)]*4", "TBBTBTTTT"},
+        {"2*3*4+1", "RRRRRTT"},
+        {"2+3-1", "BBBBB"},
+        {"(5)*3", "TRTRR"},
     };
-    for (const auto& c : cases) EXPECT_EQ(soak::integerFits(c.line), c.fits) << c.line;
+    for (const auto& c : cases) {
+        Toks t = *parse(c.row);
+        markAsTheIntegerTutor(t);
+        std::string colours;
+        for (const Tok& k : t) colours += k.colour;
+        EXPECT_EQ(colours, c.colours) << c.row;
+    }
 }
 
 }  // namespace
+}  // namespace soak

@@ -16,6 +16,7 @@
 #include "Oracle.h"
 #include "Pupil.h"
 #include "DeadEnd.h"
+#include "LineFit.h"
 #include "Tally.h"
 #include "Tutors.h"
 
@@ -25,6 +26,23 @@ namespace {
 
 enum class Outcome { Right, Wrong, Stuck, Loop };
 
+// The character a key writes in a row: its key-map letter's bracket or operator, or itself.
+char typedChar(char key) {
+    switch (key) {
+        case 'a': return '{';
+        case 's': return '[';
+        case 'd': return '(';
+        case 'c': return ')';
+        case 'x': return ']';
+        case 'z': return '}';
+        case 'e': return '*';
+        case 'r': return ':';
+        case 'q': return '+';
+        case 'w': return '-';
+        default: return key;
+    }
+}
+
 // Keys the pupil may spend on one step: a row of 14 numbers with its
 // brackets is some 50 keys, typed again after a few Backspaces or a refusal.
 constexpr int kKeysPerStep = 400;
@@ -33,8 +51,8 @@ constexpr int kKeysPerStep = 400;
 
 class AlgebraPupil::Work {
 public:
-    Work(Driven& tutor, std::function<std::unique_ptr<Driven>()> make, std::mt19937& rng, Tally& tally)
-        : t_(tutor), make_(std::move(make)), rng_(rng), tally_(tally) {}
+    Work(Driven& tutor, const TutorKind& kind, std::mt19937& rng, Tally& tally)
+        : t_(tutor), kind_(kind), make_(kind.make), rng_(rng), tally_(tally) {}
 
     // Works one task of several lines through to its end. `refuse`: the lines
     // mixed in that the tutor must refuse, say and skip.
@@ -60,13 +78,8 @@ public:
             }
             const long laid = lineInRowA(lines, next);
             if (laid < 0) {
-                // nothing of the task is in row A: the line was skipped, said once
-                const bool said = t_.spokenCount() > spokenAt;
-                if (!said) {
-                    tally_.fault(tally_.lost, "line lost without a word", repro());
-                    return;
-                }
-                if (!skipped(lines[next], refuse[next])) return;
+                // nothing of the task is in row A: the line was skipped, said with its message
+                if (!skipped(lines[next], refuse[next], spokenAt)) return;
                 ++tally_.tasks;
                 ++next;
                 spokenAt = t_.spokenCount();
@@ -80,13 +93,9 @@ public:
                 tally_.fault(tally_.lost, "an earlier line laid again", repro());
                 return;
             }
-            if (static_cast<std::size_t>(laid) > next && t_.spokenCount() == spokenAt) {
-                tally_.fault(tally_.lost, "a line passed over without a word", repro());
-                return;
-            }
             for (std::size_t i = next; i < static_cast<std::size_t>(laid); ++i)
-                if (!skipped(lines[i], refuse[i])) return;
-            if (refuse[static_cast<std::size_t>(laid)]) {
+                if (!skipped(lines[i], refuse[i], spokenAt)) return;
+            if (refuse[static_cast<std::size_t>(laid)] || refusedByOwnReckoning(lines[static_cast<std::size_t>(laid)])) {
                 tally_.fault(tally_.lost, "a line to refuse laid", repro());
                 return;
             }
@@ -97,22 +106,51 @@ public:
             if (o != Outcome::Right) return;
             ++tally_.right;
             ++next;
-            spokenAt = saidBeforeEnd_;  // the next line may be refused, said, by the key that ended this one
+            spokenAt = saidBeforeAct_;  // the next line may be refused, said, by the key that ended this one
         }
     }
 
 private:
-    // A line said and skipped: right for a line mixed in to be refused; a
-    // line the tutor could show is lost.
-    bool skipped(const std::string& line, bool mustRefuse) {
-        if (mustRefuse) {
-            ++tally_.refusedLines;
-            return true;
+    // The message a tutor gives a line its reckoning refuses; none for a line that fits.
+    const char* messageFor(Unfit why) const {
+        switch (why) {
+            case Unfit::TooLong: return kind_.tooLong;
+            case Unfit::Incoherent: return kind_.incoherent;
+            case Unfit::NoNumber: return kind_.noNumber;
+            default: return nullptr;
         }
-        tally_.skip(line);
-        if (!t_.fits(line)) return true;
-        tally_.fault(tally_.lost, "a line the tutor could show refused", repro());
-        return false;
+    }
+    // A line the pupil's own reckoning says the tutor cannot work (the
+    // integer tutor's rows too few or too narrow for its steps).
+    bool refusedByOwnReckoning(const std::string& line) const { return messageFor(ownUnfit(line, kind_.shape)) != nullptr; }
+
+    // A line said and skipped: right where the pupil's own reckoning says it
+    // cannot be worked (a line mixed in to be refused, or one whose steps
+    // the rows cannot hold) and the message for that reason was said since
+    // the line's turn came (`from`); any other line is lost.
+    bool skipped(const std::string& line, bool mustRefuse, std::size_t from) {
+        const Unfit why = ownUnfit(line, kind_.shape);
+        const char* message = messageFor(why);
+        if (!message) {
+            tally_.skip(line);
+            tally_.fault(tally_.lost, mustRefuse ? "a line to refuse the pupil cannot tell about" : "a line the tutor could show refused",
+                         repro());
+            return false;
+        }
+        std::string said;
+        bool heard = false;
+        for (std::size_t i = from; i < t_.spokenCount(); ++i) {
+            said += "[" + t_.spoken()[i] + "]";
+            heard = heard || t_.spoken()[i] == message;
+        }
+        if (!heard) {
+            tally_.fault(tally_.lost, said.empty() ? "line lost without a word" : "a line refused without its message",
+                         "line \"" + line + "\" due \"" + message + "\" said " + said + "; " + repro());
+            return false;
+        }
+        if (!mustRefuse) tally_.skip(line);
+        ++tally_.refusedLines;
+        return true;
     }
 
     bool chance(int percent) { return std::uniform_int_distribution<int>(1, 100)(rng_) <= percent; }
@@ -144,6 +182,7 @@ private:
     // Everything the pupil does goes to the tutor through act(), kept to
     // reach the same state again on a fresh tutor.
     void act(const Act& a) {
+        saidBeforeAct_ = t_.spokenCount();
         acts_.push_back(a);
         perform(t_, a);
     }
@@ -172,6 +211,13 @@ private:
     // From the state reached, no short key sequence finishes the step: a dead end, counted.
     bool deadEnd() {
         Search search{make_, task_};
+        if (kind_.realWindows) {
+            // each replay is a whole task on the real windows: a search now
+            // and then, and a short one
+            if (!chance(20)) return false;
+            search.maxReplays = 12;
+            search.shortWalkFinishes = true;
+        }
         if (canFinish(search, acts_, stateOf(t_))) return false;
         tally_.fault(tally_.deadEnds, "no keys finish the step",
                      "row B \"" + t_.stepRowText() + "\"; " + repro());
@@ -186,7 +232,7 @@ private:
     // Where a wrong key goes: the cell in work, another cell the task uses in
     // the step row, or a control outside the row in work (a cell past the
     // task's last cell, row A, a row done, the row below).
-    enum class Where { InWork, OtherCell, Outside };
+    enum class Where { InWork, OtherCell, Below, Outside };
 
     // A cell outside the row in work a pupil can click; nothing when none shows.
     std::optional<std::pair<char, int>> outsideCell(std::pair<char, int> cell) {
@@ -208,7 +254,9 @@ private:
         const auto cell = t_.focus();
         std::string k;
         Where where = Where::InWork;
-        switch (pick(0, 6)) {
+        // where a closing bracket is due, an operator now and then: a
+        // refused operator must not stay in the row
+        switch (closerDue_ ? 2 : pick(0, 6)) {
             case 0: k = std::string(1, static_cast<char>('0' + pick(0, 9))); break;       // a digit
             case 1: k = std::string(1, "asdcxz"[pick(0, 5)]); break;                          // a bracket letter
             case 2: k = std::string(1, "eqwr"[pick(0, 3)]); break;                            // an operator letter
@@ -216,7 +264,8 @@ private:
             case 4: k = "{=}"; break;                                                          // "=" too early
             case 5: {  // another cell of the step row the task uses
                 const int last = std::max(1, std::min(t_.width(), t_.lastTaskCell()));
-                auto other = [&](int n) { return t_.visible(n) && n != cell.second; };
+                // an empty one: a digit into a full cell goes nowhere
+                auto other = [&](int n) { return t_.visible(n) && n != cell.second && !t_.cellHolds(cell.first, n); };
                 int cellNo = pick(1, last);
                 for (int i = 0; i < 20 && !other(cellNo); ++i) cellNo = pick(1, last);
                 if (!other(cellNo)) return true;
@@ -231,16 +280,31 @@ private:
                 if (!to) return true;
                 clickOn(*to);
                 clicked_ = true;
-                where = Where::Outside;
+                // a cell past the task's last one is the step row's like any
+                // other; the row below is judged too; row A and the rows done
+                // take nothing
+                where = to->first == cell.first ? Where::OtherCell : to->first > cell.first ? Where::Below : Where::Outside;
                 k = pick(0, 2) ? std::string(1, static_cast<char>('0' + pick(0, 9)))
                                : std::string(1, "asdcxzeqwr-"[pick(0, 10)]);
             }
         }
         if (k == "{=}") {
             keys_ += "{=}";
-            const int step = t_.steps();
+            const int step = t_.steps(), done = t_.done();
+            const std::string typed = t_.stepRowText();
             act({Act::Key, " ", {}});
-            if (t_.steps() != step) acceptedEarly_ = true;
+            if (t_.steps() == step && t_.done() == done) return true;
+            acceptedEarly_ = true;
+            // A row taken at "=" is a right row by its form too, not only
+            // by its value: one that leaves out a "+0" or a bracket the step
+            // keeps is no step the colours asked for.
+            std::string row = typed;
+            if (!row.empty() && row.back() == '=') row.pop_back();
+            if (!beginsRightRow(row + "=", rights, t_.signedRows())) {
+                tally_.fault(tally_.wrongKeysTaken, "a row taken at \"=\" that is no right row",
+                             "row B \"" + typed + "\"; " + repro());
+                return false;
+            }
             return true;
         }
         return judged(k, where, cell, rights);
@@ -266,24 +330,44 @@ private:
         const long errorsBefore = t_.errors();
         const std::size_t saidBefore = t_.spokenCount();
         press(k);
-        if (where == Where::Outside) {
-            if (t_.rowsText() != rowsBefore) {
+        const bool unchanged = t_.rowsText() == rowsBefore;
+        if (where == Where::Outside || where == Where::Below) {
+            if (!unchanged) {
                 tally_.fault(tally_.wrongKeysTaken, "key taken outside the row in work", repro());
                 return false;
             }
+            const bool digit = k[0] >= '0' && k[0] <= '9';
+            if (where == Where::Below && !refusalHeard(kindsBefore, errorsBefore, saidBefore, !digit)) return false;
             clickBack(cell);
             return true;
         }
-        if (where == Where::InWork) {
-            const std::string after = t_.stepRowText();
-            if (t_.rowsText() == rowsBefore) {
-                if (!refusalHeard(kindsBefore, errorsBefore, saidBefore)) return false;
-                if (!countedAsDue(kindDue(before, k[0], rights, results_), kindsBefore, errorsBefore)) return false;
-            } else if (!beginsRightRow(after, rights, t_.signedRows())) {
-                tally_.fault(tally_.wrongKeysTaken, t_.errors() != errorsBefore ? "wrong key refused, not erased" : "wrong key taken",
-                             "row B \"" + after + "\"; " + repro());
+        // In the step row, the cell in work or another: the key is refused
+        // (said, counted and erased) or taken (the row still begins a right
+        // row). Silence is a refusal no one hears, but where the key, had it
+        // gone on the row's end, would begin a right row (a right key in the
+        // cell in work): there it is no wrong key.
+        const std::string after = t_.stepRowText();
+        if (unchanged) {
+            // A key the rules let the cell drop without a word (a letter no
+            // rule maps, an operator or a bracket where none goes) may do
+            // nothing; a wrong digit, or a key whose kind the pupil knows
+            // (another operator where one is due), must be said and counted.
+            // A digit past what the cell holds goes nowhere either.
+            const bool digit = k[0] >= '0' && k[0] <= '9';
+            const bool known = where == Where::InWork && kindDue(before, k[0], rights, results_).has_value();
+            const bool right = (!digit && !known) || (digit && where == Where::InWork && cellFull(before)) ||
+                               (where == Where::InWork && beginsRightRow(before + typedChar(k[0]), rights, t_.signedRows()));
+            if (!refusalHeard(kindsBefore, errorsBefore, saidBefore, right)) return false;
+            if (where == Where::InWork && !countedAsDue(kindDue(before, k[0], rights, results_), kindsBefore, errorsBefore))
                 return false;
-            }
+        } else if (!beginsRightRow(after, rights, t_.signedRows()) &&
+                   !(where == Where::OtherCell && aheadInItsColumn(after, rights))) {
+            tally_.fault(tally_.wrongKeysTaken,
+                         t_.errors() != errorsBefore  ? "wrong key refused, not erased"
+                         : where == Where::OtherCell ? "wrong key taken in another cell"
+                                                     : "wrong key taken",
+                         "row B \"" + after + "\"; " + repro());
+            return false;
         }
         if (t_.focus() != cell) {
             // the pupil undoes what a wrong cell took, then goes back
@@ -299,11 +383,40 @@ private:
         return true;
     }
 
+    // A key taken in another cell leaves a gap before it: what the row shows
+    // then is a right row with characters still to type between (a copy
+    // typed ahead in its own column), never a character no right row has there.
+    bool aheadInItsColumn(const std::string& row, const std::vector<std::string>& rights) const {
+        for (const std::string& r : rights) {
+            const std::string whole = r + "=";
+            std::size_t at = 0;
+            for (char c : row) {
+                at = whole.find(c, at);
+                if (at == std::string::npos) break;
+                ++at;
+            }
+            if (at != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    // The number at the row's end holds as many characters as a cell shows
+    // (its sign among them), or its bracket closes it: a digit goes nowhere.
+    bool cellFull(const std::string& row) const {
+        if (!row.empty() && std::strchr(")]}", row.back())) return true;  // closed by its bracket
+        std::size_t n = 0;
+        while (n < row.size() && row[row.size() - 1 - n] >= '0' && row[row.size() - 1 - n] <= '9') ++n;
+        if (n == 0) return false;
+        const std::size_t at = row.size() - n;
+        if (at > 0 && row[at - 1] == '-' && (at == 1 || std::strchr("([{", row[at - 2]))) ++n;
+        return n >= std::to_string(kind_.shape.cellMax).size();
+    }
+
     // A key refused in the cell in work, the row as before: said, and each
     // message counted once under the kind it names (a key may be answered by
     // two messages, each closer that is due named, but never twice by the
     // same one); or neither: a key that does nothing.
-    bool refusalHeard(const Driven::Kinds& before, long errorsBefore, std::size_t saidBefore) {
+    bool refusalHeard(const Driven::Kinds& before, long errorsBefore, std::size_t saidBefore, bool silenceRight = true) {
         std::string message;
         long messages = 0, brackets = 0, copies = 0;
         bool repeated = false;
@@ -317,10 +430,11 @@ private:
             if (kindNamed(said) == Named::Copy) ++copies;
         }
         const long counted = t_.errors() - errorsBefore;
-        if (counted == 0 && messages == 0) return true;
+        if (counted == 0 && messages == 0 && silenceRight) return true;
         const auto now = t_.errorKinds();
         const bool rightKind = now.brackets - before.brackets >= brackets && now.copy - before.copy >= copies;
-        const char* fault = messages == 0       ? "wrong key refused without a word"
+        const char* fault = counted == 0 && messages == 0 ? "wrong key refused silently, counted nowhere"
+                            : messages == 0       ? "wrong key refused without a word"
                             : repeated            ? "wrong key answered twice by the same message"
                             : counted != messages ? "wrong key refused, counted not once"
                             : !rightKind          ? "wrong key counted under another kind"
@@ -452,7 +566,6 @@ private:
             const bool last = parse(options[0]) && parse(options[0])->size() == 1;
             const int stepsBefore = t_.steps();
             const std::size_t saidBefore = t_.spokenCount();
-            saidBeforeEnd_ = saidBefore;
             acceptedEarly_ = false;
             noiseBefore_ = false;
             std::string typed;  // keys taken so far
@@ -482,7 +595,10 @@ private:
                 }
                 const bool odd = !calm && !typed.empty() && chance(3);
                 const bool sweeping = !calm && !odd && chance(2);
-                if (odd || sweeping || (!calm && chance(8))) {
+                closerDue_ = !calm && !odd && !sweeping &&
+                             std::any_of(next.begin(), next.end(), [](char c) { return c == 'c' || c == 'x' || c == 'z'; }) &&
+                             chance(15);
+                if (odd || sweeping || closerDue_ || (!calm && chance(8))) {
                     retype_ = false;
                     clicked_ = false;
                     if (odd) {
@@ -588,6 +704,7 @@ private:
     }
 
     Driven& t_;
+    const TutorKind kind_;
     std::function<std::unique_ptr<Driven>()> make_;  // a fresh tutor of the same kind
     std::mt19937& rng_;
     Tally& tally_;
@@ -596,14 +713,14 @@ private:
     bool acceptedEarly_ = false;
     bool retype_ = false;
     std::vector<bool> results_;  // which numbers of the right rows the step computes
-    std::size_t saidBeforeEnd_ = 0;  // what was said before the step that ended the expression
+    std::size_t saidBeforeAct_ = 0;  // what was said before the pupil's last act (the key that ended a line)
     bool clicked_ = false;     // the last mistake was a key in another cell
+    bool closerDue_ = false;   // the mistake to make is an operator where a closing bracket is due
     bool noiseBefore_ = false; // a key went into another cell during this step
 };
 
-AlgebraPupil::AlgebraPupil(Driven& tutor, std::function<std::unique_ptr<Driven>()> make, std::mt19937& rng,
-                           Tally& tally)
-    : work_(std::make_unique<Work>(tutor, std::move(make), rng, tally)) {}
+AlgebraPupil::AlgebraPupil(Driven& tutor, const TutorKind& kind, std::mt19937& rng, Tally& tally)
+    : work_(std::make_unique<Work>(tutor, kind, rng, tally)) {}
 AlgebraPupil::~AlgebraPupil() = default;
 
 void AlgebraPupil::task(const std::vector<std::string>& lines, const std::vector<bool>& refuse) {

@@ -16,7 +16,9 @@ namespace soak {
 
 class AlgebraPupil {
 public:
-    AlgebraPupil(Driven& tutor, std::function<std::unique_ptr<Driven>()> make, std::mt19937& rng, Tally& tally);
+    // `kind`: the tutor's shape and messages; its `make` gives the fresh
+    // tutors a search for a way out works on, of the same windows as `tutor`.
+    AlgebraPupil(Driven& tutor, const TutorKind& kind, std::mt19937& rng, Tally& tally);
     ~AlgebraPupil();
     // Works one task of several lines through to its end. `refuse`: the lines
     // mixed in that the tutor must refuse, say and skip.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,6 +173,7 @@ struct ColumnPupil::Program {
     // The cells red as the last "Non " was said.
     std::vector<Spot> redAtRefusal;
 
+
     // The program started and the main menu's section entry clicked.
     explicit Program(Section s) : section(s) {
         app.setClock(std::make_unique<nb::ui::ManualClock>());
@@ -228,6 +230,26 @@ struct ColumnPupil::Program {
         }
         for (const nb::ui::Control* c : grid()->children())
             if (dynamic_cast<const nb::ui::Edit*>(c) && c->visible() && c->color() == nb::ui::clRed) out.push_back(spotOfCell(*c));
+        return out;
+    }
+    // What the cell at a spot shows (the quotient's digits so far at its
+    // units: each enters there, the ones before it moving left); nothing
+    // where no cell stands there.
+    std::optional<std::string> textAt(const Spot& s) const {
+        if (s.row == "RichProdot") return tutor->RichProdot->text();
+        if (!grid()) return std::nullopt;
+        for (const nb::ui::Control* c : grid()->children())
+            if (auto* e = dynamic_cast<const nb::ui::Edit*>(c); e && c->visible() && spotOfCell(*c) == s) return e->text();
+        return std::nullopt;
+    }
+    // Every cell of the open grid and the calculator's fields, as they show.
+    std::string everything() const {
+        std::string out;
+        if (grid())
+            for (const nb::ui::Control* c : grid()->children())
+                if (auto* e = dynamic_cast<const nb::ui::Edit*>(c)) out += e->name() + "=" + e->text() + ";";
+        out += tutor->RichOperat->text() + ";" + tutor->RichDivMol->text() + ";" + tutor->RichProdot->text() + ";" +
+               tutor->Rimanenza->text();
         return out;
     }
     // A grid cell's row and place as the pupil sees them.
@@ -406,10 +428,28 @@ void ColumnPupil::lesson() {
         lineMark = p.said();
         boxMark = p.dialogs->shown().size();
         keys += right;
-        p.type(right);
-        if (p.errors() != errors) {
-            tally_.fault(tally_.stuck, "right digit refused", repro());
-            return false;
+        // What the cell shows once each key is in: the digit typed (the
+        // calculator's field: the result so far). The key that ends the task
+        // clears the grid for the next line, and is not read back.
+        const Spot at = spotOf(due);
+        const bool readable = p.textAt(at).has_value();
+        const int given = f.state.TasksGiven;
+        for (std::size_t n = 1; n <= right.size(); ++n) {
+            p.type(right.substr(n - 1, 1));
+            if (p.errors() != errors) {
+                tally_.fault(tally_.stuck, "right digit refused", repro());
+                return false;
+            }
+            const bool ended = f.state.TasksGiven != given || p.saidSince(lineMark, "Fin ") > 0 ||
+                               p.saidSince(lineMark, "Reponds ") > 0 || p.saidSince(lineMark, kRefusal[section]) > 0 ||
+                               p.dialogs->shown().size() != boxMark;
+            const std::string want = due.role == Role::Result ? right.substr(0, n) : right;
+            if (readable && !ended && p.textAt(at) != want) {
+                tally_.fault(tally_.wrong, "a result shows otherwise than typed",
+                             at.shown() + " shows \"" + p.textAt(at).value_or("(none)") + "\" after \"" + want + "\"; " +
+                                 repro());
+                return false;
+            }
         }
         return true;
     };
@@ -424,6 +464,7 @@ void ColumnPupil::lesson() {
         if (!awaited || cells.empty()) return true;
         nb::ui::Control& cell = *cells[static_cast<std::size_t>(pick(0, static_cast<long>(cells.size()) - 1))];
         const char digit = static_cast<char>('0' + pick(0, 9));
+        const std::string before = p.everything();
         keys += "{click " + cell.name() + "}";
         p.app.userClick(cell);
         p.app.processMessages();
@@ -435,6 +476,11 @@ void ColumnPupil::lesson() {
         }
         if (f.RichOperat->text() != text(l.a) || f.RichDivMol->text() != text(l.b)) {
             tally_.fault(tally_.wrongKeysTaken, "a key out of turn changed the task", repro());
+            return false;
+        }
+        // nor any cell of the grid: what a key out of turn wrote, or erased, stays nowhere
+        if (p.everything() != before) {
+            tally_.fault(tally_.wrongKeysTaken, "a key out of turn changed the grid", repro());
             return false;
         }
         keys += "{click back}";

@@ -72,7 +72,7 @@ public:
         for (std::size_t i = 0; i < rights_.size() && i < 32; ++i)
             if (shortWay(rights_[i], false) || shortWay(rights_[i], true)) return true;
         t_ = std::move(base);
-        return walkKeys(*this, s_.maxKeys);
+        return walkKeys(*this, s_.maxKeys) || (s_.shortWalkFinishes && spent_);
     }
 
     // The walk's tutor.
@@ -91,7 +91,10 @@ private:
     // The state of the actions and then `path`, on a fresh tutor; nothing once
     // the budget is spent.
     std::unique_ptr<Driven> fresh(const std::vector<std::string>& path) {
-        if (replays_++ >= s_.maxReplays) return nullptr;
+        if (replays_++ >= s_.maxReplays) {
+            spent_ = true;
+            return nullptr;
+        }
         auto t = s_.make();
         t->start(s_.memo);
         for (const Act& a : acts_) perform(*t, a);
@@ -165,7 +168,7 @@ private:
     std::vector<std::string> rights_;
     std::unique_ptr<Driven> t_;
     int steps_ = 0, done_ = 0, replays_ = 0;
-    bool exponents_ = false;
+    bool exponents_ = false, spent_ = false;
 };
 
 }  // namespace

@@ -58,6 +58,9 @@ struct Search {
     std::string memo;  // the task, laid as at the start
     int maxKeys = 80;     // the deepest walk, in keys: a long row and a few more
     int maxReplays = 150; // tutors worked up again for the walk
+    // A walk cut short by the budget claims no dead end (where replays are
+    // dear and the budget small): only a walk that ran out of keys does.
+    bool shortWalkFinishes = false;
 };
 
 // True when some keys finish the step from the state `acts` reach; false for a

@@ -9,6 +9,7 @@
 
 #include "DeadEnd.h"
 #include "FractionArithmetic.h"
+#include "LineFit.h"
 #include "Oracle.h"
 #include "Pupil.h"
 #include "algebra/fractions/FractionWindow.h"
@@ -480,33 +481,42 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
     for (std::size_t line = 0; line < lines.size(); ++line) {
         ++tally_.tasks;
         const bool mustRefuse = toRefuse_.count(lines[line]) > 0;
+        // the pupil's own reckoning of the line: why the tutor cannot work it, and what it then says
+        const Unfit why = fractionUnfit(lines[line]);
+        const char* const due = why == Unfit::TooLong      ? "Attenzione, espressione algebrica errata o troppo lunga "
+                                : why == Unfit::NoFraction ? "Nochargeravecfractions "
+                                : why == Unfit::None       ? nullptr
+                                                           : "Attdefpascoher ";
         const auto exact = evaluate(lines[line]);
         const auto shown = parse(f.rowA());
         const auto written = parse(lines[line]);
-        if (!shown || !written || mustRefuse || write(*shown) != write(*written)) {
-            // a line the tutor cannot work is said once and skipped: "Reponds" lays the next
-            if (f.rowA().empty() && f.window.spoken.size() > spokenAt) {
-                if (mustRefuse) {
-                    // its message, said last, said once
-                    std::string message;
-                    int times = 0;
-                    for (std::size_t i = f.window.spoken.size(); i-- > spokenAt && message.empty();)
-                        if (f.window.spoken[i].find_first_not_of(' ') != std::string::npos) message = f.window.spoken[i];
-                    for (std::size_t i = spokenAt; i < f.window.spoken.size(); ++i) times += f.window.spoken[i] == message;
-                    if (times != 1) {
-                        tally_.fault(tally_.lost, "a refused line not said once", repro());
-                        return;
-                    }
-                    ++tally_.refusedLines;
-                } else {
-                    tally_.skip(lines[line]);
+        if (!shown || !written || due || write(*shown) != write(*written)) {
+            // a line the tutor cannot work is said once, with the message for
+            // its reason, and skipped: "Reponds" lays the next; any other is lost
+            if (f.rowA().empty()) {
+                int times = 0;
+                std::string said;
+                for (std::size_t i = spokenAt; i < f.window.spoken.size(); ++i) {
+                    said += "[" + f.window.spoken[i] + "]";
+                    times += due && f.window.spoken[i] == due;
                 }
+                if (!due || times != 1) {
+                    if (!mustRefuse) tally_.skip(lines[line]);
+                    tally_.fault(tally_.lost,
+                                 !due         ? "a line the tutor could show refused"
+                                 : times == 0 ? "a refused line not said with its message"
+                                              : "a refused line said more than once",
+                                 "line \"" + lines[line] + "\" said " + said + "; " + repro());
+                    return;
+                }
+                if (!mustRefuse) tally_.skip(lines[line]);
+                ++tally_.refusedLines;
                 spokenAt = f.window.spoken.size();
                 keys += "{Reponds}";
                 s.answer();
                 continue;
             }
-            tally_.fault(tally_.lost, mustRefuse ? "a line to refuse laid" : "the line is not in row A",
+            tally_.fault(tally_.lost, due ? "a line to refuse laid" : "the line is not in row A",
                          "row A " + f.rowA() + "; " + repro());
             return;
         }

@@ -111,6 +111,7 @@ std::optional<Toks> parse(std::string_view s) {
             std::string digits;
             while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) digits += s[i++];
             mpq_class v(digits, 10);
+            mpz_class writtenDen = 1;
             // a fraction's exponent stands between its numerator and its bar:
             // 3^2/4 is (3/4)^2
             int exp = -1;
@@ -125,12 +126,16 @@ std::optional<Toks> parse(std::string_view s) {
                 while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) den += s[i++];
                 mpz_class d(den, 10);
                 if (d == 0) return std::nullopt;
+                writtenDen = d;
                 v = mpq_class(mpz_class(digits, 10), d);
                 v.canonicalize();
             }
             Tok k;
             k.type = Tok::Num;
             k.value = negative ? mpq_class(-v) : v;
+            k.plus = c == '+';
+            k.num = negative ? mpz_class(-mpz_class(digits, 10)) : mpz_class(digits, 10);
+            k.den = writtenDen;
             k.exp = exp;
             out.push_back(k);
             continue;
@@ -181,6 +186,7 @@ std::string write(const Toks& toks) {
     std::string s;
     for (const Tok& k : toks) {
         if (k.type == Tok::Num) {
+            if (k.plus && k.value >= 0) s += '+';
             s += numberText(k.value);
         } else {
             s += k.ch;

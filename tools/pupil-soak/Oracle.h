@@ -23,6 +23,8 @@ struct Tok {
     char ch = 0;           // Op: + - * :   Open/Close: the bracket
     int exp = -1;          // Num and Close: the exponent digit, -1 without
     char colour = 'T';     // as the tutor shows it: T teal, R red, B blue, F fuchsia
+    bool plus = false;     // Num: written with its "+" sign, "+3", and copied so
+    mpz_class num = 0, den = 1;  // Num: its fraction as written, before it is reduced
 };
 using Toks = std::vector<Tok>;
 

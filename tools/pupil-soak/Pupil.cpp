@@ -1,8 +1,10 @@
 #include "Pupil.h"
 
+#include "LineFit.h"
 #include "Tally.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace soak {
@@ -143,8 +145,13 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows, std::vecto
             any = true;
         }
     }
-    for (std::size_t i = t.size(); i-- > 0;)
-        if (computed[i]) dropOwnBracket(i);
+    for (std::size_t i = t.size(); i-- > 0;) {
+        if (!computed[i]) continue;
+        // a result leaves its own bracket only: the one round it then is another's
+        const std::size_t size = t.size();
+        dropOwnBracket(i);
+        if (t.size() != size && i > 0) --i;
+    }
     {
         // Pairs and runs are worked in the same step as the powers of other groups.
         // Numbers in order, each with the operator before it.
@@ -315,11 +322,15 @@ std::string keysOf(const std::string& row, std::size_t from) {
 
 bool beginsRightRow(const std::string& typed, const std::vector<std::string>& rights, bool signs) {
     // a "+" where a sign may stand is the positive number's own sign
-    std::string text;
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        const bool signPlace = i == 0 || typed[i - 1] == '(' || typed[i - 1] == '[' || typed[i - 1] == '{';
-        if (!(signs && typed[i] == '+' && signPlace)) text += typed[i];
-    }
+    auto unsigned_ = [&](const std::string& row) {
+        std::string out;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const bool signPlace = i == 0 || row[i - 1] == '(' || row[i - 1] == '[' || row[i - 1] == '{';
+            if (!(signs && row[i] == '+' && signPlace)) out += row[i];
+        }
+        return out;
+    };
+    const std::string text = unsigned_(typed);
     // The openers in front of the cell in work are set in their own order
     // whatever the order of their keys: each typed once, among the openers the
     // right row has at that place.
@@ -327,7 +338,7 @@ bool beginsRightRow(const std::string& typed, const std::vector<std::string>& ri
     std::size_t head = text.size();
     while (head > 0 && isOpener(text[head - 1])) --head;
     for (const std::string& r : rights) {
-        const std::string whole = r + "=";
+        const std::string whole = unsigned_(r) + "=";
         if (whole.compare(0, head, text, 0, head) != 0) continue;
         std::size_t end = head;
         while (end < whole.size() && isOpener(whole[end])) ++end;
@@ -473,19 +484,26 @@ struct Gen {
         int v = pick(0, 9) < 7 ? pick(1, 9) : pick(0, shape.maxLeaf);
         std::string s = std::to_string(v);
         if (shape.powers && chance(20)) s += "^" + std::to_string(pick(0, 3) == 0 ? pick(0, 9) : pick(0, 3));
+        else if (chance(4)) s = std::to_string(pick(100, 999));  // now and then a number as long as a cell holds
         return s;
     }
     std::string group(int depth, int& height, bool afterOp) {
         std::string inner;
         int h = 0;
         const bool lone = chance(20);
-        if (lone) {
+        if (lone && shape.powers && depth < 2 && chance(30)) {
+            // a power of a power: (2^3)^1, to be bracketed again, [(2^3)^1]
+            inner = "(" + leaf(h) + ")^" + std::to_string(pick(0, 2));
+            h = 1;
+        } else if (lone) {
             inner = leaf(h);
             if (shape.signs && inner[0] != '0' && inner.find('^') == std::string::npos && chance(50))
                 inner = "-" + inner;
         } else {
             inner = sum(depth + 1, h);
         }
+        // now and then a level left out, still in {[( order: {(2+3)*4}
+        if (h > 0 && h < 2 && chance(10)) ++h;
         if (h > 2) {
             height = 99;
             return inner;
@@ -556,13 +574,19 @@ std::string randomTask(std::mt19937& rng, const TaskShape& shape) {
         if (!v || (tr.inexactDivision && !uneven) || tr.largest > shape.maxValue || (!shape.signs && tr.smallest < 0))
             continue;
         if (v->get_den() != 1) continue;
+        // where numbers carry signs, now and then a positive first number written "+3"
+        if (shape.signs && std::isdigit(static_cast<unsigned char>(s[0])) && g.chance(4)) s.insert(0, "+");
+        // a line the pupil's own reckoning can tell about: it fits, or (the
+        // integer tutor's narrowing rows) it must be refused
+        const Unfit why = ownUnfit(s + "=", shape);
+        if (why == Unfit::Unknown || (why != Unfit::None && !shape.stepRows)) continue;
         return s + "=";
     }
 }
 
 std::string refusedLine(std::mt19937& rng, const TaskShape& shape) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    switch (pick(0, shape.signs ? 2 : 3)) {
+    switch (pick(0, shape.signs ? 3 : 5)) {
         case 0: {  // a number more than the cells hold
             std::string s = std::to_string(pick(1, 9));
             for (int i = 1; i <= shape.cells; ++i) s += std::string(1, "+*"[pick(0, 1)]) + std::to_string(pick(0, 1));
@@ -570,6 +594,11 @@ std::string refusedLine(std::mt19937& rng, const TaskShape& shape) {
         }
         case 1: return std::to_string(pick(1, 9)) + ":0+" + std::to_string(pick(1, 9)) + "=";
         case 2: return std::string(pick(0, 1) ? "abc" : "x+y") + "=";
+        case 3: {  // brackets out of {[( order
+            const std::string a = std::to_string(pick(1, 9)), b = std::to_string(pick(1, 9)), c = std::to_string(pick(1, 9));
+            return pick(0, 1) ? "(" + a + "+[" + b + "*" + c + "])-1=" : "[" + a + "*{" + b + "-" + c + "}]+" + a + "=";
+        }
+        case 4: return "+" + std::to_string(pick(1, 9)) + "+" + std::to_string(pick(1, 9)) + "=";  // a sign first
         default: return "-" + std::to_string(pick(1, 9)) + "+" + std::to_string(pick(1, 9)) + "=";
     }
 }

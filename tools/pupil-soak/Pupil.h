@@ -87,14 +87,16 @@ struct TaskShape {
     int maxLeaf = 20;      // largest number written
     int cells = 14;        // cells of row A: the most numbers a line may hold
     bool uneven = false;   // now and then a division that does not come out even (":" the whole quotient)
+    long cellMin = 0, cellMax = 999;  // the values a cell shows
+    bool stepRows = false;  // the integer tutor's rows B to I, each narrower, hold the steps
 };
 // A random expression line ending in "=", within the shape's limits: every
 // quotient whole (but now and then with `uneven`), no intermediate past
 // maxValue (nor below 0 without signs).
 std::string randomTask(std::mt19937& rng, const TaskShape& shape);
 // A line the tutor of that shape must refuse, said and skipped: too long for
-// its cells, not workable (a division by 0, a product past 999 without signs),
-// not an expression, or negative numbers for a tutor without signs.
+// its cells, not workable (a division by 0, brackets out of {[( order), not
+// an expression, or a sign first for a tutor without signs.
 std::string refusedLine(std::mt19937& rng, const TaskShape& shape);
 
 }  // namespace soak

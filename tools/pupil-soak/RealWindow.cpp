@@ -18,8 +18,6 @@
 #include <vector>
 
 #include "Pupil.h"
-#include "algebra/common/TaskParser.h"
-#include "algebra/common/steps/WorkThrough.h"
 #include "algebra/integers/TForm7.h"
 #include "algebra/powers/TFormPt.h"
 #include "algebra/signed/TForm8.h"
@@ -47,7 +45,7 @@ RealWindows::RealWindows(int& argc, char** argv) {
 
 struct RealWindows::Programs {};
 RealWindows::~RealWindows() = default;
-std::unique_ptr<Driven> RealWindows::make(const std::string&) { return nullptr; }
+std::unique_ptr<Driven> RealWindows::make(const std::string&, bool) { return nullptr; }
 
 #else
 
@@ -334,8 +332,8 @@ struct RealWindows::Programs {
         byName.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    Program& of(const WindowKind& w) {
-        auto& p = byName[w.name];
+    Program& of(const WindowKind& w, bool apart) {
+        auto& p = byName[std::string(w.name) + (apart ? "#apart" : "")];
         if (!p) p = std::make_unique<Program>(w);
         return *p;
     }
@@ -350,6 +348,7 @@ public:
     explicit RealDriven(Program& p) : p_(p), from_(p.requests().size()) {}
 
     void start(const std::string& memo) override {
+        p_.activate();
         p_.writeTask(memo);
         p_.press("CaricaLezAlg");  // "Charge  Leçon": the task from its first line
         p_.press("RispondiTuAlg");
@@ -358,15 +357,18 @@ public:
         follow();
     }
     void answer() override {
+        p_.activate();
         p_.press("RispondiTuAlg");
         follow();
     }
     void clearAll() override {
+        p_.activate();
         p_.press("BitCancellaAlg");
         follow();
     }
     void key(const std::string& k) override {
         // a key into another row leaves the row in work where it is
+        p_.activate();
         const bool inWork = p_.focus().first == work_;
         p_.key(k);
         if (inWork) follow();
@@ -378,9 +380,18 @@ public:
         return tokens(static_cast<char>(r - 1));
     }
     std::string stepRowText() override { return rowText(stepRow()); }
-    std::pair<char, int> focus() override { return p_.focus(); }
-    void click(int k) override { p_.clickCell(stepRow(), k); }
-    void clickBack(std::pair<char, int> cell) override { p_.clickCell(cell.first, cell.second); }
+    std::pair<char, int> focus() override {
+        p_.activate();
+        return p_.focus();
+    }
+    void click(int k) override {
+        p_.activate();
+        p_.clickCell(stepRow(), k);
+    }
+    void clickBack(std::pair<char, int> cell) override {
+        p_.activate();
+        p_.clickCell(cell.first, cell.second);
+    }
     int width() override { return p_.width(stepRow()); }
     bool visible(int k) override { return p_.visible(stepRow(), k); }
     long errors() override {
@@ -414,12 +425,6 @@ public:
     int widthOf(char r) override { return p_.width(r); }
     bool visibleAt(char r, int k) override { return p_.visible(r, k); }
     bool cellHolds(char r, int k) override { return p_.holds(r, k); }
-    bool fits(const std::string& line) override {
-        if (p_.kind().kind == TutorKind::Signed)
-            return signedGridFits(p_.kind().signedRows ? nb::alg::sgn::Grid::Signed : nb::alg::sgn::Grid::Positive,
-                                  line);
-        return !integer() || integerFits(line);
-    }
     int steps() override {
         if (integer()) return stepRow();
         // each step taken comes back into row A
@@ -518,11 +523,11 @@ private:
 
 RealWindows::~RealWindows() = default;
 
-std::unique_ptr<Driven> RealWindows::make(const std::string& name) {
+std::unique_ptr<Driven> RealWindows::make(const std::string& name, bool apart) {
     for (const WindowKind& w : kWindows) {
         if (name != w.name) continue;
         if (!programs_) programs_ = std::make_unique<Programs>();
-        return std::make_unique<RealDriven>(programs_->of(w));
+        return std::make_unique<RealDriven>(programs_->of(w, apart));
     }
     return nullptr;
 }

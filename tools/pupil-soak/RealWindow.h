@@ -29,7 +29,9 @@ public:
     // is not built or the tutor is not one driven so. The program is created
     // once for each tutor, on its first task, and kept for the next ones
     // ("Charge  Leçon" and "Reponds" start each task).
-    std::unique_ptr<Driven> make(const std::string& name);
+    // `apart`: on a second program of its own, for the searches that work
+    // the pupil's state up again while the pupil's program keeps it.
+    std::unique_ptr<Driven> make(const std::string& name, bool apart = false);
 
 private:
     struct Programs;

@@ -5,7 +5,6 @@
 #include "algebra/signed/SignedCases.h"
 #include "PowerWindow.h"
 #include "algebra/common/TaskParser.h"
-#include "algebra/common/steps/WorkThrough.h"
 #include "app/Context.h"
 
 namespace soak {
@@ -160,7 +159,6 @@ public:
     int widthOf(char r) override { return t_.row(r).width(); }
     bool visibleAt(char r, int k) override { return t_.row(r).cell(k).visible; }
     bool cellHolds(char r, int k) override { return !t_.row(r).cell(k).number.empty(); }
-    bool fits(const std::string& line) override { return integerFits(line); }
 
 private:
     // The row the pupil types into: where the tutor put the focus, row B at
@@ -204,7 +202,6 @@ public:
     int widthOf(char r) override { return t_.row(r).width(); }
     bool visibleAt(char r, int k) override { return t_.row(r).cell(k).visible; }
     bool cellHolds(char r, int k) override { return !t_.row(r).cell(k).number.empty(); }
-    bool fits(const std::string& line) override { return signedGridFits(t_.grid, line); }
 
 private:
     nb::alg::TaskFlow& flow() override { return t_; }
@@ -257,58 +254,19 @@ private:
 
 }  // namespace
 
-namespace {
-
-// Whether a line fits a tutor's cells by the pupil's own reckoning: row A
-// lies in its cells (the tutor's layout check, which reads row A alone), it
-// has an operation to work, and every value the pupil's own evaluation meets
-// on the way, partial sums included, is one a cell shows. The tutor's own
-// walk through the steps cannot judge the tutor's refusals alone: a fault in
-// its marker or its step rows refuses a line and would excuse itself there.
-// Nothing: the pupil cannot tell alone, and the tutor's walk decides. A line
-// of one or two operations is worked one operation a step, as the pupil
-// works it; past that a step may work two pairs at once (1:[4] and [-847]*8)
-// and meet a value the pupil's order never does.
-std::optional<bool> ownFits(const std::string& line, const nb::alg::Row& a, nb::alg::CellLimits limits) {
-    if (nb::alg::checkWorkable(a, limits) != nb::alg::Unworkable::None) return false;
-    const auto toks = parse(line);
-    if (!toks) return std::nullopt;
-    int ops = 0;
-    for (const Tok& t : *toks) ops += t.type == Tok::Op;
-    if (ops == 0) return false;  // one number: nothing to step
-    Trace trace;
-    if (!evaluate(*toks, &trace, Quotient::Whole)) return false;  // a division by 0
-    if (trace.smallest < limits.min || trace.largest > limits.max) return false;
-    if (ops > 2) return std::nullopt;
-    return true;
-}
-
-}  // namespace
-
-bool integerFits(const std::string& line) {
-    nb::alg::Row a = nb::alg::makeRow('A');
-    if (nb::alg::parseExpression(line, 0, a).outcome != nb::alg::ParseOutcome::Complete) return true;
-    if (const auto own = ownFits(line, a, {})) return *own;
-    return nb::alg::workThrough(a).workable;
-}
-
-bool signedGridFits(nb::alg::sgn::Grid grid, const std::string& line) {
-    nb::alg::Row a = nb::alg::makeRow('A');
-    const bool signs = grid == nb::alg::sgn::Grid::Signed;
-    if (nb::alg::parseExpression(line, 0, a, signs).outcome != nb::alg::ParseOutcome::Complete) return true;
-    nb::alg::CellLimits limits;
-    if (signs) limits = nb::alg::sgn::kSignedLimits;
-    if (const auto own = ownFits(line, a, limits)) return *own;
-    return nb::alg::sgn::workableOn(grid, a);
-}
-
 const std::vector<TutorKind>& tutorKinds() {
     static const std::vector<TutorKind> kinds = {
-        {"integer", {false, false, 14, 999, 20, 14, true}, [] { return std::make_unique<IntegerDriven>(); }},
-        {"positive", {false, false, 14, 999, 20, 14, true},
-         [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Positive); }},
-        {"signed", {true, false, 12, 999, 20, 12, true}, [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Signed); }},
-        {"powers", {true, true, 12, 999, 12, 12, true}, [] { return std::make_unique<PowerDriven>(); }},
+        {"integer", {false, false, 14, 999, 20, 14, true, 0, 999, true}, [] { return std::make_unique<IntegerDriven>(); },
+         "Attexpreserrlong ", "Attdefpascoher ", "Nonchargenomposit "},
+        {"positive", {false, false, 14, 999, 20, 14, true, 0, 999},
+         [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Positive); }, "Attexpreserrlong ",
+         "Attdefpascoher ", "Nonchargenomposit "},
+        {"signed", {true, false, 12, 999, 20, 12, true, -999, 9999},
+         [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Signed); }},
+        // the power tutor's cells hold seven characters, a sign included; it
+        // answers a line it cannot work with "Non "
+        {"powers", {true, true, 12, 999, 12, 12, true, -999999, 9999999}, [] { return std::make_unique<PowerDriven>(); },
+         "Attexpreserrlong ", "Non ", "Non "},
     };
     return kinds;
 }

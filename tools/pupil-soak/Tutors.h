@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "Oracle.h"
-#include "algebra/signed/SignedTutor.h"
 #include "Pupil.h"
 
 namespace soak {
@@ -77,22 +76,21 @@ public:
         return 0;
     }
     virtual bool cellHolds(char row, int k) = 0;  // cell k of the row holds a number
-    // Whether the steps of a line fit the rows that must hold them: the
-    // integer tutor's rows grow shorter down the table (14 cells to 1), and a
-    // line they cannot hold is refused as too long.
-    virtual bool fits(const std::string&) { return true; }
 };
-
-// Whether the steps of a line fit the cells of a signed or positive grid (a
-// step can work two pairs at once, and a signed cell holds four characters).
-bool signedGridFits(nb::alg::sgn::Grid grid, const std::string& line);
-// Whether the steps of a line fit the integer tutor's rows.
-bool integerFits(const std::string& line);
 
 struct TutorKind {
     const char* name;
     TaskShape shape;
     std::function<std::unique_ptr<Driven>()> make;
+    // What the tutor says when it refuses a line: too many numbers for row A;
+    // not workable (a value outside a cell, a division by 0, brackets out of
+    // order, more steps than the rows hold); row A's first cell without a number.
+    const char* tooLong = "Attexpreserrlong ";
+    const char* incoherent = "Attdefpascoher ";
+    const char* noNumber = "Attdefpascoher ";
+    // On the program's real windows: a search replays the pupil's keys there,
+    // each replay a whole task of Qt events.
+    bool realWindows = false;
 };
 const std::vector<TutorKind>& tutorKinds();
 

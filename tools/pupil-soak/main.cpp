@@ -68,6 +68,7 @@ int show(const char* name, const std::string& task, RealWindows& windows) {
         auto a = t->above();
         if (!a) {
             std::printf("row A: none\n");
+            for (const std::string& s : t->spoken()) std::printf("said: %s\n", s.c_str());
             return 1;
         }
         std::string colours;
@@ -225,8 +226,14 @@ int main(int argc, char** argv) {
             // each task on a tutor of its own: its reproduction is the task and its keys;
             // one in windows.share() on the program's real windows
             auto tutor = windows.share() > 0 && ++given % windows.share() == 0 ? windows.make(kind.name) : nullptr;
+            // a search for a way out works on windows like the pupil's own: on the real windows, a second program
+            TutorKind searched = kind;
+            if (tutor) {
+                searched.make = [&windows, &kind] { return windows.make(kind.name, true); };
+                searched.realWindows = true;
+            }
             if (!tutor) tutor = kind.make();
-            AlgebraPupil pupil(*tutor, kind.make, rng, tally);
+            AlgebraPupil pupil(*tutor, searched, rng, tally);
             std::vector<std::string> lines;
             std::vector<bool> refuse;
             const int n = std::uniform_int_distribution<int>(1, 3)(rng);

@@ -1,0 +1,128 @@
+// The pupil judges a tutor by its own reckoning alone: a stand-in tutor of
+// one step, 2+3 to 5, with a fault planted or not, worked from many seeds. A
+// wrong digit erased without a word nor a count, a line refused that the
+// pupil's own reckoning says fits, or refused with another message than its
+// reason's, are faults; the same tutor without them is clean.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "AlgebraPupil.h"
+#include "Tutors.h"
+
+namespace soak {
+namespace {
+
+struct Plan {
+    bool silentErase = false;     // a wrong digit erased without a word, counted nowhere
+    const char* refuses = "";     // the line it refuses at loading ("" none)
+    const char* says = "Attdefpascoher ";  // ... and what it says then
+};
+
+class Stand : public Driven {
+public:
+    explicit Stand(Plan p) : p_(p) {}
+    void start(const std::string& memo) override {
+        row_.clear();
+        done_ = 0;
+        focus_ = {'B', 1};
+        laid_ = memo != p_.refuses;
+        if (!laid_) spoken_.push_back(p_.says);
+    }
+    void answer() override {}
+    void clearAll() override { row_.clear(); }
+    void key(const std::string& k) override {
+        if (!laid_ || done_ || focus_ != std::pair<char, int>{'B', 1}) return;
+        const char c = k[0];
+        if (c == '\b' && !row_.empty()) row_.pop_back();
+        if (c == ' ' && row_ == "5") {
+            done_ = 1;
+            spoken_.insert(spoken_.end(), {"Resultats ", "5"});
+        }
+        if (c < '0' || c > '9') return;
+        if (row_.empty() && c == '5') {
+            row_ = "5";
+        } else if (!p_.silentErase) {
+            spoken_.push_back("Non ");
+            ++calc_;
+        }
+    }
+    std::optional<Toks> above() override {
+        if (!laid_) return std::nullopt;
+        auto t = parse("2+3");
+        for (Tok& k : *t) k.colour = 'B';
+        return t;
+    }
+    std::string stepRowText() override { return row_; }
+    std::pair<char, int> focus() override { return focus_; }
+    void click(int k) override { focus_ = {'B', k}; }
+    void clickBack(std::pair<char, int> cell) override { focus_ = cell; }
+    int width() override { return 1; }
+    bool visible(int) override { return true; }
+    long errors() override { return calc_; }
+    Kinds errorKinds() override { return {0, 0, 0, calc_}; }
+    std::string rowsText() override { return (laid_ ? "2+3=|" : "|") + row_; }
+    std::vector<char> otherRows() override { return {'A'}; }
+    int widthOf(char) override { return 1; }
+    bool visibleAt(char, int) override { return true; }
+    bool cellHolds(char r, int) override { return r == 'A' ? laid_ : !row_.empty(); }
+    int steps() override { return 0; }
+    int done() override { return done_; }
+    bool ended() override { return done_ != 0 || !laid_; }
+    const std::vector<std::string>& spoken() override { return spoken_; }
+    bool signedRows() override { return false; }
+
+private:
+    Plan p_;
+    std::string row_;
+    std::pair<char, int> focus_{'B', 1};
+    bool laid_ = false;
+    int done_ = 0;
+    long calc_ = 0;
+    std::vector<std::string> spoken_;
+};
+
+struct JudgingCase {
+    const char* name;
+    Plan plan;
+    const char* line;
+    const char* fault;  // the fault class the pupil must find; "" for none
+};
+
+class Judging : public testing::TestWithParam<JudgingCase> {};
+
+TEST_P(Judging, FindsThePlantedFaultAndNoOther) {
+    const JudgingCase& c = GetParam();
+    const TutorKind kind{"stand-in", TaskShape{false, false, 14, 999, 20, 14, true, 0, 999},
+                         [p = c.plan] { return std::make_unique<Stand>(p); }};
+    Tally tally;
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        std::mt19937 rng(seed);
+        Stand tutor(c.plan);
+        AlgebraPupil(tutor, kind, rng, tally).task({c.line}, {false});
+    }
+    std::string found;
+    for (const auto& [what, repro] : tally.repro) found += what + "; ";
+    if (std::string(c.fault).empty()) {
+        EXPECT_TRUE(tally.clean()) << found;
+    } else {
+        EXPECT_NE(found.find(c.fault), std::string::npos) << found;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandIn, Judging,
+    testing::Values(
+        JudgingCase{"WrongDigitsSaidAndCounted", {}, "2+3=", ""},
+        JudgingCase{"WrongDigitErasedSilently", {true}, "2+3=", "wrong key refused silently, counted nowhere"},
+        JudgingCase{"ADivisionByZeroRefused", {false, "2:0+3="}, "2:0+3=", ""},
+        JudgingCase{"AWorkableLineRefused", {false, "2+3="}, "2+3=", "a line the tutor could show refused"},
+        JudgingCase{"RefusedWithAnotherReasonsMessage", {false, "2:0+3=", "Attexpreserrlong "}, "2:0+3=",
+                    "a line refused without its message"}),
+    [](const testing::TestParamInfo<JudgingCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace soak

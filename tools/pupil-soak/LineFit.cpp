@@ -1,0 +1,403 @@
+#include "LineFit.h"
+
+#include <cctype>
+#include <set>
+#include <vector>
+
+namespace soak {
+
+namespace {
+
+bool isOpen(char c) { return c == '(' || c == '[' || c == '{'; }
+bool isClose(char c) { return c == ')' || c == ']' || c == '}'; }
+int rank(char c) { return c == '(' || c == ')' ? 0 : c == '[' || c == ']' ? 1 : 2; }
+
+// Row A's first cell ends with an operator before any number: the first of
+// the line's digits and operators is an operator ("=" aside), unless, where
+// numbers carry signs, it is the sign of the number right behind it.
+bool noFirstNumber(const std::string& line, bool signs) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) return false;
+        if (c == '=') return false;
+        if (c != '+' && c != '-' && c != '*' && c != ':') continue;
+        const bool signPlace = i == 0 || isOpen(line[i - 1]);
+        return !(signs && (c == '+' || c == '-') && signPlace && i + 1 < line.size() &&
+                 std::isdigit(static_cast<unsigned char>(line[i + 1])));
+    }
+    return false;
+}
+
+// Brackets pair up, and each one opened inside another is of a lower kind:
+// round inside square inside curly.
+bool bracketsInOrder(const Toks& t) {
+    std::vector<char> open;
+    for (const Tok& k : t) {
+        if (k.type == Tok::Open) {
+            if (!open.empty() && rank(k.ch) >= rank(open.back())) return false;
+            open.push_back(k.ch);
+        } else if (k.type == Tok::Close) {
+            if (open.empty() || rank(open.back()) != rank(k.ch)) return false;
+            open.pop_back();
+        }
+    }
+    return open.empty();
+}
+
+// The pupil's own evaluation, noting the values every tutor's order meets
+// (numbers, powers, each product chain's value, each run's partial sums,
+// each bracket's value) and the operands of every product chain.
+struct Walk {
+    const Toks& t;
+    std::size_t i = 0;
+    bool failed = false;
+    std::vector<mpq_class> sure;
+    std::vector<std::vector<std::pair<char, mpq_class>>> chains;
+
+    bool atOp(char a, char b) const { return i < t.size() && t[i].type == Tok::Op && (t[i].ch == a || t[i].ch == b); }
+    mpq_class fail() {
+        failed = true;
+        return 0;
+    }
+    mpq_class raised(const mpq_class& v, int e) {
+        sure.push_back(v);
+        auto p = power(v, e);
+        if (!p) return fail();
+        sure.push_back(*p);
+        return *p;
+    }
+    mpq_class primary() {
+        if (i >= t.size()) return fail();
+        const Tok& k = t[i++];
+        if (k.type == Tok::Num) return raised(k.value, k.exp);
+        if (k.type != Tok::Open) return fail();
+        const mpq_class v = sum();
+        if (failed || i >= t.size() || t[i].type != Tok::Close) return fail();
+        return raised(v, t[i++].exp);
+    }
+    mpq_class product() {
+        std::vector<std::pair<char, mpq_class>> operands{{'*', primary()}};
+        mpq_class v = operands[0].second;
+        while (!failed && atOp('*', ':')) {
+            const char op = t[i++].ch;
+            const mpq_class r = primary();
+            if (failed) break;
+            if (op == ':' && r == 0) return fail();
+            v = op == '*' ? mpq_class(v * r) : divide(v, r, Quotient::Whole);
+            operands.push_back({op, r});
+        }
+        if (operands.size() > 1) {
+            sure.push_back(v);
+            chains.push_back(operands);
+        }
+        return v;
+    }
+    mpq_class sum() {
+        mpq_class v = product();
+        while (!failed && atOp('+', '-')) {
+            const char op = t[i++].ch;
+            const mpq_class r = product();
+            v = op == '+' ? mpq_class(v + r) : mpq_class(v - r);
+            sure.push_back(v);
+        }
+        return v;
+    }
+};
+
+// Every value a chain's pairs can make in whatever order they are worked;
+// false when there are too many to list.
+bool chainValues(const std::vector<std::pair<char, mpq_class>>& c, std::vector<mpq_class>& out) {
+    const std::size_t n = c.size();
+    std::vector<std::vector<std::set<mpq_class>>> v(n, std::vector<std::set<mpq_class>>(n));
+    for (std::size_t i = 0; i < n; ++i) v[i][i].insert(c[i].second);
+    for (std::size_t len = 2; len <= n; ++len)
+        for (std::size_t i = 0; i + len <= n; ++i) {
+            const std::size_t j = i + len - 1;
+            for (std::size_t m = i; m < j; ++m)
+                for (const mpq_class& a : v[i][m])
+                    for (const mpq_class& b : v[m + 1][j]) {
+                        if (c[m + 1].first == ':' && b == 0) continue;
+                        v[i][j].insert(c[m + 1].first == '*' ? mpq_class(a * b) : divide(a, b, Quotient::Whole));
+                    }
+            if (v[i][j].size() > 256) return false;
+            out.insert(out.end(), v[i][j].begin(), v[i][j].end());
+        }
+    return true;
+}
+
+// The integer tutor's rows B to I and the cells of each.
+constexpr int kStepRowCells[] = {14, 13, 13, 12, 8, 6, 4, 1};
+
+// The integer tutor's steps, each marked by the pupil's own marker and worked
+// by its own arithmetic: whether each row fits its cells (numbers and every
+// partial sum of a run within the cell's range) and the result comes by row I.
+bool stepsFit(Toks row, const TaskShape& shape) {
+    auto inCell = [&](const mpq_class& v) { return v >= shape.cellMin && v <= shape.cellMax; };
+    for (int step = 0;; ++step) {
+        int numbers = 0;
+        for (const Tok& k : row) {
+            if (k.type != Tok::Num) continue;
+            ++numbers;
+            if (!inCell(k.value)) return false;
+        }
+        if (numbers == 1) return true;
+        if (step == static_cast<int>(std::size(kStepRowCells))) return false;
+        if (step > 0 && numbers > kStepRowCells[step - 1]) return false;
+        for (Tok& k : row) k.colour = 'T';
+        markAsTheIntegerTutor(row);
+        // the partial sums of each blue run, left to right
+        std::optional<mpq_class> sum;
+        char pending = 0;
+        for (const Tok& k : row) {
+            if (k.type == Tok::Num) {
+                if (k.colour != 'B') {
+                    sum.reset();
+                } else if (sum && pending) {
+                    sum = pending == '+' ? mpq_class(*sum + k.value) : mpq_class(*sum - k.value);
+                    if (!inCell(*sum)) return false;
+                } else {
+                    sum = k.value;
+                }
+                pending = 0;
+            } else if (k.type == Tok::Op) {
+                if (k.colour == 'B' && sum && (k.ch == '+' || k.ch == '-')) pending = k.ch;
+                else sum.reset(), pending = 0;
+            }
+        }
+        // The step row keeps the columns of the row above: each copy under
+        // its number, each result under its operation's first number. It
+        // needs cells up to its last one, which the row then closes up.
+        std::vector<const Tok*> nums;
+        std::vector<char> opBefore{0};  // the colour of the operator before each number
+        for (const Tok& k : row) {
+            if (k.type == Tok::Num) nums.push_back(&k);
+            if (k.type == Tok::Op) opBefore.push_back(k.colour);
+        }
+        std::size_t last = nums.size() - 1, from = last;
+        const char c = nums[last]->colour;
+        if ((c == 'B' || c == 'R') && opBefore[last] == c) {
+            while (from > 0 && opBefore[from] == c) --from;
+            // a red chain works its first pair only: a later number is copied
+            if (c == 'R' && last != from + 1) from = last;
+        }
+        if (static_cast<int>(from) + 1 > kStepRowCells[step]) return false;
+        const auto next = nextRows(row, false);
+        if (next.empty()) return false;
+        auto parsed = parse(next[0]);
+        if (!parsed) return false;
+        row = *parsed;
+        if (step + 1 > static_cast<int>(std::size(kStepRowCells))) return false;
+        int left = 0;
+        for (const Tok& k : row) left += k.type == Tok::Num;
+        if (left > kStepRowCells[step]) return false;
+    }
+}
+
+// The fraction tutor's steps as the pupil types them, each value it types
+// checked against a box. A fraction is worked as written (9999999/9 is no
+// 1111111 to multiply), a result reduced once computed.
+struct FractionWalk {
+    struct Raw {
+        mpz_class n, d;
+        mpq_class value() const {
+            mpq_class q(n, d);
+            q.canonicalize();
+            return q;
+        }
+    };
+    const Toks& t;
+    std::size_t i = 0;
+    bool failed = false, tooWide = false;
+
+    static bool box(const mpz_class& v) { return v >= -999999 && v <= 9999999; }
+    void typed(const mpz_class& n, const mpz_class& d) {
+        if (!box(n) || !box(d)) tooWide = true;
+    }
+    static Raw reduced(const Raw& r) {
+        const mpq_class q = r.value();
+        return {q.get_num(), q.get_den()};
+    }
+    bool atOp(char a, char b) const { return i < t.size() && t[i].type == Tok::Op && (t[i].ch == a || t[i].ch == b); }
+    Raw fail() {
+        failed = true;
+        return {0, 1};
+    }
+    Raw raised(const Raw& r, int e) {
+        if (e < 0) return r;
+        if (e == 0 && r.n == 0) return fail();
+        Raw p{1, 1};
+        for (int k = 0; k < e; ++k) p = {p.n * r.n, p.d * r.d};
+        typed(p.n, p.d);
+        return p;
+    }
+    Raw primary() {
+        if (i >= t.size()) return fail();
+        const Tok& k = t[i++];
+        if (k.type == Tok::Num) {
+            typed(k.num, k.den);
+            return raised({k.num, k.den}, k.exp);
+        }
+        if (k.type != Tok::Open) return fail();
+        const Raw v = sum();
+        if (failed || i >= t.size() || t[i].type != Tok::Close) return fail();
+        return raised(v, t[i++].exp);
+    }
+    Raw product() {
+        Raw v = primary();
+        while (!failed && atOp('*', ':')) {
+            const char op = t[i++].ch;
+            Raw r = primary();
+            if (failed) break;
+            if (op == ':') {
+                if (r.n == 0) return fail();
+                r = r.n < 0 ? Raw{-r.d, -r.n} : Raw{r.d, r.n};
+            }
+            // the product as it comes, then in lowest terms
+            typed(v.n * r.n, v.d * r.d);
+            v = reduced({v.n * r.n, v.d * r.d});
+            typed(v.n, v.d);
+        }
+        return v;
+    }
+    Raw sum() {
+        std::vector<Raw> terms{product()};
+        std::vector<char> ops;
+        while (!failed && atOp('+', '-')) {
+            ops.push_back(t[i++].ch);
+            terms.push_back(product());
+        }
+        if (failed || terms.size() == 1) return terms[0];
+        // over the least common denominator, each numerator, then their sum
+        mpz_class common = 1;
+        for (const Raw& r : terms) mpz_lcm(common.get_mpz_t(), common.get_mpz_t(), r.d.get_mpz_t());
+        if (common != 1 && !box(common)) tooWide = true;
+        mpz_class total = 0;
+        for (std::size_t j = 0; j < terms.size(); ++j) {
+            const mpz_class n = terms[j].n * (common / terms[j].d);
+            if (common != 1 && !box(n)) tooWide = true;
+            total = j == 0 || ops[j - 1] == '+' ? mpz_class(total + n) : mpz_class(total - n);
+        }
+        if (!box(total)) tooWide = true;
+        const Raw v = reduced({total, common});
+        typed(v.n, v.d);
+        return v;
+    }
+};
+
+}  // namespace
+
+Unfit fractionUnfit(const std::string& line) {
+    const auto toks = parse(line);
+    if (toks) {
+        int terms = 0;
+        for (const Tok& k : *toks) terms += k.type == Tok::Num;
+        if (terms > 12) return Unfit::TooLong;
+    }
+    const std::size_t eq = line.find('=');
+    if (line.substr(0, eq).find('/') == std::string::npos) return Unfit::NoFraction;
+    if (!toks || !bracketsInOrder(*toks)) return Unfit::Incoherent;
+    FractionWalk w{*toks};
+    w.sum();
+    if (w.failed || w.i != toks->size() || w.tooWide) return Unfit::Incoherent;
+    return Unfit::None;
+}
+
+void markAsTheIntegerTutor(Toks& t) {
+    // the row's cells: each number with the brackets in front of it and behind it, and its operator
+    struct Cell {
+        std::string opens, closes;
+        std::size_t num = 0;
+        long op = -1;  // the operator token after it
+    };
+    std::vector<Cell> cells;
+    std::string opens;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const Tok& k = t[i];
+        if (k.type == Tok::Open) opens += k.ch;
+        if (k.type == Tok::Num) {
+            cells.push_back({opens, "", i});
+            opens.clear();
+        }
+        if (k.type == Tok::Close && !cells.empty()) cells.back().closes += k.ch;
+        if (k.type == Tok::Op && !cells.empty()) cells.back().op = static_cast<long>(i);
+    }
+    const std::size_t n = cells.size();
+    auto product = [&](std::size_t c) { return cells[c].op >= 0 && (t[cells[c].op].ch == '*' || t[cells[c].op].ch == ':'); };
+    auto paint = [&](std::size_t c, char colour, bool number) {
+        if (number) t[cells[c].num].colour = colour;
+        if (cells[c].op >= 0) t[cells[c].op].colour = colour;
+    };
+    bool red = false;
+    auto pair = [&](std::size_t c) {
+        paint(c, 'R', true);
+        t[cells[c + 1].num].colour = 'R';
+        red = true;
+    };
+    // One bracket kind's group scan; true when a group of two or more cells of it holds work.
+    auto scan = [&](char open, char close, bool blueFromZero) {
+        bool in = false, has = false;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (cells[c].opens.find(open) != std::string::npos) in = true;
+            if (in) {
+                if (c + 1 < n && product(c) && cells[c + 1].opens.find(open) == std::string::npos &&
+                    cells[c].closes.find(close) == std::string::npos)
+                    pair(c);
+                if (cells[c].closes.find(close) != std::string::npos) {
+                    if (cells[c].op >= 0) t[cells[c].op].colour = 'T';
+                    in = false;
+                }
+            }
+            if (in) has = true;
+        }
+        if (red) return has;
+        if (blueFromZero) in = false;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (cells[c].opens.find(open) != std::string::npos) in = true;
+            if (in) {
+                paint(c, 'B', true);
+                if (cells[c].closes.find(close) != std::string::npos) {
+                    if (cells[c].op >= 0) t[cells[c].op].colour = 'T';
+                    in = false;
+                }
+            }
+            if (in) has = true;
+        }
+        return has;
+    };
+    if (scan('(', ')', false) || scan('[', ']', true) || scan('{', '}', false)) return;
+    for (std::size_t c = 0; c + 1 < n; ++c)
+        if (product(c)) pair(c);
+    if (red) return;
+    for (Tok& k : t)
+        if (k.type == Tok::Num || k.type == Tok::Op) k.colour = 'B';
+}
+
+Unfit ownUnfit(const std::string& line, const TaskShape& shape) {
+    if (noFirstNumber(line, shape.signs)) return Unfit::NoNumber;
+    const auto toks = parse(line);
+    if (!toks) return Unfit::Incoherent;
+    int numbers = 0, ops = 0;  // a power is an operation too
+    for (const Tok& k : *toks) {
+        numbers += k.type == Tok::Num;
+        ops += k.type == Tok::Op || k.exp >= 0;
+        if (k.type == Tok::Num && k.value < 0 && !shape.signs) return Unfit::NoNumber;
+        if (k.exp >= 0 && !shape.powers) return Unfit::Incoherent;
+    }
+    if (numbers > shape.cells) return Unfit::TooLong;
+    if (!bracketsInOrder(*toks) || ops == 0) return Unfit::Incoherent;
+    Walk w{*toks};
+    w.sum();
+    if (w.failed || w.i != toks->size()) return Unfit::Incoherent;
+    auto inCell = [&](const mpq_class& v) { return v >= shape.cellMin && v <= shape.cellMax; };
+    for (const mpq_class& v : w.sure)
+        if (!inCell(v)) return Unfit::Incoherent;
+    if (shape.stepRows) return stepsFit(*toks, shape) ? Unfit::None : Unfit::Incoherent;
+    std::vector<mpq_class> maybe;
+    for (const auto& c : w.chains)
+        if (c.size() > 2 && !chainValues(c, maybe)) return Unfit::Unknown;
+    for (const mpq_class& v : maybe)
+        if (!inCell(v)) return Unfit::Unknown;
+    return Unfit::None;
+}
+
+}  // namespace soak
