@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Paced.h"
 #include "Tutors.h"
 
 namespace soak {
@@ -28,8 +29,12 @@ public:
     // The tutor of that name on the real windows, or null where the front end
     // is not built or the tutor is not one driven so. The program is created
     // once for each tutor, on its first task, and kept for the next ones
-    // ("Charge  Leçon" and "Reponds" start each task).
-    std::unique_ptr<Driven> make(const std::string& name);
+    // ("Charge  Leçon" and "Reponds" start each task). With `record`, what
+    // the pupil does on it is kept there, to be played again at pace.
+    std::unique_ptr<Driven> make(const std::string& name, PacedScript* record = nullptr);
+    // The player of those scripts at a pupil's pace; null where the front end
+    // is not built.
+    Pacer* pacer();
 
 private:
     struct Programs;

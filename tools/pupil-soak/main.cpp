@@ -136,9 +136,46 @@ int show(const char* name, const std::string& task, RealWindows& windows) {
     return 1;
 }
 
+// Every `share`-th task of a tutor is kept as the pupil worked it and played
+// again at a pupil's pace and at rest; the gaps come from a generator of
+// their own, so that pacing leaves the tasks and keys of a seed as they were.
+class Paced {
+public:
+    Paced(Pacer* pacer, int share, unsigned seed) : pacer_(pacer), share_(share), seed_(seed) {}
+    // Where the next task is to be kept; null when it is not paced.
+    PacedScript* next() {
+        if (!pacer_ || share_ <= 0 || ++given_ % share_ != 1 % share_) return nullptr;
+        script_.clear();
+        taking_ = true;
+        return &script_;
+    }
+    void check(Tally& tally) {
+        if (taking_) pacer_->check(script_, rng_, tally);
+        taking_ = false;
+    }
+    long played() const { return pacer_ ? pacer_->played() - playedBefore_ : 0; }
+    // Ready for the next tutor: its count and gaps from the start.
+    void restart() {
+        given_ = 0;
+        rng_.seed(seed_ ^ 0x5eed);
+        playedBefore_ = pacer_ ? pacer_->played() : 0;
+    }
+
+private:
+    Pacer* pacer_ = nullptr;
+    int share_ = 0;
+    unsigned seed_ = 0;
+    long given_ = 0, playedBefore_ = 0;
+    bool taking_ = false;
+    PacedScript script_;
+    std::mt19937 rng_;
+};
+
 }  // namespace soak
 
 namespace {
+// One task in this many of each tutor is paced without "--paced N".
+constexpr int kPacedShare = 20;
 const char* const kUsage =
     "usage: pupil-soak [SECONDS] [SEED]\n"
     "       pupil-soak --tasks N [SEED]\n"
@@ -157,6 +194,7 @@ const char* const kUsage =
 int main(int argc, char** argv) {
     using namespace soak;
     RealWindows windows(argc, argv);
+    const int pacedShareOf = pacedShare(argc, argv, kPacedShare);
     // --only NAME: one tutor, so that long runs can share the cores
     std::string only;
     for (int i = 1; i + 1 < argc; ++i) {
@@ -196,22 +234,24 @@ int main(int argc, char** argv) {
         argc > seedArg ? static_cast<unsigned>(std::strtoul(argv[seedArg], nullptr, 10)) : std::random_device{}();
     std::fprintf(stderr, "seed %u\n", seed);
     const double share = seconds / static_cast<double>(tutorKinds().size() + 2);
+    Paced paced(pacedShareOf > 0 ? windows.pacer() : nullptr, pacedShareOf, seed);
     bool clean = true;
     // Works tasks through one tutor for its share of the time (or the minimum
     // count) and prints its line.
     auto soakOne = [&](const char* name, Tally& tally, const std::function<void()>& one) {
         const auto t0 = std::chrono::steady_clock::now();
         tally.name = name;
+        paced.restart();
         auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
         while (seconds > 0 ? spent() < share : tally.tasks < minimum) one();
         std::printf(
             "%s: tasks %ld, right %ld, wrong results %ld, stuck %ld, loops %ld, lost lines %ld, wrong keys taken %ld, "
-            "unreduced results %ld, dead ends %ld, refused lines %ld\n",
+            "unreduced results %ld, dead ends %ld, pace differs %ld, refused lines %ld\n",
             name, tally.tasks, tally.right, tally.wrong, tally.stuck, tally.loops, tally.lost, tally.wrongKeysTaken,
-            tally.unreduced, tally.deadEnds, tally.refusedLines);
+            tally.unreduced, tally.deadEnds, tally.paceDiffers, tally.refusedLines);
         std::fflush(stdout);
-        std::fprintf(stderr, "%s: %.0f tasks/s, %ld lines skipped by the tutor\n", name, tally.tasks / spent(),
-                     tally.skipped);
+        std::fprintf(stderr, "%s: %.0f tasks/s, %ld lines skipped by the tutor, %ld paced\n", name,
+                     tally.tasks / spent(), tally.skipped, paced.played());
         for (const auto& [what, r] : tally.repro)
             std::fprintf(stderr, "  %s (%ld): %s\n", what.c_str(), tally.times.at(what), r.c_str());
         if (!tally.clean()) clean = false;
@@ -224,7 +264,10 @@ int main(int argc, char** argv) {
         soakOne(kind.name, tally, [&] {
             // each task on a tutor of its own: its reproduction is the task and its keys;
             // one in windows.share() on the program's real windows
-            auto tutor = windows.share() > 0 && ++given % windows.share() == 0 ? windows.make(kind.name) : nullptr;
+            PacedScript* script = paced.next();
+            auto tutor = script || (windows.share() > 0 && ++given % windows.share() == 0)
+                             ? windows.make(kind.name, script)
+                             : nullptr;
             if (!tutor) tutor = kind.make();
             AlgebraPupil pupil(*tutor, kind.make, rng, tally);
             std::vector<std::string> lines;
@@ -239,6 +282,7 @@ int main(int argc, char** argv) {
                 refuse.push_back(bad);
             }
             pupil.task(lines, refuse);
+            paced.check(tally);
         });
     }
     if (chosen("fractions")) {
@@ -259,7 +303,11 @@ int main(int argc, char** argv) {
         std::mt19937 rng(seed);
         Tally tally;
         ColumnPupil column(rng, tally);
-        soakOne("column", tally, [&] { column.lesson(); });
+        soakOne("column", tally, [&] {
+            column.recordNextLesson(paced.next());
+            column.lesson();
+            paced.check(tally);
+        });
     }
     return clean ? 0 : 1;
 }

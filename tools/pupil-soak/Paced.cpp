@@ -1,0 +1,421 @@
+#include "Paced.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#if NUMBREL_SOAK_REAL_WINDOWS
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "Pupil.h"
+#include "QtKeys.h"
+#include "app/MainMenu.h"
+#include "app/TaskEditor.h"
+#include "app/startup/Startup.h"
+#include "speech/RecordingSpeech.h"
+#include "ui/Headless.h"
+#include "ui/qt/QtFrontEnd.h"
+#endif
+
+namespace soak {
+
+int pacedShare(int& argc, char** argv, int otherwise) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--paced") != 0) continue;
+        const int n = std::max(0, std::atoi(argv[i + 1]));
+        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+        argc -= 2;
+        return n;
+    }
+    return otherwise;
+}
+
+#if !NUMBREL_SOAK_REAL_WINDOWS
+
+std::unique_ptr<Pacer> makePacer() { return nullptr; }
+
+#else
+
+namespace {
+
+using nb::ui::Application;
+
+// The program's time, virtual: a pause or an utterance passes at once. The
+// pupil's actions due meanwhile arrive, in their order, at the window
+// system's queue, where they wait for the program to look at its events.
+class PacedClock : public nb::ui::Clock {
+public:
+    double nowMs() override { return now_; }
+    void sleepMs(int ms) override { advanceTo(now_ + ms); }
+    double oleNow() override { return 46000.5 + now_ / 86400000.0; }
+
+    void advanceTo(double t) {
+        while (!due_.empty() && due_.front().first <= t) {
+            now_ = std::max(now_, due_.front().first);
+            arrived_.push_back(due_.front().second);
+            due_.pop_front();
+        }
+        now_ = std::max(now_, t);
+    }
+    // The action comes at `at` (at once when that has passed).
+    void schedule(double at, const PacedAction* a) {
+        due_.push_back({at, a});
+        advanceTo(now_);
+    }
+    std::optional<double> nextDue() const {
+        return due_.empty() ? std::nullopt : std::optional<double>(due_.front().first);
+    }
+    const PacedAction* takeArrived() {
+        if (arrived_.empty()) return nullptr;
+        const PacedAction* a = arrived_.front();
+        arrived_.pop_front();
+        return a;
+    }
+    bool waiting() const { return !due_.empty() || !arrived_.empty(); }
+
+private:
+    double now_ = 0;
+    std::deque<std::pair<double, const PacedAction*>> due_;
+    std::deque<const PacedAction*> arrived_;
+};
+
+// The Qt front end as the program's platform, its waits in virtual time:
+// each look at the events first hands Qt the pupil's actions that arrived.
+class PacedPlatform : public nb::ui::Platform {
+public:
+    PacedPlatform(nb::ui::Platform& inner, PacedClock& clock, std::function<void(const PacedAction&)> perform)
+        : inner_(inner), clock_(clock), perform_(std::move(perform)) {}
+    void pumpEvents() override {
+        while (const PacedAction* a = clock_.takeArrived()) perform_(*a);
+        inner_.pumpEvents();
+    }
+    void waitForEvents(int ms) override {
+        clock_.advanceTo(clock_.nowMs() + std::max(ms, 1));
+        pumpEvents();
+    }
+    bool setCursorPos(int x, int y) override { return inner_.setCursorPos(x, y); }
+    bool screenOrigin(const nb::ui::Form& f, int& x, int& y) override { return inner_.screenOrigin(f, x, y); }
+    bool workArea(const nb::ui::Form& f, nb::ui::Rect& area) override { return inner_.workArea(f, area); }
+    bool openUrl(const std::string&) override { return false; }
+    void quit() override {}
+    void openMenu(nb::ui::Control& title) override { inner_.openMenu(title); }
+
+private:
+    nb::ui::Platform& inner_;
+    PacedClock& clock_;
+    std::function<void(const PacedAction&)> perform_;
+};
+
+// The speech engine's stand-in: says nothing and records what it is asked,
+// each utterance lasting as long as saying it would (150 ms and 65 ms a
+// character). It waits as the engine does: a short phrase with input free,
+// its wait looking at the events; a reading with input blocked, a short
+// pause before it.
+class TimedSpeech : public nb::speech::RecordingSpeech {
+public:
+    explicit TimedSpeech(Application& app) : app_(app) {}
+    static double durationMs(std::string_view text) { return 150.0 + 65.0 * static_cast<double>(text.size()); }
+
+protected:
+    void speakText(std::string_view text) override {
+        app_.processMessages();
+        play(text);
+        app_.sleep(SpeechPause);
+    }
+    void readAloud(std::string_view text) override {
+        Application::InputBlock block(app_);
+        if (text.empty()) return;
+        app_.sleep(SpeechPause / 2);
+        play(text);
+    }
+
+private:
+    void play(std::string_view text) {
+        const double until = app_.clock().nowMs() + durationMs(text);
+        while (app_.clock().nowMs() < until) {
+            app_.processMessages();
+            if (app_.clock().nowMs() >= until) break;
+            app_.platform().waitForEvents(5);
+        }
+    }
+    Application& app_;
+};
+
+// What the pupil can read back, field by field, in order.
+using Outcome = std::vector<std::pair<std::string, std::string>>;
+
+std::string pathOf(const nb::ui::Control& c) { return (c.form() ? c.form()->name() : "") + "." + c.name(); }
+
+std::string written(const PacedAction& a);
+
+// A fresh program in its real windows, its tutor opened from the main menu.
+class Session {
+public:
+    explicit Session(const std::string& entry) {
+        dialogs_ = nb::ui::installHeadlessServices(app_).dialogs;
+        auto clock = std::make_unique<PacedClock>();
+        clock_ = clock.get();
+        app_.setClock(std::move(clock));
+        frontEnd_ = std::make_unique<nb::ui::qt::QtFrontEnd>(app_);
+        platform_ = std::make_unique<PacedPlatform>(*frontEnd_, *clock_, [this](const PacedAction& a) { perform(a); });
+        app_.setPlatform(platform_.get());
+        program_ = nb::app::startProgram(app_, speech_);
+        app_.setMainForm(program_->mainWindow());
+        rest(100);
+        if (nb::ui::Control* c = program_->mainWindow()->find(entry)) click(*c);
+        rest(1000);
+        tutor_ = app_.activeForm();
+        activate();
+        said_ = speech_.requests().size();
+        boxes_ = dialogs_->shown().size();
+    }
+    ~Session() {
+        program_.reset();
+        frontEnd_.reset();
+        app_.setPlatform(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Each action `gaps[i]` ms after the one before it, whatever the program does meanwhile.
+    void atPace(const std::vector<PacedAction>& actions, const std::vector<int>& gaps) {
+        double at = clock_->nowMs();
+        for (std::size_t i = 0; i < actions.size(); ++i) clock_->schedule(at += gaps[i], &actions[i]);
+        for (int guard = 0; clock_->waiting() && guard < 1000000; ++guard) {
+            // the program's timers run as time passes until the next action
+            const std::optional<double> next = clock_->nextDue(), timer = app_.nextTimerDue();
+            if (next) clock_->advanceTo(timer && *timer < *next ? *timer : *next);
+            look();
+        }
+        rest(1000);
+    }
+    // Each action with the program idle before it.
+    void atRest(const std::vector<PacedAction>& actions) {
+        for (const PacedAction& a : actions) {
+            rest(1000);
+            clock_->schedule(clock_->nowMs(), &a);
+            look();
+        }
+        rest(1000);
+    }
+
+    Outcome outcome() {
+        Outcome o;
+        for (nb::ui::Form* f : app_.forms()) {
+            if (!f->showing()) continue;
+            for (const auto& c : f->controls()) {
+                if (!c->showing()) continue;
+                std::string v;
+                switch (c->kind()) {
+                    case nb::ui::Kind::CheckBox:
+                    case nb::ui::Kind::RadioButton:
+                        v = static_cast<nb::ui::CheckBox&>(*c).checked() ? "checked " : "unchecked ";
+                        [[fallthrough]];
+                    case nb::ui::Kind::Edit:
+                    case nb::ui::Kind::Memo:
+                    case nb::ui::Kind::RichEdit:
+                    case nb::ui::Kind::Label:
+                        v += "\"" + c->text() + "\" in " + colour(c->fontColor()) + " on " + colour(c->color());
+                        o.push_back({pathOf(*c), v});
+                        break;
+                    default: break;
+                }
+            }
+        }
+        nb::ui::Control* focus = app_.focused();
+        o.push_back({"the caret", focus ? pathOf(*focus) : "nowhere"});
+        const auto& r = speech_.requests();
+        for (std::size_t i = said_; i < r.size(); ++i) o.push_back({"said #" + std::to_string(i - said_ + 1), r[i].text});
+        o.push_back({"said", std::to_string(r.size() - said_) + " utterances"});
+        const auto& b = dialogs_->shown();
+        for (std::size_t i = boxes_; i < b.size(); ++i)
+            o.push_back({"message box #" + std::to_string(i - boxes_ + 1), b[i].text});
+        o.push_back({"message boxes", std::to_string(b.size() - boxes_)});
+        return o;
+    }
+
+private:
+    static std::string colour(nb::ui::Color c) {
+        char s[16];
+        std::snprintf(s, sizeof s, "%06x", static_cast<unsigned>(c));
+        return s;
+    }
+    // The program's look at its events, as its loop makes it when idle.
+    void look() {
+        app_.processMessages();
+        QCoreApplication::processEvents();
+        app_.processMessages();
+    }
+    // The program left alone for ms: its timers run, what it holds is delivered.
+    void rest(double ms) {
+        const double end = clock_->nowMs() + ms;
+        look();
+        for (int guard = 0; guard < 10000; ++guard) {
+            const std::optional<double> timer = app_.nextTimerDue();
+            if (!timer || *timer > end) break;
+            clock_->advanceTo(std::max(*timer, clock_->nowMs()));
+            look();
+        }
+        clock_->advanceTo(end);
+        look();
+    }
+    void activate() {
+        QWidget* win = tutor_ ? frontEnd_->window(*tutor_) : nullptr;
+        if (win && !win->isActiveWindow()) {
+            win->activateWindow();
+            QCoreApplication::processEvents();
+        }
+    }
+    // A left click: in a box right of what it holds, as a pupil going on
+    // with the number clicks, elsewhere in the middle.
+    void click(nb::ui::Control& c) {
+        QWidget* w = frontEnd_->widget(c);
+        if (!w || !w->isVisible()) return;
+        const bool box = c.kind() == nb::ui::Kind::Edit;
+        const QPointF at = box ? QPointF(w->width() - 2, w->height() / 2.0) : QRectF(w->rect()).center();
+        const QPointF global = w->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+    void perform(const PacedAction& a) {
+        if (std::getenv("PUPIL_PACED_TRACE")) {
+            QWidget* fw = QApplication::focusWidget();
+            nb::ui::Control* lf = app_.focused();
+            std::fprintf(stderr, "t=%.0f %s qtfocus=%s layer=%s blocked=%d held=%d\n", clock_->nowMs(), written(a).c_str(),
+                         fw ? fw->objectName().toStdString().c_str() : "none", lf ? lf->name().c_str() : "none",
+                         app_.inputBlocked(), app_.holdingInput());
+        }
+        switch (a.kind) {
+            case PacedAction::Key: sendKey(QApplication::focusWidget(), a.key); break;
+            case PacedAction::Click:
+                if (nb::ui::Control* c = app_.findControl(a.control)) click(*c);
+                activate();
+                break;
+            case PacedAction::Memo: program_->shell.MainForm->Memo->setText(a.control); break;
+            case PacedAction::SelectAll:
+                if (auto* e = dynamic_cast<nb::ui::Edit*>(app_.findControl(a.control))) e->selectAll();
+                break;
+        }
+    }
+
+    Application app_;
+    nb::ui::ScriptedDialogs* dialogs_ = nullptr;
+    PacedClock* clock_ = nullptr;
+    TimedSpeech speech_{app_};
+    std::unique_ptr<nb::ui::qt::QtFrontEnd> frontEnd_;
+    std::unique_ptr<PacedPlatform> platform_;
+    std::unique_ptr<nb::app::Program> program_;
+    nb::ui::Form* tutor_ = nullptr;
+    std::size_t said_ = 0, boxes_ = 0;
+};
+
+// The first field that differs, as "FIELD: at pace ..., at rest ..."; empty when none.
+std::string firstDifference(const Outcome& paced, const Outcome& rest) {
+    std::map<std::string, std::string> atRest(rest.begin(), rest.end());
+    for (const auto& [field, value] : paced) {
+        auto it = atRest.find(field);
+        const std::string other = it == atRest.end() ? "not shown" : it->second;
+        if (other != value) return field + ": at pace " + value + ", at rest " + other;
+        if (it != atRest.end()) atRest.erase(it);
+    }
+    if (!atRest.empty()) return atRest.begin()->first + ": at pace not shown, at rest " + atRest.begin()->second;
+    return {};
+}
+
+// The class a difference is counted under: by what the pupil reads.
+std::string kindOf(const std::string& difference) {
+    if (difference.rfind("said", 0) == 0) return "pace differs: what is said";
+    if (difference.rfind("message box", 0) == 0) return "pace differs: a message box";
+    if (difference.rfind("the caret", 0) == 0) return "pace differs: where the caret is";
+    return "pace differs: what the window shows";
+}
+
+std::string written(const PacedAction& a) {
+    switch (a.kind) {
+        case PacedAction::Key: return a.key == '\b' ? "{BS}" : a.key == ' ' ? "{=}" : shown(a.key);
+        case PacedAction::Click: return "{click " + a.control + "}";
+        case PacedAction::Memo: {
+            std::string t = a.control;
+            for (std::size_t i = 0; (i = t.find("\r\n", i)) != std::string::npos;) t.replace(i, 2, " / ");
+            return "{task \"" + t + "\"}";
+        }
+        case PacedAction::SelectAll: return "{select all " + a.control + "}";
+    }
+    return {};
+}
+
+class QtPacer : public Pacer {
+public:
+    using Pacer::check;
+    bool check(const PacedScript& script, std::mt19937& rng, Tally& tally, Gaps range) override {
+        if (script.actions.empty()) return true;
+        ++played_;
+        std::vector<int> gaps;
+        for (std::size_t i = 0; i < script.actions.size(); ++i)
+            gaps.push_back(std::uniform_int_distribution<int>(range.fromMs, range.toMs)(rng));
+        std::string difference = differs(script.entry, script.actions, gaps);
+        if (difference.empty()) return true;
+        // The shortest beginning of the actions that still differs, within a
+        // few plays: the reproduction a developer replays first.
+        std::size_t n = script.actions.size();
+        std::size_t lo = 1, hi = n;
+        for (int tries = 0; lo < hi && tries < 6; ++tries) {
+            const std::size_t mid = (lo + hi) / 2;
+            const std::vector<PacedAction> head(script.actions.begin(), script.actions.begin() + static_cast<long>(mid));
+            const std::string d = differs(script.entry, head, gaps);
+            if (d.empty()) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+                n = mid;
+                difference = d;
+            }
+        }
+        std::string keys;
+        for (std::size_t i = 0; i < n; ++i)
+            keys += (keys.empty() ? "" : " ") + std::string("+") + std::to_string(gaps[i]) + "ms " + written(script.actions[i]);
+        tally.fault(tally.paceDiffers, kindOf(difference),
+                    "paced from " + script.entry + ": " + keys + "; first difference: " + difference);
+        return false;
+    }
+
+private:
+    static std::string differs(const std::string& entry, const std::vector<PacedAction>& actions,
+                               const std::vector<int>& gaps) {
+        Outcome paced, rest;
+        {
+            Session s(entry);
+            s.atPace(actions, gaps);
+            paced = s.outcome();
+        }
+        {
+            Session s(entry);
+            s.atRest(actions);
+            rest = s.outcome();
+        }
+        if (std::getenv("PUPIL_PACED_SHOW")) {
+            // both outcomes whole, side by side where they differ
+            std::map<std::string, std::string> r(rest.begin(), rest.end());
+            for (const auto& [field, value] : paced)
+                std::fprintf(stderr, "%s %s: %s%s\n", r.count(field) && r[field] == value ? " " : "*", field.c_str(),
+                             value.c_str(), r.count(field) && r[field] == value ? "" : (" | at rest " + r[field]).c_str());
+        }
+        return firstDifference(paced, rest);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Pacer> makePacer() { return std::make_unique<QtPacer>(); }
+
+#endif
+
+}  // namespace soak
