@@ -122,6 +122,7 @@ class TimedSpeech : public nb::speech::RecordingSpeech {
 public:
     explicit TimedSpeech(Application& app) : app_(app) {}
     static double durationMs(std::string_view text) { return 150.0 + 65.0 * static_cast<double>(text.size()); }
+    bool speaking() const { return speaking_ > 0; }
 
 protected:
     void speakText(std::string_view text) override {
@@ -139,6 +140,11 @@ protected:
 private:
     void play(std::string_view text) {
         const double until = app_.clock().nowMs() + durationMs(text);
+        struct Speaking {
+            int& n;
+            explicit Speaking(int& c) : n(++c) {}
+            ~Speaking() { --n; }
+        } speaking(speaking_);
         while (app_.clock().nowMs() < until) {
             app_.processMessages();
             if (app_.clock().nowMs() >= until) break;
@@ -146,6 +152,7 @@ private:
         }
     }
     Application& app_;
+    int speaking_ = 0;
 };
 
 // What the pupil can read back, field by field, in order.
@@ -204,6 +211,8 @@ public:
         }
         rest(1000);
     }
+
+    long performed = 0, duringSpeech = 0;  // actions made, and made while the program spoke
 
     Outcome outcome() {
         Outcome o;
@@ -286,6 +295,8 @@ private:
         QApplication::sendEvent(w, &release);
     }
     void perform(const PacedAction& a) {
+        ++performed;
+        if (speech_.speaking()) ++duringSpeech;
         if (std::getenv("PUPIL_PACED_TRACE")) {
             QWidget* fw = QApplication::focusWidget();
             nb::ui::Control* lf = app_.focused();
@@ -354,6 +365,7 @@ std::string written(const PacedAction& a) {
 
 class QtPacer : public Pacer {
 public:
+    static constexpr long kShortened = 25;
     using Pacer::check;
     bool check(const PacedScript& script, std::mt19937& rng, Tally& tally, Gaps range) override {
         if (script.actions.empty()) return true;
@@ -361,12 +373,13 @@ public:
         std::vector<int> gaps;
         for (std::size_t i = 0; i < script.actions.size(); ++i)
             gaps.push_back(std::uniform_int_distribution<int>(range.fromMs, range.toMs)(rng));
-        std::string difference = differs(script.entry, script.actions, gaps);
+        std::string difference = differs(script.entry, script.actions, gaps, this);
         if (difference.empty()) return true;
         // The shortest beginning of the actions that still differs, within a
-        // few plays: the reproduction a developer replays first.
+        // few plays: the reproduction a developer replays first (for the
+        // first differences met; past them only counted, to keep the run short).
         std::size_t n = script.actions.size();
-        std::size_t lo = 1, hi = n;
+        std::size_t lo = 1, hi = tally.paceDiffers < kShortened ? n : 1;
         for (int tries = 0; lo < hi && tries < 6; ++tries) {
             const std::size_t mid = (lo + hi) / 2;
             const std::vector<PacedAction> head(script.actions.begin(), script.actions.begin() + static_cast<long>(mid));
@@ -388,13 +401,18 @@ public:
     }
 
 private:
+    // Counted in `counts` where given.
     static std::string differs(const std::string& entry, const std::vector<PacedAction>& actions,
-                               const std::vector<int>& gaps) {
+                               const std::vector<int>& gaps, QtPacer* counts = nullptr) {
         Outcome paced, rest;
         {
             Session s(entry);
             s.atPace(actions, gaps);
             paced = s.outcome();
+            if (counts) {
+                counts->actions_ += s.performed;
+                counts->whileSpeaking_ += s.duringSpeech;
+            }
         }
         {
             Session s(entry);

@@ -64,9 +64,13 @@ public:
     virtual bool check(const PacedScript& script, std::mt19937& rng, Tally& tally, Gaps gaps) = 0;
     bool check(const PacedScript& script, std::mt19937& rng, Tally& tally) { return check(script, rng, tally, Gaps{}); }
     long played() const { return played_; }
+    // The actions played at pace, and how many of them came while the
+    // program was speaking.
+    long actions() const { return actions_; }
+    long whileSpeaking() const { return whileSpeaking_; }
 
 protected:
-    long played_ = 0;
+    long played_ = 0, actions_ = 0, whileSpeaking_ = 0;
 };
 
 // The player on the program's real windows (the Qt application must exist).

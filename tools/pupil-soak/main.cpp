@@ -21,6 +21,12 @@
 // refuse (too long, not workable, not an expression, another section's
 // task): it must be said and skipped, and the next line laid.
 //
+// One task in 40 of each tutor on the program's real windows (all but the
+// fraction tutor, whose pupil works a model of its window) is paced: what
+// the pupil did is played again on fresh real windows at a pupil's pace
+// (random gaps of 0 to 600 ms, many while the program speaks) and at rest,
+// and the two outcomes must be the same (see Paced.h).
+//
 //   pupil-soak [SECONDS] [SEED]
 //   pupil-soak --tasks N [SEED]
 //
@@ -28,11 +34,13 @@
 // works for its share of SECONDS. With --tasks each tutor works N tasks, so a
 // seed gives the same tasks and keys on any machine. One line per tutor:
 //   NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N,
-//   wrong keys taken N, unreduced results N, dead ends N, refused lines N
+//   wrong keys taken N, unreduced results N, dead ends N, pace differs N,
+//   refused lines N
 // and, on standard error, the shortest reproduction of each fault class met
 // (task text and keys). Exits 1 when any fault column is not 0; "refused
 // lines" counts the lines refused on purpose and is no fault.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -153,19 +161,26 @@ public:
         if (taking_) pacer_->check(script_, rng_, tally);
         taking_ = false;
     }
-    long played() const { return pacer_ ? pacer_->played() - playedBefore_ : 0; }
+    // "N paced (M actions, K while the program spoke)" for this tutor.
+    std::string summary() const {
+        if (!pacer_) return "none paced";
+        return std::to_string(pacer_->played() - before_[0]) + " paced (" +
+               std::to_string(pacer_->actions() - before_[1]) + " actions, " +
+               std::to_string(pacer_->whileSpeaking() - before_[2]) + " while the program spoke)";
+    }
     // Ready for the next tutor: its count and gaps from the start.
     void restart() {
         given_ = 0;
         rng_.seed(seed_ ^ 0x5eed);
-        playedBefore_ = pacer_ ? pacer_->played() : 0;
+        if (pacer_) before_ = {pacer_->played(), pacer_->actions(), pacer_->whileSpeaking()};
     }
 
 private:
     Pacer* pacer_ = nullptr;
     int share_ = 0;
     unsigned seed_ = 0;
-    long given_ = 0, playedBefore_ = 0;
+    long given_ = 0;
+    std::array<long, 3> before_{};
     bool taking_ = false;
     PacedScript script_;
     std::mt19937 rng_;
@@ -175,7 +190,7 @@ private:
 
 namespace {
 // One task in this many of each tutor is paced without "--paced N".
-constexpr int kPacedShare = 20;
+constexpr int kPacedShare = 40;
 const char* const kUsage =
     "usage: pupil-soak [SECONDS] [SEED]\n"
     "       pupil-soak --tasks N [SEED]\n"
@@ -183,10 +198,12 @@ const char* const kUsage =
     "       --windows N before any of these: one task in N of the integer, positive, signed and\n"
     "       powers tutors on the program's real windows (10 without it; 1 all, and --show on them)\n"
     "       --only NAME before any of these: that tutor alone (one process a tutor for long runs)\n"
+    "       --paced N before any of these: one task in N of every tutor but the fractions one played\n"
+    "       again at a pupil's pace and at rest, the outcomes compared (40 without it; 0 none)\n"
     "Works random tasks through the integer, positive, signed, powers, fractions and column tutors\n"
     "(10,000 each without SECONDS, N each with --tasks) and prints one line per tutor:\n"
     "  NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N, wrong keys taken N,\n"
-    "  unreduced results N, dead ends N, refused lines N\n"
+    "  unreduced results N, dead ends N, pace differs N, refused lines N\n"
     "The shortest reproduction of each fault class goes to standard error; PUPIL_ALL=FILE lists\n"
     "every one. Exits 1 when a fault column is not 0 (refused lines are lines refused on purpose).\n";
 }  // namespace
@@ -250,8 +267,8 @@ int main(int argc, char** argv) {
             name, tally.tasks, tally.right, tally.wrong, tally.stuck, tally.loops, tally.lost, tally.wrongKeysTaken,
             tally.unreduced, tally.deadEnds, tally.paceDiffers, tally.refusedLines);
         std::fflush(stdout);
-        std::fprintf(stderr, "%s: %.0f tasks/s, %ld lines skipped by the tutor, %ld paced\n", name,
-                     tally.tasks / spent(), tally.skipped, paced.played());
+        std::fprintf(stderr, "%s: %.0f tasks/s, %ld lines skipped by the tutor, %s\n", name, tally.tasks / spent(),
+                     tally.skipped, paced.summary().c_str());
         for (const auto& [what, r] : tally.repro)
             std::fprintf(stderr, "  %s (%ld): %s\n", what.c_str(), tally.times.at(what), r.c_str());
         if (!tally.clean()) clean = false;
