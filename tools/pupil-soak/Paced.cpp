@@ -49,9 +49,11 @@ using nb::ui::Application;
 
 // The program's time, virtual: a pause or an utterance passes at once. The
 // pupil's actions due meanwhile arrive, in their order, at the window
-// system's queue, where they wait for the program to look at its events.
+// system's queue (`arrive`), where they wait for Qt's next look at its events.
 class PacedClock : public nb::ui::Clock {
 public:
+    std::function<void(const PacedAction&)> arrive;
+
     double nowMs() override { return now_; }
     void sleepMs(int ms) override { advanceTo(now_ + ms); }
     double oleNow() override { return 46000.5 + now_ / 86400000.0; }
@@ -59,8 +61,9 @@ public:
     void advanceTo(double t) {
         while (!due_.empty() && due_.front().first <= t) {
             now_ = std::max(now_, due_.front().first);
-            arrived_.push_back(due_.front().second);
+            const PacedAction* a = due_.front().second;
             due_.pop_front();
+            arrive(*a);
         }
         now_ = std::max(now_, t);
     }
@@ -72,30 +75,47 @@ public:
     std::optional<double> nextDue() const {
         return due_.empty() ? std::nullopt : std::optional<double>(due_.front().first);
     }
-    const PacedAction* takeArrived() {
-        if (arrived_.empty()) return nullptr;
-        const PacedAction* a = arrived_.front();
-        arrived_.pop_front();
-        return a;
-    }
-    bool waiting() const { return !due_.empty() || !arrived_.empty(); }
 
 private:
     double now_ = 0;
     std::deque<std::pair<double, const PacedAction*>> due_;
-    std::deque<const PacedAction*> arrived_;
 };
 
-// The Qt front end as the program's platform, its waits in virtual time:
-// each look at the events first hands Qt the pupil's actions that arrived.
+// The pupil's actions in Qt's queue: each is made (its key or click sent
+// to the widgets) when Qt takes it. Qt takes the window system's events
+// after the work posted within the program (Qt's focus following the
+// program's), so the actions come after that work, even work posted after
+// they arrived.
+class Courier : public QObject {
+public:
+    explicit Courier(std::function<void(const PacedAction&)> perform) : perform_(std::move(perform)) {}
+    void post(const PacedAction& a) {
+        ++inQueue_;
+        QCoreApplication::postEvent(this, new Arrival(a), Qt::LowEventPriority);
+    }
+    bool inQueue() const { return inQueue_ > 0; }
+    bool event(QEvent* e) override {
+        if (e->type() != Arrival::kType) return QObject::event(e);
+        --inQueue_;
+        perform_(static_cast<Arrival*>(e)->action);
+        return true;
+    }
+
+private:
+    struct Arrival : QEvent {
+        static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 35);
+        explicit Arrival(const PacedAction& a) : QEvent(kType), action(a) {}
+        const PacedAction& action;
+    };
+    std::function<void(const PacedAction&)> perform_;
+    int inQueue_ = 0;
+};
+
+// The Qt front end as the program's platform, its waits in virtual time.
 class PacedPlatform : public nb::ui::Platform {
 public:
-    PacedPlatform(nb::ui::Platform& inner, PacedClock& clock, std::function<void(const PacedAction&)> perform)
-        : inner_(inner), clock_(clock), perform_(std::move(perform)) {}
-    void pumpEvents() override {
-        while (const PacedAction* a = clock_.takeArrived()) perform_(*a);
-        inner_.pumpEvents();
-    }
+    PacedPlatform(nb::ui::Platform& inner, PacedClock& clock) : inner_(inner), clock_(clock) {}
+    void pumpEvents() override { inner_.pumpEvents(); }
     void waitForEvents(int ms) override {
         clock_.advanceTo(clock_.nowMs() + std::max(ms, 1));
         pumpEvents();
@@ -110,7 +130,6 @@ public:
 private:
     nb::ui::Platform& inner_;
     PacedClock& clock_;
-    std::function<void(const PacedAction&)> perform_;
 };
 
 // The speech engine's stand-in: says nothing and records what it is asked,
@@ -160,8 +179,6 @@ using Outcome = std::vector<std::pair<std::string, std::string>>;
 
 std::string pathOf(const nb::ui::Control& c) { return (c.form() ? c.form()->name() : "") + "." + c.name(); }
 
-std::string written(const PacedAction& a);
-
 // A fresh program in its real windows, its tutor opened from the main menu.
 class Session {
 public:
@@ -171,10 +188,14 @@ public:
         clock_ = clock.get();
         app_.setClock(std::move(clock));
         frontEnd_ = std::make_unique<nb::ui::qt::QtFrontEnd>(app_);
-        platform_ = std::make_unique<PacedPlatform>(*frontEnd_, *clock_, [this](const PacedAction& a) { perform(a); });
+        clock_->arrive = [this](const PacedAction& a) { courier_.post(a); };
+        platform_ = std::make_unique<PacedPlatform>(*frontEnd_, *clock_);
         app_.setPlatform(platform_.get());
         program_ = nb::app::startProgram(app_, speech_);
         app_.setMainForm(program_->mainWindow());
+        // Nothing is read from pixels: the windows need not be painted.
+        for (nb::ui::Form* f : app_.forms())
+            if (QWidget* w = frontEnd_->window(*f)) w->setUpdatesEnabled(false);
         rest(100);
         if (nb::ui::Control* c = program_->mainWindow()->find(entry)) click(*c);
         rest(1000);
@@ -194,11 +215,11 @@ public:
     void atPace(const std::vector<PacedAction>& actions, const std::vector<int>& gaps) {
         double at = clock_->nowMs();
         for (std::size_t i = 0; i < actions.size(); ++i) clock_->schedule(at += gaps[i], &actions[i]);
-        for (int guard = 0; clock_->waiting() && guard < 1000000; ++guard) {
+        for (int guard = 0; (clock_->nextDue() || courier_.inQueue()) && guard < 1000000; ++guard) {
             // the program's timers run as time passes until the next action
             const std::optional<double> next = clock_->nextDue(), timer = app_.nextTimerDue();
             if (next) clock_->advanceTo(timer && *timer < *next ? *timer : *next);
-            look();
+            settle();
         }
         rest(1000);
     }
@@ -207,7 +228,7 @@ public:
         for (const PacedAction& a : actions) {
             rest(1000);
             clock_->schedule(clock_->nowMs(), &a);
-            look();
+            settle();
         }
         rest(1000);
     }
@@ -261,10 +282,14 @@ private:
         QCoreApplication::processEvents();
         app_.processMessages();
     }
+    // The idle loop's turns at one moment.
+    void settle() {
+        for (int i = 0; i < 2; ++i) look();
+    }
     // The program left alone for ms: its timers run, what it holds is delivered.
     void rest(double ms) {
         const double end = clock_->nowMs() + ms;
-        look();
+        settle();
         for (int guard = 0; guard < 10000; ++guard) {
             const std::optional<double> timer = app_.nextTimerDue();
             if (!timer || *timer > end) break;
@@ -272,7 +297,7 @@ private:
             look();
         }
         clock_->advanceTo(end);
-        look();
+        settle();
     }
     void activate() {
         QWidget* win = tutor_ ? frontEnd_->window(*tutor_) : nullptr;
@@ -297,22 +322,17 @@ private:
     void perform(const PacedAction& a) {
         ++performed;
         if (speech_.speaking()) ++duringSpeech;
-        if (std::getenv("PUPIL_PACED_TRACE")) {
-            QWidget* fw = QApplication::focusWidget();
-            nb::ui::Control* lf = app_.focused();
-            std::fprintf(stderr, "t=%.0f %s qtfocus=%s layer=%s blocked=%d held=%d\n", clock_->nowMs(), written(a).c_str(),
-                         fw ? fw->objectName().toStdString().c_str() : "none", lf ? lf->name().c_str() : "none",
-                         app_.inputBlocked(), app_.holdingInput());
-        }
         switch (a.kind) {
-            case PacedAction::Key: sendKey(QApplication::focusWidget(), a.key); break;
+            case PacedAction::Key: sendKey(keyboardTarget(), a.key); break;
             case PacedAction::Click:
                 if (nb::ui::Control* c = app_.findControl(a.control)) click(*c);
                 activate();
                 break;
             case PacedAction::Memo: program_->shell.MainForm->Memo->setText(a.control); break;
             case PacedAction::SelectAll:
-                if (auto* e = dynamic_cast<nb::ui::Edit*>(app_.findControl(a.control))) e->selectAll();
+                // as a pupil selects what it typed: End, then Shift+Home
+                sendQtKey(keyboardTarget(), Qt::Key_End);
+                sendQtKey(keyboardTarget(), Qt::Key_Home, Qt::ShiftModifier);
                 break;
         }
     }
@@ -324,6 +344,7 @@ private:
     std::unique_ptr<nb::ui::qt::QtFrontEnd> frontEnd_;
     std::unique_ptr<PacedPlatform> platform_;
     std::unique_ptr<nb::app::Program> program_;
+    Courier courier_{[this](const PacedAction& a) { perform(a); }};
     nb::ui::Form* tutor_ = nullptr;
     std::size_t said_ = 0, boxes_ = 0;
 };

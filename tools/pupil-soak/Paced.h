@@ -16,6 +16,9 @@
 // speech is a stand-in that records what is said and lasts as long as the
 // text would take to say (150 ms and 65 ms a character), waiting as the real
 // engine does: a short phrase with input free, a reading with input blocked.
+//
+// PUPIL_PACED_SHOW=1 prints both outcomes of every task played, field by
+// field, the fields that differ marked.
 #include <memory>
 #include <random>
 #include <string>
@@ -27,6 +30,8 @@ namespace soak {
 
 // One thing the pupil does.
 struct PacedAction {
+    // SelectAll: what the box with the caret holds selected, as a pupil
+    // selects it to type over it (End, then Shift+Home).
     enum Kind { Key, Click, Memo, SelectAll } kind = Key;
     char key = 0;         // Key: a character, '\b' Backspace, an exponent key
     std::string control;  // Click, SelectAll: "Form.Control"; Memo: the text written in the editor

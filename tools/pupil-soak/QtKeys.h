@@ -11,6 +11,23 @@
 
 namespace soak {
 
+// Where the window system sends a key: the widget with the keyboard focus,
+// or, where none of the active window has it yet (the program has moved its
+// own focus and Qt's follows a turn of the loop later), the active window.
+inline QWidget* keyboardTarget() {
+    if (QWidget* w = QApplication::focusWidget()) return w;
+    return QApplication::activeWindow();
+}
+
+// A key press and release by Qt's key code.
+inline void sendQtKey(QWidget* target, int code, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+    if (!target) return;
+    QKeyEvent down(QEvent::KeyPress, code, mods, text);
+    QKeyEvent up(QEvent::KeyRelease, code, mods, text);
+    QApplication::sendEvent(target, &down);
+    QApplication::sendEvent(target, &up);
+}
+
 // A character of the pupil's keys ('\b' Backspace, an exponent key its digit
 // with Shift) as a key press and release on `target`; false for a character
 // no key of the pupil's makes.
@@ -41,10 +58,7 @@ inline bool sendKey(QWidget* target, char key) {
         if (it == kCodes.end()) return false;
         code = it->second;
     }
-    QKeyEvent down(QEvent::KeyPress, code, mods, text);
-    QKeyEvent up(QEvent::KeyRelease, code, mods, text);
-    QApplication::sendEvent(target, &down);
-    QApplication::sendEvent(target, &up);
+    sendQtKey(target, code, mods, text);
     return true;
 }
 

@@ -189,11 +189,11 @@ public:
         click(w, QPointF(w->width() - 2, w->height() / 2.0));
     }
 
-    // One key of the pupil's, pressed and released where the keyboard focus
-    // is; with no focus it reaches nothing, as on the desktop.
+    // One key of the pupil's, pressed and released where the window system
+    // sends it: the keyboard focus, or the active window when no box has it.
     void key(const std::string& k) {
         if (record_) record_->key(k[0]);
-        sendKey(QApplication::focusWidget(), k[0]);
+        sendKey(keyboardTarget(), k[0]);
         settle();
     }
 
