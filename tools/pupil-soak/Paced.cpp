@@ -8,8 +8,11 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -19,7 +22,9 @@
 #include "app/MainMenu.h"
 #include "app/TaskEditor.h"
 #include "app/startup/Startup.h"
+#include "speech/Engine.h"
 #include "speech/RecordingSpeech.h"
+#include "speech/SpeechTestData.h"
 #include "ui/Headless.h"
 #include "ui/qt/QtFrontEnd.h"
 #endif
@@ -132,45 +137,124 @@ private:
     PacedClock& clock_;
 };
 
+// How long the real engine takes to say a text: the engine itself, on the
+// small speech data the speech tests build with the real builder, playing on
+// a device that only adds up how long each utterance sounds. Each text is
+// measured once. Where the data cannot be made, a text takes 150 ms and
+// 65 ms a character.
+class EngineDurations {
+public:
+    static EngineDurations& get() {
+        static EngineDurations d;
+        return d;
+    }
+    double ms(nb::speech::Speech::Call call, std::string_view text) {
+        if (!engine_ || !engine_->ready()) return 150.0 + 65.0 * static_cast<double>(text.size());
+        auto [it, added] = known_.try_emplace({call, std::string(text)}, 0.0);
+        if (added) {
+            out_->heard = 0;
+            if (call == nb::speech::Speech::Call::SpeakText) engine_->SpeakText(text);
+            else engine_->ReadAloud(text);
+            it->second = out_->heard;
+            if (std::getenv("PUPIL_PACED_SHOW"))
+                std::fprintf(stderr, "said in %.0f ms: %s\n", it->second, std::string(text).c_str());
+        }
+        return it->second;
+    }
+    bool real() const { return engine_ && engine_->ready(); }
+
+private:
+    // Plays nothing and ends each play at once, adding up how long it sounds.
+    struct Measuring : nb::speech::AudioOutput {
+        double heard = 0;
+        void play(const nb::speech::AudioFormat& f, std::span<const std::uint8_t> pcm, EndHandler onEnd) override {
+            heard += static_cast<double>(nb::speech::SilentOutput::Duration(f, pcm.size()).count()) / 1000.0;
+            if (onEnd) onEnd(nb::speech::PlayEnd::Successful, pcm.size());
+        }
+        void stop() override {}
+        bool busy() const override { return false; }
+    };
+    EngineDurations() {
+        namespace fs = std::filesystem;
+        try {
+            app_.setClock(std::make_unique<nb::ui::ManualClock>());
+            // the builder's sources in this tree
+            setenv("NUMBREL_SOURCE_DIR", NUMBREL_SOAK_SOURCE_DIR, 0);
+            nb::speech::Engine::Options o;
+            o.dataFolder = nb::speech::test::SmallSpeechData();
+            o.writeFolder = fs::temp_directory_path() / ("numbrel-pupil-soak-" + std::to_string(::getpid()));
+            o.onFatal = [](const std::string&) {};
+            writeFolder_ = o.writeFolder;
+            auto out = std::make_unique<Measuring>();
+            out_ = out.get();
+            engine_ = std::make_unique<nb::speech::Engine>(app_, std::move(out), o);
+            engine_->SpeechPause = 0;
+        } catch (const std::exception& e) {
+            if (std::getenv("PUPIL_PACED_SHOW")) std::fprintf(stderr, "no speech data: %s\n", e.what());
+            engine_.reset();
+        }
+    }
+    ~EngineDurations() {
+        engine_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(writeFolder_, ec);
+    }
+    Application app_;
+    Measuring* out_ = nullptr;
+    std::unique_ptr<nb::speech::Engine> engine_;
+    std::filesystem::path writeFolder_;
+    std::map<std::pair<nb::speech::Speech::Call, std::string>, double> known_;
+};
+
 // The speech engine's stand-in: says nothing and records what it is asked,
-// each utterance lasting as long as saying it would (150 ms and 65 ms a
-// character). It waits as the engine does: a short phrase with input free,
-// its wait looking at the events; a reading with input blocked, a short
-// pause before it.
+// each utterance lasting as long as the engine takes to say it. It waits as
+// the engine does: a short phrase with input free, its wait looking at the
+// events; a reading with input blocked, a short pause before it.
 class TimedSpeech : public nb::speech::RecordingSpeech {
 public:
-    explicit TimedSpeech(Application& app) : app_(app) {}
-    static double durationMs(std::string_view text) { return 150.0 + 65.0 * static_cast<double>(text.size()); }
+    TimedSpeech(Application& app, PacedClock& clock) : app_(app), clock_(clock) {}
     bool speaking() const { return speaking_ > 0; }
 
 protected:
     void speakText(std::string_view text) override {
         app_.processMessages();
-        play(text);
+        play(EngineDurations::get().ms(Call::SpeakText, text));
         app_.sleep(SpeechPause);
     }
     void readAloud(std::string_view text) override {
         Application::InputBlock block(app_);
         if (text.empty()) return;
         app_.sleep(SpeechPause / 2);
-        play(text);
+        play(EngineDurations::get().ms(Call::ReadAloud, text));
     }
 
 private:
-    void play(std::string_view text) {
-        const double until = app_.clock().nowMs() + durationMs(text);
+    void play(double ms) {
+        const double until = app_.clock().nowMs() + ms;
         struct Speaking {
             int& n;
             explicit Speaking(int& c) : n(++c) {}
             ~Speaking() { --n; }
         } speaking(speaking_);
-        while (app_.clock().nowMs() < until) {
+        while (clock_.nowMs() < until) {
             app_.processMessages();
-            if (app_.clock().nowMs() >= until) break;
-            app_.platform().waitForEvents(5);
+            if (clock_.nowMs() >= until) break;
+            // the wait for the end of play, looking at the events in steps
+            // of 5 ms; with nothing to look at (no action due, no timer) the
+            // steps between pass at once
+            double next = std::min(until, clock_.nowMs() + 5);
+            const std::optional<double> due = clock_.nextDue(), timer = app_.nextTimerDue();
+            if ((!due || *due > next) && (!timer || *timer > next)) {
+                next = until;
+                if (due) next = std::min(next, *due);
+                if (timer) next = std::min(next, std::max(*timer, clock_.nowMs()));
+            }
+            clock_.advanceTo(next);
+            app_.platform().pumpEvents();
         }
     }
     Application& app_;
+    PacedClock& clock_;
     int speaking_ = 0;
 };
 
@@ -187,11 +271,12 @@ public:
         auto clock = std::make_unique<PacedClock>();
         clock_ = clock.get();
         app_.setClock(std::move(clock));
+        speech_ = std::make_unique<TimedSpeech>(app_, *clock_);
         frontEnd_ = std::make_unique<nb::ui::qt::QtFrontEnd>(app_);
         clock_->arrive = [this](const PacedAction& a) { courier_.post(a); };
         platform_ = std::make_unique<PacedPlatform>(*frontEnd_, *clock_);
         app_.setPlatform(platform_.get());
-        program_ = nb::app::startProgram(app_, speech_);
+        program_ = nb::app::startProgram(app_, *speech_);
         app_.setMainForm(program_->mainWindow());
         // Nothing is read from pixels: the windows need not be painted.
         for (nb::ui::Form* f : app_.forms())
@@ -201,7 +286,7 @@ public:
         rest(1000);
         tutor_ = app_.activeForm();
         activate();
-        said_ = speech_.requests().size();
+        said_ = speech_->requests().size();
         boxes_ = dialogs_->shown().size();
     }
     ~Session() {
@@ -260,7 +345,7 @@ public:
         }
         nb::ui::Control* focus = app_.focused();
         o.push_back({"the caret", focus ? pathOf(*focus) : "nowhere"});
-        const auto& r = speech_.requests();
+        const auto& r = speech_->requests();
         for (std::size_t i = said_; i < r.size(); ++i) o.push_back({"said #" + std::to_string(i - said_ + 1), r[i].text});
         o.push_back({"said", std::to_string(r.size() - said_) + " utterances"});
         const auto& b = dialogs_->shown();
@@ -321,7 +406,7 @@ private:
     }
     void perform(const PacedAction& a) {
         ++performed;
-        if (speech_.speaking()) ++duringSpeech;
+        if (speech_->speaking()) ++duringSpeech;
         switch (a.kind) {
             case PacedAction::Key: sendKey(keyboardTarget(), a.key); break;
             case PacedAction::Click:
@@ -340,7 +425,7 @@ private:
     Application app_;
     nb::ui::ScriptedDialogs* dialogs_ = nullptr;
     PacedClock* clock_ = nullptr;
-    TimedSpeech speech_{app_};
+    std::unique_ptr<TimedSpeech> speech_;
     std::unique_ptr<nb::ui::qt::QtFrontEnd> frontEnd_;
     std::unique_ptr<PacedPlatform> platform_;
     std::unique_ptr<nb::app::Program> program_;

@@ -14,8 +14,10 @@
 // real time, and the pupil's actions that fall due meanwhile wait, as the
 // window system holds them, for the program's next look at its events. The
 // speech is a stand-in that records what is said and lasts as long as the
-// text would take to say (150 ms and 65 ms a character), waiting as the real
-// engine does: a short phrase with input free, a reading with input blocked.
+// real engine takes to say it (measured once per text with the engine on the
+// small speech data the speech tests make; 150 ms and 65 ms a character
+// where that data cannot be made), waiting as the engine does: a short
+// phrase with input free, a reading with input blocked.
 //
 // PUPIL_PACED_SHOW=1 prints both outcomes of every task played, field by
 // field, the fields that differ marked.
