@@ -21,6 +21,7 @@
 //
 // PUPIL_PACED_SHOW=1 prints both outcomes of every task played, field by
 // field, the fields that differ marked.
+#include <array>
 #include <memory>
 #include <random>
 #include <string>
@@ -78,6 +79,48 @@ public:
 
 protected:
     long played_ = 0, actions_ = 0, whileSpeaking_ = 0;
+};
+
+// Every `share`-th task of a tutor is kept as the pupil worked it and played
+// again at a pupil's pace and at rest; the gaps come from a generator of
+// their own, so that pacing leaves the tasks and keys of a seed as they were.
+class PacedShare {
+public:
+    PacedShare(Pacer* pacer, int share, unsigned seed) : pacer_(pacer), share_(share), seed_(seed) {}
+    // Where the next task is to be kept; null when it is not paced.
+    PacedScript* next() {
+        if (!pacer_ || share_ <= 0 || ++given_ % share_ != 1 % share_) return nullptr;
+        script_.clear();
+        taking_ = true;
+        return &script_;
+    }
+    void check(Tally& tally) {
+        if (taking_) pacer_->check(script_, rng_, tally);
+        taking_ = false;
+    }
+    // "N paced (M actions, K while the program spoke)" for this tutor.
+    std::string summary() const {
+        if (!pacer_) return "none paced";
+        return std::to_string(pacer_->played() - before_[0]) + " paced (" +
+               std::to_string(pacer_->actions() - before_[1]) + " actions, " +
+               std::to_string(pacer_->whileSpeaking() - before_[2]) + " while the program spoke)";
+    }
+    // Ready for the next tutor: its count and gaps from the start.
+    void restart() {
+        given_ = 0;
+        rng_.seed(seed_ ^ 0x5eed);
+        if (pacer_) before_ = {pacer_->played(), pacer_->actions(), pacer_->whileSpeaking()};
+    }
+
+private:
+    Pacer* pacer_ = nullptr;
+    int share_ = 0;
+    unsigned seed_ = 0;
+    long given_ = 0;
+    std::array<long, 3> before_{};
+    bool taking_ = false;
+    PacedScript script_;
+    std::mt19937 rng_;
 };
 
 // The player on the program's real windows (the Qt application must exist).

@@ -19,7 +19,9 @@ struct Tally {
     long deadEnds = 0;        // a state from which no short key sequence finishes the step
     long paceDiffers = 0;     // a task worked at a pupil's pace ending otherwise than at rest
     long refusedLines = 0;    // lines mixed in on purpose that the tutor must refuse: no fault
-    bool clean() const { return !wrong && !stuck && !loops && !lost && !wrongKeysTaken && !unreduced && !deadEnds && !paceDiffers; }
+    bool clean() const {
+        return !wrong && !stuck && !loops && !lost && !wrongKeysTaken && !unreduced && !deadEnds && !paceDiffers;
+    }
     std::map<std::string, std::string> repro;  // the shortest per class
     std::map<std::string, long> times;         // faults per class
     void fault(long& column, const std::string& kind, const std::string& what) {

@@ -40,7 +40,6 @@
 // (task text and keys). Exits 1 when any fault column is not 0; "refused
 // lines" counts the lines refused on purpose and is no fault.
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -144,48 +143,6 @@ int show(const char* name, const std::string& task, RealWindows& windows) {
     return 1;
 }
 
-// Every `share`-th task of a tutor is kept as the pupil worked it and played
-// again at a pupil's pace and at rest; the gaps come from a generator of
-// their own, so that pacing leaves the tasks and keys of a seed as they were.
-class Paced {
-public:
-    Paced(Pacer* pacer, int share, unsigned seed) : pacer_(pacer), share_(share), seed_(seed) {}
-    // Where the next task is to be kept; null when it is not paced.
-    PacedScript* next() {
-        if (!pacer_ || share_ <= 0 || ++given_ % share_ != 1 % share_) return nullptr;
-        script_.clear();
-        taking_ = true;
-        return &script_;
-    }
-    void check(Tally& tally) {
-        if (taking_) pacer_->check(script_, rng_, tally);
-        taking_ = false;
-    }
-    // "N paced (M actions, K while the program spoke)" for this tutor.
-    std::string summary() const {
-        if (!pacer_) return "none paced";
-        return std::to_string(pacer_->played() - before_[0]) + " paced (" +
-               std::to_string(pacer_->actions() - before_[1]) + " actions, " +
-               std::to_string(pacer_->whileSpeaking() - before_[2]) + " while the program spoke)";
-    }
-    // Ready for the next tutor: its count and gaps from the start.
-    void restart() {
-        given_ = 0;
-        rng_.seed(seed_ ^ 0x5eed);
-        if (pacer_) before_ = {pacer_->played(), pacer_->actions(), pacer_->whileSpeaking()};
-    }
-
-private:
-    Pacer* pacer_ = nullptr;
-    int share_ = 0;
-    unsigned seed_ = 0;
-    long given_ = 0;
-    std::array<long, 3> before_{};
-    bool taking_ = false;
-    PacedScript script_;
-    std::mt19937 rng_;
-};
-
 }  // namespace soak
 
 namespace {
@@ -251,7 +208,7 @@ int main(int argc, char** argv) {
         argc > seedArg ? static_cast<unsigned>(std::strtoul(argv[seedArg], nullptr, 10)) : std::random_device{}();
     std::fprintf(stderr, "seed %u\n", seed);
     const double share = seconds / static_cast<double>(tutorKinds().size() + 2);
-    Paced paced(pacedShareOf > 0 ? windows.pacer() : nullptr, pacedShareOf, seed);
+    PacedShare paced(pacedShareOf > 0 ? windows.pacer() : nullptr, pacedShareOf, seed);
     bool clean = true;
     // Works tasks through one tutor for its share of the time (or the minimum
     // count) and prints its line.
