@@ -172,6 +172,7 @@ struct ColumnPupil::Program {
     const Section section;
     // The cells red as the last "Non " was said.
     std::vector<Spot> redAtRefusal;
+    PacedScript* record = nullptr;  // what the pupil does is kept there
 
 
     // The program started and the main menu's section entry clicked.
@@ -194,17 +195,21 @@ struct ColumnPupil::Program {
                                 : nullptr;
     }
     void start(const std::string& memo) {
+        if (record) record->memo(memo);
         program->shell.MainForm->Memo->setText(memo);
         reponds();
     }
-    void reponds() {
-        app.userClick(*tutor->RispondiTu);
+    void reponds() { click(*tutor->RispondiTu); }
+    void click(nb::ui::Control& c) {
+        if (record) record->click(c.form()->name() + "." + c.name());
+        app.userClick(c);
         app.processMessages();
     }
     void type(const std::string& keys) {
         for (char c : keys) {
             nb::ui::Control* target = app.focused();
             if (!target) return;
+            if (record) record->key(c);
             app.typeKey(*target, nb::ui::strokeForChar(static_cast<char32_t>(c)));
             app.processMessages();
         }
@@ -421,6 +426,7 @@ void ColumnPupil::lesson() {
             }
             if (selectAfterWrong) {
                 f.RichProdot->selectAll();
+                if (p.record) p.record->selectAll(f.name() + "." + f.RichProdot->name());
                 keys += "{select all}";
             }
         }
@@ -466,8 +472,7 @@ void ColumnPupil::lesson() {
         const char digit = static_cast<char>('0' + pick(0, 9));
         const std::string before = p.everything();
         keys += "{click " + cell.name() + "}";
-        p.app.userClick(cell);
-        p.app.processMessages();
+        p.click(cell);
         // a click that sends the focus back where the digit is awaited leaves
         // nothing to try there
         if (p.app.focused() != awaited) {
@@ -484,13 +489,23 @@ void ColumnPupil::lesson() {
             return false;
         }
         keys += "{click back}";
-        p.app.userClick(*awaited);
-        p.app.processMessages();
+        p.click(*awaited);
         return true;
     };
 
+    // what the pupil does is kept, from the lesson's start to its end
+    if (record_) {
+        record_->clear();
+        record_->entry = kEntry[section];
+    }
+    p.record = record_;
+    record_ = nullptr;
+    struct Unrecord {
+        Program& p;
+        ~Unrecord() { p.record = nullptr; }
+    } unrecord{p};
     // a lesson left half-way by a fault is stopped first
-    if (f.BtStopLez->enabled()) p.app.userClick(*f.BtStopLez);
+    if (f.BtStopLez->enabled()) p.click(*f.BtStopLez);
     lineMark = p.said();
     boxMark = p.dialogs->shown().size();
     p.start(memo);

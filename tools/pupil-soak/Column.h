@@ -17,6 +17,7 @@
 #include <memory>
 #include <random>
 
+#include "Paced.h"
 #include "Tally.h"
 
 namespace soak {
@@ -26,12 +27,15 @@ public:
     ColumnPupil(std::mt19937& rng, Tally& tally);
     ~ColumnPupil();
     void lesson();  // one lesson of random lines, worked to its end
+    // What the pupil does in the next lesson is kept in `to`, to be played again at pace.
+    void recordNextLesson(PacedScript* to) { record_ = to; }
 
 private:
     struct Program;
     std::unique_ptr<Program> programs_[5];  // one per section
     std::mt19937& rng_;
     Tally& tally_;
+    PacedScript* record_ = nullptr;
 };
 
 }  // namespace soak

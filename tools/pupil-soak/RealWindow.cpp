@@ -1,4 +1,5 @@
 #include "RealWindow.h"
+#include "Paced.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "Pupil.h"
+#include "QtKeys.h"
 #include "algebra/integers/TForm7.h"
 #include "algebra/powers/TFormPt.h"
 #include "algebra/signed/TForm8.h"
@@ -45,7 +47,8 @@ RealWindows::RealWindows(int& argc, char** argv) {
 
 struct RealWindows::Programs {};
 RealWindows::~RealWindows() = default;
-std::unique_ptr<Driven> RealWindows::make(const std::string&, bool) { return nullptr; }
+std::unique_ptr<Driven> RealWindows::make(const std::string&, bool, PacedScript*) { return nullptr; }
+Pacer* RealWindows::pacer() { return nullptr; }
 
 #else
 
@@ -165,7 +168,10 @@ public:
         QApplication::sendEvent(w, &release);
         settle();
     }
-    void clickOn(nb::ui::Control* c) { click(c ? frontEnd_.widget(*c) : nullptr); }
+    void clickOn(nb::ui::Control* c) {
+        if (record_ && c) record_->click(pathOf(*c));
+        click(c ? frontEnd_.widget(*c) : nullptr);
+    }
     void press(const std::string& button) {
         clickOn(control(*form_, w_.prefix + button));
         activate();
@@ -177,43 +183,15 @@ public:
         auto it = byCell_.find({row, k});
         if (it == byCell_.end() || !it->second->isVisible()) return;  // a hidden box takes no click
         QWidget* w = it->second;
+        if (record_) record_->click(pathOf(*cellBoxOf(form_, row, k)));
         click(w, QPointF(w->width() - 2, w->height() / 2.0));
     }
 
-    // One key of the pupil's, pressed and released where the keyboard focus
-    // is; with no focus it reaches nothing, as on the desktop.
+    // One key of the pupil's, pressed and released where the window system
+    // sends it: the keyboard focus, or the active window when no box has it.
     void key(const std::string& k) {
-        QWidget* target = QApplication::focusWidget();
-        if (!target) return;
-        const unsigned char ch = static_cast<unsigned char>(k[0]);
-        int code = 0;
-        Qt::KeyboardModifiers mods = Qt::NoModifier;
-        QString text = QString(QChar(ch));
-        if (isExponentKey(static_cast<char>(ch))) {
-            // the exponent digit: its digit-row key with Shift
-            const int d = ch - 0x80;
-            code = Qt::Key_0 + d;
-            mods = Qt::ShiftModifier;
-            text = QString(QChar('0' + d));
-        } else if (ch >= '0' && ch <= '9') {
-            code = Qt::Key_0 + (ch - '0');
-        } else if (ch >= 'a' && ch <= 'z') {
-            code = Qt::Key_A + (ch - 'a');
-        } else {
-            static const std::map<char, int> kCodes = {
-                {'\b', Qt::Key_Backspace}, {' ', Qt::Key_Space},         {'+', Qt::Key_Plus},
-                {'-', Qt::Key_Minus},      {'*', Qt::Key_Asterisk},      {':', Qt::Key_Colon},
-                {'/', Qt::Key_Slash},      {'(', Qt::Key_ParenLeft},     {')', Qt::Key_ParenRight},
-                {'[', Qt::Key_BracketLeft}, {']', Qt::Key_BracketRight}, {'{', Qt::Key_BraceLeft},
-                {'}', Qt::Key_BraceRight}, {'=', Qt::Key_Equal}};
-            auto it = kCodes.find(static_cast<char>(ch));
-            if (it == kCodes.end()) return;
-            code = it->second;
-        }
-        QKeyEvent down(QEvent::KeyPress, code, mods, text);
-        QKeyEvent up(QEvent::KeyRelease, code, mods, text);
-        QApplication::sendEvent(target, &down);
-        QApplication::sendEvent(target, &up);
+        if (record_) record_->key(k[0]);
+        sendKey(keyboardTarget(), k[0]);
         settle();
     }
 
@@ -221,6 +199,7 @@ public:
     void writeTask(const std::string& memo) {
         auto* box = qobject_cast<QPlainTextEdit*>(frontEnd_.widget(*program_->shell.MainForm->Memo));
         if (!box) return;
+        if (record_) record_->memo(memo);
         QString text = QString::fromStdString(memo);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         box->setPlainText(text);
@@ -304,7 +283,14 @@ public:
         return out;
     }
 
+    // What the pupil does from now on is kept in `to` (none: nothing is kept).
+    void record(PacedScript* to) {
+        record_ = to;
+        if (to) to->entry = w_.entry;
+    }
+
 private:
+    static std::string pathOf(const nb::ui::Control& c) { return (c.form() ? c.form()->name() : "") + "." + c.name(); }
     static nb::ui::Control* control(nb::ui::Form& f, const std::string& name) { return f.find(name); }
     QWidget* widgetOf(const std::string& name) {
         nb::ui::Control* c = control(*form_, name);
@@ -320,6 +306,7 @@ private:
     std::map<QWidget*, std::pair<char, int>> cells_;
     std::map<std::pair<char, int>, QWidget*> byCell_;
     std::map<char, int> width_;
+    PacedScript* record_ = nullptr;
 };
 
 }  // namespace
@@ -328,7 +315,9 @@ private:
 struct RealWindows::Programs {
     std::unique_ptr<QApplication> qt = offscreenApplication();
     std::map<std::string, std::unique_ptr<Program>> byName;
+    std::unique_ptr<Pacer> pacer;
     ~Programs() {
+        pacer.reset();
         byName.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -345,7 +334,8 @@ namespace {
 // began is the task's.
 class RealDriven : public Driven {
 public:
-    explicit RealDriven(Program& p) : p_(p), from_(p.requests().size()) {}
+    RealDriven(Program& p, PacedScript* record) : p_(p), from_(p.requests().size()) { p_.record(record); }
+    ~RealDriven() override { p_.record(nullptr); }
 
     void start(const std::string& memo) override {
         p_.activate();
@@ -523,11 +513,17 @@ private:
 
 RealWindows::~RealWindows() = default;
 
-std::unique_ptr<Driven> RealWindows::make(const std::string& name, bool apart) {
+Pacer* RealWindows::pacer() {
+    if (!programs_) programs_ = std::make_unique<Programs>();
+    if (!programs_->pacer) programs_->pacer = makePacer();
+    return programs_->pacer.get();
+}
+
+std::unique_ptr<Driven> RealWindows::make(const std::string& name, bool apart, PacedScript* record) {
     for (const WindowKind& w : kWindows) {
         if (name != w.name) continue;
         if (!programs_) programs_ = std::make_unique<Programs>();
-        return std::make_unique<RealDriven>(programs_->of(w, apart));
+        return std::make_unique<RealDriven>(programs_->of(w, apart), record);
     }
     return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Paced.h"
 #include "Tutors.h"
 
 namespace soak {
@@ -30,8 +31,13 @@ public:
     // once for each tutor, on its first task, and kept for the next ones
     // ("Charge  Leçon" and "Reponds" start each task).
     // `apart`: on a second program of its own, for the searches that work
-    // the pupil's state up again while the pupil's program keeps it.
-    std::unique_ptr<Driven> make(const std::string& name, bool apart = false);
+    // the pupil's state up again while the pupil's program keeps it. With
+    // `record`, what the pupil does on it is kept there, to be played again
+    // at pace.
+    std::unique_ptr<Driven> make(const std::string& name, bool apart = false, PacedScript* record = nullptr);
+    // The player of those scripts at a pupil's pace; null where the front end
+    // is not built.
+    Pacer* pacer();
 
 private:
     struct Programs;

@@ -17,8 +17,11 @@ struct Tally {
     long wrongKeysTaken = 0;  // a key no right way of writing the row begins with, yet taken
     long unreduced = 0;       // a result the tutor accepted or announced not in lowest terms
     long deadEnds = 0;        // a state from which no short key sequence finishes the step
+    long paceDiffers = 0;     // a task worked at a pupil's pace ending otherwise than at rest
     long refusedLines = 0;    // lines mixed in on purpose that the tutor must refuse: no fault
-    bool clean() const { return !wrong && !stuck && !loops && !lost && !wrongKeysTaken && !unreduced && !deadEnds; }
+    bool clean() const {
+        return !wrong && !stuck && !loops && !lost && !wrongKeysTaken && !unreduced && !deadEnds && !paceDiffers;
+    }
     std::map<std::string, std::string> repro;  // the shortest per class
     std::map<std::string, long> times;         // faults per class
     void fault(long& column, const std::string& kind, const std::string& what) {

@@ -21,6 +21,12 @@
 // refuse (too long, not workable, not an expression, another section's
 // task): it must be said and skipped, and the next line laid.
 //
+// One task in 40 of each tutor on the program's real windows (all but the
+// fraction tutor, whose pupil works a model of its window) is paced: what
+// the pupil did is played again on fresh real windows at a pupil's pace
+// (random gaps of 0 to 600 ms, many while the program speaks) and at rest,
+// and the two outcomes must be the same (see Paced.h).
+//
 //   pupil-soak [SECONDS] [SEED]
 //   pupil-soak --tasks N [SEED]
 //
@@ -28,7 +34,8 @@
 // works for its share of SECONDS. With --tasks each tutor works N tasks, so a
 // seed gives the same tasks and keys on any machine. One line per tutor:
 //   NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N,
-//   wrong keys taken N, unreduced results N, dead ends N, refused lines N
+//   wrong keys taken N, unreduced results N, dead ends N, pace differs N,
+//   refused lines N
 // and, on standard error, the shortest reproduction of each fault class met
 // (task text and keys). Exits 1 when any fault column is not 0; "refused
 // lines" counts the lines refused on purpose and is no fault.
@@ -140,6 +147,8 @@ int show(const char* name, const std::string& task, RealWindows& windows) {
 }  // namespace soak
 
 namespace {
+// One task in this many of each tutor is paced without "--paced N".
+constexpr int kPacedShare = 40;
 const char* const kUsage =
     "usage: pupil-soak [SECONDS] [SEED]\n"
     "       pupil-soak --tasks N [SEED]\n"
@@ -147,10 +156,12 @@ const char* const kUsage =
     "       --windows N before any of these: one task in N of the integer, positive, signed and\n"
     "       powers tutors on the program's real windows (10 without it; 1 all, and --show on them)\n"
     "       --only NAME before any of these: that tutor alone (one process a tutor for long runs)\n"
+    "       --paced N before any of these: one task in N of every tutor but the fractions one played\n"
+    "       again at a pupil's pace and at rest, the outcomes compared (40 without it; 0 none)\n"
     "Works random tasks through the integer, positive, signed, powers, fractions and column tutors\n"
     "(10,000 each without SECONDS, N each with --tasks) and prints one line per tutor:\n"
     "  NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N, wrong keys taken N,\n"
-    "  unreduced results N, dead ends N, refused lines N\n"
+    "  unreduced results N, dead ends N, pace differs N, refused lines N\n"
     "The shortest reproduction of each fault class goes to standard error; PUPIL_ALL=FILE lists\n"
     "every one. Exits 1 when a fault column is not 0 (refused lines are lines refused on purpose).\n";
 }  // namespace
@@ -158,6 +169,7 @@ const char* const kUsage =
 int main(int argc, char** argv) {
     using namespace soak;
     RealWindows windows(argc, argv);
+    const int pacedShareOf = pacedShare(argc, argv, kPacedShare);
     // --only NAME: one tutor, so that long runs can share the cores
     std::string only;
     for (int i = 1; i + 1 < argc; ++i) {
@@ -197,22 +209,24 @@ int main(int argc, char** argv) {
         argc > seedArg ? static_cast<unsigned>(std::strtoul(argv[seedArg], nullptr, 10)) : std::random_device{}();
     std::fprintf(stderr, "seed %u\n", seed);
     const double share = seconds / static_cast<double>(tutorKinds().size() + 2);
+    PacedShare paced(pacedShareOf > 0 ? windows.pacer() : nullptr, pacedShareOf, seed);
     bool clean = true;
     // Works tasks through one tutor for its share of the time (or the minimum
     // count) and prints its line.
     auto soakOne = [&](const char* name, Tally& tally, const std::function<void()>& one) {
         const auto t0 = std::chrono::steady_clock::now();
         tally.name = name;
+        paced.restart();
         auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
         while (seconds > 0 ? spent() < share : tally.tasks < minimum) one();
         std::printf(
             "%s: tasks %ld, right %ld, wrong results %ld, stuck %ld, loops %ld, lost lines %ld, wrong keys taken %ld, "
-            "unreduced results %ld, dead ends %ld, refused lines %ld\n",
+            "unreduced results %ld, dead ends %ld, pace differs %ld, refused lines %ld\n",
             name, tally.tasks, tally.right, tally.wrong, tally.stuck, tally.loops, tally.lost, tally.wrongKeysTaken,
-            tally.unreduced, tally.deadEnds, tally.refusedLines);
+            tally.unreduced, tally.deadEnds, tally.paceDiffers, tally.refusedLines);
         std::fflush(stdout);
-        std::fprintf(stderr, "%s: %.0f tasks/s, %ld lines skipped by the tutor\n", name, tally.tasks / spent(),
-                     tally.skipped);
+        std::fprintf(stderr, "%s: %.0f tasks/s, %ld lines skipped by the tutor, %s\n", name, tally.tasks / spent(),
+                     tally.skipped, paced.summary().c_str());
         for (const auto& [what, r] : tally.repro)
             std::fprintf(stderr, "  %s (%ld): %s\n", what.c_str(), tally.times.at(what), r.c_str());
         if (!tally.clean()) clean = false;
@@ -225,7 +239,10 @@ int main(int argc, char** argv) {
         soakOne(kind.name, tally, [&] {
             // each task on a tutor of its own: its reproduction is the task and its keys;
             // one in windows.share() on the program's real windows
-            auto tutor = windows.share() > 0 && ++given % windows.share() == 0 ? windows.make(kind.name) : nullptr;
+            PacedScript* script = paced.next();
+            auto tutor = script || (windows.share() > 0 && ++given % windows.share() == 0)
+                             ? windows.make(kind.name, false, script)
+                             : nullptr;
             // a search for a way out works on windows like the pupil's own: on the real windows, a second program
             TutorKind searched = kind;
             if (tutor) {
@@ -246,6 +263,7 @@ int main(int argc, char** argv) {
                 refuse.push_back(bad);
             }
             pupil.task(lines, refuse);
+            paced.check(tally);
         });
     }
     if (chosen("fractions")) {
@@ -266,7 +284,11 @@ int main(int argc, char** argv) {
         std::mt19937 rng(seed);
         Tally tally;
         ColumnPupil column(rng, tally);
-        soakOne("column", tally, [&] { column.lesson(); });
+        soakOne("column", tally, [&] {
+            column.recordNextLesson(paced.next());
+            column.lesson();
+            paced.check(tally);
+        });
     }
     return clean ? 0 : 1;
 }

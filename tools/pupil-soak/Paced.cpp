@@ -1,0 +1,550 @@
+#include "Paced.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#if NUMBREL_SOAK_REAL_WINDOWS
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "Pupil.h"
+#include "QtKeys.h"
+#include "app/MainMenu.h"
+#include "app/TaskEditor.h"
+#include "app/startup/Startup.h"
+#include "speech/Engine.h"
+#include "speech/RecordingSpeech.h"
+#include "speech/SpeechTestData.h"
+#include "ui/Headless.h"
+#include "ui/qt/QtFrontEnd.h"
+#endif
+
+namespace soak {
+
+int pacedShare(int& argc, char** argv, int otherwise) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--paced") != 0) continue;
+        const int n = std::max(0, std::atoi(argv[i + 1]));
+        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+        argc -= 2;
+        return n;
+    }
+    return otherwise;
+}
+
+#if !NUMBREL_SOAK_REAL_WINDOWS
+
+std::unique_ptr<Pacer> makePacer() { return nullptr; }
+
+#else
+
+namespace {
+
+using nb::ui::Application;
+
+// The program's time, virtual: a pause or an utterance passes at once. The
+// pupil's actions due meanwhile arrive, in their order, at the window
+// system's queue (`arrive`), where they wait for Qt's next look at its events.
+class PacedClock : public nb::ui::Clock {
+public:
+    std::function<void(const PacedAction&)> arrive;
+
+    double nowMs() override { return now_; }
+    void sleepMs(int ms) override { advanceTo(now_ + ms); }
+    double oleNow() override { return 46000.5 + now_ / 86400000.0; }
+
+    void advanceTo(double t) {
+        while (!due_.empty() && due_.front().first <= t) {
+            now_ = std::max(now_, due_.front().first);
+            const PacedAction* a = due_.front().second;
+            due_.pop_front();
+            arrive(*a);
+        }
+        now_ = std::max(now_, t);
+    }
+    // The action comes at `at` (at once when that has passed).
+    void schedule(double at, const PacedAction* a) {
+        due_.push_back({at, a});
+        advanceTo(now_);
+    }
+    std::optional<double> nextDue() const {
+        return due_.empty() ? std::nullopt : std::optional<double>(due_.front().first);
+    }
+
+private:
+    double now_ = 0;
+    std::deque<std::pair<double, const PacedAction*>> due_;
+};
+
+// The pupil's actions in Qt's queue: each is made (its key or click sent
+// to the widgets) when Qt takes it. Qt takes the window system's events
+// after the work posted within the program (Qt's focus following the
+// program's), so the actions come after that work, even work posted after
+// they arrived.
+class Courier : public QObject {
+public:
+    explicit Courier(std::function<void(const PacedAction&)> perform) : perform_(std::move(perform)) {}
+    void post(const PacedAction& a) {
+        ++inQueue_;
+        QCoreApplication::postEvent(this, new Arrival(a), Qt::LowEventPriority);
+    }
+    bool inQueue() const { return inQueue_ > 0; }
+    bool event(QEvent* e) override {
+        if (e->type() != Arrival::kType) return QObject::event(e);
+        --inQueue_;
+        perform_(static_cast<Arrival*>(e)->action);
+        return true;
+    }
+
+private:
+    struct Arrival : QEvent {
+        static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 35);
+        explicit Arrival(const PacedAction& a) : QEvent(kType), action(a) {}
+        const PacedAction& action;
+    };
+    std::function<void(const PacedAction&)> perform_;
+    int inQueue_ = 0;
+};
+
+// The Qt front end as the program's platform, its waits in virtual time.
+class PacedPlatform : public nb::ui::Platform {
+public:
+    PacedPlatform(nb::ui::Platform& inner, PacedClock& clock) : inner_(inner), clock_(clock) {}
+    void pumpEvents() override { inner_.pumpEvents(); }
+    void waitForEvents(int ms) override {
+        clock_.advanceTo(clock_.nowMs() + std::max(ms, 1));
+        pumpEvents();
+    }
+    bool setCursorPos(int x, int y) override { return inner_.setCursorPos(x, y); }
+    bool screenOrigin(const nb::ui::Form& f, int& x, int& y) override { return inner_.screenOrigin(f, x, y); }
+    bool workArea(const nb::ui::Form& f, nb::ui::Rect& area) override { return inner_.workArea(f, area); }
+    bool openUrl(const std::string&) override { return false; }
+    void quit() override {}
+    void openMenu(nb::ui::Control& title) override { inner_.openMenu(title); }
+
+private:
+    nb::ui::Platform& inner_;
+    PacedClock& clock_;
+};
+
+// How long the real engine takes to say a text: the engine itself, on the
+// small speech data the speech tests build with the real builder, playing on
+// a device that only adds up how long each utterance sounds. Each text is
+// measured once. Where the data cannot be made, a text takes 150 ms and
+// 65 ms a character.
+class EngineDurations {
+public:
+    static EngineDurations& get() {
+        static EngineDurations d;
+        return d;
+    }
+    double ms(nb::speech::Speech::Call call, std::string_view text) {
+        if (!engine_ || !engine_->ready()) return 150.0 + 65.0 * static_cast<double>(text.size());
+        auto [it, added] = known_.try_emplace({call, std::string(text)}, 0.0);
+        if (added) {
+            out_->heard = 0;
+            try {
+                if (call == nb::speech::Speech::Call::SpeakText) engine_->SpeakText(text);
+                else engine_->ReadAloud(text);
+                it->second = out_->heard;
+            } catch (const std::exception&) {
+                // the data gone meanwhile (made again by a newer build): none of the engine's errors reach the program
+                it->second = 150.0 + 65.0 * static_cast<double>(text.size());
+            }
+            if (std::getenv("PUPIL_PACED_SHOW"))
+                std::fprintf(stderr, "said in %.0f ms: %s\n", it->second, std::string(text).c_str());
+        }
+        return it->second;
+    }
+    bool real() const { return engine_ && engine_->ready(); }
+
+private:
+    // Plays nothing and ends each play at once, adding up how long it sounds.
+    struct Measuring : nb::speech::AudioOutput {
+        double heard = 0;
+        void play(const nb::speech::AudioFormat& f, std::span<const std::uint8_t> pcm, EndHandler onEnd) override {
+            heard += static_cast<double>(nb::speech::SilentOutput::Duration(f, pcm.size()).count()) / 1000.0;
+            if (onEnd) onEnd(nb::speech::PlayEnd::Successful, pcm.size());
+        }
+        void stop() override {}
+        bool busy() const override { return false; }
+    };
+    EngineDurations() {
+        namespace fs = std::filesystem;
+        try {
+            app_.setClock(std::make_unique<nb::ui::ManualClock>());
+            // the builder's sources in this tree
+            setenv("NUMBREL_SOURCE_DIR", NUMBREL_SOAK_SOURCE_DIR, 0);
+            nb::speech::Engine::Options o;
+            o.dataFolder = nb::speech::test::SmallSpeechData();
+            o.writeFolder = fs::temp_directory_path() / ("numbrel-pupil-soak-" + std::to_string(::getpid()));
+            o.onFatal = [](const std::string&) {};
+            writeFolder_ = o.writeFolder;
+            auto out = std::make_unique<Measuring>();
+            out_ = out.get();
+            engine_ = std::make_unique<nb::speech::Engine>(app_, std::move(out), o);
+            engine_->SpeechPause = 0;
+        } catch (const std::exception& e) {
+            if (std::getenv("PUPIL_PACED_SHOW")) std::fprintf(stderr, "no speech data: %s\n", e.what());
+            engine_.reset();
+        }
+    }
+    ~EngineDurations() {
+        engine_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(writeFolder_, ec);
+    }
+    Application app_;
+    Measuring* out_ = nullptr;
+    std::unique_ptr<nb::speech::Engine> engine_;
+    std::filesystem::path writeFolder_;
+    std::map<std::pair<nb::speech::Speech::Call, std::string>, double> known_;
+};
+
+// The speech engine's stand-in: says nothing and records what it is asked,
+// each utterance lasting as long as the engine takes to say it. It waits as
+// the engine does: a short phrase with input free, its wait looking at the
+// events; a reading with input blocked, a short pause before it.
+class TimedSpeech : public nb::speech::RecordingSpeech {
+public:
+    TimedSpeech(Application& app, PacedClock& clock) : app_(app), clock_(clock) {}
+    bool speaking() const { return speaking_ > 0; }
+
+protected:
+    void speakText(std::string_view text) override {
+        app_.processMessages();
+        play(EngineDurations::get().ms(Call::SpeakText, text));
+        app_.sleep(SpeechPause);
+    }
+    void readAloud(std::string_view text) override {
+        Application::InputBlock block(app_);
+        if (text.empty()) return;
+        app_.sleep(SpeechPause / 2);
+        play(EngineDurations::get().ms(Call::ReadAloud, text));
+    }
+
+private:
+    void play(double ms) {
+        const double until = app_.clock().nowMs() + ms;
+        struct Speaking {
+            int& n;
+            explicit Speaking(int& c) : n(++c) {}
+            ~Speaking() { --n; }
+        } speaking(speaking_);
+        while (clock_.nowMs() < until) {
+            app_.processMessages();
+            if (clock_.nowMs() >= until) break;
+            // the wait for the end of play, looking at the events in steps
+            // of 5 ms; with nothing to look at (no action due, no timer) the
+            // steps between pass at once
+            double next = std::min(until, clock_.nowMs() + 5);
+            const std::optional<double> due = clock_.nextDue(), timer = app_.nextTimerDue();
+            if ((!due || *due > next) && (!timer || *timer > next)) {
+                next = until;
+                if (due) next = std::min(next, *due);
+                if (timer) next = std::min(next, std::max(*timer, clock_.nowMs()));
+            }
+            clock_.advanceTo(next);
+            app_.platform().pumpEvents();
+        }
+    }
+    Application& app_;
+    PacedClock& clock_;
+    int speaking_ = 0;
+};
+
+// What the pupil can read back, field by field, in order.
+using Outcome = std::vector<std::pair<std::string, std::string>>;
+
+std::string pathOf(const nb::ui::Control& c) { return (c.form() ? c.form()->name() : "") + "." + c.name(); }
+
+// A fresh program in its real windows, its tutor opened from the main menu.
+class Session {
+public:
+    explicit Session(const std::string& entry) {
+        dialogs_ = nb::ui::installHeadlessServices(app_).dialogs;
+        auto clock = std::make_unique<PacedClock>();
+        clock_ = clock.get();
+        app_.setClock(std::move(clock));
+        speech_ = std::make_unique<TimedSpeech>(app_, *clock_);
+        frontEnd_ = std::make_unique<nb::ui::qt::QtFrontEnd>(app_);
+        clock_->arrive = [this](const PacedAction& a) { courier_.post(a); };
+        platform_ = std::make_unique<PacedPlatform>(*frontEnd_, *clock_);
+        app_.setPlatform(platform_.get());
+        program_ = nb::app::startProgram(app_, *speech_);
+        app_.setMainForm(program_->mainWindow());
+        // Nothing is read from pixels: the windows need not be painted.
+        for (nb::ui::Form* f : app_.forms())
+            if (QWidget* w = frontEnd_->window(*f)) w->setUpdatesEnabled(false);
+        rest(100);
+        if (nb::ui::Control* c = program_->mainWindow()->find(entry)) click(*c);
+        rest(1000);
+        tutor_ = app_.activeForm();
+        activate();
+        said_ = speech_->requests().size();
+        boxes_ = dialogs_->shown().size();
+    }
+    ~Session() {
+        program_.reset();
+        frontEnd_.reset();
+        app_.setPlatform(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Each action `gaps[i]` ms after the one before it, whatever the program does meanwhile.
+    void atPace(const std::vector<PacedAction>& actions, const std::vector<int>& gaps) {
+        double at = clock_->nowMs();
+        for (std::size_t i = 0; i < actions.size(); ++i) clock_->schedule(at += gaps[i], &actions[i]);
+        for (int guard = 0; (clock_->nextDue() || courier_.inQueue()) && guard < 1000000; ++guard) {
+            // the program's timers run as time passes until the next action
+            const std::optional<double> next = clock_->nextDue(), timer = app_.nextTimerDue();
+            if (next) clock_->advanceTo(timer && *timer < *next ? *timer : *next);
+            settle();
+        }
+        rest(1000);
+    }
+    // Each action with the program idle before it.
+    void atRest(const std::vector<PacedAction>& actions) {
+        for (const PacedAction& a : actions) {
+            rest(1000);
+            clock_->schedule(clock_->nowMs(), &a);
+            settle();
+        }
+        rest(1000);
+    }
+
+    long performed = 0, duringSpeech = 0;  // actions made, and made while the program spoke
+
+    Outcome outcome() {
+        Outcome o;
+        for (nb::ui::Form* f : app_.forms()) {
+            if (!f->showing()) continue;
+            for (const auto& c : f->controls()) {
+                if (!c->showing()) continue;
+                std::string v;
+                switch (c->kind()) {
+                    case nb::ui::Kind::CheckBox:
+                    case nb::ui::Kind::RadioButton:
+                        v = static_cast<nb::ui::CheckBox&>(*c).checked() ? "checked " : "unchecked ";
+                        [[fallthrough]];
+                    case nb::ui::Kind::Edit:
+                    case nb::ui::Kind::Memo:
+                    case nb::ui::Kind::RichEdit:
+                    case nb::ui::Kind::Label:
+                        v += "\"" + c->text() + "\" in " + colour(c->fontColor()) + " on " + colour(c->color());
+                        o.push_back({pathOf(*c), v});
+                        break;
+                    default: break;
+                }
+            }
+        }
+        nb::ui::Control* focus = app_.focused();
+        o.push_back({"the caret", focus ? pathOf(*focus) : "nowhere"});
+        const auto& r = speech_->requests();
+        for (std::size_t i = said_; i < r.size(); ++i) o.push_back({"said #" + std::to_string(i - said_ + 1), r[i].text});
+        o.push_back({"said", std::to_string(r.size() - said_) + " utterances"});
+        const auto& b = dialogs_->shown();
+        for (std::size_t i = boxes_; i < b.size(); ++i)
+            o.push_back({"message box #" + std::to_string(i - boxes_ + 1), b[i].text});
+        o.push_back({"message boxes", std::to_string(b.size() - boxes_)});
+        return o;
+    }
+
+private:
+    static std::string colour(nb::ui::Color c) {
+        char s[16];
+        std::snprintf(s, sizeof s, "%06x", static_cast<unsigned>(c));
+        return s;
+    }
+    // The program's look at its events, as its loop makes it when idle.
+    void look() {
+        app_.processMessages();
+        QCoreApplication::processEvents();
+        app_.processMessages();
+    }
+    // The idle loop's turns at one moment.
+    void settle() {
+        for (int i = 0; i < 2; ++i) look();
+    }
+    // The program left alone for ms: its timers run, what it holds is delivered.
+    void rest(double ms) {
+        const double end = clock_->nowMs() + ms;
+        settle();
+        for (int guard = 0; guard < 10000; ++guard) {
+            const std::optional<double> timer = app_.nextTimerDue();
+            if (!timer || *timer > end) break;
+            clock_->advanceTo(std::max(*timer, clock_->nowMs()));
+            look();
+        }
+        clock_->advanceTo(end);
+        settle();
+    }
+    void activate() {
+        QWidget* win = tutor_ ? frontEnd_->window(*tutor_) : nullptr;
+        if (win && !win->isActiveWindow()) {
+            win->activateWindow();
+            QCoreApplication::processEvents();
+        }
+    }
+    // A left click: in a box right of what it holds, as a pupil going on
+    // with the number clicks, elsewhere in the middle.
+    void click(nb::ui::Control& c) {
+        QWidget* w = frontEnd_->widget(c);
+        if (!w || !w->isVisible()) return;
+        const bool box = c.kind() == nb::ui::Kind::Edit;
+        const QPointF at = box ? QPointF(w->width() - 2, w->height() / 2.0) : QRectF(w->rect()).center();
+        const QPointF global = w->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+    void perform(const PacedAction& a) {
+        ++performed;
+        if (speech_->speaking()) ++duringSpeech;
+        switch (a.kind) {
+            case PacedAction::Key: sendKey(keyboardTarget(), a.key); break;
+            case PacedAction::Click:
+                if (nb::ui::Control* c = app_.findControl(a.control)) click(*c);
+                activate();
+                break;
+            case PacedAction::Memo: program_->shell.MainForm->Memo->setText(a.control); break;
+            case PacedAction::SelectAll:
+                // as a pupil selects what it typed: End, then Shift+Home
+                sendQtKey(keyboardTarget(), Qt::Key_End);
+                sendQtKey(keyboardTarget(), Qt::Key_Home, Qt::ShiftModifier);
+                break;
+        }
+    }
+
+    Application app_;
+    nb::ui::ScriptedDialogs* dialogs_ = nullptr;
+    PacedClock* clock_ = nullptr;
+    std::unique_ptr<TimedSpeech> speech_;
+    std::unique_ptr<nb::ui::qt::QtFrontEnd> frontEnd_;
+    std::unique_ptr<PacedPlatform> platform_;
+    std::unique_ptr<nb::app::Program> program_;
+    Courier courier_{[this](const PacedAction& a) { perform(a); }};
+    nb::ui::Form* tutor_ = nullptr;
+    std::size_t said_ = 0, boxes_ = 0;
+};
+
+// The first field that differs, as "FIELD: at pace ..., at rest ..."; empty when none.
+std::string firstDifference(const Outcome& paced, const Outcome& rest) {
+    std::map<std::string, std::string> atRest(rest.begin(), rest.end());
+    for (const auto& [field, value] : paced) {
+        auto it = atRest.find(field);
+        const std::string other = it == atRest.end() ? "not shown" : it->second;
+        if (other != value) return field + ": at pace " + value + ", at rest " + other;
+        if (it != atRest.end()) atRest.erase(it);
+    }
+    if (!atRest.empty()) return atRest.begin()->first + ": at pace not shown, at rest " + atRest.begin()->second;
+    return {};
+}
+
+// The class a difference is counted under: by what the pupil reads.
+std::string kindOf(const std::string& difference) {
+    if (difference.rfind("said", 0) == 0) return "pace differs: what is said";
+    if (difference.rfind("message box", 0) == 0) return "pace differs: a message box";
+    if (difference.rfind("the caret", 0) == 0) return "pace differs: where the caret is";
+    return "pace differs: what the window shows";
+}
+
+std::string written(const PacedAction& a) {
+    switch (a.kind) {
+        case PacedAction::Key: return a.key == '\b' ? "{BS}" : a.key == ' ' ? "{=}" : shown(a.key);
+        case PacedAction::Click: return "{click " + a.control + "}";
+        case PacedAction::Memo: {
+            std::string t = a.control;
+            for (std::size_t i = 0; (i = t.find("\r\n", i)) != std::string::npos;) t.replace(i, 2, " / ");
+            return "{task \"" + t + "\"}";
+        }
+        case PacedAction::SelectAll: return "{select all " + a.control + "}";
+    }
+    return {};
+}
+
+class QtPacer : public Pacer {
+public:
+    static constexpr long kShortened = 25;
+    using Pacer::check;
+    bool check(const PacedScript& script, std::mt19937& rng, Tally& tally, Gaps range) override {
+        if (script.actions.empty()) return true;
+        ++played_;
+        std::vector<int> gaps;
+        for (std::size_t i = 0; i < script.actions.size(); ++i)
+            gaps.push_back(std::uniform_int_distribution<int>(range.fromMs, range.toMs)(rng));
+        std::string difference = differs(script.entry, script.actions, gaps, this);
+        if (difference.empty()) return true;
+        // The shortest beginning of the actions that still differs, within a
+        // few plays: the reproduction a developer replays first (for the
+        // first differences met; past them only counted, to keep the run short).
+        std::size_t n = script.actions.size();
+        std::size_t lo = 1, hi = tally.paceDiffers < kShortened ? n : 1;
+        for (int tries = 0; lo < hi && tries < 6; ++tries) {
+            const std::size_t mid = (lo + hi) / 2;
+            const std::vector<PacedAction> head(script.actions.begin(), script.actions.begin() + static_cast<long>(mid));
+            const std::string d = differs(script.entry, head, gaps);
+            if (d.empty()) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+                n = mid;
+                difference = d;
+            }
+        }
+        std::string keys;
+        for (std::size_t i = 0; i < n; ++i)
+            keys += (keys.empty() ? "" : " ") + std::string("+") + std::to_string(gaps[i]) + "ms " + written(script.actions[i]);
+        tally.fault(tally.paceDiffers, kindOf(difference),
+                    "paced from " + script.entry + ": " + keys + "; first difference: " + difference);
+        return false;
+    }
+
+private:
+    // Counted in `counts` where given.
+    static std::string differs(const std::string& entry, const std::vector<PacedAction>& actions,
+                               const std::vector<int>& gaps, QtPacer* counts = nullptr) {
+        Outcome paced, rest;
+        {
+            Session s(entry);
+            s.atPace(actions, gaps);
+            paced = s.outcome();
+            if (counts) {
+                counts->actions_ += s.performed;
+                counts->whileSpeaking_ += s.duringSpeech;
+            }
+        }
+        {
+            Session s(entry);
+            s.atRest(actions);
+            rest = s.outcome();
+        }
+        if (std::getenv("PUPIL_PACED_SHOW")) {
+            // both outcomes whole, side by side where they differ
+            std::map<std::string, std::string> r(rest.begin(), rest.end());
+            for (const auto& [field, value] : paced)
+                std::fprintf(stderr, "%s %s: %s%s\n", r.count(field) && r[field] == value ? " " : "*", field.c_str(),
+                             value.c_str(), r.count(field) && r[field] == value ? "" : (" | at rest " + r[field]).c_str());
+        }
+        return firstDifference(paced, rest);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Pacer> makePacer() { return std::make_unique<QtPacer>(); }
+
+#endif
+
+}  // namespace soak

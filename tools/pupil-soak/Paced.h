@@ -1,0 +1,133 @@
+#pragma once
+// The pupil at a pupil's pace. What the pupil did in a task (its keys,
+// clicks and the task written in the editor) is kept as a script; the script
+// is then played twice on a fresh program in its real windows (the Qt front
+// end on the offscreen platform): once at a pupil's pace, each action a
+// random 0-600 ms after the one before it, many of them while the program
+// speaks, refuses, ends a step or lays the next task; and once at rest, each
+// action made with the program idle. Typing speed must not change what the
+// program does: the two outcomes, as the pupil can read them back (every
+// shown box and label with its colours, where the caret is, what was said,
+// the message boxes shown), must be the same.
+//
+// Time is the program's own virtual clock: a pause or an utterance takes no
+// real time, and the pupil's actions that fall due meanwhile wait, as the
+// window system holds them, for the program's next look at its events. The
+// speech is a stand-in that records what is said and lasts as long as the
+// real engine takes to say it (measured once per text with the engine on the
+// small speech data the speech tests make; 150 ms and 65 ms a character
+// where that data cannot be made), waiting as the engine does: a short
+// phrase with input free, a reading with input blocked.
+//
+// PUPIL_PACED_SHOW=1 prints both outcomes of every task played, field by
+// field, the fields that differ marked.
+#include <array>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Tally.h"
+
+namespace soak {
+
+// One thing the pupil does.
+struct PacedAction {
+    // SelectAll: what the box with the caret holds selected, as a pupil
+    // selects it to type over it (End, then Shift+Home).
+    enum Kind { Key, Click, Memo, SelectAll } kind = Key;
+    char key = 0;         // Key: a character, '\b' Backspace, an exponent key
+    std::string control;  // Click, SelectAll: "Form.Control"; Memo: the text written in the editor
+    int x = -1, y = -1;   // Click: where in the control (-1: its middle)
+};
+
+// A task as the pupil worked it: the main menu's entry to its tutor, then
+// what it did.
+struct PacedScript {
+    std::string entry;  // the main menu's control that opens the tutor
+    std::vector<PacedAction> actions;
+    void key(char k) { actions.push_back({PacedAction::Key, k, {}}); }
+    void click(const std::string& control, int x = -1, int y = -1) {
+        actions.push_back({PacedAction::Click, 0, control, x, y});
+    }
+    void memo(const std::string& text) { actions.push_back({PacedAction::Memo, 0, text}); }
+    void selectAll(const std::string& control) { actions.push_back({PacedAction::SelectAll, 0, control}); }
+    void clear() {
+        entry.clear();
+        actions.clear();
+    }
+};
+
+// Plays scripts at pace and at rest and counts a difference under "pace
+// differs", with the shortest reproduction: the task, the actions with the
+// gap before each, and the first field that differs.
+class Pacer {
+public:
+    virtual ~Pacer() = default;
+    // The gaps between the pupil's actions, drawn evenly from this range.
+    struct Gaps {
+        int fromMs = 0, toMs = 600;
+    };
+    // Returns whether the two outcomes were the same.
+    virtual bool check(const PacedScript& script, std::mt19937& rng, Tally& tally, Gaps gaps) = 0;
+    bool check(const PacedScript& script, std::mt19937& rng, Tally& tally) { return check(script, rng, tally, Gaps{}); }
+    long played() const { return played_; }
+    // The actions played at pace, and how many of them came while the
+    // program was speaking.
+    long actions() const { return actions_; }
+    long whileSpeaking() const { return whileSpeaking_; }
+
+protected:
+    long played_ = 0, actions_ = 0, whileSpeaking_ = 0;
+};
+
+// Every `share`-th task of a tutor is kept as the pupil worked it and played
+// again at a pupil's pace and at rest; the gaps come from a generator of
+// their own, so that pacing leaves the tasks and keys of a seed as they were.
+class PacedShare {
+public:
+    PacedShare(Pacer* pacer, int share, unsigned seed) : pacer_(pacer), share_(share), seed_(seed) {}
+    // Where the next task is to be kept; null when it is not paced.
+    PacedScript* next() {
+        if (!pacer_ || share_ <= 0 || ++given_ % share_ != 1 % share_) return nullptr;
+        script_.clear();
+        taking_ = true;
+        return &script_;
+    }
+    void check(Tally& tally) {
+        if (taking_) pacer_->check(script_, rng_, tally);
+        taking_ = false;
+    }
+    // "N paced (M actions, K while the program spoke)" for this tutor.
+    std::string summary() const {
+        if (!pacer_) return "none paced";
+        return std::to_string(pacer_->played() - before_[0]) + " paced (" +
+               std::to_string(pacer_->actions() - before_[1]) + " actions, " +
+               std::to_string(pacer_->whileSpeaking() - before_[2]) + " while the program spoke)";
+    }
+    // Ready for the next tutor: its count and gaps from the start.
+    void restart() {
+        given_ = 0;
+        rng_.seed(seed_ ^ 0x5eed);
+        if (pacer_) before_ = {pacer_->played(), pacer_->actions(), pacer_->whileSpeaking()};
+    }
+
+private:
+    Pacer* pacer_ = nullptr;
+    int share_ = 0;
+    unsigned seed_ = 0;
+    long given_ = 0;
+    std::array<long, 3> before_{};
+    bool taking_ = false;
+    PacedScript script_;
+    std::mt19937 rng_;
+};
+
+// The player on the program's real windows (the Qt application must exist).
+std::unique_ptr<Pacer> makePacer();
+
+// Takes "--paced N" out of the arguments: one task in N of every tutor is
+// paced (0: none); `otherwise` without it.
+int pacedShare(int& argc, char** argv, int otherwise);
+
+}  // namespace soak
