@@ -396,11 +396,19 @@ private:
             QCoreApplication::processEvents();
         }
     }
+    // A window brought to the front by the pupil, at once, as the window
+    // manager does it before the next key or click reaches the program.
+    static void bringToFront(QWidget* win) {
+        if (!win || win->isActiveWindow()) return;
+        win->raise();
+        QApplication::setActiveWindow(win);
+    }
     // A left click: in a box right of what it holds, as a pupil going on
     // with the number clicks, elsewhere in the middle.
     void click(nb::ui::Control& c) {
         QWidget* w = frontEnd_->widget(c);
         if (!w || !w->isVisible()) return;
+        bringToFront(w->window());  // a click on a window behind brings it to the front first
         const bool box = c.kind() == nb::ui::Kind::Edit;
         const QPointF at = box ? QPointF(w->width() - 2, w->height() / 2.0) : QRectF(w->rect()).center();
         const QPointF global = w->mapToGlobal(at);
@@ -416,7 +424,9 @@ private:
             case PacedAction::Key: sendKey(keyboardTarget(), a.key); break;
             case PacedAction::Click:
                 if (nb::ui::Control* c = app_.findControl(a.control)) click(*c);
-                activate();
+                break;
+            case PacedAction::Activate:
+                if (nb::ui::Form* f = app_.findForm(a.control)) bringToFront(frontEnd_->window(*f));
                 break;
             case PacedAction::Memo: program_->shell.MainForm->Memo->setText(a.control); break;
             case PacedAction::SelectAll:
@@ -470,6 +480,7 @@ std::string written(const PacedAction& a) {
             return "{task \"" + t + "\"}";
         }
         case PacedAction::SelectAll: return "{select all " + a.control + "}";
+        case PacedAction::Activate: return "{window " + a.control + " to the front}";
     }
     return {};
 }

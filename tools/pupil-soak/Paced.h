@@ -35,7 +35,8 @@ namespace soak {
 struct PacedAction {
     // SelectAll: what the box with the caret holds selected, as a pupil
     // selects it to type over it (End, then Shift+Home).
-    enum Kind { Key, Click, Memo, SelectAll } kind = Key;
+    // Activate: the pupil brings the window of that form to the front.
+    enum Kind { Key, Click, Memo, SelectAll, Activate } kind = Key;
     char key = 0;         // Key: a character, '\b' Backspace, an exponent key
     std::string control;  // Click, SelectAll: "Form.Control"; Memo: the text written in the editor
     int x = -1, y = -1;   // Click: where in the control (-1: its middle)
@@ -52,6 +53,7 @@ struct PacedScript {
     }
     void memo(const std::string& text) { actions.push_back({PacedAction::Memo, 0, text}); }
     void selectAll(const std::string& control) { actions.push_back({PacedAction::SelectAll, 0, control}); }
+    void activate(const std::string& form) { actions.push_back({PacedAction::Activate, 0, form}); }
     void clear() {
         entry.clear();
         actions.clear();

@@ -152,6 +152,7 @@ public:
     void activate() {
         QWidget* win = frontEnd_.window(*form_);
         if (win && !win->isActiveWindow()) {
+            if (record_) record_->activate(form_->name());
             win->activateWindow();
             settle();
         }
