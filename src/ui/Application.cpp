@@ -186,7 +186,10 @@ void Application::deliver(const UserInput& in) {
     Control& c = *in.target;
     if (!c.enabled() || !c.showing()) return;
     switch (in.what) {
-        case UserInput::What::Key: dispatch([&] { keyPath(c, in.key); }); break;
+        case UserInput::What::Key:
+            if (in.key.native) platform_->nativeKey(c, in.key);
+            else dispatch([&] { keyPath(c, in.key); });
+            break;
         case UserInput::What::Click:
             dispatch([&] {
                 if (c.canFocus()) c.setFocus();
@@ -200,6 +203,11 @@ void Application::deliver(const UserInput& in) {
             break;
         case UserInput::What::MouseDown:
             if (c.onMouseDown) dispatch([&] { c.onMouseDown(in.mouse); });
+            // The left button puts the focus in a box, as the desktop does on
+            // the press, whether the press waited or not.
+            if (in.mouse.button == MouseButton::Left && dynamic_cast<Edit*>(&c) && c.canFocus() && c.enabled() &&
+                c.showing() && focused() != &c)
+                dispatch([&] { c.setFocus(); });
             break;
         case UserInput::What::Focus: dispatch([&] { c.setFocus(); }); break;
     }

@@ -82,6 +82,9 @@ public:
     // Opens the menu under a title of a window's menu bar, as the window
     // system's own click on the title does.
     virtual void openMenu(Control& title) {}
+    // Replays an editing key the desktop's box handles itself, held while
+    // input waited, into the box now.
+    virtual void nativeKey(Control& box, const KeyStroke& k) {}
 };
 
 enum class Delivery { Queued, Immediate };

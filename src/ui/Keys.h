@@ -31,6 +31,10 @@ struct KeyStroke {
     int digitRow = -1;     // 0..9 when the key is on the digit row, whatever the layout
     bool shift = false;    // Shift held
     bool ctrl = false;
+    // An editing key the desktop's own box handles (extending the selection,
+    // paging a memo), held while input waited: the front end replays it into
+    // its box when it is delivered.
+    bool native = false;
 };
 
 // What a key-down/key-up handler receives; setting key to 0 swallows it.

@@ -55,6 +55,32 @@ struct Case {
     std::vector<std::pair<const char*, const char*>> atRest;
 };
 
+// The pupil's actions written as keys: a character is its key, "{sel}"
+// selects the box's text (End, then Shift+Home), "{click NAME}" clicks the
+// middle of the form's control of that name.
+std::vector<std::function<void()>> actions(Program& p, ui::Form& form, const std::string& keys) {
+    std::vector<std::function<void()>> out;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] != '{') {
+            const char k = keys[i];
+            out.push_back([k] { typeChar(k); });
+            continue;
+        }
+        const std::size_t end = keys.find('}', i);
+        const std::string token = keys.substr(i + 1, end - i - 1);
+        i = end;
+        if (token == "sel") {
+            out.push_back([] { editingKey(Qt::Key_End, Qt::NoModifier); });
+            out.push_back([] { editingKey(Qt::Key_Home, Qt::ShiftModifier); });
+        } else {
+            ui::Control* c = form.find(token.substr(token.find(' ') + 1));
+            EXPECT_NE(c, nullptr) << token;
+            if (c) out.push_back([&p, c] { mouseClick(p.mirror(*c), p.mirror(*c)->rect().center(), Qt::LeftButton); });
+        }
+    }
+    return out;
+}
+
 // Runs the case's keys at the pupil's pace, or one at a time with the
 // program idle between them, and returns what the window then shows.
 std::map<std::string, std::string> run(const Case& c, bool paced) {
@@ -67,19 +93,19 @@ std::map<std::string, std::string> run(const Case& c, bool paced) {
         Program::settle();
     };
     idle();
-    for (char k : c.lead) {
-        typeChar(k);
+    for (auto& act : actions(p, form, c.lead)) {
+        act();
         idle();
     }
     p.speech.clearRequests();
     if (paced) {
         PupilAtPace pupil(c.gapMs);
-        for (char k : c.keys) pupil.then([k] { typeChar(k); });
+        for (auto& act : actions(p, form, c.keys)) pupil.then(act);
         pupil.start();
         EXPECT_TRUE(Program::runUntil([&] { return pupil.allMade() && !p.app.holdingInput(); }, 60000));
     } else {
-        for (char k : c.keys) {
-            typeChar(k);
+        for (auto& act : actions(p, form, c.keys)) {
+            act();
             idle();
         }
     }
@@ -130,6 +156,16 @@ TEST(Pace, KeysTypedWhileTheTutorSpeaksActAsIfTypedAtRest) {
         // The next row's first digit typed as row B is taken.
         {"integer, the next row's first digit", [](Program& p) -> ui::Form& { return integer(p, "8-2*3=\r\n7+1*2="); },
          "", "8w6 2 ", 100, {{"NmErrCop", "\"0\""}, {"EsprSvolte", "\"1\""}, {"EdA1", "\"7\""}}},
+        // A digit typed into a cell of the row below, clicked while the step
+        // is taken: refused there as a copy error, counted once.
+        {"integer, a click on the row below", [](Program& p) -> ui::Form& { return integer(p, "8-2*3="); }, "",
+         "8w6 {click EdC3}5", 150, {{"NmErrCop", "\"1\""}}},
+        // The result field's text selected and typed over while the tutor
+        // reads the task.
+        {"all operations, a result typed over its selection",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::MathOper, "978:75=\r\n6*7="); }, "",
+         "1{sel}13",
+         200, {{"RichProdot", "\"13\""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

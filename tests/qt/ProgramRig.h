@@ -110,6 +110,16 @@ inline void typeChar(char ch) {
     QApplication::sendEvent(to, &release);
 }
 
+// An editing key the desktop's box handles itself, to the focused widget.
+inline void editingKey(Qt::Key key, Qt::KeyboardModifiers m) {
+    QWidget* to = QApplication::focusWidget();
+    if (!to) return;
+    QKeyEvent press(QEvent::KeyPress, key, m);
+    QKeyEvent release(QEvent::KeyRelease, key, m);
+    QApplication::sendEvent(to, &press);
+    QApplication::sendEvent(to, &release);
+}
+
 // What the pupil does, one action every paceMs, in the order written. Each
 // action's timer is set when the one before it comes, and before that one
 // runs, so the next comes even while the tutor reads; timers set seconds

@@ -79,6 +79,7 @@ public:
     bool openUrl(const std::string& url) override;
     void quit() override;
     void openMenu(Control& title) override;
+    void nativeKey(Control& box, const KeyStroke& k) override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -142,6 +143,7 @@ private:
     QTimer poll_;
     std::unique_ptr<PrintModule> printModule_;  // what the print dialogs and the printer load
     bool syncing_ = false;        // applying the layer's state to widgets
+    bool replaying_ = false;      // a held editing key given to Qt's own box
     bool skipPump_ = false;
     int pumpDepth_ = 0;
     QObject* suppressRelease_ = nullptr;  // the release after a double click

@@ -171,7 +171,14 @@ Control& QtFrontEnd::keyTarget(Control& receiver) const {
 
 bool QtFrontEnd::handleKey(Control& c, QKeyEvent& ke, QObject* receiver) {
     const bool edit = isEdit(c.kind());
-    if (edit && nativeEditingKey(ke, isMultiLine(c.kind()))) return false;  // Qt moves; read back by signals
+    if (edit && nativeEditingKey(ke, isMultiLine(c.kind()))) {
+        if (!app_.holdingInput()) return false;  // Qt moves; read back by signals
+        // Waits in turn with the rest, and is replayed into the box then.
+        KeyStroke k = strokeFromQt(ke);
+        k.native = true;
+        app_.typeKey(keyTarget(c), k);
+        return true;
+    }
     if (c.kind() == Kind::Form) {
         // Only keys that reach the window itself: a key that a box let pass
         // up to its parents has been handled already.
@@ -188,8 +195,35 @@ bool QtFrontEnd::handleKey(Control& c, QKeyEvent& ke, QObject* receiver) {
     return true;
 }
 
+void QtFrontEnd::nativeKey(Control& box, const KeyStroke& k) {
+    QWidget* w = widget(box);
+    if (!w) return;
+    int qk = 0;
+    switch (k.key) {
+        case vk::Home: qk = Qt::Key_Home; break;
+        case vk::End: qk = Qt::Key_End; break;
+        case vk::Left: qk = Qt::Key_Left; break;
+        case vk::Right: qk = Qt::Key_Right; break;
+        case vk::Up: qk = Qt::Key_Up; break;
+        case vk::Down: qk = Qt::Key_Down; break;
+        case 0x21: qk = Qt::Key_PageUp; break;
+        case 0x22: qk = Qt::Key_PageDown; break;
+        default: return;
+    }
+    Qt::KeyboardModifiers m;
+    if (k.shift) m |= Qt::ShiftModifier;
+    if (k.ctrl) m |= Qt::ControlModifier;
+    QKeyEvent press(QEvent::KeyPress, qk, m);
+    QKeyEvent release(QEvent::KeyRelease, qk, m);
+    replaying_ = true;  // Qt's own handling, as had the key come now
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+    replaying_ = false;
+}
+
 bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
     const QEvent::Type type = e->type();
+    if (replaying_) return false;
     if (!isUserInput(type) && type != QEvent::FocusIn && type != QEvent::WindowActivate && type != QEvent::Enter)
         return false;
     // Input blocked around speech: Qt's own handling of it does not run in
