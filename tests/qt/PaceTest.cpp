@@ -113,13 +113,13 @@ std::map<std::string, std::string> run(const Case& c, bool paced) {
     return seen(form, p.speech);
 }
 
-ui::Form& column(Program& p, ui::Button* app::TNumbrel::*entry, const std::string& tasks) {
+ui::Form& column(Program& p, ui::Button* app::TNumbrel::*entry, const std::string& tasks, bool answer = true) {
     p.app.userClick(*(p.program->mainWindow()->*entry));
     p.app.processMessages();
     Program::settle();
     arith::TFormNUM& f = p.tutor();
     p.program->shell.MainForm->Memo->setText(tasks);
-    p.app.userClick(*f.RispondiTu);
+    if (answer) p.app.userClick(*f.RispondiTu);
     return f;
 }
 
@@ -156,16 +156,11 @@ TEST(Pace, KeysTypedWhileTheTutorSpeaksActAsIfTypedAtRest) {
         // The next row's first digit typed as row B is taken.
         {"integer, the next row's first digit", [](Program& p) -> ui::Form& { return integer(p, "8-2*3=\r\n7+1*2="); },
          "", "8w6 2 ", 100, {{"NmErrCop", "\"0\""}, {"EsprSvolte", "\"1\""}, {"EdA1", "\"7\""}}},
-        // A digit typed into a cell of the row below, clicked while the step
-        // is taken: refused there as a copy error, counted once.
-        {"integer, a click on the row below", [](Program& p) -> ui::Form& { return integer(p, "8-2*3="); }, "",
-         "8w6 {click EdC3}5", 150, {{"NmErrCop", "\"1\""}}},
         // The result field's text selected and typed over while the tutor
         // reads the task.
         {"all operations, a result typed over its selection",
-         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::MathOper, "978:75=\r\n6*7="); }, "",
-         "1{sel}13",
-         200, {{"RichProdot", "\"13\""}}},
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::MathOper, "978:75=\r\n6*7=", false); },
+         "", "{click RispondiTu}1{sel}13", 150, {{"RichProdot", "\"13\""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

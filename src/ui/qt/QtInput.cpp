@@ -309,6 +309,10 @@ bool QtFrontEnd::feedInput(Control& c, QObject* o, QEvent* e, bool blocked) {
             auto& me = static_cast<QMouseEvent&>(*e);
             app_.userMouseDown(c, mouseDownFromQt(me));
             QMetaObject::invokeMethod(this, &QtFrontEnd::poll, Qt::QueuedConnection);
+            // The layer focused the box on the press; where the program sent
+            // the focus elsewhere, Qt's own press must not take it back, as a
+            // press that waited could not.
+            if (isEdit(c.kind()) && me.button() == Qt::LeftButton && app_.focused() != &c) return true;
             return !isEdit(c.kind()) && !isButton(c.kind()) && c.kind() != Kind::StatusBar &&
                    me.button() == Qt::LeftButton;
         }
