@@ -178,8 +178,12 @@ void Application::userFocus(Control& c) {
 }
 
 void Application::input(const UserInput& in) {
-    if (holdingInput()) held_.push_back(in);
-    else deliver(in);
+    if (holdingInput()) {
+        held_.push_back(in);
+        held_.back().held = true;
+    } else {
+        deliver(in);
+    }
 }
 
 void Application::deliver(const UserInput& in) {
@@ -206,8 +210,11 @@ void Application::deliver(const UserInput& in) {
             // The left button puts the focus in a box, as the desktop does on
             // the press, whether the press waited or not.
             if (in.mouse.button == MouseButton::Left && dynamic_cast<Edit*>(&c) && c.canFocus() && c.enabled() &&
-                c.showing() && focused() != &c)
-                dispatch([&] { c.setFocus(); });
+                c.showing()) {
+                if (focused() != &c) dispatch([&] { c.setFocus(); });
+                // A press that waited places the caret as one made at rest.
+                if (in.held && focused() == &c) platform_->nativePress(c, in.mouse);
+            }
             break;
         case UserInput::What::Focus: dispatch([&] { c.setFocus(); }); break;
     }

@@ -85,6 +85,9 @@ public:
     // Replays an editing key the desktop's box handles itself, held while
     // input waited, into the box now.
     virtual void nativeKey(Control& box, const KeyStroke& k) {}
+    // The same for the press of the left button in a box (placing the caret
+    // where it was made), once the layer has handled it.
+    virtual void nativePress(Control& box, const MouseDown& m) {}
 };
 
 enum class Delivery { Queued, Immediate };
@@ -235,6 +238,7 @@ private:
         Control* target;
         KeyStroke key{};
         MouseDown mouse{};
+        bool held = false;  // waited before it was delivered
     };
     // Delivers the input now, or holds it while input is held.
     void input(const UserInput& in);

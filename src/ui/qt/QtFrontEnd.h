@@ -80,6 +80,7 @@ public:
     void quit() override;
     void openMenu(Control& title) override;
     void nativeKey(Control& box, const KeyStroke& k) override;
+    void nativePress(Control& box, const MouseDown& m) override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

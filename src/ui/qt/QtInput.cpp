@@ -221,6 +221,19 @@ void QtFrontEnd::nativeKey(Control& box, const KeyStroke& k) {
     replaying_ = false;
 }
 
+void QtFrontEnd::nativePress(Control& box, const MouseDown& m) {
+    QWidget* w = widget(box);
+    if (!w) return;
+    const QPointF at(m.x, m.y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    replaying_ = true;
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+    replaying_ = false;
+}
+
 bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
     const QEvent::Type type = e->type();
     if (replaying_) return false;
