@@ -70,8 +70,6 @@ const Case kCases[] = {
 class EqualsRefusal : public ::testing::TestWithParam<Case>, protected ProgramRun {
 protected:
     static void SetUpTestSuite() { startInPicturesFolder(); }
-
-    int count(const std::string& counter) { return std::atoi(text(counter).c_str()); }
 };
 
 TEST_P(EqualsRefusal, IsSaidCountedAsTheGuardCountsAndThePupilGoesOn) {

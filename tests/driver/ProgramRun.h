@@ -39,6 +39,8 @@ protected:
         EXPECT_EQ(driver.run(in), 0) << out.str();
         return out.str();
     }
+    // A counter's value.
+    int count(const std::string& counter) { return std::atoi(text(counter).c_str()); }
     // A control's text as the driver prints it (escapes kept).
     std::string text(const std::string& control) {
         const std::string line = run("print " + control + "\n");
