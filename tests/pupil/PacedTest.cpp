@@ -37,7 +37,7 @@ TEST(Paced, KeysSecondsApartEndAsAtRest) {
         SCOPED_TRACE(c.tutor);
         PacedScript script;
         {
-            auto t = windows.make(c.tutor, &script);
+            auto t = windows.make(c.tutor, false, &script);
             ASSERT_TRUE(t);
             t->start(c.task);
             for (const char* k = c.keys; *k; ++k) t->key(std::string(1, *k));

@@ -11,7 +11,6 @@ namespace soak {
 
 namespace {
 
-bool marked(char c) { return c == 'R' || c == 'B' || c == 'F'; }
 
 std::optional<mpq_class> apply(const mpq_class& a, char op, const mpq_class& b) {
     switch (op) {
