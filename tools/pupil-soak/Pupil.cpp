@@ -11,7 +11,6 @@ namespace soak {
 
 namespace {
 
-
 std::optional<mpq_class> apply(const mpq_class& a, char op, const mpq_class& b) {
     switch (op) {
         case '+': return mpq_class(a + b);
