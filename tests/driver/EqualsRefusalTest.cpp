@@ -75,8 +75,7 @@ protected:
 TEST_P(EqualsRefusal, IsSaidCountedAsTheGuardCountsAndThePupilGoesOn) {
     const Case& c = GetParam();
     const DrivenTutor& t = *c.tutor;
-    app.setMainForm(program->mainWindow());
-    run(std::string(t.open) + "\nsettext MainForm.Memo " + c.task + "\n" + t.answer + "\n");
+    answerTask(t, c.task);
     std::string cell;
     run(cellScript(t.cells, c.keys, cell) + "wait\n");
     const int calc = count(t.calc), copy = count(t.copy);

@@ -17,6 +17,17 @@
 
 namespace nb::driver {
 
+// An algebra tutor as the driver reaches it.
+struct DrivenTutor {
+    const char* open;       // the script lines that open it
+    const char* answer;     // "Reponds"
+    const char* cells;      // a step cell's name without its row and column
+    const char* calc;       // the calculation errors' counter
+    const char* copy;       // the copy errors' counter
+    const char* worksheet;  // the worksheet
+    const char* brackets;   // the bracket errors' counter
+};
+
 class ProgramRun {
 protected:
     // The program loads its pictures from the folder it starts in, and never
@@ -49,22 +60,17 @@ protected:
         if (from == std::string::npos || to == std::string::npos) return line;
         return line.substr(from + 6, to - from - 6);
     }
+    // The tutor opened with the task in the editor, and "Reponds" pressed.
+    void answerTask(const DrivenTutor& t, const std::string& task) {
+        app.setMainForm(program->mainWindow());
+        run(std::string(t.open) + "\nsettext MainForm.Memo " + task + "\n" + t.answer + "\n");
+    }
     // Whether the control has the focus.
     bool focused(const std::string& control) {
         return run("print " + control + "\n").find(" focus=1") != std::string::npos;
     }
 };
 
-// An algebra tutor as the driver reaches it.
-struct DrivenTutor {
-    const char* open;       // the script lines that open it
-    const char* answer;     // "Reponds"
-    const char* cells;      // a step cell's name without its row and column
-    const char* calc;       // the calculation errors' counter
-    const char* copy;       // the copy errors' counter
-    const char* worksheet;  // the worksheet
-    const char* brackets;   // the bracket errors' counter
-};
 
 inline const DrivenTutor kInteger{"show Form7",        "press Form7.RispondiTuAlg", "Form7.Ed",
                                   "Form7.NmErrClc",    "Form7.NmErrCop",            "Form7.RichEspresL",

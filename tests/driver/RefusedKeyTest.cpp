@@ -64,8 +64,7 @@ protected:
 TEST_P(RefusedKey, IsNamedCountedAndLeavesNoTrace) {
     const Case& c = GetParam();
     const DrivenTutor& t = *c.tutor;
-    app.setMainForm(program->mainWindow());
-    run(std::string(t.open) + "\nsettext MainForm.Memo " + c.task + "\n" + t.answer + "\n");
+    answerTask(t, c.task);
     std::string cell;
     run(cellScript(t.cells, c.keys, cell) + "wait\n");
     std::string refusedCell;

@@ -158,8 +158,7 @@ protected:
 TEST_P(StepKeys, TheRightStepStillGoesThrough) {
     const Case& c = GetParam();
     const DrivenTutor& t = *c.tutor;
-    app.setMainForm(program->mainWindow());
-    run(std::string(t.open) + "\nsettext MainForm.Memo " + c.task + "\n" + t.answer + "\n");
+    answerTask(t, c.task);
     std::string cell;
     const std::string output = run(cellScript(t.cells, c.keys, cell) + "wait\n");
     std::string spoken;
