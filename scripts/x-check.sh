@@ -15,8 +15,8 @@
 #               every other pace must come to
 #   --keep      keeps the scratch folder (states, the program's output)
 # Exits 0 when every case ends as at rest, 1 when one does not, 77 when
-# Xvfb, openbox or xdotool is missing (scripts/install-deps.sh test installs
-# them).
+# Xvfb, openbox, xdotool or dbus-daemon is missing (scripts/install-deps.sh
+# test installs them).
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 delay=100 keep=0 build=
@@ -31,7 +31,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 build=$(cd "${build:-$top/build}" && pwd -P) || exit 2
-for tool in Xvfb openbox xdotool; do
+for tool in Xvfb openbox xdotool dbus-daemon; do
   if ! command -v "$tool" >/dev/null; then
     echo "x-check: SKIPPED, $tool is not installed (scripts/install-deps.sh test installs it)"
     exit 77
@@ -45,10 +45,11 @@ export NUMBREL_DATA="$build/x-check-speechdata"
 "$top/scripts/build-speechdata.sh" "$build" --no-words >/dev/null 2>&1 || { echo "x-check: no speech data"; exit 2; }
 
 tmp=$(mktemp -d /tmp/numbrel-x-check.XXXXXX)
-xpid= wmpid= pid=
+xpid= wmpid= buspid= pid=
 cleanup() {
   stop_program
   [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null && wait "$wmpid" 2>/dev/null
+  [ -n "$buspid" ] && kill "$buspid" 2>/dev/null
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
   if [ "$keep" = 1 ]; then echo "x-check: kept $tmp"; else rm -rf "$tmp"; fi
 }
@@ -62,6 +63,14 @@ for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 [ -s "$tmp/display" ] || { echo "x-check: Xvfb did not start"; cat "$tmp/xvfb.log"; exit 2; }
 export DISPLAY=":$(head -1 "$tmp/display")"
 export XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache"
+# A session bus of its own, as a desktop session has: without one, Qt's
+# accessibility bridge falls back on an autolaunched bus, which can leave the
+# program waiting on it at start-up.
+dbus-daemon --session --fork --nopidfile --address="unix:path=$tmp/bus" \
+  --print-pid=4 4>"$tmp/bus.pid" 2>"$tmp/bus.log" ||
+  { echo "x-check: no session bus"; cat "$tmp/bus.log"; exit 2; }
+buspid=$(head -1 "$tmp/bus.pid")
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/bus"
 openbox >"$tmp/openbox.log" 2>&1 &
 wmpid=$!
 # Up once it manages the desktops.
