@@ -36,13 +36,16 @@ inline void WriteTestPhrases(const std::filesystem::path& file) {
 inline std::filesystem::path SmallSpeechData() {
     namespace fs = std::filesystem;
     static const fs::path dir = [] {
-        // Beside the test program, made again whenever the program is rebuilt.
+        // Beside the test program and its own (test programs side by side
+        // are rebuilt apart: one remaking a shared set would pull it from
+        // under another's tests), made again whenever the program is rebuilt.
         const fs::path exe = fs::read_symlink("/proc/self/exe");
         const fs::path root = exe.parent_path();
-        const fs::path data = root / "test-speechdata";
+        const std::string name = "test-speechdata-" + exe.filename().string();
+        const fs::path data = root / name;
         const fs::path stamp = data / "made-by";
         const std::string made = std::to_string(fs::last_write_time(exe).time_since_epoch().count());
-        const int fd = ::open((root / "test-speechdata.lock").c_str(), O_CREAT | O_RDWR, 0644);
+        const int fd = ::open((root / (name + ".lock")).c_str(), O_CREAT | O_RDWR, 0644);
         ::flock(fd, LOCK_EX);
         // Released even when the build throws: the next test that asks would
         // otherwise wait on this process's own lock for ever.
@@ -57,7 +60,7 @@ inline std::filesystem::path SmallSpeechData() {
         std::ifstream(stamp) >> have;
         if (have != made) {
             fs::remove_all(data);
-            const fs::path tmp = root / ("test-speechdata.tmp" + std::to_string(::getpid()));
+            const fs::path tmp = root / (name + ".tmp" + std::to_string(::getpid()));
             fs::remove_all(tmp);
             fs::create_directories(tmp);
             WriteTestPhrases(tmp / "phrases.txt");
