@@ -166,11 +166,17 @@ void Application::keyPath(Control& target, KeyStroke k) {
     if (target.onKeyUp && up.key) target.onKeyUp(up);
 }
 
-void Application::userClick(Control& c) { input({UserInput::What::Click, &c}); }
+void Application::userClick(Control& c, std::optional<WindowPoint> at) {
+    input({UserInput::What::Click, &c, {}, {}, at});
+}
 
-void Application::userDblClick(Control& c) { input({UserInput::What::DblClick, &c}); }
+void Application::userDblClick(Control& c, std::optional<WindowPoint> at) {
+    input({UserInput::What::DblClick, &c, {}, {}, at});
+}
 
-void Application::userMouseDown(Control& c, const MouseDown& m) { input({UserInput::What::MouseDown, &c, {}, m}); }
+void Application::userMouseDown(Control& c, const MouseDown& m, std::optional<WindowPoint> at) {
+    input({UserInput::What::MouseDown, &c, {}, m, at});
+}
 
 void Application::userFocus(Control& c) {
     if (blocked_ || busy()) return;
@@ -191,8 +197,9 @@ void Application::deliver(const UserInput& in) {
     if (!c.enabled() || !c.showing()) return;
     switch (in.what) {
         case UserInput::What::Key:
-            if (in.key.native) platform_->nativeKey(c, in.key);
-            else dispatch([&] { keyPath(c, in.key); });
+            // Native or not, by the control the key comes to now: the focus
+            // may have moved since the key was made.
+            if (!in.key.native || !platform_->nativeKey(c, in.key)) dispatch([&] { keyPath(c, in.key); });
             break;
         case UserInput::What::Click:
             dispatch([&] {
@@ -233,6 +240,17 @@ void Application::deliverHeld() {
         held_.pop_front();
         if (in.what == UserInput::What::Key)
             if (Control* f = focused()) in.target = f;
+        // A click goes to what is under the mouse now, as one made at rest
+        // would have: the cell the pupil aimed at may have been laid out
+        // while it waited.
+        Form* form = in.target->kind() == Kind::Form ? static_cast<Form*>(in.target) : in.target->form();
+        int x = 0, y = 0;
+        if (in.at && form)
+            if (Control* under = platform_->controlAt(*form, *in.at, x, y)) {
+                in.target = under;
+                in.mouse.x = x;
+                in.mouse.y = y;
+            }
         deliver(in);
     }
 }

@@ -83,11 +83,15 @@ public:
     // system's own click on the title does.
     virtual void openMenu(Control& title) {}
     // Replays an editing key the desktop's box handles itself, held while
-    // input waited, into the box now.
-    virtual void nativeKey(Control& box, const KeyStroke& k) {}
+    // input waited, into the box now; false when that box (or the control
+    // the key came to instead) does not handle it itself.
+    virtual bool nativeKey(Control& box, const KeyStroke& k) { return false; }
     // The same for the press of the left button in a box (placing the caret
     // where it was made), once the layer has handled it.
     virtual void nativePress(Control& box, const MouseDown& m) {}
+    // The control shown under a point of the form's window, and the point in
+    // its own coordinates; null when unknown.
+    virtual Control* controlAt(Form& f, WindowPoint p, int& x, int& y) { return nullptr; }
 };
 
 enum class Delivery { Queued, Immediate };
@@ -140,9 +144,11 @@ public:
     // The whole path of one key: key down, key press (which may discard it),
     // the box's own editing, then its change handler, then key up.
     void typeKey(Control& target, const KeyStroke& k);
-    void userClick(Control& c);   // focuses the control first
-    void userDblClick(Control& c);
-    void userMouseDown(Control& c, const MouseDown& m);
+    // `at`: where in its window the mouse was, so that a click that waits
+    // goes to what is under it once delivered (a cell laid out meanwhile).
+    void userClick(Control& c, std::optional<WindowPoint> at = {});  // focuses the control first
+    void userDblClick(Control& c, std::optional<WindowPoint> at = {});
+    void userMouseDown(Control& c, const MouseDown& m, std::optional<WindowPoint> at = {});
     // A focus move the user makes without a click: ignored while input is
     // blocked or the program is busy (the window system's own moves then are
     // not the pupil's).
@@ -238,6 +244,7 @@ private:
         Control* target;
         KeyStroke key{};
         MouseDown mouse{};
+        std::optional<WindowPoint> at{};
         bool held = false;  // waited before it was delivered
     };
     // Delivers the input now, or holds it while input is held.

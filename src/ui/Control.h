@@ -36,6 +36,11 @@ struct MouseDown {
     int x = 0, y = 0;
 };
 
+// A point in a form's window, in the window's own coordinates.
+struct WindowPoint {
+    int x = 0, y = 0;
+};
+
 struct Rect {
     int left = 0, top = 0, width = 0, height = 0;
     bool operator==(const Rect&) const = default;

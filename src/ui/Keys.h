@@ -31,9 +31,10 @@ struct KeyStroke {
     int digitRow = -1;     // 0..9 when the key is on the digit row, whatever the layout
     bool shift = false;    // Shift held
     bool ctrl = false;
-    // An editing key the desktop's own box handles (extending the selection,
-    // paging a memo), held while input waited: the front end replays it into
-    // its box when it is delivered.
+    // An editing key the desktop's own boxes handle (extending the selection,
+    // paging a memo) that could not go to its box at once (held while input
+    // waited, or given by the desktop to another control): the front end
+    // replays it into the box it is delivered to, if that box handles it.
     bool native = false;
 };
 

@@ -39,6 +39,8 @@ std::map<std::string, std::string> seen(ui::Form& form, const speech::Speech& sp
     std::string said;
     for (const auto& r : speech.requests()) said += r.text + "|";
     out["(speech)"] = said;
+    const ui::Control* caret = form.app().focused();
+    out["(caret)"] = caret ? caret->name() : "";
     return out;
 }
 
@@ -56,8 +58,9 @@ struct Case {
 };
 
 // The pupil's actions written as keys: a character is its key, "{sel}"
-// selects the box's text (End, then Shift+Home), "{click NAME}" clicks the
-// middle of the form's control of that name.
+// selects the box's text (End, then Shift+Home), "{click NAME}" clicks where
+// the middle of the form's control of that name is (on what lies there, while
+// it is not shown yet).
 std::vector<std::function<void()>> actions(Program& p, ui::Form& form, const std::string& keys) {
     std::vector<std::function<void()>> out;
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -75,7 +78,7 @@ std::vector<std::function<void()>> actions(Program& p, ui::Form& form, const std
         } else {
             ui::Control* c = form.find(token.substr(token.find(' ') + 1));
             EXPECT_NE(c, nullptr) << token;
-            if (c) out.push_back([&p, c] { mouseClick(p.mirror(*c), p.mirror(*c)->rect().center(), Qt::LeftButton); });
+            if (c) out.push_back([&p, c] { clickWhere(p.mirror(*c)); });
         }
     }
     return out;
@@ -161,6 +164,17 @@ TEST(Pace, KeysTypedWhileTheTutorSpeaksActAsIfTypedAtRest) {
         {"all operations, a result typed over its selection",
          [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::MathOper, "978:75=\r\n6*7=", false); },
          "", "{click RispondiTu}1{sel}13", 150, {{"RichProdot", "\"13\""}}},
+        // The same while the tutor refuses a digit, its focus passing
+        // through the number reader's check box meanwhile.
+        {"all operations, a refused result typed over its selection",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::MathOper, "39-0=", false); }, "",
+         "{click RispondiTu}35{sel}3", 100, {{"RichProdot", "\"3\""}}},
+        // A click where a cell of the next step will be, made while the tutor
+        // still works through the digits before it: the click lands in the
+        // cell, as it does once the tutor has laid it out.
+        {"long division, a click on a cell laid out while it waited",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtDivision, "7336/5783=", false); },
+         "{click BtStopLez}", "{click RispondiTu}013595{click PrDvdCent}", 300, {{"(caret)", "PrDvdCent"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -95,6 +95,17 @@ inline void mouseClick(QWidget* w, QPoint at, Qt::MouseButton button) {
     QApplication::sendEvent(w, &release);
 }
 
+// A left click at the middle of where `w` sits in its window, landing as the
+// window system lands it: on what the window shows there now (what lies
+// under `w` while it is not shown yet).
+inline void clickWhere(QWidget* w) {
+    QWidget* win = w->window();
+    const QPoint inWindow = w->mapTo(win, w->rect().center());
+    QWidget* under = win->childAt(inWindow);
+    if (!under) under = win;
+    mouseClick(under, under->mapFrom(win, inWindow), Qt::LeftButton);
+}
+
 // A real key stroke, to the widget that has Qt's focus as the window system
 // sends it: a digit, a lower-case letter or the space bar.
 inline void typeChar(char ch) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -45,6 +46,7 @@ int pacedShare(int& argc, char** argv, int otherwise) {
 #if !NUMBREL_SOAK_REAL_WINDOWS
 
 std::unique_ptr<Pacer> makePacer() { return nullptr; }
+std::string replayPaced(const std::string&) { return "? built without the real windows"; }
 
 #else
 
@@ -131,6 +133,11 @@ public:
     bool openUrl(const std::string&) override { return false; }
     void quit() override {}
     void openMenu(nb::ui::Control& title) override { inner_.openMenu(title); }
+    bool nativeKey(nb::ui::Control& box, const nb::ui::KeyStroke& k) override { return inner_.nativeKey(box, k); }
+    void nativePress(nb::ui::Control& box, const nb::ui::MouseDown& m) override { inner_.nativePress(box, m); }
+    nb::ui::Control* controlAt(nb::ui::Form& f, nb::ui::WindowPoint p, int& x, int& y) override {
+        return inner_.controlAt(f, p, x, y);
+    }
 
 private:
     nb::ui::Platform& inner_;
@@ -404,18 +411,24 @@ private:
         QApplication::setActiveWindow(win);
     }
     // A left click: in a box right of what it holds, as a pupil going on
-    // with the number clicks, elsewhere in the middle.
+    // with the number clicks, elsewhere in the middle. It lands on what the
+    // window shows there now: where the control is not shown yet (the
+    // program still at work on the keys before), on what lies under it.
     void click(nb::ui::Control& c) {
         QWidget* w = frontEnd_->widget(c);
-        if (!w || !w->isVisible()) return;
-        bringToFront(w->window());  // a click on a window behind brings it to the front first
+        if (!w || !w->window()->isVisible()) return;
+        QWidget* win = w->window();
+        bringToFront(win);  // a click on a window behind brings it to the front first
         const bool box = c.kind() == nb::ui::Kind::Edit;
-        const QPointF at = box ? QPointF(w->width() - 2, w->height() / 2.0) : QRectF(w->rect()).center();
-        const QPointF global = w->mapToGlobal(at);
+        const QPoint inWindow = w->mapTo(win, box ? QPoint(w->width() - 2, w->height() / 2) : w->rect().center());
+        QWidget* under = win->childAt(inWindow);
+        if (!under) under = win;
+        const QPointF at = under->mapFrom(win, inWindow);
+        const QPointF global = under->mapToGlobal(at);
         QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QApplication::sendEvent(w, &release);
+        QApplication::sendEvent(under, &press);
+        QApplication::sendEvent(under, &release);
     }
     void perform(const PacedAction& a) {
         ++performed;
@@ -522,7 +535,6 @@ public:
         return false;
     }
 
-private:
     // Counted in `counts` where given.
     static std::string differs(const std::string& entry, const std::vector<PacedAction>& actions,
                                const std::vector<int>& gaps, QtPacer* counts = nullptr) {
@@ -552,9 +564,71 @@ private:
     }
 };
 
+// The actions of a reproduction as `written` writes them, with their gaps.
+bool readActions(const std::string& text, std::vector<PacedAction>& actions, std::vector<int>& gaps,
+                 std::string& error) {
+    std::size_t i = 0;
+    auto skipSpaces = [&] { while (i < text.size() && text[i] == ' ') ++i; };
+    for (skipSpaces(); i < text.size(); skipSpaces()) {
+        if (text[i] != '+') return error = "a gap expected at " + text.substr(i, 20), false;
+        const std::size_t ms = text.find("ms ", i);
+        if (ms == std::string::npos) return error = "a gap without ms", false;
+        gaps.push_back(std::atoi(text.c_str() + i + 1));
+        i = ms + 3;
+        PacedAction a;
+        // "{" alone is the key itself
+        if (text[i] != '{' || i + 1 == text.size() || text[i + 1] == ' ') {
+            a.key = text[i++];
+            if (a.key == '^' && i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+                a.key = exponentKey(text[i++] - '0');
+        } else {
+            std::size_t end = text.find('}', i);
+            if (text.compare(i, 7, "{task \"") == 0) end = text.find("\"}", i) + 1;
+            if (end == std::string::npos || end == 0) return error = "an unclosed {", false;
+            const std::string word = text.substr(i + 1, end - i - 1);
+            i = end + 1;
+            auto after = [&](const char* head) { return word.substr(std::strlen(head)); };
+            if (word == "BS") {
+                a.key = '\b';
+            } else if (word == "=") {
+                a.key = ' ';
+            } else if (word.rfind("click ", 0) == 0) {
+                a.kind = PacedAction::Click, a.control = after("click ");
+            } else if (word.rfind("select all ", 0) == 0) {
+                a.kind = PacedAction::SelectAll, a.control = after("select all ");
+            } else if (word.rfind("window ", 0) == 0 && word.size() > 20) {
+                a.kind = PacedAction::Activate, a.control = word.substr(7, word.size() - 7 - 13);
+            } else if (word.rfind("task \"", 0) == 0) {
+                std::string t = word.substr(6, word.size() - 7);
+                for (std::size_t at = 0; (at = t.find(" / ", at)) != std::string::npos;) t.replace(at, 3, "\r\n");
+                a.kind = PacedAction::Memo, a.control = t;
+            } else {
+                return error = "an unknown action {" + word + "}", false;
+            }
+        }
+        actions.push_back(a);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Pacer> makePacer() { return std::make_unique<QtPacer>(); }
+
+std::string replayPaced(const std::string& line) {
+    const std::string head = "paced from ";
+    const std::size_t from = line.find(head), colon = line.find(": ", from);
+    if (from == std::string::npos || colon == std::string::npos) return "? not a reproduction";
+    const std::string entry = line.substr(from + head.size(), colon - from - head.size());
+    std::string rest = line.substr(colon + 2);
+    rest = rest.substr(0, rest.find("; first difference"));
+    std::vector<PacedAction> actions;
+    std::vector<int> gaps;
+    std::string error;
+    if (!readActions(rest, actions, gaps, error)) return "? " + error;
+    setenv("PUPIL_PACED_SHOW", "1", 1);
+    return QtPacer::differs(entry, actions, gaps);
+}
 
 #endif
 

@@ -128,6 +128,12 @@ private:
 // The player on the program's real windows (the Qt application must exist).
 std::unique_ptr<Pacer> makePacer();
 
+// Plays a reproduction as the soak prints it ("paced from ENTRY: +Nms KEY
+// ..."; what follows "; first difference" is ignored) at its pace and at
+// rest, prints both outcomes field by field, and returns the first field that
+// differs (empty when none); "?" and the reason when the line cannot be read.
+std::string replayPaced(const std::string& line);
+
 // Takes "--paced N" out of the arguments: one task in N of every tutor is
 // paced (0: none); `otherwise` without it.
 int pacedShare(int& argc, char** argv, int otherwise);

@@ -153,6 +153,7 @@ const char* const kUsage =
     "usage: pupil-soak [SECONDS] [SEED]\n"
     "       pupil-soak --tasks N [SEED]\n"
     "       pupil-soak --show NAME TASK   (PUPIL_KEYS: keys to type and show)\n"
+    "       pupil-soak --replay LINE      a paced reproduction played again, both outcomes shown\n"
     "       --windows N before any of these: one task in N of the integer, positive, signed and\n"
     "       powers tutors on the program's real windows (10 without it; 1 all, and --show on them)\n"
     "       --only NAME before any of these: that tutor alone (one process a tutor for long runs)\n"
@@ -196,6 +197,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 4 && std::string(argv[1]) == "--show") return show(argv[2], argv[3], windows);
+    if (argc == 3 && std::string(argv[1]) == "--replay") {
+        if (!windows.pacer()) return 2;  // brings the windows' application up
+        const std::string difference = replayPaced(argv[2]);
+        std::printf("%s\n", difference.empty() ? "the same at pace and at rest" : difference.c_str());
+        return difference.empty() ? 0 : 1;
+    }
     // --tasks N: a fixed count per tutor instead of a time
     const bool counted = argc > 2 && std::string(argv[1]) == "--tasks";
     const long minimum = counted ? std::atol(argv[2]) : 10000;

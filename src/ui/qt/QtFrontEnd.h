@@ -79,7 +79,8 @@ public:
     bool openUrl(const std::string& url) override;
     void quit() override;
     void openMenu(Control& title) override;
-    void nativeKey(Control& box, const KeyStroke& k) override;
+    bool nativeKey(Control& box, const KeyStroke& k) override;
+    Control* controlAt(Form& f, WindowPoint p, int& x, int& y) override;
     void nativePress(Control& box, const MouseDown& m) override;
 
 protected:

@@ -76,6 +76,13 @@ MouseDown mouseDownFromQt(const QMouseEvent& me) {
     return m;
 }
 
+// Where the mouse was, in its window's coordinates.
+WindowPoint inWindow(QObject* o, const QMouseEvent& me) {
+    auto* w = static_cast<QWidget*>(o);
+    const QPoint p = w->mapTo(w->window(), me.position().toPoint());
+    return {p.x(), p.y()};
+}
+
 }  // namespace
 
 KeyStroke strokeFromQt(const QKeyEvent& e) {
@@ -170,14 +177,19 @@ Control& QtFrontEnd::keyTarget(Control& receiver) const {
 }
 
 bool QtFrontEnd::handleKey(Control& c, QKeyEvent& ke, QObject* receiver) {
-    const bool edit = isEdit(c.kind());
-    if (edit && nativeEditingKey(ke, isMultiLine(c.kind()))) {
-        if (!app_.holdingInput()) return false;  // Qt moves; read back by signals
-        // Waits in turn with the rest, and is replayed into the box then.
-        KeyStroke k = strokeFromQt(ke);
-        k.native = true;
-        app_.typeKey(keyTarget(c), k);
-        return true;
+    // An editing key some box handles itself: whether this one does is
+    // judged by the box it is for (the layer's focus, which Qt's follows a
+    // turn later), once it is delivered.
+    if (nativeEditingKey(ke, true)) {
+        Control& target = keyTarget(c);
+        const bool forBox = isEdit(target.kind()) && nativeEditingKey(ke, isMultiLine(target.kind()));
+        if (forBox && &target == &c && !app_.holdingInput()) return false;  // Qt moves; read back by signals
+        if (forBox || app_.holdingInput()) {
+            KeyStroke k = strokeFromQt(ke);
+            k.native = true;
+            app_.typeKey(target, k);
+            return true;
+        }
     }
     if (c.kind() == Kind::Form) {
         // Only keys that reach the window itself: a key that a box let pass
@@ -195,9 +207,9 @@ bool QtFrontEnd::handleKey(Control& c, QKeyEvent& ke, QObject* receiver) {
     return true;
 }
 
-void QtFrontEnd::nativeKey(Control& box, const KeyStroke& k) {
+bool QtFrontEnd::nativeKey(Control& box, const KeyStroke& k) {
     QWidget* w = widget(box);
-    if (!w) return;
+    if (!w || !isEdit(box.kind())) return false;
     int qk = 0;
     switch (k.key) {
         case vk::Home: qk = Qt::Key_Home; break;
@@ -208,17 +220,33 @@ void QtFrontEnd::nativeKey(Control& box, const KeyStroke& k) {
         case vk::Down: qk = Qt::Key_Down; break;
         case 0x21: qk = Qt::Key_PageUp; break;
         case 0x22: qk = Qt::Key_PageDown; break;
-        default: return;
+        default: return false;
     }
     Qt::KeyboardModifiers m;
     if (k.shift) m |= Qt::ShiftModifier;
     if (k.ctrl) m |= Qt::ControlModifier;
     QKeyEvent press(QEvent::KeyPress, qk, m);
     QKeyEvent release(QEvent::KeyRelease, qk, m);
+    if (!nativeEditingKey(press, isMultiLine(box.kind()))) return false;
     replaying_ = true;  // Qt's own handling, as had the key come now
     QApplication::sendEvent(w, &press);
     QApplication::sendEvent(w, &release);
-    replaying_ = false;
+    replaying_ = false;    return true;
+}
+
+Control* QtFrontEnd::controlAt(Form& f, WindowPoint p, int& x, int& y) {
+    QWidget* win = window(f);
+    if (!win || !win->isVisible()) return nullptr;
+    const QPoint at(p.x, p.y);
+    QWidget* w = win->childAt(at);
+    while (w && w != win && !byWidget_.contains(w)) w = w->parentWidget();
+    if (!w) w = win;
+    auto it = byWidget_.find(w);
+    if (it == byWidget_.end()) return nullptr;
+    const QPoint local = w->mapFrom(win, at);
+    x = local.x();
+    y = local.y();
+    return it.value();
 }
 
 void QtFrontEnd::nativePress(Control& box, const MouseDown& m) {
@@ -315,12 +343,12 @@ bool QtFrontEnd::feedInput(Control& c, QObject* o, QEvent* e, bool blocked) {
             auto& me = static_cast<QMouseEvent&>(*e);
             if (me.button() != Qt::LeftButton || isButton(c.kind())) return false;
             suppressRelease_ = o;
-            app_.userDblClick(c);
+            app_.userDblClick(c, inWindow(o, me));
             return !isEdit(c.kind());
         }
         case QEvent::MouseButtonPress: {
             auto& me = static_cast<QMouseEvent&>(*e);
-            app_.userMouseDown(c, mouseDownFromQt(me));
+            app_.userMouseDown(c, mouseDownFromQt(me), inWindow(o, me));
             QMetaObject::invokeMethod(this, &QtFrontEnd::poll, Qt::QueuedConnection);
             // The layer focused the box on the press; where the program sent
             // the focus elsewhere, Qt's own press must not take it back, as a
@@ -340,7 +368,7 @@ bool QtFrontEnd::feedInput(Control& c, QObject* o, QEvent* e, bool blocked) {
             }
             auto* ow = static_cast<QWidget*>(o);
             if (ow->rect().contains(me.position().toPoint())) {
-                app_.userClick(c);
+                app_.userClick(c, inWindow(o, me));
                 QMetaObject::invokeMethod(this, &QtFrontEnd::poll, Qt::QueuedConnection);
             }
             return !isEdit(c.kind());
