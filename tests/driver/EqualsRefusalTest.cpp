@@ -41,6 +41,12 @@ const Case kCases[] = {
      "\\r\\n6+4="},
     {"IntegerOperatorMissing", &kInteger, "2+3*4=", "B1 2|click B2|B2 12", "Non ", Counted::Calculation, "", ""},
     {"IntegerBracketOpen", &kInteger, "[(2+3)*4]+1=", "B1 [5", "Noncopiesdessus ", Counted::Copy, "", ""},
+    // The round pair worked, the rest not copied: a row of the expression's
+    // own value, yet a step skipped.
+    {"IntegerStepSkippedToTheSameValue", &kInteger, "(0-0)*(5)=", "B1 0", "Noncopiesdessus ", Counted::Copy, "B1 e|B3 5{SPACE}",
+     "\\r\\n0*5="},
+    {"PositiveStepSkippedToTheSameValue", &kPositive, "(0-0)*(5)=", "B1 0", "Noncopiesdessus ", Counted::Copy,
+     "B1 e|B3 5{SPACE}", "\\r\\n0*5="},
     // The signed grid: each step laid back into row A.
     {"SignedResultBegun", &kSigned, "2*3+4=", "B1 6q|B3 4{SPACE}|B1 1", "Non ", Counted::Calculation,
      "B1 0{SPACE}", "\\r\\n6+4=\\r\\n10"},

@@ -456,13 +456,18 @@ void StepChecker::endOfExpression(KeyCtx& c) {
 
 bool endExpression(StepHost& host, StepValues& v, char row, const Row& W, const std::string& result) {
     bool lastCellBlue = false;
+    int lastVisible = 1;
     for (int j = 2; j <= W.width(); ++j)
-        if (W.cell(j).visible) lastCellBlue = W.cell(j).number.colour == Colour::Blue;
+        if (W.cell(j).visible) lastCellBlue = W.cell(j).number.colour == Colour::Blue, lastVisible = j;
     const Colour first = W.cell(1).number.colour;
     const bool onePair = first == Colour::Red && !(W.has(3) && W.cell(3).visible);
     // A number the marker coloured blue alone in its bracket is copied, not
-    // summed: (3)*(2+4) is not over once 3 is typed.
-    const bool oneRun = first == Colour::Blue && !copiedAt(W, 1) && lastCellBlue;
+    // summed: (3)*(2+4) is not over once 3 is typed. Nor is a run that a
+    // bracket closes before the last number, though that number is blue too
+    // (the 5 of (0-0)*(5), its bracket to drop): 0 is that row's value, yet
+    // a step short.
+    const std::optional<int> runTo = runEnd(W, 1);
+    const bool oneRun = first == Colour::Blue && !copiedAt(W, 1) && lastCellBlue && (!runTo || *runTo >= lastVisible);
     if (!onePair && !oneRun) {
         refuseEquals(host, v, W, result);
         return false;
