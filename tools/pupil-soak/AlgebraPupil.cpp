@@ -408,7 +408,8 @@ private:
         while (n < row.size() && row[row.size() - 1 - n] >= '0' && row[row.size() - 1 - n] <= '9') ++n;
         if (n == 0) return false;
         const std::size_t at = row.size() - n;
-        if (at > 0 && row[at - 1] == '-' && (at == 1 || std::strchr("([{", row[at - 2]))) ++n;
+        // a sign, "-" or the "+" a line may begin with, where a number starts
+        if (at > 0 && (row[at - 1] == '-' || row[at - 1] == '+') && (at == 1 || std::strchr("([{", row[at - 2]))) ++n;
         return n >= std::to_string(kind_.shape.cellMax).size();
     }
 
