@@ -575,6 +575,7 @@ bool readActions(const std::string& text, std::vector<PacedAction>& actions, std
         if (ms == std::string::npos) return error = "a gap without ms", false;
         gaps.push_back(std::atoi(text.c_str() + i + 1));
         i = ms + 3;
+        if (i >= text.size()) return error = "a gap without its action", false;
         PacedAction a;
         // "{" alone is the key itself
         if (text[i] != '{' || i + 1 == text.size() || text[i + 1] == ' ') {

@@ -231,7 +231,8 @@ bool QtFrontEnd::nativeKey(Control& box, const KeyStroke& k) {
     replaying_ = true;  // Qt's own handling, as had the key come now
     QApplication::sendEvent(w, &press);
     QApplication::sendEvent(w, &release);
-    replaying_ = false;    return true;
+    replaying_ = false;
+    return true;
 }
 
 Control* QtFrontEnd::controlAt(Form& f, WindowPoint p, int& x, int& y) {
