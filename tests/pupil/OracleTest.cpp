@@ -85,6 +85,13 @@ TEST(PupilReadsColours, WorksTheMarkedOperations) {
         {"2^3-1", "FTT", true, {"8-1"}},
         // a power and a pair of other groups in the same step
         {"5*6*(3^2)", "RRRTTFT", true, {"30*9"}},
+        // a power of a power: the outer bracket's exponent raises the number
+        // and that bracket goes; the inner one stays with its own exponent
+        {"{[(669)^0]^0-2*[9]}-(-6)", "TTTFTFTRRTRTTTTTT", true,
+         {"{(1)^0-18}-(-6)", "{(1)^0-[18]}-(-6)", "{(1)^0-(18)}-(-6)"}},
+        {"[(-2)^3]^1-2*[9]", "TTFTFTRRTRT", true, {"(-2)^3-18", "(-2)^3-[18]", "(-2)^3-(18)"}},
+        {"{(2)^3}^2-2*{9}", "TTFTFTRRTRT", false, {"(4)^3-18", "(4)^3-{18}", "(4)^3-(18)"}},
+        {"2*[9]-{[(2)^3]^2}^2", "RRTRTTTTTFTFT", false, {"18-{(4)^3}^2", "[18]-{(4)^3}^2", "(18)-{(4)^3}^2"}},
     };
     for (const StepCase& c : cases) EXPECT_EQ(nextRows(coloured(c.row, c.colours), c.signedRows), c.next) << c.row;
 }
@@ -150,6 +157,8 @@ TEST(PupilReading, ABracketPowerIsWorkedOnlyWithItsNumber) {
         {"-5-(0)^2*1*12*(3^1-2)+(-5)=", "-5-(0)^2*1*12*(3-2)+(-5)"},
         {"1+(3)^2*4+(5^2+1)=", "1+(3)^2*4+(25+1)"},
         {"2*(3)^2+1=", "2*9+1"},
+        // the pair and the power of a power are worked in one step
+        {"{[(669)^0]^0-2*[9]}-(-6)=", "{(1)^0-18}-(-6)"},
     };
     for (const auto& c : cases) {
         for (const TutorKind& kind : tutorKinds()) {

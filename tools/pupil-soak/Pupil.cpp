@@ -133,14 +133,33 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows, std::vecto
             t[i].exp = -1;
             computed[i] = true;
             any = true;
-        } else if (t[i].type == Tok::Close && i >= 2 && t[i - 1].type == Tok::Num && t[i - 2].type == Tok::Open) {
-            auto p = power(t[i - 1].value, t[i].exp);
+        } else if (t[i].type == Tok::Close) {
+            // The bracket holds one number, maybe inside inner brackets of
+            // its own: [(a)^m]^n is a power of a power, worked as (a^n)^m.
+            std::size_t inner = 0;
+            while (inner + 1 < i && t[i - 1 - inner].type == Tok::Close) ++inner;
+            const std::size_t n = i - 1 - inner;
+            if (n < inner + 1 || t[n].type != Tok::Num || t[n].exp >= 0) continue;
+            bool wrapped = true;
+            for (std::size_t j = 1; j <= inner + 1; ++j) wrapped = wrapped && t[n - j].type == Tok::Open;
+            if (!wrapped) continue;
+            auto p = power(t[n].value, t[i].exp);
             if (!p) return {};
-            t[i - 1].value = *p;
-            t[i - 1].exp = -1;
+            t[n].value = *p;
             t[i].exp = -1;
-            computed[i - 1] = true;
+            computed[n] = true;
             any = true;
+            if (inner > 0) {
+                // its exponent worked, the outer bracket holds only a power
+                // whose own brackets stay round the number: it goes, whatever
+                // the sign
+                const std::size_t open = n - inner - 1;
+                for (std::size_t at : {i, open}) {
+                    t.erase(t.begin() + static_cast<long>(at));
+                    computed.erase(computed.begin() + static_cast<long>(at));
+                }
+                i -= 2;
+            }
         }
     }
     for (std::size_t i = t.size(); i-- > 0;) {
