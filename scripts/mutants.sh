@@ -29,7 +29,9 @@
 # and the script exits 2. The tree is first run as it is; a fault is caught
 # when a fault column of its run is not 0 (and not as it was without the
 # fault) or the pupil exits with 1, or crashes, where the tree as it is does
-# not. Exits 1 while any fault survives.
+# not. A fault's run goes one tutor at a time, the tutor of the file it is
+# planted in first, and stops at the first tutor that shows it. Exits 1
+# while any fault survives.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -124,6 +126,41 @@ runPupil() {
     echo $? >"$2.rc"
 }
 
+# The tutors a fault planted in FILE is looked for in, its own first.
+tutorsFor() {
+    local all="integer positive signed powers fractions column" first
+    case "$1" in
+        src/algebra/integers/*) first=integer ;;
+        src/algebra/signed/Positive*) first="positive signed" ;;
+        src/algebra/signed/*) first="signed positive" ;;
+        src/algebra/powers/*) first=powers ;;
+        src/algebra/fractions/*) first=fractions ;;
+        src/arithmetic/*|src/ui/*) first=column ;;  # the column tutor plays the most paced tasks a second
+    esac
+    local t out=$first
+    for t in $all; do [[ " $first " == *" $t "* ]] || out+=" $t"; done
+    echo $out
+}
+
+# The pupil on the build of a copy, one tutor at a time (the same seed and
+# count each), until a tutor shows the fault: output in OUT, the first exit
+# code that is not 0 in OUT.rc. The tutors after one that caught it need not run.
+runPupilUntilCaught() {
+    local build=$1 out=$2 file=$3 t r rc=0
+    : >"$out"
+    : >"$out.err"
+    for t in $(tutorsFor "$file"); do
+        timeout 1800 "$build/tools/pupil-soak/pupil-soak" --only "$t" --tasks "$tasks" "$seed" >>"$out" 2>>"$out.err"
+        r=$?
+        [ "$rc" = 0 ] && rc=$r
+        [ "$r" -gt 1 ] && break  # crashed or timed out
+        # judged against the tree as it is, once its run is in
+        while [ ! -f "$scratch/baseline.faults" ]; do sleep 5; done
+        [ -n "$(newFaults "$out")" ] && break
+    done
+    echo "$rc" >"$out.rc"
+}
+
 worker() {
     local w=$1 copy=$scratch/copy$w
     shift
@@ -141,6 +178,8 @@ worker() {
             echo "build failed" >"$scratch/baseline.txt"
             echo 2 >"$scratch/baseline.txt.rc"
         fi
+        faults "$scratch/baseline.txt" >"$scratch/baseline.faults.part"
+        mv "$scratch/baseline.faults.part" "$scratch/baseline.faults"
     fi
     for name in "$@"; do
         local rel file keepFile
@@ -159,7 +198,7 @@ worker() {
         if ! cmake --build "$build" --target pupil-soak -j"$buildJobs" >"$scratch/build-$name.log" 2>&1; then
             echo "build failed|see $scratch/build-$name.log" >"$results/$name"
         else
-            runPupil "$build" "$scratch/out-$name.txt"
+            runPupilUntilCaught "$build" "$scratch/out-$name.txt" "$rel"
             echo "ran|" >"$results/$name"
         fi
         cp -p "$keepFile" "$file"
@@ -179,7 +218,6 @@ done
 for p in "${pids[@]}"; do wait "$p"; done
 
 baseRc=$(cat "$scratch/baseline.txt.rc" 2>/dev/null || echo 2)
-faults "$scratch/baseline.txt" >"$scratch/baseline.faults"
 echo "tree $tree, seed $seed, $tasks tasks per tutor"
 if [ "$baseRc" = 0 ]; then
     echo "the tree as it is: clean"
