@@ -128,7 +128,7 @@ runPupil() {
 
 # The tutors a fault planted in FILE is looked for in, its own first.
 tutorsFor() {
-    local all="integer positive signed powers fractions column" first
+    local all="integer positive signed powers fractions column" first=""
     case "$1" in
         src/algebra/integers/*) first=integer ;;
         src/algebra/signed/Positive*) first="positive signed" ;;
