@@ -38,6 +38,10 @@ const Case kCases[] = {
      "Fermercroc ", "B1 xw|B3 s9w|B4 d8cxz{SPACE}", "{[(-12)*(-9)]-[9-(8)]}=\\r\\n{[108]-[9-(8)]}="},
     {"SignedSquareBeforeTheCurly", &kSigned, "7*0-{[(6):(2)]}=", "B1 7e|B2 0w|B3 as3", "B3 z", "Fermercroc ",
      "B3 xz{SPACE}", "7*0-{[(6):(2)]}=\\r\\n7*0-{[3]}="},
+    // A negative result in its own round bracket, the square and curly
+    // brackets both closing after the pair: the square one first.
+    {"SignedSquareBeforeTheCurlyAfterANegativeResult", &kSigned, "{[9-(-40)*1]}=", "B1 as9w|B2 d-40c", "B2 z",
+     "Fermercroc ", "B2 xz{SPACE}", "{[9-(-40)*1]}=\\r\\n{[9-(-40)]}="},
     // The square bracket goes with the pair, the curly one stays round the result.
     {"SignedCurlyBeforeAnOperator", &kSigned, "{[2*9]}-1=", "B1 a18", "B1 w", "Fermeracc ", "B1 zw|B3 1{SPACE}",
      "{[2*9]}-1=\\r\\n{18}-1="},

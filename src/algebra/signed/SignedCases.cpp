@@ -306,12 +306,17 @@ void ownCloser(C& x, Kind kd) {
 // The result alone in its own bracket inside an outer one that closes after
 // the pair: the outer closer follows it, whatever the result's sign (as its
 // own closer does). Once row B has closed a square own bracket, another key is
-// told the curly one.
+// told the curly one. A square bracket between them that row A closes there
+// too, still open in row B, comes first ({[9-(-40)*1]}): the rules after
+// this one ask for it.
 void outerAfterOwn(C& x, Kind own, Kind outer, bool refuseOnceOwnClosed) {
     const int k = x.k;
     map(x, outer);
     if (!(ao(x, own, k) && ac(x, own, k) && !ao(x, own, k + 1) && !bc(x, own, k + 1) && ac(x, outer, k + 1)))
         return;
+    const bool squareBetween = own == Round && outer == Curly && ac(x, Square, k + 1) && !bc(x, Square, k) &&
+                               openInB(x, Square);
+    if (squareBetween) return;
     if (is(x, outer)) take(x, outer, k);
     else if (refuseOnceOwnClosed && !x.roundClosedNow && bo(x, own, k) && bc(x, own, k))
         refuseNow(x, closeMessage(outer));
