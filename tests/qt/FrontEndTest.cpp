@@ -630,6 +630,34 @@ TEST(QtFrontEnd, FocusFollowsTheLayerBothWays) {
     EXPECT_TRUE(r.frontEnd.widget(*a)->hasFocus());
 }
 
+// The layer moves the focus in a window and opens another before Qt has
+// followed (clicks that waited while the program spoke, the last opening a
+// window): brought back to the front, the first window gives the focus to the
+// box the layer had focused there, not to the one Qt remembered.
+TEST(QtFrontEnd, AWindowBackInFrontFocusesTheLayersBox) {
+    Rig r;
+    auto* a = r.form.add<Edit>("A");
+    auto* b = r.form.add<Edit>("B");
+    a->setBounds(8, 8, 80, 21);
+    b->setBounds(8, 40, 80, 21);
+    Form other{r.app, "G", "Autre"};
+    other.setBounds(200, 200, 200, 100);
+    other.add<Edit>("C")->setBounds(8, 8, 80, 21);
+    r.showAndSettle();
+    a->setFocus();
+    Rig::settle();
+    ASSERT_TRUE(r.frontEnd.widget(*a)->hasFocus());
+    b->setFocus();
+    other.show();
+    Rig::settle();
+    ASSERT_EQ(r.app.activeForm(), &other);
+    QApplication::setActiveWindow(r.frontEnd.window(r.form));  // the user brings it back
+    Rig::settle();
+    EXPECT_EQ(r.app.activeForm(), &r.form);
+    EXPECT_TRUE(b->focused());
+    EXPECT_TRUE(r.frontEnd.widget(*b)->hasFocus());
+}
+
 TEST(QtFrontEnd, ClosingTheMainWindowEndsTheProgram) {
     Rig r;
     Form other(r.app, "Other", "Autre");

@@ -308,17 +308,32 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Each action `gaps[i]` ms after the one before it, whatever the program does meanwhile.
+    // Each action `gaps[i]` ms after the one before it, whatever the program
+    // does meanwhile. But a window brought to the front: that goes through
+    // the window manager, not to the program, so the pupil does it looking at
+    // the screen, with the program at rest (a window it is about to open
+    // cannot be put behind another yet).
     void atPace(const std::vector<PacedAction>& actions, const std::vector<int>& gaps) {
         double at = clock_->nowMs();
-        for (std::size_t i = 0; i < actions.size(); ++i) clock_->schedule(at += gaps[i], &actions[i]);
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            if (actions[i].kind == PacedAction::Activate) {
+                played();
+                rest(1000);
+                at = clock_->nowMs();
+            }
+            clock_->schedule(at += gaps[i], &actions[i]);
+        }
+        played();
+        rest(1000);
+    }
+    // Runs until every action scheduled has been made.
+    void played() {
         for (int guard = 0; (clock_->nextDue() || courier_.inQueue()) && guard < 1000000; ++guard) {
             // the program's timers run as time passes until the next action
             const std::optional<double> next = clock_->nextDue(), timer = app_.nextTimerDue();
             if (next) clock_->advanceTo(timer && *timer < *next ? *timer : *next);
             settle();
         }
-        rest(1000);
     }
     // Each action with the program idle before it.
     void atRest(const std::vector<PacedAction>& actions) {

@@ -316,6 +316,10 @@ bool QtFrontEnd::feedInput(Control& c, QObject* o, QEvent* e, bool blocked) {
         }
         case QEvent::FocusIn: {
             if (syncing_ || !c.canFocus()) return false;
+            // A window coming to the front gives the focus back to the box
+            // that had it there, as the layer knows it: Qt's own memory of it
+            // may lag behind clicks that waited while the program spoke.
+            if (static_cast<QFocusEvent&>(*e).reason() == Qt::ActiveWindowFocusReason) return false;
             if (app_.focused() != &c) {
                 app_.userFocus(c);
                 QMetaObject::invokeMethod(this, &QtFrontEnd::applyFocus, Qt::QueuedConnection);
