@@ -149,7 +149,7 @@ struct OpenFlags {
 // Scans cells 1..lastCell left to right, each cell's opening labels then its
 // closing labels; a flag ends 1 when the last bracket of its kind met was an
 // opening one. With openingOfLastCell false the opening labels in front of
-// lastCell are skipped (the step rows do not scan those of their last cell).
+// lastCell are skipped (step row B does not scan those of its last cell).
 OpenFlags scanOpenBrackets(const Row& row, int lastCell, bool openingOfLastCell = true);
 // Over cells 1..lastCell: opening labels red when their kind is open, teal when
 // not; closing labels teal when their kind is not open, unchanged otherwise.

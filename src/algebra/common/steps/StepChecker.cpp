@@ -533,9 +533,13 @@ void StepChecker::bracketState(KeyCtx& c) { scanBrackets(c.m.row); }
 
 // ---------------------------------------------------------------- row routines
 
+OpenFlags openInStepRow(const Row& X) {
+    return scanOpenBrackets(X, X.width(), /*openingOfLastCell=*/X.letter != 'B');
+}
+
 void StepChecker::scanBrackets(char row) {
     Row& X = t_.row(row);
-    const OpenFlags flags = scanOpenBrackets(X, X.width(), /*openingOfLastCell=*/false);
+    const OpenFlags flags = openInStepRow(X);
     colourBracketLabels(X, flags, X.width());
     v_.openIn(row) = flags;
 }

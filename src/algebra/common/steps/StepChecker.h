@@ -137,6 +137,13 @@ bool keyPastTheRow(StepHost& host, StepValues& values, const Row& above, int k, 
 // `typed` is the cell typed, whose opening brackets tell what the step kept.
 bool closingDue(const Cell& above, const Cell* next, const Cell& typed, Kind kind);
 
+// The brackets open in step row X as its own scan reads them after each key:
+// row B's scan stops short of the opening labels in front of its last cell
+// (which takes no opener), every later row's takes in all of its cells, so a
+// bracket typed in front of a copy in the last cell of rows E to H is open
+// until its closer comes.
+OpenFlags openInStepRow(const Row& X);
+
 class StepChecker {
 public:
     StepChecker(Table& table, StepValues& values, StepHost& host, StepFamily family = {})

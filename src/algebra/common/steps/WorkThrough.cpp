@@ -50,7 +50,7 @@ std::optional<std::uint8_t> openersFor(const Member& m, const Row& W, bool redPa
     return best;
 }
 
-OpenFlags openIn(const Row& X) { return scanOpenBrackets(X, X.width(), /*openingOfLastCell=*/false); }
+OpenFlags openIn(const Row& X) { return openInStepRow(X); }
 
 void close(Cell& c, Kind k) { c.close[k].text = std::string(1, closeChar(k)); }
 

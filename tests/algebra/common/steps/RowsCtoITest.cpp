@@ -161,6 +161,13 @@ const Typed kFaults[] = {
     {"CopyWithoutTheBracketRoundIt", 'E', "1+(7)+(2+3)=", "1+7+5=", "1+7+5=", true},
     {"TealCopyKeepsCurlyAndSquare", 'D', "2+{[3+4]*(5+6)}=", "2+{[3+4]*11}=", "2+{[3+4]*11}=", true},
     {"TwoRoundRunsInOneStep", 'G', "2+[(3+4)*5]*(1+1)=", "2+[7*5]*2=", "2+[7*5]*2=", true},
+    // a number alone in its bracket copied into the last cell of rows E to H:
+    // the bracket typed in front of it is open until its closer comes
+    {"LoneBracketInTheLastCellE", 'E', "2*3+1+1+1+1+1+1+1+1+1+[4]=", "6+1+1+1+1+1+1+1+1+1+[4]=",
+     "6+1+1+1+1+1+1+1+1+1+[4]=", true},
+    {"LoneBracketInTheLastCellF", 'F', "2*3+1+1+1+1+1+(4)=", "6+1+1+1+1+1+(4)=", "6+1+1+1+1+1+(4)=", true},
+    {"LoneBracketInTheLastCellG", 'G', "2*3+1+1+1+{4}=", "6+1+1+1+{4}=", "6+1+1+1+{4}=", true},
+    {"LoneBracketInTheLastCellH", 'H', "2*3+1+[4]=", "6+1+[4]=", "6+1+[4]=", true},
     // 14: no value the pupil can reach: refused, never accepted
     {"DivisorZeroD", 'D', "6:0+1=", "1=", "", false, "Non "},
     {"DivisorZeroH", 'H', "6:0+1=", "0=", "", false, "Non "},

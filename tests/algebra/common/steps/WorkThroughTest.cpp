@@ -73,6 +73,8 @@ const WorkRow kWork[] = {
     {"LoneNumberPairedInItsGroup", "(2*(3)+4)*5=", 'D', "50"},
     {"LoneNumberPairedLastInItsGroup", "(1+(3)*2)=", 'C', "7"},
     {"LoneNumberInARunOfItsGroup", "(2+(3)+4)*5=", 'C', "45"},
+    // a number alone in its bracket reaches row H's last cell
+    {"LoneBracketInRowHsLastCell", "1*1*1*1*1*1*1*1+1+[2]=", 'I', "4"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, WorkThroughTable, ::testing::ValuesIn(kWork),
                          [](const auto& info) { return std::string(info.param.name); });
