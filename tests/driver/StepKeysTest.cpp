@@ -140,6 +140,12 @@ const Case kCases[] = {
     {"PowerSquarePowerInACurly", &kPower, "{[2^3]^1}=", "", "", "B1 as{8}x1z{SPACE}", "{[2^3]^1}=\\r\\n{[8]^1}="},
     {"PowerCubeInTwoBrackets", &kPower, "{(6^3)^1}=", "", "", "B1 ad{2}{1}{6}c1z{SPACE}",
      "{(6^3)^1}=\\r\\n{(216)^1}="},
+    // Two bracketed numbers multiplied beside a group of their bracket kind:
+    // the pair is worked first, its operator as red as its numbers.
+    {"PowerPairOfBracketedNumbersBesideASquareGroup", &kPower, "[4+1]+[2]*[3]=", "", "",
+     "B1 s{4}q|B2 {1}xq|B3 {6}{SPACE}", "[4+1]+[2]*[3]=\\r\\n[4+1]+6="},
+    {"PowerPairOfBracketedNumbersBesideACurlyGroup", &kPower, "{4+1}+{2}*{3}=", "", "",
+     "B1 a{4}q|B2 {1}zq|B3 {6}{SPACE}", "{4+1}+{2}*{3}=\\r\\n{4+1}+6="},
     // A negative power keeps the bracket it carries, in cell 1 as in every
     // cell: "[" starts the step (no key did).
     {"FractionNegativePowerOfASquareInCellOne", &kFraction, "[-2/3]^1+1/2=", "", "",

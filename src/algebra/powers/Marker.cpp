@@ -1,5 +1,6 @@
 #include "algebra/powers/Marker.h"
 
+#include <array>
 #include <vector>
 
 namespace nb::alg::powers {
@@ -12,6 +13,8 @@ struct Marker {
     MarkerState s;
     bool inRound = false, inSquare = false, inCurly = false;
     bool roundRunPower = false, squareRunPower = false, curlyRunPower = false;
+    // The pairs this call has marked red, by their left cell.
+    std::array<bool, kWidth + 1> pairAt{};
 
     Cell& c(int k) { return a.cell(k); }
     bool inRow(int k) const { return k >= 1 && k <= kWidth; }
@@ -43,6 +46,7 @@ struct Marker {
     }
     void markPair(int k) {
         c(k).number.colour = c(k).op.colour = c(k + 1).number.colour = Colour::Red;
+        pairAt[static_cast<std::size_t>(k)] = true;
         s.redPairMarked = true;
     }
     bool anyNumberRed() {
@@ -192,7 +196,11 @@ struct Marker {
                     }
                 }
                 if (x.closes(kind)) {
-                    x.op.colour = Colour::Teal;
+                    // A closer ends the level's scan and its operator goes
+                    // teal, unless this call has just marked it as a pair of
+                    // two bracketed numbers ([2]*[3]): its numbers stay red,
+                    // and a pair without its operator could not be worked.
+                    if (!pairAt[static_cast<std::size_t>(k)]) x.op.colour = Colour::Teal;
                     state = false;
                 }
             }

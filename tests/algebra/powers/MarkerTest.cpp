@@ -65,6 +65,9 @@ TEST(PowerMarker, SquareCurlyAndOuterLevels) {
         {"2*3*4=", "2r*r3r*t4t=t", true},
         {"2*3*4*5=", "2r*r3r*t4r*r5r=t", true},
         {"(2)*(3)=", "(2r)*r(3r)=t", true},
+        // A group of the same kind beside them: the level's closer leaves their "*" red.
+        {"[4+1]+[2]*[3]=", "[4t+t1t]+t[2r]*r[3r]=t", true},
+        {"{4+1}+{2}*{3}=", "{4t+t1t}+t{2r}*r{3r}=t", true},
         {"2+3-4=", "2b+b3b-b4b=b", false},
         {"2^3+5=", "2f^3f+t5t=t", false},
         {"7=", "7t=t", false},

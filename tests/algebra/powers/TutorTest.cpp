@@ -146,6 +146,9 @@ TEST(PowerTutorFlow, BracketLevelsWorkedThrough) {
         // Such a number pairs only once its powers are worked, never by its base.
         {"2:[(10^1)^1]=", "2:[(10)^1] 2:[10] 0 ", {"2:[(10)^1]=", "2:[10]=", "0"}},
         {"3*7*{(5^2)^1}=", "21*{(25)^1} 21*{25} 525 ", {"21*{(25)^1}=", "21*{25}=", "525"}},
+        // A pair of bracketed numbers beside a group of their kind goes first.
+        {"[4+1]+[2]*[3]=", "[4+1]+6 5+6 11 ", {"[4+1]+6=", "5+6=", "11"}},
+        {"{4+1}+{2}*{3}=", "{4+1}+6 5+6 11 ", {"{4+1}+6=", "5+6=", "11"}},
     };
     for (const Case& c : cases) {
         PowerFixture f;
