@@ -215,7 +215,8 @@ int main(int argc, char** argv) {
     const unsigned seed =
         argc > seedArg ? static_cast<unsigned>(std::strtoul(argv[seedArg], nullptr, 10)) : std::random_device{}();
     std::fprintf(stderr, "seed %u\n", seed);
-    const double share = seconds / static_cast<double>(tutorKinds().size() + 2);
+    // SECONDS is the whole run's time: shared by the tutors, or the one tutor's own with --only
+    const double share = seconds / static_cast<double>(only.empty() ? tutorKinds().size() + 2 : 1);
     PacedShare paced(pacedShareOf > 0 ? windows.pacer() : nullptr, pacedShareOf, seed);
     bool clean = true;
     // Works tasks through one tutor for its share of the time (or the minimum
