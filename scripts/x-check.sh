@@ -337,9 +337,84 @@ case_integer_next_row() {
   expect Form7.NmErrPar text 0
 }
 
+# Signed grid, {[(2)*(9)]-1}: row B starts {[18 (keys a, s: the curly and
+# square brackets), where the square bracket is due before any operator. The
+# "-" (key w) typed too early is named and counted once and leaves no trace:
+# no operator shown after the cell, the focus kept, the row not taken. "]-1}"
+# and "=" (keys x, w, 1, z, space) then take the step.
+case_signed_early_operator() {
+  local sheet='Espress. N°       pag.       \r\n{[(2)*(9)]-1}='
+  click Numbrel.RationalNumb && click Form8.FCaricaLezAlg && tasks '{[(2)*(9)]-1}=' &&
+    click Form8.FRispondiTuAlg || return
+  keys 'as18w' || return
+  expect Form8.RBga0 text '{'
+  expect Form8.RBqa0 text '['
+  expect Form8.REdB1 text 18
+  expect Form8.REdB1 focus 1
+  expect Form8.RBqc1 text ''
+  expect Form8.RBs1 text ''
+  expect Form8.RBs2 text ''
+  expect Form8.FNmErrPar text 1
+  expect Form8.FNmErrCop text 0
+  expect Form8.FNmErrClc text 0
+  expect Form8.FRichEspresL text "$sheet"
+  keys 'xw1z ' || return
+  expect Form8.FRichEspresL text "$sheet"'\r\n{[18]-1}='
+  expect Form8.FNmErrPar text 1
+  expect Form8.FNmErrCop text 0
+  expect Form8.FNmErrClc text 0
+}
+
+# Power tutor, [4+1]+[2]*[3]: the pair of bracketed numbers multiplied
+# beside a square group is laid out with its operator as red as its numbers,
+# and worked first: "[4+1]+" copied (keys s, 4, q, 1, x, q), then 6 and "=".
+case_power_pair_beside_a_group() {
+  local sheet='Express. N°       pag.       \r\n[4+1]+[2]*[3]='
+  click Numbrel.RationalNumbPot && click FormPt.FCaricaLezAlg && tasks '[4+1]+[2]*[3]=' &&
+    click FormPt.FRispondiTuAlg || return
+  expect FormPt.REdA1 font teal
+  expect FormPt.RAs2 font teal
+  expect FormPt.REdA3 font red
+  expect FormPt.RAs3 font red
+  expect FormPt.REdA4 font red
+  expect FormPt.REdB1 focus 1
+  keys 's4q1xq6 ' || return
+  expect FormPt.PtRichEspresL text "$sheet"'\r\n[4+1]+6='
+  expect FormPt.REdA1 text 4
+  expect FormPt.REdA2 text 1
+  expect FormPt.REdA3 text 6
+  expect FormPt.FNmErrPar text 0
+  expect FormPt.FNmErrCop text 0
+  expect FormPt.FNmErrSgn text 0
+  expect FormPt.FNmErrClc text 0
+}
+
+# Fraction tutor, [-2/3]^1+1/2: the negative fraction's square bracket
+# stays with it when its power 1 goes, in the first cell as in any: "[" (key
+# s) starts the step, -2 over 3 (the focus goes to the denominator once the
+# numerator is whole, and back), "]" and "+" (keys x, q), 1 over 2 and "=".
+case_fraction_first_cell_bracket() {
+  click Numbrel.BitBtn1 && click FormPotFr.FCaricaLezAlg && tasks '[-2/3]^1+1/2=' &&
+    click FormPotFr.FRispondiTuAlg || return
+  keys 's-23xq12=' || return
+  expect FormPotFr.PtFrRichEspresL text 'Espress. N°       pag.       \r\n[-2/3]^1+1/2=\r\n[-2/3]+1/2='
+  expect FormPotFr.RAqa0 text '['
+  expect FormPotFr.REdA1 text -2
+  expect FormPotFr.REdA1D text 3
+  expect FormPotFr.RAqc1 text ']'
+  expect FormPotFr.REdA2 text 1
+  expect FormPotFr.REdA2D text 2
+  expect FormPotFr.REdB1 focus 1
+  expect FormPotFr.FNmErrPar text 0
+  expect FormPotFr.FNmErrCop text 0
+  expect FormPotFr.FNmErrSgn text 0
+  expect FormPotFr.FNmErrClc text 0
+}
+
 say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$delay ms apart")"
 only=${X_CHECK_ONLY:-}
-for c in addition_units addition_hundreds addition_lesson division_remainder all_operations integer_one_mistake integer_next_row; do
+for c in addition_units addition_hundreds addition_lesson division_remainder all_operations \
+  integer_one_mistake integer_next_row signed_early_operator power_pair_beside_a_group fraction_first_cell_bracket; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue
   run_case "$c" "case_$c"
 done
