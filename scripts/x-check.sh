@@ -223,6 +223,15 @@ expect() {
   [ "$got" = "$3" ] || fail "$1 $2 is \"$got\", at rest it is \"$3\""
 }
 
+# PREFIX BRACKETS COPY SIGN CALCULATION: the four error counters at rest
+# (PREFIX is the counters' name without its kind: Form7.NmErr).
+counters() {
+  expect "${1}Par" text "$2"
+  expect "${1}Cop" text "$3"
+  expect "${1}Sgn" text "$4"
+  expect "${1}Clc" text "$5"
+}
+
 run_case() {
   case_name=$1
   case_failed=0
@@ -314,10 +323,7 @@ case_integer_one_mistake() {
   keys '7 ' || return
   expect Form7.EdC1 text ""
   expect Form7.EdC1 focus 1
-  expect Form7.NmErrClc text 1
-  expect Form7.NmErrCop text 0
-  expect Form7.NmErrSgn text 0
-  expect Form7.NmErrPar text 0
+  counters Form7.NmErr 0 0 0 1
 }
 
 # Integer tutor, 8-2*3 then 7+1*2: rows B (8-6=) and C (2=) typed on end,
@@ -331,10 +337,7 @@ case_integer_next_row() {
   expect Form7.EdB1 text ""
   expect Form7.EdB1 focus 1
   expect Form7.EdC1 text ""
-  expect Form7.NmErrClc text 0
-  expect Form7.NmErrCop text 0
-  expect Form7.NmErrSgn text 0
-  expect Form7.NmErrPar text 0
+  counters Form7.NmErr 0 0 0 0
 }
 
 # Signed grid, {[(2)*(9)]-1}: row B starts {[18 (keys a, s: the curly and
@@ -354,15 +357,11 @@ case_signed_early_operator() {
   expect Form8.RBqc1 text ''
   expect Form8.RBs1 text ''
   expect Form8.RBs2 text ''
-  expect Form8.FNmErrPar text 1
-  expect Form8.FNmErrCop text 0
-  expect Form8.FNmErrClc text 0
+  counters Form8.FNmErr 1 0 0 0
   expect Form8.FRichEspresL text "$sheet"
   keys 'xw1z ' || return
   expect Form8.FRichEspresL text "$sheet"'\r\n{[18]-1}='
-  expect Form8.FNmErrPar text 1
-  expect Form8.FNmErrCop text 0
-  expect Form8.FNmErrClc text 0
+  counters Form8.FNmErr 1 0 0 0
 }
 
 # Power tutor, [4+1]+[2]*[3]: the pair of bracketed numbers multiplied
@@ -383,10 +382,7 @@ case_power_pair_beside_a_group() {
   expect FormPt.REdA1 text 4
   expect FormPt.REdA2 text 1
   expect FormPt.REdA3 text 6
-  expect FormPt.FNmErrPar text 0
-  expect FormPt.FNmErrCop text 0
-  expect FormPt.FNmErrSgn text 0
-  expect FormPt.FNmErrClc text 0
+  counters FormPt.FNmErr 0 0 0 0
 }
 
 # Fraction tutor, [-2/3]^1+1/2: the negative fraction's square bracket
@@ -405,10 +401,7 @@ case_fraction_first_cell_bracket() {
   expect FormPotFr.REdA2 text 1
   expect FormPotFr.REdA2D text 2
   expect FormPotFr.REdB1 focus 1
-  expect FormPotFr.FNmErrPar text 0
-  expect FormPotFr.FNmErrCop text 0
-  expect FormPotFr.FNmErrSgn text 0
-  expect FormPotFr.FNmErrClc text 0
+  counters FormPotFr.FNmErr 0 0 0 0
 }
 
 say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$delay ms apart")"
