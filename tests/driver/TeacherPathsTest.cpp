@@ -1,0 +1,284 @@
+// The teacher's paths through the whole program, judged on what the windows
+// show and by the test's own arithmetic: the random task writer confirmed
+// into the section of the operation chosen and its tasks worked; the test
+// set-up's evaluation box before, during and after a test of every tutor;
+// the test's vote over two lessons in a row; the task editor's open, save
+// and save-as round trip.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+
+#include "ProgramRun.h"
+
+namespace nb::driver {
+namespace {
+
+class TeacherPath : protected ProgramRun {
+protected:
+    TeacherPath() { app.setMainForm(program->mainWindow()); }
+
+    // A control as the driver names it, "Form.Control" (or a window alone).
+    ui::Control& control(const std::string& dotted) {
+        const auto dot = dotted.find('.');
+        const std::string form = dotted.substr(0, dot);
+        for (const auto& w : program->windows()) {
+            if (w->name() != form) continue;
+            if (dot == std::string::npos) return *w;
+            if (ui::Control* c = w->find(dotted.substr(dot + 1))) return *c;
+        }
+        ADD_FAILURE() << "no control " << dotted;
+        return *program->mainWindow();
+    }
+    // What the pupil can use: shown on its window and enabled.
+    bool available(const std::string& dotted) {
+        ui::Control& c = control(dotted);
+        return c.showing() && c.enabled();
+    }
+    std::string said(const std::string& output) {
+        std::string s;
+        for (const auto& l : nb::driver::said(output)) s += l + "\n";
+        return s;
+    }
+    // Types each key into whatever has the focus then, as a pupil does.
+    std::string typeAtFocus(const std::string& keys) {
+        std::string out;
+        for (char k : keys) {
+            ui::Control* at = app.focused();
+            if (!at) {
+                ADD_FAILURE() << "no focus for " << k;
+                return out;
+            }
+            out += run("type " + at->form()->name() + "." + at->name() + " " + std::string(1, k) + "\n");
+        }
+        return out;
+    }
+    std::vector<std::string> memoLines() {
+        std::vector<std::string> lines;
+        std::istringstream in(control("MainForm.Memo").text());
+        for (std::string l; std::getline(in, l);) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            lines.push_back(l);
+        }
+        return lines;
+    }
+};
+
+// --------------------------------------------------------------- the random task writer
+
+struct Operation {
+    const char* name;
+    const char* entry;     // the main menu's entry of its section
+    const char* radio;     // its button in the writer
+    char sign;
+    const char* grid;      // the group box of its grid
+    const char* opButton;  // its operation button on the tutor
+    int digits1, digits2;  // the operands' digit counts the teacher asks for
+};
+const Operation kOperations[] = {
+    {"Additions", "BtAddiction", "RadioButtonAdd", '+', "GrBAddizioni", "BtAddizione", 3, 2},
+    {"Subtractions", "BtSubtraction", "RadioButtonSott", '-', "GrBSottrazioni", "BtSottrazione", 3, 2},
+    {"Multiplications", "BtMoltiplication", "RadioButtonMolt", '*', "GrBMoltiplicazioni", "BtMoltiplicazione", 2, 1},
+    {"Divisions", "BtDivision", "RadioButtonDiv", '/', "GrBDivisioni", "BtDivisione", 3, 1},
+};
+
+std::string digitsFromUnits(long long v) {
+    std::string s = std::to_string(v);
+    return std::string(s.rbegin(), s.rend());
+}
+
+// The keys a pupil types to work a task in its grid, from the units: the
+// sum, the difference, the product by a one-digit multiplier; a division by
+// one digit as each quotient digit, its remainder and the digit brought down
+// beside it.
+std::string gridKeys(char sign, long long a, long long b) {
+    switch (sign) {
+        case '+': return digitsFromUnits(a + b);
+        case '-': return digitsFromUnits(a - b);
+        case '*': return digitsFromUnits(a * b);
+        default: break;
+    }
+    const std::string dividend = std::to_string(a);
+    std::size_t used = 1;
+    long long partial = dividend[0] - '0';
+    if (partial < b) partial = partial * 10 + (dividend[used++] - '0');
+    std::string keys;
+    for (;;) {
+        keys += std::to_string(partial / b) + std::to_string(partial % b);
+        if (used >= dividend.size()) return keys;
+        keys += dividend[used];
+        partial = partial % b * 10 + (dividend[used++] - '0');
+    }
+}
+
+class RandomWriterPath : public ::testing::TestWithParam<std::tuple<Operation, bool>>, protected TeacherPath {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
+
+// The teacher opens a section, writes a task with "Écris  Leçon" (keeping
+// the operation the writer offers, or choosing another), confirms it: the
+// section of that operation opens with the task, and its tasks are worked
+// there to the end, none refused and none counted wrong.
+TEST_P(RandomWriterPath, ConfirmationOpensTheSectionOfTheOperationAndItsTasksAreWorked) {
+    const auto& [op, chooseAnother] = GetParam();
+    // Chosen in the writer: opened from the section before it in the menu.
+    std::size_t at = 0;
+    while (kOperations[at].sign != op.sign) ++at;
+    const Operation& opened = chooseAnother ? kOperations[(at + 3) % 4] : op;
+    run(std::string("click Numbrel.") + opened.entry + "\nclick FormNUM.CompRand\n");
+    ASSERT_TRUE(control("FormRand").visible());
+    EXPECT_TRUE(static_cast<ui::RadioButton&>(control(std::string("FormRand.") + opened.radio)).checked());
+    if (chooseAnother) run(std::string("click FormRand.") + op.radio + "\n");
+    run("type FormRand.Edit5 " + std::to_string(op.digits1) + "\ntype FormRand.Edit6 " + std::to_string(op.digits2) +
+        "\nsettext FormRand.Edit3 3\nclick FormRand.BitBtn1\n");
+    const std::string list = control("FormRand.RichCompito").text();
+
+    struct Task { long long a, b; };
+    std::vector<Task> tasks;
+    std::vector<std::string> lines;
+    const std::string number1 = "([1-9][0-9]{" + std::to_string(op.digits1 - 1) + "})";
+    const std::string number2 = "([1-9][0-9]{" + std::to_string(op.digits2 - 1) + "})";
+    const std::regex line(number1 + "\\" + op.sign + number2 + "=");
+    std::istringstream in(list);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(l, m, line)) << "\"" << l << "\" in " << op.name;
+        tasks.push_back({std::stoll(m[1]), std::stoll(m[2])});
+        lines.push_back(l);
+    }
+    ASSERT_EQ(tasks.size(), 3u) << list;
+
+    run("click FormRand.InizioCompito\n");
+    EXPECT_FALSE(control("FormRand").visible());
+    EXPECT_EQ(memoLines(), lines);
+    // The section of the operation chosen, and no other.
+    for (const Operation& o : kOperations) {
+        EXPECT_EQ(control(std::string("FormNUM.") + o.grid).showing(), o.sign == op.sign) << o.grid;
+        EXPECT_EQ(control(std::string("FormNUM.") + o.opButton).showing(), o.sign == op.sign) << o.opButton;
+    }
+
+    std::string out = run("click FormNUM.RispondiTu\n");
+    for (const Task& t : tasks) {
+        EXPECT_EQ(control("FormNUM.RichOperat").text(), std::to_string(t.a));
+        EXPECT_EQ(control("FormNUM.RichDivMol").text(), std::to_string(t.b));
+        out += typeAtFocus(gridKeys(op.sign, t.a, t.b));
+    }
+    EXPECT_EQ(control("FormNUM.NumErr").text(), "0");
+    EXPECT_NE(out.find("speech: SpeakText \"Fin \""), std::string::npos) << said(out);
+    EXPECT_EQ(out.find("speech: ReadAloud \"noload"), std::string::npos) << said(out);
+    EXPECT_EQ(out.find("speech: ReadAloud \"Non \""), std::string::npos) << said(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, RandomWriterPath,
+                         ::testing::Combine(::testing::ValuesIn(kOperations), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Operation, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Chosen" : "_Offered");
+                         });
+
+
+// --------------------------------------------------------------- the test set-up
+
+struct TestedTutor {
+    const char* name;
+    const char* open;        // the script line that opens it
+    const char* task;        // the task in the editor
+    const char* testButton;  // its "Modalité Test"
+    const char* evaluation;  // its "Évaluation"
+    const char* mode;        // its mode label
+    std::vector<std::string> lessonButtons;  // what the pupil may not use in a test
+    std::vector<std::pair<std::string, std::string>> laid;  // the first task's cells as laid in the test
+};
+
+std::vector<std::string> algebraButtons(const std::string& form, const std::string& p) {
+    std::vector<std::string> b;
+    for (const char* n : {"RispondiTuAlg", "BtnSalvaAlg", "CaricaLezAlg", "BtnGuidaAlg", "BtnStampaAlg", "BitCancellaAlg", "UDidAlg"})
+        b.push_back(form + "." + p + n);
+    return b;
+}
+
+const TestedTutor kTestedTutors[] = {
+    {"Arithmetic", "click Numbrel.BtAddiction", "12+34=\\r\\n5+6=", "FormNUM.BtImpostaVerif", "FormNUM.BtValutazione",
+     "FormNUM.LabModalita",
+     {"FormNUM.CarLez", "FormNUM.ASCOLTA", "FormNUM.RispondiTu", "FormNUM.RISPONDI", "FormNUM.BtStopLez",
+      "FormNUM.LogosLog", "FormNUM.BtCancella", "FormNUM.CompRand"},
+     {{"FormNUM.RichOperat", "12"}, {"FormNUM.RichDivMol", "34"}}},
+    {"Integer", "click Numbrel.PosNumbExt", "2+3=\\r\\n4*5=", "Form7.BtImpostaVerAl", "Form7.BtValutazioneAl",
+     "Form7.AlgModalita", algebraButtons("Form7", ""), {{"Form7.EdA1", "2"}, {"Form7.EdA2", "3"}}},
+    {"PositiveGrid", "click Numbrel.PosNumbContr", "2+3=\\r\\n4*5=", "Form8.FBtImpostaVerAl", "Form8.FBtValutazioneAl",
+     "Form8.FAlgModalita", algebraButtons("Form8", "F"), {{"Form8.FEdA1", "2"}, {"Form8.FEdA2", "3"}}},
+    {"SignedGrid", "click Numbrel.RationalNumb", "-2+3=\\r\\n4*5=", "Form8.FBtImpostaVerAl", "Form8.FBtValutazioneAl",
+     "Form8.FAlgModalita", algebraButtons("Form8", "F"), {{"Form8.REdA1", "-2"}, {"Form8.REdA2", "3"}}},
+    {"Power", "click Numbrel.RationalNumbPot", "2^2+3=\\r\\n4*5=", "FormPt.FBtImpostaVerAl", "FormPt.FBtValutazioneAl",
+     "FormPt.FAlgModalita", algebraButtons("FormPt", "F"), {{"FormPt.REdA1", "2"}, {"FormPt.REdA2", "3"}}},
+    {"Fraction", "click Numbrel.BitBtn1", "1/2+1/3=\\r\\n3/4=", "FormPotFr.FBtImpostaVerAl",
+     "FormPotFr.FBtValutazioneAl", "FormPotFr.FAlgModalita", algebraButtons("FormPotFr", "F"),
+     {{"FormPotFr.REdA1", "1"}, {"FormPotFr.REdA1D", "2"}, {"FormPotFr.REdA2", "1"}, {"FormPotFr.REdA2D", "3"}}},
+};
+
+class TestSetupPath : public ::testing::TestWithParam<std::tuple<TestedTutor, bool>>, protected TeacherPath {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+    // The teacher opens the set-up from the tutor and gives the password.
+    void teacher(const TestedTutor& t) {
+        run(std::string("click ") + t.testButton + "\ntype ImpostaVerifica.Edit1 pluvok\n");
+    }
+    // Whether every lesson button is available as `want` says.
+    bool lessonButtons(const TestedTutor& t, bool want) {
+        bool as = true;
+        for (const auto& b : t.lessonButtons)
+            if (available(b) != want) {
+                ADD_FAILURE() << b << (want ? " not available" : " available");
+                as = false;
+            }
+        return as;
+    }
+};
+
+// The set-up's "évaluation" box, ticked or not, gives the pupil the
+// tutor's "Évaluation" exactly as the teacher allowed it: before the test,
+// during it (where the tutor shows it at all) and after it; the test itself
+// takes the lesson buttons away, lays the task's first expression, and
+// gives them back only at the teacher's "Fin Test".
+TEST_P(TestSetupPath, TheEvaluationBoxGivesThePupilWhatTheTeacherAllowed) {
+    const auto& [t, ticked] = GetParam();
+    const bool arithmetic = std::string(t.name) == "Arithmetic";
+    run(std::string(t.open) + "\nsettext MainForm.Memo " + t.task + "\n");
+
+    teacher(t);
+    if (ticked) run("click ImpostaVerifica.xValutareNum\n");
+    EXPECT_EQ(available(t.evaluation), ticked) << "before the test";
+
+    run("click ImpostaVerifica.InizioVer\n");
+    EXPECT_FALSE(control("ImpostaVerifica").visible());
+    EXPECT_TRUE(lessonButtons(t, false)) << "during the test";
+    // The arithmetic tutor hides "Évaluation" from the pupil for the whole test.
+    EXPECT_EQ(available(t.evaluation), ticked && !arithmetic) << "during the test";
+    for (const auto& [cell, text] : t.laid) EXPECT_EQ(control(cell).text(), text) << cell;
+
+    // The pupil cannot end it: "Fin Test" and "OK" without the password.
+    run(std::string("click ") + t.testButton + "\nclick ImpostaVerifica.AnnulVer\n");
+    run(std::string("click ") + t.testButton + "\nclick ImpostaVerifica.BitBtn1\n");
+    EXPECT_TRUE(lessonButtons(t, false)) << "after the pupil's \"Fin Test\"";
+    EXPECT_EQ(available(t.evaluation), ticked && !arithmetic) << "after the pupil's \"Fin Test\"";
+
+    teacher(t);
+    run("click ImpostaVerifica.AnnulVer\n");
+    EXPECT_FALSE(control("ImpostaVerifica").visible());
+    EXPECT_TRUE(lessonButtons(t, true)) << "after the test";
+    EXPECT_EQ(available(t.evaluation), ticked) << "after the test";
+    EXPECT_EQ(control(t.mode).text(), "Lesson Modality");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutors, TestSetupPath, ::testing::Combine(::testing::ValuesIn(kTestedTutors), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<TestedTutor, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Ticked" : "_Unticked");
+                         });
+
+}  // namespace
+}  // namespace nb::driver
