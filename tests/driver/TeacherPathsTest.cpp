@@ -181,6 +181,121 @@ INSTANTIATE_TEST_SUITE_P(Operations, RandomWriterPath,
                          });
 
 
+// --------------------------------------------------------------- the vote
+
+// The vote of a lesson: the share of the pupil's answers (each digit of a
+// result) that were right, graded by the report's table.
+std::string voteLine(int rightDigits, int errors) {
+    const int percent = rightDigits * 100 / (rightDigits + errors);
+    const char* grade = percent < 0 || percent > 100 ? ""
+                        : percent <= 40              ? "INADEQUATE"
+                        : percent <= 59              ? "NOT SUFFICIENT"
+                        : percent <= 70              ? "SUFFICIENT"
+                        : percent <= 82              ? "GOOD"
+                        : percent <= 94              ? "DISTINCT"
+                                                     : "EXCELLENT";
+    return std::string(" Vote: ") + grade + " (" + std::to_string(percent) + "%).";
+}
+
+class VotePath : public ::testing::Test, protected TeacherPath {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
+
+// Two arithmetic tests in a row, each voted on its own tasks and errors: the
+// first test's do not count in the second's vote.
+TEST_F(VotePath, EachTestIsVotedOnItsOwnTasks) {
+    struct Lesson { std::vector<std::pair<int, int>> tasks; int wrongDigits; };
+    const Lesson lessons[] = {{{{1, 2}, {3, 4}, {5, 1}}, 1}, {{{2, 2}, {6, 7}, {9, 9}}, 1}};
+    run("click Numbrel.BtAddiction\n");
+    for (const Lesson& l : lessons) {
+        std::string memo;
+        for (const auto& [a, b] : l.tasks) memo += (memo.empty() ? "" : "\\r\\n") + std::to_string(a) + "+" + std::to_string(b) + "=";
+        run("settext MainForm.Memo " + memo + "\nclick FormNUM.BtImpostaVerif\ntype ImpostaVerifica.Edit1 pluvok\n");
+        if (!static_cast<ui::CheckBox&>(control("ImpostaVerifica.xValutareNum")).checked())
+            run("click ImpostaVerifica.xValutareNum\n");
+        run("click ImpostaVerifica.InizioVer\n");
+        int wrong = l.wrongDigits, rightDigits = 0;
+        std::string out;
+        for (const auto& [a, b] : l.tasks) {
+            const std::string sum = digitsFromUnits(a + b);
+            if (wrong-- > 0) out += typeAtFocus(std::string(1, sum[0] == '9' ? '0' : sum[0] + 1));
+            out += typeAtFocus(sum);
+            rightDigits += static_cast<int>(sum.size());
+        }
+        EXPECT_NE(out.find("speech: SpeakText \"Fin \""), std::string::npos) << said(out);
+        run("click FormNUM.BtImpostaVerif\ntype ImpostaVerifica.Edit1 pluvok\nclick ImpostaVerifica.AnnulVer\n"
+            "click FormNUM.BtValutazione\n");
+        const std::string report = control("ReportForm.ReportMemo").text();
+        const int given = static_cast<int>(l.tasks.size());
+        EXPECT_NE(report.find(" Errors: " + std::to_string(l.wrongDigits) +
+                              ", on total number complete operations developed " + std::to_string(given)),
+                  std::string::npos)
+            << report;
+        EXPECT_NE(report.find(voteLine(rightDigits, l.wrongDigits)), std::string::npos) << report;
+        run("close ReportForm\n");
+    }
+}
+
+// --------------------------------------------------------------- the task editor
+
+class TaskEditorPath : public ::testing::Test, protected TeacherPath {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("numbrel-editor-" + std::to_string(std::random_device{}()));
+    TaskEditorPath() { std::filesystem::create_directories(dir); }
+    ~TaskEditorPath() override { std::filesystem::remove_all(dir); }
+    std::string slurp(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // The teacher's lines in the memo, marked modified as typing does.
+    static std::string edit(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const auto& l : lines) text += (text.empty() ? "" : "\\r\\n") + l;
+        return "settext MainForm.Memo " + text + "\ntype MainForm.Memo {END}\n";
+    }
+    // A task file as the editor writes it: UTF-8 with its mark, each line ended by CR LF.
+    static std::string file(const std::vector<std::string>& lines) {
+        std::string s = "\xEF\xBB\xBF";
+        for (const auto& l : lines) s += l + "\r\n";
+        return s;
+    }
+};
+
+// Open, save, save as and open again: each save goes to the file last
+// named, the one before it kept as it was, and what is opened is what was
+// saved, handed to the tutor in use.
+TEST_F(TaskEditorPath, OpenSaveAndSaveAsRoundTrip) {
+    const auto first = dir / "first.txt", second = dir / "second.txt";
+    std::ofstream(first, std::ios::binary) << "12+3=\r\n4*5=\r\n";
+    run("click Numbrel.PosNumbExt\nshow MainForm\nanswer file " + first.string() + "\nclick MainForm.FileOpen\n");
+    EXPECT_EQ(memoLines(), (std::vector<std::string>{"12+3=", "4*5="}));
+    EXPECT_FALSE(available("MainForm.FileSave"));
+
+    std::vector<std::string> lines{"12+3=", "4*5=", "6+1="};
+    std::string out = run(edit(lines) + "click MainForm.FileSave\nprint MainForm.Memo\n");
+    EXPECT_EQ(out.find("dialog:"), std::string::npos) << out;
+    EXPECT_EQ(slurp(first), file(lines));
+
+    lines.push_back("7-2=");
+    run(edit(lines) + "answer file " + second.string() + "\nclick MainForm.FileSaveAs\n");
+    EXPECT_EQ(slurp(second), file(lines));
+    EXPECT_EQ(slurp(first), file({"12+3=", "4*5=", "6+1="}));
+
+    lines.push_back("8:4=");
+    out = run(edit(lines) + "click MainForm.FileSave\nprint MainForm.Memo\n");
+    EXPECT_EQ(out.find("dialog:"), std::string::npos) << out;
+    EXPECT_EQ(slurp(second), file(lines));
+    EXPECT_EQ(slurp(first), file({"12+3=", "4*5=", "6+1="}));
+
+    run("click MainForm.FileNew\nanswer file " + second.string() + "\nclick MainForm.FileOpen\n");
+    EXPECT_EQ(memoLines(), lines);
+    run("click MainForm.InizioLez\nclick Form7.RispondiTuAlg\n");
+    EXPECT_EQ(control("Form7.EdA1").text(), "12");
+    EXPECT_EQ(control("Form7.EdA2").text(), "3");
+}
+
 // --------------------------------------------------------------- the test set-up
 
 struct TestedTutor {
