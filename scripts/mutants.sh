@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Plants small faults in the tutors, one at a time, each in a scratch copy of
 # the tree, rebuilds the simulated pupil there and runs it: a fault the pupil
-# does not notice is a hole in the pupil. Prints one line per fault: caught
-# (and by which column) or survived.
+# does not notice is a hole in the pupil. A fault of a path the pupil never
+# takes (the teacher's windows, the number words) is judged by the tests
+# instead. Prints one line per fault: caught (and by which column or tests)
+# or survived.
 #
 #   scripts/mutants.sh [--tree DIR] [--only NAME] [-j N] [--seed SEED] [--tasks N] [--keep]
 #
@@ -20,6 +22,9 @@
 #   where: the tutor or part it is planted in
 #   file: the file, from the top of the tree
 #   what: one line on the fault
+#   check: ctest REGEX      (optional: judged by the tests, not the pupil)
+#   build: TARGET...        (with check: the test targets to build; default
+#                           every test target but the Qt front end's)
 #   <<<
 #   the exact original lines (they must occur once in the file)
 #   ===
@@ -30,8 +35,12 @@
 # when a fault column of its run is not 0 (and not as it was without the
 # fault) or the pupil exits with 1, or crashes, where the tree as it is does
 # not. A fault's run goes one tutor at a time, the tutor of the file it is
-# planted in first, and stops at the first tutor that shows it. Exits 1
-# while any fault survives.
+# planted in first, and stops at the first tutor that shows it.
+# A fault with a "check: ctest REGEX" line is judged by the tests instead: the
+# copy is built with its tests (Release), the build line's targets are built
+# and `ctest -R REGEX` runs, once on the tree as it is and once with the
+# fault; it is caught when a test fails that passes on the tree as it is, and
+# "not judged" when no test matches. Exits 1 while any fault survives.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -79,8 +88,18 @@ if [ "$keep" = 0 ]; then trap 'rm -rf "$scratch"' EXIT; else echo "scratch copie
 
 # field NAME KEY: the value of "KEY: value" in the fault's header
 field() { sed -n "s/^$2: //p" "$mutdir/$1.mutant" | head -n 1; }
+# The ctest regex of a fault judged by the tests; empty for the pupil's.
+ctestRegex() { local c; c=$(field "$1" check); [[ "$c" == "ctest "* ]] && echo "${c#ctest }"; }
+# The test targets a fault judged by the tests needs built.
+ctestTargets() {
+    local t; t=$(field "$1" build)
+    echo "${t:-test_ui test_speech test_app test_arithmetic test_algebra test_driver numbrel-driver}"
+}
 # block NAME START END: the lines between the marker lines START and END
 block() { awk -v s="$2" -v e="$3" '$0 == s { on = 1; next } $0 == e { on = 0 } on' "$mutdir/$1.mutant"; }
+# The faults the pupil judges: only for them is the pupil run on the tree as it is.
+pupilFaults=0
+for n in "${names[@]}"; do [ -n "$(ctestRegex "$n")" ] || pupilFaults=$((pupilFaults + 1)); done
 
 # Replaces the fault's original lines by its replacement in copy DIR; fails
 # when they are not found exactly once.
@@ -161,6 +180,59 @@ runPupilUntilCaught() {
     echo "$rc" >"$out.rc"
 }
 
+# The tests that failed in a ctest log, one name a line.
+failedTests() { sed -n 's/^[[:space:]]*[0-9]* - \(.*\) ([^)]*)$/\1/p' "$1" | sort -u; }
+
+# Runs the fault's tests on the copy's build: OUT holds ctest's log, OUT.rc its
+# exit code; "no tests" in OUT.rc when none matched.
+runTests() {
+    local build=$1 regex=$2 out=$3
+    (cd "$build" && timeout 1800 ctest -R "$regex" -j"$buildJobs" --timeout 600 >"$out" 2>&1)
+    echo $? >"$out.rc"
+    grep -q "No tests were found" "$out" && echo "no tests" >"$out.rc"
+}
+
+# A fault judged by the tests, its file FILE restored as it was and the
+# planted one in PLANTED: the tests run on the tree as it is (once per worker
+# and regex), then with the fault; the result goes to the results folder.
+judgeByTests() {
+    local name=$1 copy=$2 build=$3 w=$4 file=$5 planted=$6 regex targets base out key newly
+    regex=$(ctestRegex "$name")
+    targets=$(ctestTargets "$name")
+    key=$(printf '%s|%s' "$regex" "$targets" | md5sum | cut -c1-12)
+    base=$scratch/tests-base-$w-$key
+    out=$scratch/tests-$name
+    if [ ! -f "$base.rc" ]; then
+        touch "$file"
+        # shellcheck disable=SC2086
+        if ! cmake --build "$build" --target $targets -j"$buildJobs" >"$base.build.log" 2>&1; then
+            echo "build failed|the tree as it is, see $base.build.log" >"$results/$name"
+            return
+        fi
+        runTests "$build" "$regex" "$base"
+    fi
+    if [ "$(cat "$base.rc")" = "no tests" ]; then
+        echo "not judged|no test matches $regex" >"$results/$name"
+        return
+    fi
+    cp -p "$planted" "$file"
+    touch "$file"
+    # shellcheck disable=SC2086
+    if ! cmake --build "$build" --target $targets -j"$buildJobs" >"$scratch/build-$name.log" 2>&1; then
+        echo "build failed|see $scratch/build-$name.log" >"$results/$name"
+        return
+    fi
+    runTests "$build" "$regex" "$out"
+    newly=$(comm -13 <(failedTests "$base") <(failedTests "$out"))
+    if [ -n "$newly" ]; then
+        echo "caught|tests: $(echo "$newly" | head -n 3 | paste -sd, - | sed 's/,/, /g')$( [ "$(echo "$newly" | wc -l)" -gt 3 ] && echo " and $(($(echo "$newly" | wc -l) - 3)) more")" >"$results/$name"
+    elif [ "$(cat "$out.rc")" != 0 ] && [ "$(cat "$base.rc")" = 0 ]; then
+        echo "caught|ctest exit $(cat "$out.rc")" >"$results/$name"
+    else
+        echo "survived|" >"$results/$name"
+    fi
+}
+
 worker() {
     local w=$1 copy=$scratch/copy$w
     shift
@@ -168,10 +240,12 @@ worker() {
     (cd "$tree" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - 2>/dev/null) |
         tar -C "$copy" -xf -
     export CCACHE_BASEDIR=$copy
-    local build=$copy/build-mutant log=$scratch/build$w.log
-    cmake -S "$copy" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNUMBREL_TESTS=OFF >"$log" 2>&1
-    # the first copy also runs the tree as it is, which every fault is judged against
-    if [ "$w" = 0 ]; then
+    local build=$copy/build-mutant log=$scratch/build$w.log tests=OFF n
+    for n in "$@"; do [ -n "$(ctestRegex "$n")" ] && tests=ON; done
+    cmake -S "$copy" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNUMBREL_TESTS=$tests >"$log" 2>&1
+    # the first copy also runs the tree as it is, which every fault of the
+    # pupil is judged against
+    if [ "$w" = 0 ] && [ "$pupilFaults" -gt 0 ]; then
         if cmake --build "$build" --target pupil-soak -j"$buildJobs" >>"$log" 2>&1; then
             runPupil "$build" "$scratch/baseline.txt"
         else
@@ -193,6 +267,14 @@ worker() {
         cp -p "$file" "$keepFile"
         if ! plant "$name" "$copy"; then
             echo "not applied|the original lines are not in $rel once" >"$results/$name"
+            continue
+        fi
+        if [ -n "$(ctestRegex "$name")" ]; then
+            cp -p "$file" "$scratch/planted$w"
+            cp -p "$keepFile" "$file"
+            judgeByTests "$name" "$copy" "$build" "$w" "$file" "$scratch/planted$w"
+            cp -p "$keepFile" "$file"
+            touch "$file"
             continue
         fi
         if ! cmake --build "$build" --target pupil-soak -j"$buildJobs" >"$scratch/build-$name.log" 2>&1; then
@@ -219,7 +301,9 @@ for p in "${pids[@]}"; do wait "$p"; done
 
 baseRc=$(cat "$scratch/baseline.txt.rc" 2>/dev/null || echo 2)
 echo "tree $tree, seed $seed, $tasks tasks per tutor"
-if [ "$baseRc" = 0 ]; then
+if [ "$pupilFaults" = 0 ]; then
+    echo "the tree as it is: judged by the tests of each fault"
+elif [ "$baseRc" = 0 ]; then
     echo "the tree as it is: clean"
 else
     echo "the tree as it is: exit $baseRc; $(awk -F'|' '{ printf "%s%s: %s %s", (n++ ? "; " : ""), $1, $2, $3 }' "$scratch/baseline.faults")"

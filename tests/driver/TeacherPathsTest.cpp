@@ -307,6 +307,7 @@ struct TestedTutor {
     const char* mode;        // its mode label
     std::vector<std::string> lessonButtons;  // what the pupil may not use in a test
     std::vector<std::pair<std::string, std::string>> laid;  // the first task's cells as laid in the test
+    const char* work = "";  // the keys that work the whole task, where the test types them
 };
 
 std::vector<std::string> algebraButtons(const std::string& form, const std::string& p) {
@@ -321,13 +322,14 @@ const TestedTutor kTestedTutors[] = {
      "FormNUM.LabModalita",
      {"FormNUM.CarLez", "FormNUM.ASCOLTA", "FormNUM.RispondiTu", "FormNUM.RISPONDI", "FormNUM.BtStopLez",
       "FormNUM.LogosLog", "FormNUM.BtCancella", "FormNUM.CompRand"},
-     {{"FormNUM.RichOperat", "12"}, {"FormNUM.RichDivMol", "34"}}},
+     {{"FormNUM.RichOperat", "12"}, {"FormNUM.RichDivMol", "34"}},
+     "6411"},
     {"Integer", "click Numbrel.PosNumbExt", "2+3=\\r\\n4*5=", "Form7.BtImpostaVerAl", "Form7.BtValutazioneAl",
-     "Form7.AlgModalita", algebraButtons("Form7", ""), {{"Form7.EdA1", "2"}, {"Form7.EdA2", "3"}}},
+     "Form7.AlgModalita", algebraButtons("Form7", ""), {{"Form7.EdA1", "2"}, {"Form7.EdA2", "3"}}, "5 20 "},
     {"PositiveGrid", "click Numbrel.PosNumbContr", "2+3=\\r\\n4*5=", "Form8.FBtImpostaVerAl", "Form8.FBtValutazioneAl",
-     "Form8.FAlgModalita", algebraButtons("Form8", "F"), {{"Form8.FEdA1", "2"}, {"Form8.FEdA2", "3"}}},
+     "Form8.FAlgModalita", algebraButtons("Form8", "F"), {{"Form8.FEdA1", "2"}, {"Form8.FEdA2", "3"}}, "5 20 "},
     {"SignedGrid", "click Numbrel.RationalNumb", "-2+3=\\r\\n4*5=", "Form8.FBtImpostaVerAl", "Form8.FBtValutazioneAl",
-     "Form8.FAlgModalita", algebraButtons("Form8", "F"), {{"Form8.REdA1", "-2"}, {"Form8.REdA2", "3"}}},
+     "Form8.FAlgModalita", algebraButtons("Form8", "F"), {{"Form8.REdA1", "-2"}, {"Form8.REdA2", "3"}}, "1 20 "},
     {"Power", "click Numbrel.RationalNumbPot", "2^2+3=\\r\\n4*5=", "FormPt.FBtImpostaVerAl", "FormPt.FBtValutazioneAl",
      "FormPt.FAlgModalita", algebraButtons("FormPt", "F"), {{"FormPt.REdA1", "2"}, {"FormPt.REdA2", "3"}}},
     {"Fraction", "click Numbrel.BitBtn1", "1/2+1/3=\\r\\n3/4=", "FormPotFr.FBtImpostaVerAl",
@@ -374,6 +376,13 @@ TEST_P(TestSetupPath, TheEvaluationBoxGivesThePupilWhatTheTeacherAllowed) {
     // The arithmetic tutor hides "Évaluation" from the pupil for the whole test.
     EXPECT_EQ(available(t.evaluation), ticked && !arithmetic) << "during the test";
     for (const auto& [cell, text] : t.laid) EXPECT_EQ(control(cell).text(), text) << cell;
+    // Worked to its end, the test is still the test.
+    if (*t.work) {
+        const std::string out = typeAtFocus(t.work);
+        EXPECT_NE(out.find(" \"Fin \""), std::string::npos) << said(out);
+        EXPECT_TRUE(lessonButtons(t, false)) << "at the test's end";
+        EXPECT_EQ(available(t.evaluation), ticked && !arithmetic) << "at the test's end";
+    }
 
     // The pupil cannot end it: "Fin Test" and "OK" without the password.
     run(std::string("click ") + t.testButton + "\nclick ImpostaVerifica.AnnulVer\n");
