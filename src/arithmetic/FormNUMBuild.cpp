@@ -210,7 +210,9 @@ void TFormNUM::buildCalculator() {
     PrCifra = label("PrCifra", "", 20, 76);
     SecCifra = label("SecCifra", "", 20, 141);
     TerCifra = label("TerCifra", "", 20, 223);
-    RISPONDI = addCaptioned<Button>("RISPONDI", nullptr, "Rispondi", 150, 325, 60, 14);
+    // Between the verdict and the remainder, as tall as the ink of its caption
+    // (a capital, the tail of its "p") and its frame need.
+    RISPONDI = addCaptioned<Button>("RISPONDI", nullptr, "Rispondi", 150, 323, 60, 16);
     RichEdit1 = rich("RichEdit1", 20, 406, 208, 47);
     RichEdit2 = rich("RichEdit2", 247, 405, 570, 154);
     RichEdit2->setReadOnly(true);

@@ -13,6 +13,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -135,6 +139,107 @@ InkBox measureInk(const QImage& shot, const QRect& box) {
         while (top < b.height && row(top) == 0) ++top;
     }
     return b;
+}
+
+namespace {
+
+// A paint device that keeps nothing of what is painted on it but the texts:
+// each one drawn again alone, in black, on a sheet reaching well past the
+// widget on every side and with no clip, where the whole of its ink shows.
+class TextSheet : public QPaintDevice {
+public:
+    TextSheet(QWidget* w, std::vector<DrawnText>& out) : w_(w), engine_(*this, out) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    QSize size() const { return w_->size(); }
+    int margin() const { return std::max(40, std::max(w_->width(), w_->height())); }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth: return w_->width();
+            case PdmHeight: return w_->height();
+            case PdmWidthMM: return w_->widthMM();
+            case PdmHeightMM: return w_->heightMM();
+            case PdmNumColors: return 0x7fffffff;
+            case PdmDepth: return 32;
+            case PdmDpiX: return w_->logicalDpiX();
+            case PdmDpiY: return w_->logicalDpiY();
+            case PdmPhysicalDpiX: return w_->physicalDpiX();
+            case PdmPhysicalDpiY: return w_->physicalDpiY();
+            case PdmDevicePixelRatio: return 1;
+            case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine(TextSheet& sheet, std::vector<DrawnText>& out) : QPaintEngine(AllFeatures), sheet_(sheet), out_(out) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        // Everything but text is left out (the defaults would turn one
+        // primitive into another, polygons into each other without end).
+        void drawRects(const QRect*, int) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawLines(const QLine*, int) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawEllipse(const QRectF&) override {}
+        void drawEllipse(const QRect&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPoints(const QPointF*, int) override {}
+        void drawPoints(const QPoint*, int) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+        Type type() const override { return User; }
+        void drawTextItem(const QPointF& p, const QTextItem& item) override {
+            QPainter* from = painter();
+            const int m = sheet_.margin();
+            const QSize size = sheet_.size();
+            QImage page(size.width() + 2 * m, size.height() + 2 * m, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            {
+                QPainter to(&page);
+                to.setRenderHints(from->renderHints());
+                to.setTransform(from->deviceTransform() * QTransform::fromTranslate(m, m));
+                to.setPen(Qt::black);
+                to.drawTextItem(p, item);
+            }
+            // Ink: pixels at least 40 % of the way to black, as the glyphs'
+            // extent is told on the screen (measureInk).
+            int x0 = page.width(), y0 = page.height(), x1 = -1, y1 = -1;
+            for (int y = 0; y < page.height(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+                for (int x = 0; x < page.width(); ++x)
+                    if (qGray(row[x]) <= 153) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+            if (x1 < 0) return;
+            QRect shown(QPoint(0, 0), size);
+            if (from->hasClipping())
+                shown &= from->deviceTransform().mapRect(from->clipBoundingRect()).toAlignedRect();
+            out_.push_back({item.text(), QRect(QPoint(x0 - m, y0 - m), QPoint(x1 - m, y1 - m)), shown});
+        }
+
+    private:
+        TextSheet& sheet_;
+        std::vector<DrawnText>& out_;
+    };
+    QWidget* w_;
+    mutable Engine engine_;
+};
+
+}  // namespace
+
+std::vector<DrawnText> drawnTexts(QWidget* w) {
+    std::vector<DrawnText> texts;
+    if (w->width() <= 0 || w->height() <= 0) return texts;
+    TextSheet sheet(w, texts);
+    w->render(&sheet, QPoint(), QRegion(), QWidget::RenderFlags());
+    return texts;
 }
 
 }  // namespace layout

@@ -1,6 +1,7 @@
 // Measuring a text on a window's rendered pixels and in its widget's real
 // colours: what a control shows, the colours it is drawn in and on, the
-// contrast between two colours, and the extent of the ink in a box.
+// contrast between two colours, the extent of the ink in a box, and the
+// whole ink of each text a widget paints, as if nothing cut it.
 #pragma once
 
 #include <QColor>
@@ -58,5 +59,17 @@ struct InkBox {
     double contrast = 1;
 };
 InkBox measureInk(const QImage& shot, const QRect& box);
+
+// A text a widget paints, as its own painting lays it (its style's
+// placement, its real font), each with the whole extent of its ink, accents
+// and descenders included, as if nothing cut it, and the part of the widget
+// its painting lets it show in: the widget within any clip the painting sets.
+// In the widget's coordinates.
+struct DrawnText {
+    QString text;
+    QRect ink;
+    QRect shown;
+};
+std::vector<DrawnText> drawnTexts(QWidget* w);
 
 }  // namespace layout

@@ -282,6 +282,33 @@ std::string textFault(const Control& c, QWidget* w, QString text) {
            std::to_string(roomW) + "×" + std::to_string(roomH);
 }
 
+// The part of a control its caption's ink must lie in: within the outline
+// of a button's or a box's frame, and inside a label's frame; the whole
+// control else.
+QRect captionRoom(QWidget* w) {
+    if (qobject_cast<QPushButton*>(w)) return w->rect().adjusted(1, 1, -1, -1);
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && e->hasFrame()) return w->rect().adjusted(1, 1, -1, -1);
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->contentsRect();
+    return w->rect();
+}
+
+// Where a caption's ink, accents and descenders included, leaves the room
+// it has: drawn as the widget draws it, in its real font, every part of its
+// glyphs lies inside the control and inside any clip its painting sets, or
+// the pupil reads a cut letter ("Prëte" for "Prête", a "p" without its tail).
+std::string captionCut(QWidget* w) {
+    const QRect room = captionRoom(w);
+    auto at = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "×" +
+               std::to_string(r.height());
+    };
+    for (const DrawnText& t : drawnTexts(w))
+        if (!room.contains(t.ink) || !t.shown.contains(t.ink))
+            return "\"" + t.text.toStdString() + "\" ink " + at(t.ink) + " not inside its room " + at(room) +
+                   (t.shown.contains(room) ? std::string() : ", shown in " + at(t.shown));
+    return {};
+}
+
 std::vector<std::string> layoutFaults(ProgramRig& r, Form& f, const Control* within) {
     std::vector<std::string> faults;
     auto say = [&](const std::string& s) { faults.push_back(f.name() + ": " + s); };
@@ -302,6 +329,17 @@ std::vector<std::string> layoutFaults(ProgramRig& r, Form& f, const Control* wit
         if (QWidget* p = w->parentWidget(); p && !p->rect().contains(w->geometry()))
             say(c->name() + " reaches out of " + (c->parent() ? c->parent()->name() : std::string("its window")));
         if (const std::string t = textFault(*c, w); !t.empty() && !listed(kUnread, f, *c)) say(c->name() + " " + t);
+        if (!areaDocument(w) && !listed(kUnread, f, *c) && !covered(w)) {
+            // A status bar's panels are labels of their own.
+            std::vector<QWidget*> drawn{w};
+            if (qobject_cast<QStatusBar*>(w)) {
+                drawn.clear();
+                for (auto* l : w->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (l->isVisibleTo(w)) drawn.push_back(l);
+            }
+            for (QWidget* d : drawn)
+                if (const std::string t = captionCut(d); !t.empty()) say(c->name() + " " + t);
+        }
         if (listed(kHidden, f, *c) && !covered(w))
             say(c->name() + " shows \"" + shownText(*c, w).toStdString() + "\", a value kept for the program");
         QTextDocument* doc = areaDocument(w);

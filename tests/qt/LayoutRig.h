@@ -1,5 +1,6 @@
 // The whole program in real widgets on a 1366×768 screen, and the checks of a
-// shown window's layout: each visible caption fits its control, every text is
+// shown window's layout: each visible caption fits its control, the whole of
+// its ink (accents and descenders) drawn inside it, every text is
 // large enough to read and stands out from its background (measured on the
 // window's rendered pixels), a fixed text shows its lines as written, no two
 // visible controls lie on each other unless the layout means it, no text's
@@ -7,6 +8,7 @@
 // and the window lies wholly on the screen.
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <filesystem>
@@ -45,6 +47,14 @@ struct ProgramRig {
 // Why the control's text (or the given one) does not fit its box in its real
 // font; empty when it fits.
 std::string textFault(const nb::ui::Control& c, QWidget* w, QString text = {});
+// The part of a control its caption's ink must lie in: within the outline
+// of a button's or a box's frame, inside a label's frame, the whole control else.
+QRect captionRoom(QWidget* w);
+// Where the caption a widget paints, as it paints it, leaves the widget:
+// the part of its ink, accents and descenders included, that lies outside
+// the control (within its frame) or outside a clip its painting sets; empty
+// when the whole of it shows.
+std::string captionCut(QWidget* w);
 // The faults of one shown window, one line each; only those of the controls
 // inside `within` when it is given.
 std::vector<std::string> layoutFaults(ProgramRig& r, nb::ui::Form& f, const nb::ui::Control* within = nullptr);

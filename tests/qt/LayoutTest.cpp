@@ -1,6 +1,7 @@
 // Every window of the program as a pupil sees it, in its real fonts under the
 // offscreen platform on a 1366×768 screen: each visible caption fits its
-// control, every text is large enough to read and stands out from its
+// control, the whole of its ink (accents and descenders) drawn inside it,
+// every text is large enough to read and stands out from its
 // background, the texts a pupil works with (digits, operators, exponents,
 // marks, loans, counters, row letters) measured on the window's rendered
 // pixels, a fixed text shows its lines as written, no two visible controls
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -267,3 +269,36 @@ TEST(Layout, EveryNamedColourIsReadableOnEveryNamedBackground) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+
+TEST(Layout, ACaptionShowsWholeInAControlAsTallAsItsInk) {
+    // Each kind of control with a caption, as tall as the caption's ink
+    // and its frame and no taller, in the small face of the grids' buttons
+    // and in the desktop's: an accent over a small letter, descenders, both.
+    // Whatever the kind, the style's line (taller than that) must not cut
+    // the letters at the control's edges.
+    Application app;
+    QtFrontEnd frontEnd{app};
+    Form form{app, "F", "Légendes"};
+    form.setBounds(10, 10, 400, 300);
+    const std::vector<Control*> kinds = {form.add<Button>("Button"), form.add<Label>("Label"),
+                                         form.add<CheckBox>("CheckBox"), form.add<RadioButton>("RadioButton"),
+                                         form.add<Panel>("Panel")};
+    form.show();
+    const Font faces[] = {Font{"Arial", 8, clTeal}, Font{}};
+    std::vector<std::string> faults;
+    for (Control* c : kinds)
+        for (const Font& face : faces)
+            for (const char* caption : {"Prête", "Rispondi", "gêpe"}) {
+                c->setFont(face);
+                c->setCaption(caption);
+                c->setBounds(10, 10, 160, 40);
+                QWidget* w = frontEnd.widget(*c);
+                const int frame = w->height() - captionRoom(w).height();
+                const int ink = QFontMetrics(w->font()).tightBoundingRect(QString::fromUtf8(caption)).height();
+                c->setBounds(10, 10, 160, ink + frame);
+                ProgramRig::settle();
+                if (const std::string cut = captionCut(w); !cut.empty())
+                    faults.push_back(c->name() + " " + std::to_string(w->height()) + " px in " + face.name + ": " + cut);
+            }
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+}

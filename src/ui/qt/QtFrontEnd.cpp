@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "ui/qt/QtCaptionStyle.h"
 #include "ui/qt/QtClipboard.h"
 #include "ui/qt/QtDialogs.h"
 #include "ui/qt/QtMirror.h"
@@ -38,6 +39,8 @@ QtFrontEnd::QtFrontEnd(Application& app) : app_(app) {
     // Menus, message boxes and hints in the desktop's face, as large as the
     // windows' own texts.
     QApplication::setFont(toScreenFont(Font{}));
+    // Captions whole in controls shorter than their line.
+    useCaptionStyle();
     qApp->installEventFilter(this);
     for (Form* f : app_.forms()) {
         createForm(*f);

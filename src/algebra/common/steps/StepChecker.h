@@ -13,7 +13,9 @@
 //
 // The rules run in a fixed order over one context; what differs between cells is
 // taken from memberFor() (Members.cpp), the opening-bracket cases from the
-// decision table (BracketCases.cpp).
+// decision table (BracketCases.cpp). The key handler and the row routines are in
+// StepChecker.cpp, the bracket rules in StepBrackets.cpp, the value check in
+// StepValueCheck.cpp, what a column of a marked row stands for in StepColumns.cpp.
 #include <optional>
 #include <span>
 #include <string>
