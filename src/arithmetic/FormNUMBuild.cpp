@@ -331,6 +331,7 @@ void TFormNUM::wire() {
     RISPONDI->onClick = [this] { RISPONDIClick(); };
     BtCancella->onClick = [this] { BtCancellaClick(); };
     BtStopLez->onClick = [this] { BtStopLezClick(); };
+    BtStopLez->interrupts = true;
     BtAiuto->onClick = [this] { BtAiutoClick(); };
     BtValutazione->onClick = [this] { BtValutazioneClick(); };
     BtImpostaVerif->onClick = [this] {
