@@ -209,6 +209,36 @@ keys() {
   fi
 }
 
+# Clicks and keys judged, in the order given: "@Form.Control" clicks the
+# middle of that control (where the state at rest before the first places
+# it), any other argument is typed. At the pupil's pace each comes DELAY ms
+# after the one before it, keys within one argument DELAY ms apart too, while
+# the program speaks; with --rest each once the program is at rest.
+acts() {
+  local a line geo x y w h points=()
+  for a in "$@"; do
+    points+=("")
+    [ "${a:0:1}" = @ ] || continue
+    line=$(line_of "${a:1}") || { abandon "no control ${a:1} in the windows shown"; return 1; }
+    geo=$(grep -o ' screen=[-0-9,]*' <<<"$line" | cut -d= -f2)
+    [ -n "$geo" ] || { abandon "${a:1} is not on the screen"; return 1; }
+    IFS=, read -r x y w h <<<"$geo"
+    points[-1]="$((x + w / 2)) $((y + h / 2))"
+  done
+  local i=0
+  for a in "$@"; do
+    if [ "$delay" = rest ]; then
+      if [ -n "${points[i]}" ]; then click "${a:1}"; else keys_at_rest "$a"; fi || return 1
+    else
+      # shellcheck disable=SC2086 # the point's two coordinates
+      if [ -n "${points[i]}" ]; then xdotool mousemove ${points[i]} click 1; else xdotool type --delay "$delay" -- "$a"; fi
+      sleep "$(awk -v ms="$delay" 'BEGIN { print ms / 1000 }')"
+    fi
+    i=$((i + 1))
+  done
+  [ "$delay" = rest ] || rest
+}
+
 # Text into the task editor (which does not speak), then "Début leçon".
 tasks() {
   click MainForm.Memo || return 1
@@ -312,6 +342,51 @@ case_all_operations() {
   expect FormNUM.RichEdit1 text ""
 }
 
+# A lesson 404 + 85 then 16 + 7 listened to ("Ecoute"): what is typed and
+# clicked while it is read waits until the reading is over. 489 typed into
+# the result field does nothing; "Reponds" lays 404 + 85, 9 8 4 take its sum,
+# 16 + 7 is laid and the 3 of its units is taken.
+case_listen_then_answer() {
+  click Numbrel.BtAddiction && click FormNUM.CarLez && tasks $'404+85=\n16+7=' || return
+  acts @FormNUM.ASCOLTA 489 @FormNUM.RispondiTu 9843 || return
+  expect FormNUM.IndPrzComp text 7
+  expect FormNUM.Ad1unit text 6
+  expect FormNUM.Ad2unit text 7
+  expect FormNUM.Ad3unit text 3
+  expect FormNUM.Ad3decn focus 1
+  expect FormNUM.NumErr text 0
+}
+
+# The same listening stopped by "Stop/Haut" while it reads (at rest, once it
+# is over): "Reponds" starts the lesson from its first task, whose sum 9 8 4
+# takes; 16 + 7 is laid, its units awaited, its 7 in navy as after a reading.
+case_listen_stopped() {
+  click Numbrel.BtAddiction && click FormNUM.CarLez && tasks $'404+85=\n16+7=' || return
+  acts @FormNUM.ASCOLTA @FormNUM.BtStopLez @FormNUM.RispondiTu 984 || return
+  expect FormNUM.IndPrzComp text 7
+  expect FormNUM.Ad1unit text 6
+  expect FormNUM.Ad2unit text 7
+  expect FormNUM.Ad3unit text ""
+  expect FormNUM.Ad3unit focus 1
+  expect FormNUM.RichDivMol text 7
+  expect FormNUM.RichDivMol font navy
+  expect FormNUM.NumErr text 0
+}
+
+# Subtraction 52 - 17, its units awaited (12 - 7 = 5): a wrong 4 and, while
+# "Non" is said, a click on "Avec la voix", which turns the voice off and
+# sends the focus to the number reader, where 5 and 3 go.
+case_voice_off_while_refusing() {
+  click Numbrel.BtSubtraction && click FormNUM.CarLez && tasks '52-17=' && click FormNUM.RispondiTu || return
+  acts 4 @FormNUM.ChLeggiNumeri 53 || return
+  expect FormNUM.ChLeggiNumeri text "Sans la voix"
+  expect FormNUM.ChLeggiNumeri checked 0
+  expect FormNUM.RichEdit1 text 534
+  expect FormNUM.RichEdit1 focus 1
+  expect FormNUM.NumErr text 1
+  expect FormNUM.St3unit color red
+}
+
 # Integer tutor, 12-3*2: row B 12-6= taken; in C1 a wrong 7 (one
 # calculation error, erased), then "=" in the empty cell (nothing).
 case_integer_one_mistake() {
@@ -407,7 +482,7 @@ case_fraction_first_cell_bracket() {
 say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$delay ms apart")"
 only=${X_CHECK_ONLY:-}
 for c in addition_units addition_hundreds addition_lesson division_remainder all_operations \
-  integer_one_mistake integer_next_row signed_early_operator power_pair_beside_a_group fraction_first_cell_bracket; do
+  listen_then_answer listen_stopped voice_off_while_refusing integer_one_mistake integer_next_row signed_early_operator power_pair_beside_a_group fraction_first_cell_bracket; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue
   run_case "$c" "case_$c"
 done

@@ -136,6 +136,8 @@ bool TFormNUM::layOutTask(std::size_t& p, const std::string& text, bool listenin
                                       : BtDivisione;
     button->click();
     SpeakText(operatorWord(scan.op));
+    // "Stop/Haut" ends a reading where it comes.
+    if (listening && state.StopRequested) return true;
 
     state.UnWordShown = 0;
     if (!operandFits(scan.operand2, false)) return false;
@@ -148,6 +150,7 @@ bool TFormNUM::layOutTask(std::size_t& p, const std::string& text, bool listenin
     RichDivMol->setText(scan.operand2);
 
     SpeakText(" egal ");
+    if (listening && state.StopRequested) return true;
     if (!listening) {
         RichDivMol->setColor(clInfoBk);
         Controllo->setText("   Reponds ");
@@ -326,11 +329,16 @@ void TFormNUM::startFirstColumn() {
 }
 
 void TFormNUM::ASCOLTAClick() {
-    // The tasks are read aloud one after the other until "Stop/Haut": the
-    // click on it is taken in the pauses between them.
+    // The tasks are read aloud one after the other to the end, or until
+    // "Stop/Haut": the click on it is taken in the pauses of the reading.
     Application::UserWait listening(ctx_.app);
     for (Button* b : {BbAutomAd, BbAutomSt, BtCancella, LogosLog}) b->setEnabled(false);
     BtCancella->click();
+    // The listening shows its figures in navy, from its start: a reading
+    // stopped before its first result leaves the fields as one read through.
+    for (Control* c : {static_cast<Control*>(RichDivMol), static_cast<Control*>(Controllo),
+                       static_cast<Control*>(RichEdit1)})
+        c->setFontColor(clNavy);
     if (ctx_.flags.ReaderVoiceOff) ChLeggiNumeri->setChecked(true);
     state.SumCompleted = 0;
     state.TaskLaidOut = 0;
@@ -354,23 +362,44 @@ void TFormNUM::ASCOLTAClick() {
         return;
     }
 
+    // Stopped by the pupil: the task read so far goes as after every task
+    // read, at once, and nothing else of the reading follows; the lesson
+    // buttons and the focus stay as "Stop/Haut" left them, as when it is
+    // pressed once the reading is over.
+    auto stopped = [this] {
+        if (!state.StopRequested) return false;
+        if (ctx_.flags.SectionOpened) {
+            Control* had = ctx_.app.focused();
+            BtCancella->click();
+            if (had) had->setFocus();
+        }
+        return true;
+    };
+    if (stopped()) return;
     while (!state.StopRequested) {
         state.TaskLaidOut = 0;
         if (!layOutTask(p, text, true)) return;
+        if (stopped()) return;
         if (state.TaskPosition >= state.TaskTextLength) break;
         state.UnWordShown = 0;
         state.TaskLaidOut = 1;
         state.RepondsSpoken = 0;
         if (holdForAnswer(p)) break;
-        if (p >= text.size()) {
+        const bool last = p >= text.size();
+        if (last) {
             sayFin();
             BtStopLez->click();
+            state.StopRequested = 0;  // the pupil's own press is still told apart in the pause after
         }
         if (ctx_.flags.SectionOpened) {
             pause(3);
+            if (stopped()) return;
             BtCancella->click();
         }
-        if (p >= text.size()) break;
+        if (last) {
+            state.StopRequested = 1;
+            break;
+        }
     }
 
     releaseSettings();

@@ -333,6 +333,7 @@ void TFormNUM::wire() {
     RISPONDI->onClick = [this] { RISPONDIClick(); };
     BtCancella->onClick = [this] { BtCancellaClick(); };
     BtStopLez->onClick = [this] { BtStopLezClick(); };
+    BtStopLez->interrupts = true;
     BtAiuto->onClick = [this] { BtAiutoClick(); };
     BtValutazione->onClick = [this] { BtValutazioneClick(); };
     BtImpostaVerif->onClick = [this] {

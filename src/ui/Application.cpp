@@ -228,12 +228,11 @@ void Application::deliver(const UserInput& in) {
 }
 
 void Application::deliverHeld() {
+    deliverInterrupts();
     // Never from inside a handler's own pauses and speech: the input waits
     // until the handler is done, as the pupil would have. Each input's
     // posted work (a refused digit wiped) runs before the next is delivered.
-    // A held input's handler that waits for the user (a lesson read aloud
-    // until "Stop") takes the inputs after it meanwhile.
-    while (!held_.empty() && !blocked_ && dispatchDepth_ <= waitDepth_) {
+    while (!held_.empty() && !blocked_ && dispatchDepth_ == 0) {
         runPosted();
         if (busy() || blocked_) return;  // posted work may itself block or post more
         UserInput in = held_.front();
@@ -251,6 +250,21 @@ void Application::deliverHeld() {
                 in.mouse.x = x;
                 in.mouse.y = y;
             }
+        deliver(in);
+    }
+}
+
+void Application::deliverInterrupts() {
+    // In the pauses of a handler that waits for the user, and only there:
+    // a click meant to stop it is taken now, out of its turn. It stops the
+    // work; the input before it waits for the handler's end as any.
+    while (!blocked_ && waitDepth_ > 0 && dispatchDepth_ == waitDepth_) {
+        auto it = std::find_if(held_.begin(), held_.end(), [](const UserInput& in) {
+            return in.what == UserInput::What::Click && in.target->interrupts;
+        });
+        if (it == held_.end()) return;
+        UserInput in = *it;
+        held_.erase(it);
         deliver(in);
     }
 }

@@ -135,11 +135,13 @@ public:
     // while work it posted is pending, is held, and so is anything that comes
     // after it; then the held input is delivered in the order it was made,
     // one at a time, each once the work of the one before has finished (by
-    // processMessages at the top of the loop, or inside a handler that waits
-    // for the user, see UserWait). A held click or mouse press goes to the
-    // control it was made on; a held key to the control that has the focus
-    // when it is delivered, where the input before it has moved the focus.
-    // Input on a disabled or hidden control is ignored when it is delivered.
+    // processMessages at the top of the loop). A held click or mouse press
+    // goes to the control it was made on; a held key to the control that has
+    // the focus when it is delivered, where the input before it has moved the
+    // focus. Input on a disabled or hidden control is ignored when it is
+    // delivered. The one exception is a click on a control that interrupts
+    // (Control::interrupts) made while a handler runs until the user stops it
+    // (see UserWait): it is taken in that handler's next pause.
     //
     // The whole path of one key: key down, key press (which may discard it),
     // the box's own editing, then its change handler, then key up.
@@ -156,13 +158,16 @@ public:
     // Whether input is being held: blocked, the program busy, or held input
     // not yet delivered.
     bool holdingInput() const { return blocked_ || busy() || !held_.empty(); }
-    // Whether the program is at work the user does not wait on: a handler
-    // runs (other than one waiting for the user) or posted work is pending.
-    bool busy() const { return dispatchDepth_ > waitDepth_ || !queue_.empty(); }
+    // Whether the program is at work: a handler runs or posted work is pending.
+    bool busy() const { return dispatchDepth_ > 0 || !queue_.empty(); }
 
-    // A handler that runs on until the user stops it (a lesson read aloud
-    // until "Stop") takes input in its own pauses while this lives, as the
-    // top of the loop does; a handler run from inside it is busy as any.
+    // A handler that runs on until it is done or the user stops it (the
+    // lessons read aloud one after the other until "Stop/Haut") takes, while
+    // this lives, the clicks on a control that interrupts in its own pauses,
+    // as soon as input is free, ahead of the input held before them: the
+    // program stops at once. Every other input waits until the handler has
+    // returned, and is then delivered in order, as if made then; so does
+    // input to a handler run from inside it.
     class UserWait {
     public:
         explicit UserWait(Application& a) : a_(a), was_(a.waitDepth_) { a_.waitDepth_ = a_.dispatchDepth_; }
@@ -251,6 +256,7 @@ private:
     void input(const UserInput& in);
     void deliver(const UserInput& in);
     void deliverHeld();
+    void deliverInterrupts();
     void runPosted();
     void keyPath(Control& target, KeyStroke k);
 
@@ -270,7 +276,7 @@ private:
     std::deque<UserInput> held_;
     bool terminated_ = false;
     int dispatchDepth_ = 0;
-    int waitDepth_ = 0;  // the dispatch depth at which input is taken
+    int waitDepth_ = 0;  // the dispatch depth of the handler that waits for the user (UserWait), 0 when none
 };
 
 }  // namespace nb::ui

@@ -93,6 +93,10 @@ public:
     bool tabStop = false;
     int tag = 0;
     std::string hint;
+    // Its job is to interrupt what the program is doing ("Stop/Haut"): a
+    // click on it is taken in the pauses of a handler that runs until the
+    // user stops it, ahead of the input waiting there (Application::UserWait).
+    bool interrupts = false;
 
     // Focus: only a showing, enabled control that can take focus gets it.
     virtual bool canFocus() const { return false; }

@@ -55,6 +55,11 @@ struct Case {
     // the cell that must hold the key, a word said ...): a control's name
     // and a piece of what it shows.
     std::vector<std::pair<const char*, const char*>> atRest;
+    // A reading the case interrupts ("Stop/Haut" while the tutor reads):
+    // words of it that must not be said at the pupil's pace, where the click
+    // stops the reading at once. What was said then differs from what the
+    // reading said at rest; the window must not.
+    std::vector<const char*> cutShort = {};
 };
 
 // The pupil's actions written as keys: a character is its key, "{sel}"
@@ -136,6 +141,24 @@ ui::Form& integer(Program& p, const std::string& tasks) {
     return f;
 }
 
+// The case at rest and at its pace: what it must show at rest, and the same
+// at pace.
+void check(const Case& c) {
+    SCOPED_TRACE(c.name);
+    const auto atRest = run(c, false);
+    for (const auto& [name, piece] : c.atRest) {
+        ASSERT_TRUE(atRest.count(name)) << name;
+        EXPECT_NE(atRest.at(name).find(piece), std::string::npos) << name << ": " << atRest.at(name);
+    }
+    const auto paced = run(c, true);
+    for (const char* word : c.cutShort)
+        EXPECT_EQ(paced.at("(speech)").find(word), std::string::npos) << word << " said after the interruption";
+    for (const auto& [name, state] : atRest)
+        if (c.cutShort.empty() || name != "(speech)") {
+            EXPECT_EQ(paced.at(name), state) << name << " differs at pace";
+        }
+}
+
 }  // namespace
 
 TEST(Pace, KeysTypedWhileTheTutorSpeaksActAsIfTypedAtRest) {
@@ -176,14 +199,50 @@ TEST(Pace, KeysTypedWhileTheTutorSpeaksActAsIfTypedAtRest) {
          [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtDivision, "7336/5783=", false); },
          "{click BtStopLez}", "{click RispondiTu}013595{click PrDvdCent}", 300, {{"(caret)", "PrDvdCent"}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto atRest = run(c, false);
-        for (const auto& [name, piece] : c.atRest) {
-            ASSERT_TRUE(atRest.count(name)) << name;
-            EXPECT_NE(atRest.at(name).find(piece), std::string::npos) << name << ": " << atRest.at(name);
-        }
-        const auto paced = run(c, true);
-        for (const auto& [name, state] : atRest) EXPECT_EQ(paced.at(name), state) << name << " differs at pace";
-    }
+    for (const Case& c : cases) check(c);
+}
+
+// The lesson buttons and the settings' boxes clicked amid the keys, at a
+// pupil's pace, act as they do clicked at rest; "Stop/Haut" alone acts at
+// once, and leaves the window as it does pressed at rest.
+TEST(Pace, ClicksOnTheTutorsControlsActAsIfMadeAtRest) {
+    const Case cases[] = {
+        // "Ecoute" reads both tasks aloud; what the pupil does meanwhile
+        // waits for it to end: the keys in the result field, then "Reponds"
+        // and the first task's sum.
+        {"a lesson listened to, then answered",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtAddiction, "404+85=\r\n16+7=", false); },
+         "", "{click ASCOLTA}489{click RispondiTu}9843", 100,
+         {{"IndPrzComp", "\"9\""}, {"Ad2unit", "\"7\""}, {"Ad3unit", "\"3\""}, {"(caret)", "Ad3decn"}}},
+        {"a lesson listened to, then answered, slower",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtAddiction, "404+85=\r\n16+7=", false); },
+         "", "{click ASCOLTA}489{click RispondiTu}9843", 300,
+         {{"IndPrzComp", "\"9\""}, {"Ad2unit", "\"7\""}, {"Ad3unit", "\"3\""}, {"(caret)", "Ad3decn"}}},
+        // "Stop/Haut" while "Ecoute" reads stops the reading there; "Reponds"
+        // then starts the lesson from its first task, as after a "Stop/Haut"
+        // at rest.
+        {"a listening stopped, then answered",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtAddiction, "404+85=\r\n16+7=", false); },
+         "", "{click ASCOLTA}{click BtStopLez}{click RispondiTu}984", 300,
+         {{"Ad2unit", "\"7\""}, {"RichDivMol", "\"7\" color=14811135 font=8388608"}, {"(caret)", "Ad3unit"}},
+         {"vingt-trois", "Fin"}},
+        {"a listening stopped sooner, then answered",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtAddiction, "404+85=\r\n16+7=", false); },
+         "", "{click ASCOLTA}{click BtStopLez}{click RispondiTu}984", 100,
+         {{"Ad2unit", "\"7\""}, {"RichDivMol", "\"7\" color=14811135 font=8388608"}, {"(caret)", "Ad3unit"}},
+         {"vingt-trois", "Fin"}},
+        // A click on the voice's check box while "Non" is said for a wrong
+        // digit: the click turns the voice off, as at rest, and sends the
+        // focus to the number reader, where the digits after it go.
+        {"subtraction, the voice turned off while a digit is refused",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtSubtraction, "52-17="); }, "",
+         "4{click ChLeggiNumeri}53", 300, {{"ChLeggiNumeri", "Sans la voix"}, {"(caret)", "RichEdit1"}}},
+        {"sum, the voice turned off while a digit is refused",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtAddiction, "47+85="); }, "",
+         "3{click ChLeggiNumeri}2411", 60, {{"ChLeggiNumeri", "Sans la voix"}, {"(caret)", "RichEdit1"}}},
+        {"product, the voice turned off while a digit is refused",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtMoltiplication, "47*36="); }, "",
+         "3{click ChLeggiNumeri}282", 40, {{"ChLeggiNumeri", "Sans la voix"}, {"(caret)", "RichEdit1"}}},
+    };
+    for (const Case& c : cases) check(c);
 }

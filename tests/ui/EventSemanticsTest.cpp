@@ -2,7 +2,9 @@
 // what does not run, for changes made from code and for the user's input.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -352,6 +354,75 @@ TEST(EventSemantics, HeldInputWaitsForAHandlerThatBlocksAgain) {
     }
     r.app.processMessages();
     EXPECT_EQ(log, (std::vector<std::string>{"4", "45", "456"}));
+}
+
+TEST(EventSemantics, AHandlerThatRunsUntilStoppedTakesOnlyTheStopInItsPauses) {
+    // A reading that goes on, pause after pause, until it is over or stopped.
+    // What the user does meanwhile waits for its end, in order, as if made
+    // then; a click on the control that interrupts is taken in the next pause
+    // that input is free, ahead of what waits, and nowhere else.
+    Rig r;
+    auto* e = r.form.add<Edit>("E");
+    auto* start = r.form.add<Button>("Start");
+    auto* next = r.form.add<Button>("Next");
+    auto* stop = r.form.add<Button>("Stop");
+    stop->interrupts = true;
+    std::vector<std::string> log;
+    bool stopped = false;
+    int pauses = 0;
+    std::function<void(int)> onPause;
+    bool waits = true;
+    start->onClick = [&] {
+        std::optional<Application::UserWait> reading;
+        if (waits) reading.emplace(r.app);
+        log.push_back("start");
+        e->setFocus();  // where the keys made meanwhile go
+        for (pauses = 1; pauses <= 4 && !stopped; ++pauses) {
+            if (onPause) onPause(pauses);
+            r.app.processMessages();
+        }
+        log.push_back("end " + std::to_string(pauses - 1));
+    };
+    next->onClick = [&] { log.push_back("next"); };
+    stop->onClick = [&] {
+        stopped = true;
+        log.push_back("stop");
+    };
+    e->onChange = [&] { log.push_back("key " + e->text()); };
+    struct Case {
+        const char* name;
+        bool waits, withStop, stopWhileBlocked;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"left to its end", true, false, false, {"start", "end 4", "key 7", "next"}},
+        // The key made before the stop goes where the focus is at the end:
+        // on the button the stop's click focused.
+        {"stopped", true, true, false, {"start", "stop", "end 2", "next"}},
+        {"stopped once input is free", true, true, true, {"start", "stop", "end 2", "next"}},
+        // A handler that ends by itself takes no input in its pauses.
+        {"not waiting for the user", false, true, false, {"start", "end 4", "key 7", "next", "stop"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e->setText("");
+        log.clear();
+        stopped = false;
+        waits = c.waits;
+        onPause = [&](int n) {
+            if (n != 2) return;
+            Application::InputBlock block(r.app);  // the keys and clicks made while it reads
+            r.app.typeKey(*e, strokeForChar(U'7'));
+            r.app.userClick(*next);
+            if (c.withStop) r.app.userClick(*stop);
+            if (!c.stopWhileBlocked) return;
+            r.app.processMessages();  // no pause of the reading while it blocks input
+            EXPECT_FALSE(stopped);
+        };
+        r.app.userClick(*start);
+        r.app.processMessages();
+        EXPECT_EQ(log, c.want);
+        EXPECT_FALSE(r.app.holdingInput());
+    }
 }
 
 TEST(EventSemantics, HeldInputOnAControlThatWentOrCannotTakeItIsDropped) {

@@ -29,6 +29,19 @@ namespace {
 
 constexpr int kPollMs = 10;
 
+// A check box or radio button is clicked anywhere on it, the free width of
+// its row included, as on the desktop the windows are laid out for; Qt's own
+// take only the mark and the caption's text. A click that waited while the
+// program spoke lands the same way.
+template <class Base>
+class WholeButton : public Base {
+public:
+    using Base::Base;
+
+protected:
+    bool hitButton(const QPoint& at) const override { return this->rect().contains(at); }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- set-up
@@ -199,9 +212,9 @@ void QtFrontEnd::createControl(Control& c) {
             w = b;
             break;
         }
-        case Kind::CheckBox: w = new QCheckBox(parent); break;
+        case Kind::CheckBox: w = new WholeButton<QCheckBox>(parent); break;
         case Kind::RadioButton: {
-            auto* r = new QRadioButton(parent);
+            auto* r = new WholeButton<QRadioButton>(parent);
             r->setAutoExclusive(false);  // the layer keeps a group's buttons exclusive
             w = r;
             break;
