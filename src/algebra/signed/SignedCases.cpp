@@ -333,12 +333,12 @@ void closerAfterPair(C& x, Kind kd, bool aloneNext) {
     if (!x.roundClosedNow && !x.squareCloseNext) refuseNow(x, closeMessage(kd));
 }
 
-// The key needs no word from the rules after a positive result: it closed or
-// was refused by a rule before them, or it is already dropped; or the round
-// bracket row B opened in front of the result ({[(3)*2]} gives {[(6)]}) is
-// still open, which the rules before them ask for first.
+// The key needs no word from the rules after a positive result: a rule
+// before them took it as a closer or refused it, or it is already dropped;
+// or the round bracket row B opened in front of the result ({[(3)*2]} gives
+// {[(6)]}) is still open, which the rules before them ask for first.
 bool answered(const C& x) {
-    return x.key == 0 || x.roundClosedNow || x.v.keyRefused || (bo(x, Round, x.k) && !bc(x, Round, x.k));
+    return x.key == 0 || x.v.keyRefused || (bo(x, Round, x.k) && !bc(x, Round, x.k));
 }
 
 constexpr CloseRule kCloseRules[] = {
@@ -613,7 +613,7 @@ constexpr CloseRule kCloseRules[] = {
                    !bc(x, kd, k) && !bc(x, kd, k + 1)))
                  continue;
              const bool innerOpen = kd == Curly && bo(x, Square, k) && !bc(x, Square, k);
-             if (innerOpen || answered(x)) return;
+             if (innerOpen || answered(x) || x.roundClosedNow) return;
              if (is(x, kd)) take(x, kd, k);
              else refuseNow(x, closeMessage(kd));
              return;

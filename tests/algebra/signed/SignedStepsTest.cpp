@@ -326,6 +326,10 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedClosingKeys, ::testing::Values(
                 "{[(6)]}+1"},
     RowKeysCase{"the closers of a positive result, each named in turn", "{[(3)*2]}+1=", "asd6qcqxqzq1",
                 "[Close round ][Close square ][Close curly ]", "{[(6)]}+1"},
+    // A pair of lone numbers in a square bracket inside a curly one: the
+    // square bracket stays round the result and closes first.
+    RowKeysCase{"the square bracket round a positive result, then the curly one", "{1+[(3)*(9)]}+1=",
+                "a1qs27qxqzq1", "[Close square ][Close curly ]", "{1+[27]}+1"},
     // The square bracket holding the pair alone goes where the result is
     // negative under a curly one: no "]" is due after it.
     RowKeysCase{"no square bracket to close where row B left it out", "{[6*(-2)]+1}=", "a-12q1z", "", "{-12+1}"},
