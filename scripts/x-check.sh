@@ -439,6 +439,31 @@ case_signed_early_operator() {
   counters Form8.FNmErr 1 0 0 0
 }
 
+# Signed grid, [(-1)*2]+1: row B starts [(-2) (keys s, d, -, 2, c: the
+# square and round brackets, the result and its round bracket closed), where
+# the square bracket is due before any operator, the second number bare as
+# it is. The "+" (key q) typed too early is named and counted once and
+# leaves no trace. "]+1" and "=" (keys x, q, 1, space) then take the step.
+case_signed_operator_after_own_round() {
+  local sheet='Espress. N°       pag.       \r\n[(-1)*2]+1='
+  click Numbrel.RationalNumb && click Form8.FCaricaLezAlg && tasks '[(-1)*2]+1=' &&
+    click Form8.FRispondiTuAlg || return
+  keys 'sd-2cq' || return
+  expect Form8.RBqa0 text '['
+  expect Form8.RBta0 text '('
+  expect Form8.REdB1 text -2
+  expect Form8.REdB1 focus 1
+  expect Form8.RBtc1 text ')'
+  expect Form8.RBqc1 text ''
+  expect Form8.RBs1 text ''
+  expect Form8.RBs2 text ''
+  counters Form8.FNmErr 1 0 0 0
+  expect Form8.FRichEspresL text "$sheet"
+  keys 'xq1 ' || return
+  expect Form8.FRichEspresL text "$sheet"'\r\n[(-2)]+1='
+  counters Form8.FNmErr 1 0 0 0
+}
+
 # Power tutor, [4+1]+[2]*[3]: the pair of bracketed numbers multiplied
 # beside a square group is laid out with its operator as red as its numbers,
 # and worked first: "[4+1]+" copied (keys s, 4, q, 1, x, q), then 6 and "=".
@@ -482,7 +507,9 @@ case_fraction_first_cell_bracket() {
 say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$delay ms apart")"
 only=${X_CHECK_ONLY:-}
 for c in addition_units addition_hundreds addition_lesson division_remainder all_operations \
-  listen_then_answer listen_stopped voice_off_while_refusing integer_one_mistake integer_next_row signed_early_operator power_pair_beside_a_group fraction_first_cell_bracket; do
+  listen_then_answer listen_stopped voice_off_while_refusing \
+  integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \
+  power_pair_beside_a_group fraction_first_cell_bracket; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue
   run_case "$c" "case_$c"
 done

@@ -42,6 +42,15 @@ const Case kCases[] = {
     // brackets both closing after the pair: the square one first.
     {"SignedSquareBeforeTheCurlyAfterANegativeResult", &kSigned, "{[9-(-40)*1]}=", "B1 as9w|B2 d-40c", "B2 z",
      "Fermercroc ", "B2 xz{SPACE}", "{[9-(-40)*1]}=\\r\\n{[9-(-40)]}="},
+    // The same, whatever the second number's shape, in the first cell or a later one.
+    {"SignedSquareAfterANegativeResultInItsRoundBracket", &kSigned, "[(-1)*2]+1=", "B1 sd-2c", "B1 q",
+     "Fermercroc ", "B1 xq|B3 1{SPACE}", "[(-1)*2]+1=\\r\\n[(-2)]+1="},
+    {"SignedSquareAfterANegativeResultInALaterCell", &kSigned, "2+[(-1)*2]+1=", "B1 2q|B2 sd-2c", "B2 q",
+     "Fermercroc ", "B2 xq|B4 1{SPACE}", "2+[(-1)*2]+1=\\r\\n2+[(-2)]+1="},
+    // A result that is not negative keeps the first number's round bracket
+    // inside the square and curly ones: ")" is due first, and only it is named.
+    {"SignedRoundBeforeTheSquareOfAPositiveResult", &kSigned, "{[(3)*2]}+1=", "B1 asd6", "B1 q", "Fermerronde ",
+     "B1 cxzq|B3 1{SPACE}", "{[(3)*2]}+1=\\r\\n{[(6)]}+1="},
     // The square bracket goes with the pair, the curly one stays round the result.
     {"SignedCurlyBeforeAnOperator", &kSigned, "{[2*9]}-1=", "B1 a18", "B1 w", "Fermeracc ", "B1 zw|B3 1{SPACE}",
      "{[2*9]}-1=\\r\\n{18}-1="},

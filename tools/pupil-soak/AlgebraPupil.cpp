@@ -598,7 +598,7 @@ private:
                 const bool sweeping = !calm && !odd && chance(2);
                 closerDue_ = !calm && !odd && !sweeping &&
                              std::any_of(next.begin(), next.end(), [](char c) { return c == 'c' || c == 'x' || c == 'z'; }) &&
-                             chance(15);
+                             chance(25);
                 if (odd || sweeping || closerDue_ || (!calm && chance(8))) {
                     retype_ = false;
                     clicked_ = false;

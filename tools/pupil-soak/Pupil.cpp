@@ -551,9 +551,15 @@ struct Gen {
         }
         return s;
     }
-    std::string product(int depth, int& height, bool first) {
-        std::string s = factor(depth, height, first);
-        const int n = chance(50) ? pick(1, 3) : 0;
+    // `least`: the fewest operators after the first factor; `ownRound`: the
+    // first factor a negative number alone in its round bracket, "(-3)"
+    std::string product(int depth, int& height, bool first, int least = 0, bool ownRound = false) {
+        std::string s = ownRound ? "(-" + std::to_string(pick(1, 9)) + ")" : factor(depth, height, first);
+        if (ownRound) {
+            ++numbers;
+            height = 1;
+        }
+        const int n = least > 0 || chance(50) ? pick(std::max(1, least), 3) : 0;
         for (int i = 0; i < n; ++i) {
             int h = 0;
             s += chance(60) ? "*" : ":";
@@ -563,6 +569,12 @@ struct Gen {
         return s;
     }
     std::string sum(int depth, int& height) {
+        // now and then a bracket that holds one product and nothing else,
+        // [(-1)*2] or {(3)*2*4}: its closers follow straight after a pair's
+        // result, with no term of a sum between; where numbers carry signs,
+        // often its first number negative in its own round bracket, which
+        // closes before them
+        if (depth > 0 && chance(15)) return product(depth, height, true, 1, shape.signs && chance(40));
         std::string s = product(depth, height, true);
         const int n = depth == 0 && chance(15) ? pick(4, 8) : pick(depth == 0 ? 0 : 1, 3);
         for (int i = 0; i < n; ++i) {

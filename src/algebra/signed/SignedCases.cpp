@@ -333,12 +333,23 @@ void closerAfterPair(C& x, Kind kd, bool aloneNext) {
     if (!x.roundClosedNow && !x.squareCloseNext) refuseNow(x, closeMessage(kd));
 }
 
+// The key needs no word from the rules after a positive result: a rule
+// before them took it as a closer or refused it, or it is already dropped;
+// or the round bracket row B opened in front of the result ({[(3)*2]} gives
+// {[(6)]}) is still open, which the rules before them ask for first.
+bool answered(const C& x) {
+    return x.key == 0 || x.v.keyRefused || (bo(x, Round, x.k) && !bc(x, Round, x.k));
+}
+
 constexpr CloseRule kCloseRules[] = {
     // A signed number copied in its round brackets takes them as row A has them.
     {"S", CloseRule::Signed,
      [](C& x) {
          if (x.v.keys.isLetter(Sym::OpenRound, x.key)) x.key = U'(';
-         if (x.key == U'(' && ao(x, Round, x.k)) x.B.cell(x.k).open[Round].text = "(";
+         // in front of the copy while it is still open: a copy closed by a
+         // bracket ("[-12]" under "[(-12)]") has no place for it
+         const bool closed = bc(x, Round, x.k) || bc(x, Square, x.k) || bc(x, Curly, x.k);
+         if (x.key == U'(' && ao(x, Round, x.k) && !closed) x.B.cell(x.k).open[Round].text = "(";
          map(x, Round);
          // only round the whole copy: not after its sign alone, nor after part of its digits
          if (is(x, Round) && ac(x, Round, x.k) && x.open.round &&
@@ -379,6 +390,12 @@ constexpr CloseRule kCloseRules[] = {
          else if (!bc(x, Square, k) && !x.roundClosedNow && !roundRoundPair && !bothAlone)
              refuseNow(x, "Close square ");
      }},
+    // A square bracket that opens in front of the pair and closes after it,
+    // kept by row B round the result, whatever the shape of the pair's
+    // numbers ([-1*(2)], [(-1)*2], [-1*2]): once the result's own round
+    // bracket, if it has one, is closed, "]" comes next and nothing else.
+    // Where row B left the bracket out ({[6*(-2)]+1} gives {-12+1}) there is
+    // none to close.
     {"R9", CloseRule::AfterPair,
      [](C& x) {
          map(x, Square);
@@ -386,17 +403,23 @@ constexpr CloseRule kCloseRules[] = {
          if (!(ao(x, Square, k) && !ao(x, Square, k + 1) && ac(x, Square, k + 1) && !bo(x, Square, k + 1) &&
                x.negative))
              return;
-         if (is(x, Square) && !bo(x, Round, k) && !bc(x, Round, k) && roundAlone(x, k + 1) && !x.roundClosedNow)
-             take(x, Square, k);
-         else if (!bc(x, Square, k) && roundAlone(x, k + 1) && !x.roundClosedNow)
-             refuseNow(x, "Close square ");
+         if (!bo(x, Square, k) || bc(x, Square, k) || x.roundClosedNow || x.key == 0) return;
+         if (bo(x, Round, k) && !bc(x, Round, k)) {
+             if (!is(x, Round)) refuseNow(x, "Close round ");
+             return;
+         }
+         if (is(x, Square)) take(x, Square, k);
+         else refuseNow(x, "Close square ");
      }},
+    // A curly bracket that closes after the pair, opened before it: after the
+    // result's own round bracket, whatever the second number's shape, "}"
+    // once no square bracket is open inside it.
     {"R10", CloseRule::AfterPair,
      [](C& x) {
          map(x, Curly);
          const int k = x.k;
          if (!(!ao(x, Curly, k) && !ao(x, Curly, k + 1) && ac(x, Curly, k + 1) && !bc(x, Curly, k) && x.negative &&
-               (squareAlone(x, k + 1) || roundAlone(x, k + 1))))
+               !x.open.square))
              return;
          const bool ownClosed = bo(x, Round, k) && bc(x, Round, k);
          if (is(x, Curly) && ownClosed && !x.roundClosedNow) take(x, Curly, k);
@@ -426,9 +449,10 @@ constexpr CloseRule kCloseRules[] = {
          map(x, Square);
          const int k = x.k;
          if (!(!ao(x, Square, k) && !ao(x, Square, k + 1) && ac(x, Square, k + 1) && !bc(x, Square, k))) return;
-         // The result's own round bracket, still open, closes first: any
-         // other key waits, or the row would keep "(-16]" or "(-16+".
-         const bool ownRoundOpen = bo(x, Round, k) && !bc(x, Round, k) && roundAlone(x, k + 1);
+         // The result's own round bracket, still open, closes first, whatever
+         // the shape of the pair: any other key waits, or the row would keep
+         // "(-16]" or "(-16+".
+         const bool ownRoundOpen = bo(x, Round, k) && !bc(x, Round, k);
          if (ownRoundOpen && !is(x, Round)) {
              if (!x.roundClosedNow) refuseNow(x, "Close round ");
              return;
@@ -447,11 +471,9 @@ constexpr CloseRule kCloseRules[] = {
          // one ask for "]". Written after the pair's second column, the curly
          // bracket follows a "]" written there.
          const bool ownSquareOpen = x.open.square;
-         // So does the result's own round bracket, still open (the second
-         // number alone in a square or a round bracket of its own): any other
-         // key waits for it.
-         const bool ownRoundOpen =
-             bo(x, Round, k) && !bc(x, Round, k) && (squareAlone(x, k + 1) || roundAlone(x, k + 1));
+         // So does the result's own round bracket, still open, whatever the
+         // shape of the pair: any other key waits for it.
+         const bool ownRoundOpen = bo(x, Round, k) && !bc(x, Round, k);
          if (ownRoundOpen && !is(x, Round)) {
              if (!x.roundClosedNow) refuseNow(x, "Close round ");
              return;
@@ -558,6 +580,7 @@ constexpr CloseRule kCloseRules[] = {
          const int k = x.k;
          if (!(ao(x, Curly, k) && ao(x, Square, k) && ac(x, Curly, k + 1) && ac(x, Square, k + 1))) return;
          if (bc(x, Curly, k) || bc(x, Curly, k + 1)) return;  // written already
+         if (answered(x)) return;
          if (bo(x, Square, k) && !bc(x, Square, k) && !bc(x, Square, k + 1)) {
              if (is(x, Square)) put(x, Square, k + 1);
              else deny(x, "Close square ");
@@ -572,6 +595,7 @@ constexpr CloseRule kCloseRules[] = {
          const int k = x.k;
          if (!(ao(x, Square, k) && ao(x, Round, k) && ac(x, Round, k + 1) && ac(x, Square, k + 1))) return;
          if (bc(x, Square, k) || bc(x, Square, k + 1)) return;  // written already
+         if (answered(x)) return;
          if (is(x, Square)) put(x, Square, k + 1);
          else deny(x, "Close square ");
      }},
@@ -588,9 +612,8 @@ constexpr CloseRule kCloseRules[] = {
              if (!(ao(x, kd, k) && !ac(x, kd, k) && ac(x, kd, k + 1) && !ao(x, kd, k + 1) && bo(x, kd, k) &&
                    !bc(x, kd, k) && !bc(x, kd, k + 1)))
                  continue;
-             const bool innerOpen = (bo(x, Round, k) && !bc(x, Round, k)) ||
-                                    (kd == Curly && bo(x, Square, k) && !bc(x, Square, k));
-             if (innerOpen || x.key == 0 || x.roundClosedNow || x.v.keyRefused) return;
+             const bool innerOpen = kd == Curly && bo(x, Square, k) && !bc(x, Square, k);
+             if (innerOpen || answered(x) || x.roundClosedNow) return;
              if (is(x, kd)) take(x, kd, k);
              else refuseNow(x, closeMessage(kd));
              return;

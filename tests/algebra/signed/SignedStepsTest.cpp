@@ -308,7 +308,35 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedClosingKeys, ::testing::Values(
                 "a4wd-16qczq1", "[Close round ]", "{4-(-16)}+1"},
     // A square bracket open round the pair still takes its closer there.
     RowKeysCase{"the square bracket round the pair closes after the result", "[2+(-8)*7]=", "s2qd-56cx", "",
-                "[2+(-56)]"}));
+                "[2+(-56)]"},
+    // A negative result in its own round bracket, then a square bracket that
+    // closes after the pair: "]" and nothing else, whatever the second
+    // number's shape, in the first cell or a later one, and the curly
+    // bracket round them after it.
+    RowKeysCase{"an operator before the square bracket, the second number bare", "[(-1)*2]+1=", "sd-2cqxq1",
+                "[Close square ]", "[(-2)]+1"},
+    RowKeysCase{"an operator before the square bracket, in a later cell", "2+[(-1)*2]+1=", "2qsd-2cqxq1",
+                "[Close square ]", "2+[(-2)]+1"},
+    RowKeysCase{"an operator before the square bracket, then before the curly one", "{[(-1)*2]}+1=",
+                "asd-2cqxqzq1", "[Close square ][Close curly ]", "{[(-2)]}+1"},
+    // A result that is not negative keeps the first number's round bracket
+    // with the square and curly ones: each right closer is taken without a
+    // word, and a key before it is told that closer.
+    RowKeysCase{"the closers of a positive result, each right one taken", "{[(3)*2]}+1=", "asd6cxzq1", "",
+                "{[(6)]}+1"},
+    RowKeysCase{"the closers of a positive result, each named in turn", "{[(3)*2]}+1=", "asd6qcqxqzq1",
+                "[Close round ][Close square ][Close curly ]", "{[(6)]}+1"},
+    // A pair of lone numbers in a square bracket inside a curly one: the
+    // square bracket stays round the result and closes first.
+    RowKeysCase{"the square bracket round a positive result, then the curly one", "{1+[(3)*(9)]}+1=",
+                "a1qs27qxqzq1", "[Close square ][Close curly ]", "{1+[27]}+1"},
+    // The square bracket holding the pair alone goes where the result is
+    // negative under a curly one: no "]" is due after it.
+    RowKeysCase{"no square bracket to close where row B left it out", "{[6*(-2)]+1}=", "a-12q1z", "", "{-12+1}"},
+    // A signed copy closed by its square bracket without its round ones has
+    // no place left for a "(".
+    RowKeysCase{"no round bracket in front of a copy already closed", "-20*[(4)-3+15]:9:[(-12)]-20=",
+                "-20es16xr9rs-12xdw20", "", "-20*[16]:9:[-12]-20"}));
 // clang-format on
 
 // After a copy each missing closer is named, innermost first.
