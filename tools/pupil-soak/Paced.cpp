@@ -20,6 +20,7 @@
 
 #include "Pupil.h"
 #include "QtKeys.h"
+#include "arithmetic/Columns.h"
 #include "app/MainMenu.h"
 #include "app/TaskEditor.h"
 #include "app/startup/Startup.h"
@@ -46,6 +47,7 @@ int pacedShare(int& argc, char** argv, int otherwise) {
 #if !NUMBREL_SOAK_REAL_WINDOWS
 
 std::unique_ptr<Pacer> makePacer() { return nullptr; }
+PacedScript withControls(const PacedScript& script, std::mt19937&) { return script; }
 std::string replayPaced(const std::string&) { return "? built without the real windows"; }
 
 #else
@@ -61,11 +63,29 @@ class PacedClock : public nb::ui::Clock {
 public:
     std::function<void(const PacedAction&)> arrive;
 
+    // Called as time passes, before what falls due: the at-rest player
+    // delivers a "Stop/Haut" from there at the point of the work it
+    // interrupted at pace.
+    std::function<void()> onTime;
+    // How deep the program is in a wait of its own (a pause, an utterance,
+    // a look at its events for a while): input taken there comes in the
+    // middle of its work.
+    int working = 0;
+    struct Working {
+        PacedClock& c;
+        explicit Working(PacedClock& clock) : c(clock) { ++c.working; }
+        ~Working() { --c.working; }
+    };
+
     double nowMs() override { return now_; }
-    void sleepMs(int ms) override { advanceTo(now_ + ms); }
+    void sleepMs(int ms) override {
+        Working w(*this);
+        advanceTo(now_ + ms);
+    }
     double oleNow() override { return 46000.5 + now_ / 86400000.0; }
 
     void advanceTo(double t) {
+        if (onTime) onTime();
         while (!due_.empty() && due_.front().first <= t) {
             now_ = std::max(now_, due_.front().first);
             const PacedAction* a = due_.front().second;
@@ -124,6 +144,7 @@ public:
     PacedPlatform(nb::ui::Platform& inner, PacedClock& clock) : inner_(inner), clock_(clock) {}
     void pumpEvents() override { inner_.pumpEvents(); }
     void waitForEvents(int ms) override {
+        PacedClock::Working w(clock_);
         clock_.advanceTo(clock_.nowMs() + std::max(ms, 1));
         pumpEvents();
     }
@@ -174,6 +195,7 @@ public:
         return it->second;
     }
     bool real() const { return engine_ && engine_->ready(); }
+    const std::filesystem::path& folder() const { return folder_; }
 
 private:
     // Plays nothing and ends each play at once, adding up how long it sounds.
@@ -193,14 +215,34 @@ private:
             // the builder's sources in this tree
             setenv("NUMBREL_SOURCE_DIR", NUMBREL_SOAK_SOURCE_DIR, 0);
             nb::speech::Engine::Options o;
-            o.dataFolder = nb::speech::test::SmallSpeechData();
             o.writeFolder = fs::temp_directory_path() / ("numbrel-pupil-soak-" + std::to_string(::getpid()));
             o.onFatal = [](const std::string&) {};
             writeFolder_ = o.writeFolder;
-            auto out = std::make_unique<Measuring>();
-            out_ = out.get();
-            engine_ = std::make_unique<nb::speech::Engine>(app_, std::move(out), o);
+            // the program's own data where they are built, else the small data
+            for (const fs::path& data : builtData()) {
+                o.dataFolder = data;
+                auto out = std::make_unique<Measuring>();
+                out_ = out.get();
+                try {
+                    engine_ = std::make_unique<nb::speech::Engine>(app_, std::move(out), o);
+                } catch (const std::exception&) {
+                    engine_.reset();
+                }
+                if (engine_ && engine_->ready()) {
+                    folder_ = data;
+                    break;
+                }
+                engine_.reset();
+            }
+            if (!engine_) {
+                o.dataFolder = nb::speech::test::SmallSpeechData();
+                folder_ = o.dataFolder;
+                auto out = std::make_unique<Measuring>();
+                out_ = out.get();
+                engine_ = std::make_unique<nb::speech::Engine>(app_, std::move(out), o);
+            }
             engine_->SpeechPause = 0;
+            if (std::getenv("PUPIL_PACED_SHOW")) std::fprintf(stderr, "speech timed on %s\n", folder_.c_str());
         } catch (const std::exception& e) {
             if (std::getenv("PUPIL_PACED_SHOW")) std::fprintf(stderr, "no speech data: %s\n", e.what());
             engine_.reset();
@@ -211,7 +253,23 @@ private:
         std::error_code ec;
         std::filesystem::remove_all(writeFolder_, ec);
     }
+    // The speech data the program would speak with, where they have been
+    // built (scripts/build-speechdata.sh): $NUMBREL_DATA, the build's
+    // speechdata, or the data the X check makes.
+    static std::vector<std::filesystem::path> builtData() {
+        namespace fs = std::filesystem;
+        std::vector<fs::path> out;
+        if (const char* env = std::getenv("NUMBREL_DATA"); env && *env) out.emplace_back(env);
+        out.push_back(fs::path(NUMBREL_SOAK_BUILD_DIR) / "speechdata");
+        out.push_back(fs::path(NUMBREL_SOAK_BUILD_DIR) / "x-check-speechdata");
+        std::vector<fs::path> built;
+        std::error_code ec;
+        for (const fs::path& p : out)
+            if (fs::exists(p / "speechdata.ini", ec) && fs::exists(p / "parole.db", ec)) built.push_back(p);
+        return built;
+    }
     Application app_;
+    std::filesystem::path folder_;  // the data the durations come from
     Measuring* out_ = nullptr;
     std::unique_ptr<nb::speech::Engine> engine_;
     std::filesystem::path writeFolder_;
@@ -242,6 +300,7 @@ protected:
 
 private:
     void play(double ms) {
+        PacedClock::Working w(clock_);
         const double until = app_.clock().nowMs() + ms;
         struct Speaking {
             int& n;
@@ -275,10 +334,19 @@ using Outcome = std::vector<std::pair<std::string, std::string>>;
 
 std::string pathOf(const nb::ui::Control& c) { return (c.form() ? c.form()->name() : "") + "." + c.name(); }
 
+// Where the program was in its work when the pupil made a "Stop/Haut" at pace.
+struct StopPoint {
+    std::size_t index;    // the action's place in the script
+    bool busy;            // the program held input or was at work
+    std::size_t taken;    // how many of the actions before it the program had taken
+    std::size_t said;     // the utterances it had begun
+    bool speaking;        // it was saying the last of them
+};
+
 // A fresh program in its real windows, its tutor opened from the main menu.
 class Session {
 public:
-    explicit Session(const std::string& entry) {
+    explicit Session(const std::string& entry, const std::function<void(Application&)>& plant = {}) {
         dialogs_ = nb::ui::installHeadlessServices(app_).dialogs;
         auto clock = std::make_unique<PacedClock>();
         clock_ = clock.get();
@@ -286,6 +354,7 @@ public:
         speech_ = std::make_unique<TimedSpeech>(app_, *clock_);
         frontEnd_ = std::make_unique<nb::ui::qt::QtFrontEnd>(app_);
         clock_->arrive = [this](const PacedAction& a) { courier_.post(a); };
+        clock_->onTime = [this] { onTime(); };
         platform_ = std::make_unique<PacedPlatform>(*frontEnd_, *clock_);
         app_.setPlatform(platform_.get());
         program_ = nb::app::startProgram(app_, *speech_);
@@ -298,10 +367,12 @@ public:
         rest(1000);
         tutor_ = app_.activeForm();
         activate();
+        if (plant) plant(app_);
         said_ = speech_->requests().size();
         boxes_ = dialogs_->shown().size();
     }
     ~Session() {
+        clock_->onTime = nullptr;
         program_.reset();
         frontEnd_.reset();
         app_.setPlatform(nullptr);
@@ -314,6 +385,8 @@ public:
     // the screen, with the program at rest (a window it is about to open
     // cannot be put behind another yet).
     void atPace(const std::vector<PacedAction>& actions, const std::vector<int>& gaps) {
+        base_ = actions.data();
+        pace_ = true;
         double at = clock_->nowMs();
         for (std::size_t i = 0; i < actions.size(); ++i) {
             if (actions[i].kind == PacedAction::Activate) {
@@ -335,17 +408,45 @@ public:
             settle();
         }
     }
-    // Each action with the program idle before it.
-    void atRest(const std::vector<PacedAction>& actions) {
-        for (const PacedAction& a : actions) {
+    // Each action with the program idle before it. But a "Stop/Haut" the
+    // pupil made while the program was at work: its job is to interrupt, so
+    // it is made during the work of the last action the program had taken
+    // before it at pace, once the program has come as far (as many
+    // utterances begun, and within one if it was then speaking); the actions
+    // the program still held then come after it.
+    void atRest(const std::vector<PacedAction>& actions, const std::vector<StopPoint>& stops) {
+        base_ = actions.data();
+        pace_ = false;
+        std::vector<std::vector<const StopPoint*>> during(actions.size());
+        std::vector<bool> moved(actions.size(), false);
+        for (const StopPoint& p : stops)
+            if (p.busy && p.taken > 0) {
+                during[p.taken - 1].push_back(&p);
+                moved[p.index] = true;
+            }
+        for (std::size_t k = 0; k < actions.size(); ++k) {
+            if (moved[k]) continue;
             rest(1000);
-            clock_->schedule(clock_->nowMs(), &a);
+            armAfter_ = during[k].empty() ? std::nullopt : std::optional<std::size_t>(k);
+            armed_.assign(during[k].begin(), during[k].end());
+            clock_->schedule(clock_->nowMs(), &actions[k]);
             settle();
+            if (!armed_.empty()) rest(1000);
+            // a stop whose point the work did not reach is made when it is done
+            for (const StopPoint* p : armed_) {
+                clock_->schedule(clock_->nowMs(), &actions[p->index]);
+                settle();
+            }
+            armed_.clear();
+            armAfter_.reset();
+            armedLive_ = false;
         }
         rest(1000);
     }
 
     long performed = 0, duringSpeech = 0;  // actions made, and made while the program spoke
+    // The "Stop/Haut"s made at pace, and where the program was in its work.
+    std::vector<StopPoint> stops;
 
     Outcome outcome() {
         Outcome o;
@@ -393,6 +494,7 @@ private:
         app_.processMessages();
         QCoreApplication::processEvents();
         app_.processMessages();
+        if (firstHeld_ && !app_.holdingInput()) firstHeld_.reset();
     }
     // The idle loop's turns at one moment.
     void settle() {
@@ -445,7 +547,33 @@ private:
         QApplication::sendEvent(under, &press);
         QApplication::sendEvent(under, &release);
     }
+    // Whether the program holds input or works: a pupil's action then waits
+    // for it, or comes in the middle of its work.
+    bool atWork() const { return app_.holdingInput() || speech_->speaking() || clock_->working > 0; }
+    // Called as the program's time passes: held input it has taken is no
+    // longer held; at rest, a "Stop/Haut" made when the work reaches its point.
+    void onTime() {
+        if (firstHeld_ && !app_.holdingInput()) firstHeld_.reset();
+        if (pace_ || armed_.empty() || !armedLive_ || firing_) return;
+        const StopPoint& p = *armed_.front();
+        const std::size_t said = speech_->requests().size();
+        if (said < p.said || (said == p.said && p.speaking != speech_->speaking())) return;
+        armed_.erase(armed_.begin());
+        firing_ = true;
+        clock_->schedule(clock_->nowMs(), &base_[p.index]);
+        firing_ = false;
+    }
+    static bool interrupts(const PacedAction& a) {
+        return a.kind == PacedAction::Click && a.control.size() > 10 &&
+               a.control.compare(a.control.size() - 10, 10, ".BtStopLez") == 0;
+    }
     void perform(const PacedAction& a) {
+        const std::size_t index = static_cast<std::size_t>(&a - base_);
+        if (pace_ && interrupts(a))
+            stops.push_back({index, atWork(), firstHeld_.value_or(index), speech_->requests().size(), speech_->speaking()});
+        if (pace_ && !firstHeld_ && app_.holdingInput()) firstHeld_ = index;
+        // at rest, the stops due in this action's work wait for it to be made
+        if (!pace_ && armAfter_ && *armAfter_ == index) armedLive_ = true;
         ++performed;
         if (speech_->speaking()) ++duringSpeech;
         switch (a.kind) {
@@ -475,6 +603,13 @@ private:
     Courier courier_{[this](const PacedAction& a) { perform(a); }};
     nb::ui::Form* tutor_ = nullptr;
     std::size_t said_ = 0, boxes_ = 0;
+    const PacedAction* base_ = nullptr;  // the actions played: an action's place among them
+    bool pace_ = false;
+    std::optional<std::size_t> firstHeld_;  // at pace, the first action the program still holds
+    // At rest, the stops due during the work of action *armAfter_, once it is made.
+    std::optional<std::size_t> armAfter_;
+    std::vector<const StopPoint*> armed_;
+    bool armedLive_ = false, firing_ = false;
 };
 
 // The first field that differs, as "FIELD: at pace ..., at rest ..."; empty when none.
@@ -523,7 +658,7 @@ public:
         std::vector<int> gaps;
         for (std::size_t i = 0; i < script.actions.size(); ++i)
             gaps.push_back(std::uniform_int_distribution<int>(range.fromMs, range.toMs)(rng));
-        std::string difference = differs(script.entry, script.actions, gaps, this);
+        std::string difference = differs(script.entry, script.actions, gaps, true);
         if (difference.empty()) return true;
         // The shortest beginning of the actions that still differs, within a
         // few plays: the reproduction a developer replays first (for the
@@ -551,21 +686,28 @@ public:
     }
 
     // Counted in `counts` where given.
+    std::string differs(const std::string& entry, const std::vector<PacedAction>& actions, const std::vector<int>& gaps,
+                        bool counted = false) {
+        return differs(entry, actions, gaps, counted ? this : nullptr, plant);
+    }
     static std::string differs(const std::string& entry, const std::vector<PacedAction>& actions,
-                               const std::vector<int>& gaps, QtPacer* counts = nullptr) {
+                               const std::vector<int>& gaps, QtPacer* counts,
+                               const std::function<void(nb::ui::Application&)>& plant = {}) {
         Outcome paced, rest;
+        std::vector<StopPoint> stops;
         {
-            Session s(entry);
+            Session s(entry, plant);
             s.atPace(actions, gaps);
             paced = s.outcome();
+            stops = s.stops;
             if (counts) {
                 counts->actions_ += s.performed;
                 counts->whileSpeaking_ += s.duringSpeech;
             }
         }
         {
-            Session s(entry);
-            s.atRest(actions);
+            Session s(entry, plant);
+            s.atRest(actions, stops);
             rest = s.outcome();
         }
         if (std::getenv("PUPIL_PACED_SHOW")) {
@@ -627,7 +769,60 @@ bool readActions(const std::string& text, std::vector<PacedAction>& actions, std
     return true;
 }
 
+// The window each entry of the main menu opens, and the controls of it the
+// pupil presses besides its own keys and clicks.
+struct WindowControls {
+    std::vector<std::string> entries;
+    std::string form;
+    std::vector<std::string> controls;
+};
+const std::vector<WindowControls>& windowControls() {
+    static const std::vector<WindowControls> all = [] {
+        const std::vector<std::string> algebra = {"RispondiTuAlg", "BitCancellaAlg", "CaricaLezAlg", "BtnGuidaAlg"};
+        auto prefixed = [&](const std::string& prefix) {
+            std::vector<std::string> out;
+            for (const std::string& c : algebra) out.push_back(prefix + c);
+            return out;
+        };
+        const std::vector<std::string> column = {"RispondiTu", "ASCOLTA",      "BtStopLez",   "BtAiuto", "BitBtn1",
+                                                 "ChLeggiNumeri", "ChMostraOper", "BtCancella", "BbMeno", "BbPiu"};
+        std::vector<std::string> subtraction = column;
+        for (const nb::arith::Place& p : nb::arith::places())
+            if (p.borrowButton && *p.borrowButton) subtraction.push_back(p.borrowButton);
+        return std::vector<WindowControls>{
+            {{"PosNumbExt"}, "Form7", algebra},
+            {{"PosNumbContr", "RationalNumb"}, "Form8", prefixed("F")},
+            {{"RationalNumbPot"}, "FormPt", prefixed("F")},
+            {{"BitBtn1"}, "FormPotFr", prefixed("F")},
+            {{"MathOper", "BtAddiction", "BtMoltiplication", "BtDivision"}, "FormNUM", column},
+            {{"BtSubtraction"}, "FormNUM", subtraction},
+        };
+    }();
+    return all;
+}
+
 }  // namespace
+
+PacedScript withControls(const PacedScript& script, std::mt19937& rng) {
+    const WindowControls* w = nullptr;
+    for (const WindowControls& c : windowControls())
+        if (std::find(c.entries.begin(), c.entries.end(), script.entry) != c.entries.end()) w = &c;
+    if (!w || script.actions.empty()) return script;
+    auto pick = [&](std::size_t lo, std::size_t hi) { return std::uniform_int_distribution<std::size_t>(lo, hi)(rng); };
+    PacedScript out = script;
+    for (std::size_t n = pick(1, 3); n > 0; --n) {
+        const std::string& control = w->controls[pick(0, w->controls.size() - 1)];
+        std::vector<PacedAction> press{{PacedAction::Click, 0, w->form + "." + control}};
+        if ((control == "ASCOLTA" || control == "RispondiTu") && pick(0, 1) == 0)
+            press.push_back({PacedAction::Click, 0, w->form + ".BtStopLez"});
+        if (control.find("Guida") != std::string::npos || control == "BitBtn1")
+            press.push_back({PacedAction::Activate, 0, w->form});
+        // after the task is written (the first action), anywhere
+        const std::size_t at = pick(1, out.actions.size());
+        out.actions.insert(out.actions.begin() + static_cast<long>(at), press.begin(), press.end());
+    }
+    return out;
+}
 
 std::unique_ptr<Pacer> makePacer() { return std::make_unique<QtPacer>(); }
 
@@ -643,7 +838,7 @@ std::string replayPaced(const std::string& line) {
     std::string error;
     if (!readActions(rest, actions, gaps, error)) return "? " + error;
     setenv("PUPIL_PACED_SHOW", "1", 1);
-    return QtPacer::differs(entry, actions, gaps);
+    return QtPacer::differs(entry, actions, gaps, nullptr);
 }
 
 #endif

@@ -22,12 +22,17 @@
 // PUPIL_PACED_SHOW=1 prints both outcomes of every task played, field by
 // field, the fields that differ marked.
 #include <array>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Tally.h"
+
+namespace nb::ui {
+class Application;
+}
 
 namespace soak {
 
@@ -78,10 +83,25 @@ public:
     // program was speaking.
     long actions() const { return actions_; }
     long whileSpeaking() const { return whileSpeaking_; }
+    // Done on each program played, once its tutor is open: the self-test
+    // plants there a fault that depends on pace, to see it found.
+    std::function<void(nb::ui::Application&)> plant;
 
 protected:
     long played_ = 0, actions_ = 0, whileSpeaking_ = 0;
 };
+
+// The script with one to three presses of the controls of the tutor's window
+// put in at random places: "Reponds", "Efface tous", "Charge  Leçon" and
+// "Guide" in the algebra and fraction tutors; in the column tutor "Reponds",
+// "Ecoute", "Stop/Haut", "Aide/Error", "Guide", "Avec la voix", "Avec
+// messages", "Efface tous", the pause's "-" and "+", and in the subtraction
+// grid the lending buttons. "Ecoute" and "Reponds" are followed, one time in
+// two, by "Stop/Haut" (so that it often comes while the program speaks);
+// "Guide" by the tutor's window brought to the front again. The controls
+// that open another part of the program (tests, evaluation, the random task
+// writer, the didactic unit, saving and printing) are left out.
+PacedScript withControls(const PacedScript& script, std::mt19937& rng);
 
 // Every `share`-th task of a tutor is kept as the pupil worked it and played
 // again at a pupil's pace and at rest; the gaps come from a generator of
@@ -96,8 +116,10 @@ public:
         taking_ = true;
         return &script_;
     }
+    // The task played at pace and at rest, with presses of the window's
+    // other controls mixed in at random moments (see withControls).
     void check(Tally& tally) {
-        if (taking_) pacer_->check(script_, rng_, tally);
+        if (taking_) pacer_->check(withControls(script_, rng_), rng_, tally);
         taking_ = false;
     }
     // "N paced (M actions, K while the program spoke)" for this tutor.
