@@ -410,10 +410,12 @@ public:
     }
     // Each action with the program idle before it. But a "Stop/Haut" the
     // pupil made while the program was at work: its job is to interrupt, so
-    // it is made during the work of the last action the program had taken
-    // before it at pace, once the program has come as far (as many
-    // utterances begun, and within one if it was then speaking); the actions
-    // the program still held then come after it.
+    // it acts at once there, and at rest it is made during the work of the
+    // last action the program had taken before it at pace, once the program
+    // has come as far (as many utterances begun, and within one if it was
+    // then speaking), its handler run at that moment; the actions the
+    // program still held then come after it. A point the work does not
+    // reach, the stop is made once the work is done.
     void atRest(const std::vector<PacedAction>& actions, const std::vector<StopPoint>& stops) {
         base_ = actions.data();
         pace_ = false;
@@ -559,8 +561,19 @@ private:
         const std::size_t said = speech_->requests().size();
         if (said < p.said || (said == p.said && p.speaking != speech_->speaking())) return;
         armed_.erase(armed_.begin());
+        // Its handler runs now, in the middle of the work, as a control whose
+        // job is to interrupt acts: on the control as the program would
+        // deliver the click (focused first; nothing when it is disabled or
+        // hidden).
+        nb::ui::Control* c = app_.findControl(base_[p.index].control);
+        if (!c || !c->enabled() || !c->showing()) return;
         firing_ = true;
-        clock_->schedule(clock_->nowMs(), &base_[p.index]);
+        ++performed;
+        if (speech_->speaking()) ++duringSpeech;
+        app_.dispatch([c] {
+            if (c->canFocus()) c->setFocus();
+            c->click();
+        });
         firing_ = false;
     }
     static bool interrupts(const PacedAction& a) {
@@ -778,7 +791,7 @@ struct WindowControls {
 };
 const std::vector<WindowControls>& windowControls() {
     static const std::vector<WindowControls> all = [] {
-        const std::vector<std::string> algebra = {"RispondiTuAlg", "BitCancellaAlg", "CaricaLezAlg", "BtnGuidaAlg"};
+        const std::vector<std::string> algebra = {"RispondiTuAlg", "BitCancellaAlg", "BtnGuidaAlg"};
         auto prefixed = [&](const std::string& prefix) {
             std::vector<std::string> out;
             for (const std::string& c : algebra) out.push_back(prefix + c);

@@ -92,15 +92,16 @@ protected:
 };
 
 // The script with one to three presses of the controls of the tutor's window
-// put in at random places: "Reponds", "Efface tous", "Charge  Leçon" and
-// "Guide" in the algebra and fraction tutors; in the column tutor "Reponds",
+// put in at random places: "Reponds", "Efface tous" and "Guide" in the
+// algebra and fraction tutors; in the column tutor "Reponds",
 // "Ecoute", "Stop/Haut", "Aide/Error", "Guide", "Avec la voix", "Avec
 // messages", "Efface tous", the pause's "-" and "+", and in the subtraction
 // grid the lending buttons. "Ecoute" and "Reponds" are followed, one time in
 // two, by "Stop/Haut" (so that it often comes while the program speaks);
 // "Guide" by the tutor's window brought to the front again. The controls
-// that open another part of the program (tests, evaluation, the random task
-// writer, the didactic unit, saving and printing) are left out.
+// that open another part of the program (the task editor, tests,
+// evaluation, the random task writer, the didactic unit, saving and
+// printing) are left out: the pupil's own "Charge  Leçon" starts each task.
 PacedScript withControls(const PacedScript& script, std::mt19937& rng);
 
 // Every `share`-th task of a tutor is kept as the pupil worked it and played
