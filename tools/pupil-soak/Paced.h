@@ -8,16 +8,22 @@
 // action made with the program idle. Typing speed must not change what the
 // program does: the two outcomes, as the pupil can read them back (every
 // shown box and label with its colours, where the caret is, what was said,
-// the message boxes shown), must be the same.
+// the message boxes shown), must be the same. Presses of the window's other
+// controls are mixed in (see withControls). "Stop/Haut" alone acts at once:
+// one made at pace while the program was at work is played at rest in the
+// work of the last action the program had taken, at the same point of it
+// (as many utterances begun, within the last if it was then speaking), its
+// handler run there; the actions still held at pace come after it.
 //
 // Time is the program's own virtual clock: a pause or an utterance takes no
 // real time, and the pupil's actions that fall due meanwhile wait, as the
 // window system holds them, for the program's next look at its events. The
 // speech is a stand-in that records what is said and lasts as long as the
 // real engine takes to say it (measured once per text with the engine on the
-// small speech data the speech tests make; 150 ms and 65 ms a character
-// where that data cannot be made), waiting as the engine does: a short
-// phrase with input free, a reading with input blocked.
+// program's speech data where they have been built, else on the small speech
+// data the speech tests make; 150 ms and 65 ms a character where neither
+// can be had), waiting as the engine does: a short phrase with input free,
+// a reading with input blocked.
 //
 // PUPIL_PACED_SHOW=1 prints both outcomes of every task played, field by
 // field, the fields that differ marked.
