@@ -457,10 +457,16 @@ public:
             for (const auto& c : f->controls()) {
                 if (!c->showing()) continue;
                 std::string v;
+                // a button as the pupil can press it or not
+                if (!c->enabled()) v = "disabled ";
                 switch (c->kind()) {
+                    case nb::ui::Kind::Button:
+                    case nb::ui::Kind::BitButton:
+                        o.push_back({pathOf(*c), v + "\"" + c->text() + "\""});
+                        break;
                     case nb::ui::Kind::CheckBox:
                     case nb::ui::Kind::RadioButton:
-                        v = static_cast<nb::ui::CheckBox&>(*c).checked() ? "checked " : "unchecked ";
+                        v += static_cast<nb::ui::CheckBox&>(*c).checked() ? "checked " : "unchecked ";
                         [[fallthrough]];
                     case nb::ui::Kind::Edit:
                     case nb::ui::Kind::Memo:
