@@ -472,7 +472,9 @@ public:
                     case nb::ui::Kind::Memo:
                     case nb::ui::Kind::RichEdit:
                     case nb::ui::Kind::Label:
-                        v += "\"" + c->text() + "\" in " + colour(c->fontColor()) + " on " + colour(c->color());
+                        // and where it stands: a number raised over a bar is another sight
+                        v += "\"" + c->text() + "\" in " + colour(c->fontColor()) + " on " + colour(c->color()) +
+                             " at " + std::to_string(c->left()) + "," + std::to_string(c->top());
                         o.push_back({pathOf(*c), v});
                         break;
                     default: break;
@@ -481,6 +483,8 @@ public:
         }
         nb::ui::Control* focus = app_.focused();
         o.push_back({"the caret", focus ? pathOf(*focus) : "nowhere"});
+        // a program left at rest that still holds the pupil's input takes no more
+        o.push_back({"input", app_.holdingInput() ? "held" : "taken"});
         const auto& r = speech_->requests();
         for (std::size_t i = said_; i < r.size(); ++i) o.push_back({"said #" + std::to_string(i - said_ + 1), r[i].text});
         o.push_back({"said", std::to_string(r.size() - said_) + " utterances"});
