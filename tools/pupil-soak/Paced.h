@@ -7,8 +7,9 @@
 // speaks, refuses, ends a step or lays the next task; and once at rest, each
 // action made with the program idle. Typing speed must not change what the
 // program does: the two outcomes, as the pupil can read them back (every
-// shown box and label with its colours, where the caret is, what was said,
-// the message boxes shown), must be the same. Presses of the window's other
+// shown box and label with its colours and place, every shown button and
+// whether it can be pressed, where the caret is, whether input is still
+// held, what was said, the message boxes shown), must be the same. Presses of the window's other
 // controls are mixed in (see withControls). "Stop/Haut" alone acts at once:
 // one made at pace while the program was at work is played at rest in the
 // work of the last action the program had taken, at the same point of it
