@@ -114,5 +114,44 @@ TEST(Paced, APlantedFaultOfPaceIsFound) {
     pacer->plant = nullptr;
 }
 
+// "Stop/Haut" interrupts: made while "Ecoute" reads the first task, it ends
+// the reading at pace as at rest, where it is made at the same point of the
+// reading. Planted with a fault that holds it until the reading ends (the
+// input blocked for the whole of "Ecoute"), the two differ.
+TEST(Paced, AStopHeldUntilTheReadingEndsIsFound) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    RealWindows windows(argc, argv);
+    Pacer* pacer = windows.pacer();
+    if (!pacer) GTEST_SKIP() << "the Qt front end is not built";
+    PacedScript script;
+    script.entry = "BtAddiction";
+    script.memo("47+85=\r\n12+5=");
+    script.click("FormNUM.ASCOLTA");
+    script.click("FormNUM.BtStopLez");
+    for (const bool planted : {false, true}) {
+        SCOPED_TRACE(planted ? "held until the reading ends" : "as the program is");
+        pacer->plant = nullptr;
+        if (planted)
+            pacer->plant = [](nb::ui::Application& app) {
+                nb::ui::Control* listen = app.findControl("FormNUM.ASCOLTA");
+                ASSERT_TRUE(listen);
+                auto inner = listen->onClick;
+                listen->onClick = [&app, inner] {
+                    nb::ui::Application::InputBlock block(app);
+                    inner();
+                };
+            };
+        std::mt19937 rng(1);
+        Tally tally;
+        EXPECT_EQ(pacer->check(script, rng, tally, {2500, 2500}), !planted);
+        EXPECT_EQ(tally.paceDiffers, planted ? 1 : 0);
+        if (!planted)
+            for (const auto& [kind, repro] : tally.repro) ADD_FAILURE() << kind << ": " << repro;
+    }
+    pacer->plant = nullptr;
+}
+
 }  // namespace
 }  // namespace soak
