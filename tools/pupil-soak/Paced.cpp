@@ -836,6 +836,8 @@ PacedScript withControls(const PacedScript& script, std::mt19937& rng) {
     for (std::size_t n = pick(1, 3); n > 0; --n) {
         const std::string& control = w->controls[pick(0, w->controls.size() - 1)];
         std::vector<PacedAction> press{{PacedAction::Click, 0, w->form + "." + control}};
+        // "Ecoute" waits while a lesson runs: the pupil stops it first
+        if (control == "ASCOLTA") press.insert(press.begin(), {PacedAction::Click, 0, w->form + ".BtStopLez"});
         if ((control == "ASCOLTA" || control == "RispondiTu") && pick(0, 1) == 0)
             press.push_back({PacedAction::Click, 0, w->form + ".BtStopLez"});
         if (control.find("Guida") != std::string::npos || control == "BitBtn1")

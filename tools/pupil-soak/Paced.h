@@ -103,8 +103,9 @@ protected:
 // algebra and fraction tutors; in the column tutor "Reponds",
 // "Ecoute", "Stop/Haut", "Aide/Error", "Guide", "Avec la voix", "Avec
 // messages", "Efface tous", the pause's "-" and "+", and in the subtraction
-// grid the lending buttons. "Ecoute" and "Reponds" are followed, one time in
-// two, by "Stop/Haut" (so that it often comes while the program speaks);
+// grid the lending buttons. "Ecoute" comes after a "Stop/Haut" (it waits
+// while a lesson runs); it and "Reponds" are followed, one time in two, by
+// "Stop/Haut" (so that it often comes while the program speaks);
 // "Guide" by the tutor's window brought to the front again. The controls
 // that open another part of the program (the task editor, tests,
 // evaluation, the random task writer, the didactic unit, saving and
