@@ -307,11 +307,15 @@ public:
         pace_ = false;
         std::vector<std::vector<const StopPoint*>> during(actions.size());
         std::vector<bool> moved(actions.size(), false);
-        for (const StopPoint& p : stops)
-            if (p.busy && p.taken > 0) {
-                during[p.taken - 1].push_back(&p);
-                moved[p.index] = true;
-            }
+        for (const StopPoint& p : stops) {
+            if (!p.busy || p.taken == 0) continue;
+            // after a stop that is itself made in another's work: in that work too
+            std::size_t after = p.taken - 1;
+            while (after > 0 && moved[after]) --after;
+            if (moved[after]) continue;
+            during[after].push_back(&p);
+            moved[p.index] = true;
+        }
         for (std::size_t k = 0; k < actions.size(); ++k) {
             if (moved[k]) continue;
             rest(1000);
