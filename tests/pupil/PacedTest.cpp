@@ -2,14 +2,19 @@
 // keys come seconds apart, each after the program has long finished
 // speaking, ends exactly as the same keys made at rest, in every tutor
 // (wrong keys, a refused line and a task's change included). A difference
-// found there would be the player's own, counted against the program.
+// found there would be the player's own, counted against the program. And
+// it hides none: a program planted with a fault that depends on pace is
+// found out, with its reproduction.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 
 #include "Paced.h"
 #include "RealWindow.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
 
 namespace soak {
 namespace {
@@ -62,6 +67,90 @@ TEST(Paced, KeysSecondsApartEndAsAtRest) {
     Tally tally;
     EXPECT_TRUE(pacer->check(column, rng, tally, {20000, 20000}));
     for (const auto& [kind, repro] : tally.repro) ADD_FAILURE() << kind << ": " << repro;
+}
+
+// A stand-in program whose outcome depends on pace: the integer tutor's
+// boxes drop a key that comes less than 300 ms after the key before it (by
+// the program's clock). At a pupil's pace keys come closer than that; at rest
+// never.
+TEST(Paced, APlantedFaultOfPaceIsFound) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    RealWindows windows(argc, argv);
+    Pacer* pacer = windows.pacer();
+    if (!pacer) GTEST_SKIP() << "the Qt front end is not built";
+    PacedScript script;
+    {
+        auto t = windows.make("integer", false, &script);
+        ASSERT_TRUE(t);
+        t->start("12-3*2=");
+        for (char k : std::string("12-6 6 ")) t->key(std::string(1, k));
+    }
+    pacer->plant = [](nb::ui::Application& app) {
+        nb::ui::Form* form = app.findForm("Form7");
+        ASSERT_TRUE(form);
+        auto last = std::make_shared<double>(-1e9);
+        for (const auto& c : form->controls()) {
+            if (c->kind() != nb::ui::Kind::Edit) continue;
+            auto* box = static_cast<nb::ui::Edit*>(c.get());
+            auto inner = box->onKeyPress;
+            box->onKeyPress = [&app, last, inner](char32_t& k) {
+                const double now = app.clock().nowMs();
+                const bool soon = now - *last < 300;
+                *last = now;
+                if (soon) k = 0;
+                else if (inner) inner(k);
+            };
+        }
+    };
+    std::mt19937 rng(1);
+    Tally tally;
+    EXPECT_FALSE(pacer->check(script, rng, tally, {0, 100}));
+    EXPECT_EQ(tally.paceDiffers, 1);
+    ASSERT_EQ(tally.repro.size(), 1u);
+    EXPECT_NE(tally.repro.begin()->second.find("paced from PosNumbExt: "), std::string::npos) << tally.repro.begin()->second;
+    EXPECT_NE(tally.repro.begin()->second.find("first difference: "), std::string::npos) << tally.repro.begin()->second;
+    pacer->plant = nullptr;
+}
+
+// "Stop/Haut" interrupts: made while "Ecoute" reads the first task, it ends
+// the reading at pace as at rest, where it is made at the same point of the
+// reading. Planted with a fault that holds it until the reading ends (the
+// input blocked for the whole of "Ecoute"), the two differ.
+TEST(Paced, AStopHeldUntilTheReadingEndsIsFound) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    RealWindows windows(argc, argv);
+    Pacer* pacer = windows.pacer();
+    if (!pacer) GTEST_SKIP() << "the Qt front end is not built";
+    PacedScript script;
+    script.entry = "BtAddiction";
+    script.memo("47+85=\r\n12+5=");
+    script.click("FormNUM.ASCOLTA");
+    script.click("FormNUM.BtStopLez");
+    for (const bool planted : {false, true}) {
+        SCOPED_TRACE(planted ? "held until the reading ends" : "as the program is");
+        pacer->plant = nullptr;
+        if (planted)
+            pacer->plant = [](nb::ui::Application& app) {
+                nb::ui::Control* listen = app.findControl("FormNUM.ASCOLTA");
+                ASSERT_TRUE(listen);
+                auto inner = listen->onClick;
+                listen->onClick = [&app, inner] {
+                    nb::ui::Application::InputBlock block(app);
+                    inner();
+                };
+            };
+        std::mt19937 rng(1);
+        Tally tally;
+        EXPECT_EQ(pacer->check(script, rng, tally, {2500, 2500}), !planted);
+        EXPECT_EQ(tally.paceDiffers, planted ? 1 : 0);
+        if (!planted)
+            for (const auto& [kind, repro] : tally.repro) ADD_FAILURE() << kind << ": " << repro;
+    }
+    pacer->plant = nullptr;
 }
 
 }  // namespace

@@ -310,14 +310,30 @@ struct FractionPupil::Step {
     void type(const std::string& k) {
         f.window.type(k);
         did.push_back({Did::Key, k, {}});
+        keep(did.back());
     }
     void focusOn(const Focus& at) {
         f.window.focus = at;
         did.push_back({Did::Focus, "", at});
+        keep(did.back());
     }
     void answer() {
         f.tutor.answer();
         did.push_back({Did::Answer, "", {}});
+        keep(did.back());
+    }
+    // What the pupil did, as done on the program's fraction window: a key
+    // where the focus is, a click into the box it moves to, "Reponds".
+    void keep(const Did& d) {
+        PacedScript* to = p.record_;
+        if (!to) return;
+        if (d.kind == Did::Answer) return to->click("FormPotFr.FRispondiTuAlg");
+        if (d.kind == Did::Key)
+            return to->key(d.key.size() == 2 && d.key[0] == '^' ? exponentKey(d.key[1] - '0') : d.key[0]);
+        const Focus& at = d.at;
+        to->click(at.where == Focus::ResultNum   ? std::string("FormPotFr.EdRisNmr")
+                  : at.where == Focus::ResultDen ? std::string("FormPotFr.EdRisDnm")
+                                                 : "FormPotFr.REd" + std::string(1, at.row) + std::to_string(at.k) + (at.den ? "D" : ""));
     }
     // From the state reached, no keys finish the step: a dead end, counted.
     bool deadEnd() {
@@ -471,6 +487,12 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
     f.window.memo = memo;
     f.tutor.loadLesson();
     f.tutor.answer();
+    if (record_) {
+        record_->entry = "BitBtn1";  // the main menu's fraction tutor
+        record_->memo(memo);
+        record_->click("FormPotFr.FCaricaLezAlg");
+        record_->click("FormPotFr.FRispondiTuAlg");
+    }
     std::size_t spokenAt = 0;  // what was said before the line in work was laid
     static const std::vector<std::string> kKeys = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", " ",
                                                    "e", "q", "w", "r", "-", "a", "s", "d", "c", "x", "z",

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "Paced.h"
 #include "Tally.h"
 
 namespace soak {
@@ -44,6 +45,9 @@ public:
     std::string randomLine();
     // The task started and the keys typed one by one, each one's effect printed.
     void show(const std::string& task, const std::string& keys);
+    // What the pupil does in the next task is kept in `to` as it would be
+    // done on the program's fraction window, to be played there at pace.
+    void recordNextTask(PacedScript* to) { record_ = to; }
 
 private:
     struct Fixture;
@@ -56,6 +60,7 @@ private:
     std::mt19937& rng_;
     Tally& tally_;
     std::set<std::string> toRefuse_;  // the lines written to be refused
+    PacedScript* record_ = nullptr;
 };
 
 }  // namespace soak

@@ -8,24 +8,22 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 
 #include "Pupil.h"
 #include "QtKeys.h"
+#include "SpeechDurations.h"
+#include "arithmetic/Columns.h"
 #include "app/MainMenu.h"
 #include "app/TaskEditor.h"
 #include "app/startup/Startup.h"
-#include "speech/Engine.h"
 #include "speech/RecordingSpeech.h"
-#include "speech/SpeechTestData.h"
 #include "ui/Headless.h"
 #include "ui/qt/QtFrontEnd.h"
 #endif
@@ -46,6 +44,7 @@ int pacedShare(int& argc, char** argv, int otherwise) {
 #if !NUMBREL_SOAK_REAL_WINDOWS
 
 std::unique_ptr<Pacer> makePacer() { return nullptr; }
+PacedScript withControls(const PacedScript& script, std::mt19937&) { return script; }
 std::string replayPaced(const std::string&) { return "? built without the real windows"; }
 
 #else
@@ -61,11 +60,29 @@ class PacedClock : public nb::ui::Clock {
 public:
     std::function<void(const PacedAction&)> arrive;
 
+    // Called as time passes, before what falls due: the at-rest player
+    // delivers a "Stop/Haut" from there at the point of the work it
+    // interrupted at pace.
+    std::function<void()> onTime;
+    // How deep the program is in a wait of its own (a pause, an utterance,
+    // a look at its events for a while): input taken there comes in the
+    // middle of its work.
+    int working = 0;
+    struct Working {
+        PacedClock& c;
+        explicit Working(PacedClock& clock) : c(clock) { ++c.working; }
+        ~Working() { --c.working; }
+    };
+
     double nowMs() override { return now_; }
-    void sleepMs(int ms) override { advanceTo(now_ + ms); }
+    void sleepMs(int ms) override {
+        Working w(*this);
+        advanceTo(now_ + ms);
+    }
     double oleNow() override { return 46000.5 + now_ / 86400000.0; }
 
     void advanceTo(double t) {
+        if (onTime) onTime();
         while (!due_.empty() && due_.front().first <= t) {
             now_ = std::max(now_, due_.front().first);
             const PacedAction* a = due_.front().second;
@@ -124,6 +141,7 @@ public:
     PacedPlatform(nb::ui::Platform& inner, PacedClock& clock) : inner_(inner), clock_(clock) {}
     void pumpEvents() override { inner_.pumpEvents(); }
     void waitForEvents(int ms) override {
+        PacedClock::Working w(clock_);
         clock_.advanceTo(clock_.nowMs() + std::max(ms, 1));
         pumpEvents();
     }
@@ -144,80 +162,6 @@ private:
     PacedClock& clock_;
 };
 
-// How long the real engine takes to say a text: the engine itself, on the
-// small speech data the speech tests build with the real builder, playing on
-// a device that only adds up how long each utterance sounds. Each text is
-// measured once. Where the data cannot be made, a text takes 150 ms and
-// 65 ms a character.
-class EngineDurations {
-public:
-    static EngineDurations& get() {
-        static EngineDurations d;
-        return d;
-    }
-    double ms(nb::speech::Speech::Call call, std::string_view text) {
-        if (!engine_ || !engine_->ready()) return 150.0 + 65.0 * static_cast<double>(text.size());
-        auto [it, added] = known_.try_emplace({call, std::string(text)}, 0.0);
-        if (added) {
-            out_->heard = 0;
-            try {
-                if (call == nb::speech::Speech::Call::SpeakText) engine_->SpeakText(text);
-                else engine_->ReadAloud(text);
-                it->second = out_->heard;
-            } catch (const std::exception&) {
-                // the data gone meanwhile (made again by a newer build): none of the engine's errors reach the program
-                it->second = 150.0 + 65.0 * static_cast<double>(text.size());
-            }
-            if (std::getenv("PUPIL_PACED_SHOW"))
-                std::fprintf(stderr, "said in %.0f ms: %s\n", it->second, std::string(text).c_str());
-        }
-        return it->second;
-    }
-    bool real() const { return engine_ && engine_->ready(); }
-
-private:
-    // Plays nothing and ends each play at once, adding up how long it sounds.
-    struct Measuring : nb::speech::AudioOutput {
-        double heard = 0;
-        void play(const nb::speech::AudioFormat& f, std::span<const std::uint8_t> pcm, EndHandler onEnd) override {
-            heard += static_cast<double>(nb::speech::SilentOutput::Duration(f, pcm.size()).count()) / 1000.0;
-            if (onEnd) onEnd(nb::speech::PlayEnd::Successful, pcm.size());
-        }
-        void stop() override {}
-        bool busy() const override { return false; }
-    };
-    EngineDurations() {
-        namespace fs = std::filesystem;
-        try {
-            app_.setClock(std::make_unique<nb::ui::ManualClock>());
-            // the builder's sources in this tree
-            setenv("NUMBREL_SOURCE_DIR", NUMBREL_SOAK_SOURCE_DIR, 0);
-            nb::speech::Engine::Options o;
-            o.dataFolder = nb::speech::test::SmallSpeechData();
-            o.writeFolder = fs::temp_directory_path() / ("numbrel-pupil-soak-" + std::to_string(::getpid()));
-            o.onFatal = [](const std::string&) {};
-            writeFolder_ = o.writeFolder;
-            auto out = std::make_unique<Measuring>();
-            out_ = out.get();
-            engine_ = std::make_unique<nb::speech::Engine>(app_, std::move(out), o);
-            engine_->SpeechPause = 0;
-        } catch (const std::exception& e) {
-            if (std::getenv("PUPIL_PACED_SHOW")) std::fprintf(stderr, "no speech data: %s\n", e.what());
-            engine_.reset();
-        }
-    }
-    ~EngineDurations() {
-        engine_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(writeFolder_, ec);
-    }
-    Application app_;
-    Measuring* out_ = nullptr;
-    std::unique_ptr<nb::speech::Engine> engine_;
-    std::filesystem::path writeFolder_;
-    std::map<std::pair<nb::speech::Speech::Call, std::string>, double> known_;
-};
-
 // The speech engine's stand-in: says nothing and records what it is asked,
 // each utterance lasting as long as the engine takes to say it. It waits as
 // the engine does: a short phrase with input free, its wait looking at the
@@ -230,18 +174,19 @@ public:
 protected:
     void speakText(std::string_view text) override {
         app_.processMessages();
-        play(EngineDurations::get().ms(Call::SpeakText, text));
+        play(spokenMs(Call::SpeakText, text));
         app_.sleep(SpeechPause);
     }
     void readAloud(std::string_view text) override {
         Application::InputBlock block(app_);
         if (text.empty()) return;
         app_.sleep(SpeechPause / 2);
-        play(EngineDurations::get().ms(Call::ReadAloud, text));
+        play(spokenMs(Call::ReadAloud, text));
     }
 
 private:
     void play(double ms) {
+        PacedClock::Working w(clock_);
         const double until = app_.clock().nowMs() + ms;
         struct Speaking {
             int& n;
@@ -275,10 +220,19 @@ using Outcome = std::vector<std::pair<std::string, std::string>>;
 
 std::string pathOf(const nb::ui::Control& c) { return (c.form() ? c.form()->name() : "") + "." + c.name(); }
 
+// Where the program was in its work when the pupil made a "Stop/Haut" at pace.
+struct StopPoint {
+    std::size_t index;    // the action's place in the script
+    bool busy;            // the program held input or was at work
+    std::size_t taken;    // how many of the actions before it the program had taken
+    std::size_t said;     // the utterances it had begun
+    bool speaking;        // it was saying the last of them
+};
+
 // A fresh program in its real windows, its tutor opened from the main menu.
 class Session {
 public:
-    explicit Session(const std::string& entry) {
+    explicit Session(const std::string& entry, const std::function<void(Application&)>& plant = {}) {
         dialogs_ = nb::ui::installHeadlessServices(app_).dialogs;
         auto clock = std::make_unique<PacedClock>();
         clock_ = clock.get();
@@ -286,6 +240,7 @@ public:
         speech_ = std::make_unique<TimedSpeech>(app_, *clock_);
         frontEnd_ = std::make_unique<nb::ui::qt::QtFrontEnd>(app_);
         clock_->arrive = [this](const PacedAction& a) { courier_.post(a); };
+        clock_->onTime = [this] { onTime(); };
         platform_ = std::make_unique<PacedPlatform>(*frontEnd_, *clock_);
         app_.setPlatform(platform_.get());
         program_ = nb::app::startProgram(app_, *speech_);
@@ -298,10 +253,12 @@ public:
         rest(1000);
         tutor_ = app_.activeForm();
         activate();
+        if (plant) plant(app_);
         said_ = speech_->requests().size();
         boxes_ = dialogs_->shown().size();
     }
     ~Session() {
+        clock_->onTime = nullptr;
         program_.reset();
         frontEnd_.reset();
         app_.setPlatform(nullptr);
@@ -314,6 +271,8 @@ public:
     // the screen, with the program at rest (a window it is about to open
     // cannot be put behind another yet).
     void atPace(const std::vector<PacedAction>& actions, const std::vector<int>& gaps) {
+        base_ = actions.data();
+        pace_ = true;
         double at = clock_->nowMs();
         for (std::size_t i = 0; i < actions.size(); ++i) {
             if (actions[i].kind == PacedAction::Activate) {
@@ -335,17 +294,51 @@ public:
             settle();
         }
     }
-    // Each action with the program idle before it.
-    void atRest(const std::vector<PacedAction>& actions) {
-        for (const PacedAction& a : actions) {
+    // Each action with the program idle before it. But a "Stop/Haut" the
+    // pupil made while the program was at work: its job is to interrupt, so
+    // it acts at once there, and at rest it is made during the work of the
+    // last action the program had taken before it at pace, once the program
+    // has come as far (as many utterances begun, and within one if it was
+    // then speaking), its handler run at that moment; the actions the
+    // program still held then come after it. A point the work does not
+    // reach, the stop is made once the work is done.
+    void atRest(const std::vector<PacedAction>& actions, const std::vector<StopPoint>& stops) {
+        base_ = actions.data();
+        pace_ = false;
+        std::vector<std::vector<const StopPoint*>> during(actions.size());
+        std::vector<bool> moved(actions.size(), false);
+        for (const StopPoint& p : stops) {
+            if (!p.busy || p.taken == 0) continue;
+            // after a stop that is itself made in another's work: in that work too
+            std::size_t after = p.taken - 1;
+            while (after > 0 && moved[after]) --after;
+            if (moved[after]) continue;
+            during[after].push_back(&p);
+            moved[p.index] = true;
+        }
+        for (std::size_t k = 0; k < actions.size(); ++k) {
+            if (moved[k]) continue;
             rest(1000);
-            clock_->schedule(clock_->nowMs(), &a);
+            armAfter_ = during[k].empty() ? std::nullopt : std::optional<std::size_t>(k);
+            armed_.assign(during[k].begin(), during[k].end());
+            clock_->schedule(clock_->nowMs(), &actions[k]);
             settle();
+            if (!armed_.empty()) rest(1000);
+            // a stop whose point the work did not reach is made when it is done
+            for (const StopPoint* p : armed_) {
+                clock_->schedule(clock_->nowMs(), &actions[p->index]);
+                settle();
+            }
+            armed_.clear();
+            armAfter_.reset();
+            armedLive_ = false;
         }
         rest(1000);
     }
 
     long performed = 0, duringSpeech = 0;  // actions made, and made while the program spoke
+    // The "Stop/Haut"s made at pace, and where the program was in its work.
+    std::vector<StopPoint> stops;
 
     Outcome outcome() {
         Outcome o;
@@ -354,16 +347,24 @@ public:
             for (const auto& c : f->controls()) {
                 if (!c->showing()) continue;
                 std::string v;
+                // a button as the pupil can press it or not
+                if (!c->enabled()) v = "disabled ";
                 switch (c->kind()) {
+                    case nb::ui::Kind::Button:
+                    case nb::ui::Kind::BitButton:
+                        o.push_back({pathOf(*c), v + "\"" + c->text() + "\""});
+                        break;
                     case nb::ui::Kind::CheckBox:
                     case nb::ui::Kind::RadioButton:
-                        v = static_cast<nb::ui::CheckBox&>(*c).checked() ? "checked " : "unchecked ";
+                        v += static_cast<nb::ui::CheckBox&>(*c).checked() ? "checked " : "unchecked ";
                         [[fallthrough]];
                     case nb::ui::Kind::Edit:
                     case nb::ui::Kind::Memo:
                     case nb::ui::Kind::RichEdit:
                     case nb::ui::Kind::Label:
-                        v += "\"" + c->text() + "\" in " + colour(c->fontColor()) + " on " + colour(c->color());
+                        // and where it stands: a number raised over a bar is another sight
+                        v += "\"" + c->text() + "\" in " + colour(c->fontColor()) + " on " + colour(c->color()) +
+                             " at " + std::to_string(c->left()) + "," + std::to_string(c->top());
                         o.push_back({pathOf(*c), v});
                         break;
                     default: break;
@@ -372,6 +373,8 @@ public:
         }
         nb::ui::Control* focus = app_.focused();
         o.push_back({"the caret", focus ? pathOf(*focus) : "nowhere"});
+        // a program left at rest that still holds the pupil's input takes no more
+        o.push_back({"input", app_.holdingInput() ? "held" : "taken"});
         const auto& r = speech_->requests();
         for (std::size_t i = said_; i < r.size(); ++i) o.push_back({"said #" + std::to_string(i - said_ + 1), r[i].text});
         o.push_back({"said", std::to_string(r.size() - said_) + " utterances"});
@@ -393,6 +396,7 @@ private:
         app_.processMessages();
         QCoreApplication::processEvents();
         app_.processMessages();
+        if (firstHeld_ && !app_.holdingInput()) firstHeld_.reset();
     }
     // The idle loop's turns at one moment.
     void settle() {
@@ -445,7 +449,44 @@ private:
         QApplication::sendEvent(under, &press);
         QApplication::sendEvent(under, &release);
     }
+    // Whether the program holds input or works: a pupil's action then waits
+    // for it, or comes in the middle of its work.
+    bool atWork() const { return app_.holdingInput() || speech_->speaking() || clock_->working > 0; }
+    // Called as the program's time passes: held input it has taken is no
+    // longer held; at rest, a "Stop/Haut" made when the work reaches its point.
+    void onTime() {
+        if (firstHeld_ && !app_.holdingInput()) firstHeld_.reset();
+        if (pace_ || armed_.empty() || !armedLive_ || firing_) return;
+        const StopPoint& p = *armed_.front();
+        const std::size_t said = speech_->requests().size();
+        if (said < p.said || (said == p.said && p.speaking != speech_->speaking())) return;
+        armed_.erase(armed_.begin());
+        // Its handler runs now, in the middle of the work, as a control whose
+        // job is to interrupt acts: on the control as the program would
+        // deliver the click (focused first; nothing when it is disabled or
+        // hidden).
+        nb::ui::Control* c = app_.findControl(base_[p.index].control);
+        if (!c || !c->enabled() || !c->showing()) return;
+        firing_ = true;
+        ++performed;
+        if (speech_->speaking()) ++duringSpeech;
+        app_.dispatch([c] {
+            if (c->canFocus()) c->setFocus();
+            c->click();
+        });
+        firing_ = false;
+    }
+    static bool interrupts(const PacedAction& a) {
+        return a.kind == PacedAction::Click && a.control.size() > 10 &&
+               a.control.compare(a.control.size() - 10, 10, ".BtStopLez") == 0;
+    }
     void perform(const PacedAction& a) {
+        const std::size_t index = static_cast<std::size_t>(&a - base_);
+        if (pace_ && interrupts(a))
+            stops.push_back({index, atWork(), firstHeld_.value_or(index), speech_->requests().size(), speech_->speaking()});
+        if (pace_ && !firstHeld_ && app_.holdingInput()) firstHeld_ = index;
+        // at rest, the stops due in this action's work wait for it to be made
+        if (!pace_ && armAfter_ && *armAfter_ == index) armedLive_ = true;
         ++performed;
         if (speech_->speaking()) ++duringSpeech;
         switch (a.kind) {
@@ -475,6 +516,13 @@ private:
     Courier courier_{[this](const PacedAction& a) { perform(a); }};
     nb::ui::Form* tutor_ = nullptr;
     std::size_t said_ = 0, boxes_ = 0;
+    const PacedAction* base_ = nullptr;  // the actions played: an action's place among them
+    bool pace_ = false;
+    std::optional<std::size_t> firstHeld_;  // at pace, the first action the program still holds
+    // At rest, the stops due during the work of action *armAfter_, once it is made.
+    std::optional<std::size_t> armAfter_;
+    std::vector<const StopPoint*> armed_;
+    bool armedLive_ = false, firing_ = false;
 };
 
 // The first field that differs, as "FIELD: at pace ..., at rest ..."; empty when none.
@@ -523,7 +571,7 @@ public:
         std::vector<int> gaps;
         for (std::size_t i = 0; i < script.actions.size(); ++i)
             gaps.push_back(std::uniform_int_distribution<int>(range.fromMs, range.toMs)(rng));
-        std::string difference = differs(script.entry, script.actions, gaps, this);
+        std::string difference = differs(script.entry, script.actions, gaps, true);
         if (difference.empty()) return true;
         // The shortest beginning of the actions that still differs, within a
         // few plays: the reproduction a developer replays first (for the
@@ -551,21 +599,28 @@ public:
     }
 
     // Counted in `counts` where given.
+    std::string differs(const std::string& entry, const std::vector<PacedAction>& actions, const std::vector<int>& gaps,
+                        bool counted = false) {
+        return differs(entry, actions, gaps, counted ? this : nullptr, plant);
+    }
     static std::string differs(const std::string& entry, const std::vector<PacedAction>& actions,
-                               const std::vector<int>& gaps, QtPacer* counts = nullptr) {
+                               const std::vector<int>& gaps, QtPacer* counts,
+                               const std::function<void(nb::ui::Application&)>& plant = {}) {
         Outcome paced, rest;
+        std::vector<StopPoint> stops;
         {
-            Session s(entry);
+            Session s(entry, plant);
             s.atPace(actions, gaps);
             paced = s.outcome();
+            stops = s.stops;
             if (counts) {
                 counts->actions_ += s.performed;
                 counts->whileSpeaking_ += s.duringSpeech;
             }
         }
         {
-            Session s(entry);
-            s.atRest(actions);
+            Session s(entry, plant);
+            s.atRest(actions, stops);
             rest = s.outcome();
         }
         if (std::getenv("PUPIL_PACED_SHOW")) {
@@ -627,7 +682,62 @@ bool readActions(const std::string& text, std::vector<PacedAction>& actions, std
     return true;
 }
 
+// The window each entry of the main menu opens, and the controls of it the
+// pupil presses besides its own keys and clicks.
+struct WindowControls {
+    std::vector<std::string> entries;
+    std::string form;
+    std::vector<std::string> controls;
+};
+const std::vector<WindowControls>& windowControls() {
+    static const std::vector<WindowControls> all = [] {
+        const std::vector<std::string> algebra = {"RispondiTuAlg", "BitCancellaAlg", "BtnGuidaAlg"};
+        auto prefixed = [&](const std::string& prefix) {
+            std::vector<std::string> out;
+            for (const std::string& c : algebra) out.push_back(prefix + c);
+            return out;
+        };
+        const std::vector<std::string> column = {"RispondiTu", "ASCOLTA",      "BtStopLez",   "BtAiuto", "BitBtn1",
+                                                 "ChLeggiNumeri", "ChMostraOper", "BtCancella", "BbMeno", "BbPiu"};
+        std::vector<std::string> subtraction = column;
+        for (const nb::arith::Place& p : nb::arith::places())
+            if (p.borrowButton && *p.borrowButton) subtraction.push_back(p.borrowButton);
+        return std::vector<WindowControls>{
+            {{"PosNumbExt"}, "Form7", algebra},
+            {{"PosNumbContr", "RationalNumb"}, "Form8", prefixed("F")},
+            {{"RationalNumbPot"}, "FormPt", prefixed("F")},
+            {{"BitBtn1"}, "FormPotFr", prefixed("F")},
+            {{"MathOper", "BtAddiction", "BtMoltiplication", "BtDivision"}, "FormNUM", column},
+            {{"BtSubtraction"}, "FormNUM", subtraction},
+        };
+    }();
+    return all;
+}
+
 }  // namespace
+
+PacedScript withControls(const PacedScript& script, std::mt19937& rng) {
+    const WindowControls* w = nullptr;
+    for (const WindowControls& c : windowControls())
+        if (std::find(c.entries.begin(), c.entries.end(), script.entry) != c.entries.end()) w = &c;
+    if (!w || script.actions.empty()) return script;
+    auto pick = [&](std::size_t lo, std::size_t hi) { return std::uniform_int_distribution<std::size_t>(lo, hi)(rng); };
+    PacedScript out = script;
+    for (std::size_t n = pick(1, 3); n > 0; --n) {
+        const std::string& control = w->controls[pick(0, w->controls.size() - 1)];
+        std::vector<PacedAction> press{{PacedAction::Click, 0, w->form + "." + control}};
+        // "Ecoute" waits while a lesson runs: the pupil stops it first
+        if (control == "ASCOLTA") press.insert(press.begin(), {PacedAction::Click, 0, w->form + ".BtStopLez"});
+        if ((control == "ASCOLTA" || control == "RispondiTu") && pick(0, 1) == 0)
+            press.push_back({PacedAction::Click, 0, w->form + ".BtStopLez"});
+        if (control.find("Guida") != std::string::npos || control == "BitBtn1")
+            press.push_back({PacedAction::Activate, 0, w->form});
+        // after the task is written (the first action), anywhere
+        const std::size_t at = pick(1, out.actions.size());
+        out.actions.insert(out.actions.begin() + static_cast<long>(at), press.begin(), press.end());
+    }
+    return out;
+}
 
 std::unique_ptr<Pacer> makePacer() { return std::make_unique<QtPacer>(); }
 
@@ -643,7 +753,7 @@ std::string replayPaced(const std::string& line) {
     std::string error;
     if (!readActions(rest, actions, gaps, error)) return "? " + error;
     setenv("PUPIL_PACED_SHOW", "1", 1);
-    return QtPacer::differs(entry, actions, gaps);
+    return QtPacer::differs(entry, actions, gaps, nullptr);
 }
 
 #endif

@@ -7,27 +7,39 @@
 // speaks, refuses, ends a step or lays the next task; and once at rest, each
 // action made with the program idle. Typing speed must not change what the
 // program does: the two outcomes, as the pupil can read them back (every
-// shown box and label with its colours, where the caret is, what was said,
-// the message boxes shown), must be the same.
+// shown box and label with its colours and place, every shown button and
+// whether it can be pressed, where the caret is, whether input is still
+// held, what was said, the message boxes shown), must be the same. Presses of the window's other
+// controls are mixed in (see withControls). "Stop/Haut" alone acts at once:
+// one made at pace while the program was at work is played at rest in the
+// work of the last action the program had taken, at the same point of it
+// (as many utterances begun, within the last if it was then speaking), its
+// handler run there; the actions still held at pace come after it.
 //
 // Time is the program's own virtual clock: a pause or an utterance takes no
 // real time, and the pupil's actions that fall due meanwhile wait, as the
 // window system holds them, for the program's next look at its events. The
 // speech is a stand-in that records what is said and lasts as long as the
 // real engine takes to say it (measured once per text with the engine on the
-// small speech data the speech tests make; 150 ms and 65 ms a character
-// where that data cannot be made), waiting as the engine does: a short
-// phrase with input free, a reading with input blocked.
+// program's speech data where they have been built, else on the small speech
+// data the speech tests make; 150 ms and 65 ms a character where neither
+// can be had), waiting as the engine does: a short phrase with input free,
+// a reading with input blocked.
 //
 // PUPIL_PACED_SHOW=1 prints both outcomes of every task played, field by
 // field, the fields that differ marked.
 #include <array>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Tally.h"
+
+namespace nb::ui {
+class Application;
+}
 
 namespace soak {
 
@@ -78,10 +90,27 @@ public:
     // program was speaking.
     long actions() const { return actions_; }
     long whileSpeaking() const { return whileSpeaking_; }
+    // Done on each program played, once its tutor is open: the self-test
+    // plants there a fault that depends on pace, to see it found.
+    std::function<void(nb::ui::Application&)> plant;
 
 protected:
     long played_ = 0, actions_ = 0, whileSpeaking_ = 0;
 };
+
+// The script with one to three presses of the controls of the tutor's window
+// put in at random places: "Reponds", "Efface tous" and "Guide" in the
+// algebra and fraction tutors; in the column tutor "Reponds",
+// "Ecoute", "Stop/Haut", "Aide/Error", "Guide", "Avec la voix", "Avec
+// messages", "Efface tous", the pause's "-" and "+", and in the subtraction
+// grid the lending buttons. "Ecoute" comes after a "Stop/Haut" (it waits
+// while a lesson runs); it and "Reponds" are followed, one time in two, by
+// "Stop/Haut" (so that it often comes while the program speaks);
+// "Guide" by the tutor's window brought to the front again. The controls
+// that open another part of the program (the task editor, tests,
+// evaluation, the random task writer, the didactic unit, saving and
+// printing) are left out: the pupil's own "Charge  Leçon" starts each task.
+PacedScript withControls(const PacedScript& script, std::mt19937& rng);
 
 // Every `share`-th task of a tutor is kept as the pupil worked it and played
 // again at a pupil's pace and at rest; the gaps come from a generator of
@@ -96,8 +125,10 @@ public:
         taking_ = true;
         return &script_;
     }
+    // The task played at pace and at rest, with presses of the window's
+    // other controls mixed in at random moments (see withControls).
     void check(Tally& tally) {
-        if (taking_) pacer_->check(script_, rng_, tally);
+        if (taking_) pacer_->check(withControls(script_, rng_), rng_, tally);
         taking_ = false;
     }
     // "N paced (M actions, K while the program spoke)" for this tutor.

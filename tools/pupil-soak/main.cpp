@@ -21,9 +21,10 @@
 // refuse (too long, not workable, not an expression, another section's
 // task): it must be said and skipped, and the next line laid.
 //
-// One task in 40 of each tutor on the program's real windows (all but the
-// fraction tutor, whose pupil works a model of its window) is paced: what
-// the pupil did is played again on fresh real windows at a pupil's pace
+// One task in 40 of each tutor is paced: what the pupil did (on the real
+// windows; the fraction tutor's pupil on a model of its window, its keys and
+// clicks done again on the real one), with presses of the window's other
+// controls mixed in, is played again on fresh real windows at a pupil's pace
 // (random gaps of 0 to 600 ms, many while the program speaks) and at rest,
 // and the two outcomes must be the same (see Paced.h).
 //
@@ -157,8 +158,8 @@ const char* const kUsage =
     "       --windows N before any of these: one task in N of the integer, positive, signed and\n"
     "       powers tutors on the program's real windows (10 without it; 1 all, and --show on them)\n"
     "       --only NAME before any of these: that tutor alone (one process a tutor for long runs)\n"
-    "       --paced N before any of these: one task in N of every tutor but the fractions one played\n"
-    "       again at a pupil's pace and at rest, the outcomes compared (40 without it; 0 none)\n"
+    "       --paced N before any of these: one task in N of every tutor played again on its real\n"
+    "       window at a pupil's pace and at rest, the outcomes compared (40 without it; 0 none)\n"
     "Works random tasks through the integer, positive, signed, powers, fractions and column tutors\n"
     "(10,000 each without SECONDS, N each with --tasks) and prints one line per tutor:\n"
     "  NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N, wrong keys taken N,\n"
@@ -285,7 +286,9 @@ int main(int argc, char** argv) {
                 std::string l = pupil.randomLine();
                 if (std::find(lines.begin(), lines.end(), l) == lines.end()) lines.push_back(l);
             }
+            pupil.recordNextTask(paced.next());
             pupil.task(lines);
+            paced.check(tally);
         });
     }
     if (chosen("column")) {
