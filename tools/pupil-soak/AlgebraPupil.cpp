@@ -63,10 +63,14 @@ public:
         acts_.clear();
         task_ = memo;
         t_.start(memo);
+        restartTally();
+        if (!countersAsTallied("once the task is laid")) return;
         if (chance(5)) {  // "Efface tous" at once, and the task again
             act({Act::ClearAll, "", {}});
-            act({Act::Start, memo, {}});
             keys_ += "{Efface tous}";
+            if (!countersAsTallied("after \"Efface tous\"")) return;
+            act({Act::Start, memo, {}});
+            if (!countersAsTallied("once the task is laid again")) return;
         }
         std::size_t next = 0;  // the line expected in row A
         std::size_t spokenAt = 0;
@@ -107,6 +111,7 @@ public:
             ++tally_.right;
             ++next;
             spokenAt = saidBeforeAct_;  // the next line may be refused, said, by the key that ended this one
+            if (!endedAsDue(next == lines.size())) return;
         }
     }
 
@@ -180,11 +185,116 @@ private:
     }
 
     // Everything the pupil does goes to the tutor through act(), kept to
-    // reach the same state again on a fresh tutor.
+    // reach the same state again on a fresh tutor. Each error counted at a
+    // key that does not end the expression goes into the pupil's own tally
+    // under the kind counted: the checks at the key judge that it is one,
+    // and of the kind the pupil knows where it knows one.
     void act(const Act& a) {
         saidBeforeAct_ = t_.spokenCount();
         acts_.push_back(a);
+        const Driven::Kinds before = t_.errorKinds();
+        const int done = t_.done();
         perform(t_, a);
+        if (a.kind == Act::Start) {
+            restartTally();
+            return;
+        }
+        if (a.kind == Act::ClearAll) {
+            // the expression's errors go into the task's, its counters back to 0
+            addInto(ownTask_, own_);
+            own_ = {};
+            return;
+        }
+        if (t_.done() != done) {
+            // the key that ended the expression: its errors into the running total
+            ownRunning_ += own_.brackets + own_.copy + own_.sign + own_.calc;
+            addInto(ownTask_, own_);
+            own_ = {};
+            ownDone_ += t_.done() - done;
+            return;
+        }
+        const Driven::Kinds now = t_.errorKinds();
+        own_.brackets += now.brackets - before.brackets;
+        own_.copy += now.copy - before.copy;
+        own_.sign += now.sign - before.sign;
+        own_.calc += now.calc - before.calc;
+        if (tallyFault_) return;
+        // nothing ends the task in the middle of an expression
+        for (std::size_t i = saidBeforeAct_; i < t_.spokenCount(); ++i)
+            if (t_.spoken()[i] == kind_.endWord) {
+                tally_.fault(tally_.wrongSpeech, "the end word said in the middle of an expression", repro());
+                tallyFault_ = true;
+                return;
+            }
+        if (!countersAsTallied("after a key")) tallyFault_ = true;
+    }
+
+    static void addInto(KindCounts& to, const KindCounts& k) {
+        to.brackets += k.brackets;
+        to.copy += k.copy;
+        to.sign += k.sign;
+        to.calc += k.calc;
+    }
+    void restartTally() {
+        own_ = ownTask_ = {};
+        ownRunning_ = ownDone_ = 0;
+        tallyFault_ = false;
+    }
+    // The counters shown during a task: the expression's errors by kind, the
+    // errors of the expressions finished, and how many they are, each as the
+    // pupil's own tally has them. False on a fault (counted).
+    bool countersAsTallied(const std::string& when) {
+        const Driven::Shown s = t_.shown();
+        const std::string differs = Tally::countersDiffer({{"brackets", s.brackets, own_.brackets},
+                                                           {"copy", s.copy, own_.copy},
+                                                           {"sign", s.sign, own_.sign},
+                                                           {"calculation", s.calc, own_.calc},
+                                                           {"total", s.total, ownRunning_},
+                                                           {"done", s.done, ownDone_}});
+        if (differs.empty()) return true;
+        tally_.fault(tally_.wrongTallies, "counters shown otherwise than tallied " + when, differs + "; " + repro());
+        return false;
+    }
+    // The key that ended an expression (`last`: of the task's last line): the
+    // end word said once and the task's totals shown, by kind and in all,
+    // under their heading, when it was the last; neither when it was not. False
+    // on a fault (counted).
+    bool endedAsDue(bool last) {
+        if (tallyFault_) return false;
+        long said = 0;
+        for (std::size_t i = saidBeforeAct_; i < t_.spokenCount(); ++i) said += t_.spoken()[i] == kind_.endWord;
+        const Driven::Shown s = t_.shown();
+        const bool totalsHeading = kind_.totalsHeading && s.heading == kind_.totalsHeading;
+        if (!last) {
+            if (said || totalsHeading) {
+                tally_.fault(said ? tally_.wrongSpeech : tally_.wrongTallies,
+                             said ? "the end word said before the task's last expression ended"
+                                  : "the totals' heading shown before the task's last expression ended",
+                             repro());
+                return false;
+            }
+            return countersAsTallied("once the next expression is laid");
+        }
+        if (said != 1) {
+            if (said == 0) tally_.fault(tally_.stuck, "the task's last expression ended without its end word", repro());
+            else tally_.fault(tally_.wrongSpeech, "the end word said more than once", repro());
+            return false;
+        }
+        if (kind_.totalsHeading && !totalsHeading) {
+            tally_.fault(tally_.wrongTallies, "the task's totals shown without their heading",
+                         "heading \"" + s.heading + "\"; " + repro());
+            return false;
+        }
+        const long all = ownTask_.brackets + ownTask_.copy + ownTask_.sign + ownTask_.calc;
+        const std::string differs = Tally::countersDiffer({{"brackets", s.brackets, ownTask_.brackets},
+                                                           {"copy", s.copy, ownTask_.copy},
+                                                           {"sign", s.sign, ownTask_.sign},
+                                                           {"calculation", s.calc, ownTask_.calc},
+                                                           {"total", s.total, all},
+                                                           {"done", s.done, ownDone_}});
+        if (differs.empty()) return true;
+        tally_.fault(tally_.wrongTallies, "the task's totals shown otherwise than tallied", differs + "; " + repro());
+        return false;
     }
     void press(const std::string& k) {
         keys_ += k == "\b" ? std::string("{BS}") : shown(k[0]);
@@ -208,7 +318,12 @@ private:
         return t_.errors() == before;
     }
 
-    // From the state reached, no short key sequence finishes the step: a dead end, counted.
+    // From the state reached, no short key sequence finishes the step: a
+    // dead end, counted. A search whose replay does not reach the pupil's
+    // state proves nothing and is counted too; one whose budget runs out is
+    // a dead end on the headless tutors, where the budget takes any row
+    // typed again, and on the real windows, where a dozen replays do not, is
+    // reported apart (no fault, no proof).
     bool deadEnd() {
         Search search{make_, task_};
         if (kind_.realWindows) {
@@ -216,11 +331,23 @@ private:
             // and then, and a short one
             if (!chance(20)) return false;
             search.maxReplays = 12;
-            search.shortWalkFinishes = true;
         }
-        if (canFinish(search, acts_, stateOf(t_))) return false;
-        tally_.fault(tally_.deadEnds, "no keys finish the step",
-                     "row B \"" + t_.stepRowText() + "\"; " + repro());
+        const std::string where = "row B \"" + t_.stepRowText() + "\"; " + repro();
+        switch (searchFrom(search, acts_, stateOf(t_))) {
+            case Verdict::Finishes: return false;
+            case Verdict::NotReached:
+                tally_.fault(tally_.deadEnds, "a search's replay did not reach the pupil's state", where);
+                return true;
+            case Verdict::BudgetSpent:
+                if (kind_.realWindows) {
+                    tally_.unsettledSearch(where);
+                    return false;
+                }
+                tally_.fault(tally_.deadEnds, "no keys finish the step within the search's budget", where);
+                return true;
+            case Verdict::DeadEnd: break;
+        }
+        tally_.fault(tally_.deadEnds, "no keys finish the step", where);
         return true;
     }
 
@@ -715,6 +842,12 @@ private:
     bool retype_ = false;
     std::vector<bool> results_;  // which numbers of the right rows the step computes
     std::size_t saidBeforeAct_ = 0;  // what was said before the pupil's last act (the key that ended a line)
+    // The pupil's own tally of the errors its keys drew: the expression's by
+    // kind, the task's (the expressions finished and those cleared), the
+    // errors of the expressions finished, and how many they are.
+    KindCounts own_, ownTask_;
+    long ownRunning_ = 0, ownDone_ = 0;
+    bool tallyFault_ = false;  // a counter found wrong in this task: counted once
     bool clicked_ = false;     // the last mistake was a key in another cell
     bool closerDue_ = false;   // the mistake to make is an operator where a closing bracket is due
     bool noiseBefore_ = false; // a key went into another cell during this step

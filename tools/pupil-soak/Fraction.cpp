@@ -241,6 +241,13 @@ void FractionPupil::show(const std::string& task, const std::string& keys) {
     std::printf("row A colours: %s\n", colours.c_str());
 }
 
+// The character a key types in a row: its key-map letter's bracket or operator, or itself.
+static char typedChar(char key) {
+    static const std::string letters = "asdcxzerqw", chars = "{[()]}*:+-";
+    const auto at = letters.find(key);
+    return at == std::string::npos ? key : chars[at];
+}
+
 // What the pupil did to the tutor, to do it again on a fresh one.
 struct FractionPupil::Did {
     enum Kind { Key, Focus, Answer } kind;
@@ -307,9 +314,103 @@ struct FractionPupil::Step {
     const std::string& memo;
     std::vector<Did> did;  // what the pupil did since the task was laid
 
+    // Each error counted at a key that does not end the expression goes into
+    // the pupil's own tally under the kind counted (the checks at the key
+    // judge that it is one, and of the kind the pupil knows where it knows
+    // one); after each such key the counters shown must agree with it.
     void type(const std::string& k) {
+        const KindCounts before = f.kinds();
+        const int done = f.tutor.ExprDone;
+        const std::size_t said = f.window.spoken.size();
         f.window.type(k);
         did.push_back({Did::Key, k, {}});
+        if (f.tutor.ExprDone != done) {
+            // the key that ended the expression: its errors into the running total
+            ownRunning += own.brackets + own.copy + own.sign + own.calc;
+            addInto(ownTask, own);
+            own = {};
+            ownDone += f.tutor.ExprDone - done;
+            return;
+        }
+        const KindCounts now = f.kinds();
+        own.brackets += now.brackets - before.brackets;
+        own.copy += now.copy - before.copy;
+        own.sign += now.sign - before.sign;
+        own.calc += now.calc - before.calc;
+        if (tallyFault) return;
+        for (std::size_t i = said; i < f.window.spoken.size(); ++i)
+            if (f.window.spoken[i] == kEndWord) {
+                p.tally_.fault(p.tally_.wrongSpeech, "the end word said in the middle of an expression", repro());
+                tallyFault = true;
+                return;
+            }
+        if (!countersAsTallied("after a key")) tallyFault = true;
+    }
+    static constexpr const char* kEndWord = "Fine ";
+    static constexpr const char* kTotalsHeading = "Risultati complessivi:";
+    // The pupil's own tally of the errors its keys drew: the expression's by
+    // kind, the task's, the errors of the expressions finished, and how many.
+    KindCounts own, ownTask;
+    long ownRunning = 0, ownDone = 0;
+    bool tallyFault = false;  // a counter found wrong in this task: counted once
+    static void addInto(KindCounts& to, const KindCounts& k) {
+        to.brackets += k.brackets;
+        to.copy += k.copy;
+        to.sign += k.sign;
+        to.calc += k.calc;
+    }
+    // The counters shown during a task against the pupil's own tally. False on a fault (counted).
+    bool countersAsTallied(const std::string& when) {
+        const auto& d = f.tutor.display;
+        const std::string differs = Tally::countersDiffer({{"brackets", d.FNmErrPar, own.brackets},
+                                                           {"copy", d.FNmErrCop, own.copy},
+                                                           {"sign", d.FNmErrSgn, own.sign},
+                                                           {"calculation", d.FNmErrClc, own.calc},
+                                                           {"total", d.FNmErrTot, ownRunning},
+                                                           {"done", d.FEsprSvolte, ownDone}});
+        if (differs.empty()) return true;
+        p.tally_.fault(p.tally_.wrongTallies, "counters shown otherwise than tallied " + when, differs + "; " + repro());
+        return false;
+    }
+    // The key that ended an expression (`last`: of the task's last line): the
+    // end word said once since `said` and the task's totals shown under their
+    // heading when it was the last, neither when it was not. False on a fault (counted).
+    bool endedAsDue(bool last, std::size_t said) {
+        if (tallyFault) return false;
+        long times = 0;
+        for (std::size_t i = said; i < f.window.spoken.size(); ++i) times += f.window.spoken[i] == kEndWord;
+        const auto& d = f.tutor.display;
+        const bool heading = d.Label7 == kTotalsHeading;
+        if (!last) {
+            if (times || heading) {
+                p.tally_.fault(times ? p.tally_.wrongSpeech : p.tally_.wrongTallies,
+                               times ? "the end word said before the task's last expression ended"
+                                     : "the totals' heading shown before the task's last expression ended",
+                               repro());
+                return false;
+            }
+            return countersAsTallied("once the next expression is laid");
+        }
+        if (times != 1) {
+            if (times == 0) p.tally_.fault(p.tally_.stuck, "the task's last expression ended without its end word", repro());
+            else p.tally_.fault(p.tally_.wrongSpeech, "the end word said more than once", repro());
+            return false;
+        }
+        if (!heading) {
+            p.tally_.fault(p.tally_.wrongTallies, "the task's totals shown without their heading",
+                           "heading \"" + d.Label7 + "\"; " + repro());
+            return false;
+        }
+        const std::string differs =
+            Tally::countersDiffer({{"brackets", d.FNmErrPar, ownTask.brackets},
+                                   {"copy", d.FNmErrCop, ownTask.copy},
+                                   {"sign", d.FNmErrSgn, ownTask.sign},
+                                   {"calculation", d.FNmErrClc, ownTask.calc},
+                                   {"total", d.FNmErrTot, ownTask.brackets + ownTask.copy + ownTask.sign + ownTask.calc},
+                                   {"done", d.FEsprSvolte, ownDone}});
+        if (differs.empty()) return true;
+        p.tally_.fault(p.tally_.wrongTallies, "the task's totals shown otherwise than tallied", differs + "; " + repro());
+        return false;
     }
     void focusOn(const Focus& at) {
         f.window.focus = at;
@@ -328,9 +429,25 @@ struct FractionPupil::Step {
         // of 80 took such rows for dead ends).
         int cells = 0;
         for (const auto& c : f.tutor.row('A').cells) cells += c.visible && !c.number.text.empty();
-        if (!w.reach({}) || w.state() != f.seen() || walkKeys(w, std::max(80, 20 * cells))) return false;
-        p.tally_.fault(p.tally_.deadEnds, "no keys finish the step",
-                       "row A " + f.rowA() + ", row B " + f.rowBBoxes() + "; " + repro());
+        // a search whose replay does not reach the pupil's state, or that
+        // runs out of fresh tutors, settles nothing: counted, never taken
+        // for a way out
+        const std::string where = "row A " + f.rowA() + ", row B " + f.rowBBoxes() + "; " + repro();
+        if (!w.reach({}) || w.state() != f.seen()) {
+            p.tally_.fault(p.tally_.deadEnds, "a search's replay did not reach the pupil's state", where);
+            return true;
+        }
+        switch (walkKeys(w, std::max(80, 20 * cells))) {
+            case Verdict::Finishes: return false;
+            case Verdict::NotReached:
+                p.tally_.fault(p.tally_.deadEnds, "a search's replay did not reach the pupil's state", where);
+                return true;
+            case Verdict::BudgetSpent:
+                p.tally_.fault(p.tally_.deadEnds, "no keys finish the step within the search's budget", where);
+                return true;
+            case Verdict::DeadEnd: break;
+        }
+        p.tally_.fault(p.tally_.deadEnds, "no keys finish the step", where);
         return true;
     }
 
@@ -383,20 +500,41 @@ struct FractionPupil::Step {
         const long errors = f.errors(), copy = f.copyErrors(), brackets = f.bracketErrors();
         const KindCounts kinds = f.kinds();
         const std::size_t said = f.window.spoken.size();
+        const std::string boxesBefore = f.rowBBoxes();
+        const std::string seenBefore = f.seen();
         type(k);
         keys += k == "\b" ? "{BS}" : k;
         const bool wrongDigit = before.wrong(k);
         const char op = k.size() == 1 ? operatorOf(k[0]) : 0;
         const bool wrongOperator = before.op && op && op != before.op;
+        const bool digit = k.size() == 1 && k[0] >= '0' && k[0] <= '9';
+        if (digit && before.next() == k[0] && f.errors() == errors && f.seen() == seenBefore) {
+            // the digit the pupil's arithmetic gives for the box, and nothing
+            // takes, says or counts it: a refusal no one hears
+            bool heard = false;
+            for (std::size_t i = said; i < f.window.spoken.size(); ++i)
+                heard = heard || f.window.spoken[i].find_first_not_of(' ') != std::string::npos;
+            if (!heard) {
+                p.tally_.fault(p.tally_.wrongKeysTaken, "right digit refused silently, counted nowhere",
+                               "key \"" + k + "\", box due \"" + before.due + "\" held \"" + before.holds + "\", row A " +
+                                   rowA + ", row B " + f.rowBBoxes() + "; " + repro());
+                return false;
+            }
+        }
         if (!wrongDigit && !wrongOperator && f.errors() == errors) return true;
         std::string message;
         for (std::size_t i = said; i < f.window.spoken.size() && message.empty(); ++i)
             if (f.window.spoken[i].find_first_not_of(' ') != std::string::npos) message = f.window.spoken[i];
         const Named kind = kindNamed(message);
         // A refusal naming an opening bracket still to type clears the number
-        // begun behind it, to be typed again after the bracket.
+        // begun behind it, to be typed again after the bracket, and may lay
+        // the row's boxes out again: erased there is what row B shows, the
+        // character the key types no more often in it than before the key.
+        const char typed = k.size() == 1 ? typedChar(k[0]) : 0;
+        auto times = [&](const std::string& boxes) { return std::count(boxes.begin(), boxes.end(), typed); };
         const bool erased = wrongDigit ? f.window.textOf(before.at) == before.holds && f.rowA() == rowA
-                                       : f.held() == held || (kind == Named::Brackets && f.rowA() == rowA);
+                                       : f.held() == held || (kind == Named::Brackets && f.rowA() == rowA && typed &&
+                                                              times(f.rowBBoxes()) <= times(boxesBefore));
         const bool rightKind = kind == Named::Copy       ? f.copyErrors() > copy
                                : kind == Named::Brackets ? f.bracketErrors() > brackets
                                                          : true;
@@ -471,6 +609,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
     f.window.memo = memo;
     f.tutor.loadLesson();
     f.tutor.answer();
+    if (!s.countersAsTallied("once the task is laid")) return;
     std::size_t spokenAt = 0;  // what was said before the line in work was laid
     static const std::vector<std::string> kKeys = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", " ",
                                                    "e", "q", "w", "r", "-", "a", "s", "d", "c", "x", "z",
@@ -629,6 +768,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                 }
                 ++tally_.right;
                 spokenAt = said;  // the next line may be refused, said, by the key that ended this one
+                if (!s.endedAsDue(line + 1 == lines.size(), said)) return;
                 break;
             }
             if (f.rowA() != rowABefore) {
