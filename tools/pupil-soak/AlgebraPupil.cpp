@@ -63,7 +63,7 @@ public:
         acts_.clear();
         task_ = memo;
         t_.start(memo);
-        restartTally();
+        own_.restart();
         if (!countersAsTallied("once the task is laid")) return;
         if (chance(5)) {  // "Efface tous" at once, and the task again
             act({Act::ClearAll, "", {}});
@@ -196,105 +196,34 @@ private:
         const int done = t_.done();
         perform(t_, a);
         if (a.kind == Act::Start) {
-            restartTally();
+            own_.restart();
             return;
         }
         if (a.kind == Act::ClearAll) {
-            // the expression's errors go into the task's, its counters back to 0
-            addInto(ownTask_, own_);
-            own_ = {};
+            own_.cleared();
             return;
         }
         if (t_.done() != done) {
-            // the key that ended the expression: its errors into the running total
-            ownRunning_ += own_.brackets + own_.copy + own_.sign + own_.calc;
-            addInto(ownTask_, own_);
-            own_ = {};
-            ownDone_ += t_.done() - done;
+            own_.ended(t_.done() - done);  // the key that ended the expression
             return;
         }
-        const Driven::Kinds now = t_.errorKinds();
-        own_.brackets += now.brackets - before.brackets;
-        own_.copy += now.copy - before.copy;
-        own_.sign += now.sign - before.sign;
-        own_.calc += now.calc - before.calc;
-        if (tallyFault_) return;
+        own_.drew(before, t_.errorKinds());
+        if (own_.faulted()) return;
         // nothing ends the task in the middle of an expression
         for (std::size_t i = saidBeforeAct_; i < t_.spokenCount(); ++i)
             if (t_.spoken()[i] == kind_.endWord) {
-                tally_.fault(tally_.wrongSpeech, "the end word said in the middle of an expression", repro());
-                tallyFault_ = true;
+                own_.endedEarly(tally_, repro());
                 return;
             }
-        if (!countersAsTallied("after a key")) tallyFault_ = true;
+        countersAsTallied("after a key");
     }
 
-    static void addInto(KindCounts& to, const KindCounts& k) {
-        to.brackets += k.brackets;
-        to.copy += k.copy;
-        to.sign += k.sign;
-        to.calc += k.calc;
-    }
-    void restartTally() {
-        own_ = ownTask_ = {};
-        ownRunning_ = ownDone_ = 0;
-        tallyFault_ = false;
-    }
-    // The counters shown during a task: the expression's errors by kind, the
-    // errors of the expressions finished, and how many they are, each as the
-    // pupil's own tally has them. False on a fault (counted).
-    bool countersAsTallied(const std::string& when) {
-        const Driven::Shown s = t_.shown();
-        const std::string differs = Tally::countersDiffer({{"brackets", s.brackets, own_.brackets},
-                                                           {"copy", s.copy, own_.copy},
-                                                           {"sign", s.sign, own_.sign},
-                                                           {"calculation", s.calc, own_.calc},
-                                                           {"total", s.total, ownRunning_},
-                                                           {"done", s.done, ownDone_}});
-        if (differs.empty()) return true;
-        tally_.fault(tally_.wrongTallies, "counters shown otherwise than tallied " + when, differs + "; " + repro());
-        return false;
-    }
-    // The key that ended an expression (`last`: of the task's last line): the
-    // end word said once and the task's totals shown, by kind and in all,
-    // under their heading, when it was the last; neither when it was not. False
-    // on a fault (counted).
+    bool countersAsTallied(const std::string& when) { return own_.judged(tally_, t_.shown(), when, repro()); }
+    // The key that ended an expression (`last`: of the task's last line).
     bool endedAsDue(bool last) {
-        if (tallyFault_) return false;
         long said = 0;
         for (std::size_t i = saidBeforeAct_; i < t_.spokenCount(); ++i) said += t_.spoken()[i] == kind_.endWord;
-        const Driven::Shown s = t_.shown();
-        const bool totalsHeading = kind_.totalsHeading && s.heading == kind_.totalsHeading;
-        if (!last) {
-            if (said || totalsHeading) {
-                tally_.fault(said ? tally_.wrongSpeech : tally_.wrongTallies,
-                             said ? "the end word said before the task's last expression ended"
-                                  : "the totals' heading shown before the task's last expression ended",
-                             repro());
-                return false;
-            }
-            return countersAsTallied("once the next expression is laid");
-        }
-        if (said != 1) {
-            if (said == 0) tally_.fault(tally_.stuck, "the task's last expression ended without its end word", repro());
-            else tally_.fault(tally_.wrongSpeech, "the end word said more than once", repro());
-            return false;
-        }
-        if (kind_.totalsHeading && !totalsHeading) {
-            tally_.fault(tally_.wrongTallies, "the task's totals shown without their heading",
-                         "heading \"" + s.heading + "\"; " + repro());
-            return false;
-        }
-        const long all = ownTask_.brackets + ownTask_.copy + ownTask_.sign + ownTask_.calc;
-        const std::string differs = Tally::countersDiffer({{"brackets", s.brackets, ownTask_.brackets},
-                                                           {"copy", s.copy, ownTask_.copy},
-                                                           {"sign", s.sign, ownTask_.sign},
-                                                           {"calculation", s.calc, ownTask_.calc},
-                                                           {"total", s.total, all},
-                                                           {"done", s.done, ownDone_}});
-        if (differs.empty()) return true;
-        tally_.fault(tally_.wrongTallies, "the task's totals shown otherwise than tallied", differs + "; " + repro());
-        return false;
+        return own_.judgedEnd(tally_, last, said, t_.shown(), kind_.totalsHeading, repro());
     }
     void press(const std::string& k) {
         keys_ += k == "\b" ? std::string("{BS}") : shown(k[0]);
@@ -842,12 +771,7 @@ private:
     bool retype_ = false;
     std::vector<bool> results_;  // which numbers of the right rows the step computes
     std::size_t saidBeforeAct_ = 0;  // what was said before the pupil's last act (the key that ended a line)
-    // The pupil's own tally of the errors its keys drew: the expression's by
-    // kind, the task's (the expressions finished and those cleared), the
-    // errors of the expressions finished, and how many they are.
-    KindCounts own_, ownTask_;
-    long ownRunning_ = 0, ownDone_ = 0;
-    bool tallyFault_ = false;  // a counter found wrong in this task: counted once
+    OwnTally own_;  // the pupil's own tally of the errors its keys drew in the task
     bool clicked_ = false;     // the last mistake was a key in another cell
     bool closerDue_ = false;   // the mistake to make is an operator where a closing bracket is due
     bool noiseBefore_ = false; // a key went into another cell during this step

@@ -11,6 +11,7 @@
 #include "FractionArithmetic.h"
 #include "LineFit.h"
 #include "Oracle.h"
+#include "OwnTally.h"
 #include "Pupil.h"
 #include "algebra/fractions/FractionWindow.h"
 #include "algebra/fractions/steps/TutorSteps.h"
@@ -325,92 +326,30 @@ struct FractionPupil::Step {
         f.window.type(k);
         did.push_back({Did::Key, k, {}});
         if (f.tutor.ExprDone != done) {
-            // the key that ended the expression: its errors into the running total
-            ownRunning += own.brackets + own.copy + own.sign + own.calc;
-            addInto(ownTask, own);
-            own = {};
-            ownDone += f.tutor.ExprDone - done;
+            own.ended(f.tutor.ExprDone - done);  // the key that ended the expression
             return;
         }
-        const KindCounts now = f.kinds();
-        own.brackets += now.brackets - before.brackets;
-        own.copy += now.copy - before.copy;
-        own.sign += now.sign - before.sign;
-        own.calc += now.calc - before.calc;
-        if (tallyFault) return;
+        own.drew(before, f.kinds());
+        if (own.faulted()) return;
         for (std::size_t i = said; i < f.window.spoken.size(); ++i)
             if (f.window.spoken[i] == kEndWord) {
-                p.tally_.fault(p.tally_.wrongSpeech, "the end word said in the middle of an expression", repro());
-                tallyFault = true;
+                own.endedEarly(p.tally_, repro());
                 return;
             }
-        if (!countersAsTallied("after a key")) tallyFault = true;
+        countersAsTallied("after a key");
     }
     static constexpr const char* kEndWord = "Fine ";
-    static constexpr const char* kTotalsHeading = "Risultati complessivi:";
-    // The pupil's own tally of the errors its keys drew: the expression's by
-    // kind, the task's, the errors of the expressions finished, and how many.
-    KindCounts own, ownTask;
-    long ownRunning = 0, ownDone = 0;
-    bool tallyFault = false;  // a counter found wrong in this task: counted once
-    static void addInto(KindCounts& to, const KindCounts& k) {
-        to.brackets += k.brackets;
-        to.copy += k.copy;
-        to.sign += k.sign;
-        to.calc += k.calc;
-    }
-    // The counters shown during a task against the pupil's own tally. False on a fault (counted).
-    bool countersAsTallied(const std::string& when) {
+    OwnTally own;  // the pupil's own tally of the errors its keys drew in the task
+    ShownCounters shown() const {
         const auto& d = f.tutor.display;
-        const std::string differs = Tally::countersDiffer({{"brackets", d.FNmErrPar, own.brackets},
-                                                           {"copy", d.FNmErrCop, own.copy},
-                                                           {"sign", d.FNmErrSgn, own.sign},
-                                                           {"calculation", d.FNmErrClc, own.calc},
-                                                           {"total", d.FNmErrTot, ownRunning},
-                                                           {"done", d.FEsprSvolte, ownDone}});
-        if (differs.empty()) return true;
-        p.tally_.fault(p.tally_.wrongTallies, "counters shown otherwise than tallied " + when, differs + "; " + repro());
-        return false;
+        return {d.FNmErrPar, d.FNmErrCop, d.FNmErrSgn, d.FNmErrClc, d.FNmErrTot, d.FEsprSvolte, d.Label7};
     }
-    // The key that ended an expression (`last`: of the task's last line): the
-    // end word said once since `said` and the task's totals shown under their
-    // heading when it was the last, neither when it was not. False on a fault (counted).
+    bool countersAsTallied(const std::string& when) { return own.judged(p.tally_, shown(), when, repro()); }
+    // The key that ended an expression (`last`: of the task's last line), what was said from `said` on.
     bool endedAsDue(bool last, std::size_t said) {
-        if (tallyFault) return false;
         long times = 0;
         for (std::size_t i = said; i < f.window.spoken.size(); ++i) times += f.window.spoken[i] == kEndWord;
-        const auto& d = f.tutor.display;
-        const bool heading = d.Label7 == kTotalsHeading;
-        if (!last) {
-            if (times || heading) {
-                p.tally_.fault(times ? p.tally_.wrongSpeech : p.tally_.wrongTallies,
-                               times ? "the end word said before the task's last expression ended"
-                                     : "the totals' heading shown before the task's last expression ended",
-                               repro());
-                return false;
-            }
-            return countersAsTallied("once the next expression is laid");
-        }
-        if (times != 1) {
-            if (times == 0) p.tally_.fault(p.tally_.stuck, "the task's last expression ended without its end word", repro());
-            else p.tally_.fault(p.tally_.wrongSpeech, "the end word said more than once", repro());
-            return false;
-        }
-        if (!heading) {
-            p.tally_.fault(p.tally_.wrongTallies, "the task's totals shown without their heading",
-                           "heading \"" + d.Label7 + "\"; " + repro());
-            return false;
-        }
-        const std::string differs =
-            Tally::countersDiffer({{"brackets", d.FNmErrPar, ownTask.brackets},
-                                   {"copy", d.FNmErrCop, ownTask.copy},
-                                   {"sign", d.FNmErrSgn, ownTask.sign},
-                                   {"calculation", d.FNmErrClc, ownTask.calc},
-                                   {"total", d.FNmErrTot, ownTask.brackets + ownTask.copy + ownTask.sign + ownTask.calc},
-                                   {"done", d.FEsprSvolte, ownDone}});
-        if (differs.empty()) return true;
-        p.tally_.fault(p.tally_.wrongTallies, "the task's totals shown otherwise than tallied", differs + "; " + repro());
-        return false;
+        return own.judgedEnd(p.tally_, last, times, shown(), "Risultati complessivi:", repro());
     }
     void focusOn(const Focus& at) {
         f.window.focus = at;

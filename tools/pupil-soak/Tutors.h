@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Oracle.h"
+#include "OwnTally.h"
 #include "Pupil.h"
 
 namespace soak {
@@ -76,12 +77,8 @@ public:
         return 0;
     }
     virtual bool cellHolds(char row, int k) = 0;  // cell k of the row holds a number
-    // The counters as the window shows them (their labels' texts): the
-    // expression's errors by kind, the errors in all, the expressions done,
-    // and the heading over them.
-    struct Shown {
-        std::string brackets, copy, sign, calc, total, done, heading;
-    };
+    // The counters as the window shows them.
+    using Shown = ShownCounters;
     virtual Shown shown() = 0;
 };
 
