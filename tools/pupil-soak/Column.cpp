@@ -653,6 +653,7 @@ void ColumnPupil::lesson() {
             continue;
         }
         ++tally_.tasks;
+        const std::size_t laidFrom = lineMark;  // what was said from the key that laid the task on
         if (f.state.TasksGiven != ++given) {
             tally_.fault(tally_.lost, f.state.TasksGiven < given ? "a task of the section refused" : "task given out of turn",
                          repro());
@@ -685,7 +686,7 @@ void ColumnPupil::lesson() {
         }
         // the task ended: the next line is laid (or refused), or the lesson
         // ends, "Fin " said then and only then
-        const long fin = p.saidSince(lineMark, "Fin ");
+        const long fin = p.saidSince(laidFrom, "Fin ");
         const bool ended = i + 1 < lines.size() ? f.state.TasksGiven == given + (lines[i + 1].refused ? 0 : 1) ||
                                                       p.saidSince(lineMark, kRefusal[section]) > 0 ||
                                                       p.dialogs->shown().size() > boxMark
