@@ -65,7 +65,10 @@ public:
         t_.start(memo);
         own_.restart();
         if (!countersAsTallied("once the task is laid")) return;
-        if (chance(5)) {  // "Efface tous" at once, and the task again
+        if (chance(5)) {
+            // "Efface tous" after a few digits (the wrong ones refused and
+            // counted), and the task again
+            for (int i = pick(0, 3); i > 0; --i) press(std::string(1, static_cast<char>('0' + pick(0, 9))));
             act({Act::ClearAll, "", {}});
             keys_ += "{Efface tous}";
             if (!countersAsTallied("after \"Efface tous\"")) return;
