@@ -39,7 +39,10 @@ public:
         if (!laid_) spoken_.push_back(p_.says);
     }
     void answer() override {}
-    void clearAll() override { row_.clear(); }
+    void clearAll() override {
+        row_.clear();
+        calc_ = 0;  // the counters into the totals: the task is laid again after it
+    }
     void key(const std::string& k) override {
         if (!laid_ || done_ || focus_ != std::pair<char, int>{'B', 1}) return;
         const char c = k[0];
