@@ -2,7 +2,9 @@
 // one step, 2+3 to 5, with a fault planted or not, worked from many seeds. A
 // wrong digit erased without a word nor a count, a line refused that the
 // pupil's own reckoning says fits, or refused with another message than its
-// reason's, are faults; the same tutor without them is clean.
+// reason's, a task that ends without "Fin ", totals or a counter shown
+// otherwise than the pupil's own tally, are faults; the same tutor without
+// them is clean.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,6 +22,9 @@ struct Plan {
     bool silentErase = false;     // a wrong digit erased without a word, counted nowhere
     const char* refuses = "";     // the line it refuses at loading ("" none)
     const char* says = "Attdefpascoher ";  // ... and what it says then
+    bool noEnd = false;           // the last expression ends without "Fin "
+    bool totalsLag = false;       // the task's totals shown without the last expression's errors
+    bool counterLags = false;     // a refusal counted, its counter shown as before
 };
 
 class Stand : public Driven {
@@ -28,12 +33,16 @@ public:
     void start(const std::string& memo) override {
         row_.clear();
         done_ = 0;
+        calc_ = 0;
         focus_ = {'B', 1};
         laid_ = memo != p_.refuses;
         if (!laid_) spoken_.push_back(p_.says);
     }
     void answer() override {}
-    void clearAll() override { row_.clear(); }
+    void clearAll() override {
+        row_.clear();
+        calc_ = 0;  // the counters into the totals: the task is laid again after it
+    }
     void key(const std::string& k) override {
         if (!laid_ || done_ || focus_ != std::pair<char, int>{'B', 1}) return;
         const char c = k[0];
@@ -41,6 +50,7 @@ public:
         if (c == ' ' && row_ == "5") {
             done_ = 1;
             spoken_.insert(spoken_.end(), {"Resultats ", "5"});
+            if (!p_.noEnd) spoken_.push_back("Fin ");
         }
         if (c < '0' || c > '9') return;
         if (row_.empty() && c == '5') {
@@ -74,6 +84,12 @@ public:
     bool ended() override { return done_ != 0 || !laid_; }
     const std::vector<std::string>& spoken() override { return spoken_; }
     bool signedRows() override { return false; }
+    // The calculation errors counted; at the task's end in all, under the totals' heading.
+    Shown shown() override {
+        const std::string calc = std::to_string(p_.counterLags && calc_ ? calc_ - 1 : done_ && p_.totalsLag ? 0 : calc_);
+        if (!done_) return {"0", "0", "0", calc, "0", "0", "Réalisations:"};
+        return {"0", "0", "0", calc, calc, "1", "Résultat global:"};
+    }
 
 private:
     Plan p_;
@@ -121,7 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
         JudgingCase{"ADivisionByZeroRefused", {false, "2:0+3="}, "2:0+3=", ""},
         JudgingCase{"AWorkableLineRefused", {false, "2+3="}, "2+3=", "a line the tutor could show refused"},
         JudgingCase{"RefusedWithAnotherReasonsMessage", {false, "2:0+3=", "Attexpreserrlong "}, "2:0+3=",
-                    "a line refused without its message"}),
+                    "a line refused without its message"},
+        JudgingCase{"NoEndWord", {.noEnd = true}, "2+3=", "the task's last expression ended without its end word"},
+        JudgingCase{"TotalsWithoutTheLastExpression", {.totalsLag = true}, "2+3=",
+                    "the task's totals shown otherwise than tallied"},
+        JudgingCase{"ACounterShownLate", {.counterLags = true}, "2+3=",
+                    "counters shown otherwise than tallied after a key"}),
     [](const testing::TestParamInfo<JudgingCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -14,16 +14,18 @@ namespace soak {
 namespace {
 
 // A tutor as a table: (state, key) -> state; a key not in the table is
-// refused (one error, the state kept); "end" is the step taken.
+// refused (one error, the state kept); "end" is the step taken. `strays`:
+// every replay after the first lands elsewhere than its path leads.
 class TableTutor : public Walkable {
 public:
     TableTutor(std::map<std::pair<std::string, std::string>, std::string> moves, std::vector<std::string> keys,
-               int budget)
-        : moves_(std::move(moves)), keys_(std::move(keys)), budget_(budget) {}
+               int budget, bool strays = false)
+        : moves_(std::move(moves)), keys_(std::move(keys)), budget_(budget), strays_(strays) {}
     bool reach(const std::vector<std::string>& path) override {
         if (budget_-- <= 0) return false;
         state_ = "start";
         for (const std::string& k : path) key(k);
+        if (strays_ && replays_++ > 0) state_ = "elsewhere";
         return true;
     }
     void key(const std::string& k) override {
@@ -40,6 +42,8 @@ private:
     std::map<std::pair<std::string, std::string>, std::string> moves_;
     std::vector<std::string> keys_;
     int budget_;
+    bool strays_;
+    int replays_ = 0;
     std::string state_ = "start";
     long errors_ = 0;
 };
@@ -49,33 +53,38 @@ TEST(KeyWalk, FindsAWayWhereThereIsOne) {
         const char* name;
         std::map<std::pair<std::string, std::string>, std::string> moves;
         int maxKeys;
-        bool finishes;
+        Verdict verdict;
     } cases[] = {
-        {"one key", {{{"start", "b"}, "end"}}, 80, true},
+        {"one key", {{{"start", "b"}, "end"}}, 80, Verdict::Finishes},
         // the first key taken leads nowhere; Backspace comes back; the other way ends
         {"a way past a dead branch",
          {{{"start", "a"}, "x"}, {{"x", "\b"}, "start"}, {{"start", "b"}, "y"}, {{"y", "a"}, "end"}},
-         80, true},
+         80, Verdict::Finishes},
         // Delete passes through as a key like any other
-        {"through Delete", {{{"start", kDelete}, "y"}, {{"y", "b"}, "end"}}, 80, true},
-        {"a loop only", {{{"start", "a"}, "x"}, {{"x", "a"}, "start"}}, 80, false},
-        {"no key taken", {}, 80, false},
-        {"deeper than allowed", {{{"start", "a"}, "1"}, {{"1", "a"}, "2"}, {{"2", "a"}, "end"}}, 2, false},
+        {"through Delete", {{{"start", kDelete}, "y"}, {{"y", "b"}, "end"}}, 80, Verdict::Finishes},
+        {"a loop only", {{{"start", "a"}, "x"}, {{"x", "a"}, "start"}}, 80, Verdict::DeadEnd},
+        {"no key taken", {}, 80, Verdict::DeadEnd},
+        {"deeper than allowed", {{{"start", "a"}, "1"}, {{"1", "a"}, "2"}, {{"2", "a"}, "end"}}, 2, Verdict::DeadEnd},
     };
     for (const Case& c : cases) {
         TableTutor t(c.moves, {"a", "b", "\b", kDelete}, 50);
         ASSERT_TRUE(t.reach({}));
-        EXPECT_EQ(walkKeys(t, c.maxKeys), c.finishes) << c.name;
+        EXPECT_EQ(walkKeys(t, c.maxKeys), c.verdict) << c.name;
     }
 }
 
 // The walk goes back to a state by working it up again on a fresh tutor:
-// when those run out, no way is claimed.
-TEST(KeyWalk, NoWayOnceTheFreshTutorsRunOut) {
-    TableTutor t({{{"start", "a"}, "x"}, {{"x", "\b"}, "start"}, {{"start", "b"}, "y"}, {{"y", "a"}, "end"}},
-                 {"a", "b", "\b"}, 1);
-    ASSERT_TRUE(t.reach({}));
-    EXPECT_FALSE(walkKeys(t, 80));
+// when those run out, or a replay lands elsewhere than the walk had been,
+// nothing is settled, neither a way nor a dead end.
+TEST(KeyWalk, NothingSettledOnceTheFreshTutorsRunOutOrAReplayStrays) {
+    const std::map<std::pair<std::string, std::string>, std::string> moves = {
+        {{"start", "a"}, "x"}, {{"x", "\b"}, "start"}, {{"start", "b"}, "y"}, {{"y", "a"}, "end"}};
+    TableTutor spent(moves, {"a", "b", "\b"}, 1);
+    ASSERT_TRUE(spent.reach({}));
+    EXPECT_EQ(walkKeys(spent, 80), Verdict::BudgetSpent);
+    TableTutor strays(moves, {"a", "b", "\b"}, 50, true);
+    ASSERT_TRUE(strays.reach({}));
+    EXPECT_EQ(walkKeys(strays, 80), Verdict::NotReached);
 }
 
 }  // namespace

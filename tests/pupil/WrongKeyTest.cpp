@@ -182,6 +182,7 @@ public:
     bool ended() override { return done_ != 0; }
     const std::vector<std::string>& spoken() override { return spoken_; }
     bool signedRows() override { return false; }
+    Shown shown() override { return {"0", "0", "0", "0", "0", std::to_string(done_), ""}; }
 
 private:
     std::string row_;
@@ -192,17 +193,20 @@ private:
 
 struct DeadEndCase {
     const char* keys;  // what the pupil typed
-    bool finishable;
+    Verdict verdict;
+    const char* searchedFrom = nullptr;  // the state the pupil says it is in; its own when none
 };
 
 TEST(PupilDeadEnd, FoundOnlyWhereNoKeysFinishTheStep) {
     const DeadEndCase cases[] = {
-        {"", true},      // nothing typed yet
-        {"5", true},     // the row is right, "=" ends it
-        {"47", true},    // wrong digits taken: Backspace, then the row
-        {"x", false},    // the planted lock, at once
-        {"4x", false},   // ... after a wrong digit
-        {"5x", false},   // ... on the right row
+        {"", Verdict::Finishes},    // nothing typed yet
+        {"5", Verdict::Finishes},   // the row is right, "=" ends it
+        {"47", Verdict::Finishes},  // wrong digits taken: Backspace, then the row
+        {"x", Verdict::DeadEnd},    // the planted lock, at once
+        {"4x", Verdict::DeadEnd},   // ... after a wrong digit
+        {"5x", Verdict::DeadEnd},   // ... on the right row
+        // the task and keys worked again do not reach the state searched from: nothing settled
+        {"5", Verdict::NotReached, "2+3=|6@B1"},
     };
     for (const DeadEndCase& c : cases) {
         Search search{[] { return std::make_unique<OneStep>(); }, "2+3="};
@@ -211,7 +215,7 @@ TEST(PupilDeadEnd, FoundOnlyWhereNoKeysFinishTheStep) {
         OneStep pupils;
         pupils.start(search.memo);
         for (const Act& a : acts) perform(pupils, a);
-        EXPECT_EQ(canFinish(search, acts, stateOf(pupils)), c.finishable) << c.keys;
+        EXPECT_EQ(searchFrom(search, acts, c.searchedFrom ? c.searchedFrom : stateOf(pupils)), c.verdict) << c.keys;
     }
 }
 

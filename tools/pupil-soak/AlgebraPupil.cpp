@@ -63,10 +63,17 @@ public:
         acts_.clear();
         task_ = memo;
         t_.start(memo);
-        if (chance(5)) {  // "Efface tous" at once, and the task again
+        own_.restart();
+        if (!countersAsTallied("once the task is laid")) return;
+        if (chance(5)) {
+            // "Efface tous" after a few digits (the wrong ones refused and
+            // counted), and the task again
+            for (int i = pick(0, 3); i > 0; --i) press(std::string(1, static_cast<char>('0' + pick(0, 9))));
             act({Act::ClearAll, "", {}});
-            act({Act::Start, memo, {}});
             keys_ += "{Efface tous}";
+            if (!countersAsTallied("after \"Efface tous\"")) return;
+            act({Act::Start, memo, {}});
+            if (!countersAsTallied("once the task is laid again")) return;
         }
         std::size_t next = 0;  // the line expected in row A
         std::size_t spokenAt = 0;
@@ -107,6 +114,7 @@ public:
             ++tally_.right;
             ++next;
             spokenAt = saidBeforeAct_;  // the next line may be refused, said, by the key that ended this one
+            if (!endedAsDue(next == lines.size())) return;
         }
     }
 
@@ -180,11 +188,45 @@ private:
     }
 
     // Everything the pupil does goes to the tutor through act(), kept to
-    // reach the same state again on a fresh tutor.
+    // reach the same state again on a fresh tutor. Each error counted at a
+    // key that does not end the expression goes into the pupil's own tally
+    // under the kind counted: the checks at the key judge that it is one,
+    // and of the kind the pupil knows where it knows one.
     void act(const Act& a) {
         saidBeforeAct_ = t_.spokenCount();
         acts_.push_back(a);
+        const Driven::Kinds before = t_.errorKinds();
+        const int done = t_.done();
         perform(t_, a);
+        if (a.kind == Act::Start) {
+            own_.restart();
+            return;
+        }
+        if (a.kind == Act::ClearAll) {
+            own_.cleared();
+            return;
+        }
+        if (t_.done() != done) {
+            own_.ended(t_.done() - done);  // the key that ended the expression
+            return;
+        }
+        own_.drew(before, t_.errorKinds());
+        if (own_.faulted()) return;
+        // nothing ends the task in the middle of an expression
+        for (std::size_t i = saidBeforeAct_; i < t_.spokenCount(); ++i)
+            if (t_.spoken()[i] == kind_.endWord) {
+                own_.endedEarly(tally_, repro());
+                return;
+            }
+        countersAsTallied("after a key");
+    }
+
+    bool countersAsTallied(const std::string& when) { return own_.judged(tally_, t_.shown(), when, repro()); }
+    // The key that ended an expression (`last`: of the task's last line).
+    bool endedAsDue(bool last) {
+        long said = 0;
+        for (std::size_t i = saidBeforeAct_; i < t_.spokenCount(); ++i) said += t_.spoken()[i] == kind_.endWord;
+        return own_.judgedEnd(tally_, last, said, t_.shown(), kind_.totalsHeading, repro());
     }
     void press(const std::string& k) {
         keys_ += k == "\b" ? std::string("{BS}") : shown(k[0]);
@@ -208,7 +250,12 @@ private:
         return t_.errors() == before;
     }
 
-    // From the state reached, no short key sequence finishes the step: a dead end, counted.
+    // From the state reached, no short key sequence finishes the step: a
+    // dead end, counted. A search whose replay does not reach the pupil's
+    // state proves nothing and is counted too; one whose budget runs out is
+    // a dead end on the headless tutors, where the budget takes any row
+    // typed again, and on the real windows, where a dozen replays do not, is
+    // reported apart (no fault, no proof).
     bool deadEnd() {
         Search search{make_, task_};
         if (kind_.realWindows) {
@@ -216,11 +263,23 @@ private:
             // and then, and a short one
             if (!chance(20)) return false;
             search.maxReplays = 12;
-            search.shortWalkFinishes = true;
         }
-        if (canFinish(search, acts_, stateOf(t_))) return false;
-        tally_.fault(tally_.deadEnds, "no keys finish the step",
-                     "row B \"" + t_.stepRowText() + "\"; " + repro());
+        const std::string where = "row B \"" + t_.stepRowText() + "\"; " + repro();
+        switch (searchFrom(search, acts_, stateOf(t_))) {
+            case Verdict::Finishes: return false;
+            case Verdict::NotReached:
+                tally_.fault(tally_.deadEnds, "a search's replay did not reach the pupil's state", where);
+                return true;
+            case Verdict::BudgetSpent:
+                if (kind_.realWindows) {
+                    tally_.unsettledSearch(where);
+                    return false;
+                }
+                tally_.fault(tally_.deadEnds, "no keys finish the step within the search's budget", where);
+                return true;
+            case Verdict::DeadEnd: break;
+        }
+        tally_.fault(tally_.deadEnds, "no keys finish the step", where);
         return true;
     }
 
@@ -715,6 +774,7 @@ private:
     bool retype_ = false;
     std::vector<bool> results_;  // which numbers of the right rows the step computes
     std::size_t saidBeforeAct_ = 0;  // what was said before the pupil's last act (the key that ended a line)
+    OwnTally own_;  // the pupil's own tally of the errors its keys drew in the task
     bool clicked_ = false;     // the last mistake was a key in another cell
     bool closerDue_ = false;   // the mistake to make is an operator where a closing bracket is due
     bool noiseBefore_ = false; // a key went into another cell during this step

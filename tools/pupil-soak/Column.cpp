@@ -59,7 +59,18 @@ struct Key {
     int row = 0;    // a partial product's multiplier digit (0: the units), a division's step (1: the first)
     int place = 0;  // the digit's place, 0 the units (the dividend's places in the division grid)
     int wrongPercent = 12;
+    // What the tutor must have said of the column before the digit is
+    // typed, request by request in a row, from the pupil's own working;
+    // nothing to check when empty.
+    std::vector<std::string> said = {};
 };
+
+// A digit as the column prompts say it in words.
+std::string word(int d) {
+    static const char* const words[] = {" zero ", " un ", " deux ", " trois ", " quatre ",
+                                        " cinq ", " six ", " sept ", " huit ", " neuf "};
+    return words[d];
+}
 
 // The keys of a task in a grid, worked as the pupil was taught.
 std::vector<Key> gridKeys(Section s, std::int64_t a, std::int64_t b) {
@@ -67,22 +78,90 @@ std::vector<Key> gridKeys(Section s, std::int64_t a, std::int64_t b) {
     auto add = [&](const std::string& ds, Role role, int row, int place) {
         for (char d : ds) keys.push_back({d, role, row, place++});
     };
+    // The column awaited after the units is prompted by itself, but in a
+    // grid of two one-digit operands, where the pupil goes on alone.
+    const bool oneDigits = digits(a) < 2 && digits(b) < 2;
+    auto prompted = [&](int place) { return place != 1 || !oneDigits; };
     switch (s) {
-        case Add: add(fromUnits(a + b, digits(a + b)), Role::Sum, 0, 0); break;
-        case Sub: add(fromUnits(a - b, digits(a - b)), Role::Difference, 0, 0); break;
-        case Mul:
+        case Add: {
+            // "carry plus a plus b egal ", the carry the column before made
+            add(fromUnits(a + b, digits(a + b)), Role::Sum, 0, 0);
+            int carry = 0;
+            for (Key& k : keys) {
+                const int x = digitAt(a, k.place), y = digitAt(b, k.place);
+                if (prompted(k.place))
+                    k.said = {(carry ? "1 plus " : "") + text(x) + " plus " + text(y) + " egal "};
+                carry = x + y + carry >= 10;
+            }
+            break;
+        }
+        case Sub: {
+            // "m moins s egal ", m the minuend digit lowered by the loan the
+            // column before took, raised by ten where it lends itself
+            add(fromUnits(a - b, digits(a - b)), Role::Difference, 0, 0);
+            int lent = 0;
+            for (Key& k : keys) {
+                const int v = digitAt(a, k.place) - lent, sub = digitAt(b, k.place);
+                if (prompted(k.place)) k.said = {text(v < sub ? v + 10 : v) + " moins " + text(sub) + " egal "};
+                lent = v < sub;
+            }
+            break;
+        }
+        case Mul: {
             if (a == 0 || b == 0) {
                 add("0", Role::PartialProduct, 0, 0);
                 break;
             }
             // one partial product per multiplier digit, each one place further
-            // left, then their sum
+            // left, then their sum; each digit of a partial product prompted
+            // "multiplier digit multiplie multiplicand digit [plus-retiens] egal "
+            // (the multiplicand's row shows zeros over its digits), the carry
+            // past the multiplicand's nine cells " transcris-retiens "
+            std::vector<std::int64_t> parts;
             for (int k = 0; k < digits(b); ++k) {
-                const std::int64_t part = a * digitAt(b, k);
+                const int bk = digitAt(b, k);
+                const std::int64_t part = a * bk;
+                parts.push_back(part);
+                const std::size_t first = keys.size();
                 add(fromUnits(part, digits(part)), Role::PartialProduct, k, k);
+                int carry = 0;
+                for (std::size_t i = first; i < keys.size(); ++i) {
+                    const int j = static_cast<int>(i - first);
+                    if (j < 9) {
+                        keys[i].said = {word(bk) + " multiplie " + word(digitAt(a, j)) + (carry ? " plus-retiens " : "") +
+                                        " egal "};
+                        carry = (digitAt(a, j) * bk + carry) / 10;
+                    } else if (carry) {
+                        keys[i].said = {" transcris-retiens "};
+                    }
+                }
             }
-            if (digits(b) > 1) add(fromUnits(a * b, digits(a * b)), Role::Product, 0, 0);
+            if (digits(b) > 1) {
+                // the product: the units copied (" transcris unite u"), then each
+                // column's carry and partial digits added up
+                const std::size_t first = keys.size();
+                add(fromUnits(a * b, digits(a * b)), Role::Product, 0, 0);
+                int carry = 0;
+                for (std::size_t i = first; i < keys.size(); ++i) {
+                    const int c = static_cast<int>(i - first);
+                    if (c == 0) {
+                        keys[i].said = {" transcris unite " + word(digitAt(parts[0], 0))};
+                        continue;
+                    }
+                    std::string phrase = carry ? word(carry) : "";
+                    int sum = carry;
+                    for (std::size_t k = 0; k < parts.size(); ++k) {
+                        const int at = c - static_cast<int>(k);
+                        if (at < 0 || at >= digits(parts[k])) continue;
+                        phrase += (phrase.empty() ? "" : " plus ") + word(digitAt(parts[k], at));
+                        sum += digitAt(parts[k], at);
+                    }
+                    if (!phrase.empty()) keys[i].said = {phrase + " egal "};
+                    carry = sum / 10;
+                }
+            }
             break;
+        }
         case Div: {
             // the first partial dividend: as many leading digits as the
             // divisor has, one more while they are smaller than it
@@ -96,12 +175,18 @@ std::vector<Key> gridKeys(Section s, std::int64_t a, std::int64_t b) {
                 // the quotient digit is where a division goes wrong most
                 keys.push_back({static_cast<char>('0' + q), Role::Quotient, 0, 0, 30});
                 // the remainder under the partial dividend, from its last
-                // digit leftwards, one column per divisor digit
+                // digit leftwards, one column per divisor digit; a one-digit
+                // divisor's step prompted whole
                 const int last = n - static_cast<int>(used);  // the place of the partial dividend's last digit
+                const std::size_t first = keys.size();
                 add(fromUnits(r, b < 10 ? 1 : digits(b)), Role::Remainder, step, last);
+                if (b < 10) keys[first].said = {text(q), " multiplie ", text(b), " difference-avec ", text(partial), " egal "};
                 if (used >= dividend.size()) break;
-                // beside it, in the same row, the dividend's next digit
+                // beside it, in the same row, the dividend's next digit, after
+                // the step's remainder said (with a longer divisor)
                 keys.push_back({dividend[used], Role::BroughtDown, step, last - 1});
+                if (b >= 10) keys.back().said = {" reste ", text(r)};
+                keys.back().said.push_back(" transcris " + std::string(1, dividend[used]));
                 partial = r * 10 + (dividend[used++] - '0');
             }
             break;
@@ -110,6 +195,13 @@ std::vector<Key> gridKeys(Section s, std::int64_t a, std::int64_t b) {
         case kSections: break;
     }
     return keys;
+}
+
+// What the tutor says once a task's last digit is in (request by request in
+// a row): a division's remainder and the word before its quotient.
+std::vector<std::string> endSaid(Section s, std::int64_t a, std::int64_t b) {
+    if (s != Div) return {};
+    return {" reste ", text(a % b), "quotient "};
 }
 
 // A cell of the window as the pupil sees it: its row and its place, counted
@@ -219,6 +311,22 @@ struct ColumnPupil::Program {
         return t.empty() ? 0 : std::stoi(t);
     }
     std::size_t said() const { return speech.requests().size(); }
+    // Whether `pieces` were said one request after the other since request `from`.
+    bool saidInOrder(std::size_t from, const std::vector<std::string>& pieces) const {
+        const auto& r = speech.requests();
+        for (std::size_t i = from; i + pieces.size() <= r.size(); ++i) {
+            std::size_t j = 0;
+            while (j < pieces.size() && r[i + j].text == pieces[j]) ++j;
+            if (j == pieces.size()) return true;
+        }
+        return false;
+    }
+    std::string saidText(std::size_t from) const {
+        std::string out;
+        const auto& r = speech.requests();
+        for (std::size_t i = from; i < r.size(); ++i) out += "[" + r[i].text + "]";
+        return out;
+    }
     long saidSince(std::size_t from, const std::string& what) const {
         const auto& r = speech.requests();
         long n = 0;
@@ -401,9 +509,20 @@ void ColumnPupil::lesson() {
     // Wrong first, then right: false when the tutor took the wrong one or refused the right one.
     std::size_t lineMark = 0;  // the requests before the key that may lay the next line
     std::size_t boxMark = 0;   // the message boxes shown before it
+    // The pupil's own count of the digits refused in the lesson: each wrong one it typed.
+    long ownErrors = 0;
     auto wrongThenRight = [&](const std::string& wrong, const std::string& right, const Key& due,
                               bool selectAfterWrong) {
+        // the column as the tutor prompted it, since the last digit
+        if (!due.said.empty() && !p.saidInOrder(lineMark, due.said)) {
+            std::string want;
+            for (const std::string& piece : due.said) want += "[" + piece + "]";
+            tally_.fault(tally_.wrongSpeech, std::string("a column prompted otherwise than worked (") + kRoleNoun[static_cast<int>(due.role)] + ")",
+                         spotOf(due).shown() + " due " + want + " said " + p.saidText(lineMark) + "; " + repro());
+            return false;
+        }
         if (!wrong.empty() && wrong != right) {
+            ++ownErrors;
             const int errors = p.errors();
             const std::size_t said = p.said();
             keys += wrong;
@@ -534,6 +653,7 @@ void ColumnPupil::lesson() {
             continue;
         }
         ++tally_.tasks;
+        const std::size_t laidFrom = lineMark;  // what was said from the key that laid the task on
         if (f.state.TasksGiven != ++given) {
             tally_.fault(tally_.lost, f.state.TasksGiven < given ? "a task of the section refused" : "task given out of turn",
                          repro());
@@ -564,19 +684,42 @@ void ColumnPupil::lesson() {
                 if (!wrongThenRight(wrong, std::string(1, k.digit), k, false)) return;
             }
         }
-        // the task ended: the next line is laid (or refused), or the lesson ends
+        // the task ended: the next line is laid (or refused), or the lesson
+        // ends, "Fin " said then and only then
+        const long fin = p.saidSince(laidFrom, "Fin ");
         const bool ended = i + 1 < lines.size() ? f.state.TasksGiven == given + (lines[i + 1].refused ? 0 : 1) ||
                                                       p.saidSince(lineMark, kRefusal[section]) > 0 ||
                                                       p.dialogs->shown().size() > boxMark
-                                                : p.saidSince(lineMark, "Fin ") > 0;
+                                                : fin > 0;
         if (!ended) {
             tally_.fault(tally_.stuck, "the result did not end the task", repro());
+            return;
+        }
+        if (fin > (i + 1 < lines.size() ? 0 : 1)) {
+            tally_.fault(tally_.wrongSpeech, fin > 1 ? "\"Fin \" said more than once" : "\"Fin \" said before the lesson's last task",
+                         repro());
+            return;
+        }
+        if (const auto end = endSaid(section, l.a, l.b); !end.empty() && !p.saidInOrder(lineMark, end)) {
+            std::string want;
+            for (const std::string& piece : end) want += "[" + piece + "]";
+            tally_.fault(tally_.wrongSpeech, "a division's end said otherwise than worked",
+                         "due " + want + " said " + p.saidText(lineMark) + "; " + repro());
+            return;
+        }
+        if (p.errors() != ownErrors) {
+            tally_.fault(tally_.wrongTallies, "\"N° fautes\" shown otherwise than tallied",
+                         "shows " + std::to_string(p.errors()) + ", the pupil's own " + std::to_string(ownErrors) + "; " +
+                             repro());
             return;
         }
         ++tally_.right;
     }
     if (!lines.back().refused) return;
     if (p.saidSince(lineMark, "Fin ") != 1) tally_.fault(tally_.stuck, "no end after a refused last line", repro());
+    else if (p.errors() != ownErrors)
+        tally_.fault(tally_.wrongTallies, "\"N° fautes\" shown otherwise than tallied at the lesson's end",
+                     "shows " + std::to_string(p.errors()) + ", the pupil's own " + std::to_string(ownErrors) + "; " + repro());
 }
 
 }  // namespace soak

@@ -23,33 +23,52 @@ std::string stateOf(Driven& t) {
 
 namespace {
 
-bool walkFrom(Walkable& w, std::vector<std::string>& path, std::set<std::string>& visited, int maxKeys) {
-    const std::vector<std::string> keys = w.keys();
-    bool live = true;  // the walkable is in the state `path` reaches
-    for (const std::string& k : keys) {
-        if (!live && !(live = w.reach(path))) return false;
-        const std::string before = w.state();
-        const long errors = w.errors();
-        w.key(k);
-        if (w.finished()) return true;
-        const std::string now = w.state();
-        if (now == before) continue;
-        if (w.errors() == errors && static_cast<int>(path.size()) + 1 < maxKeys && visited.insert(now).second) {
-            path.push_back(k);
-            if (walkFrom(w, path, visited, maxKeys)) return true;
-            path.pop_back();
-        }
-        live = false;
+struct Walk {
+    Walkable& w;
+    const int maxKeys;
+    std::vector<std::string> path;
+    std::vector<std::string> states;  // what each path's end showed when it was walked
+    std::set<std::string> visited;
+    bool spent = false, diverged = false;
+
+    // The walkable brought to the state `path` reaches again; false when the
+    // budget is spent or the replay shows another state.
+    bool reach() {
+        if (!w.reach(path)) return !(spent = true);
+        if (w.state() != states.back()) return !(diverged = true);
+        return true;
     }
-    return false;
-}
+    bool from() {
+        const std::vector<std::string> keys = w.keys();
+        bool live = true;  // the walkable is in the state `path` reaches
+        for (const std::string& k : keys) {
+            if (!live && !(live = reach())) return false;
+            const std::string before = w.state();
+            const long errors = w.errors();
+            w.key(k);
+            if (w.finished()) return true;
+            const std::string now = w.state();
+            if (now == before) continue;
+            if (w.errors() == errors && static_cast<int>(path.size()) + 1 < maxKeys && visited.insert(now).second) {
+                path.push_back(k);
+                states.push_back(now);
+                if (from()) return true;
+                if (spent || diverged) return false;
+                path.pop_back();
+                states.pop_back();
+            }
+            live = false;
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
-bool walkKeys(Walkable& w, int maxKeys) {
-    std::set<std::string> visited{w.state()};
-    std::vector<std::string> path;
-    return walkFrom(w, path, visited, maxKeys);
+Verdict walkKeys(Walkable& w, int maxKeys) {
+    Walk walk{w, maxKeys, {}, {w.state()}, {w.state()}};
+    if (walk.from()) return Verdict::Finishes;
+    return walk.diverged ? Verdict::NotReached : walk.spent ? Verdict::BudgetSpent : Verdict::DeadEnd;
 }
 
 namespace {
@@ -58,21 +77,23 @@ class Walker : public Walkable {
 public:
     Walker(const Search& s, const Acts& acts) : s_(s), acts_(acts) {}
 
-    bool run(const std::string& state) {
+    Verdict run(const std::string& state) {
         auto base = fresh({});
-        if (!base || stateOf(*base) != state) return true;
+        if (!base) return Verdict::BudgetSpent;
+        if (stateOf(*base) != state) return Verdict::NotReached;
         steps_ = base->steps();
         done_ = base->done();
         const auto above = base->above();
-        if (!above) return true;
+        if (!above) return Verdict::Finishes;
         rights_ = nextRows(*above, base->signedRows());
-        if (rights_.empty()) return true;
+        if (rights_.empty()) return Verdict::Finishes;
         exponents_ = s_.memo.find('^') != std::string::npos;
         // the short ways first, for each way of writing the row
         for (std::size_t i = 0; i < rights_.size() && i < 32; ++i)
-            if (shortWay(rights_[i], false) || shortWay(rights_[i], true)) return true;
+            if (shortWay(rights_[i], false) || shortWay(rights_[i], true)) return Verdict::Finishes;
+        if (spent_) return Verdict::BudgetSpent;
         t_ = std::move(base);
-        return walkKeys(*this, s_.maxKeys) || (s_.shortWalkFinishes && spent_);
+        return walkKeys(*this, s_.maxKeys);
     }
 
     // The walk's tutor.
@@ -173,7 +194,7 @@ private:
 
 }  // namespace
 
-bool canFinish(const Search& search, const Acts& acts, const std::string& state) {
+Verdict searchFrom(const Search& search, const Acts& acts, const std::string& state) {
     return Walker(search, acts).run(state);
 }
 

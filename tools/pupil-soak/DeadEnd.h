@@ -35,11 +35,18 @@ public:
     virtual long errors() = 0;
     virtual std::vector<std::string> keys() = 0;  // every key a pupil has, the likeliest first
 };
+// What a search for keys that finish the step found.
+enum class Verdict {
+    Finishes,     // some keys finish it
+    DeadEnd,      // every walk ran out of keys: none finishes it
+    BudgetSpent,  // the fresh tutors ran out first: nothing settled
+    NotReached,   // a replay did not reach the state it was to search from
+};
 // A walk in depth over the keys the tutor takes, from the state the walkable
 // is in now (no deeper than `maxKeys`); a refused key leaves the tutor as it
-// was, so the next key goes on on the same tutor. True when some keys finish
-// the step.
-bool walkKeys(Walkable& w, int maxKeys);
+// was, so the next key goes on on the same tutor. Each replay of a path must
+// reach the state the path reached when it was walked.
+Verdict walkKeys(Walkable& w, int maxKeys);
 
 // What the pupil did to a tutor: a key, a click on a cell, "Reponds", "Efface
 // tous", the task laid again.
@@ -58,14 +65,11 @@ struct Search {
     std::string memo;  // the task, laid as at the start
     int maxKeys = 80;     // the deepest walk, in keys: a long row and a few more
     int maxReplays = 150; // tutors worked up again for the walk
-    // A walk cut short by the budget claims no dead end (where replays are
-    // dear and the budget small): only a walk that ran out of keys does.
-    bool shortWalkFinishes = false;
 };
 
-// True when some keys finish the step from the state `acts` reach; false for a
-// dead end. A state the actions do not reach again as `state` (stateOf the
-// pupil's tutor), or with nothing to finish, counts as finishable.
-bool canFinish(const Search& search, const Acts& acts, const std::string& state);
+// Whether some keys finish the step from the state `acts` reach: the actions
+// must reach it again as `state` (stateOf the pupil's tutor), or nothing is
+// settled (NotReached). A state with nothing to finish finishes.
+Verdict searchFrom(const Search& search, const Acts& acts, const std::string& state);
 
 }  // namespace soak

@@ -11,6 +11,7 @@
 #include "FractionArithmetic.h"
 #include "LineFit.h"
 #include "Oracle.h"
+#include "OwnTally.h"
 #include "Pupil.h"
 #include "algebra/fractions/FractionWindow.h"
 #include "algebra/fractions/steps/TutorSteps.h"
@@ -241,6 +242,13 @@ void FractionPupil::show(const std::string& task, const std::string& keys) {
     std::printf("row A colours: %s\n", colours.c_str());
 }
 
+// The character a key types in a row: its key-map letter's bracket or operator, or itself.
+static char typedChar(char key) {
+    static const std::string letters = "asdcxzerqw", chars = "{[()]}*:+-";
+    const auto at = letters.find(key);
+    return at == std::string::npos ? key : chars[at];
+}
+
 // What the pupil did to the tutor, to do it again on a fresh one.
 struct FractionPupil::Did {
     enum Kind { Key, Focus, Answer } kind;
@@ -307,10 +315,42 @@ struct FractionPupil::Step {
     const std::string& memo;
     std::vector<Did> did;  // what the pupil did since the task was laid
 
+    // Each error counted at a key that does not end the expression goes into
+    // the pupil's own tally under the kind counted (the checks at the key
+    // judge that it is one, and of the kind the pupil knows where it knows
+    // one); after each such key the counters shown must agree with it.
     void type(const std::string& k) {
+        const KindCounts before = f.kinds();
+        const int done = f.tutor.ExprDone;
+        const std::size_t said = f.window.spoken.size();
         f.window.type(k);
         did.push_back({Did::Key, k, {}});
         keep(did.back());
+        if (f.tutor.ExprDone != done) {
+            own.ended(f.tutor.ExprDone - done);  // the key that ended the expression
+            return;
+        }
+        own.drew(before, f.kinds());
+        if (own.faulted()) return;
+        for (std::size_t i = said; i < f.window.spoken.size(); ++i)
+            if (f.window.spoken[i] == kEndWord) {
+                own.endedEarly(p.tally_, repro());
+                return;
+            }
+        countersAsTallied("after a key");
+    }
+    static constexpr const char* kEndWord = "Fine ";
+    OwnTally own;  // the pupil's own tally of the errors its keys drew in the task
+    ShownCounters shown() const {
+        const auto& d = f.tutor.display;
+        return {d.FNmErrPar, d.FNmErrCop, d.FNmErrSgn, d.FNmErrClc, d.FNmErrTot, d.FEsprSvolte, d.Label7};
+    }
+    bool countersAsTallied(const std::string& when) { return own.judged(p.tally_, shown(), when, repro()); }
+    // The key that ended an expression (`last`: of the task's last line), what was said from `said` on.
+    bool endedAsDue(bool last, std::size_t said) {
+        long times = 0;
+        for (std::size_t i = said; i < f.window.spoken.size(); ++i) times += f.window.spoken[i] == kEndWord;
+        return own.judgedEnd(p.tally_, last, times, shown(), "Risultati complessivi:", repro());
     }
     void focusOn(const Focus& at) {
         f.window.focus = at;
@@ -344,9 +384,25 @@ struct FractionPupil::Step {
         // of 80 took such rows for dead ends).
         int cells = 0;
         for (const auto& c : f.tutor.row('A').cells) cells += c.visible && !c.number.text.empty();
-        if (!w.reach({}) || w.state() != f.seen() || walkKeys(w, std::max(80, 20 * cells))) return false;
-        p.tally_.fault(p.tally_.deadEnds, "no keys finish the step",
-                       "row A " + f.rowA() + ", row B " + f.rowBBoxes() + "; " + repro());
+        // a search whose replay does not reach the pupil's state, or that
+        // runs out of fresh tutors, settles nothing: counted, never taken
+        // for a way out
+        const std::string where = "row A " + f.rowA() + ", row B " + f.rowBBoxes() + "; " + repro();
+        if (!w.reach({}) || w.state() != f.seen()) {
+            p.tally_.fault(p.tally_.deadEnds, "a search's replay did not reach the pupil's state", where);
+            return true;
+        }
+        switch (walkKeys(w, std::max(80, 20 * cells))) {
+            case Verdict::Finishes: return false;
+            case Verdict::NotReached:
+                p.tally_.fault(p.tally_.deadEnds, "a search's replay did not reach the pupil's state", where);
+                return true;
+            case Verdict::BudgetSpent:
+                p.tally_.fault(p.tally_.deadEnds, "no keys finish the step within the search's budget", where);
+                return true;
+            case Verdict::DeadEnd: break;
+        }
+        p.tally_.fault(p.tally_.deadEnds, "no keys finish the step", where);
         return true;
     }
 
@@ -399,20 +455,41 @@ struct FractionPupil::Step {
         const long errors = f.errors(), copy = f.copyErrors(), brackets = f.bracketErrors();
         const KindCounts kinds = f.kinds();
         const std::size_t said = f.window.spoken.size();
+        const std::string boxesBefore = f.rowBBoxes();
+        const std::string seenBefore = f.seen();
         type(k);
         keys += k == "\b" ? "{BS}" : k;
         const bool wrongDigit = before.wrong(k);
         const char op = k.size() == 1 ? operatorOf(k[0]) : 0;
         const bool wrongOperator = before.op && op && op != before.op;
+        const bool digit = k.size() == 1 && k[0] >= '0' && k[0] <= '9';
+        if (digit && before.next() == k[0] && f.errors() == errors && f.seen() == seenBefore) {
+            // the digit the pupil's arithmetic gives for the box, and nothing
+            // takes, says or counts it: a refusal no one hears
+            bool heard = false;
+            for (std::size_t i = said; i < f.window.spoken.size(); ++i)
+                heard = heard || f.window.spoken[i].find_first_not_of(' ') != std::string::npos;
+            if (!heard) {
+                p.tally_.fault(p.tally_.wrongKeysTaken, "right digit refused silently, counted nowhere",
+                               "key \"" + k + "\", box due \"" + before.due + "\" held \"" + before.holds + "\", row A " +
+                                   rowA + ", row B " + f.rowBBoxes() + "; " + repro());
+                return false;
+            }
+        }
         if (!wrongDigit && !wrongOperator && f.errors() == errors) return true;
         std::string message;
         for (std::size_t i = said; i < f.window.spoken.size() && message.empty(); ++i)
             if (f.window.spoken[i].find_first_not_of(' ') != std::string::npos) message = f.window.spoken[i];
         const Named kind = kindNamed(message);
         // A refusal naming an opening bracket still to type clears the number
-        // begun behind it, to be typed again after the bracket.
+        // begun behind it, to be typed again after the bracket, and may lay
+        // the row's boxes out again: erased there is what row B shows, the
+        // character the key types no more often in it than before the key.
+        const char typed = k.size() == 1 ? typedChar(k[0]) : 0;
+        auto times = [&](const std::string& boxes) { return std::count(boxes.begin(), boxes.end(), typed); };
         const bool erased = wrongDigit ? f.window.textOf(before.at) == before.holds && f.rowA() == rowA
-                                       : f.held() == held || (kind == Named::Brackets && f.rowA() == rowA);
+                                       : f.held() == held || (kind == Named::Brackets && f.rowA() == rowA && typed &&
+                                                              times(f.rowBBoxes()) <= times(boxesBefore));
         const bool rightKind = kind == Named::Copy       ? f.copyErrors() > copy
                                : kind == Named::Brackets ? f.bracketErrors() > brackets
                                                          : true;
@@ -493,6 +570,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
         record_->click("FormPotFr.FCaricaLezAlg");
         record_->click("FormPotFr.FRispondiTuAlg");
     }
+    if (!s.countersAsTallied("once the task is laid")) return;
     std::size_t spokenAt = 0;  // what was said before the line in work was laid
     static const std::vector<std::string> kKeys = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", " ",
                                                    "e", "q", "w", "r", "-", "a", "s", "d", "c", "x", "z",
@@ -651,6 +729,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                 }
                 ++tally_.right;
                 spokenAt = said;  // the next line may be refused, said, by the key that ended this one
+                if (!s.endedAsDue(line + 1 == lines.size(), said)) return;
                 break;
             }
             if (f.rowA() != rowABefore) {

@@ -227,12 +227,14 @@ public:
     }
 
     // A whole number shown by a label or box of the window (0 when empty).
-    long number(const std::string& name) {
-        QWidget* w = widgetOf(w_.prefix + name);
+    long number(const std::string& name) { return QString::fromStdString(text(w_.prefix + name)).trimmed().toLong(); }
+    // What a label or box of the window shows.
+    std::string text(const std::string& name) {
+        QWidget* w = widgetOf(name);
         QString t;
         if (auto* l = qobject_cast<QLabel*>(w)) t = l->text();
         if (auto* e = qobject_cast<QLineEdit*>(w)) t = e->text();
-        return t.trimmed().toLong();
+        return t.toStdString();
     }
 
     // What a row shows, from left to right: each visible, non-empty label or
@@ -427,6 +429,11 @@ public:
         return steps_;
     }
     int done() override { return static_cast<int>(p_.number("EsprSvolte")); }
+    Shown shown() override {
+        const std::string f = p_.kind().prefix;
+        return {p_.text(f + "NmErrPar"), p_.text(f + "NmErrCop"), p_.text(f + "NmErrSgn"), p_.text(f + "NmErrClc"),
+                p_.text(f + "NmErrTot"), p_.text(f + "EsprSvolte"), p_.text("Label7")};
+    }
     bool ended() override {
         const auto& s = spoken();
         return std::find(s.begin() + static_cast<long>(std::min(startedAt_, s.size())), s.end(), "Fin ") != s.end();

@@ -6,6 +6,7 @@
 // "skipped by the tutor"), which is no fault.
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -18,9 +19,20 @@ struct Tally {
     long unreduced = 0;       // a result the tutor accepted or announced not in lowest terms
     long deadEnds = 0;        // a state from which no short key sequence finishes the step
     long paceDiffers = 0;     // a task worked at a pupil's pace ending otherwise than at rest
+    long wrongTallies = 0;    // a counter shown otherwise than the pupil's own tally of its refused keys
+    long wrongSpeech = 0;     // said otherwise than the pupil's own working says (a prompt, the end word)
     long refusedLines = 0;    // lines mixed in on purpose that the tutor must refuse: no fault
+    // Searches for a way out that settled nothing (their budget spent): no
+    // fault, but no proof either; reported with the shortest.
+    long unsettled = 0;
+    std::string unsettledRepro;
+    void unsettledSearch(const std::string& what) {
+        ++unsettled;
+        if (unsettledRepro.empty() || what.size() < unsettledRepro.size()) unsettledRepro = what;
+    }
     bool clean() const {
-        return !wrong && !stuck && !loops && !lost && !wrongKeysTaken && !unreduced && !deadEnds && !paceDiffers;
+        return !wrong && !stuck && !loops && !lost && !wrongKeysTaken && !unreduced && !deadEnds && !paceDiffers &&
+               !wrongTallies && !wrongSpeech;
     }
     std::map<std::string, std::string> repro;  // the shortest per class
     std::map<std::string, long> times;         // faults per class
@@ -41,6 +53,24 @@ struct Tally {
     void skip(const std::string& line) {
         ++skipped;
         if (FILE* f = allFaults()) std::fprintf(f, "%s\tskipped by the tutor\t%s\n", name.c_str(), line.c_str());
+    }
+
+    // The counters a window shows against the pupil's own count of each
+    // (`own`, in the order shown): each that differs, "copy shows 2, the
+    // pupil's own 1"; empty when all agree. A counter shows a whole number
+    // and nothing else.
+    struct Counter {
+        const char* name;
+        const std::string& shown;
+        long own;
+    };
+    static std::string countersDiffer(std::initializer_list<Counter> counters) {
+        std::string out;
+        for (const Counter& c : counters)
+            if (c.shown != std::to_string(c.own))
+                out += std::string(out.empty() ? "" : ", ") + c.name + " shows \"" + c.shown + "\", the pupil's own " +
+                       std::to_string(c.own);
+        return out;
     }
 
 private:

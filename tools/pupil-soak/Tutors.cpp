@@ -99,6 +99,16 @@ protected:
     virtual nb::alg::TaskFlow& flow() = 0;
 };
 
+// The counters' labels of a tutor's display: the integer tutor's names them
+// without the "F" the others' have.
+Driven::Shown shownOf(const nb::alg::integers::Display& d) {
+    return {d.NmErrPar, d.NmErrCop, d.NmErrSgn, d.NmErrClc, d.NmErrTot, d.EsprSvolte, d.Label7};
+}
+template <class D>
+Driven::Shown shownOf(const D& d) {
+    return {d.FNmErrPar, d.FNmErrCop, d.FNmErrSgn, d.FNmErrClc, d.FNmErrTot, d.FEsprSvolte, d.Label7};
+}
+
 auto noExponent = [](const auto&, int) { return std::pair<int, char>{-1, 'T'}; };
 
 class IntegerDriven : public OnFlow<IntegerDriven> {
@@ -159,6 +169,7 @@ public:
     int widthOf(char r) override { return t_.row(r).width(); }
     bool visibleAt(char r, int k) override { return t_.row(r).cell(k).visible; }
     bool cellHolds(char r, int k) override { return !t_.row(r).cell(k).number.empty(); }
+    Shown shown() override { return shownOf(t_.display); }
 
 private:
     // The row the pupil types into: where the tutor put the focus, row B at
@@ -202,6 +213,7 @@ public:
     int widthOf(char r) override { return t_.row(r).width(); }
     bool visibleAt(char r, int k) override { return t_.row(r).cell(k).visible; }
     bool cellHolds(char r, int k) override { return !t_.row(r).cell(k).number.empty(); }
+    Shown shown() override { return shownOf(t_.display); }
 
 private:
     nb::alg::TaskFlow& flow() override { return t_; }
@@ -219,7 +231,7 @@ public:
     }
     void answer() override { f_.tutor.answer(); }
     void clearAll() override { f_.tutor.clearAll(); }
-    void key(const std::string& k) override { f_.window.type(isExponentKey(k[0]) ? shown(k[0]) : k); }
+    void key(const std::string& k) override { f_.window.type(isExponentKey(k[0]) ? soak::shown(k[0]) : k); }
     std::optional<Toks> above() override {
         using namespace nb::alg::powers;
         return tokensOf(f_.tutor.row('A'), kWidth, [](const Cell& c, int kind) {
@@ -246,6 +258,7 @@ public:
     int widthOf(char) override { return nb::alg::powers::kWidth; }
     bool visibleAt(char r, int k) override { return f_.tutor.row(r).cell(k).visible; }
     bool cellHolds(char r, int k) override { return !f_.tutor.row(r).cell(k).number.empty(); }
+    Shown shown() override { return shownOf(f_.tutor.display); }
 
 private:
     nb::alg::TaskFlow& flow() override { return f_.tutor; }
@@ -266,7 +279,7 @@ const std::vector<TutorKind>& tutorKinds() {
         // the power tutor's cells hold seven characters, a sign included; it
         // answers a line it cannot work with "Non "
         {"powers", {true, true, 12, 999, 12, 12, true, -999999, 9999999}, [] { return std::make_unique<PowerDriven>(); },
-         "Attexpreserrlong ", "Non ", "Non "},
+         "Attexpreserrlong ", "Non ", "Non ", "Fin ", nullptr},
     };
     return kinds;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Oracle.h"
+#include "OwnTally.h"
 #include "Pupil.h"
 
 namespace soak {
@@ -76,6 +77,9 @@ public:
         return 0;
     }
     virtual bool cellHolds(char row, int k) = 0;  // cell k of the row holds a number
+    // The counters as the window shows them.
+    using Shown = ShownCounters;
+    virtual Shown shown() = 0;
 };
 
 struct TutorKind {
@@ -88,6 +92,11 @@ struct TutorKind {
     const char* tooLong = "Attexpreserrlong ";
     const char* incoherent = "Attdefpascoher ";
     const char* noNumber = "Attdefpascoher ";
+    // Said when the task's last expression ends, and the heading over the
+    // counters once they show the task's totals (none: the same heading as
+    // during the task).
+    const char* endWord = "Fin ";
+    const char* totalsHeading = "Résultat global:";
     // On the program's real windows: a search replays the pupil's keys there,
     // each replay a whole task of Qt events.
     bool realWindows = false;
