@@ -77,5 +77,44 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<TutorWindow, Bad>
 INSTANTIATE_TEST_SUITE_P(Tutors, TaskFlowRule,
                          ::testing::Combine(::testing::ValuesIn(kTutors), ::testing::ValuesIn(kBad)), caseName);
 
+// A task whose last line cannot be worked still ends, once the line before
+// it is worked: the bad line is said, then the end word, once.
+struct LastLineBad {
+    const char* name;
+    const DrivenTutor* tutor;
+    const char* keys;  // the result of "2+3=" and "="
+};
+class TaskEndsOnABadLine : public ::testing::TestWithParam<LastLineBad>, protected ProgramRun {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
+
+TEST_P(TaskEndsOnABadLine, TheEndWordFollowsTheBadLine) {
+    const DrivenTutor& t = *GetParam().tutor;
+    answerTask(t, "2+3=\\r\\n7:0=");
+    std::string last;
+    const std::vector<std::string> lines = said(run(cellScript(t.cells, GetParam().keys, last)));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("\"Fin \""), std::string::npos) << lines.back();
+    int ends = 0, refusal = -1, end = -1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find("\"Fin \"") != std::string::npos) ++ends, end = static_cast<int>(i);
+        if (lines[i].find("Attdefpascoher") != std::string::npos || lines[i].find("\"Non \"") != std::string::npos)
+            refusal = static_cast<int>(i);
+    }
+    EXPECT_EQ(ends, 1);
+    EXPECT_LT(refusal, end) << "the bad line is said before the task ends";
+    // Nothing more is due: "Reponds" again neither lays a line nor ends the task twice.
+    const std::vector<std::string> again = said(run(std::string(t.answer) + "\n"));
+    for (const std::string& l : again) EXPECT_EQ(l.find("\"Fin \""), std::string::npos) << l;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutors, TaskEndsOnABadLine,
+                         ::testing::Values(LastLineBad{"Integer", &kInteger, "B1 5{SPACE}"},
+                                           LastLineBad{"PositiveGrid", &kPositive, "B1 5{SPACE}"},
+                                           LastLineBad{"SignedGrid", &kSigned, "B1 5{SPACE}"},
+                                           LastLineBad{"Power", &kPower, "B1 {5}{SPACE}"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace nb::driver

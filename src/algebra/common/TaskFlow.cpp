@@ -130,6 +130,7 @@ void TaskFlow::answer() {
         if (texts_.countsPerTask) startTaskCounts(window_.now());
         else TaskTranscript.clear();  // the worksheet at the end shows this task alone
         readTaskAhead();
+        doneBeforeTask_ = ExprDone;
     }
     // The next expression starts after the "=" of the last one and whatever
     // line ends and blanks follow it (the text is trimmed: something follows);
@@ -147,7 +148,13 @@ void TaskFlow::answer() {
     TaskText = std::move(whole);
     TaskPos = end;
     *labels_.position = std::to_string(TaskPos);
-    if (!laidOut) return;
+    if (!laidOut) {
+        // A task whose last line cannot be worked still ends: its worked
+        // expressions' totals and the end word are due as after any last line.
+        if (TaskPos >= len && ExprDone > doneBeforeTask_)
+            closeTaskAloud(texts_.endWord ? texts_.endWord : texts_.refusedEndWord);
+        return;
+    }
     rowAInWork = true;  // the task's expression: the pupil works from it, never edits it
     if (texts_.taskHeading && TaskPos < len) setWorksheetText(texts_.taskHeading);
     settle();
@@ -168,9 +175,13 @@ void TaskFlow::finishExpression() {
         startNextExpression();
         return;
     }
+    closeTaskAloud(texts_.endWord);
+}
+
+void TaskFlow::closeTaskAloud(const char* endWord) {
     closeTask();
-    if (texts_.endWord) {
-        feedbackKey() = texts_.endWord;
+    if (endWord) {
+        feedbackKey() = endWord;
         sayFeedback(feedbackKey());
         feedbackKey().clear();
     }

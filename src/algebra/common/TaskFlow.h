@@ -92,6 +92,9 @@ struct LessonFlowTexts {
     // Said when the last expression of a task is finished (none: the step
     // rows say it themselves).
     const char* endWord = nullptr;
+    // Said when a task ends on a line that cannot be worked, after its
+    // worked expressions (the step rows' own end word where they say it).
+    const char* refusedEndWord = "Fin ";
     // A task's counts, totals and times start afresh with its first
     // expression; otherwise only its transcript does, and the totals gather
     // every task of the run.
@@ -125,6 +128,7 @@ public:
     bool taskHasMoreExpressions() const { return TaskPos < static_cast<std::int32_t>(TaskText.size()); }
     void startNextExpression();  // "Efface tous", pending messages, "Reponds"
     void closeTask();            // the worksheet shows the whole task, the task totals shown
+    void closeTaskAloud(const char* endWord);  // closeTask, then the end word said (none: nothing)
 
     // The worksheet line the step in work is written into, for tutors that
     // re-lay every step into row A (from 2 at each new expression).
@@ -214,6 +218,7 @@ private:
     const app::Flags& flags_;
     FlowLabels labels_;
     const LessonFlowTexts& texts_;
+    std::int32_t doneBeforeTask_ = 0;  // ExprDone when the task's first line was laid
 };
 
 }  // namespace nb::alg
