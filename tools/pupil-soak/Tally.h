@@ -19,8 +19,12 @@ struct Tally {
     long deadEnds = 0;        // a state from which no short key sequence finishes the step
     long paceDiffers = 0;     // a task worked at a pupil's pace ending otherwise than at rest
     long refusedLines = 0;    // lines mixed in on purpose that the tutor must refuse: no fault
+    long wrongMarks = 0;      // a colour of row A other than the pupil's own marker gives
+    long wrongRows = 0;       // a worksheet line other than the row taken, or row A laid in another form
+    long wrongMessages = 0;   // a refusal that names another bracket than the one due
     bool clean() const {
-        return !wrong && !stuck && !loops && !lost && !wrongKeysTaken && !unreduced && !deadEnds && !paceDiffers;
+        return !wrong && !stuck && !loops && !lost && !wrongKeysTaken && !unreduced && !deadEnds && !paceDiffers &&
+               !wrongMarks && !wrongRows && !wrongMessages;
     }
     std::map<std::string, std::string> repro;  // the shortest per class
     std::map<std::string, long> times;         // faults per class
