@@ -66,6 +66,13 @@ public:
         for (Tok& k : *t) k.colour = 'B';
         return t;
     }
+    // row A as it shows: the whole row blue, its "=" too
+    Seen labelsAbove() override {
+        if (!laid_) return {};
+        Seen s = seenOf(*parse("2+3"));
+        for (LabelSeen& l : s) l.colour = 'B';
+        return s;
+    }
     std::string stepRowText() override { return row_; }
     std::pair<char, int> focus() override { return focus_; }
     void click(int k) override { focus_ = {'B', k}; }

@@ -164,6 +164,12 @@ public:
         for (Tok& k : *t) k.colour = 'B';
         return t;
     }
+    // row A as it shows: the whole row blue, its "=" too
+    Seen labelsAbove() override {
+        Seen s = seenOf(*parse("2+3"));
+        for (LabelSeen& l : s) l.colour = 'B';
+        return s;
+    }
     std::string stepRowText() override { return row_; }
     std::pair<char, int> focus() override { return {'B', 1}; }
     void click(int) override {}

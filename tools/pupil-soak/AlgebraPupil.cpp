@@ -17,6 +17,7 @@
 #include "Pupil.h"
 #include "DeadEnd.h"
 #include "LineFit.h"
+#include "Marks.h"
 #include "Tally.h"
 #include "Tutors.h"
 
@@ -354,6 +355,7 @@ private:
             act({Act::Key, " ", {}});
             if (t_.steps() == step && t_.done() == done) return true;
             acceptedEarly_ = true;
+            earlyRow_ = typed.empty() || typed.back() != '=' ? typed + "=" : typed;
             // A row taken at "=" is a right row by its form too, not only
             // by its value: one that leaves out a "+0" or a bracket the step
             // keeps is no step the colours asked for.
@@ -419,6 +421,14 @@ private:
             if (!refusalHeard(kindsBefore, errorsBefore, saidBefore, right)) return false;
             if (where == Where::InWork && !countedAsDue(kindDue(before, k[0], rights, results_), kindsBefore, errorsBefore))
                 return false;
+            if (where == Where::InWork) {
+                const std::vector<std::string> said(t_.spoken().begin() + static_cast<long>(saidBefore), t_.spoken().end());
+                if (const std::string w = bracketNamedWrongly(before, said, rights, t_.signedRows()); !w.empty()) {
+                    tally_.fault(tally_.wrongMessages, "a refusal naming another bracket than the one due",
+                                 "row B \"" + before + "\" key " + shown(k[0]) + ": " + w + "; " + repro());
+                    return false;
+                }
+            }
         } else if (!beginsRightRow(after, rights, t_.signedRows()) &&
                    !(where == Where::OtherCell && aheadInItsColumn(after, rights))) {
             tally_.fault(tally_.wrongKeysTaken,
@@ -599,17 +609,44 @@ private:
         if (t_.focus().second != 1) clickCell(1);
     }
 
+    // The worksheet line of step `stepNo` (after the expression's line 1) is
+    // the row taken, character for character.
+    bool rowAsTaken(const std::string& row, int stepNo) {
+        const auto line = t_.worksheetLine(1 + stepNo);
+        if (!line || *line == row) return true;
+        tally_.fault(tally_.wrongRows, "a worksheet line other than the row taken",
+                     "row " + row + " taken, worksheet line " + std::to_string(1 + stepNo) + " \"" + *line + "\"; " +
+                         repro());
+        return false;
+    }
+
     // Types the next row; the step's outcome.
     Outcome expression(const std::string& line) {
         const auto exact = evaluate(line, nullptr, Quotient::Whole);
         std::set<std::string> rows{write(*parse(line))};
         const int startDone = t_.done();
+        int stepNo = 0;  // steps taken in this expression: each one a worksheet line after line 1
         for (int step = 0; step < 40; ++step) {
             auto above = t_.above();
             if (!above) {
                 tally_.fault(tally_.stuck, "no row to work from", repro());
                 return Outcome::Stuck;
             }
+            // The pupil marks row A itself and works what its own marking asks
+            // for: every colour the tutor shows must be the one it gives.
+            const Seen shown = t_.labelsAbove();
+            const auto own = markOwn(shown, kind_.rule);
+            if (!own || write(own->toks) != write(*above)) {
+                tally_.fault(tally_.wrongMarks, "row A the pupil cannot read", "row A \"" + textOf(shown) + "\"; " + repro());
+                return Outcome::Stuck;
+            }
+            if (const std::string differs = firstColourDiffering(shown, own->labels); !differs.empty()) {
+                tally_.fault(tally_.wrongMarks, "a colour of row A the pupil's marker does not give",
+                             "row A " + textOf(shown) + " coloured " + coloursOf(shown) + ", by the pupil " +
+                                 coloursOf(own->labels) + " (" + differs + "); " + repro());
+                return Outcome::Wrong;
+            }
+            above = own->toks;
             std::vector<std::string> options = nextRows(*above, t_.signedRows(), &results_);
             if (options.empty()) {
                 tally_.fault(tally_.stuck, "nothing marked", "row A " + write(*above) + "; " + repro());
@@ -628,6 +665,7 @@ private:
             const std::size_t saidBefore = t_.spokenCount();
             acceptedEarly_ = false;
             noiseBefore_ = false;
+            std::string takenRow;  // the row the step took, as the pupil typed it
             std::string typed;  // keys taken so far
             const std::vector<std::string> rights = options;  // every right way, for the keys to refuse
             std::vector<std::string> alive = options;
@@ -683,8 +721,19 @@ private:
                 bool taken = false;
                 for (char c : next) {
                     if (c == ' ') {
+                        // the row as it stands: the one typed, but for a "+" sign the cell may leave out
+                        const std::string standing = t_.stepRowText();
                         press(" ");
                         taken = t_.steps() != stepsBefore || t_.done() != startDone;
+                        for (const std::string& r : alive) {
+                            if (!taken || keysOf(r) + " " != typed + " ") continue;
+                            if (!beginsRightRow(standing + "=", {r}, t_.signedRows())) {
+                                tally_.fault(tally_.wrongRows, "a step row other than the row typed",
+                                             "row " + r + " typed, row B \"" + standing + "\"; " + repro());
+                                return Outcome::Wrong;
+                            }
+                            takenRow = standing + "=";
+                        }
                     } else {
                         taken = key(std::string(1, c));
                         if (taken && c >= '0' && c <= '9' && chance(5)) {
@@ -724,6 +773,10 @@ private:
                 }
                 if (t_.steps() != stepsBefore || t_.done() != startDone) break;
             }
+            if (acceptedEarly_) takenRow = earlyRow_;
+            ++stepNo;
+            // (the worksheet line of a step that ends the expression shows the result up to its "=")
+            if (!takenRow.empty() && t_.done() == startDone && !rowAsTaken(takenRow, stepNo)) return Outcome::Wrong;
             if (t_.steps() == stepsBefore && t_.done() == startDone && !acceptedEarly_) {
                 // the keys ran out with no step taken: row A is the row it was,
                 // which is no row laid again
@@ -754,6 +807,12 @@ private:
                 tally_.fault(tally_.wrong, "row of another value taken", "row " + write(*now) + " taken under " + write(*above) + "; " + repro());
                 return Outcome::Wrong;
             }
+            // the next row A is the row taken, laid as it was written
+            if (const auto expected = parse(takenRow); expected && write(*now) != write(*expected)) {
+                tally_.fault(tally_.wrongRows, "row A laid in another form than the row taken",
+                             "row " + takenRow + " taken, row A " + write(*now) + "; " + repro());
+                return Outcome::Wrong;
+            }
             if (!rows.insert(write(*now)).second) {
                 tally_.fault(tally_.loops, "row laid again", "row " + write(*now) + "; " + repro());
                 return Outcome::Loop;
@@ -771,6 +830,7 @@ private:
     std::string task_, keys_;
     Acts acts_;  // what the pupil did since the task was laid
     bool acceptedEarly_ = false;
+    std::string earlyRow_;  // the row taken at an "=" typed early, as it stood
     bool retype_ = false;
     std::vector<bool> results_;  // which numbers of the right rows the step computes
     std::size_t saidBeforeAct_ = 0;  // what was said before the pupil's last act (the key that ended a line)

@@ -1,5 +1,7 @@
 #include "LineFit.h"
 
+#include "Marks.h"
+
 #include <cctype>
 #include <set>
 #include <vector>
@@ -303,73 +305,9 @@ Unfit fractionUnfit(const std::string& line) {
 }
 
 void markAsTheIntegerTutor(Toks& t) {
-    // the row's cells: each number with the brackets in front of it and behind it, and its operator
-    struct Cell {
-        std::string opens, closes;
-        std::size_t num = 0;
-        long op = -1;  // the operator token after it
-    };
-    std::vector<Cell> cells;
-    std::string opens;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const Tok& k = t[i];
-        if (k.type == Tok::Open) opens += k.ch;
-        if (k.type == Tok::Num) {
-            cells.push_back({opens, "", i});
-            opens.clear();
-        }
-        if (k.type == Tok::Close && !cells.empty()) cells.back().closes += k.ch;
-        if (k.type == Tok::Op && !cells.empty()) cells.back().op = static_cast<long>(i);
-    }
-    const std::size_t n = cells.size();
-    auto product = [&](std::size_t c) { return cells[c].op >= 0 && (t[cells[c].op].ch == '*' || t[cells[c].op].ch == ':'); };
-    auto paint = [&](std::size_t c, char colour, bool number) {
-        if (number) t[cells[c].num].colour = colour;
-        if (cells[c].op >= 0) t[cells[c].op].colour = colour;
-    };
-    bool red = false;
-    auto pair = [&](std::size_t c) {
-        paint(c, 'R', true);
-        t[cells[c + 1].num].colour = 'R';
-        red = true;
-    };
-    // One bracket kind's group scan; true when a group of two or more cells of it holds work.
-    auto scan = [&](char open, char close, bool blueFromZero) {
-        bool in = false, has = false;
-        for (std::size_t c = 0; c < n; ++c) {
-            if (cells[c].opens.find(open) != std::string::npos) in = true;
-            if (in) {
-                if (c + 1 < n && product(c) && cells[c + 1].opens.find(open) == std::string::npos &&
-                    cells[c].closes.find(close) == std::string::npos)
-                    pair(c);
-                if (cells[c].closes.find(close) != std::string::npos) {
-                    if (cells[c].op >= 0) t[cells[c].op].colour = 'T';
-                    in = false;
-                }
-            }
-            if (in) has = true;
-        }
-        if (red) return has;
-        if (blueFromZero) in = false;
-        for (std::size_t c = 0; c < n; ++c) {
-            if (cells[c].opens.find(open) != std::string::npos) in = true;
-            if (in) {
-                paint(c, 'B', true);
-                if (cells[c].closes.find(close) != std::string::npos) {
-                    if (cells[c].op >= 0) t[cells[c].op].colour = 'T';
-                    in = false;
-                }
-            }
-            if (in) has = true;
-        }
-        return has;
-    };
-    if (scan('(', ')', false) || scan('[', ']', true) || scan('{', '}', false)) return;
-    for (std::size_t c = 0; c + 1 < n; ++c)
-        if (product(c)) pair(c);
-    if (red) return;
-    for (Tok& k : t)
-        if (k.type == Tok::Num || k.type == Tok::Op) k.colour = 'B';
+    const auto m = markOwn(seenOf(t), Rule::Integer);
+    if (!m || m->toks.size() != t.size()) return;
+    for (std::size_t i = 0; i < t.size(); ++i) t[i].colour = m->toks[i].colour;
 }
 
 Unfit ownUnfit(const std::string& line, const TaskShape& shape) {

@@ -337,16 +337,90 @@ std::string keysOf(const std::string& row, std::size_t from) {
     return k;
 }
 
-bool beginsRightRow(const std::string& typed, const std::vector<std::string>& rights, bool signs) {
-    // a "+" where a sign may stand is the positive number's own sign
-    auto unsigned_ = [&](const std::string& row) {
-        std::string out;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            const bool signPlace = i == 0 || row[i - 1] == '(' || row[i - 1] == '[' || row[i - 1] == '{';
-            if (!(signs && row[i] == '+' && signPlace)) out += row[i];
-        }
-        return out;
+namespace {
+// a "+" where a sign may stand is the positive number's own sign
+std::string withoutPlusSigns(const std::string& row, bool signs) {
+    std::string out;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const bool signPlace = i == 0 || row[i - 1] == '(' || row[i - 1] == '[' || row[i - 1] == '{';
+        if (!(signs && row[i] == '+' && signPlace)) out += row[i];
+    }
+    return out;
+}
+}  // namespace
+
+std::string bracketNamedWrongly(const std::string& typed, const std::vector<std::string>& said,
+                                const std::vector<std::string>& rights, bool signs) {
+    // what each bracket message asks for: a closer to type, openers to type, brackets not wanted
+    struct Named {
+        const char* sound;
+        const char* close;
+        const char* open;
+        const char* without;
     };
+    static const Named kNamed[] = {
+        {"Fermerronde ", ")", "", ""},         {"Fermercroc ", "]", "", ""},          {"Fermeracc ", "}", "", ""},
+        {"Nonfermeronde ", ")", "", ""},       {"Ouvreronde ", "", "(", ""},          {"Ouvrecrochet ", "", "[", ""},
+        {"Ouvreaccolade ", "", "{", ""},       {"Ouvrecrocronde ", "", "[(", ""},     {"Ouvreaccronde ", "", "{(", ""},
+        {"Ouvreacccroc ", "", "{[", ""},       {"Ouvreparenth ", "", "*", ""},        {"Nonsansron ", "", "", "("},
+        {"Nonsanscroc ", "", "", "["},         {"Nonsansacc ", "", "", "{"},          {"Nonsansrondouvracc ", "", "{", "("},
+        {"Nonsansrondouvrcroc ", "", "[", "("}, {"Nonsansaccouvrcroc ", "", "[", "{"}, {"Nonsansaccouvrronde ", "", "(", "{"},
+        {"Nonsanscrocouvrronde ", "", "(", "["}, {"Nonsanscrocouvracc ", "", "{", "["}, {"Nonsanscrocetronde ", "", "", "[("},
+        {"Nonsansaccatcroc ", "", "", "{["},   {"Nonsansaccatronde ", "", "", "{("},  {"Nonsansparenth ", "", "", "*"},
+    };
+    std::vector<const Named*> named;
+    std::string heard;
+    for (const std::string& sound : said)
+        for (const Named& n : kNamed)
+            if (sound == n.sound) named.push_back(&n), heard += "\"" + sound + "\" ";
+    if (named.empty()) return "";
+    auto isOpener = [](char c) { return c == '(' || c == '[' || c == '{'; };
+    const std::string text = withoutPlusSigns(typed, signs);
+    std::size_t head = text.size();
+    while (head > 0 && isOpener(text[head - 1])) --head;
+    const std::string typedOpeners = text.substr(head);
+    std::string dueSeen;
+    bool any = false;
+    for (const std::string& r : rights) {
+        const std::string whole = withoutPlusSigns(r, signs) + "=";
+        if (whole.compare(0, head, text, 0, head) != 0) continue;
+        std::size_t end = head;
+        while (end < whole.size() && isOpener(whole[end])) ++end;
+        const std::string openers = whole.substr(head, end - head);
+        bool fits = true;
+        for (char c : typedOpeners) fits = fits && openers.find(c) != std::string::npos;
+        if (!fits) continue;
+        any = true;
+        // the openers still to type in front of this cell, else the closers due next, in order
+        std::string toOpen, closers;
+        for (char c : openers)
+            if (typedOpeners.find(c) == std::string::npos) toOpen += c;
+        for (std::size_t i = end; toOpen.empty() && i < whole.size(); ++i) {
+            if (whole[i] == '^') {
+                ++i;
+                continue;
+            }
+            if (whole[i] != ')' && whole[i] != ']' && whole[i] != '}') break;
+            closers += whole[i];
+        }
+        dueSeen += "[" + (toOpen.empty() ? closers : toOpen) + "]";
+        bool right = true;
+        std::size_t closeAt = 0;
+        for (const Named* n : named) {
+            for (const char* c = n->close; *c; ++c) right = right && closeAt < closers.size() && closers[closeAt++] == *c;
+            for (const char* o = n->open; *o; ++o)
+                right = right && (*o == '*' ? !toOpen.empty() : toOpen.find(*o) != std::string::npos);
+            for (const char* w = n->without; *w; ++w)
+                right = right && (*w == '*' ? toOpen.empty() : toOpen.find(*w) == std::string::npos);
+        }
+        if (right) return "";
+    }
+    if (!any) return "";
+    return heard + "said where " + dueSeen + " is due";
+}
+
+bool beginsRightRow(const std::string& typed, const std::vector<std::string>& rights, bool signs) {
+    auto unsigned_ = [&](const std::string& row) { return withoutPlusSigns(row, signs); };
     const std::string text = unsigned_(typed);
     // The openers in front of the cell in work are set in their own order
     // whatever the order of their keys: each typed once, among the openers the

@@ -38,6 +38,16 @@ bool beginsRightRow(const std::string& text, const std::vector<std::string>& rig
 enum class Named { Brackets, Copy, None };
 Named kindNamed(const std::string& sound);
 
+// A refusal's spoken messages (`said`, in order) judged against what is due
+// where the row stands (`typed`, the step row before the key), for some right
+// way of writing it: the closers they ask for are the ones due next, in their
+// order; an opener they ask for is one still to type in front of this cell; a
+// bracket they say is not wanted is no opener due there. Empty when no
+// message names a bracket or each names what is due; else what was named and
+// what was due.
+std::string bracketNamedWrongly(const std::string& typed, const std::vector<std::string>& said,
+                                const std::vector<std::string>& rights, bool signs = false);
+
 // The operator a key types: its key-map letter or the symbol itself; 0 for
 // any other key.
 char operatorOf(char key);

@@ -372,6 +372,13 @@ public:
         if (r <= 'A') return std::nullopt;
         return tokens(static_cast<char>(r - 1));
     }
+    Seen labelsAbove() override {
+        const char r = stepRow();
+        if (r <= 'A') return {};
+        Seen s;
+        for (const auto& l : p_.row(static_cast<char>(r - 1))) s.push_back({l.text, l.colour, l.box, l.raised});
+        return s;
+    }
     std::string stepRowText() override { return rowText(stepRow()); }
     std::pair<char, int> focus() override {
         p_.activate();

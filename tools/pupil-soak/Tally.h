@@ -22,6 +22,9 @@ struct Tally {
     long wrongTallies = 0;    // a counter shown otherwise than the pupil's own tally of its refused keys
     long wrongSpeech = 0;     // said otherwise than the pupil's own working says (a prompt, the end word)
     long refusedLines = 0;    // lines mixed in on purpose that the tutor must refuse: no fault
+    long wrongMarks = 0;      // a colour of row A other than the pupil's own marker gives
+    long wrongRows = 0;       // a worksheet line other than the row taken, or row A laid in another form
+    long wrongMessages = 0;   // a refusal that names another bracket than the one due
     // Searches for a way out that settled nothing (their budget spent): no
     // fault, but no proof either; reported with the shortest.
     long unsettled = 0;
@@ -32,7 +35,7 @@ struct Tally {
     }
     bool clean() const {
         return !wrong && !stuck && !loops && !lost && !wrongKeysTaken && !unreduced && !deadEnds && !paceDiffers &&
-               !wrongTallies && !wrongSpeech;
+               !wrongMarks && !wrongRows && !wrongMessages && !wrongTallies && !wrongSpeech;
     }
     std::map<std::string, std::string> repro;  // the shortest per class
     std::map<std::string, long> times;         // faults per class

@@ -78,6 +78,31 @@ std::optional<Toks> tokensOf(const Row& row, int width, ExpOf expOf) {
     return t;
 }
 
+// Row A's labels as they show, left to right: per cell its openers, its
+// number and exponent, its closers and theirs, its operator.
+template <class Row, class ExpLabel>
+Seen labelsOf(const Row& row, int width, ExpLabel expLabel) {
+    using nb::alg::Kind;
+    Seen s;
+    auto add = [&](const auto& l, bool box, bool raised) {
+        if (!l.empty()) s.push_back({l.text, colourOf(l.colour), box, raised});
+    };
+    for (int k = 1; k <= width; ++k) {
+        const auto& c = row.cell(k);
+        for (Kind kind : {nb::alg::Curly, nb::alg::Square, nb::alg::Round}) add(c.open[kind], false, false);
+        add(c.number, true, false);
+        if (const auto* e = expLabel(c, -1)) add(*e, false, true);
+        for (Kind kind : {nb::alg::Round, nb::alg::Square, nb::alg::Curly}) {
+            add(c.close[kind], false, false);
+            if (!c.close[kind].empty())
+                if (const auto* e = expLabel(c, kind)) add(*e, false, true);
+        }
+        add(c.op, false, false);
+    }
+    return s;
+}
+auto noExponentLabel = [](const auto&, int) { return static_cast<const nb::alg::Label*>(nullptr); };
+
 // What every tutor on the shared lesson flow reads the same way.
 template <class Base>
 class OnFlow : public Driven {
@@ -146,6 +171,12 @@ public:
         if (r <= 'A') return std::nullopt;
         return tokensOf(t_.row(r - 1), t_.row(r - 1).width(), noExponent);
     }
+    Seen labelsAbove() override {
+        const char r = stepRow();
+        if (r <= 'A') return {};
+        return labelsOf(t_.row(r - 1), t_.row(r - 1).width(), noExponentLabel);
+    }
+    std::optional<std::string> worksheetLine(int i) override { return t_.worksheet.line(i); }
     std::string stepRowText() override { return nb::alg::rowToString(t_.row(stepRow())); }
     std::pair<char, int> focus() override { return w_.focus; }
     void click(int k) override { w_.focus = {stepRow(), k}; }
@@ -199,6 +230,8 @@ public:
     void clearAll() override { t_.clearAll(); }
     void key(const std::string& k) override { w_.key(static_cast<unsigned char>(k[0])); }
     std::optional<Toks> above() override { return tokensOf(t_.row('A'), t_.row('A').width(), noExponent); }
+    Seen labelsAbove() override { return labelsOf(t_.row('A'), t_.row('A').width(), noExponentLabel); }
+    std::optional<std::string> worksheetLine(int i) override { return t_.worksheet.line(i); }
     std::string stepRowText() override { return nb::alg::rowToString(t_.row('B')); }
     std::pair<char, int> focus() override { return w_.focus; }
     void click(int k) override { w_.focus = {'B', k}; }
@@ -241,6 +274,13 @@ public:
             return std::pair<int, char>{e.text[0] - '0', colourOf(e.colour)};
         });
     }
+    Seen labelsAbove() override {
+        using namespace nb::alg::powers;
+        return labelsOf(f_.tutor.row('A'), kWidth, [](const Cell& c, int kind) {
+            return &(kind < 0 ? c.exp[ExpNumber] : c.exp[expOf(static_cast<nb::alg::Kind>(kind))]);
+        });
+    }
+    std::optional<std::string> worksheetLine(int i) override { return f_.tutor.worksheet.line(i); }
     std::string stepRowText() override { return nb::alg::powers::rowToString(f_.tutor.row('B')); }
     std::pair<char, int> focus() override { return f_.window.focus; }
     void click(int k) override { f_.window.focus = {'B', k}; }
@@ -268,7 +308,8 @@ private:
 }  // namespace
 
 const std::vector<TutorKind>& tutorKinds() {
-    static const std::vector<TutorKind> kinds = {
+    static const std::vector<TutorKind> kinds = [] {
+        std::vector<TutorKind> k = {
         {"integer", {false, false, 14, 999, 20, 14, true, 0, 999, true}, [] { return std::make_unique<IntegerDriven>(); },
          "Attexpreserrlong ", "Attdefpascoher ", "Nonchargenomposit "},
         {"positive", {false, false, 14, 999, 20, 14, true, 0, 999},
@@ -280,7 +321,12 @@ const std::vector<TutorKind>& tutorKinds() {
         // answers a line it cannot work with "Non "
         {"powers", {true, true, 12, 999, 12, 12, true, -999999, 9999999}, [] { return std::make_unique<PowerDriven>(); },
          "Attexpreserrlong ", "Non ", "Non ", "Fin ", nullptr},
-    };
+        };
+        // the integer tutor and the positive grid mark by one rule, the signed grid and the power tutor each by its own
+        k[2].rule = Rule::Signed;
+        k[3].rule = Rule::Powers;
+        return k;
+    }();
     return kinds;
 }
 

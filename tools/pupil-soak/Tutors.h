@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "Marks.h"
 #include "Oracle.h"
 #include "OwnTally.h"
 #include "Pupil.h"
@@ -25,6 +26,11 @@ public:
     // One key into the focused box: a character, "\b" Backspace, "^d" the exponent key d.
     virtual void key(const std::string& k) = 0;
     virtual std::optional<Toks> above() = 0;  // the row the next step works from, with its colours
+    // The same row's labels as they show, left to right, each with its colour.
+    virtual Seen labelsAbove() = 0;
+    // Line i of the worksheet (0 its heading, 1 the expression, then a line a
+    // step); nothing where the pupil has no way to read it.
+    virtual std::optional<std::string> worksheetLine(int) { return std::nullopt; }
     virtual std::string stepRowText() = 0;    // what the step row holds
     virtual std::pair<char, int> focus() = 0;
     virtual void click(int k) = 0;  // a click on cell k of the step row
@@ -97,6 +103,8 @@ struct TutorKind {
     // during the task).
     const char* endWord = "Fin ";
     const char* totalsHeading = "Résultat global:";
+    // Whose marking rule colours row A.
+    Rule rule = Rule::Integer;
     // On the program's real windows: a search replays the pupil's keys there,
     // each replay a whole task of Qt events.
     bool realWindows = false;

@@ -36,7 +36,8 @@
 // seed gives the same tasks and keys on any machine. One line per tutor:
 //   NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N,
 //   wrong keys taken N, unreduced results N, dead ends N, pace differs N,
-//   wrong tallies N, wrong speech N, refused lines N
+//   wrong marks N, wrong rows N, wrong messages N, wrong tallies N, wrong speech N,
+//   refused lines N
 // and, on standard error, the shortest reproduction of each fault class met
 // (task text and keys). Exits 1 when any fault column is not 0; "refused
 // lines" counts the lines refused on purpose and is no fault.
@@ -163,7 +164,8 @@ const char* const kUsage =
     "Works random tasks through the integer, positive, signed, powers, fractions and column tutors\n"
     "(10,000 each without SECONDS, N each with --tasks) and prints one line per tutor:\n"
     "  NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N, wrong keys taken N,\n"
-    "  unreduced results N, dead ends N, pace differs N, wrong tallies N, wrong speech N, refused lines N\n"
+    "  unreduced results N, dead ends N, pace differs N, wrong marks N, wrong rows N, wrong messages N,\n"
+    "  wrong tallies N, wrong speech N, refused lines N\n"
     "The shortest reproduction of each fault class goes to standard error; PUPIL_ALL=FILE lists\n"
     "every one. Exits 1 when a fault column is not 0 (refused lines are lines refused on purpose).\n";
 }  // namespace
@@ -230,10 +232,11 @@ int main(int argc, char** argv) {
         while (seconds > 0 ? spent() < share : tally.tasks < minimum) one();
         std::printf(
             "%s: tasks %ld, right %ld, wrong results %ld, stuck %ld, loops %ld, lost lines %ld, wrong keys taken %ld, "
-            "unreduced results %ld, dead ends %ld, pace differs %ld, wrong tallies %ld, wrong speech %ld, "
-            "refused lines %ld\n",
+            "unreduced results %ld, dead ends %ld, pace differs %ld, wrong marks %ld, wrong rows %ld, "
+            "wrong messages %ld, wrong tallies %ld, wrong speech %ld, refused lines %ld\n",
             name, tally.tasks, tally.right, tally.wrong, tally.stuck, tally.loops, tally.lost, tally.wrongKeysTaken,
-            tally.unreduced, tally.deadEnds, tally.paceDiffers, tally.wrongTallies, tally.wrongSpeech,
+            tally.unreduced, tally.deadEnds, tally.paceDiffers, tally.wrongMarks, tally.wrongRows, tally.wrongMessages,
+            tally.wrongTallies, tally.wrongSpeech,
             tally.refusedLines);
         std::fflush(stdout);
         std::fprintf(stderr, "%s: %.0f tasks/s, %ld lines skipped by the tutor, %s\n", name, tally.tasks / spent(),
