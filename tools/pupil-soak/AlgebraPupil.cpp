@@ -78,6 +78,7 @@ public:
         }
         std::size_t next = 0;  // the line expected in row A
         std::size_t spokenAt = 0;
+        endDue_ = false;
         int rounds = 0;
         while (next < lines.size()) {
             if (++rounds > 3 * static_cast<int>(lines.size()) + 3) {
@@ -88,6 +89,8 @@ public:
             if (laid < 0) {
                 // nothing of the task is in row A: the line was skipped, said with its message
                 if (!skipped(lines[next], refuse[next], spokenAt)) return;
+                // the task's last line, refused after the lines worked: the task ends there
+                if (endDue_ && next + 1 == lines.size() && !endedAsDue(true, spokenAt)) return;
                 ++tally_.tasks;
                 ++next;
                 spokenAt = t_.spokenCount();
@@ -115,7 +118,14 @@ public:
             ++tally_.right;
             ++next;
             spokenAt = saidBeforeAct_;  // the next line may be refused, said, by the key that ended this one
-            if (!endedAsDue(next == lines.size())) return;
+            // A task whose lines after this one are all refused ends with the
+            // last of them: at once where it is the only one left.
+            bool restRefused = true;
+            for (std::size_t i = next; i < lines.size(); ++i)
+                restRefused = restRefused && (refuse[i] || refusedByOwnReckoning(lines[i]));
+            const bool endsNow = next == lines.size() || (restRefused && next + 1 == lines.size());
+            endDue_ = restRefused && !endsNow;
+            if (!endedAsDue(endsNow, saidBeforeAct_)) return;
         }
     }
 
@@ -213,6 +223,8 @@ private:
         }
         own_.drew(before, t_.errorKinds());
         if (own_.faulted()) return;
+        // the "Reponds" that lays a task's last line, refused, may end the task: task() judges it
+        if (a.kind == Act::Answer && endDue_) return;
         // nothing ends the task in the middle of an expression
         for (std::size_t i = saidBeforeAct_; i < t_.spokenCount(); ++i)
             if (t_.spoken()[i] == kind_.endWord) {
@@ -222,11 +234,15 @@ private:
         countersAsTallied("after a key");
     }
 
+    // Every line after the last one worked is refused, more than one: the
+    // task ends when its last line is refused.
+    bool endDue_ = false;
     bool countersAsTallied(const std::string& when) { return own_.judged(tally_, t_.shown(), when, repro()); }
-    // The key that ended an expression (`last`: of the task's last line).
-    bool endedAsDue(bool last) {
+    // The act that ended an expression, or laid the task's last line and
+    // refused it (`last`: the task ends with it), what was said from `from` on.
+    bool endedAsDue(bool last, std::size_t from) {
         long said = 0;
-        for (std::size_t i = saidBeforeAct_; i < t_.spokenCount(); ++i) said += t_.spoken()[i] == kind_.endWord;
+        for (std::size_t i = from; i < t_.spokenCount(); ++i) said += t_.spoken()[i] == kind_.endWord;
         return own_.judgedEnd(tally_, last, said, t_.shown(), kind_.totalsHeading, repro());
     }
     void press(const std::string& k) {

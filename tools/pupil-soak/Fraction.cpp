@@ -578,6 +578,10 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
     // the wrong keys mixed in: operators, brackets and signs, as key-map letters and as typed
     static const std::vector<std::string> kStray = {"e", "q", "w", "r", "a", "s", "d", "c", "x", "z", "-",
                                                     "+", "*", ":", "(", ")", "[", "]", "{", "}", "/"};
+    // Every line after the last one worked is refused, more than one: the
+    // task ends when its last line is refused.
+    bool endDue = false;
+    auto refusedAhead = [&](std::size_t i) { return toRefuse_.count(lines[i]) > 0 || fractionUnfit(lines[i]) != Unfit::None; };
     for (std::size_t line = 0; line < lines.size(); ++line) {
         ++tally_.tasks;
         const bool mustRefuse = toRefuse_.count(lines[line]) > 0;
@@ -611,6 +615,8 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                 }
                 if (!mustRefuse) tally_.skip(lines[line]);
                 ++tally_.refusedLines;
+                // the task's last line, refused after the lines worked: the task ends there
+                if (endDue && line + 1 == lines.size() && !s.endedAsDue(true, spokenAt)) return;
                 spokenAt = f.window.spoken.size();
                 keys += "{Reponds}";
                 s.answer();
@@ -729,7 +735,13 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                 }
                 ++tally_.right;
                 spokenAt = said;  // the next line may be refused, said, by the key that ended this one
-                if (!s.endedAsDue(line + 1 == lines.size(), said)) return;
+                // A task whose lines after this one are all refused ends with
+                // the last of them: at once where it is the only one left.
+                bool restRefused = true;
+                for (std::size_t i = line + 1; i < lines.size(); ++i) restRefused = restRefused && refusedAhead(i);
+                const bool endsNow = line + 1 == lines.size() || (restRefused && line + 2 == lines.size());
+                endDue = restRefused && !endsNow;
+                if (!s.endedAsDue(endsNow, said)) return;
                 break;
             }
             if (f.rowA() != rowABefore) {
