@@ -136,12 +136,12 @@ public:
     // after it; then the held input is delivered in the order it was made,
     // one at a time, each once the work of the one before has finished (by
     // processMessages at the top of the loop). A held click or mouse press
-    // goes to the control it was made on; a held key to the control that has
-    // the focus when it is delivered, where the input before it has moved the
-    // focus. Input on a disabled or hidden control is ignored when it is
-    // delivered. The one exception is a click on a control that interrupts
-    // (Control::interrupts) made while a handler runs until the user stops it
-    // (see UserWait): it is taken in that handler's next pause.
+    // goes to what is under its point in the window once delivered, as one made there at rest would (a cell laid
+    // out meanwhile; what now stands where a box that moved stood), else to the control it was made on; a held key
+    // to the control that has the focus when it is delivered, where the input before it has moved the focus.
+    // Input on a disabled or hidden control is ignored when it is delivered. The one exception is a click on a
+    // control that interrupts (Control::interrupts) made while a handler runs until the user stops it (see
+    // UserWait): it is taken in that handler's next pause.
     //
     // The whole path of one key: key down, key press (which may discard it),
     // the box's own editing, then its change handler, then key up.
