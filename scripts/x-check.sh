@@ -175,7 +175,8 @@ field() {
 }
 
 # Clicks the middle of a control, its window raised first, where the last
-# state (every step ends at rest) places it.
+# state (every step ends at rest) places it; with a second argument, with
+# that mouse button (2: the middle one, which pastes X's selection).
 click() {
   local line form geo x y w h wid
   line=$(line_of "$1") || { abandon "no control $1 in the windows shown"; return 1; }
@@ -185,7 +186,7 @@ click() {
   form=${1%%.*}
   wid=$(field "$form" window)
   [ -n "$wid" ] && xdotool windowactivate --sync "$wid" 2>/dev/null
-  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click "${2:-1}"
   rest
 }
 
@@ -489,6 +490,21 @@ case_power_pair_beside_a_group() {
 # stays with it when its power 1 goes, in the first cell as in any: "[" (key
 # s) starts the step, -2 over 3 (the focus goes to the denominator once the
 # numerator is whole, and back), "]" and "+" (keys x, q), 1 over 2 and "=".
+# The same window, "2*3+1/2=" laid: the product's 6 typed into row B and
+# selected there (End, Shift+Home: X's selection holds "6"), then a middle
+# click on row A's first box, which would paste it there. Row A takes no key
+# during a step, and no paste either.
+case_fraction_row_a_middle_click() {
+  click Numbrel.BitBtn1 && click FormPotFr.FCaricaLezAlg && tasks '2*3+1/2=' &&
+    click FormPotFr.FRispondiTuAlg || return
+  keys 6 || return
+  xdotool key End shift+Home && rest || return
+  click FormPotFr.REdA1 2 || return
+  expect FormPotFr.REdA1 text 2
+  expect FormPotFr.REdB1 text 6
+  expect FormPotFr.PtFrRichEspresL text 'Espress. N°       pag.       \r\n2*3+1/2='
+}
+
 case_fraction_first_cell_bracket() {
   click Numbrel.BitBtn1 && click FormPotFr.FCaricaLezAlg && tasks '[-2/3]^1+1/2=' &&
     click FormPotFr.FRispondiTuAlg || return
@@ -509,7 +525,7 @@ only=${X_CHECK_ONLY:-}
 for c in addition_units addition_hundreds addition_lesson division_remainder all_operations \
   listen_then_answer listen_stopped voice_off_while_refusing \
   integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \
-  power_pair_beside_a_group fraction_first_cell_bracket; do
+  power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue
   run_case "$c" "case_$c"
 done

@@ -135,35 +135,46 @@ void Application::typeKey(Control& target, const KeyStroke& k) {
     input({UserInput::What::Key, &target, k, {}});
 }
 
-void Application::keyPath(Control& target, KeyStroke k) {
+bool Application::takesPaste(Control& box) {
+    bool takes = false;
+    dispatch([&] { takes = keyPath(box, KeyStroke{'V', 0x16, -1, false, true}, false); });
+    return takes;
+}
+
+bool Application::keyPath(Control& target, KeyStroke k, bool editing) {
     Form* form = target.form();
     KeyEvent down{k.key, k.shift, k.ctrl, k.digitRow};
     // A form that previews keys sees them first; a form that is the target itself sees them once.
     Form* preview = form && form != &target && form->keyPreview ? form : nullptr;
     if (preview && preview->onKeyDown && down.key) preview->onKeyDown(down);
     if (target.onKeyDown && down.key) target.onKeyDown(down);
-    if (down.key == 0 && k.key != 0) return;  // swallowed
+    if (down.key == 0 && k.key != 0) return false;  // swallowed
     auto* edit = dynamic_cast<Edit*>(&target);
-    if (down.key && edit && k.ch == 0) edit->applyKeyDown(down.key);
+    if (editing && down.key && edit && k.ch == 0) edit->applyKeyDown(down.key);
 
     char32_t ch = k.ch;
+    bool reached = false;
     if (ch != 0) {
         if (preview && preview->onKeyPress) preview->onKeyPress(ch);
         if (ch != 0 && target.onKeyPress) target.onKeyPress(ch);
         if (ch != 0) {
-            if (edit) {
-                edit->applyChar(ch);
-            } else if ((ch == U' ' || ch == U'\r') && (target.kind() == Kind::Button || target.kind() == Kind::BitButton ||
-                                                       target.kind() == Kind::CheckBox ||
-                                                       target.kind() == Kind::RadioButton)) {
-                target.click();
+            reached = edit != nullptr;
+            if (editing) {
+                if (edit) {
+                    edit->applyChar(ch);
+                } else if ((ch == U' ' || ch == U'\r') &&
+                           (target.kind() == Kind::Button || target.kind() == Kind::BitButton ||
+                            target.kind() == Kind::CheckBox || target.kind() == Kind::RadioButton)) {
+                    target.click();
+                }
+                if (ch == U'\t' && form) form->focusNext(k.shift);
             }
-            if (ch == U'\t' && form) form->focusNext(k.shift);
         }
     }
     KeyEvent up{k.key, k.shift, k.ctrl, k.digitRow};
     if (preview && preview->onKeyUp && up.key) preview->onKeyUp(up);
     if (target.onKeyUp && up.key) target.onKeyUp(up);
+    return reached;
 }
 
 void Application::userClick(Control& c, std::optional<WindowPoint> at) {

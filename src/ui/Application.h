@@ -136,16 +136,22 @@ public:
     // after it; then the held input is delivered in the order it was made,
     // one at a time, each once the work of the one before has finished (by
     // processMessages at the top of the loop). A held click or mouse press
-    // goes to the control it was made on; a held key to the control that has
-    // the focus when it is delivered, where the input before it has moved the
-    // focus. Input on a disabled or hidden control is ignored when it is
-    // delivered. The one exception is a click on a control that interrupts
-    // (Control::interrupts) made while a handler runs until the user stops it
-    // (see UserWait): it is taken in that handler's next pause.
+    // goes to what is under its point in the window once delivered, as one made there at rest would (a cell laid
+    // out meanwhile; what now stands where a box that moved stood), else to the control it was made on; a held key
+    // to the control that has the focus when it is delivered, where the input before it has moved the focus.
+    // Input on a disabled or hidden control is ignored when it is delivered. The one exception is a click on a
+    // control that interrupts (Control::interrupts) made while a handler runs until the user stops it (see
+    // UserWait): it is taken in that handler's next pause.
     //
     // The whole path of one key: key down, key press (which may discard it),
     // the box's own editing, then its change handler, then key up.
     void typeKey(Control& target, const KeyStroke& k);
+    // Whether the box takes a paste now: the paste key (Ctrl+V) goes its whole
+    // path, the box's editing left out, and reaches that editing undiscarded.
+    // A change a desktop box makes itself (a paste from its context menu, a
+    // middle click, text dropped on it) is a paste: a box whose handlers
+    // discard the paste key (a tutor's row that takes no key) takes none.
+    bool takesPaste(Control& box);
     // `at`: where in its window the mouse was, so that a click that waits
     // goes to what is under it once delivered (a cell laid out meanwhile).
     void userClick(Control& c, std::optional<WindowPoint> at = {});  // focuses the control first
@@ -258,7 +264,9 @@ private:
     void deliverHeld();
     void deliverInterrupts();
     void runPosted();
-    void keyPath(Control& target, KeyStroke k);
+    // Returns whether the key's character reached the box's editing; with
+    // `edit` false the box's editing is not done (the key judged only).
+    bool keyPath(Control& target, KeyStroke k, bool edit = true);
 
     std::vector<Form*> forms_;
     Form* activeForm_ = nullptr;

@@ -69,6 +69,35 @@ TEST(Paced, KeysSecondsApartEndAsAtRest) {
     for (const auto& [kind, repro] : tally.repro) ADD_FAILURE() << kind << ": " << repro;
 }
 
+// A click that waits lands on what is under its point once delivered, as a
+// click made there at rest would. In the fraction tutor a second "Reponds"
+// (held while "Non" is said) clears the rows, so row A's fraction in cell 3
+// drops to a whole number's height; the click the pupil aimed at the raised
+// box meanwhile meets what stands at that point now, not the box. At rest the
+// pupil clicks at that same point: the two runs do the same action and end
+// alike.
+TEST(Paced, AClickMadeWhileABoxWaitsToMoveIsMadeAtTheSamePointAtRest) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    RealWindows windows(argc, argv);
+    Pacer* pacer = windows.pacer();
+    if (!pacer) GTEST_SKIP() << "the Qt front end is not built";
+    PacedScript script;
+    script.entry = "BitBtn1";
+    script.memo("2*3+1/2=");
+    script.click("FormPotFr.FCaricaLezAlg");
+    script.click("FormPotFr.FRispondiTuAlg");
+    script.key('9');  // refused: "Non" is said
+    script.click("FormPotFr.FRispondiTuAlg");
+    script.click("FormPotFr.REdA3");
+    script.key('5');
+    std::mt19937 rng(1);
+    Tally tally;
+    EXPECT_TRUE(pacer->check(script, rng, tally, {100, 100}));
+    for (const auto& [kind, repro] : tally.repro) ADD_FAILURE() << kind << ": " << repro;
+}
+
 // A stand-in program whose outcome depends on pace: the integer tutor's
 // boxes drop a key that comes less than 300 ms after the key before it (by
 // the program's clock). At a pupil's pace keys come closer than that; at rest

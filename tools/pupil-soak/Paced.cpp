@@ -301,10 +301,16 @@ public:
     // has come as far (as many utterances begun, and within one if it was
     // then speaking), its handler run at that moment; the actions the
     // program still held then come after it. A point the work does not
-    // reach, the stop is made once the work is done.
-    void atRest(const std::vector<PacedAction>& actions, const std::vector<StopPoint>& stops) {
+    // reach, the stop is made once the work is done. Each click is made at
+    // the point of its window where it was made at pace (`clickedAt`), so
+    // that both runs do the same action: at pace the pupil aims at where the
+    // control stood then, which the work still held may move or cover.
+    void atRest(const std::vector<PacedAction>& actions, const std::vector<StopPoint>& stops,
+                const std::vector<std::optional<QPoint>>& clickedAt) {
         base_ = actions.data();
         pace_ = false;
+        clickedAt_ = clickedAt;
+        clickedAt_.resize(actions.size());
         std::vector<std::vector<const StopPoint*>> during(actions.size());
         std::vector<bool> moved(actions.size(), false);
         for (const StopPoint& p : stops) {
@@ -339,6 +345,8 @@ public:
     long performed = 0, duringSpeech = 0;  // actions made, and made while the program spoke
     // The "Stop/Haut"s made at pace, and where the program was in its work.
     std::vector<StopPoint> stops;
+    // At pace, where in its window each click was made (by the action's place).
+    std::vector<std::optional<QPoint>> clickedAt;
 
     Outcome outcome() {
         Outcome o;
@@ -430,16 +438,18 @@ private:
         QApplication::setActiveWindow(win);
     }
     // A left click: in a box right of what it holds, as a pupil going on
-    // with the number clicks, elsewhere in the middle. It lands on what the
-    // window shows there now: where the control is not shown yet (the
-    // program still at work on the keys before), on what lies under it.
-    void click(nb::ui::Control& c) {
+    // with the number clicks, elsewhere in the middle; or, given, at that
+    // point of the control's window. It lands on what the window shows there
+    // now: where the control is not shown yet (the program still at work on
+    // the keys before), on what lies under it. Returns the point clicked.
+    std::optional<QPoint> click(nb::ui::Control& c, std::optional<QPoint> point = {}) {
         QWidget* w = frontEnd_->widget(c);
-        if (!w || !w->window()->isVisible()) return;
+        if (!w || !w->window()->isVisible()) return std::nullopt;
         QWidget* win = w->window();
         bringToFront(win);  // a click on a window behind brings it to the front first
         const bool box = c.kind() == nb::ui::Kind::Edit;
-        const QPoint inWindow = w->mapTo(win, box ? QPoint(w->width() - 2, w->height() / 2) : w->rect().center());
+        const QPoint inWindow =
+            point ? *point : w->mapTo(win, box ? QPoint(w->width() - 2, w->height() / 2) : w->rect().center());
         QWidget* under = win->childAt(inWindow);
         if (!under) under = win;
         const QPointF at = under->mapFrom(win, inWindow);
@@ -448,6 +458,7 @@ private:
         QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(under, &press);
         QApplication::sendEvent(under, &release);
+        return inWindow;
     }
     // Whether the program holds input or works: a pupil's action then waits
     // for it, or comes in the middle of its work.
@@ -491,9 +502,17 @@ private:
         if (speech_->speaking()) ++duringSpeech;
         switch (a.kind) {
             case PacedAction::Key: sendKey(keyboardTarget(), a.key); break;
-            case PacedAction::Click:
-                if (nb::ui::Control* c = app_.findControl(a.control)) click(*c);
+            case PacedAction::Click: {
+                nb::ui::Control* c = app_.findControl(a.control);
+                if (!c) break;
+                if (pace_) {
+                    if (clickedAt.size() <= index) clickedAt.resize(index + 1);
+                    clickedAt[index] = click(*c);
+                } else {
+                    click(*c, index < clickedAt_.size() ? clickedAt_[index] : std::nullopt);
+                }
                 break;
+            }
             case PacedAction::Activate:
                 if (nb::ui::Form* f = app_.findForm(a.control)) bringToFront(frontEnd_->window(*f));
                 break;
@@ -523,6 +542,7 @@ private:
     std::optional<std::size_t> armAfter_;
     std::vector<const StopPoint*> armed_;
     bool armedLive_ = false, firing_ = false;
+    std::vector<std::optional<QPoint>> clickedAt_;  // at rest, the points clicked at pace
 };
 
 // The first field that differs, as "FIELD: at pace ..., at rest ..."; empty when none.
@@ -608,11 +628,13 @@ public:
                                const std::function<void(nb::ui::Application&)>& plant = {}) {
         Outcome paced, rest;
         std::vector<StopPoint> stops;
+        std::vector<std::optional<QPoint>> clickedAt;
         {
             Session s(entry, plant);
             s.atPace(actions, gaps);
             paced = s.outcome();
             stops = s.stops;
+            clickedAt = s.clickedAt;
             if (counts) {
                 counts->actions_ += s.performed;
                 counts->whileSpeaking_ += s.duringSpeech;
@@ -620,7 +642,7 @@ public:
         }
         {
             Session s(entry, plant);
-            s.atRest(actions, stops);
+            s.atRest(actions, stops, clickedAt);
             rest = s.outcome();
         }
         if (std::getenv("PUPIL_PACED_SHOW")) {

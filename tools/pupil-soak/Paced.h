@@ -5,8 +5,10 @@
 // end on the offscreen platform): once at a pupil's pace, each action a
 // random 0-600 ms after the one before it, many of them while the program
 // speaks, refuses, ends a step or lays the next task; and once at rest, each
-// action made with the program idle. Typing speed must not change what the
-// program does: the two outcomes, as the pupil can read them back (every
+// action made with the program idle, a click at the point of its window where
+// it was made at pace (the pupil aimed there at where the control stood then,
+// which the work still held may have moved). Typing speed must not change
+// what the program does: the two outcomes, as the pupil can read them back (every
 // shown box and label with its colours and place, every shown button and
 // whether it can be pressed, where the caret is, whether input is still
 // held, what was said, the message boxes shown), must be the same. Presses of the window's other

@@ -105,12 +105,15 @@ void QtFrontEnd::pushTextBack(Control& c) {
     else withTextArea(w, [&](auto* area) { wt = shownText(area), caret = area->textCursor().position(); });
     const std::string t = multi ? linesFromQ(wt) : fromQ(wt);
     if (t == e->text()) return;
-    if (app_.inputBlocked() || e->readOnly() || !e->enabled()) {
+    // A change Qt made itself (paste from the context menu, drag and drop,
+    // middle-click) is a paste: where the box's handlers would discard the
+    // paste key (a tutor's row that takes no key), it takes none of these
+    // either; elsewhere the layer takes the new text and runs the change
+    // handler.
+    if (app_.inputBlocked() || e->readOnly() || !e->enabled() || !app_.takesPaste(c)) {
         refresh(c);  // the box refuses the change
         return;
     }
-    // A change Qt made itself (paste from the context menu, drag and drop,
-    // middle-click): the layer takes the new text and runs the change handler.
     app_.dispatch([&] {
         e->setText(t);
         e->modified = true;
