@@ -231,6 +231,20 @@ TEST(Pace, ClicksOnTheTutorsControlsActAsIfMadeAtRest) {
          "", "{click ASCOLTA}{click BtStopLez}{click RispondiTu}984", 100,
          {{"Ad2unit", "\"7\""}, {"RichDivMol", "\"7\" color=14811135 font=8388608"}, {"(caret)", "Ad3unit"}},
          {"vingt-trois", "Fin"}},
+        // "Ecoute" clicked while the lesson's "Stop/Haut" is still at work,
+        // and "Stop/Haut" again while "Ecoute" waits: the reading stops at
+        // its first pause.
+        {"a listening stopped while it waited, then answered",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtAddiction, "404+85=\r\n16+7="); }, "",
+         "{click BtStopLez}{click ASCOLTA}{click BtStopLez}{click RispondiTu}984", 60,
+         {{"Ad2unit", "\"7\""}, {"RichDivMol", "\"7\" color=14811135 font=8388608"}, {"(caret)", "Ad3unit"}},
+         {"vingt-trois", "Fin"}},
+        // Anywhere else "Stop/Haut" waits its turn: clicked after a wrong
+        // digit while the division's task is read, it acts once the digit
+        // has been refused, as at rest.
+        {"division, stopped after a digit while the task is read",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtDivision, "506/86=", false); }, "",
+         "{click RispondiTu}4{click BtStopLez}", 70, {{"NumErr", "\"1\""}, {"(caret)", "BtStopLez"}}},
         // A click on the voice's check box while "Non" is said for a wrong
         // digit: the click turns the voice off, as at rest, and sends the
         // focus to the number reader, where the digits after it go.

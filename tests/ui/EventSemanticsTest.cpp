@@ -423,6 +423,24 @@ TEST(EventSemantics, AHandlerThatRunsUntilStoppedTakesOnlyTheStopInItsPauses) {
         EXPECT_EQ(log, c.want);
         EXPECT_FALSE(r.app.holdingInput());
     }
+    // Clicked while the reading itself still waits its turn, the stop is
+    // taken at the reading's first pause, ahead of the key held between
+    // them (which then goes to the stop's button, as above).
+    SCOPED_TRACE("stopped while the reading still waits");
+    e->setText("");
+    log.clear();
+    stopped = false;
+    waits = true;
+    onPause = nullptr;
+    {
+        Application::InputBlock block(r.app);
+        r.app.userClick(*start);
+        r.app.typeKey(*e, strokeForChar(U'7'));
+        r.app.userClick(*stop);
+    }
+    r.app.processMessages();
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "stop", "end 1"}));
+    EXPECT_FALSE(r.app.holdingInput());
 }
 
 TEST(EventSemantics, HeldInputOnAControlThatWentOrCannotTakeItIsDropped) {

@@ -64,19 +64,9 @@ public:
     // delivers a "Stop/Haut" from there at the point of the work it
     // interrupted at pace.
     std::function<void()> onTime;
-    // How deep the program is in a wait of its own (a pause, an utterance,
-    // a look at its events for a while): input taken there comes in the
-    // middle of its work.
-    int working = 0;
-    struct Working {
-        PacedClock& c;
-        explicit Working(PacedClock& clock) : c(clock) { ++c.working; }
-        ~Working() { --c.working; }
-    };
 
     double nowMs() override { return now_; }
     void sleepMs(int ms) override {
-        Working w(*this);
         advanceTo(now_ + ms);
     }
     double oleNow() override { return 46000.5 + now_ / 86400000.0; }
@@ -141,7 +131,6 @@ public:
     PacedPlatform(nb::ui::Platform& inner, PacedClock& clock) : inner_(inner), clock_(clock) {}
     void pumpEvents() override { inner_.pumpEvents(); }
     void waitForEvents(int ms) override {
-        PacedClock::Working w(clock_);
         clock_.advanceTo(clock_.nowMs() + std::max(ms, 1));
         pumpEvents();
     }
@@ -186,7 +175,6 @@ protected:
 
 private:
     void play(double ms) {
-        PacedClock::Working w(clock_);
         const double until = app_.clock().nowMs() + ms;
         struct Speaking {
             int& n;
@@ -223,10 +211,13 @@ std::string pathOf(const nb::ui::Control& c) { return (c.form() ? c.form()->name
 // Where the program was in its work when the pupil made a "Stop/Haut" at pace.
 struct StopPoint {
     std::size_t index;    // the action's place in the script
-    bool busy;            // the program held input or was at work
-    std::size_t taken;    // how many of the actions before it the program had taken
+    bool busy;            // made while an "Ecoute" read or waited to: it interrupts that reading
+    std::size_t taken;    // the "Ecoute" it interrupts is the action before this place
     std::size_t said;     // the utterances it had begun
     bool speaking;        // it was saying the last of them
+    // made while that "Ecoute" was still held: it acts at the reading's first
+    // pause in which the program can take it
+    bool first = false;
 };
 
 // A fresh program in its real windows, its tutor opened from the main menu.
@@ -273,6 +264,7 @@ public:
     void atPace(const std::vector<PacedAction>& actions, const std::vector<int>& gaps) {
         base_ = actions.data();
         pace_ = true;
+        watchReadings(actions);
         double at = clock_->nowMs();
         for (std::size_t i = 0; i < actions.size(); ++i) {
             if (actions[i].kind == PacedAction::Activate) {
@@ -287,24 +279,23 @@ public:
     }
     // Runs until every action scheduled has been made.
     void played() {
-        for (int guard = 0; (clock_->nextDue() || courier_.inQueue()) && guard < 1000000; ++guard) {
+        for (int guard = 0; (clock_->nextDue() || courier_.inQueue() || !typing_.empty()) && guard < 1000000; ++guard) {
             // the program's timers run as time passes until the next action
             const std::optional<double> next = clock_->nextDue(), timer = app_.nextTimerDue();
             if (next) clock_->advanceTo(timer && *timer < *next ? *timer : *next);
+            else if (!courier_.inQueue()) rest(100);  // the task written waits for the program's rest
             settle();
         }
     }
-    // Each action with the program idle before it. But a "Stop/Haut" the
-    // pupil made while the program was at work: its job is to interrupt, so
-    // it acts at once there, and at rest it is made during the work of the
-    // last action the program had taken before it at pace, once the program
-    // has come as far (as many utterances begun, and within one if it was
-    // then speaking), its handler run at that moment; the actions the
-    // program still held then come after it. A point the work does not
-    // reach, the stop is made once the work is done. Each click is made at
-    // the point of its window where it was made at pace (`clickedAt`), so
-    // that both runs do the same action: at pace the pupil aims at where the
-    // control stood then, which the work still held may move or cover.
+    // Each action with the program idle before it. But a "Stop/Haut" that
+    // acted at once at pace on a reading of "Ecoute" (see StopPoint): at rest
+    // it is made during the work of that "Ecoute", at its point, its handler
+    // run at that moment; the actions the program still held then come after
+    // it. A point the work does not reach, the stop is made once it is done.
+    // Each click is made at the point of its window where it was made at pace
+    // (`clickedAt`), so that both runs do the same action: at pace the pupil
+    // aims at where the control stood then, which the work still held may
+    // move or cover.
     void atRest(const std::vector<PacedAction>& actions, const std::vector<StopPoint>& stops,
                 const std::vector<std::optional<QPoint>>& clickedAt) {
         base_ = actions.data();
@@ -404,7 +395,16 @@ private:
         app_.processMessages();
         QCoreApplication::processEvents();
         app_.processMessages();
-        if (firstHeld_ && !app_.holdingInput()) firstHeld_.reset();
+        if (app_.holdingInput()) return;
+        listenHeld_.clear();  // an "Ecoute" held and not taken was dropped
+        // what was written in the task editor while the program held input
+        // is written now, and what the pupil did after it comes after it
+        while (!typing_.empty() && !app_.holdingInput()) {
+            const PacedAction* a = typing_.front();
+            typing_.pop_front();
+            make(*a);
+            app_.processMessages();
+        }
     }
     // The idle loop's turns at one moment.
     void settle() {
@@ -460,17 +460,15 @@ private:
         QApplication::sendEvent(under, &release);
         return inWindow;
     }
-    // Whether the program holds input or works: a pupil's action then waits
-    // for it, or comes in the middle of its work.
-    bool atWork() const { return app_.holdingInput() || speech_->speaking() || clock_->working > 0; }
-    // Called as the program's time passes: held input it has taken is no
-    // longer held; at rest, a "Stop/Haut" made when the work reaches its point.
+    // Called as the program's time passes: at rest, a "Stop/Haut" made when
+    // the work reaches its point.
     void onTime() {
-        if (firstHeld_ && !app_.holdingInput()) firstHeld_.reset();
         if (pace_ || armed_.empty() || !armedLive_ || firing_) return;
         const StopPoint& p = *armed_.front();
         const std::size_t said = speech_->requests().size();
-        if (said < p.said || (said == p.said && p.speaking != speech_->speaking())) return;
+        if (p.first ? app_.inputBlocked()
+                    : said < p.said || (said == p.said && p.speaking != speech_->speaking()))
+            return;
         armed_.erase(armed_.begin());
         // Its handler runs now, in the middle of the work, as a control whose
         // job is to interrupt acts: on the control as the program would
@@ -487,15 +485,52 @@ private:
         });
         firing_ = false;
     }
-    static bool interrupts(const PacedAction& a) {
-        return a.kind == PacedAction::Click && a.control.size() > 10 &&
-               a.control.compare(a.control.size() - 10, 10, ".BtStopLez") == 0;
+    static bool clicks(const PacedAction& a, std::string_view name) {
+        return a.kind == PacedAction::Click && a.control.size() > name.size() &&
+               a.control.compare(a.control.size() - name.size(), name.size(), name) == 0;
+    }
+    static bool interrupts(const PacedAction& a) { return clicks(a, ".BtStopLez"); }
+    static bool reads(const PacedAction& a) { return clicks(a, ".ASCOLTA"); }
+    // At pace, which of the pupil's "Ecoute"s reads now and which wait to
+    // (seen as its work starts and ends), for the "Stop/Haut"s made meanwhile.
+    void watchReadings(const std::vector<PacedAction>& actions) {
+        for (const PacedAction& a : actions) {
+            if (!reads(a)) continue;
+            nb::ui::Control* c = app_.findControl(a.control);
+            if (!c || watched_ == c) continue;
+            watched_ = c;
+            c->onClick = [this, inner = c->onClick] {
+                const bool pupils = !listenHeld_.empty();
+                if (pupils) {
+                    listening_.push_back(listenHeld_.front());
+                    listenHeld_.pop_front();
+                }
+                if (inner) inner();
+                if (pupils) listening_.pop_back();
+            };
+        }
     }
     void perform(const PacedAction& a) {
+        // The task editor is the teacher's, its typing held as any input
+        // while the program works: what is written there, and all that
+        // comes after it, waits until the program holds no input.
+        if (pace_ && (!typing_.empty() || (a.kind == PacedAction::Memo && app_.holdingInput()))) {
+            typing_.push_back(&a);
+            return;
+        }
+        make(a);
+    }
+    void make(const PacedAction& a) {
         const std::size_t index = static_cast<std::size_t>(&a - base_);
-        if (pace_ && interrupts(a))
-            stops.push_back({index, atWork(), firstHeld_.value_or(index), speech_->requests().size(), speech_->speaking()});
-        if (pace_ && !firstHeld_ && app_.holdingInput()) firstHeld_ = index;
+        // "Stop/Haut" acts at once on a reading ("Ecoute") under way, or on
+        // the one still held before it at its first pause; else it waits
+        // its turn as any input.
+        if (pace_ && interrupts(a)) {
+            const std::size_t said = speech_->requests().size();
+            if (!listening_.empty()) stops.push_back({index, true, listening_.back() + 1, said, speech_->speaking()});
+            else if (!listenHeld_.empty()) stops.push_back({index, true, listenHeld_.front() + 1, said, false, true});
+        }
+        if (pace_ && reads(a)) listenHeld_.push_back(index);
         // at rest, the stops due in this action's work wait for it to be made
         if (!pace_ && armAfter_ && *armAfter_ == index) armedLive_ = true;
         ++performed;
@@ -537,7 +572,10 @@ private:
     std::size_t said_ = 0, boxes_ = 0;
     const PacedAction* base_ = nullptr;  // the actions played: an action's place among them
     bool pace_ = false;
-    std::optional<std::size_t> firstHeld_;  // at pace, the first action the program still holds
+    std::deque<const PacedAction*> typing_;  // at pace, the task editor's typing and what follows it, held
+    nb::ui::Control* watched_ = nullptr;      // the "Ecoute" button watched
+    std::deque<std::size_t> listenHeld_;      // at pace, the pupil's "Ecoute"s made and not yet taken
+    std::vector<std::size_t> listening_;      // and those whose reading runs
     // At rest, the stops due during the work of action *armAfter_, once it is made.
     std::optional<std::size_t> armAfter_;
     std::vector<const StopPoint*> armed_;

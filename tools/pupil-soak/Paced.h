@@ -12,11 +12,15 @@
 // shown box and label with its colours and place, every shown button and
 // whether it can be pressed, where the caret is, whether input is still
 // held, what was said, the message boxes shown), must be the same. Presses of the window's other
-// controls are mixed in (see withControls). "Stop/Haut" alone acts at once:
-// one made at pace while the program was at work is played at rest in the
-// work of the last action the program had taken, at the same point of it
-// (as many utterances begun, within the last if it was then speaking), its
-// handler run there; the actions still held at pace come after it.
+// controls are mixed in (see withControls). The task written in the task
+// editor is the teacher's typing: while the program holds input, it and what
+// follows it wait until the program holds none. "Stop/Haut" alone acts at
+// once, on a reading of "Ecoute": one made at pace while an "Ecoute" read is
+// played at rest in the work of that "Ecoute", at the same point of it (as
+// many utterances begun, within the last if it was then speaking); one made
+// while an "Ecoute" before it was still held, at that reading's first pause
+// with input free; its handler run there, the actions still held at pace
+// after it. Any other "Stop/Haut" waits its turn as any action.
 //
 // Time is the program's own virtual clock: a pause or an utterance takes no
 // real time, and the pupil's actions that fall due meanwhile wait, as the
