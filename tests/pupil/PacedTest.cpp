@@ -98,6 +98,31 @@ TEST(Paced, AClickMadeWhileABoxWaitsToMoveIsMadeAtTheSamePointAtRest) {
     for (const auto& [kind, repro] : tally.repro) ADD_FAILURE() << kind << ": " << repro;
 }
 
+// A click made at the moment the program opens another window, on the
+// window now behind it, goes through the window manager, which has by then
+// brought the new window to the front as the program asked: the click brings
+// its own window back in front of it, as at rest. "Charge  Leçon" shows the
+// task editor; "Reponds" clicked at the same moment must start the task in
+// the tutor, the digit after it typed there.
+TEST(Paced, AClickAtTheMomentAWindowOpensBringsItsOwnWindowBackToTheFront) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    RealWindows windows(argc, argv);
+    Pacer* pacer = windows.pacer();
+    if (!pacer) GTEST_SKIP() << "the Qt front end is not built";
+    PacedScript script;
+    script.entry = "BitBtn1";
+    script.memo("8/11:4/3=");
+    script.click("FormPotFr.FCaricaLezAlg");
+    script.click("FormPotFr.FRispondiTuAlg");
+    script.key('6');
+    std::mt19937 rng(1);
+    Tally tally;
+    EXPECT_TRUE(pacer->check(script, rng, tally, {0, 0}));
+    for (const auto& [kind, repro] : tally.repro) ADD_FAILURE() << kind << ": " << repro;
+}
+
 // A stand-in program whose outcome depends on pace: the integer tutor's
 // boxes drop a key that comes less than 300 ms after the key before it (by
 // the program's clock). At a pupil's pace keys come closer than that; at rest
