@@ -19,6 +19,11 @@
 namespace soak {
 namespace {
 
+// These rows pace their scripts at set moments of the program's speech: they
+// time it on the small data, whatever data another test has built meanwhile.
+const bool kSmallSpeechData = setenv("PUPIL_SPEECH_DATA", "small", 1) == 0;
+
+
 struct SlowCase {
     const char* tutor;  // one driven on the real windows, or "" for a script written here
     const char* task;
@@ -95,6 +100,31 @@ TEST(Paced, AClickMadeWhileABoxWaitsToMoveIsMadeAtTheSamePointAtRest) {
     std::mt19937 rng(1);
     Tally tally;
     EXPECT_TRUE(pacer->check(script, rng, tally, {100, 100}));
+    for (const auto& [kind, repro] : tally.repro) ADD_FAILURE() << kind << ": " << repro;
+}
+
+// A click made at the moment the program opens another window, on the
+// window now behind it, goes through the window manager, which has by then
+// brought the new window to the front as the program asked: the click brings
+// its own window back in front of it, as at rest. "Charge  Leçon" shows the
+// task editor; "Reponds" clicked at the same moment must start the task in
+// the tutor, the digit after it typed there.
+TEST(Paced, AClickAtTheMomentAWindowOpensBringsItsOwnWindowBackToTheFront) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    RealWindows windows(argc, argv);
+    Pacer* pacer = windows.pacer();
+    if (!pacer) GTEST_SKIP() << "the Qt front end is not built";
+    PacedScript script;
+    script.entry = "BitBtn1";
+    script.memo("8/11:4/3=");
+    script.click("FormPotFr.FCaricaLezAlg");
+    script.click("FormPotFr.FRispondiTuAlg");
+    script.key('6');
+    std::mt19937 rng(1);
+    Tally tally;
+    EXPECT_TRUE(pacer->check(script, rng, tally, {0, 0}));
     for (const auto& [kind, repro] : tally.repro) ADD_FAILURE() << kind << ": " << repro;
 }
 

@@ -102,16 +102,36 @@ private:
 // they arrived.
 class Courier : public QObject {
 public:
-    explicit Courier(std::function<void(const PacedAction&)> perform) : perform_(std::move(perform)) {}
+    Courier(std::function<void(const PacedAction&)> perform, std::function<double()> now)
+        : perform_(std::move(perform)), now_(std::move(now)) {}
     void post(const PacedAction& a) {
         ++inQueue_;
         QCoreApplication::postEvent(this, new Arrival(a), Qt::LowEventPriority);
     }
     bool inQueue() const { return inQueue_ > 0; }
+    // Whether an action due waits for the next turn of the loop.
+    bool waiting() const { return !later_.empty(); }
+    // A new turn of the program's loop: the actions that waited for it come.
+    void nextTurn() {
+        madeAt_.reset();
+        for (const PacedAction* a : later_) QCoreApplication::postEvent(this, new Arrival(*a), Qt::LowEventPriority);
+        later_.clear();
+    }
     bool event(QEvent* e) override {
         if (e->type() != Arrival::kType) return QObject::event(e);
+        const PacedAction& a = static_cast<Arrival*>(e)->action;
+        // A click goes through the window manager, which has by then done
+        // what the program asked of it before (a window it has just opened
+        // brought to the front): one due at the very moment of another action
+        // made in this turn waits for the window system's events of the turn;
+        // so does what comes after it.
+        if (!later_.empty() || (madeAt_ == now_() && a.kind == PacedAction::Click)) {
+            later_.push_back(&a);
+            return true;
+        }
         --inQueue_;
-        perform_(static_cast<Arrival*>(e)->action);
+        madeAt_ = now_();
+        perform_(a);
         return true;
     }
 
@@ -122,7 +142,10 @@ private:
         const PacedAction& action;
     };
     std::function<void(const PacedAction&)> perform_;
+    std::function<double()> now_;
     int inQueue_ = 0;
+    std::optional<double> madeAt_;  // when the last action of this turn was made
+    std::vector<const PacedAction*> later_;
 };
 
 // The Qt front end as the program's platform, its waits in virtual time.
@@ -282,8 +305,8 @@ public:
         for (int guard = 0; (clock_->nextDue() || courier_.inQueue() || !typing_.empty()) && guard < 1000000; ++guard) {
             // the program's timers run as time passes until the next action
             const std::optional<double> next = clock_->nextDue(), timer = app_.nextTimerDue();
-            if (next) clock_->advanceTo(timer && *timer < *next ? *timer : *next);
-            else if (!courier_.inQueue()) rest(100);  // the task written waits for the program's rest
+            if (next && !courier_.waiting()) clock_->advanceTo(timer && *timer < *next ? *timer : *next);
+            else if (!next && !courier_.inQueue()) rest(100);  // the task written waits for the program's rest
             settle();
         }
     }
@@ -395,6 +418,7 @@ private:
         app_.processMessages();
         QCoreApplication::processEvents();
         app_.processMessages();
+        courier_.nextTurn();
         if (app_.holdingInput()) return;
         listenHeld_.clear();  // an "Ecoute" held and not taken was dropped
         // what was written in the task editor while the program held input
@@ -567,7 +591,7 @@ private:
     std::unique_ptr<nb::ui::qt::QtFrontEnd> frontEnd_;
     std::unique_ptr<PacedPlatform> platform_;
     std::unique_ptr<nb::app::Program> program_;
-    Courier courier_{[this](const PacedAction& a) { perform(a); }};
+    Courier courier_{[this](const PacedAction& a) { perform(a); }, [this] { return clock_->nowMs(); }};
     nb::ui::Form* tutor_ = nullptr;
     std::size_t said_ = 0, boxes_ = 0;
     const PacedAction* base_ = nullptr;  // the actions played: an action's place among them

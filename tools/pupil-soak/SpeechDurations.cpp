@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "speech/Engine.h"
@@ -110,6 +111,10 @@ private:
     static std::vector<std::filesystem::path> builtData() {
         namespace fs = std::filesystem;
         std::vector<fs::path> out;
+        // PUPIL_SPEECH_DATA=small: the small data whatever is built, so that
+        // a test's timings do not hang on whether another test built the
+        // program's data first.
+        if (const char* only = std::getenv("PUPIL_SPEECH_DATA"); only && std::string_view(only) == "small") return {};
         if (const char* env = std::getenv("NUMBREL_DATA"); env && *env) out.emplace_back(env);
         out.push_back(fs::path(NUMBREL_SOAK_BUILD_DIR) / "speechdata");
         out.push_back(fs::path(NUMBREL_SOAK_BUILD_DIR) / "x-check-speechdata");
