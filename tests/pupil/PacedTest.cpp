@@ -24,19 +24,33 @@ namespace {
 const bool kSmallSpeechData = setenv("PUPIL_SPEECH_DATA", "small", 1) == 0;
 
 
+// The program's real windows, made as its start-up makes them, and their pacer.
+class Paced : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!pacer) GTEST_SKIP() << "the Qt front end is not built";
+    }
+    int argc = 1;
+    char name[5] = "test";
+    char* argv[2] = {name, nullptr};
+    RealWindows windows{argc, argv};
+    Pacer* pacer = windows.pacer();
+    // The script ends at pace as at rest.
+    void expectAlike(const PacedScript& script, Pacer::Gaps gaps) {
+        std::mt19937 rng(1);
+        Tally tally;
+        EXPECT_TRUE(pacer->check(script, rng, tally, gaps));
+        for (const auto& [kind, repro] : tally.repro) ADD_FAILURE() << kind << ": " << repro;
+    }
+};
+
 struct SlowCase {
     const char* tutor;  // one driven on the real windows, or "" for a script written here
     const char* task;
     const char* keys;
 };
 
-TEST(Paced, KeysSecondsApartEndAsAtRest) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    RealWindows windows(argc, argv);
-    Pacer* pacer = windows.pacer();
-    if (!pacer) GTEST_SKIP() << "the Qt front end is not built";
+TEST_F(Paced, KeysSecondsApartEndAsAtRest) {
     const SlowCase cases[] = {
         {"integer", "12-3*2=\r\n8-2*3=", "1d2-7 6 "},
         {"positive", "3+4*2=", "3+9 8 "},
@@ -68,10 +82,7 @@ TEST(Paced, KeysSecondsApartEndAsAtRest) {
     column.click("FormNUM.RispondiTu");
     for (char k : std::string("5231")) column.key(k);
     column.click("FormNUM.RispondiTu");
-    std::mt19937 rng(1);
-    Tally tally;
-    EXPECT_TRUE(pacer->check(column, rng, tally, {20000, 20000}));
-    for (const auto& [kind, repro] : tally.repro) ADD_FAILURE() << kind << ": " << repro;
+    expectAlike(column, {20000, 20000});
 }
 
 // A click that waits lands on what is under its point once delivered, as a
@@ -81,13 +92,7 @@ TEST(Paced, KeysSecondsApartEndAsAtRest) {
 // box meanwhile meets what stands at that point now, not the box. At rest the
 // pupil clicks at that same point: the two runs do the same action and end
 // alike.
-TEST(Paced, AClickMadeWhileABoxWaitsToMoveIsMadeAtTheSamePointAtRest) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    RealWindows windows(argc, argv);
-    Pacer* pacer = windows.pacer();
-    if (!pacer) GTEST_SKIP() << "the Qt front end is not built";
+TEST_F(Paced, AClickMadeWhileABoxWaitsToMoveIsMadeAtTheSamePointAtRest) {
     PacedScript script;
     script.entry = "BitBtn1";
     script.memo("2*3+1/2=");
@@ -97,10 +102,7 @@ TEST(Paced, AClickMadeWhileABoxWaitsToMoveIsMadeAtTheSamePointAtRest) {
     script.click("FormPotFr.FRispondiTuAlg");
     script.click("FormPotFr.REdA3");
     script.key('5');
-    std::mt19937 rng(1);
-    Tally tally;
-    EXPECT_TRUE(pacer->check(script, rng, tally, {100, 100}));
-    for (const auto& [kind, repro] : tally.repro) ADD_FAILURE() << kind << ": " << repro;
+    expectAlike(script, {100, 100});
 }
 
 // A click made at the moment the program opens another window, on the
@@ -109,36 +111,21 @@ TEST(Paced, AClickMadeWhileABoxWaitsToMoveIsMadeAtTheSamePointAtRest) {
 // its own window back in front of it, as at rest. "Charge  Leçon" shows the
 // task editor; "Reponds" clicked at the same moment must start the task in
 // the tutor, the digit after it typed there.
-TEST(Paced, AClickAtTheMomentAWindowOpensBringsItsOwnWindowBackToTheFront) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    RealWindows windows(argc, argv);
-    Pacer* pacer = windows.pacer();
-    if (!pacer) GTEST_SKIP() << "the Qt front end is not built";
+TEST_F(Paced, AClickAtTheMomentAWindowOpensBringsItsOwnWindowBackToTheFront) {
     PacedScript script;
     script.entry = "BitBtn1";
     script.memo("8/11:4/3=");
     script.click("FormPotFr.FCaricaLezAlg");
     script.click("FormPotFr.FRispondiTuAlg");
     script.key('6');
-    std::mt19937 rng(1);
-    Tally tally;
-    EXPECT_TRUE(pacer->check(script, rng, tally, {0, 0}));
-    for (const auto& [kind, repro] : tally.repro) ADD_FAILURE() << kind << ": " << repro;
+    expectAlike(script, {0, 0});
 }
 
 // A stand-in program whose outcome depends on pace: the integer tutor's
 // boxes drop a key that comes less than 300 ms after the key before it (by
 // the program's clock). At a pupil's pace keys come closer than that; at rest
 // never.
-TEST(Paced, APlantedFaultOfPaceIsFound) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    RealWindows windows(argc, argv);
-    Pacer* pacer = windows.pacer();
-    if (!pacer) GTEST_SKIP() << "the Qt front end is not built";
+TEST_F(Paced, APlantedFaultOfPaceIsFound) {
     PacedScript script;
     {
         auto t = windows.make("integer", false, &script);
@@ -177,13 +164,7 @@ TEST(Paced, APlantedFaultOfPaceIsFound) {
 // the reading at pace as at rest, where it is made at the same point of the
 // reading. Planted with a fault that holds it until the reading ends (the
 // input blocked for the whole of "Ecoute"), the two differ.
-TEST(Paced, AStopHeldUntilTheReadingEndsIsFound) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    RealWindows windows(argc, argv);
-    Pacer* pacer = windows.pacer();
-    if (!pacer) GTEST_SKIP() << "the Qt front end is not built";
+TEST_F(Paced, AStopHeldUntilTheReadingEndsIsFound) {
     PacedScript script;
     script.entry = "BtAddiction";
     script.memo("47+85=\r\n12+5=");
