@@ -16,6 +16,7 @@
 #include "AlgebraWork.h"
 #include "Oracle.h"
 #include "Pupil.h"
+#include "ReportCheck.h"
 #include "DeadEnd.h"
 #include "LineFit.h"
 #include "Marks.h"
@@ -31,42 +32,87 @@ constexpr int kKeysPerStep = 400;
 
 }  // namespace
 
-// Works one task of several lines through to its end. `refuse`: the lines
-// mixed in that the tutor must refuse, say and skip.
-void AlgebraPupil::Work::task(const std::vector<std::string>& lines, const std::vector<bool>& refuse) {
+// Works one task of several lines through to its end, as a lesson or as a
+// test. `refuse`: the lines mixed in that the tutor must refuse, say and skip.
+void AlgebraPupil::Work::task(const std::vector<std::string>& lines, const std::vector<bool>& refuse, bool test,
+                              bool box) {
     std::string memo;
     for (const std::string& l : lines) memo += (memo.empty() ? "" : "\r\n") + l;
     keys_.clear();
     acts_.clear();
     task_ = memo;
-    t_.start(memo);
+    test_ = test;
+    box_ = box;
+    if (!test) {
+        t_.start(memo);
+        own_.restart();
+        work(lines, refuse);
+        return;
+    }
+    ++tally_.tests;
+    const std::string why = t_.startTest(memo, box);
     own_.restart();
-    if (!countersAsTallied("once the task is laid")) return;
-    if (chance(5)) {
+    if (!why.empty()) tally_.fault(tally_.stuck, why, repro());
+    const bool worked = why.empty() && work(lines, refuse);
+    endTest(worked);
+}
+
+// The test ended by the teacher, and its report judged by the pupil's own
+// count where the test was worked to its end (`judge`).
+void AlgebraPupil::Work::endTest(bool judge) {
+    std::vector<std::string> report;
+    const std::string why = t_.endTest(box_, report);
+    if (!judge) return;
+    if (!why.empty()) {
+        tally_.fault(tally_.wrongReports, why, repro());
+        return;
+    }
+    if (const std::string differs = algebraReportDiffers(report, own_.taskErrors(), own_.done()); !differs.empty())
+        tally_.fault(tally_.wrongReports, "a report other than the pupil's own count of the test", differs + "; " + repro());
+}
+
+// The task's lines, from the first laid: false on a fault (counted).
+bool AlgebraPupil::Work::work(const std::vector<std::string>& lines, const std::vector<bool>& refuse) {
+    if (!countersAsTallied("once the task is laid")) return false;
+    std::size_t spokenAt = 0;  // what was said before the line expected was laid
+    if (!test_ && chance(5)) {
         // "Efface tous" after a few digits (the wrong ones refused and
-        // counted), and the task again
+        // counted), and the task again; a test has no "Efface tous"
         for (int i = pick(0, 3); i > 0; --i) press(std::string(1, static_cast<char>('0' + pick(0, 9))));
         act({Act::ClearAll, "", {}});
         keys_ += "{Efface tous}";
-        if (!countersAsTallied("after \"Efface tous\"")) return;
-        act({Act::Start, memo, {}});
-        if (!countersAsTallied("once the task is laid again")) return;
+        if (!countersAsTallied("after \"Efface tous\"")) return false;
+        act({Act::Start, task_, {}});
+        spokenAt = saidBeforeAct_;
+        if (!countersAsTallied("once the task is laid again")) return false;
     }
     std::size_t next = 0;  // the line expected in row A
-    std::size_t spokenAt = 0;
     endDue_ = false;
     int rounds = 0;
     while (next < lines.size()) {
         if (++rounds > 3 * static_cast<int>(lines.size()) + 3) {
             tally_.fault(tally_.loops, "task never ends", repro());
-            return;
+            return false;
         }
         const long laid = lineInRowA(lines, next);
+        if (laid < 0 && test_) {
+            // Nothing of the test in row A: the lines from here on that
+            // cannot be worked were said and skipped at once; a line after
+            // them that can be worked nothing lays now ("Reponds" is no
+            // button of a test), and the test can go no further.
+            std::size_t end = next;
+            while (end < lines.size() && (refuse[end] || refusedByOwnReckoning(lines[end]))) ++end;
+            if (!skipped(lines, refuse, next, end, spokenAt)) return false;
+            tally_.tasks += static_cast<long>(end - next);
+            if (end == lines.size()) return true;
+            tally_.fault(tally_.stuck, "nothing lays the next line in a test", "line \"" + lines[end] + "\"; " + repro());
+            return false;
+        }
         if (laid < 0) {
             // nothing of the task is in row A: the line was skipped, said with its message
-            if (!skipped(lines[next], refuse[next], spokenAt)) return;
+            if (!skipped(lines, refuse, next, next + 1, spokenAt)) return false;
             // the task's last line, refused after the lines worked: the task ends there
-            if (endDue_ && next + 1 == lines.size() && !endedAsDue(true, spokenAt)) return;
+            if (endDue_ && next + 1 == lines.size() && !endedAsDue(true, spokenAt)) return false;
             ++tally_.tasks;
             ++next;
             spokenAt = t_.spokenCount();
@@ -78,59 +124,75 @@ void AlgebraPupil::Work::task(const std::vector<std::string>& lines, const std::
         }
         if (static_cast<std::size_t>(laid) < next) {
             tally_.fault(tally_.lost, "an earlier line laid again", repro());
-            return;
+            return false;
         }
-        for (std::size_t i = next; i < static_cast<std::size_t>(laid); ++i)
-            if (!skipped(lines[i], refuse[i], spokenAt)) return;
+        if (!skipped(lines, refuse, next, static_cast<std::size_t>(laid), spokenAt)) return false;
         if (refuse[static_cast<std::size_t>(laid)] || refusedByOwnReckoning(lines[static_cast<std::size_t>(laid)])) {
             tally_.fault(tally_.lost, "a line to refuse laid", repro());
-            return;
+            return false;
         }
         tally_.tasks += laid - static_cast<long>(next);
         next = static_cast<std::size_t>(laid);
         ++tally_.tasks;
         const Outcome o = expression(lines[next]);
-        if (o != Outcome::Right) return;
+        if (o != Outcome::Right) return false;
         ++tally_.right;
         ++next;
         spokenAt = saidBeforeAct_;  // the next line may be refused, said, by the key that ended this one
         // A task whose lines after this one are all refused ends with the
-        // last of them: at once where it is the only one left.
+        // last of them: at once where it is the only one left, or in a test,
+        // where they are all said at once.
         bool restRefused = true;
         for (std::size_t i = next; i < lines.size(); ++i)
             restRefused = restRefused && (refuse[i] || refusedByOwnReckoning(lines[i]));
-        const bool endsNow = next == lines.size() || (restRefused && next + 1 == lines.size());
+        const bool endsNow = next == lines.size() || (restRefused && (test_ || next + 1 == lines.size()));
         endDue_ = restRefused && !endsNow;
-        if (!endedAsDue(endsNow, saidBeforeAct_)) return;
+        if (!endedAsDue(endsNow, saidBeforeAct_)) return false;
     }
+    return true;
 }
 
-// A line said and skipped: right where the pupil's own reckoning says it
-// cannot be worked (a line mixed in to be refused, or one whose steps
-// the rows cannot hold) and the message for that reason was said since
-// the line's turn came (`from`); any other line is lost.
-bool AlgebraPupil::Work::skipped(const std::string& line, bool mustRefuse, std::size_t from) {
-    const Unfit why = ownUnfit(line, kind_.shape);
-    const char* message = messageFor(why);
-    if (!message) {
-        tally_.skip(line);
-        tally_.fault(tally_.lost, mustRefuse ? "a line to refuse the pupil cannot tell about" : "a line the tutor could show refused",
-                     repro());
-        return false;
+// The lines [from, to) said and skipped: right where the pupil's own
+// reckoning says none can be worked (a line mixed in to be refused, or one
+// whose steps the rows cannot hold) and each was said once with the message
+// for its reason since the first one's turn came (`spokenFrom`); any other
+// line is lost.
+bool AlgebraPupil::Work::skipped(const std::vector<std::string>& lines, const std::vector<bool>& refuse,
+                                 std::size_t from, std::size_t to, std::size_t spokenFrom) {
+    std::map<std::string, long> due;  // each message, as often as a line needs it
+    for (std::size_t i = from; i < to; ++i) {
+        const char* message = messageFor(ownUnfit(lines[i], kind_.shape));
+        if (!message) {
+            tally_.skip(lines[i]);
+            tally_.fault(tally_.lost,
+                         refuse[i] ? "a line to refuse the pupil cannot tell about" : "a line the tutor could show refused",
+                         repro());
+            return false;
+        }
+        ++due[message];
     }
     std::string said;
-    bool heard = false;
-    for (std::size_t i = from; i < t_.spokenCount(); ++i) {
+    std::map<std::string, long> heard;
+    for (std::size_t i = spokenFrom; i < t_.spokenCount(); ++i) {
         said += "[" + t_.spoken()[i] + "]";
-        heard = heard || t_.spoken()[i] == message;
+        ++heard[t_.spoken()[i]];
     }
-    if (!heard) {
-        tally_.fault(tally_.lost, said.empty() ? "line lost without a word" : "a line refused without its message",
-                     "line \"" + line + "\" due \"" + message + "\" said " + said + "; " + repro());
+    for (const auto& [message, times] : due) {
+        if (heard[message] == times) continue;
+        std::string which;
+        for (std::size_t i = from; i < to; ++i) which += (which.empty() ? "\"" : ", \"") + lines[i] + "\"";
+        tally_.fault(tally_.lost,
+                     said.empty()               ? "line lost without a word"
+                     : heard[message] < times ? "a line refused without its message"
+                                                : "a refused line said more than once",
+                     "line " + which + " due \"" + message + "\" " + std::to_string(times) + " times, said " + said +
+                         "; " + repro());
         return false;
     }
-    if (!mustRefuse) tally_.skip(line);
-    ++tally_.refusedLines;
+    for (std::size_t i = from; i < to; ++i) {
+        if (!refuse[i]) tally_.skip(lines[i]);
+        ++tally_.refusedLines;
+    }
     return true;
 }
 
@@ -200,8 +262,10 @@ void AlgebraPupil::Work::press(const std::string& k) {
 // state proves nothing and is counted too; one whose budget runs out is
 // a dead end on the headless tutors, where the budget takes any row
 // typed again, and on the real windows, where a dozen replays do not, is
-// reported apart (no fault, no proof).
+// reported apart (no fault, no proof). A test is searched from nowhere: a
+// search lays the task as a lesson, which no test's state is reached from.
 bool AlgebraPupil::Work::deadEnd() {
+    if (test_) return false;
     Search search{make_, task_};
     if (kind_.realWindows) {
         // each replay is a whole task on the real windows: a search now
@@ -445,8 +509,8 @@ AlgebraPupil::AlgebraPupil(Driven& tutor, const TutorKind& kind, std::mt19937& r
     : work_(std::make_unique<Work>(tutor, kind, rng, tally)) {}
 AlgebraPupil::~AlgebraPupil() = default;
 
-void AlgebraPupil::task(const std::vector<std::string>& lines, const std::vector<bool>& refuse) {
-    work_->task(lines, refuse);
+void AlgebraPupil::task(const std::vector<std::string>& lines, const std::vector<bool>& refuse, bool test, bool box) {
+    work_->task(lines, refuse, test, box);
 }
 
 }  // namespace soak

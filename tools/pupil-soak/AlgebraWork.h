@@ -28,9 +28,10 @@ public:
     Work(Driven& tutor, const TutorKind& kind, std::mt19937& rng, Tally& tally)
         : t_(tutor), kind_(kind), make_(kind.make), rng_(rng), tally_(tally) {}
 
-    // Works one task of several lines through to its end. `refuse`: the lines
-    // mixed in that the tutor must refuse, say and skip.
-    void task(const std::vector<std::string>& lines, const std::vector<bool>& refuse);
+    // Works one task of several lines through to its end, as a lesson or, on
+    // a tutor that takes tests, as a test (`box`: "évaluation" ticked).
+    // `refuse`: the lines mixed in that the tutor must refuse, say and skip.
+    void task(const std::vector<std::string>& lines, const std::vector<bool>& refuse, bool test, bool box);
 
 private:
     enum class Outcome { Right, Wrong, Stuck, Loop };
@@ -48,11 +49,11 @@ private:
     // integer tutor's rows too few or too narrow for its steps).
     bool refusedByOwnReckoning(const std::string& line) const { return messageFor(ownUnfit(line, kind_.shape)) != nullptr; }
 
-    // A line said and skipped: right where the pupil's own reckoning says it
-    // cannot be worked (a line mixed in to be refused, or one whose steps
-    // the rows cannot hold) and the message for that reason was said since
-    // the line's turn came (`from`); any other line is lost.
-    bool skipped(const std::string& line, bool mustRefuse, std::size_t from);
+    // The lines [from, to) said and skipped (see AlgebraPupil.cpp).
+    bool skipped(const std::vector<std::string>& lines, const std::vector<bool>& refuse, std::size_t from,
+                 std::size_t to, std::size_t spokenFrom);
+    bool work(const std::vector<std::string>& lines, const std::vector<bool>& refuse);
+    void endTest(bool judge);
 
     bool chance(int percent) { return std::uniform_int_distribution<int>(1, 100)(rng_) <= percent; }
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
@@ -61,7 +62,10 @@ private:
         for (const Tok& k : t) c += k.colour;
         return c;
     }
-    std::string repro() const { return "task \"" + escape(task_) + "\" keys \"" + keys_ + "\""; }
+    std::string repro() const {
+        return std::string(!test_ ? "" : box_ ? "test with \"évaluation\", " : "test, ") + "task \"" + escape(task_) +
+               "\" keys \"" + keys_ + "\"";
+    }
     static std::string escape(const std::string& s) {
         std::string o;
         for (char c : s) o += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
@@ -200,6 +204,8 @@ private:
     bool clicked_ = false;     // the last mistake was a key in another cell
     bool closerDue_ = false;   // the mistake to make is an operator where a closing bracket is due
     bool noiseBefore_ = false; // a key went into another cell during this step
+    bool test_ = false;        // the task is taken as a test
+    bool box_ = false;         // ... its box "évaluation" ticked
 };
 
 }  // namespace soak

@@ -13,6 +13,7 @@
 #include "Oracle.h"
 #include "OwnTally.h"
 #include "Pupil.h"
+#include "ReportCheck.h"
 #include "algebra/fractions/FractionWindow.h"
 #include "algebra/fractions/steps/TutorSteps.h"
 #include "algebra/fractions/Rows.h"
@@ -111,9 +112,9 @@ FractionPupil::FractionPupil(std::mt19937& rng, Tally& tally)
     : f_(std::make_unique<Fixture>()), rng_(rng), tally_(tally) {}
 FractionPupil::~FractionPupil() = default;
 
-std::string FractionPupil::randomLine() {
+std::string FractionPupil::randomLine(int refuseOneIn) {
     // one line in twenty-five one the tutor must refuse
-    if (std::uniform_int_distribution<int>(1, 25)(rng_) == 1) {
+    if (std::uniform_int_distribution<int>(1, refuseOneIn)(rng_) == 1) {
         std::string l = refusedLine();
         toRefuse_.insert(l);
         return l;
@@ -376,7 +377,9 @@ struct FractionPupil::Step {
                                                  : "FormPotFr.REd" + std::string(1, at.row) + std::to_string(at.k) + (at.den ? "D" : ""));
     }
     // From the state reached, no keys finish the step: a dead end, counted.
+    // A test is searched from nowhere: a search lays the task as a lesson.
     bool deadEnd() {
+        if (p.test_) return false;
         FractionWalk w(memo, did, f.tutor.StepLine, f.tutor.ExprDone);
         // Deep enough to type the whole row again: a row of twelve cells with a
         // division by the inverse, its cross-simplification and product laid
@@ -412,7 +415,8 @@ struct FractionPupil::Step {
     std::string repro() const {
         std::string shown;
         for (char c : memo) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-        return "task \"" + shown + "\" keys \"" + keys + "\" (the line's own: \"" + keys.substr(std::min(lineFrom, keys.size())) + "\")";
+        return std::string(p.test_ ? "test, " : "") + "task \"" + shown + "\" keys \"" + keys + "\" (the line's own: \"" +
+               keys.substr(std::min(lineFrom, keys.size())) + "\")";
     }
 
     // The box in focus, what it holds and what the pupil's arithmetic says it must hold.
@@ -554,17 +558,39 @@ struct FractionPupil::Step {
     }
 };
 
-void FractionPupil::task(const std::vector<std::string>& lines) {
+void FractionPupil::task(const std::vector<std::string>& lines, Desk* test, bool box) {
+    std::string memo;
+    for (const std::string& l : lines) memo += (memo.empty() ? "" : "\r\n") + l;
+    test_ = test != nullptr;
+    worked_ = false;
+    if (!test) return work(lines, memo);
+    // worked on the model as a test is, then done again on the program's window
+    ++tally_.tests;
+    PacedScript acts;
+    record_ = &acts;
+    work(lines, memo);
+    record_ = nullptr;
+    if (!worked_) return;
+    std::vector<std::string> report;
+    const std::string why = replayTest(*test, algebraButtons("FormPotFr", "F"), memo, box, acts, report);
+    const std::string repro = std::string(box ? "test with \"évaluation\", " : "test, ") + workedRepro_;
+    if (!why.empty()) tally_.fault(tally_.wrongReports, why, repro);
+    else if (const std::string differs = algebraReportDiffers(report, ownErrors_, ownDone_); !differs.empty())
+        tally_.fault(tally_.wrongReports, "a report other than the pupil's own count of the test", differs + "; " + repro);
+}
+
+void FractionPupil::work(const std::vector<std::string>& lines, const std::string& memo) {
     f_ = std::make_unique<Fixture>();  // each task on a tutor of its own: its reproduction is the task and its keys
     Fixture& f = *f_;
-    std::string memo, keys;
-    for (const std::string& l : lines) memo += (memo.empty() ? "" : "\r\n") + l;
+    // a test as the program holds it while one runs
+    f.flags.TestRunning = f.flags.TestAllowed = test_;
+    std::string keys;
     Step s{*this, f, keys, memo, {}};
     auto repro = [&] { return s.repro(); };
     f.window.memo = memo;
     f.tutor.loadLesson();
     f.tutor.answer();
-    if (record_) {
+    if (record_ && !test_) {
         record_->entry = "BitBtn1";  // the main menu's fraction tutor
         record_->memo(memo);
         record_->click("FormPotFr.FCaricaLezAlg");
@@ -582,44 +608,63 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
     // task ends when its last line is refused.
     bool endDue = false;
     auto refusedAhead = [&](std::size_t i) { return toRefuse_.count(lines[i]) > 0 || fractionUnfit(lines[i]) != Unfit::None; };
+    // the pupil's own reckoning of a line: why the tutor cannot work it, and what it then says
+    auto dueOf = [&](std::size_t i) -> const char* {
+        const Unfit why = fractionUnfit(lines[i]);
+        return why == Unfit::TooLong      ? "Attenzione, espressione algebrica errata o troppo lunga "
+               : why == Unfit::NoFraction ? "Nochargeravecfractions "
+               : why == Unfit::None       ? nullptr
+                                          : "Attdefpascoher ";
+    };
     for (std::size_t line = 0; line < lines.size(); ++line) {
         ++tally_.tasks;
-        const bool mustRefuse = toRefuse_.count(lines[line]) > 0;
-        // the pupil's own reckoning of the line: why the tutor cannot work it, and what it then says
-        const Unfit why = fractionUnfit(lines[line]);
-        const char* const due = why == Unfit::TooLong      ? "Attenzione, espressione algebrica errata o troppo lunga "
-                                : why == Unfit::NoFraction ? "Nochargeravecfractions "
-                                : why == Unfit::None       ? nullptr
-                                                           : "Attdefpascoher ";
+        const char* const due = dueOf(line);
         const auto exact = evaluate(lines[line]);
         const auto shown = parse(f.rowA());
         const auto written = parse(lines[line]);
         if (!shown || !written || due || write(*shown) != write(*written)) {
             // a line the tutor cannot work is said once, with the message for
-            // its reason, and skipped: "Reponds" lays the next; any other is lost
+            // its reason, and skipped: "Reponds" lays the next (in a test the
+            // lines after it that cannot be worked are said with it, and the
+            // next one laid at once); any other is lost
             if (f.rowA().empty()) {
-                int times = 0;
+                std::size_t end = line + 1;
+                while (test_ && due && end < lines.size() && dueOf(end)) ++end;
+                std::map<std::string, int> times, owed;
                 std::string said;
                 for (std::size_t i = spokenAt; i < f.window.spoken.size(); ++i) {
                     said += "[" + f.window.spoken[i] + "]";
-                    times += due && f.window.spoken[i] == due;
+                    ++times[f.window.spoken[i]];
                 }
-                if (!due || times != 1) {
-                    if (!mustRefuse) tally_.skip(lines[line]);
+                if (test_ && !due && said.empty()) {
+                    tally_.fault(tally_.stuck, "nothing lays the next line in a test", "line \"" + lines[line] + "\"; " + repro());
+                    return;
+                }
+                bool once = due;
+                for (std::size_t i = line; due && i < end; ++i) ++owed[dueOf(i)];
+                for (const auto& [message, n] : owed) once = once && times[message] == n;
+                if (!once) {
+                    if (!toRefuse_.count(lines[line])) tally_.skip(lines[line]);
                     tally_.fault(tally_.lost,
-                                 !due         ? "a line the tutor could show refused"
-                                 : times == 0 ? "a refused line not said with its message"
-                                              : "a refused line said more than once",
+                                 !due                      ? "a line the tutor could show refused"
+                                 : times[due] < owed[due] ? "a refused line not said with its message"
+                                                           : "a refused line said more than once",
                                  "line \"" + lines[line] + "\" said " + said + "; " + repro());
                     return;
                 }
-                if (!mustRefuse) tally_.skip(lines[line]);
-                ++tally_.refusedLines;
+                for (std::size_t i = line; i < end; ++i) {
+                    if (!toRefuse_.count(lines[i])) tally_.skip(lines[i]);
+                    ++tally_.refusedLines;
+                }
+                tally_.tasks += static_cast<long>(end - line - 1);
+                line = end - 1;
                 // the task's last line, refused after the lines worked: the task ends there
                 if (endDue && line + 1 == lines.size() && !s.endedAsDue(true, spokenAt)) return;
                 spokenAt = f.window.spoken.size();
-                keys += "{Reponds}";
-                s.answer();
+                if (!test_) {
+                    keys += "{Reponds}";
+                    s.answer();
+                }
                 continue;
             }
             tally_.fault(tally_.lost, due ? "a line to refuse laid" : "the line is not in row A",
@@ -739,7 +784,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                 // the last of them: at once where it is the only one left.
                 bool restRefused = true;
                 for (std::size_t i = line + 1; i < lines.size(); ++i) restRefused = restRefused && refusedAhead(i);
-                const bool endsNow = line + 1 == lines.size() || (restRefused && line + 2 == lines.size());
+                const bool endsNow = line + 1 == lines.size() || (restRefused && (test_ || line + 2 == lines.size()));
                 endDue = restRefused && !endsNow;
                 if (!s.endedAsDue(endsNow, said)) return;
                 break;
@@ -776,6 +821,10 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
             }
         }
     }
+    worked_ = true;
+    ownErrors_ = s.own.taskErrors();
+    ownDone_ = s.own.done();
+    workedRepro_ = s.repro();
 }
 
 }  // namespace soak
