@@ -102,6 +102,14 @@ bool AlgebraPupil::Work::work(const std::vector<std::string>& lines, const std::
             // button of a test), and the test can go no further.
             std::size_t end = next;
             while (end < lines.size() && (refuse[end] || refusedByOwnReckoning(lines[end]))) ++end;
+            // the first of them said once each and the test gone no further: stopped there
+            std::size_t stopped = end;
+            while (stopped > next + 1 && !saidOnce(lines, next, stopped, spokenAt)) --stopped;
+            if (stopped < end && saidOnce(lines, next, stopped, spokenAt)) {
+                tally_.fault(tally_.stuck, "nothing lays the next line in a test",
+                             "line \"" + lines[stopped] + "\"; " + repro());
+                return false;
+            }
             if (!skipped(lines, refuse, next, end, spokenAt)) return false;
             tally_.tasks += static_cast<long>(end - next);
             if (end == lines.size()) return true;
@@ -150,6 +158,26 @@ bool AlgebraPupil::Work::work(const std::vector<std::string>& lines, const std::
         if (!endedAsDue(endsNow, saidBeforeAct_)) return false;
     }
     return true;
+}
+
+// Whether each of the lines [from, to) has a message for its reason and
+// was said once with it since `spokenFrom`, and no such message more.
+bool AlgebraPupil::Work::saidOnce(const std::vector<std::string>& lines, std::size_t from, std::size_t to,
+                                  std::size_t spokenFrom) {
+    std::map<std::string, long> due;
+    for (std::size_t i = from; i < to; ++i) {
+        const char* message = messageFor(ownUnfit(lines[i], kind_.shape));
+        if (!message) return false;
+        ++due[message];
+    }
+    std::map<std::string, long> heard;  // every message a refused line is said with
+    for (std::size_t i = spokenFrom; i < t_.spokenCount(); ++i)
+        for (const char* m : {kind_.tooLong, kind_.incoherent, kind_.noNumber})
+            if (t_.spoken()[i] == m) {
+                ++heard[m];
+                break;
+            }
+    return heard == due;
 }
 
 // The lines [from, to) said and skipped: right where the pupil's own

@@ -52,6 +52,7 @@ private:
     // The lines [from, to) said and skipped (see AlgebraPupil.cpp).
     bool skipped(const std::vector<std::string>& lines, const std::vector<bool>& refuse, std::size_t from,
                  std::size_t to, std::size_t spokenFrom);
+    bool saidOnce(const std::vector<std::string>& lines, std::size_t from, std::size_t to, std::size_t spokenFrom);
     bool work(const std::vector<std::string>& lines, const std::vector<bool>& refuse);
     void endTest(bool judge);
 

@@ -1,5 +1,7 @@
 #include "Column.h"
 #include "ColumnKeys.h"
+#include "ReportCheck.h"
+#include "Teacher.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -83,7 +85,7 @@ protected:
     }
 };
 
-struct ColumnPupil::Program {
+struct ColumnPupil::Program : Desk {
     nb::ui::Application app;
     nb::ui::ScriptedDialogs* dialogs = nullptr;
     WatchedSpeech speech;
@@ -100,6 +102,7 @@ struct ColumnPupil::Program {
         app.setClock(std::make_unique<nb::ui::ManualClock>());
         dialogs = nb::ui::installHeadlessServices(app).dialogs;
         program = nb::app::startProgram(app, speech);
+        program->ctx.settings.configDir = teacherConfigFolder();
         tutor = dynamic_cast<nb::arith::TFormNUM*>(program->ctx.arithmetic->form());
         speech.onSpeak = [this](std::string_view t) {
             if (t == "Non ") redAtRefusal = redSpots();
@@ -125,7 +128,7 @@ struct ColumnPupil::Program {
         app.userClick(c);
         app.processMessages();
     }
-    void type(const std::string& keys) {
+    void typeKeys(const std::string& keys) {
         for (char c : keys) {
             nb::ui::Control* target = app.focused();
             if (!target) return;
@@ -133,6 +136,30 @@ struct ColumnPupil::Program {
             app.typeKey(*target, nb::ui::strokeForChar(static_cast<char32_t>(c)));
             app.processMessages();
         }
+    }
+    // The desk: the controls of any window of the program, by "Form.Control".
+    nb::ui::Control* controlAt(const std::string& path) const {
+        const auto dot = path.find('.');
+        for (const auto& w : program->windows())
+            if (w->name() == path.substr(0, dot)) return dot == std::string::npos ? w.get() : w->find(path.substr(dot + 1));
+        return nullptr;
+    }
+    void click(const std::string& path) override {
+        if (nb::ui::Control* c = controlAt(path)) click(*c);
+    }
+    void type(const std::string& keys) override { Program::typeKeys(keys); }
+    bool usable(const std::string& path) override {
+        const nb::ui::Control* c = controlAt(path);
+        return c && c->showing() && c->enabled();
+    }
+    bool ticked(const std::string& path) override {
+        const auto* box = dynamic_cast<const nb::ui::CheckBox*>(controlAt(path));
+        return box && box->checked();
+    }
+    void writeTask(const std::string& memo) override { program->shell.MainForm->Memo->setText(memo); }
+    std::vector<std::string> lines(const std::string& path) override {
+        const auto* box = dynamic_cast<const nb::ui::Memo*>(controlAt(path));
+        return box ? box->lines() : std::vector<std::string>{};
     }
     int errors() const {
         const std::string t = tutor->NumErr->text();
@@ -237,7 +264,7 @@ ColumnPupil::ColumnPupil(std::mt19937& rng, Tally& tally) : rng_(rng), tally_(ta
 }
 ColumnPupil::~ColumnPupil() = default;
 
-void ColumnPupil::lesson() {
+void ColumnPupil::lesson(bool test) {
     auto pick = [&](long lo, long hi) { return std::uniform_int_distribution<long>(lo, hi)(rng_); };
     auto chance = [&](int percent) { return pick(1, 100) <= percent; };
     auto number = [&](int n) {  // a number of exactly n digits (0 among the one-digit ones)
@@ -322,23 +349,31 @@ void ColumnPupil::lesson() {
     };
 
     std::vector<Line> lines;
-    const long n = pick(1, 3);
+    // now and then a lesson of up to five lines, a third of them ones to refuse
+    const bool runs = chance(12);
+    const long n = runs ? pick(2, 5) : pick(1, 3);
     while (static_cast<long>(lines.size()) < n) {
-        Line l = chance(10) ? refusedLine() : goodLine();
+        Line l = chance(runs ? 33 : 10) ? refusedLine() : goodLine();
         bool again = false;
         for (const Line& o : lines) again = again || o.text == l.text;
         if (!again) lines.push_back(l);
     }
     std::string memo, keys;
     for (const Line& l : lines) memo += (memo.empty() ? "" : "\r\n") + l.text;
-    auto repro = [&] { return "lesson \"" + memo + "\" keys \"" + keys + "\""; };
+    const bool box = test && chance(50);  // a test's box "évaluation" ticked
+    auto repro = [&] {
+        return std::string(!test ? "lesson" : box ? "test with \"évaluation\"," : "test,") + " \"" + memo + "\" keys \"" +
+               keys + "\"";
+    };
     auto& f = *p.tutor;
 
     // Wrong first, then right: false when the tutor took the wrong one or refused the right one.
     std::size_t lineMark = 0;  // the requests before the key that may lay the next line
     std::size_t boxMark = 0;   // the message boxes shown before it
-    // The pupil's own count of the digits refused in the lesson: each wrong one it typed.
-    long ownErrors = 0;
+    // The pupil's own count of the digits refused in the lesson: each wrong one
+    // it typed; and of its answers judged right: each right digit of a grid,
+    // each whole result of "Toutes les opérations".
+    long ownErrors = 0, ownRight = 0;
     auto wrongThenRight = [&](const std::string& wrong, const std::string& right, const Key& due,
                               bool selectAfterWrong) {
         // the column as the tutor prompted it, since the last digit
@@ -404,6 +439,7 @@ void ColumnPupil::lesson() {
                 return false;
             }
         }
+        ownRight += due.role == Role::Result ? 1 : static_cast<long>(right.size());
         return true;
     };
     // A click into a cell of the grid that is not awaited and a digit typed
@@ -455,99 +491,162 @@ void ColumnPupil::lesson() {
     if (f.BtStopLez->enabled()) p.click(*f.BtStopLez);
     lineMark = p.said();
     boxMark = p.dialogs->shown().size();
-    p.start(memo);
-    int given = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& l = lines[i];
-        if (l.refused) {
-            // said once, nothing laid; the next "Reponds" lays the line after it
-            if (f.state.TasksGiven != given) {
-                tally_.fault(tally_.lost, "a line that is no task of the section was laid", repro());
-                return;
+    std::string began;  // what the teacher could not do to begin a test
+    if (test) {
+        ++tally_.tests;
+        began = beginTest(p, columnButtons(), memo, box);
+        if (!began.empty()) tally_.fault(tally_.stuck, began, repro());
+    } else {
+        p.start(memo);
+    }
+    long worked = 0;  // the tasks worked to their end
+    // False on a fault (counted) that leaves the report unjudged.
+    auto lessonWorked = [&]() -> bool {
+        int given = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Line& l = lines[i];
+            if (l.refused) {
+                // Said once, nothing laid; the next "Reponds" lays the line
+                // after it. In a test, which has no "Reponds", the lines after
+                // it that are refused too are said with it, the next task laid
+                // at once.
+                if (f.state.TasksGiven != given) {
+                    tally_.fault(tally_.lost, "a line that is no task of the section was laid", repro());
+                    return false;
+                }
+                std::size_t end = i + 1;
+                while (test && end < lines.size() && lines[end].refused) ++end;
+                // how many of those lines, from the first, were said once each, and nothing more
+                auto saidOnce = [&](std::size_t upTo) {
+                    const auto& shown = p.dialogs->shown();
+                    std::size_t boxes = boxMark;
+                    long said = 0;
+                    bool once = true;
+                    for (std::size_t k = i; k < upTo; ++k) {
+                        if (!lines[k].box) ++said;
+                        else once = once && boxes < shown.size() && shown[boxes++].text == lines[k].box;
+                    }
+                    return once && boxes == shown.size() && p.saidSince(lineMark, kRefusal[section]) == said;
+                };
+                if (!saidOnce(end)) {
+                    // in a test, the first of them said and the test gone no further
+                    std::size_t stopped = end - 1;
+                    while (stopped > i && !saidOnce(stopped)) --stopped;
+                    const bool stuck = stopped > i;
+                    tally_.fault(stuck ? tally_.stuck : tally_.lost,
+                                 stuck ? "nothing lays the next line in a test" : "a refused line not said once", repro());
+                    return false;
+                }
+                tally_.refusedLines += static_cast<long>(end - i);
+                i = end - 1;
+                // after the lesson's last line nothing is left to lay
+                if (test || end == lines.size()) continue;
+                lineMark = p.said();
+                boxMark = p.dialogs->shown().size();
+                keys += "{Reponds}";
+                p.reponds();
+                continue;
             }
-            const auto& shown = p.dialogs->shown();
-            const long boxes = static_cast<long>(shown.size() - boxMark);
-            const bool once = l.box ? boxes == 1 && shown.back().text == l.box && p.saidSince(lineMark, kRefusal[section]) == 0
-                                    : boxes == 0 && p.saidSince(lineMark, kRefusal[section]) == 1;
-            if (!once) {
-                tally_.fault(tally_.lost, "a refused line not said once", repro());
-                return;
+            ++tally_.tasks;
+            const std::size_t laidFrom = lineMark;  // what was said from the key that laid the task on
+            if (f.state.TasksGiven != ++given) {
+                tally_.fault(f.state.TasksGiven < given && test ? tally_.stuck : tally_.lost,
+                             f.state.TasksGiven >= given ? "task given out of turn"
+                             : test                      ? "nothing lays the next line in a test"
+                                                         : "a task of the section refused",
+                             repro());
+                return false;
             }
-            ++tally_.refusedLines;
-            lineMark = p.said();
-            boxMark = p.dialogs->shown().size();
-            keys += "{Reponds}";
-            p.reponds();
-            continue;
-        }
-        ++tally_.tasks;
-        const std::size_t laidFrom = lineMark;  // what was said from the key that laid the task on
-        if (f.state.TasksGiven != ++given) {
-            tally_.fault(tally_.lost, f.state.TasksGiven < given ? "a task of the section refused" : "task given out of turn",
-                         repro());
-            return;
-        }
-        if (section == Mixed) {
-            // the whole result, now and then a wrong one of the same length first
-            const std::string result = text(l.op == '+'   ? l.a + l.b
-                                            : l.op == '-' ? l.a - l.b
-                                            : l.op == '*' ? l.a * l.b
-                                                          : l.a / l.b);
-            std::string wrong;
-            if (chance(25)) {
-                wrong = result;
-                const auto at = static_cast<std::size_t>(pick(0, static_cast<long>(result.size()) - 1));
-                wrong[at] = static_cast<char>('0' + (wrong[at] - '0' + pick(1, 9)) % 10);
-                if (wrong.size() > 1 && wrong[0] == '0') wrong[0] = '1';
+            if (section == Mixed) {
+                // the whole result, now and then a wrong one of the same length first
+                const std::string result = text(l.op == '+'   ? l.a + l.b
+                                                : l.op == '-' ? l.a - l.b
+                                                : l.op == '*' ? l.a * l.b
+                                                              : l.a / l.b);
+                std::string wrong;
+                if (chance(25)) {
+                    wrong = result;
+                    const auto at = static_cast<std::size_t>(pick(0, static_cast<long>(result.size()) - 1));
+                    wrong[at] = static_cast<char>('0' + (wrong[at] - '0' + pick(1, 9)) % 10);
+                    if (wrong.size() > 1 && wrong[0] == '0') wrong[0] = '1';
+                }
+                if (chance(10) && !strayKey(l)) return false;
+                if (!wrongThenRight(wrong, result, Key{0, Role::Result}, true)) return false;
+            } else {
+                for (const Key& k : gridKeys(section, l.a, l.b)) {
+                    if (chance(4) && !strayKey(l)) return false;
+                    // a wrong digit now and then, most often one off the right one
+                    const long off = chance(50) ? (chance(50) ? 1 : 9) : pick(1, 9);
+                    const std::string wrong =
+                        chance(k.wrongPercent) ? std::string(1, static_cast<char>('0' + (k.digit - '0' + off) % 10)) : "";
+                    if (!wrongThenRight(wrong, std::string(1, k.digit), k, false)) return false;
+                }
             }
-            if (chance(10) && !strayKey(l)) return;
-            if (!wrongThenRight(wrong, result, Key{0, Role::Result}, true)) return;
-        } else {
-            for (const Key& k : gridKeys(section, l.a, l.b)) {
-                if (chance(4) && !strayKey(l)) return;
-                // a wrong digit now and then, most often one off the right one
-                const long off = chance(50) ? (chance(50) ? 1 : 9) : pick(1, 9);
-                const std::string wrong =
-                    chance(k.wrongPercent) ? std::string(1, static_cast<char>('0' + (k.digit - '0' + off) % 10)) : "";
-                if (!wrongThenRight(wrong, std::string(1, k.digit), k, false)) return;
+            // The task ended: the next line is laid (or refused), or the
+            // lesson ends, "Fin " said then and only then: by this task's last
+            // key where the lines after it are all refused and said with it
+            // (one alone, or any in a test), judged once they are.
+            bool restRefused = true;
+            for (std::size_t k = i + 1; k < lines.size(); ++k) restRefused = restRefused && lines[k].refused;
+            const bool endsNow = i + 1 == lines.size() || (restRefused && (test || i + 2 == lines.size()));
+            const long fin = p.saidSince(laidFrom, "Fin ");
+            const bool ended = i + 1 < lines.size() ? f.state.TasksGiven == given + (lines[i + 1].refused ? 0 : 1) ||
+                                                          p.saidSince(lineMark, kRefusal[section]) > 0 ||
+                                                          p.dialogs->shown().size() > boxMark
+                                                    : fin > 0;
+            if (!ended) {
+                tally_.fault(tally_.stuck, "the result did not end the task", repro());
+                return false;
             }
+            if (fin > (endsNow ? 1 : 0)) {
+                tally_.fault(tally_.wrongSpeech,
+                             fin > 1 ? "\"Fin \" said more than once" : "\"Fin \" said before the lesson's last task", repro());
+                return false;
+            }
+            if (const auto end = endSaid(section, l.a, l.b); !end.empty() && !p.saidInOrder(lineMark, end)) {
+                std::string want;
+                for (const std::string& piece : end) want += "[" + piece + "]";
+                tally_.fault(tally_.wrongSpeech, "a division's end said otherwise than worked",
+                             "due " + want + " said " + p.saidText(lineMark) + "; " + repro());
+                return false;
+            }
+            if (p.errors() != ownErrors) {
+                tally_.fault(tally_.wrongTallies, "\"N° fautes\" shown otherwise than tallied",
+                             "shows " + std::to_string(p.errors()) + ", the pupil's own " + std::to_string(ownErrors) +
+                                 "; " + repro());
+                return false;
+            }
+            ++tally_.right;
+            ++worked;
         }
-        // the task ended: the next line is laid (or refused), or the lesson
-        // ends, "Fin " said then and only then
-        const long fin = p.saidSince(laidFrom, "Fin ");
-        const bool ended = i + 1 < lines.size() ? f.state.TasksGiven == given + (lines[i + 1].refused ? 0 : 1) ||
-                                                      p.saidSince(lineMark, kRefusal[section]) > 0 ||
-                                                      p.dialogs->shown().size() > boxMark
-                                                : fin > 0;
-        if (!ended) {
-            tally_.fault(tally_.stuck, "the result did not end the task", repro());
-            return;
-        }
-        if (fin > (i + 1 < lines.size() ? 0 : 1)) {
-            tally_.fault(tally_.wrongSpeech, fin > 1 ? "\"Fin \" said more than once" : "\"Fin \" said before the lesson's last task",
-                         repro());
-            return;
-        }
-        if (const auto end = endSaid(section, l.a, l.b); !end.empty() && !p.saidInOrder(lineMark, end)) {
-            std::string want;
-            for (const std::string& piece : end) want += "[" + piece + "]";
-            tally_.fault(tally_.wrongSpeech, "a division's end said otherwise than worked",
-                         "due " + want + " said " + p.saidText(lineMark) + "; " + repro());
-            return;
+        if (!lines.back().refused) return true;
+        // the lesson's last line refused: its end said once, from the act that
+        // laid that line on (the lesson is over all the same: its report is judged)
+        if (p.saidSince(lineMark, "Fin ") != 1) {
+            tally_.fault(tally_.stuck, "no end after a refused last line", repro());
+            return true;
         }
         if (p.errors() != ownErrors) {
-            tally_.fault(tally_.wrongTallies, "\"N° fautes\" shown otherwise than tallied",
+            tally_.fault(tally_.wrongTallies, "\"N° fautes\" shown otherwise than tallied at the lesson's end",
                          "shows " + std::to_string(p.errors()) + ", the pupil's own " + std::to_string(ownErrors) + "; " +
                              repro());
-            return;
+            return false;
         }
-        ++tally_.right;
+        return true;
+    };
+    const bool judge = began.empty() && lessonWorked();
+    // The report "Évaluation" shows, as the lesson or the test ends (the
+    // teacher's end of a test with it), judged by the pupil's own count.
+    p.record = nullptr;
+    std::vector<std::string> report;
+    const std::string read = test ? endTest(p, columnButtons(), box, report) : judge ? lessonReport(p, columnButtons(), report) : "";
+    if (!judge) return;
+    if (!read.empty()) {
+        tally_.fault(tally_.wrongReports, read, repro());
+        return;
     }
-    if (!lines.back().refused) return;
-    if (p.saidSince(lineMark, "Fin ") != 1) tally_.fault(tally_.stuck, "no end after a refused last line", repro());
-    else if (p.errors() != ownErrors)
-        tally_.fault(tally_.wrongTallies, "\"N° fautes\" shown otherwise than tallied at the lesson's end",
-                     "shows " + std::to_string(p.errors()) + ", the pupil's own " + std::to_string(ownErrors) + "; " + repro());
+    if (const std::string differs = arithmeticReportDiffers(report, worked, ownErrors, ownRight); !differs.empty())
+        tally_.fault(tally_.wrongReports, "a report other than the pupil's own count", differs + "; " + repro());
 }
 
 }  // namespace soak

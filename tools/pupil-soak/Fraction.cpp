@@ -528,12 +528,11 @@ void FractionPupil::work(const std::vector<std::string>& lines, const std::strin
     bool endDue = false;
     auto refusedAhead = [&](std::size_t i) { return toRefuse_.count(lines[i]) > 0 || fractionUnfit(lines[i]) != Unfit::None; };
     // the pupil's own reckoning of a line: why the tutor cannot work it, and what it then says
+    static const char* const kRefusals[] = {"Attenzione, espressione algebrica errata o troppo lunga ",
+                                            "Nochargeravecfractions ", "Attdefpascoher "};
     auto dueOf = [&](std::size_t i) -> const char* {
         const Unfit why = fractionUnfit(lines[i]);
-        return why == Unfit::TooLong      ? "Attenzione, espressione algebrica errata o troppo lunga "
-               : why == Unfit::NoFraction ? "Nochargeravecfractions "
-               : why == Unfit::None       ? nullptr
-                                          : "Attdefpascoher ";
+        return why == Unfit::TooLong ? kRefusals[0] : why == Unfit::NoFraction ? kRefusals[1] : why == Unfit::None ? nullptr : kRefusals[2];
     };
     for (std::size_t line = 0; line < lines.size(); ++line) {
         ++tally_.tasks;
@@ -559,9 +558,26 @@ void FractionPupil::work(const std::vector<std::string>& lines, const std::strin
                     tally_.fault(tally_.stuck, "nothing lays the next line in a test", "line \"" + lines[line] + "\"; " + repro());
                     return;
                 }
-                bool once = due;
+                // each of the lines [line, upTo) said once with its message, and no such message more
+                auto saidOnce = [&](std::size_t upTo) {
+                    std::map<std::string, int> owed;
+                    for (std::size_t i = line; i < upTo; ++i) ++owed[dueOf(i)];
+                    for (const char* m : kRefusals)
+                        if (times[m] != (owed.count(m) ? owed[m] : 0)) return false;
+                    return true;
+                };
+                const bool once = due && saidOnce(end);
                 for (std::size_t i = line; due && i < end; ++i) ++owed[dueOf(i)];
-                for (const auto& [message, n] : owed) once = once && times[message] == n;
+                if (!once && test_) {
+                    // the first of them said and the test gone no further: stopped there
+                    std::size_t stopped = end - 1;
+                    while (stopped > line && !saidOnce(stopped)) --stopped;
+                    if (stopped > line) {
+                        tally_.fault(tally_.stuck, "nothing lays the next line in a test",
+                                     "line \"" + lines[stopped] + "\"; " + repro());
+                        return;
+                    }
+                }
                 if (!once) {
                     if (!toRefuse_.count(lines[line])) tally_.skip(lines[line]);
                     tally_.fault(tally_.lost,

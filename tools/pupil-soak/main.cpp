@@ -330,9 +330,12 @@ int main(int argc, char** argv) {
         std::mt19937 rng(seed);
         Tally tally;
         ColumnPupil column(rng, tally);
+        long tested = 0;
         soakOne("column", tally, [&] {
-            column.recordNextLesson(paced.next());
-            column.lesson();
+            // a lesson taken as a test is never one played at pace
+            PacedScript* script = paced.next();
+            column.recordNextLesson(script);
+            column.lesson(!script && testNext(tested));
             paced.check(tally);
         });
     }
