@@ -112,7 +112,8 @@ bool AlgebraPupil::Work::work(const std::vector<std::string>& lines, const std::
             }
             if (!skipped(lines, refuse, next, end, spokenAt)) return false;
             tally_.tasks += static_cast<long>(end - next);
-            if (end == lines.size()) return true;
+            // a test of no line that can be worked ends with its last line all the same
+            if (end == lines.size()) return own_.done() > 0 || endedAsDue(true, spokenAt);
             tally_.fault(tally_.stuck, "nothing lays the next line in a test", "line \"" + lines[end] + "\"; " + repro());
             return false;
         }

@@ -620,9 +620,10 @@ void ColumnPupil::lesson(bool test) {
             ++worked;
         }
         if (!lines.back().refused) return true;
-        // the lesson's last line refused: its end said once, from the act that
-        // laid that line on (the lesson is over all the same: its report is judged)
-        if (p.saidSince(lineMark, "Fin ") != 1) {
+        // The lesson's last line refused: its end said once, from the act that
+        // laid that line on, where it laid a task (a test ends so even after
+        // none); the lesson is over all the same, its report is judged.
+        if (p.saidSince(lineMark, "Fin ") != (test || worked > 0 ? 1 : 0)) {
             tally_.fault(tally_.stuck, "no end after a refused last line", repro());
             return true;
         }

@@ -593,8 +593,10 @@ void FractionPupil::work(const std::vector<std::string>& lines, const std::strin
                 }
                 tally_.tasks += static_cast<long>(end - line - 1);
                 line = end - 1;
-                // the task's last line, refused after the lines worked: the task ends there
-                if (endDue && line + 1 == lines.size() && !s.endedAsDue(true, spokenAt)) return;
+                // the task's last line, refused after the lines worked (in a
+                // test, after none too): the task ends there
+                if ((endDue || (test_ && s.own.done() == 0)) && line + 1 == lines.size() && !s.endedAsDue(true, spokenAt))
+                    return;
                 spokenAt = f.window.spoken.size();
                 if (!test_) {
                     keys += "{Reponds}";
