@@ -510,12 +510,12 @@ void ColumnPupil::lesson(bool test) {
                 // after it. In a test, which has no "Reponds", the lines after
                 // it that are refused too are said with it, the next task laid
                 // at once.
-                if (f.state.TasksGiven != given) {
+                std::size_t end = i + 1;
+                while (test && end < lines.size() && lines[end].refused) ++end;
+                if (f.state.TasksGiven > given + (test && end < lines.size() ? 1 : 0)) {
                     tally_.fault(tally_.lost, "a line that is no task of the section was laid", repro());
                     return false;
                 }
-                std::size_t end = i + 1;
-                while (test && end < lines.size() && lines[end].refused) ++end;
                 // how many of those lines, from the first, were said once each, and nothing more
                 auto saidOnce = [&](std::size_t upTo) {
                     const auto& shown = p.dialogs->shown();

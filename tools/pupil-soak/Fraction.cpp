@@ -545,9 +545,11 @@ void FractionPupil::work(const std::vector<std::string>& lines, const std::strin
             // its reason, and skipped: "Reponds" lays the next (in a test the
             // lines after it that cannot be worked are said with it, and the
             // next one laid at once); any other is lost
-            if (f.rowA().empty()) {
-                std::size_t end = line + 1;
-                while (test_ && due && end < lines.size() && dueOf(end)) ++end;
+            std::size_t end = line + 1;
+            while (test_ && due && end < lines.size() && dueOf(end)) ++end;
+            const bool nextLaid = test_ && due && end < lines.size() && parse(lines[end]) && shown &&
+                                  write(*shown) == write(*parse(lines[end]));
+            if (f.rowA().empty() || nextLaid) {
                 std::map<std::string, int> times, owed;
                 std::string said;
                 for (std::size_t i = spokenAt; i < f.window.spoken.size(); ++i) {
