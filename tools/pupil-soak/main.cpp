@@ -21,6 +21,11 @@
 // refuse (too long, not workable, not an expression, another section's
 // task): it must be said and skipped, and the next line laid.
 //
+// One task in ten of each tutor is taken as a test (see Teacher.h): begun by
+// the teacher on the program's windows, worked without "Reponds", its report
+// judged by the pupil's own count; the column tutor's report is judged after
+// every lesson too (see ReportCheck.h). A difference is a wrong report.
+//
 // One task in 40 of each tutor is paced: what the pupil did (on the real
 // windows; the fraction tutor's pupil on a model of its window, its keys and
 // clicks done again on the real one), with presses of the window's other
@@ -167,7 +172,8 @@ const char* const kUsage =
     "       --paced N before any of these: one task in N of every tutor played again on its real\n"
     "       window at a pupil's pace and at rest, the outcomes compared (40 without it; 0 none)\n"
     "       --tests N before any of these: one task in N of every tutor taken as a test, on the\n"
-    "       program's windows, its report judged (10 without it; 0 none; none with --windows 0)\n"
+    "       program's windows, its report judged (10 without it; 0 none; with --windows 0 only\n"
+    "       the column tutor's)\n"
     "Works random tasks through the integer, positive, signed, powers, fractions and column tutors\n"
     "(10,000 each without SECONDS, N each with --tasks) and prints one line per tutor:\n"
     "  NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N, wrong keys taken N,\n"
