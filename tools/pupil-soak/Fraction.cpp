@@ -504,7 +504,7 @@ void FractionPupil::work(const std::vector<std::string>& lines, const std::strin
     // a test as the program holds it while one runs
     f.flags.TestRunning = f.flags.TestAllowed = test_;
     std::string keys;
-    Step s{*this, f, keys, memo, {}};
+    Step s{*this, f, keys, memo, {}, {}};
     auto repro = [&] { return s.repro(); };
     f.window.memo = memo;
     f.tutor.loadLesson();
