@@ -374,6 +374,55 @@ case_listen_stopped() {
   expect FormNUM.NumErr text 0
 }
 
+# The middle of a control on the screen, where the last state places it.
+centre() {
+  local line geo x y w h
+  line=$(line_of "$1") || { abandon "no control $1 in the windows shown"; return 1; }
+  geo=$(grep -o ' screen=[-0-9,]*' <<<"$line" | cut -d= -f2)
+  [ -n "$geo" ] || { abandon "$1 is not on the screen"; return 1; }
+  IFS=, read -r x y w h <<<"$geo"
+  echo "$((x + w / 2)) $((y + h / 2))"
+}
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# "Stop/Haut" clicked while "Ecoute" reads a number of 47 + 85 / 12 + 5 with
+# input blocked (47, or 85 once it is laid): the reading falls silent at once
+# (the time from the click to the first state that shows the program silent
+# is printed) and nothing more is laid out or said; at rest the caret is on
+# the button and the lesson buttons are free, as "Stop/Haut" leaves them.
+listen_stopped_in() {
+  local field=$1 number=$2 listen stop t0 waited=0
+  click Numbrel.BtAddiction && click FormNUM.CarLez && tasks $'47+85=\n12+5=' || return
+  listen=$(centre FormNUM.ASCOLTA) && stop=$(centre FormNUM.BtStopLez) || return
+  # shellcheck disable=SC2086 # the point's two coordinates
+  xdotool mousemove $listen click 1
+  while :; do
+    dump || return
+    [ "$(field "FormNUM.$field" text)" = "$number" ] && head -1 "$snap" | grep -q " speaking=1 input=blocked" && break
+    waited=$((waited + 1))
+    [ "$waited" -gt 2000 ] && { abandon "$number was never read"; return 1; }
+  done
+  # shellcheck disable=SC2086
+  xdotool mousemove $stop click 1
+  t0=$(now_ms)
+  dump || return
+  head -1 "$snap" | grep -q " speaking=0 " || { fail "still speaking $(($(now_ms) - t0)) ms after the click"; return; }
+  say "     $case_name: silent $(($(now_ms) - t0)) ms after the click"
+  local laid=$([ "$field" = RichOperat ] && echo RichDivMol || echo RichEdit1)
+  until head -1 "$snap" | grep -q " at-rest=1 "; do
+    head -1 "$snap" | grep -q " speaking=1 " && { fail "speaking again after the stop"; return; }
+    [ -n "$(field "FormNUM.$laid" text)" ] && { fail "FormNUM.$laid laid after the stop"; return; }
+    dump || return
+  done
+  rest || return
+  expect FormNUM.BtStopLez focus 1
+  expect FormNUM.ASCOLTA enabled 1
+  expect FormNUM.RispondiTu enabled 1
+  expect FormNUM.RichDivMol text ""
+}
+case_listen_stopped_in_the_first_number() { listen_stopped_in RichOperat 47; }
+case_listen_stopped_in_the_second_number() { listen_stopped_in RichDivMol 85; }
+
 # Subtraction 52 - 17, its units awaited (12 - 7 = 5): a wrong 4 and, while
 # "Non" is said, a click on "Avec la voix", which turns the voice off and
 # sends the focus to the number reader, where 5 and 3 go.
@@ -523,7 +572,8 @@ case_fraction_first_cell_bracket() {
 say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$delay ms apart")"
 only=${X_CHECK_ONLY:-}
 for c in addition_units addition_hundreds addition_lesson division_remainder all_operations \
-  listen_then_answer listen_stopped voice_off_while_refusing \
+  listen_then_answer listen_stopped listen_stopped_in_the_first_number listen_stopped_in_the_second_number \
+  voice_off_while_refusing \
   integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue
