@@ -423,6 +423,23 @@ listen_stopped_in() {
 case_listen_stopped_in_the_first_number() { listen_stopped_in RichOperat 47; }
 case_listen_stopped_in_the_second_number() { listen_stopped_in RichDivMol 85; }
 
+# "Écris  Leçon", then in the random writer "Entrez la tâche" and
+# "Confirmation": the column tutor's window, shown again, stands where it
+# stood, so that a click aimed at "Reponds" where it was seen before hits it
+# (and does not open the writer again): the lesson's first task is laid.
+case_writer_leaves_the_window_in_place() {
+  local before reponds
+  click Numbrel.BtAddiction || return
+  before=$(field FormNUM screen) && reponds=$(centre FormNUM.RispondiTu) || return
+  click FormNUM.CompRand && click FormRand.BitBtn1 && click FormRand.InizioCompito || return
+  expect FormNUM screen "$before"
+  # shellcheck disable=SC2086 # the point's two coordinates
+  xdotool mousemove $reponds click 1
+  rest || return
+  line_of FormRand >/dev/null && fail "the click aimed at \"Reponds\" opened the writer again"
+  expect FormNUM.Controllo text "   Reponds "
+}
+
 # Subtraction 52 - 17, its units awaited (12 - 7 = 5): a wrong 4 and, while
 # "Non" is said, a click on "Avec la voix", which turns the voice off and
 # sends the focus to the number reader, where 5 and 3 go.
@@ -573,7 +590,7 @@ say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$de
 only=${X_CHECK_ONLY:-}
 for c in addition_units addition_hundreds addition_lesson division_remainder all_operations \
   listen_then_answer listen_stopped listen_stopped_in_the_first_number listen_stopped_in_the_second_number \
-  voice_off_while_refusing \
+  voice_off_while_refusing writer_leaves_the_window_in_place \
   integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue

@@ -7,11 +7,13 @@
 // position, web and mail links, quitting).
 #include <QHash>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "ui/Application.h"
@@ -91,6 +93,7 @@ private:
         QPointer<QWidget> widget;  // the mirror (a form's window)
         QPointer<QWidget> inner;   // where children go (a form's client area)
         QPointer<QAction> action;  // a menu item's
+        std::optional<QPoint> placed;  // a form's: where the program last put its window
     };
     Entry* entry(const Control& c);
     const Entry* entry(const Control& c) const;
