@@ -440,6 +440,39 @@ case_writer_leaves_the_window_in_place() {
   expect FormNUM.Controllo text "   Reponds "
 }
 
+# Multiplication 47 x 36 typed into the grid, its first partial product
+# under way (the mouse lock holds the pointer on the grid box: "Mouse n'est
+# pas active"): a 2, then, while its prompt is said, a click on "Avec
+# messages", then 8 2 1. The click lands where the pointer is held, on the
+# box, and does nothing: the messages stay on, the digits go into the grid
+# (2 8 2, and 1 in the next row). The right button, anywhere, gives the
+# mouse back and stops the work (the notice goes).
+case_messages_clicked_while_the_mouse_is_held() {
+  local messages
+  click Numbrel.BtMoltiplication && click FormNUM.Mo1unit && keys_at_rest 47 &&
+    click FormNUM.Mo2unit && keys_at_rest 36 && click FormNUM.Mo3unit || return
+  messages=$(centre FormNUM.ChMostraOper) || return
+  xdotool type 2
+  sleep 0.3
+  # shellcheck disable=SC2086 # the point's two coordinates
+  xdotool mousemove $messages click 1
+  sleep 0.1
+  keys 821 || return
+  expect FormNUM.ChMostraOper text "Avec messages"
+  expect FormNUM.ChMostraOper checked 1
+  expect FormNUM.Mo3unit text 2
+  expect FormNUM.Mo3decn text 8
+  expect FormNUM.Mo3cent text 2
+  expect FormNUM.Mo4decn text 1
+  expect FormNUM.NumErr text ""
+  expect FormNUM.Label42 visible 1
+  # shellcheck disable=SC2086
+  xdotool mousemove $messages click 3
+  rest || return
+  expect FormNUM.Label42 visible 0
+  expect FormNUM.ChMostraOper text "Avec messages"
+}
+
 # Subtraction 52 - 17, its units awaited (12 - 7 = 5): a wrong 4 and, while
 # "Non" is said, a click on "Avec la voix", which turns the voice off and
 # sends the focus to the number reader, where 5 and 3 go.
@@ -590,7 +623,7 @@ say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$de
 only=${X_CHECK_ONLY:-}
 for c in addition_units addition_hundreds addition_lesson division_remainder all_operations \
   listen_then_answer listen_stopped listen_stopped_in_the_first_number listen_stopped_in_the_second_number \
-  voice_off_while_refusing writer_leaves_the_window_in_place \
+  voice_off_while_refusing messages_clicked_while_the_mouse_is_held writer_leaves_the_window_in_place \
   integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/Control.h"
@@ -244,6 +245,19 @@ public:
     std::function<void(const std::string&)> onHint;
 
     bool setCursorPos(int x, int y) { return platform_->setCursorPos(x, y); }
+    // Puts the pointer at a point of the screen and holds it there (the
+    // column tutor's mouse lock: "Mouse n'est pas active"): until released, a
+    // press, release or double click the user makes in the program's windows
+    // is made where the pointer is held, as on a desktop that keeps putting
+    // it back there, never where the user moved it for an instant. Where the
+    // program cannot move the pointer nothing is held (false).
+    bool holdCursor(int x, int y) {
+        cursorHeld_.reset();
+        if (setCursorPos(x, y)) cursorHeld_ = std::pair{x, y};
+        return cursorHeld_.has_value();
+    }
+    void releaseCursor() { cursorHeld_.reset(); }
+    const std::optional<std::pair<int, int>>& cursorHeld() const { return cursorHeld_; }
     // Where the form's window may lie: the platform's work area, else the
     // smallest screen the windows are laid out for, a school laptop's.
     Rect workArea(const Form& f);
@@ -301,6 +315,7 @@ private:
     int dispatchDepth_ = 0;
     int waitDepth_ = 0;  // the dispatch depth of the handler that waits for the user (UserWait), 0 when none
     std::function<bool()> stopped_;  // whether that handler has been stopped
+    std::optional<std::pair<int, int>> cursorHeld_;  // the screen point the pointer is held at
 };
 
 }  // namespace nb::ui

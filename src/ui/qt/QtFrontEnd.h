@@ -136,6 +136,10 @@ private:
     // A click on a window's menu bar made while input is blocked or held, held
     // as a click on the item under it; false when it is on no item.
     bool holdMenuBarClick(QObject* o, QEvent* e);
+    // A press, release or double click made while the program holds the
+    // pointer (Application::holdCursor), sent where the pointer is held
+    // instead: whether e was one, to be dropped.
+    bool madeWhereHeld(QObject* o, QEvent* e);
     // Whether e is the shortcut of an enabled item of c's window menu.
     bool menuShortcut(const Control& c, const QKeyEvent& e) const;
     bool belongsToMirror(QObject* o) const;
