@@ -128,17 +128,19 @@ stop_program() {
   pid=
 }
 
-# The program's state now, in $snap.
+# The program's state now, in $snap; looked for every STEP seconds (default
+# 0.05), TRIES times (default 400).
 dump() {
+  local step=${1:-0.05} tries=${2:-400}
   req=$((req + 1))
   kill -USR1 "$pid" 2>/dev/null || { abandon "the program is gone"; return 1; }
-  for _ in $(seq 400); do
+  for _ in $(seq "$tries"); do
     if head -1 "$NUMBREL_STATE_DUMP" 2>/dev/null | grep -q "^state: request=$req " &&
        [ "$(tail -1 "$NUMBREL_STATE_DUMP")" = end ]; then
       cp "$NUMBREL_STATE_DUMP" "$snap"
       return 0
     fi
-    sleep 0.05
+    sleep "$step"
   done
   abandon "no state from the program for request $req"
 }
@@ -405,7 +407,7 @@ listen_stopped_in() {
   # shellcheck disable=SC2086
   xdotool mousemove $stop click 1
   t0=$(now_ms)
-  dump || return
+  dump 0.005 4000 || return
   head -1 "$snap" | grep -q " speaking=0 " || { fail "still speaking $(($(now_ms) - t0)) ms after the click"; return; }
   say "     $case_name: silent $(($(now_ms) - t0)) ms after the click"
   local laid=$([ "$field" = RichOperat ] && echo RichDivMol || echo RichEdit1)
