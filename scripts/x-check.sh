@@ -317,6 +317,26 @@ case_addition_lesson() {
   expect FormNUM.RichEdit1 text ""
 }
 
+# A subtraction test, 52 - 27, 46 * 23, 31 - 4, started with the password:
+# the difference 25 typed (units first), the line 46*23 refused, and 31 - 4
+# laid at once, "Reponds" being hidden in a test; its difference 27 ends the
+# test, the whole task text worked through (the memo holds the three tasks
+# typed on one line, 17 characters, and the end's position is 2 past it).
+case_subtraction_test_refused_line() {
+  click Numbrel.BtSubtraction && click FormNUM.CarLez && tasks $'52-27=\n46*23=\n31-4=' &&
+    click FormNUM.BtImpostaVerif && keys_at_rest pluvok && click ImpostaVerifica.InizioVer || return
+  keys 52 || return
+  expect FormNUM.RispondiTu visible 0
+  expect FormNUM.RichOperat text 31
+  expect FormNUM.RichDivMol text 4
+  expect FormNUM.St3unit focus 1
+  expect FormNUM.NumErr text 0
+  keys 72 || return
+  expect FormNUM.NumErr text 0
+  expect FormNUM.LblIndiceCfrTotale text 17
+  expect FormNUM.IndPrzComp text 19
+}
+
 # Long division 7854 : 23. 78 : 23 = 3 rest 09, 5 brought down; 95 : 23 = 4,
 # its remainder's units 3 awaited: a wrong 7, then the 3.
 case_division_remainder() {
@@ -623,7 +643,7 @@ case_fraction_first_cell_bracket() {
 
 say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$delay ms apart")"
 only=${X_CHECK_ONLY:-}
-for c in addition_units addition_hundreds addition_lesson division_remainder all_operations \
+for c in addition_units addition_hundreds addition_lesson subtraction_test_refused_line division_remainder all_operations \
   listen_then_answer listen_stopped listen_stopped_in_the_first_number listen_stopped_in_the_second_number \
   voice_off_while_refusing messages_clicked_while_the_mouse_is_held writer_leaves_the_window_in_place \
   integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \

@@ -226,6 +226,14 @@ bool TFormNUM::holdForAnswer(std::size_t next) {
 }
 
 void TFormNUM::RispondiTuClick() {
+    // A press that meets a line that cannot be worked ends with it (said
+    // once, skipped); where nothing else would press "Reponds" after it,
+    // the next press follows at once (answerPress).
+    while (answerPress()) {
+    }
+}
+
+bool TFormNUM::answerPress() {
     bool endedLesson = false;
     state.CalcResultRight = 0;
     // A lesson (or test) that starts takes its own start time.
@@ -274,7 +282,7 @@ void TFormNUM::RispondiTuClick() {
     const std::string memo = ctx_.shell ? ctx_.shell->memoText() : std::string();
     if (memo.empty()) {
         BtStopLez->click();
-        return;
+        return false;
     }
     const std::string text = prepareTaskText(memo);
     state.TaskTextLength = static_cast<int>(text.size());
@@ -288,16 +296,20 @@ void TFormNUM::RispondiTuClick() {
         BtStopLez->click();
     } else if (text.empty()) {
         showNoTasks();
-        return;
+        return false;
     }
 
     while (!state.StopRequested) {
         if (!layOutTask(p, text, false)) {
-            // The refused line is skipped: the next "Reponds" goes on with
-            // the line after it, in the same lesson.
+            // The refused line is skipped, and the lesson (or test) goes on
+            // after it where its refusal stopped it.
             state.TaskPosition = static_cast<int>(p);
+            state.TaskTextLength = static_cast<int>(text.size());
             state.LessonStarted = 1;
-            return;
+            // The press after it: at once in a test, which hides "Reponds"
+            // from the pupil, and after the last line of a lesson that laid a
+            // task (that press says "Fin "); else the pupil's "Reponds".
+            return !RispondiTu->visible() || (p > text.size() && state.TasksGiven > 0);
         }
         if (state.TaskPosition >= state.TaskTextLength) break;
         if (!state.TaskLaidOut) {
@@ -315,9 +327,10 @@ void TFormNUM::RispondiTuClick() {
         }
     }
 
-    if (endedLesson) return;
+    if (endedLesson) return false;
     if (ctx_.flags.SectionOpened) RichProdot->setFocus();
     startFirstColumn();
+    return false;
 }
 
 void TFormNUM::startFirstColumn() {

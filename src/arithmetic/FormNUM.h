@@ -274,6 +274,9 @@ private:
     void showNoTasks();
     void releaseSettings();
     bool holdForAnswer(std::size_t next);
+    // One press of "Reponds"; true when it ended on a line that cannot be
+    // worked and the next press is due at once.
+    bool answerPress();
 
     // grids
     void colourOperands(const std::array<ui::Edit*, kPlaces>& r1, const std::array<ui::Edit*, kPlaces>& r2, int k,

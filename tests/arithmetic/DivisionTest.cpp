@@ -327,8 +327,11 @@ TEST_F(Division, LessonEndsEachTaskInOrderAndGoesOn) {
     EXPECT_EQ(p.back(), "7 divise 2 egal ");
     EXPECT_EQ(f.Rimanenza->text(), "");  // "Efface tous" came before the next task
     rig.type("31");
-    // A divisor of 0 is refused as the lesson loads it.
-    EXPECT_EQ(rig.spoken().back(), "noloaddiv ");
+    // A divisor of 0 is refused as the lesson loads it; the last line, it
+    // ends the lesson.
+    p = rig.spoken();
+    ASSERT_GE(p.size(), 2u);
+    EXPECT_EQ(Strings(p.end() - 2, p.end()), (Strings{"noloaddiv ", "Fin "}));
     EXPECT_EQ(f.state.LessonMode, 0);
     EXPECT_FALSE(f.TimerDivMouse->enabled());
     EXPECT_TRUE(rig.dialogs->shown().empty());

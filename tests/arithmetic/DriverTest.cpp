@@ -178,7 +178,7 @@ TEST_P(Refusals, AreSaidOnceAndSkipped) {
     }
     if (c.listen) return;
     EXPECT_EQ(f.state.TasksGiven, 0);
-    if (c.section != Section::Mixed) EXPECT_EQ(f.RichOperat->text(), "");
+    if (c.section != Section::Mixed) { EXPECT_EQ(f.RichOperat->text(), ""); }
 
     rig.speech.clearRequests();
     f.RispondiTu->click();
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A refused line in the middle of a lesson: the task before it is worked,
 // the refusal said once when the lesson reaches it, and "Reponds" lays the
-// task after it; a refused last line leaves only "Fin " to say.
+// task after it; a refused last line ends the lesson at once with "Fin ".
 TEST(Lesson, ARefusedLineBetweenTasksIsSkipped) {
     Rig rig;
     TFormNUM& f = rig.f();
@@ -231,10 +231,9 @@ TEST(Lesson, ARefusedLineBetweenTasksIsSkipped) {
     rig.type("231");
     const Strings said = rig.spoken();
     EXPECT_EQ(std::count(said.begin(), said.end(), "noloadadd "), 1);
-    EXPECT_EQ(said.back(), "noloadadd ");
-    rig.speech.clearRequests();
-    f.RispondiTu->click();
-    EXPECT_EQ(rig.spoken().back(), "Fin ");
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_EQ(Strings(said.end() - 2, said.end()), (Strings{"noloadadd ", "Fin "}));
+    EXPECT_EQ(f.state.LessonStarted, 0);
     EXPECT_EQ(f.state.TasksGiven, 2);
     EXPECT_EQ(f.tutor().answersRight(), 5);
 }

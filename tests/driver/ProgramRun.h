@@ -69,7 +69,49 @@ protected:
     bool focused(const std::string& control) {
         return run("print " + control + "\n").find(" focus=1") != std::string::npos;
     }
+    // A control as the driver names it, "Form.Control" (or a window alone).
+    ui::Control& control(const std::string& dotted) {
+        const auto dot = dotted.find('.');
+        const std::string form = dotted.substr(0, dot);
+        for (const auto& w : program->windows()) {
+            if (w->name() != form) continue;
+            if (dot == std::string::npos) return *w;
+            if (ui::Control* c = w->find(dotted.substr(dot + 1))) return *c;
+        }
+        ADD_FAILURE() << "no control " << dotted;
+        return *program->mainWindow();
+    }
+    // What the pupil can use: shown on its window and enabled.
+    bool available(const std::string& dotted) {
+        ui::Control& c = control(dotted);
+        return c.showing() && c.enabled();
+    }
+    // Types each key (a character, or a named key in braces as the driver
+    // writes it) into whatever has the focus then, as a pupil does.
+    std::string typeAtFocus(const std::string& keys) {
+        std::string out;
+        for (std::size_t i = 0; i < keys.size();) {
+            const std::size_t end = keys[i] == '{' && keys.find('}', i + 1) != std::string::npos
+                                        ? keys.find('}', i + 1 + (keys[i + 1] == '}')) + 1
+                                        : i + 1;
+            const std::string key = keys.substr(i, end - i);
+            i = end;
+            ui::Control* at = app.focused();
+            if (!at) {
+                ADD_FAILURE() << "no focus for " << key;
+                return out;
+            }
+            out += run("type " + at->form()->name() + "." + at->name() + " " + key + "\n");
+        }
+        return out;
+    }
 };
+
+// A number's digits from its units up: the order a pupil types a column result in.
+inline std::string digitsFromUnits(long long v) {
+    const std::string s = std::to_string(v);
+    return std::string(s.rbegin(), s.rend());
+}
 
 
 inline const DrivenTutor kInteger{"show Form7",        "press Form7.RispondiTuAlg", "Form7.Ed",

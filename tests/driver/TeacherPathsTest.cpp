@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 
 #include "ProgramRun.h"
+#include "StdRegex.h"
 
 namespace nb::driver {
 namespace {
@@ -20,40 +20,10 @@ class TeacherPath : protected ProgramRun {
 protected:
     TeacherPath() { app.setMainForm(program->mainWindow()); }
 
-    // A control as the driver names it, "Form.Control" (or a window alone).
-    ui::Control& control(const std::string& dotted) {
-        const auto dot = dotted.find('.');
-        const std::string form = dotted.substr(0, dot);
-        for (const auto& w : program->windows()) {
-            if (w->name() != form) continue;
-            if (dot == std::string::npos) return *w;
-            if (ui::Control* c = w->find(dotted.substr(dot + 1))) return *c;
-        }
-        ADD_FAILURE() << "no control " << dotted;
-        return *program->mainWindow();
-    }
-    // What the pupil can use: shown on its window and enabled.
-    bool available(const std::string& dotted) {
-        ui::Control& c = control(dotted);
-        return c.showing() && c.enabled();
-    }
     std::string said(const std::string& output) {
         std::string s;
         for (const auto& l : nb::driver::said(output)) s += l + "\n";
         return s;
-    }
-    // Types each key into whatever has the focus then, as a pupil does.
-    std::string typeAtFocus(const std::string& keys) {
-        std::string out;
-        for (char k : keys) {
-            ui::Control* at = app.focused();
-            if (!at) {
-                ADD_FAILURE() << "no focus for " << k;
-                return out;
-            }
-            out += run("type " + at->form()->name() + "." + at->name() + " " + std::string(1, k) + "\n");
-        }
-        return out;
     }
     std::vector<std::string> memoLines() {
         std::vector<std::string> lines;
@@ -83,11 +53,6 @@ const Operation kOperations[] = {
     {"Multiplications", "BtMoltiplication", "RadioButtonMolt", '*', "GrBMoltiplicazioni", "BtMoltiplicazione", 2, 1},
     {"Divisions", "BtDivision", "RadioButtonDiv", '/', "GrBDivisioni", "BtDivisione", 3, 1},
 };
-
-std::string digitsFromUnits(long long v) {
-    std::string s = std::to_string(v);
-    return std::string(s.rbegin(), s.rend());
-}
 
 // The keys a pupil types to work a task in its grid, from the units: the
 // sum, the difference, the product by a one-digit multiplier; a division by

@@ -646,6 +646,8 @@ void ColumnPupil::lesson() {
                 return;
             }
             ++tally_.refusedLines;
+            // a refused last line ends a lesson that gave a task: "Fin " said with it
+            if (i + 1 == lines.size() && given > 0) break;
             lineMark = p.said();
             boxMark = p.dialogs->shown().size();
             keys += "{Reponds}";
@@ -695,7 +697,8 @@ void ColumnPupil::lesson() {
             tally_.fault(tally_.stuck, "the result did not end the task", repro());
             return;
         }
-        if (fin > (i + 1 < lines.size() ? 0 : 1)) {
+        const bool endsNow = i + 1 == lines.size() || (i + 2 == lines.size() && lines[i + 1].refused);
+        if (fin > (endsNow ? 1 : 0)) {
             tally_.fault(tally_.wrongSpeech, fin > 1 ? "\"Fin \" said more than once" : "\"Fin \" said before the lesson's last task",
                          repro());
             return;

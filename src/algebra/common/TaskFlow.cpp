@@ -109,6 +109,15 @@ void TaskFlow::loadLesson() {
 }
 
 void TaskFlow::answer() {
+    // In a test the pupil has no "Reponds": after a line that cannot be
+    // worked the next line is laid at once, as after one worked.
+    while (answerLine() && flags_.TestRunning) {
+        clearAll();
+        window_.processMessages();
+    }
+}
+
+bool TaskFlow::answerLine() {
     showRestingTitle();
     StepLine = 2;
     feedbackKey().clear();
@@ -125,7 +134,7 @@ void TaskFlow::answer() {
     const auto shown = parseNumber(*labels_.position);
     const std::int32_t start = shown ? *shown : 0;
     const auto len = static_cast<std::int32_t>(TaskText.size());
-    if (TaskText.empty() || start >= len) return;
+    if (TaskText.empty() || start >= len) return false;
     if (start == 0) {
         if (texts_.countsPerTask) startTaskCounts(window_.now());
         else TaskTranscript.clear();  // the worksheet at the end shows this task alone
@@ -149,11 +158,13 @@ void TaskFlow::answer() {
     TaskPos = end;
     *labels_.position = std::to_string(TaskPos);
     if (!laidOut) {
+        if (TaskPos < len) return true;
         // A task whose last line cannot be worked still ends: its worked
-        // expressions' totals and the end word are due as after any last line.
-        if (TaskPos >= len && ExprDone > doneBeforeTask_)
+        // expressions' totals and the end word are due as after any last
+        // line. A test ends there even when none of its lines could be worked.
+        if (ExprDone > doneBeforeTask_ || flags_.TestRunning)
             closeTaskAloud(texts_.endWord ? texts_.endWord : texts_.refusedEndWord);
-        return;
+        return false;
     }
     rowAInWork = true;  // the task's expression: the pupil works from it, never edits it
     if (texts_.taskHeading && TaskPos < len) setWorksheetText(texts_.taskHeading);
@@ -163,6 +174,7 @@ void TaskFlow::answer() {
     markRowA();
     settle();
     focusStepRow();
+    return false;
 }
 
 // ---------------------------------------------------------------- the end of an expression

@@ -219,6 +219,9 @@ private:
     FlowLabels labels_;
     const LessonFlowTexts& texts_;
     std::int32_t doneBeforeTask_ = 0;  // ExprDone when the task's first line was laid
+    // One line of the task laid out from the position shown; true when it
+    // cannot be worked and the task goes on after it.
+    bool answerLine();
 };
 
 }  // namespace nb::alg

@@ -1,0 +1,173 @@
+// A task line that cannot be worked, wherever it stands in a lesson or a
+// test of any tutor, judged by the pupil's own reckoning: each such line is
+// said once; in a lesson the pupil's next "Reponds" lays the line after it,
+// in a test (no "Reponds" for the pupil) it is laid at once; the task ends
+// after its last line, refused or not, with one end word and no act of the
+// pupil's (a lesson once a line of it was worked, a test always); and the
+// evaluation the teacher reads then counts the lines worked, as a whole task.
+#include <gtest/gtest.h>
+
+#include "ProgramRun.h"
+
+namespace nb::driver {
+namespace {
+
+struct Line {
+    const char* text;
+    const char* keys;  // typed at the focus, they work it to its end
+    const char* operand1 = nullptr;  // the column tutor lays the operands
+    const char* operand2 = nullptr;
+};
+
+struct RefusingTutor {
+    const char* name;
+    const char* open;        // the script line that opens it
+    const char* answer;      // "Reponds"
+    const char* testButton;  // "Modalité Test"
+    const char* evaluation;  // "Évaluation"
+    const char* worksheet;   // an algebra tutor's worksheet (none: the column tutor)
+    const char* done;        // its expressions-done counter
+    Line good[2];
+    const char* bad;       // a line it cannot work
+    const char* refusal;   // what it says for it
+    const char* endWord;
+};
+
+const RefusingTutor kRefusingTutors[] = {
+    {"Additions", "click Numbrel.BtAddiction", "FormNUM.RispondiTu", "FormNUM.BtImpostaVerif", "FormNUM.BtValutazione",
+     nullptr, nullptr, {{"47+85=", "231", "47", "85"}, {"368+459=", "728", "368", "459"}}, "7*8=", "noloadadd ",
+     "Fin "},
+    {"Subtractions", "click Numbrel.BtSubtraction", "FormNUM.RispondiTu", "FormNUM.BtImpostaVerif",
+     "FormNUM.BtValutazione", nullptr, nullptr, {{"52-27=", "52", "52", "27"}, {"31-4=", "72", "31", "4"}}, "46*23=",
+     "noloadsub ", "Fin "},
+    {"MixedOperations", "click Numbrel.MathOper", "FormNUM.RispondiTu", "FormNUM.BtImpostaVerif",
+     "FormNUM.BtValutazione", nullptr, nullptr, {{"12+5=", "17", "12", "5"}, {"9*3=", "27", "9", "3"}}, "5/0=", "Non ",
+     "Fin "},
+    {"Integer", "click Numbrel.PosNumbExt", "Form7.RispondiTuAlg", "Form7.BtImpostaVerAl", "Form7.BtValutazioneAl",
+     "Form7.RichEspresL", "Form7.EsprSvolte", {{"2+3=", "5 "}, {"4*5=", "20 "}}, "2+*3=", "Attdefpascoher ", "Fin "},
+    {"PositiveGrid", "click Numbrel.PosNumbContr", "Form8.FRispondiTuAlg", "Form8.FBtImpostaVerAl",
+     "Form8.FBtValutazioneAl", "Form8.FRichEspresL", "Form8.FEsprSvolte", {{"2+3=", "5 "}, {"4*5=", "20 "}}, "2+*3=",
+     "Attdefpascoher ", "Fin "},
+    {"SignedGrid", "click Numbrel.RationalNumb", "Form8.FRispondiTuAlg", "Form8.FBtImpostaVerAl",
+     "Form8.FBtValutazioneAl", "Form8.FRichEspresL", "Form8.FEsprSvolte", {{"2+3=", "5 "}, {"4*5=", "20 "}}, "2+*3=",
+     "Attdefpascoher ", "Fin "},
+    {"Power", "click Numbrel.RationalNumbPot", "FormPt.FRispondiTuAlg", "FormPt.FBtImpostaVerAl",
+     "FormPt.FBtValutazioneAl", "FormPt.PtRichEspresL", "FormPt.FEsprSvolte",
+     {{"2+3=", "{5}{SPACE}"}, {"4*5=", "{2}{0}{SPACE}"}}, "2+*3=", "Non ", "Fin "},
+    {"Fraction", "click Numbrel.BitBtn1", "FormPotFr.FRispondiTuAlg", "FormPotFr.FBtImpostaVerAl",
+     "FormPotFr.FBtValutazioneAl", "FormPotFr.PtFrRichEspresL", "FormPotFr.FEsprSvolte",
+     {{"1/2*1/3=", "{SPACE}{6}{1}{SPACE}"}, {"1/2*1/4=", "{SPACE}{8}{1}{SPACE}"}}, "1/2+*1/3=", "Attdefpascoher ",
+     "Fine "},
+};
+
+// The task's lines: G a line worked (the first, then the second of the
+// tutor's), B the line that cannot be worked.
+struct Shape {
+    const char* name;
+    const char* lines;
+};
+void PrintTo(const RefusingTutor& t, std::ostream* os) { *os << t.name; }
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.lines; }
+
+const Shape kShapes[] = {{"First", "BG"},         {"Middle", "GBG"},         {"Last", "GB"},
+                         {"SeveralFirst", "BBG"}, {"SeveralMiddle", "GBBG"}, {"SeveralLast", "GBB"},
+                         {"Only", "BB"}};
+
+class RefusedLine : public ::testing::TestWithParam<std::tuple<RefusingTutor, Shape, bool>>, protected ProgramRun {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+    RefusedLine() { app.setMainForm(program->mainWindow()); }
+
+    // Whether the tutor has laid the line for the pupil to work.
+    bool laid(const RefusingTutor& t, const Line& l) {
+        if (!t.worksheet) return control("FormNUM.RichOperat").text() == l.operand1 &&
+                                 control("FormNUM.RichDivMol").text() == l.operand2;
+        const std::string sheet = control(t.worksheet).text();
+        const auto from = sheet.find('\n');
+        return from != std::string::npos && sheet.substr(from + 1, sheet.find('\r', from) - from - 1) == l.text;
+    }
+    void teacher(const RefusingTutor& t) {
+        run(std::string("click ") + t.testButton + "\ntype ImpostaVerifica.Edit1 pluvok\n");
+    }
+};
+
+int occurrences(const std::vector<std::string>& said, const std::string& text) {
+    int n = 0;
+    for (const std::string& s : said) n += s.find("\"" + text + "\"") != std::string::npos;
+    return n;
+}
+
+TEST_P(RefusedLine, IsSaidOnceAndTheTaskGoesOnToItsEnd) {
+    const auto& [t, shape, test] = GetParam();
+    const std::string lines = shape.lines;
+    std::string memo;
+    for (std::size_t i = 0, worked = 0; i < lines.size(); ++i)
+        memo += std::string(i ? "\\r\\n" : "") + (lines[i] == 'B' ? t.bad : t.good[worked++].text);
+    run(std::string(t.open) + "\nsettext MainForm.Memo " + memo + "\n");
+    std::string out;
+    if (test) {
+        teacher(t);
+        out += run("click ImpostaVerifica.xValutareNum\nclick ImpostaVerifica.InizioVer\n");
+    } else {
+        out += run(std::string("click ") + t.answer + "\n");
+    }
+
+    // The pupil works each line laid, and after a line that cannot be
+    // worked asks for the next with "Reponds" where there is one.
+    std::size_t worked = 0, endAt = std::string::npos;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1) + " of " + lines);
+        if (lines[i] == 'B') {
+            if (i + 1 < lines.size()) out += run(std::string("click ") + t.answer + "\n");
+            continue;
+        }
+        const Line& l = t.good[worked++];
+        ASSERT_TRUE(laid(t, l)) << l.text << " never laid; said:\n" << out;
+        out += typeAtFocus(l.keys);
+    }
+    const std::vector<std::string> said = nb::driver::said(out);
+    for (std::size_t i = 0; i < said.size(); ++i)
+        if (said[i].find("\"" + std::string(t.endWord) + "\"") != std::string::npos) endAt = i;
+    EXPECT_EQ(occurrences(said, t.refusal), static_cast<int>(lines.size() - worked)) << out;
+    // The end word once, after everything else the task said; a lesson
+    // none of whose lines could be worked leaves its last refusal standing.
+    const bool ends = test || worked > 0;
+    EXPECT_EQ(occurrences(said, t.endWord), ends ? 1 : 0) << out;
+    if (!ends) return;
+    ASSERT_NE(endAt, std::string::npos);
+    for (std::size_t i = endAt + 1; i < said.size(); ++i)
+        EXPECT_EQ(said[i].find(t.refusal), std::string::npos) << "said after the end: " << said[i];
+    if (t.done) {
+        EXPECT_EQ(count(t.done), static_cast<int>(worked));
+    }
+
+    // The teacher ends the test and reads the evaluation of the task as done.
+    if (test) {
+        teacher(t);
+        run("click ImpostaVerifica.AnnulVer\n");
+        EXPECT_TRUE(available(t.evaluation)) << "the evaluation box was ticked";
+    }
+    if (available(t.evaluation)) run(std::string("click ") + t.evaluation + "\n");
+    else run("show MainForm\nclick MainForm.ValutaLez\n");
+    const std::string report = control("ReportForm.ReportMemo").text();
+    EXPECT_EQ(report.find("not been developed in full"), std::string::npos) << report;
+    if (t.done) {
+        EXPECT_NE(report.find("Espressioni svolte N°:" + std::to_string(worked) + "\r"), std::string::npos) << report;
+    } else if (worked) {
+        EXPECT_NE(report.find(" Errors: 0, on total number complete operations developed " + std::to_string(worked)),
+                  std::string::npos)
+            << report;
+        EXPECT_NE(report.find(" Vote: EXCELLENT (100%)."), std::string::npos) << report;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, RefusedLine,
+                         ::testing::Combine(::testing::ValuesIn(kRefusingTutors), ::testing::ValuesIn(kShapes),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<RefusingTutor, Shape, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name +
+                                    (std::get<2>(info.param) ? "_Test" : "_Lesson");
+                         });
+
+}  // namespace
+}  // namespace nb::driver
