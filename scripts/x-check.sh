@@ -128,17 +128,19 @@ stop_program() {
   pid=
 }
 
-# The program's state now, in $snap.
+# The program's state now, in $snap; looked for every STEP seconds (default
+# 0.05), TRIES times (default 400).
 dump() {
+  local step=${1:-0.05} tries=${2:-400}
   req=$((req + 1))
   kill -USR1 "$pid" 2>/dev/null || { abandon "the program is gone"; return 1; }
-  for _ in $(seq 400); do
+  for _ in $(seq "$tries"); do
     if head -1 "$NUMBREL_STATE_DUMP" 2>/dev/null | grep -q "^state: request=$req " &&
        [ "$(tail -1 "$NUMBREL_STATE_DUMP")" = end ]; then
       cp "$NUMBREL_STATE_DUMP" "$snap"
       return 0
     fi
-    sleep 0.05
+    sleep "$step"
   done
   abandon "no state from the program for request $req"
 }
@@ -394,6 +396,105 @@ case_listen_stopped() {
   expect FormNUM.NumErr text 0
 }
 
+# The middle of a control on the screen, where the last state places it.
+centre() {
+  local line geo x y w h
+  line=$(line_of "$1") || { abandon "no control $1 in the windows shown"; return 1; }
+  geo=$(grep -o ' screen=[-0-9,]*' <<<"$line" | cut -d= -f2)
+  [ -n "$geo" ] || { abandon "$1 is not on the screen"; return 1; }
+  IFS=, read -r x y w h <<<"$geo"
+  echo "$((x + w / 2)) $((y + h / 2))"
+}
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# "Stop/Haut" clicked while "Ecoute" reads a number of 47 + 85 / 12 + 5 with
+# input blocked (47, or 85 once it is laid): the reading falls silent at once
+# (the time from the click to the first state that shows the program silent
+# is printed) and nothing more is laid out or said; at rest the caret is on
+# the button and the lesson buttons are free, as "Stop/Haut" leaves them.
+listen_stopped_in() {
+  local field=$1 number=$2 listen stop t0 waited=0
+  click Numbrel.BtAddiction && click FormNUM.CarLez && tasks $'47+85=\n12+5=' || return
+  listen=$(centre FormNUM.ASCOLTA) && stop=$(centre FormNUM.BtStopLez) || return
+  # shellcheck disable=SC2086 # the point's two coordinates
+  xdotool mousemove $listen click 1
+  while :; do
+    dump || return
+    [ "$(field "FormNUM.$field" text)" = "$number" ] && head -1 "$snap" | grep -q " speaking=1 input=blocked" && break
+    waited=$((waited + 1))
+    [ "$waited" -gt 2000 ] && { abandon "$number was never read"; return 1; }
+  done
+  # shellcheck disable=SC2086
+  xdotool mousemove $stop click 1
+  t0=$(now_ms)
+  dump 0.005 4000 || return
+  head -1 "$snap" | grep -q " speaking=0 " || { fail "still speaking $(($(now_ms) - t0)) ms after the click"; return; }
+  say "     $case_name: silent $(($(now_ms) - t0)) ms after the click"
+  local laid=$([ "$field" = RichOperat ] && echo RichDivMol || echo RichEdit1)
+  until head -1 "$snap" | grep -q " at-rest=1 "; do
+    head -1 "$snap" | grep -q " speaking=1 " && { fail "speaking again after the stop"; return; }
+    [ -n "$(field "FormNUM.$laid" text)" ] && { fail "FormNUM.$laid laid after the stop"; return; }
+    dump || return
+  done
+  rest || return
+  expect FormNUM.BtStopLez focus 1
+  expect FormNUM.ASCOLTA enabled 1
+  expect FormNUM.RispondiTu enabled 1
+  expect FormNUM.RichDivMol text ""
+}
+case_listen_stopped_in_the_first_number() { listen_stopped_in RichOperat 47; }
+case_listen_stopped_in_the_second_number() { listen_stopped_in RichDivMol 85; }
+
+# "Écris  Leçon", then in the random writer "Entrez la tâche" and
+# "Confirmation": the column tutor's window, shown again, stands where it
+# stood, so that a click aimed at "Reponds" where it was seen before hits it
+# (and does not open the writer again): the lesson's first task is laid.
+case_writer_leaves_the_window_in_place() {
+  local before reponds
+  click Numbrel.BtAddiction || return
+  before=$(field FormNUM screen) && reponds=$(centre FormNUM.RispondiTu) || return
+  click FormNUM.CompRand && click FormRand.BitBtn1 && click FormRand.InizioCompito || return
+  expect FormNUM screen "$before"
+  # shellcheck disable=SC2086 # the point's two coordinates
+  xdotool mousemove $reponds click 1
+  rest || return
+  line_of FormRand >/dev/null && fail "the click aimed at \"Reponds\" opened the writer again"
+  expect FormNUM.Controllo text "   Reponds "
+}
+
+# Multiplication 47 x 36 typed into the grid, its first partial product
+# under way (the mouse lock holds the pointer on the grid box: "Mouse n'est
+# pas active"): a 2, then, while its prompt is said, a click on "Avec
+# messages", then 8 2 1. The click lands where the pointer is held, on the
+# box, and does nothing: the messages stay on, the digits go into the grid
+# (2 8 2, and 1 in the next row). The right button, anywhere, gives the
+# mouse back and stops the work (the notice goes).
+case_messages_clicked_while_the_mouse_is_held() {
+  local messages
+  click Numbrel.BtMoltiplication && click FormNUM.Mo1unit && keys_at_rest 47 &&
+    click FormNUM.Mo2unit && keys_at_rest 36 && click FormNUM.Mo3unit || return
+  messages=$(centre FormNUM.ChMostraOper) || return
+  xdotool type 2
+  sleep 0.3
+  # shellcheck disable=SC2086 # the point's two coordinates
+  xdotool mousemove $messages click 1
+  sleep 0.1
+  keys 821 || return
+  expect FormNUM.ChMostraOper text "Avec messages"
+  expect FormNUM.ChMostraOper checked 1
+  expect FormNUM.Mo3unit text 2
+  expect FormNUM.Mo3decn text 8
+  expect FormNUM.Mo3cent text 2
+  expect FormNUM.Mo4decn text 1
+  expect FormNUM.NumErr text ""
+  expect FormNUM.Label42 visible 1
+  # shellcheck disable=SC2086
+  xdotool mousemove $messages click 3
+  rest || return
+  expect FormNUM.Label42 visible 0
+  expect FormNUM.ChMostraOper text "Avec messages"
+}
+
 # Subtraction 52 - 17, its units awaited (12 - 7 = 5): a wrong 4 and, while
 # "Non" is said, a click on "Avec la voix", which turns the voice off and
 # sends the focus to the number reader, where 5 and 3 go.
@@ -543,7 +644,8 @@ case_fraction_first_cell_bracket() {
 say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$delay ms apart")"
 only=${X_CHECK_ONLY:-}
 for c in addition_units addition_hundreds addition_lesson subtraction_test_refused_line division_remainder all_operations \
-  listen_then_answer listen_stopped voice_off_while_refusing \
+  listen_then_answer listen_stopped listen_stopped_in_the_first_number listen_stopped_in_the_second_number \
+  voice_off_while_refusing messages_clicked_while_the_mouse_is_held writer_leaves_the_window_in_place \
   integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue

@@ -125,10 +125,14 @@ bool TFormNUM::layOutTask(std::size_t& p, const std::string& text, bool listenin
         }
     }
 
+    // "Stop/Haut" ends a reading where it comes: nothing more of the task is
+    // laid out, shown or said (its click is taken even while a number is read).
+    auto stopped = [&] { return listening && state.StopRequested; };
     if (!operandFits(scan.operand1, true)) return false;
     RichEdit2->setText("");
     RichOperat->setText("");
     RichOperat->setText(scan.operand1);
+    if (stopped()) return true;
 
     Button* button = scan.op == '+'   ? BtAddizione
                      : scan.op == '-' ? BtSottrazione
@@ -136,8 +140,7 @@ bool TFormNUM::layOutTask(std::size_t& p, const std::string& text, bool listenin
                                       : BtDivisione;
     button->click();
     SpeakText(operatorWord(scan.op));
-    // "Stop/Haut" ends a reading where it comes.
-    if (listening && state.StopRequested) return true;
+    if (stopped()) return true;
 
     state.UnWordShown = 0;
     if (!operandFits(scan.operand2, false)) return false;
@@ -148,9 +151,10 @@ bool TFormNUM::layOutTask(std::size_t& p, const std::string& text, bool listenin
     RichEdit2->setText("");
     RichDivMol->setText("");
     RichDivMol->setText(scan.operand2);
+    if (stopped()) return true;
 
     SpeakText(" egal ");
-    if (listening && state.StopRequested) return true;
+    if (stopped()) return true;
     if (!listening) {
         RichDivMol->setColor(clInfoBk);
         Controllo->setText("   Reponds ");
@@ -183,6 +187,7 @@ bool TFormNUM::layOutTask(std::size_t& p, const std::string& text, bool listenin
         RichEdit1->setColor(clAqua);
         RichEdit1->setFontColor(clNavy);
         RichEdit1->setText(std::to_string(*result));
+        if (stopped()) return true;
         pause(2);
     } else {
         state.ExpectedResult = *result;
@@ -343,8 +348,9 @@ void TFormNUM::startFirstColumn() {
 
 void TFormNUM::ASCOLTAClick() {
     // The tasks are read aloud one after the other to the end, or until
-    // "Stop/Haut": the click on it is taken in the pauses of the reading.
-    Application::UserWait listening(ctx_.app);
+    // "Stop/Haut": the click on it is taken in the pauses of the reading and
+    // while a number is read, which it cuts short.
+    Application::UserWait listening(ctx_.app, [this] { return state.StopRequested != 0; });
     for (Button* b : {BbAutomAd, BbAutomSt, BtCancella, LogosLog}) b->setEnabled(false);
     BtCancella->click();
     // The listening shows its figures in navy, from its start: a reading
@@ -377,15 +383,14 @@ void TFormNUM::ASCOLTAClick() {
 
     // Stopped by the pupil: the task read so far goes as after every task
     // read, at once, and nothing else of the reading follows; the lesson
-    // buttons and the focus stay as "Stop/Haut" left them, as when it is
-    // pressed once the reading is over.
+    // buttons stay as "Stop/Haut" left them and the caret where its click
+    // put it, on the button, as when it is pressed once the reading is over
+    // (a number cut short leaves the rest of its reading's work undone, the
+    // move of the caret to its field included).
     auto stopped = [this] {
         if (!state.StopRequested) return false;
-        if (ctx_.flags.SectionOpened) {
-            Control* had = ctx_.app.focused();
-            BtCancella->click();
-            if (had) had->setFocus();
-        }
+        if (ctx_.flags.SectionOpened) BtCancella->click();
+        if (BtStopLez->canFocus()) BtStopLez->setFocus();
         return true;
     };
     if (stopped()) return;

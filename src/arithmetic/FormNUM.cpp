@@ -145,7 +145,7 @@ void TFormNUM::speedButton(int delta) {
 }
 
 void TFormNUM::BtStopLezClick() {
-    TimerDivMouse->setEnabled(false);
+    releaseMouseLock();
     state.SumCompleted = 0;
     state.TaskPosition = 0;
     state.TaskTextLength = 0;
@@ -268,8 +268,14 @@ void TFormNUM::startMouseLock() {
 }
 
 void TFormNUM::endMouseLock() {
-    TimerDivMouse->setEnabled(false);
+    releaseMouseLock();
     for (Label* l : {Label40, Label41, Label44, Label42, Label43, Label45}) l->hide();
+}
+
+// The cursor is free again; the notice stays as it is.
+void TFormNUM::releaseMouseLock() {
+    TimerDivMouse->setEnabled(false);
+    ctx_.app.releaseCursor();
 }
 
 void TFormNUM::moveMouseLock() {
@@ -285,18 +291,21 @@ void TFormNUM::moveMouseLock() {
         dx = 40;
         dy = 100;
     }
-    if (!box) return;
     // The box lies at its bounds within the window; the window's own place on
-    // the screen turns that into the cursor's point. Without a screen there
-    // is no cursor to hold.
+    // the screen turns that into the cursor's point. Without a screen (or a
+    // grid shown) there is no cursor to hold. Held, the cursor takes the
+    // pupil's clicks where it stands: a stray click anywhere lands on the box.
     int ox = 0, oy = 0;
-    if (!ctx_.app.platform().screenOrigin(*this, ox, oy)) return;
-    ctx_.app.setCursorPos(ox + box->left() + box->width() - dx, oy + box->top() + box->height() - dy);
+    if (!box || !ctx_.app.platform().screenOrigin(*this, ox, oy)) {
+        ctx_.app.releaseCursor();
+        return;
+    }
+    ctx_.app.holdCursor(ox + box->left() + box->width() - dx, oy + box->top() + box->height() - dy);
 }
 
 void TFormNUM::gridMouseDown(bool divisionBox, bool rightButtonHeld) {
     if (!rightButtonHeld) return;
-    TimerDivMouse->setEnabled(false);
+    releaseMouseLock();
     for (Label* l : divisionBox ? std::array<Label*, 3>{Label40, Label41, Label44}
                                 : std::array<Label*, 3>{Label42, Label43, Label45})
         l->hide();

@@ -183,6 +183,7 @@ public:
     // the cursor and the open grid's notice shows until it ends.
     void startMouseLock();
     void endMouseLock();
+    void releaseMouseLock();
     void moveMouseLock();
     // A mouse button pressed on the multiplication or division box.
     void gridMouseDown(bool divisionBox, bool rightButtonHeld);

@@ -239,6 +239,13 @@ void Engine::waitForPlayEnd() {
     while (playing_) {
         app_.processMessages();
         if (!playing_) break;
+        // The user has stopped what is being read ("Stop/Haut"): the sound
+        // ends now, not at the end of its sentence.
+        if (app_.userStopped()) {
+            output_->stop();
+            playing_ = false;
+            break;
+        }
         // A play that ended short (stopped, or the device failed) releases
         // the wait rather than hang the program.
         if (!output_->busy()) {
@@ -280,6 +287,7 @@ void Engine::playUtterance(long long doubledLength) {
     fmt.bitsPerSample = core_.store().bitsPerSample() ? core_.store().bitsPerSample() : 8;
     std::span<const std::uint8_t> pcm;
     if (end > 1) pcm = std::span<const std::uint8_t>(data + 1, std::size_t(end - 1));
+    if (app_.userStopped()) return;  // stopped while the file was written
     playing_ = true;
     output_->play(fmt, pcm, [this](PlayEnd how, std::size_t played) { stacco(how, played); });
     waitForPlayEnd();
@@ -336,6 +344,7 @@ void Engine::speakNow(std::string_view utf8) {
     Counter depth(depth_);
     waitForPlayEnd();  // a request made while another utterance plays waits for its end
     app_.processMessages();
+    if (app_.userStopped()) return;  // stopped by the user: nothing more is said
     std::string t = Utf8ToCp1252(utf8);
     if (t.empty() || t == " ") t = "lll ";
     t = UpperAscii(t);
@@ -348,7 +357,7 @@ void Engine::speakNow(std::string_view utf8) {
         }
         playUtterance(2 * n);
     });
-    if (ready_) app_.sleep(SpeechPause);
+    if (ready_ && !app_.userStopped()) app_.sleep(SpeechPause);
 }
 
 void Engine::readNow(std::string_view utf8) {
@@ -364,7 +373,8 @@ void Engine::readNow(std::string_view utf8) {
     const bool keys = core_.isKeyText(all);
     int digit = 0;
     for (const auto& s : sentences) {
-        if (!ready_) return;
+        // Stopped by the user: the reading ends where it is.
+        if (!ready_ || app_.userStopped()) return;
         const std::string t = SpacePunctuation(s);
         if (t.empty()) continue;
         std::string u = UpperAscii(t);
@@ -373,6 +383,7 @@ void Engine::readNow(std::string_view utf8) {
         if (u == " CARRIED OVER ONE " || u == "CARRIED OVER ONE " || u == "CARRIED OVER ONE" || u == " CARRIED OVER ONE")
             u = "CARRIEDOVERONE ";
         app_.sleep(SpeechPause / 2);
+        if (app_.userStopped()) return;
         bool codeWord = false;
         if ((settings && !settings->voiceOn()) || u == " ") {
             digit = CodeWordDigit(longTimeText(app_.clock().oleNow()), digit);

@@ -267,9 +267,11 @@ void Application::deliverHeld() {
 
 void Application::deliverInterrupts() {
     // In the pauses of a handler that waits for the user, and only there:
-    // a click meant to stop it is taken now, out of its turn. It stops the
-    // work; the input before it waits for the handler's end as any.
-    while (!blocked_ && waitDepth_ > 0 && dispatchDepth_ == waitDepth_) {
+    // a click meant to stop it is taken now, out of its turn, also while a
+    // sentence is read with input blocked (its job is to end that reading).
+    // It stops the work; the input before it waits for the handler's end as
+    // any.
+    while (waitDepth_ > 0 && dispatchDepth_ == waitDepth_) {
         auto it = std::find_if(held_.begin(), held_.end(), [](const UserInput& in) {
             return in.what == UserInput::What::Click && in.target->interrupts;
         });

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/Control.h"
@@ -141,7 +142,7 @@ public:
     // to the control that has the focus when it is delivered, where the input before it has moved the focus.
     // Input on a disabled or hidden control is ignored when it is delivered. The one exception is a click on a
     // control that interrupts (Control::interrupts) made while a handler runs until the user stops it (see
-    // UserWait): it is taken in that handler's next pause.
+    // UserWait): it is taken in that handler's next pause, a sentence it reads with input blocked included.
     //
     // The whole path of one key: key down, key press (which may discard it),
     // the box's own editing, then its change handler, then key up.
@@ -170,21 +171,36 @@ public:
     // A handler that runs on until it is done or the user stops it (the
     // lessons read aloud one after the other until "Stop/Haut") takes, while
     // this lives, the clicks on a control that interrupts in its own pauses,
-    // as soon as input is free, ahead of the input held before them: the
-    // program stops at once. Every other input waits until the handler has
-    // returned, and is then delivered in order, as if made then; so does
-    // input to a handler run from inside it.
+    // the waits of a sentence read with input blocked included, ahead of the
+    // input held before them: the program stops at once. `stopped` tells
+    // when it has been stopped (what the interrupting control's handler
+    // sets); from then on what the handler waits on ends where it is: the
+    // sentence being read falls silent and the reading ends (userStopped).
+    // Every other input waits until the handler has returned, and is then
+    // delivered in order, as if made then; so does input to a handler run
+    // from inside it.
     class UserWait {
     public:
-        explicit UserWait(Application& a) : a_(a), was_(a.waitDepth_) { a_.waitDepth_ = a_.dispatchDepth_; }
-        ~UserWait() { a_.waitDepth_ = was_; }
+        UserWait(Application& a, std::function<bool()> stopped)
+            : a_(a), was_(a.waitDepth_), wasStopped_(std::move(a.stopped_)) {
+            a_.waitDepth_ = a_.dispatchDepth_;
+            a_.stopped_ = std::move(stopped);
+        }
+        ~UserWait() {
+            a_.waitDepth_ = was_;
+            a_.stopped_ = std::move(wasStopped_);
+        }
         UserWait(const UserWait&) = delete;
         UserWait& operator=(const UserWait&) = delete;
 
     private:
         Application& a_;
         int was_;
+        std::function<bool()> wasStopped_;
     };
+    // Whether the handler that waits for the user (UserWait) has been
+    // stopped: speech waits on by it end at once and say nothing more.
+    bool userStopped() const { return stopped_ && stopped_(); }
 
     // ---- simulated keystroke to the focused box, never into the system
     void sendKeyStroke(const KeyStroke& k, Delivery d);
@@ -229,6 +245,19 @@ public:
     std::function<void(const std::string&)> onHint;
 
     bool setCursorPos(int x, int y) { return platform_->setCursorPos(x, y); }
+    // Puts the pointer at a point of the screen and holds it there (the
+    // column tutor's mouse lock: "Mouse n'est pas active"): until released, a
+    // press, release or double click the user makes in the program's windows
+    // is made where the pointer is held, as on a desktop that keeps putting
+    // it back there, never where the user moved it for an instant. Where the
+    // program cannot move the pointer nothing is held (false).
+    bool holdCursor(int x, int y) {
+        cursorHeld_.reset();
+        if (setCursorPos(x, y)) cursorHeld_ = std::pair{x, y};
+        return cursorHeld_.has_value();
+    }
+    void releaseCursor() { cursorHeld_.reset(); }
+    const std::optional<std::pair<int, int>>& cursorHeld() const { return cursorHeld_; }
     // Where the form's window may lie: the platform's work area, else the
     // smallest screen the windows are laid out for, a school laptop's.
     Rect workArea(const Form& f);
@@ -285,6 +314,8 @@ private:
     bool terminated_ = false;
     int dispatchDepth_ = 0;
     int waitDepth_ = 0;  // the dispatch depth of the handler that waits for the user (UserWait), 0 when none
+    std::function<bool()> stopped_;  // whether that handler has been stopped
+    std::optional<std::pair<int, int>> cursorHeld_;  // the screen point the pointer is held at
 };
 
 }  // namespace nb::ui

@@ -95,7 +95,8 @@ public:
     std::string hint;
     // Its job is to interrupt what the program is doing ("Stop/Haut"): a
     // click on it is taken in the pauses of a handler that runs until the
-    // user stops it, ahead of the input waiting there (Application::UserWait).
+    // user stops it, a sentence read with input blocked included, ahead of
+    // the input waiting there (Application::UserWait).
     bool interrupts = false;
 
     // Focus: only a showing, enabled control that can take focus gets it.

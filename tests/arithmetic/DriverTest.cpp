@@ -428,5 +428,70 @@ TEST(Listening, DivisionRemainderShownOnlyWhenListening) {
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "3"), 1);
 }
 
+// "Stop/Haut" clicked while "Ecoute" reads 47+85= and 12+5=, in the middle
+// of each utterance of the reading in turn (the numbers among them read
+// with input blocked): from the click the sound ends at the next look at
+// the events, 5 ms, and nothing more is laid out, shown or said; the window
+// is left as "Stop/Haut" leaves it at rest, the caret on the button.
+TEST(Listening, AStopCutsTheReadingWhereItIs) {
+    struct Run {
+        Strings said;
+        Strings shownAfterStop;  // what the calculator fields took after the click
+        double stopToEnd = -1;   // ms from the click to the end of "Ecoute"
+        std::string caret;
+        bool buttonsFree = false;
+    };
+    // Stopped 100 ms into utterance `stopIn` (none: left alone).
+    auto run = [](std::optional<std::size_t> stopIn) {
+        Rig rig;
+        TFormNUM& f = rig.f();
+        rig.speech.app = &rig.app;
+        rig.speech.lasts = [](std::string_view t) { return 200.0 + 50.0 * static_cast<double>(t.size()); };
+        rig.open(Section::Addition, "47+85=\r\n12+5=");
+        Run out;
+        std::optional<double> clickedAt;
+        for (ui::Edit* e : {static_cast<ui::Edit*>(f.RichOperat), static_cast<ui::Edit*>(f.RichDivMol),
+                            static_cast<ui::Edit*>(f.RichEdit1)})
+            e->onChange = [&, e, inner = e->onChange] {
+                if (clickedAt && !e->text().empty()) out.shownAfterStop.push_back(e->name() + " " + e->text());
+                if (inner) inner();
+            };
+        double began = 0;
+        std::size_t heard = 0;
+        rig.speech.onLook = [&] {
+            const double now = rig.app.clock().nowMs();
+            if (rig.speech.requests().size() != heard) {
+                heard = rig.speech.requests().size();
+                began = now;
+            }
+            if (stopIn && !clickedAt && heard == *stopIn + 1 && now - began >= 100) {
+                clickedAt = now;
+                rig.app.userClick(*f.BtStopLez);
+            }
+        };
+        rig.app.userClick(*f.ASCOLTA);
+        rig.app.processMessages();
+        out.said = rig.spoken();
+        if (clickedAt) out.stopToEnd = rig.app.clock().nowMs() - *clickedAt;
+        out.caret = rig.app.focused() ? rig.app.focused()->name() : "";
+        out.buttonsFree = f.ASCOLTA->enabled() && f.RispondiTu->enabled() && f.BtCancella->enabled() &&
+                          !rig.app.holdingInput();
+        return out;
+    };
+    const Run whole = run(std::nullopt);
+    ASSERT_GE(whole.said.size(), 8u);
+    EXPECT_EQ(whole.said.back(), "Fin ");
+    for (std::size_t k = 0; k + 2 < whole.said.size(); ++k) {
+        SCOPED_TRACE("stopped in \"" + whole.said[k] + "\", utterance " + std::to_string(k + 1));
+        const Run stopped = run(k);
+        ASSERT_GE(stopped.stopToEnd, 0) << "never clicked";
+        EXPECT_LE(stopped.stopToEnd, 5);
+        EXPECT_EQ(stopped.said, Strings(whole.said.begin(), whole.said.begin() + static_cast<long>(k) + 1));
+        EXPECT_EQ(stopped.shownAfterStop, Strings{});
+        EXPECT_EQ(stopped.caret, "BtStopLez");
+        EXPECT_TRUE(stopped.buttonsFree);
+    }
+}
+
 }  // namespace
 }  // namespace nb::arith::test

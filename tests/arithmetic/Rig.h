@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,35 @@ public:
     // while a word is heard.
     std::function<void(std::string_view)> onSpeak;
 
+    // Where set, how long each text sounds (ms of the program's clock); each
+    // utterance then waits for its end as the engine does, looking at the
+    // events every 5 ms (`onLook` after each look), a reading with input
+    // blocked, and ends at once in a handler the user has stopped.
+    std::function<double(std::string_view)> lasts;
+    std::function<void()> onLook;
+    ui::Application* app = nullptr;
+
 protected:
     void speakText(std::string_view t) override {
         if (onSpeak) onSpeak(t);
+        sound(t);
     }
     void readAloud(std::string_view t) override {
+        std::optional<ui::Application::InputBlock> block;
+        if (lasts && app) block.emplace(*app);
         auto* s = arithmeticSettings();
         if (s && s->withMessages() && s->anyAreaSet()) s->showReading(std::string(t));
+        sound(t);
+    }
+
+private:
+    void sound(std::string_view t) {
+        if (!lasts || !app) return;
+        const double until = app->clock().nowMs() + lasts(t);
+        while (app->clock().nowMs() < until && !app->userStopped()) {
+            app->sleep(5);
+            if (onLook) onLook();
+        }
     }
 };
 

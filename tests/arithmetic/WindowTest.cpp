@@ -163,16 +163,26 @@ TEST(Window, MouseLockHoldsTheCursorOnTheBoxOnScreen) {
     rig.ctx.flags.MultiplicationArea = 1;
     rig.app.sleep(25);
     EXPECT_EQ(screen.cursor.back(), std::make_pair(100 + mul.left + mul.width - 40, 200 + mul.top + mul.height - 100));
+    // Held there: the pupil's clicks are made there until the lock ends.
+    EXPECT_EQ(rig.app.cursorHeld(), std::optional(screen.cursor.back()));
     f.Label42->show();
     f.BtStopLez->click();
+    EXPECT_FALSE(rig.app.cursorHeld());
     const auto held = screen.cursor.size();
     rig.app.sleep(100);
     EXPECT_EQ(screen.cursor.size(), held);
     EXPECT_TRUE(f.Label42->visible());  // only a right click or the grid's end hides the notice
     f.startMouseLock();
+    EXPECT_TRUE(rig.app.cursorHeld());
     rig.app.userMouseDown(*f.GrBMoltiplicazioni, ui::MouseDown{ui::MouseButton::Right, false, true});
     EXPECT_FALSE(f.Label42->visible());
     EXPECT_FALSE(f.TimerDivMouse->enabled());
+    EXPECT_FALSE(rig.app.cursorHeld());
+    // A grid no longer shown holds it no more.
+    f.startMouseLock();
+    rig.ctx.flags.MultiplicationArea = 0;
+    rig.app.sleep(25);
+    EXPECT_FALSE(rig.app.cursorHeld());
     rig.app.setPlatform(nullptr);
 }
 

@@ -160,35 +160,35 @@ TEST_F(Paced, APlantedFaultOfPaceIsFound) {
     pacer->plant = nullptr;
 }
 
-// "Stop/Haut" interrupts: made while "Ecoute" reads the first task, it ends
-// the reading at pace as at rest, where it is made at the same point of the
-// reading. Planted with a fault that holds it until the reading ends (the
-// input blocked for the whole of "Ecoute"), the two differ.
+// "Stop/Haut" interrupts: made while "Ecoute" reads the first task (a
+// number read with input blocked, a word said between them), it ends the
+// reading at once, at pace as at rest, where it is made at the same point of
+// the reading, and leaves the caret on the button its click focused. Planted
+// with a fault that holds it until the reading ends (a "Stop/Haut" that does
+// not interrupt), the two differ.
 TEST_F(Paced, AStopHeldUntilTheReadingEndsIsFound) {
     PacedScript script;
     script.entry = "BtAddiction";
     script.memo("47+85=\r\n12+5=");
     script.click("FormNUM.ASCOLTA");
     script.click("FormNUM.BtStopLez");
-    for (const bool planted : {false, true}) {
-        SCOPED_TRACE(planted ? "held until the reading ends" : "as the program is");
-        pacer->plant = nullptr;
-        if (planted)
-            pacer->plant = [](nb::ui::Application& app) {
-                nb::ui::Control* listen = app.findControl("FormNUM.ASCOLTA");
-                ASSERT_TRUE(listen);
-                auto inner = listen->onClick;
-                listen->onClick = [&app, inner] {
-                    nb::ui::Application::InputBlock block(app);
-                    inner();
+    for (const int gap : {1200, 1800, 2100, 2500}) {
+        for (const bool planted : {false, true}) {
+            SCOPED_TRACE(std::to_string(gap) + " ms apart, " + (planted ? "held until the reading ends" : "as the program is"));
+            pacer->plant = nullptr;
+            if (planted)
+                pacer->plant = [](nb::ui::Application& app) {
+                    nb::ui::Control* stop = app.findControl("FormNUM.BtStopLez");
+                    ASSERT_TRUE(stop);
+                    stop->interrupts = false;
                 };
-            };
-        std::mt19937 rng(1);
-        Tally tally;
-        EXPECT_EQ(pacer->check(script, rng, tally, {2500, 2500}), !planted);
-        EXPECT_EQ(tally.paceDiffers, planted ? 1 : 0);
-        if (!planted)
-            for (const auto& [kind, repro] : tally.repro) ADD_FAILURE() << kind << ": " << repro;
+            std::mt19937 rng(1);
+            Tally tally;
+            EXPECT_EQ(pacer->check(script, rng, tally, {gap, gap}), !planted);
+            EXPECT_EQ(tally.paceDiffers, planted ? 1 : 0);
+            if (!planted)
+                for (const auto& [kind, repro] : tally.repro) ADD_FAILURE() << kind << ": " << repro;
+        }
     }
     pacer->plant = nullptr;
 }

@@ -46,10 +46,11 @@ protected:
         if (shown && shown->shape() == Qt::BusyCursor) ++busyReadings;
         wait(readingMs);
     }
+    // Ends at once, as the engine's, in a reading the user has stopped.
     void wait(int ms) {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < ms) app_.sleep(5);
+        while (t.elapsed() < ms && !app_.userStopped()) app_.sleep(5);
     }
 
 private:

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <span>
 #include <thread>
 
 #include "SpeechTestData.h"
@@ -425,6 +427,85 @@ TEST_F(EngineFixture, TheDataFolderIsOnlyReadAndTheWavIsPerProcess) {
     EXPECT_FALSE(fs::exists(copy / "default.txt"));
     EXPECT_EQ(fs::last_write_time(copy), before);
     fs::remove_all(copy);
+}
+
+// A device whose plays last their sound's time on the program's clock, and
+// a desktop whose wait for events lets that clock run: the engine's wait
+// for the end of play looks at the events every 5 ms of it, where the user's
+// click comes in at its moment.
+struct TimedDevice : AudioOutput, ui::Platform {
+    explicit TimedDevice(ui::ManualClock& c) : clock(c) {}
+    void play(const AudioFormat& f, std::span<const std::uint8_t> pcm, EndHandler) override {
+        plays.push_back(clock.nowMs());
+        until = clock.nowMs() + SilentOutput::Duration(f, pcm.size()).count() / 1000.0;
+    }
+    void stop() override {
+        if (busy()) stoppedAt = clock.nowMs();
+        until = clock.nowMs();
+    }
+    bool busy() const override { return clock.nowMs() < until; }
+    void waitForEvents(int ms) override {
+        clock.advance(ms);
+        if (clickAt && clock.nowMs() >= *clickAt) {
+            clickAt.reset();
+            clickedAt = clock.nowMs();
+            click();
+        }
+    }
+    ui::ManualClock& clock;
+    double until = 0;
+    std::vector<double> plays;  // when each play started
+    std::optional<double> clickAt, clickedAt, stoppedAt;
+    std::function<void()> click;
+};
+
+// "Stop/Haut" while a sentence of a reading plays with input blocked, in a
+// handler that reads until the user stops it: the sound ends at the next look
+// at the events (5 ms), the reading's other sentences and what the handler
+// then asks are not played. Left alone, the same reading plays whole.
+TEST_F(EngineFixture, AStopClickedWhileASentencePlaysSilencesItAtOnce) {
+    auto* clock = static_cast<ui::ManualClock*>(&app.clock());
+    auto out = std::make_unique<TimedDevice>(*clock);
+    TimedDevice& device = *out;
+    Engine e(app, std::move(out), options(test::SmallSpeechData()));
+    ASSERT_TRUE(e.ready());
+    app.setPlatform(&device);
+    ui::Form form(app, "Tutor", "Tutor");
+    form.show();
+    auto* listen = form.add<ui::Button>("Listen");
+    auto* stop = form.add<ui::Button>("Stop");
+    stop->interrupts = true;
+    bool stopped = false;
+    stop->onClick = [&] { stopped = true; };
+    listen->onClick = [&] {
+        ui::Application::UserWait reading(app, [&] { return stopped; });
+        e.ReadAloud("Nonsansron, Nonsansron, Nonsansron");
+        e.SpeakText("Nonsansron");
+    };
+    device.click = [&] { app.userClick(*stop); };
+    for (const bool clicked : {false, true}) {
+        SCOPED_TRACE(clicked ? "stopped" : "left alone");
+        stopped = false;
+        device.plays.clear();
+        device.stoppedAt.reset();
+        device.clickedAt.reset();
+        if (clicked) device.clickAt = clock->nowMs() + 200;
+        app.userClick(*listen);
+        app.processMessages();
+        EXPECT_FALSE(app.inputBlocked());
+        EXPECT_EQ(stopped, clicked);
+        if (!clicked) {
+            EXPECT_EQ(device.plays.size(), 4u);
+            EXPECT_FALSE(device.stoppedAt);
+            continue;
+        }
+        ASSERT_TRUE(device.clickedAt);
+        ASSERT_TRUE(device.stoppedAt) << "the sentence played to its end";
+        EXPECT_LE(*device.stoppedAt - *device.clickedAt, 5);
+        EXPECT_EQ(device.plays.size(), 1u);
+        EXPECT_FALSE(e.playing());
+    }
+    app.setPlatform(nullptr);
 }
 
 TEST(SilentDevice, TakesTheUtterancesRealDurationWhenAsked) {

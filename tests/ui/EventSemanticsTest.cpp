@@ -359,8 +359,9 @@ TEST(EventSemantics, HeldInputWaitsForAHandlerThatBlocksAgain) {
 TEST(EventSemantics, AHandlerThatRunsUntilStoppedTakesOnlyTheStopInItsPauses) {
     // A reading that goes on, pause after pause, until it is over or stopped.
     // What the user does meanwhile waits for its end, in order, as if made
-    // then; a click on the control that interrupts is taken in the next pause
-    // that input is free, ahead of what waits, and nowhere else.
+    // then; a click on the control that interrupts is taken in the next pause,
+    // also one waiting on a sentence read with input blocked, ahead of what
+    // waits, and nowhere else. From then on the handler is told stopped.
     Rig r;
     auto* e = r.form.add<Edit>("E");
     auto* start = r.form.add<Button>("Start");
@@ -374,7 +375,7 @@ TEST(EventSemantics, AHandlerThatRunsUntilStoppedTakesOnlyTheStopInItsPauses) {
     bool waits = true;
     start->onClick = [&] {
         std::optional<Application::UserWait> reading;
-        if (waits) reading.emplace(r.app);
+        if (waits) reading.emplace(r.app, [&] { return stopped; });
         log.push_back("start");
         e->setFocus();  // where the keys made meanwhile go
         for (pauses = 1; pauses <= 4 && !stopped; ++pauses) {
@@ -398,7 +399,7 @@ TEST(EventSemantics, AHandlerThatRunsUntilStoppedTakesOnlyTheStopInItsPauses) {
         // The key made before the stop goes where the focus is at the end:
         // on the button the stop's click focused.
         {"stopped", true, true, false, {"start", "stop", "end 2", "next"}},
-        {"stopped once input is free", true, true, true, {"start", "stop", "end 2", "next"}},
+        {"stopped while a sentence is read", true, true, true, {"start", "stop", "end 2", "next"}},
         // A handler that ends by itself takes no input in its pauses.
         {"not waiting for the user", false, true, false, {"start", "end 4", "key 7", "next", "stop"}},
     };
@@ -415,13 +416,16 @@ TEST(EventSemantics, AHandlerThatRunsUntilStoppedTakesOnlyTheStopInItsPauses) {
             r.app.userClick(*next);
             if (c.withStop) r.app.userClick(*stop);
             if (!c.stopWhileBlocked) return;
-            r.app.processMessages();  // no pause of the reading while it blocks input
-            EXPECT_FALSE(stopped);
+            EXPECT_FALSE(r.app.userStopped());
+            r.app.processMessages();  // the wait for the sentence's end
+            EXPECT_TRUE(stopped);
+            EXPECT_TRUE(r.app.userStopped());  // what it waits on ends now
         };
         r.app.userClick(*start);
         r.app.processMessages();
         EXPECT_EQ(log, c.want);
         EXPECT_FALSE(r.app.holdingInput());
+        EXPECT_FALSE(r.app.userStopped());  // only while the handler runs
     }
     // Clicked while the reading itself still waits its turn, the stop is
     // taken at the reading's first pause, ahead of the key held between

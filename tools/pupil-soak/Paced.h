@@ -15,12 +15,13 @@
 // controls are mixed in (see withControls). The task written in the task
 // editor is the teacher's typing: while the program holds input, it and what
 // follows it wait until the program holds none. "Stop/Haut" alone acts at
-// once, on a reading of "Ecoute": one made at pace while an "Ecoute" read is
-// played at rest in the work of that "Ecoute", at the same point of it (as
-// many utterances begun, within the last if it was then speaking); one made
-// while an "Ecoute" before it was still held, at that reading's first pause
-// with input free; its handler run there, the actions still held at pace
-// after it. Any other "Stop/Haut" waits its turn as any action.
+// once, on a reading of "Ecoute", even in the middle of a sentence read with
+// input blocked: one made at pace while an "Ecoute" read is played at rest
+// in the work of that "Ecoute", at the same point of it (as many utterances
+// begun, within the last if it was then speaking); one made while an
+// "Ecoute" before it was still held, at that reading's first look at the
+// events; its handler run there, the actions still held at pace after it.
+// Any other "Stop/Haut" waits its turn as any action.
 //
 // Time is the program's own virtual clock: a pause or an utterance takes no
 // real time, and the pupil's actions that fall due meanwhile wait, as the
@@ -30,7 +31,8 @@
 // program's speech data where they have been built, else on the small speech
 // data the speech tests make; 150 ms and 65 ms a character where neither
 // can be had), waiting as the engine does: a short phrase with input free,
-// a reading with input blocked.
+// a reading with input blocked, and neither past a "Stop/Haut" that stopped
+// the reading.
 //
 // PUPIL_PACED_SHOW=1 prints both outcomes of every task played, field by
 // field, the fields that differ marked.

@@ -149,7 +149,9 @@ private:
 // The speech engine's stand-in: says nothing and records what it is asked,
 // each utterance lasting as long as the engine takes to say it. It waits as
 // the engine does: a short phrase with input free, its wait looking at the
-// events; a reading with input blocked, a short pause before it.
+// events; a reading with input blocked, a short pause before it. In a
+// handler the pupil has stopped ("Stop/Haut" in "Ecoute") the utterance
+// under way ends at once and nothing more is played.
 class TimedSpeech : public nb::speech::RecordingSpeech {
 public:
     TimedSpeech(Application& app, PacedClock& clock) : app_(app), clock_(clock) {}
@@ -158,13 +160,15 @@ public:
 protected:
     void speakText(std::string_view text) override {
         app_.processMessages();
+        if (app_.userStopped()) return;
         play(spokenMs(Call::SpeakText, text));
-        app_.sleep(SpeechPause);
+        if (!app_.userStopped()) app_.sleep(SpeechPause);
     }
     void readAloud(std::string_view text) override {
         Application::InputBlock block(app_);
-        if (text.empty()) return;
+        if (text.empty() || app_.userStopped()) return;
         app_.sleep(SpeechPause / 2);
+        if (app_.userStopped()) return;
         play(spokenMs(Call::ReadAloud, text));
     }
 
@@ -176,9 +180,9 @@ private:
             explicit Speaking(int& c) : n(++c) {}
             ~Speaking() { --n; }
         } speaking(speaking_);
-        while (clock_.nowMs() < until) {
+        while (clock_.nowMs() < until && !app_.userStopped()) {
             app_.processMessages();
-            if (clock_.nowMs() >= until) break;
+            if (clock_.nowMs() >= until || app_.userStopped()) break;
             // the wait for the end of play, looking at the events in steps
             // of 5 ms; with nothing to look at (no action due, no timer) the
             // steps between pass at once
@@ -447,9 +451,9 @@ private:
         if (pace_ || armed_.empty() || !armedLive_ || firing_) return;
         const StopPoint& p = *armed_.front();
         const std::size_t said = speech_->requests().size();
-        if (p.first ? app_.inputBlocked()
-                    : said < p.said || (said == p.said && p.speaking != speech_->speaking()))
-            return;
+        // one made while its "Ecoute" was held acts at that reading's first
+        // look at the events, a sentence read with input blocked included
+        if (!p.first && (said < p.said || (said == p.said && p.speaking != speech_->speaking()))) return;
         armed_.erase(armed_.begin());
         // Its handler runs now, in the middle of the work, as a control whose
         // job is to interrupt acts: on the control as the program would
@@ -503,9 +507,9 @@ private:
     }
     void make(const PacedAction& a) {
         const std::size_t index = static_cast<std::size_t>(&a - base_);
-        // "Stop/Haut" acts at once on a reading ("Ecoute") under way, or on
-        // the one still held before it at its first pause; else it waits
-        // its turn as any input.
+        // "Stop/Haut" acts at once on a reading ("Ecoute") under way, even in
+        // the middle of a sentence, or on the one still held before it at its
+        // first pause; else it waits its turn as any input.
         if (pace_ && interrupts(a)) {
             const std::size_t said = speech_->requests().size();
             if (!listening_.empty()) stops.push_back({index, true, listening_.back() + 1, said, speech_->speaking()});

@@ -30,7 +30,7 @@ struct StopPoint {
     std::size_t said;     // the utterances it had begun
     bool speaking;        // it was saying the last of them
     // made while that "Ecoute" was still held: it acts at the reading's first
-    // pause in which the program can take it
+    // look at the events
     bool first = false;
 };
 

@@ -7,11 +7,13 @@
 // position, web and mail links, quitting).
 #include <QHash>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "ui/Application.h"
@@ -91,6 +93,7 @@ private:
         QPointer<QWidget> widget;  // the mirror (a form's window)
         QPointer<QWidget> inner;   // where children go (a form's client area)
         QPointer<QAction> action;  // a menu item's
+        std::optional<QPoint> placed;  // a form's: where the program last put its window
     };
     Entry* entry(const Control& c);
     const Entry* entry(const Control& c) const;
@@ -133,6 +136,10 @@ private:
     // A click on a window's menu bar made while input is blocked or held, held
     // as a click on the item under it; false when it is on no item.
     bool holdMenuBarClick(QObject* o, QEvent* e);
+    // A press, release or double click made while the program holds the
+    // pointer (Application::holdCursor), sent where the pointer is held
+    // instead: whether e was one, to be dropped.
+    bool madeWhereHeld(QObject* o, QEvent* e);
     // Whether e is the shortcut of an enabled item of c's window menu.
     bool menuShortcut(const Control& c, const QKeyEvent& e) const;
     bool belongsToMirror(QObject* o) const;

@@ -263,9 +263,31 @@ void QtFrontEnd::nativePress(Control& box, const MouseDown& m) {
     replaying_ = false;
 }
 
+bool QtFrontEnd::madeWhereHeld(QObject* o, QEvent* e) {
+    const QEvent::Type type = e->type();
+    const auto& held = app_.cursorHeld();
+    if (!held || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+                  type != QEvent::MouseButtonDblClick))
+        return false;
+    if (!belongsToMirror(o)) return false;
+    const auto& me = static_cast<const QMouseEvent&>(*e);
+    const QPointF at(held->first, held->second);
+    if (me.globalPosition() == at) return false;
+    // Where the pointer is held, on what the program shows there; on nothing
+    // of the program's, nowhere.
+    QWidget* under = QApplication::widgetAt(at.toPoint());
+    if (under && belongsToMirror(under)) {
+        QMouseEvent there(type, under->mapFromGlobal(at), at, me.button(), me.buttons(), me.modifiers());
+        QApplication::sendEvent(under, &there);
+    }
+    return true;
+}
+
 bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
     const QEvent::Type type = e->type();
     if (replaying_) return false;
+    // The pointer the program holds takes the user's clicks where it stands.
+    if (madeWhereHeld(o, e)) return true;
     if (!isUserInput(type) && type != QEvent::FocusIn && type != QEvent::WindowActivate && type != QEvent::Enter)
         return false;
     // Input blocked around speech: Qt's own handling of it does not run in

@@ -25,7 +25,15 @@ void QtFrontEnd::applyBounds(Control& c) {
     const Rect& r = c.bounds();
     if (c.kind() == Kind::Form) {
         if (r.width > 0 && r.height > 0) {
-            w->move(r.left, r.top);
+            // A window moves only where the program moves it: put again at
+            // the place it was put, the window a window manager has framed
+            // meanwhile would be moved by its frame (shown again, it would
+            // come back lower and to the right by the frame's width and its
+            // title bar).
+            Entry* e = entry(c);
+            const QPoint at(r.left, r.top);
+            if (!e || e->placed != at) w->move(at);
+            if (e) e->placed = at;
             w->resize(std::max(1, r.width - kFrameWidth), std::max(1, r.height - kFrameHeight));
         }
         return;
