@@ -132,7 +132,7 @@ void QtFrontEnd::createForm(Form& f) {
     win->setCentralWidget(client);
     win->setObjectName(toQ(f.name()));
     client->setAutoFillBackground(true);
-    entries_[&f] = Entry{win, client, nullptr, std::nullopt};
+    entries_[&f] = Entry{win, client, nullptr};
     byWidget_.insert(win, &f);
     byWidget_.insert(client, &f);
     refresh(f);
@@ -268,7 +268,7 @@ void QtFrontEnd::createControl(Control& c) {
         }
     }
     w->setObjectName(toQ(c.name()));
-    entries_[&c] = Entry{w, w, nullptr, std::nullopt};
+    entries_[&c] = Entry{w, w, nullptr};
     byWidget_.insert(w, &c);
     connectSignals(c, w);
     refresh(c);
