@@ -300,6 +300,62 @@ TEST(StepFamily, RunClosesItsGroupAfterTheLastColumn) {
     }
 }
 
+// A run in a square group inside a curly one, each closing after the run's
+// last column: "]" and its exponent, then "}" and its own. Each exponent goes
+// on the bracket just closed, the curly one too once a square one stood
+// before it, and "=" then takes the step without a word.
+TEST(StepFamily, CurlyExponentAfterTheSquareGroupsClosed) {
+    struct Case {
+        const char* expr;
+        const char* keys;  // the whole row, "=" (the blank) last
+        const char* line;  // the step as written
+    } cases[] = {
+        {"{[2+3]^2}^2=", "as5x^2z^2 ", "{[5]^2}^2="},
+        {"{[2-7]^3}^2=", "as-5x^3z^2 ", "{[-5]^3}^2="},
+        {"{[(-2)-3]^2}^3=", "as-5x^2z^3 ", "{[-5]^2}^3="},
+        {"{1+[2+3]^2}^3=", "a1qs5x^2z^3 ", "{1+[5]^2}^3="},
+        {"{2*[1+3]^2}^2=", "a2es4x^2z^2 ", "{2*[4]^2}^2="},
+        {"{[1+1+1]^2-1}^3=", "as3x^2w1z^3 ", "{[3]^2-1}^3="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        StepFixture t;
+        t.load(c.expr);
+        t.focusNum(1);
+        t.type(c.keys);
+        EXPECT_TRUE(t.said.empty()) << t.lastSaid();
+        EXPECT_EQ(t.sheet[2], c.line);
+    }
+}
+
+// "}" typed while the square group closed before it still owes its exponent
+// is refused as the copy that is due; the step then goes on as written.
+TEST(StepFamily, CurlyBeforeTheSquareGroupsExponentRefused) {
+    struct Case {
+        const char* expr;
+        const char* keys;  // up to the square group's "]"
+        const char* rest;  // its exponent, "}" and its exponent, "="
+        const char* line;
+    } cases[] = {
+        {"{[2+3]^2}^2=", "as5x", "^2z^2 ", "{[5]^2}^2="},
+        {"{1+[2+3]^3}^2=", "a1qs5x", "^3z^2 ", "{1+[5]^3}^2="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        StepFixture t;
+        t.load(c.expr);
+        t.focusNum(1);
+        t.type(c.keys);
+        ASSERT_TRUE(t.said.empty()) << t.lastSaid();
+        t.type("z");
+        EXPECT_EQ(t.said, std::vector<std::string>{"No, copiasopra "});
+        EXPECT_EQ(t.count(ErrorKind::Copy), 1);
+        t.type(c.rest);
+        EXPECT_EQ(t.said.size(), 1u);
+        EXPECT_EQ(t.sheet[2], c.line);
+    }
+}
+
 // After a pair's result, an opener row B already has in front of it is
 // refused by name, whether its group goes on past the pair or has closed.
 TEST(StepFamily, OpenerTypedAgainAfterAPairsResult) {
