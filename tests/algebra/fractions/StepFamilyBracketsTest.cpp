@@ -356,6 +356,63 @@ TEST(StepFamily, CurlyBeforeTheSquareGroupsExponentRefused) {
     }
 }
 
+// A pair of fractions with a negative result in a square group inside a
+// curly one, each holding more than the pair or closing on it with a power:
+// the result's layout opens only once both openers stand in row B, whichever
+// is typed first; with one of them the layout would open without the other,
+// whose group, and its power, could then never be written.
+TEST(StepFamily, ProductLayoutWaitsForTheGroupsItKeeps) {
+    struct Case {
+        const char* expr;
+        int k;
+        const char* first;  // the opener typed first: the layout stays shut
+        const char* then;   // the other one: the layout opens
+    } cases[] = {
+        {"{[(-1)*9/4+7]^2}^1=", 1, "a", "s"},
+        {"{[(-1)*9/4+7]^2}^1=", 1, "s", "a"},
+        {"2+{[(-3)*1/5+1/6]^2-(-4)}^2=", 2, "s", "a"},
+        // both groups closing on the pair, each with its power
+        {"{[(-1)*1/2]^2}^2=", 1, "s", "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.expr) + " " + c.first);
+        StepFixture t;
+        t.load(c.expr);
+        ASSERT_EQ(t.board.a.cell(c.k).number.colour, Colour::Red);
+        if (c.k > 1) {
+            t.board.b.cell(1).number.text = "2";
+            t.board.b.cell(1).op.text = "+";
+        }
+        t.focusNum(c.k);
+        t.type(c.first);
+        EXPECT_FALSE(t.board.b.cell(c.k).denVisible);
+        t.type(c.then);
+        const Cell& b = t.board.b.cell(c.k);
+        EXPECT_TRUE(b.denVisible);
+        EXPECT_EQ(b.open[Curly].text + b.open[Square].text, "{[");
+        EXPECT_TRUE(t.said.empty()) << t.lastSaid();
+    }
+}
+
+// A pair's result in a square group inside a curly one: ":" typed before the
+// curly exponent is refused (one sign error) and leaves the result accepted,
+// so the exponent and ":" then go on as written.
+TEST(StepFamily, OperatorRefusedBeforeTheCurlyExponentComesAgain) {
+    StepFixture t;
+    t.load("{[(-1)*(-3/5)]^1}^2:(-5/2)=");
+    t.focusNum(1);
+    t.type("as 53x^1z");
+    ASSERT_TRUE(t.said.empty()) << t.lastSaid();
+    t.type("r");
+    EXPECT_EQ(t.said, std::vector<std::string>{"No "});
+    EXPECT_EQ(t.count(ErrorKind::Sign), 1);
+    EXPECT_TRUE(t.board.flags.ResultAccepted);
+    t.type("^2r");
+    EXPECT_EQ(t.said.size(), 1u);
+    EXPECT_EQ(t.board.b.cell(2).op.text, ":");
+    EXPECT_EQ(t.board.focus.k, 3);
+}
+
 // After a pair's result, an opener row B already has in front of it is
 // refused by name, whether its group goes on past the pair or has closed.
 TEST(StepFamily, OpenerTypedAgainAfterAPairsResult) {
