@@ -303,7 +303,9 @@ TEST(StepFamily, RunClosesItsGroupAfterTheLastColumn) {
 // A run in a square group inside a curly one, each closing after the run's
 // last column: "]" and its exponent, then "}" and its own. Each exponent goes
 // on the bracket just closed, the curly one too once a square one stood
-// before it, and "=" then takes the step without a word.
+// before it, and "=" then takes the step without a word. "}" typed right
+// after the "]", while the square group still owes its exponent, is refused
+// as the copy that is due (one copy error), and the step goes on as written.
 TEST(StepFamily, CurlyExponentAfterTheSquareGroupsClosed) {
     struct Case {
         const char* expr;
@@ -317,43 +319,19 @@ TEST(StepFamily, CurlyExponentAfterTheSquareGroupsClosed) {
         {"{2*[1+3]^2}^2=", "a2es4x^2z^2 ", "{2*[4]^2}^2="},
         {"{[1+1+1]^2-1}^3=", "as3x^2w1z^3 ", "{[3]^2-1}^3="},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expr);
-        StepFixture t;
-        t.load(c.expr);
-        t.focusNum(1);
-        t.type(c.keys);
-        EXPECT_TRUE(t.said.empty()) << t.lastSaid();
-        EXPECT_EQ(t.sheet[2], c.line);
-    }
-}
-
-// "}" typed while the square group closed before it still owes its exponent
-// is refused as the copy that is due; the step then goes on as written.
-TEST(StepFamily, CurlyBeforeTheSquareGroupsExponentRefused) {
-    struct Case {
-        const char* expr;
-        const char* keys;  // up to the square group's "]"
-        const char* rest;  // its exponent, "}" and its exponent, "="
-        const char* line;
-    } cases[] = {
-        {"{[2+3]^2}^2=", "as5x", "^2z^2 ", "{[5]^2}^2="},
-        {"{1+[2+3]^3}^2=", "a1qs5x", "^3z^2 ", "{1+[5]^3}^2="},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expr);
-        StepFixture t;
-        t.load(c.expr);
-        t.focusNum(1);
-        t.type(c.keys);
-        ASSERT_TRUE(t.said.empty()) << t.lastSaid();
-        t.type("z");
-        EXPECT_EQ(t.said, std::vector<std::string>{"No, copiasopra "});
-        EXPECT_EQ(t.count(ErrorKind::Copy), 1);
-        t.type(c.rest);
-        EXPECT_EQ(t.said.size(), 1u);
-        EXPECT_EQ(t.sheet[2], c.line);
-    }
+    for (const Case& c : cases)
+        for (bool curlyEarly : {false, true}) {
+            SCOPED_TRACE(std::string(c.expr) + (curlyEarly ? " with \"}\" before the square exponent" : ""));
+            std::string keys = c.keys;
+            if (curlyEarly) keys.insert(keys.find('x') + 1, "z");
+            StepFixture t;
+            t.load(c.expr);
+            t.focusNum(1);
+            t.type(keys);
+            EXPECT_EQ(t.said, curlyEarly ? std::vector<std::string>{"No, copiasopra "} : std::vector<std::string>{});
+            EXPECT_EQ(t.count(ErrorKind::Copy), curlyEarly ? 1 : 0);
+            EXPECT_EQ(t.sheet[2], c.line);
+        }
 }
 
 // A pair of fractions with a negative result in a square group inside a
