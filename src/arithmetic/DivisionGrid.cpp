@@ -199,7 +199,7 @@ private:
         }
         for (int i = 0; i < kDivisorCells; ++i) {
             Edit* e = dvs_[i];
-            e->onChange = [this, e] { e->setColor(e->text().empty() ? clMenu : clAqua); };
+            e->onChange = [e] { e->setColor(e->text().empty() ? clMenu : clAqua); };
             e->onClick = [this] { dvs_[0]->setFocus(); };
         }
         f_.wireOperandRow(rowDvd_);

@@ -20,9 +20,18 @@ fs::path ProgramFolder() {
     return exe.parent_path();
 }
 
-fs::path ResolveDataFolder(const fs::path& setting) {
-    if (!setting.empty()) return setting;
-    if (const char* env = std::getenv("NUMBREL_DATA"); env && *env) return fs::path(env);
+fs::path ResolveDataFolder(const fs::path& setting, DataFolderFrom* from) {
+    DataFolderFrom ignored;
+    DataFolderFrom& f = from ? *from : ignored;
+    if (!setting.empty()) {
+        f = DataFolderFrom::Setting;
+        return setting;
+    }
+    if (const char* env = std::getenv("NUMBREL_DATA"); env && *env) {
+        f = DataFolderFrom::Environment;
+        return fs::path(env);
+    }
+    f = DataFolderFrom::Program;
     return ProgramFolder() / "speechdata";
 }
 

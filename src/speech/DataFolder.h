@@ -7,9 +7,11 @@ namespace nb::speech {
 
 // Folder of the running program.
 std::filesystem::path ProgramFolder();
+// Where the speech data folder was named.
+enum class DataFolderFrom { Setting, Environment, Program };
 // The speech data folder: the setting when given, else $NUMBREL_DATA, else
-// "speechdata" beside the program.
-std::filesystem::path ResolveDataFolder(const std::filesystem::path& setting = {});
+// "speechdata" beside the program; *from, when given, says which.
+std::filesystem::path ResolveDataFolder(const std::filesystem::path& setting = {}, DataFolderFrom* from = nullptr);
 // The user's folders for the engine's own files (the data are only read):
 // $XDG_CACHE_HOME/numbrel, else ~/.cache/numbrel; $XDG_CONFIG_HOME/numbrel,
 // else ~/.config/numbrel.

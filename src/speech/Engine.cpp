@@ -1,5 +1,6 @@
 #include "speech/Engine.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +40,17 @@ std::string folderText(const fs::path& p) {
     std::string s = p.string();
     if (s.empty() || s.back() != '/') s += '/';
     return s;
+}
+
+// A path as the shell reads it: quoted when it holds more than plain characters.
+std::string shellWord(const std::string& s) {
+    bool plain = !s.empty();
+    for (unsigned char c : s)
+        if (!std::isalnum(c) && !std::strchr("/._-+,=:", c)) plain = false;
+    if (plain) return s;
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
 }
 
 // The long time text of the clock's wall time (HH:MM:SS).
@@ -107,6 +119,7 @@ void Engine::principale() {
         writeEngineConfig();
         readEngineConfig();
         SpeechPause = 10;
+        if (reportMissingData()) return;
         engineStartup();
     } catch (const SpeechFatalError& e) {
         fatal(e.what());
@@ -121,14 +134,37 @@ void Engine::principale() {
     }
 }
 
-void Engine::reportDamage(const std::string& cpText) {
-    damage_ = Cp1252ToUtf8(cpText);
+void Engine::reportDamage(const std::string& cpText) { showDamage(Cp1252ToUtf8(cpText)); }
+
+void Engine::showDamage(const std::string& utf8Text) {
+    damage_ = utf8Text;
     app_.messageBox(damage_, "Numbrel", ui::MsgButtons::Ok, ui::MsgIcon::Warning);
+}
+
+// Data never made (the program started before them), or looked for in a
+// folder that does not hold them: the teacher reads where they were looked
+// for and the command that makes them there, as scripts/run.sh runs it. The
+// paths are the system's own bytes, put in as they are.
+bool Engine::reportMissingData() {
+    std::error_code ec;
+    const bool exists = fs::is_directory(dataFolder_, ec);
+    if (exists && !fs::is_empty(dataFolder_, ec)) return false;
+    ready_ = false;
+    const std::string where = dataFrom_ == DataFolderFrom::Environment ? " (NUMBREL_DATA le nomme)"
+                              : dataFrom_ == DataFolderFrom::Program   ? " (il est cherch\xE9 \xE0 c\xF4t\xE9 du programme)"
+                                                                       : "";
+    std::string command = "bash scripts/build-speechdata.sh " + shellWord(programFolder_.string());
+    if (dataFrom_ != DataFolderFrom::Program) command = "NUMBREL_DATA=" + shellWord(dataFolder_.string()) + " " + command;
+    showDamage(Cp1252ToUtf8("Les donn\xE9" "es de la voix manquent : le dossier ") + folderText(dataFolder_) +
+               Cp1252ToUtf8(std::string(exists ? " est vide" : " n'existe pas") + where +
+                            ". Pour les faire, lancez dans le dossier du projet \xAB ") +
+               command + Cp1252ToUtf8(" \xBB, puis relancez le programme. Le programme reste muet."));
+    return true;
 }
 
 void Engine::writeEngineConfig() {
     programFolder_ = ProgramFolder();
-    dataFolder_ = ResolveDataFolder(options_.dataFolder);
+    dataFolder_ = ResolveDataFolder(options_.dataFolder, &dataFrom_);
     core_.setBaseFolder(dataFolder_);
     core_.setSampleFolder(dataFolder_);
     // The installed data are only read; two running copies never share a WAV.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "speech/AudioOutput.h"
+#include "speech/DataFolder.h"
 #include "speech/Speech.h"
 #include "speech/SpeechCore.h"
 #include "ui/UI.h"
@@ -85,6 +86,8 @@ private:
     void waitForPlayEnd();
     void fatal(const std::string& message);
     void reportDamage(const std::string& cpText);
+    void showDamage(const std::string& utf8Text);
+    bool reportMissingData();
     void setStatus(ui::Label* l, const std::string& cpText);
     template <class F>
     void guarded(F&& f);
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<TForm1> form_;  // made at the first use
     SpeechCore core_;
     std::filesystem::path programFolder_, dataFolder_, wavPath_, configPath_;
+    DataFolderFrom dataFrom_ = DataFolderFrom::Program;
     std::string damage_;
     bool ready_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // a later start never runs on a gone engine

@@ -233,7 +233,7 @@ TEST(MainMenu, EndingWithUnsavedTaskTextAsksFirst) {
             EXPECT_EQ(std::filesystem::exists(dir.path() / "saved.txt"), c.saved);
             EXPECT_EQ(!s.dialogs->shown().empty() && s.dialogs->shown()[0].text == TMainForm::kModifiedPrompt,
                       c.typed);
-            if (!c.ends) EXPECT_EQ(s.editor->Memo->text(), "7");
+            if (!c.ends) { EXPECT_EQ(s.editor->Memo->text(), "7"); }
         }
     }
 }

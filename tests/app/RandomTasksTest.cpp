@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include "StdRegex.h"
 
 #include "app/RandomTasks.h"
 

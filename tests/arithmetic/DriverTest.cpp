@@ -178,7 +178,7 @@ TEST_P(Refusals, AreSaidOnceAndSkipped) {
     }
     if (c.listen) return;
     EXPECT_EQ(f.state.TasksGiven, 0);
-    if (c.section != Section::Mixed) EXPECT_EQ(f.RichOperat->text(), "");
+    if (c.section != Section::Mixed) { EXPECT_EQ(f.RichOperat->text(), ""); }
 
     rig.speech.clearRequests();
     f.RispondiTu->click();

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 
 #include "ProgramRun.h"
+#include "StdRegex.h"
 
 namespace nb::driver {
 namespace {

@@ -232,7 +232,7 @@ TEST(Layout, EveryNamedColourIsReadableOnEveryNamedBackground) {
     caption->setCaption("25");
     box->setText("7");
     form.show();
-    const Font faces[] = {Font{}, Font{"MS Serif", 16}, Font{"Verdana", 14, clBlack, {true}},
+    const Font faces[] = {Font{}, Font{"MS Serif", 16, clWindowText, {}}, Font{"Verdana", 14, clBlack, {true}},
                           Font{"Verdana", 19, clBlack, {true}}};
     std::vector<std::string> faults;
     for (const Font& face : faces)
@@ -284,7 +284,7 @@ TEST(Layout, ACaptionShowsWholeInAControlAsTallAsItsInk) {
                                          form.add<CheckBox>("CheckBox"), form.add<RadioButton>("RadioButton"),
                                          form.add<Panel>("Panel")};
     form.show();
-    const Font faces[] = {Font{"Arial", 8, clTeal}, Font{}};
+    const Font faces[] = {Font{"Arial", 8, clTeal, {}}, Font{}};
     std::vector<std::string> faults;
     for (Control* c : kinds)
         for (const Font& face : faces)

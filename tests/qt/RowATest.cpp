@@ -9,9 +9,9 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <regex>
 #include <string>
 
+#include "StdRegex.h"
 #include "app/MainMenu.h"
 #include "app/Shell.h"
 #include "app/TaskEditor.h"

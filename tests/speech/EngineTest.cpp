@@ -307,6 +307,49 @@ TEST_F(EngineFixture, ADamagedWordTableIsReportedAndTheEngineStaysSilent) {
     }
 }
 
+// Data never made, or looked for where there are none: the teacher reads that
+// they are missing, the folder they were looked for in and why there, and the
+// command that makes them there; the engine stays silent.
+TEST_F(EngineFixture, MissingDataAreReportedWithWhereAndTheCommandThatMakesThem) {
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path absent = writeDir / "no data", empty = writeDir / "empty";
+    const std::string builder = "bash scripts/build-speechdata.sh " + program.string();
+    struct Case {
+        const char* name;
+        fs::path setting;
+        const char* environment;  // NUMBREL_DATA, or nullptr
+        std::string folder, state, command;
+    } cases[] = {
+        {"a setting naming no folder", absent, nullptr, absent.string(), " n'existe pas",
+         "NUMBREL_DATA='" + absent.string() + "' " + builder},
+        {"NUMBREL_DATA naming no folder", {}, absent.c_str(), absent.string(), " n'existe pas (NUMBREL_DATA le nomme)",
+         "NUMBREL_DATA='" + absent.string() + "' " + builder},
+        {"an empty folder", empty, nullptr, empty.string(), " est vide", "NUMBREL_DATA=" + empty.string() + " " + builder},
+        {"none beside the program", {}, nullptr, (program / "speechdata").string(),
+         " n'existe pas (il est cherch\xC3\xA9 \xC3\xA0 c\xC3\xB4t\xC3\xA9 du programme)", builder},
+    };
+    ASSERT_FALSE(fs::exists(program / "speechdata"));
+    auto* dialogs = static_cast<ui::ScriptedDialogs*>(&app.dialogs());
+    for (const auto& c : cases) {
+        fs::create_directories(empty);
+        if (c.environment) ::setenv("NUMBREL_DATA", c.environment, 1);
+        else ::unsetenv("NUMBREL_DATA");
+        dialogs->clearShown();
+        auto e = make(c.setting);
+        ::unsetenv("NUMBREL_DATA");
+        const std::string expected = "Les donn\xC3\xA9" "es de la voix manquent : le dossier " + c.folder + "/" + c.state +
+                                     ". Pour les faire, lancez dans le dossier du projet \xC2\xAB " + c.command +
+                                     " \xC2\xBB, puis relancez le programme. Le programme reste muet.";
+        EXPECT_FALSE(e->ready()) << c.name;
+        ASSERT_EQ(dialogs->shown().size(), 1u) << c.name;
+        EXPECT_EQ(dialogs->shown()[0].text, expected) << c.name;
+        EXPECT_EQ(e->damageReport(), expected) << c.name;
+        e->SpeakText("Non");
+        EXPECT_EQ(silent->plays(), 0) << c.name;
+        EXPECT_TRUE(fatals.empty()) << c.name;
+    }
+}
+
 // Samples that are missing or empty, in an enciphered folder or a plain one:
 // the rest is spoken, and the damage is told once, in French, at start-up.
 TEST_F(EngineFixture, MissingSamplesAreSkippedAndReportedOnceAtStartUp) {

@@ -523,7 +523,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
     Fixture& f = *f_;
     std::string memo, keys;
     for (const std::string& l : lines) memo += (memo.empty() ? "" : "\r\n") + l;
-    Step s{*this, f, keys, memo, {}};
+    Step s{*this, f, keys, memo, {}, {}};
     auto repro = [&] { return s.repro(); };
     f.window.memo = memo;
     f.tutor.loadLesson();

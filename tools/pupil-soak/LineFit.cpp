@@ -11,7 +11,6 @@ namespace soak {
 namespace {
 
 bool isOpen(char c) { return c == '(' || c == '[' || c == '{'; }
-bool isClose(char c) { return c == ')' || c == ']' || c == '}'; }
 int rank(char c) { return c == '(' || c == ')' ? 0 : c == '[' || c == ']' ? 1 : 2; }
 
 // Row A's first cell ends with an operator before any number: the first of
@@ -323,7 +322,7 @@ Unfit ownUnfit(const std::string& line, const TaskShape& shape) {
     }
     if (numbers > shape.cells) return Unfit::TooLong;
     if (!bracketsInOrder(*toks) || ops == 0) return Unfit::Incoherent;
-    Walk w{*toks};
+    Walk w{*toks, 0, false, {}, {}};
     w.sum();
     if (w.failed || w.i != toks->size()) return Unfit::Incoherent;
     auto inCell = [&](const mpq_class& v) { return v >= shape.cellMin && v <= shape.cellMax; };

@@ -213,7 +213,7 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows, std::vecto
                 if (!r) return {};
                 v = *r;
             }
-            spans.push_back({nums[j], nums[last], v});
+            spans.push_back({nums[j], nums[last], v, {}, {}});
             j = k + 1;
         }
         if (spans.empty() && !any) return {};

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/common/DisplayFirst.h"
 #include "algebra/common/Feedback.h"
 #include "algebra/common/KeyMap.h"
 #include "algebra/common/LessonFlow.h"
@@ -66,7 +67,7 @@ struct Display {
     bool saveEnabled = true;    // BtnSalvaAlg
 };
 
-class IntegerTutor : public LessonFlow {
+class IntegerTutor : public alg::DisplayFirst<Display>, public LessonFlow {
 public:
     IntegerTutor(TutorWindow& window, const nb::app::Flags& flags);
     ~IntegerTutor() override;
@@ -90,7 +91,8 @@ public:
     // ---- state (the window's variables)
     Table table;
     StepValues v;  // shared with the step rows (SourceColumn, RedPairMarked, Relaying, FeedbackKey, ...)
-    Display display;  // the lesson's task, worksheet and counters are LessonRecord's
+    // The display is DisplayFirst's (made before the flow); the lesson's task,
+    // worksheet and counters are LessonRecord's.
     MarkerFlags marker;  // the flags of the last marking (RedPairMarked is v.redPairMarked)
 
     OpenFlags& openFlags(char row) { return v.openIn(row); }

@@ -56,7 +56,7 @@ constexpr OpenerKey After = OpenerKey::AfterNumber, Kept = OpenerKey::Kept, Drop
 constexpr OuterAre AnyO = OuterAre::Any, Miss = OuterAre::Missing, SomeMiss = OuterAre::AnyMissing;
 constexpr Outcome Say = Outcome::Say;
 constexpr Empties Own = Empties::Own, Next = Empties::Next;
-constexpr Shape AnyN = Shape::Any, One = Shape::One, Two = Shape::Two, Three = Shape::Three;
+constexpr Shape AnyN = Shape::Any, One = Shape::One, Three = Shape::Three;
 constexpr Extra Result = Extra::Computed;
 constexpr Extra NoX = Extra::None, RoundNum = Extra::RoundNamed, MinusNeg = Extra::MinusBeforeNegative,
                 PastPair = Extra::OpenedPastPair;

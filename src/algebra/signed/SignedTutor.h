@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "algebra/common/DisplayFirst.h"
 #include "algebra/common/Feedback.h"
 #include "algebra/common/KeyMap.h"
 #include "algebra/common/LessonFlow.h"
@@ -76,7 +77,7 @@ struct Display {
     bool saveEnabled = true;
 };
 
-class SignedTutor : public LessonFlow {
+class SignedTutor : public alg::DisplayFirst<Display>, public LessonFlow {
 public:
     SignedTutor(TutorWindow& window, const nb::app::Flags& flags);
     ~SignedTutor() override;
@@ -112,8 +113,8 @@ public:
 
     std::string taskLibrary = "https://numbrel.example/tasks";
 
-    // ---- state (the lesson's is LessonRecord's, the flow's LessonFlow's)
-    Display display;
+    // ---- state (the lesson's is LessonRecord's, the flow's LessonFlow's, the
+    // display DisplayFirst's)
 
 private:
     // ---- LessonFlow

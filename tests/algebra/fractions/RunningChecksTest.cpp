@@ -53,7 +53,7 @@ TEST(RunningChecks, ValueAgainstExpectedInteger) {
         SCOPED_TRACE(std::string(c.typed) + " for " + std::to_string(c.expected));
         const CheckOutcome o = checkRunningValue(c.typed, c.expected, c.variant);
         EXPECT_EQ(o.refused() ? o.refusal->key : "", c.refusal);
-        if (o.refused()) EXPECT_EQ(o.refusal->kind, ErrorKind::Calc);
+        if (o.refused()) { EXPECT_EQ(o.refusal->kind, ErrorKind::Calc); }
         EXPECT_EQ(o.withdraw, c.withdraw);
         EXPECT_EQ(o.accept, c.accept);
         EXPECT_EQ(o.replaceBy.value_or(""), c.replaceBy);

@@ -516,8 +516,8 @@ TEST(PowerStepTables, OpenerAndCloserCases) {
             EXPECT_EQ(said(f, c.sound), 1);
         }
         const Cell& b = f.tutor.row('B').cell(2);
-        if (c.box) EXPECT_EQ(b.number.text, c.box);
-        if (c.third) EXPECT_EQ(f.tutor.row('B').cell(3).number.text, "");
+        if (c.box) { EXPECT_EQ(b.number.text, c.box); }
+        if (c.third) { EXPECT_EQ(f.tutor.row('B').cell(3).number.text, ""); }
         std::string openers;
         for (Kind k : {Curly, Square, Round})
             if (b.opens(k)) openers += alg::openChar(k);
@@ -573,7 +573,7 @@ TEST(PowerStepMends, OneStepEach) {
         f.start(c.task);
         f.window.type(c.keys);
         EXPECT_EQ(f.tutor.worksheet.line(2), c.line);
-        if (c.sound) EXPECT_EQ(said(f, c.sound), 1);
+        if (c.sound) { EXPECT_EQ(said(f, c.sound), 1); }
         EXPECT_EQ(f.tutor.ErrBrackets, c.brackets);
         EXPECT_EQ(f.tutor.ErrCopy, c.copy);
         EXPECT_EQ(f.tutor.ErrSign, c.sign);

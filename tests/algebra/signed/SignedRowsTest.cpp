@@ -154,7 +154,7 @@ TEST_P(SignedParse, ReadsOneExpressionWithItsSigns) {
     const ParseResult r = parseExpression(c.text, 0, row, /*signedNumbers=*/true);
     EXPECT_EQ(r.outcome, c.outcome);
     EXPECT_EQ(rowToString(row), c.row);
-    if (r.outcome == ParseOutcome::Complete) EXPECT_EQ(checkWorkable(row, {4, -999, 9999, true}), c.workable);
+    if (r.outcome == ParseOutcome::Complete) { EXPECT_EQ(checkWorkable(row, {4, -999, 9999, true}), c.workable); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Parser, SignedParse, ::testing::Values(

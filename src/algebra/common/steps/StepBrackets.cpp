@@ -96,7 +96,7 @@ bool applyBracketCase(const BracketCase& bc, const CaseSituation& st, Cell& cell
 // alone is closed only where the step kept it: 3*(1) gives 3, and a copy of
 // (7) without its "(" takes no ")".
 void StepChecker::closingBrackets(KeyCtx& c, bool afterPair) {
-    if (!(afterPair ? c.nextAbove() : &c.above())) return;
+    if (afterPair && !c.nextAbove()) return;
     for (Kind kind : kKindsInnermostFirst) {
         const bool due = closingDue(c.above(), afterPair ? c.nextAbove() : nullptr, c.cell(), kind) &&
                          c.cell().close[kind].empty();

@@ -76,8 +76,9 @@ std::optional<Step> nextStep(const Row& marked, bool redPairMarked, char row) {
         if (workedPairAt(W, j)) {
             term = Term::Pair;
             end = j + 1;
+            if (end > n) return std::nullopt;
             const auto a = parseNumber(W.cell(j).number.text);
-            const auto b = end <= n ? parseNumber(W.cell(end).number.text) : std::nullopt;
+            const auto b = parseNumber(W.cell(end).number.text);
             const bool times = W.cell(j).op.holds('*');
             if (!a || !b || (!times && *b == 0)) return std::nullopt;
             value = times ? std::int64_t{*a} * *b : std::int64_t{*a} / *b;

@@ -7,7 +7,7 @@ namespace {
 // Short forms: openers are listed { [ ( (Curly, Square, Round).
 constexpr Lab _ = Lab::Any, E = Lab::Empty, H = Lab::Holds, S = Lab::AsB;
 using F = StartFlags;
-constexpr StartClose Any = StartClose::Any, NoneHolds = StartClose::NoneHolds, OneHolds = StartClose::OneHolds;
+constexpr StartClose NoneHolds = StartClose::NoneHolds, OneHolds = StartClose::OneHolds;
 
 // A pair with a fraction: the closing column names row A's closers of one
 // kind after cell k and after cell k + 1 (neither holding it, or one of them).
