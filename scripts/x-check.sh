@@ -665,6 +665,25 @@ case_fraction_first_cell_bracket() {
   counters FormPotFr.FNmErr 0 0 0 0
 }
 
+# Fraction tutor, {[1/3+1/2]^2}^2: the curly and square brackets and the
+# sum's layout (keys a, s, the blank), 6 over the bar, 2, "+" and 3, the sum
+# 5 in the result box (the focus moves on by itself), then "]" and its
+# exponent 2 (Shift and the digit-row key 2: "@" on this keyboard), "}" and
+# its own 2, and "=": each exponent goes on the bracket just closed and the
+# step is taken without a word.
+case_fraction_curly_exponent_after_square() {
+  click Numbrel.BitBtn1 && click FormPotFr.FCaricaLezAlg && tasks '{[1/3+1/2]^2}^2=' &&
+    click FormPotFr.FRispondiTuAlg || return
+  keys 'as 62q35x@z@ ' || return
+  expect FormPotFr.PtFrRichEspresL text 'Espress. N°       pag.       \r\n{[1/3+1/2]^2}^2=\r\n{[5/6]^2}^2='
+  expect FormPotFr.REdA1 text 5
+  expect FormPotFr.REdA1D text 6
+  expect FormPotFr.APtQ1 text 2
+  expect FormPotFr.APtG1 text 2
+  expect FormPotFr.REdB1 focus 1
+  counters FormPotFr.FNmErr 0 0 0 0
+}
+
 say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$delay ms apart")"
 only=${X_CHECK_ONLY:-}
 for c in addition_units addition_hundreds addition_lesson subtraction_test_refused_line division_remainder all_operations \
@@ -672,7 +691,8 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   voice_off_while_refusing messages_clicked_while_the_mouse_is_held writer_leaves_the_window_in_place \
   section_window_stands_where_it_stood \
   integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \
-  power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click; do
+  power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click \
+  fraction_curly_exponent_after_square; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue
   run_case "$c" "case_$c"
 done
