@@ -79,7 +79,8 @@ fi
 
 # Each build shares the cores with the others running at once.
 buildJobs=$(( 4 / workers )); [ "$buildJobs" -ge 1 ] || buildJobs=1
-export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+# The copies' builds share a compiler cache where there is one (as fuzz.sh).
+if command -v ccache >/dev/null; then export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache; fi
 export QT_QPA_PLATFORM=offscreen
 scratch=$(mktemp -d /tmp/numbrel-mutants.XXXXXX)
 results=$scratch/results

@@ -462,6 +462,30 @@ case_writer_leaves_the_window_in_place() {
   expect FormNUM.Controllo text "   Reponds "
 }
 
+# "Divisions", then "Toutes les opérations" (the tutor at the top of the
+# screen), then "Divisions" again, and once more after the tutor was closed
+# with its close box: the tutor stands at the bottom of the screen each
+# time, where it stood the first time, frame and all (a window put before
+# the window manager framed it would stand by its client area there, 20 px
+# higher than once moved back later).
+case_section_window_stands_where_it_stood() {
+  local first top
+  click Numbrel.BtDivision || return
+  first=$(field FormNUM screen)
+  click Numbrel.MathOper || return
+  top=$(field FormNUM screen)
+  [ "$top" != "$first" ] || fail "FormNUM stands at $top in both sections"
+  click Numbrel.BtDivision || return
+  expect FormNUM screen "$first"
+  xdotool windowactivate --sync "$(field FormNUM window)" key alt+F4
+  rest || return
+  line_of FormNUM >/dev/null && { fail "the close box left FormNUM shown"; return; }
+  click Numbrel.BtDivision || return
+  expect FormNUM screen "$first"
+  click Numbrel.MathOper || return
+  expect FormNUM screen "$top"
+}
+
 # Multiplication 47 x 36 typed into the grid, its first partial product
 # under way (the mouse lock holds the pointer on the grid box: "Mouse n'est
 # pas active"): a 2, then, while its prompt is said, a click on "Avec
@@ -641,13 +665,34 @@ case_fraction_first_cell_bracket() {
   counters FormPotFr.FNmErr 0 0 0 0
 }
 
+# Fraction tutor, {[1/3+1/2]^2}^2: the curly and square brackets and the
+# sum's layout (keys a, s, the blank), 6 over the bar, 2, "+" and 3, the sum
+# 5 in the result box (the focus moves on by itself), then "]" and its
+# exponent 2 (Shift and the digit-row key 2: "@" on this keyboard), "}" and
+# its own 2, and "=": each exponent goes on the bracket just closed and the
+# step is taken without a word.
+case_fraction_curly_exponent_after_square() {
+  click Numbrel.BitBtn1 && click FormPotFr.FCaricaLezAlg && tasks '{[1/3+1/2]^2}^2=' &&
+    click FormPotFr.FRispondiTuAlg || return
+  keys 'as 62q35x@z@ ' || return
+  expect FormPotFr.PtFrRichEspresL text 'Espress. N°       pag.       \r\n{[1/3+1/2]^2}^2=\r\n{[5/6]^2}^2='
+  expect FormPotFr.REdA1 text 5
+  expect FormPotFr.REdA1D text 6
+  expect FormPotFr.APtQ1 text 2
+  expect FormPotFr.APtG1 text 2
+  expect FormPotFr.REdB1 focus 1
+  counters FormPotFr.FNmErr 0 0 0 0
+}
+
 say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$delay ms apart")"
 only=${X_CHECK_ONLY:-}
 for c in addition_units addition_hundreds addition_lesson subtraction_test_refused_line division_remainder all_operations \
   listen_then_answer listen_stopped listen_stopped_in_the_first_number listen_stopped_in_the_second_number \
   voice_off_while_refusing messages_clicked_while_the_mouse_is_held writer_leaves_the_window_in_place \
+  section_window_stands_where_it_stood \
   integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \
-  power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click; do
+  power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click \
+  fraction_curly_exponent_after_square; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue
   run_case "$c" "case_$c"
 done

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -60,61 +61,6 @@ std::string FractionPupil::refusedLine() {
     }
 }
 
-std::string FractionPupil::workableLine() {
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); };
-    auto den = [&] {
-        const int c = pick(1, 100);
-        return c <= 8 ? 1 : c <= 15 ? pick(13, 24) : pick(2, 12);
-    };
-    auto term = [&](bool inRound) {
-        const int kind = inRound ? pick(52, 100) : pick(1, 100);  // no round bracket inside a round one
-        // whole numbers (zero among them) and "(-3)", negative fractions and
-        // powers of fractions in their round bracket, "a^e/b", fractions with
-        // a zero numerator, a denominator 1 or above 12, common factors
-        if (kind <= 10) return "(-" + std::to_string(pick(1, 9)) + ")";
-        if (kind <= 25) return "(-" + std::to_string(pick(1, 12)) + "/" + std::to_string(den()) + ")";
-        if (kind <= 37)
-            return "(" + std::to_string(pick(0, 5)) + "/" + std::to_string(pick(1, 6)) + ")^" + std::to_string(pick(0, 3));
-        if (kind <= 51) return std::to_string(pick(1, 6)) + "^" + std::to_string(pick(0, 3)) + "/" + std::to_string(pick(1, 7));
-        if (kind <= 65) return std::to_string(pick(0, 12));
-        return std::to_string(pick(0, 12)) + "/" + std::to_string(den());
-    };
-    for (;;) {
-        std::string s;
-        // now and then one term alone ("3/4=": its copy in lowest terms)
-        const int shape = pick(1, 100);
-        const int terms = shape <= 4 ? 1 : shape <= 29 ? pick(6, 12) : pick(2, 5);
-        // a round bracket round two terms, now and then inside a square one
-        // round three, or a curly one round the whole
-        const int group = terms >= 2 && pick(1, 100) <= 40 ? pick(0, terms - 2) : -1;
-        const int outer = group >= 0 && pick(1, 100) <= 40 ? pick(1, 2) : 0;
-        const int outerFrom = outer == 1 ? std::max(0, group - pick(0, 1)) : 0;
-        const int outerTo = outer == 1 ? std::min(terms - 1, std::max(group + 2, outerFrom + 2)) : terms - 1;
-        const bool outerFits = outer == 1 && outerTo - outerFrom >= 2 && outerFrom <= group && group + 1 <= outerTo &&
-                               !(outerFrom == group && outerTo == group + 1);
-        const char* open = outer == 2 ? "{" : "[";
-        const char* close = outer == 2 ? "}" : "]";
-        const bool withOuter = outer == 2 || outerFits;
-        for (int i = 0; i < terms; ++i) {
-            if (i > 0) s += "+-*:"[pick(0, 3)];
-            if (withOuter && i == (outer == 2 ? 0 : outerFrom)) s += open;
-            if (i == group) s += "(";
-            s += term(i == group || i == group + 1);
-            if (group >= 0 && i == group + 1) s += ")";
-            if (withOuter && i == (outer == 2 ? terms - 1 : outerTo)) s += close;
-        }
-        if (withOuter && outer == 2 && pick(1, 100) <= 30) s += "^" + std::to_string(pick(0, 2));
-        // now and then a positive first number written with its sign, "+3"
-        if (std::isdigit(static_cast<unsigned char>(s[0])) && pick(1, 100) <= 4) s.insert(0, "+");
-        Trace t;
-        const auto v = evaluate(s, &t);
-        // within what the boxes hold: every value and common denominator short
-        if (!v || t.largest > 999 || t.maxDen > 999) continue;
-        if (s.find('/') == std::string::npos) continue;
-        return s + "=";
-    }
-}
-
 void FractionPupil::show(const std::string& task, const std::string& keys) {
     Fixture& f = *f_;
     f.window.memo = task;
@@ -122,8 +68,26 @@ void FractionPupil::show(const std::string& task, const std::string& keys) {
     f.tutor.answer();
     std::printf("row A: %s\n", f.rowA().c_str());
     for (const std::string& s : f.window.spoken) std::printf("said: %s\n", s.c_str());
+    Focus back = f.window.focus;  // where "{back}" returns
     for (std::size_t i = 0; i < keys.size(); ++i) {
         std::string k(1, keys[i]);
+        // a reproduction's own marks: "{A3}" / "{A3d}" / "{result}" a key
+        // elsewhere, "{back}" the focus where it was, "{Reponds}"
+        const std::size_t close = keys[i] == '{' ? keys.find('}', i) : std::string::npos;
+        const std::string mark = close == std::string::npos ? "" : keys.substr(i + 1, close - i - 1);
+        if (mark == "Reponds" || mark == "back" || mark == "result" ||
+            (mark.size() >= 2 && mark[0] == 'A' && std::isdigit(static_cast<unsigned char>(mark[1])))) {
+            i = close;
+            if (mark == "Reponds") f.tutor.answer();
+            else if (mark == "back") f.window.focus = back;
+            else {
+                back = f.window.focus;
+                f.window.focus = mark == "result" ? Focus{Focus::ResultNum, 'B', 1, false}
+                                                  : Focus{Focus::RowCell, 'A', std::atoi(mark.c_str() + 1), mark.back() == 'd'};
+            }
+            std::printf("%s: %s\n", mark.c_str(), f.seen().c_str());
+            continue;
+        }
         if (keys.compare(i, 4, "{BS}") == 0) {
             k = "\b";
             i += 3;

@@ -46,8 +46,10 @@ public:
     // A random task line from the whole range a teacher can write within what
     // the cells show: 2 to 12 terms (+ - * :) of fractions, whole numbers,
     // "(-3)", zero numerators, denominators 1 and above 12, "a^e/b" and powers
-    // of fractions in brackets, nested brackets of every kind. Now and then a
-    // line the tutor must refuse instead (one in `refuseOneIn`).
+    // of fractions in brackets, nested brackets of every kind, a square group
+    // inside a curly one with its exponent ("{[1/3+1/2]^2}^2"). Now and then
+    // a line the tutor must refuse instead, one in `refuseOneIn` (the writer
+    // of workable lines is FractionLines.cpp).
     std::string randomLine(int refuseOneIn = 25);
     // The task started and the keys typed one by one, each one's effect printed.
     void show(const std::string& task, const std::string& keys);

@@ -93,8 +93,12 @@ private:
         QPointer<QWidget> widget;  // the mirror (a form's window)
         QPointer<QWidget> inner;   // where children go (a form's client area)
         QPointer<QAction> action;  // a menu item's
-        std::optional<QPoint> placed;  // a form's: where the program last put its window
     };
+    // Where a window's client area lies from its frame's corner; none while
+    // the window manager has not framed it (or where windows have no frame).
+    static std::optional<QPoint> frameOffset(const QWidget& window);
+    // The same for the program's windows: of one framed already.
+    std::optional<QPoint> framedOffset() const;
     Entry* entry(const Control& c);
     const Entry* entry(const Control& c) const;
     void createForm(Form& f);

@@ -25,16 +25,17 @@ void QtFrontEnd::applyBounds(Control& c) {
     const Rect& r = c.bounds();
     if (c.kind() == Kind::Form) {
         if (r.width > 0 && r.height > 0) {
-            // A window moves only where the program moves it: put again at
-            // the place it was put, the window a window manager has framed
-            // meanwhile would be moved by its frame (shown again, it would
-            // come back lower and to the right by the frame's width and its
-            // title bar).
-            Entry* e = entry(c);
+            // The place is the frame's corner. A window the window manager
+            // has not framed yet would be put there by its client area (its
+            // frame is not known to be there yet), and would stand lower, by
+            // its title bar, once moved again after it was framed: it is put
+            // by the frame a framed window of the program shows.
             const QPoint at(r.left, r.top);
-            if (!e || e->placed != at) w->move(at);
-            if (e) e->placed = at;
-            w->resize(std::max(1, r.width - kFrameWidth), std::max(1, r.height - kFrameHeight));
+            const QSize client(std::max(1, r.width - kFrameWidth), std::max(1, r.height - kFrameHeight));
+            const std::optional<QPoint> frame = frameOffset(*w) ? std::nullopt : framedOffset();
+            if (frame) w->setGeometry(QRect(at + *frame, client));
+            else w->move(at);
+            w->resize(client);
         }
         return;
     }
@@ -60,6 +61,20 @@ void QtFrontEnd::applyBounds(Control& c) {
         else if (r.width <= 4) f->setFrameStyle(QFrame::VLine | QFrame::Sunken);
         else f->setFrameStyle(QFrame::Box | QFrame::Sunken);
     }
+}
+
+std::optional<QPoint> QtFrontEnd::frameOffset(const QWidget& window) {
+    const QPoint offset = window.geometry().topLeft() - window.frameGeometry().topLeft();
+    if (offset.isNull()) return std::nullopt;
+    return offset;
+}
+
+std::optional<QPoint> QtFrontEnd::framedOffset() const {
+    for (const auto& [control, e] : entries_) {
+        if (control->kind() != Kind::Form || !e.widget || !e.widget->isVisible()) continue;
+        if (auto offset = frameOffset(*e.widget)) return offset;
+    }
+    return std::nullopt;
 }
 
 bool QtFrontEnd::setCursorPos(int x, int y) {

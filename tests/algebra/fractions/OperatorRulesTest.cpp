@@ -44,7 +44,16 @@ TEST(OperatorRules, OwnNextAndLaterColumns) {
     square.aT = teal("3");
     square.aQ = fuchsia("2");
     square.bTk = "3";
+    // A red pair's result closing both a square and a curly group: the
+    // square exponent copied lets the operator on (N8), the curly one
+    // missing refuses it (N9), and the refusal is the whole answer.
+    OperatorView squareThenCurly = view(1, 2, true);
+    squareThenCurly.pairRed = true;
+    squareThenCurly.aQ = teal("1");
+    squareThenCurly.aG = teal("2");
+    squareThenCurly.bQk = "1";
     const Case cases[] = {
+        {"pair, curly exponent missing after the square one", squareThenCurly, false, true, true, "N9"},
         {"copy, right operator", copy, true, false, false, "O1"},
         {"copy, wrong operator", wrongCopy, false, true, false, "O1"},
         {"fuchsia curly, wrong operator", fuchsiaCurly, false, true, false, "O1"},

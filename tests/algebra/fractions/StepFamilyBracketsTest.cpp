@@ -300,6 +300,97 @@ TEST(StepFamily, RunClosesItsGroupAfterTheLastColumn) {
     }
 }
 
+// A run in a square group inside a curly one, each closing after the run's
+// last column: "]" and its exponent, then "}" and its own. Each exponent goes
+// on the bracket just closed, the curly one too once a square one stood
+// before it, and "=" then takes the step without a word. "}" typed right
+// after the "]", while the square group still owes its exponent, is refused
+// as the copy that is due (one copy error), and the step goes on as written.
+TEST(StepFamily, CurlyExponentAfterTheSquareGroupsClosed) {
+    struct Case {
+        const char* expr;
+        const char* keys;  // the whole row, "=" (the blank) last
+        const char* line;  // the step as written
+    } cases[] = {
+        {"{[2+3]^2}^2=", "as5x^2z^2 ", "{[5]^2}^2="},
+        {"{[2-7]^3}^2=", "as-5x^3z^2 ", "{[-5]^3}^2="},
+        {"{[(-2)-3]^2}^3=", "as-5x^2z^3 ", "{[-5]^2}^3="},
+        {"{1+[2+3]^2}^3=", "a1qs5x^2z^3 ", "{1+[5]^2}^3="},
+        {"{2*[1+3]^2}^2=", "a2es4x^2z^2 ", "{2*[4]^2}^2="},
+        {"{[1+1+1]^2-1}^3=", "as3x^2w1z^3 ", "{[3]^2-1}^3="},
+    };
+    for (const Case& c : cases)
+        for (bool curlyEarly : {false, true}) {
+            SCOPED_TRACE(std::string(c.expr) + (curlyEarly ? " with \"}\" before the square exponent" : ""));
+            std::string keys = c.keys;
+            if (curlyEarly) keys.insert(keys.find('x') + 1, "z");
+            StepFixture t;
+            t.load(c.expr);
+            t.focusNum(1);
+            t.type(keys);
+            EXPECT_EQ(t.said, curlyEarly ? std::vector<std::string>{"No, copiasopra "} : std::vector<std::string>{});
+            EXPECT_EQ(t.count(ErrorKind::Copy), curlyEarly ? 1 : 0);
+            EXPECT_EQ(t.sheet[2], c.line);
+        }
+}
+
+// A pair of fractions with a negative result in a square group inside a
+// curly one, each holding more than the pair or closing on it with a power:
+// the result's layout opens only once both openers stand in row B, whichever
+// is typed first; with one of them the layout would open without the other,
+// whose group, and its power, could then never be written.
+TEST(StepFamily, ProductLayoutWaitsForTheGroupsItKeeps) {
+    struct Case {
+        const char* expr;
+        int k;
+        const char* first;  // the opener typed first: the layout stays shut
+        const char* then;   // the other one: the layout opens
+    } cases[] = {
+        {"{[(-1)*9/4+7]^2}^1=", 1, "a", "s"},
+        {"{[(-1)*9/4+7]^2}^1=", 1, "s", "a"},
+        {"2+{[(-3)*1/5+1/6]^2-(-4)}^2=", 2, "s", "a"},
+        // both groups closing on the pair, each with its power
+        {"{[(-1)*1/2]^2}^2=", 1, "s", "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.expr) + " " + c.first);
+        StepFixture t;
+        t.load(c.expr);
+        ASSERT_EQ(t.board.a.cell(c.k).number.colour, Colour::Red);
+        if (c.k > 1) {
+            t.board.b.cell(1).number.text = "2";
+            t.board.b.cell(1).op.text = "+";
+        }
+        t.focusNum(c.k);
+        t.type(c.first);
+        EXPECT_FALSE(t.board.b.cell(c.k).denVisible);
+        t.type(c.then);
+        const Cell& b = t.board.b.cell(c.k);
+        EXPECT_TRUE(b.denVisible);
+        EXPECT_EQ(b.open[Curly].text + b.open[Square].text, "{[");
+        EXPECT_TRUE(t.said.empty()) << t.lastSaid();
+    }
+}
+
+// A pair's result in a square group inside a curly one: ":" typed before the
+// curly exponent is refused (one sign error) and leaves the result accepted,
+// so the exponent and ":" then go on as written.
+TEST(StepFamily, OperatorRefusedBeforeTheCurlyExponentComesAgain) {
+    StepFixture t;
+    t.load("{[(-1)*(-3/5)]^1}^2:(-5/2)=");
+    t.focusNum(1);
+    t.type("as 53x^1z");
+    ASSERT_TRUE(t.said.empty()) << t.lastSaid();
+    t.type("r");
+    EXPECT_EQ(t.said, std::vector<std::string>{"No "});
+    EXPECT_EQ(t.count(ErrorKind::Sign), 1);
+    EXPECT_TRUE(t.board.flags.ResultAccepted);
+    t.type("^2r");
+    EXPECT_EQ(t.said.size(), 1u);
+    EXPECT_EQ(t.board.b.cell(2).op.text, ":");
+    EXPECT_EQ(t.board.focus.k, 3);
+}
+
 // After a pair's result, an opener row B already has in front of it is
 // refused by name, whether its group goes on past the pair or has closed.
 TEST(StepFamily, OpenerTypedAgainAfterAPairsResult) {

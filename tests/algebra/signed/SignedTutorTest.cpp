@@ -603,6 +603,37 @@ TEST(PositiveCases, CurlyAndSquareUnderATealOrABlueCell) {
     }
 }
 
+// Both grids close the round bracket a positive result keeps ([(2)*3] gives
+// [(6)]) before the square one: "]" typed first is refused by the round
+// bracket's name at once, and the step then goes on with ")" and "]".
+TEST_F(Fixture, TheKeptRoundBracketClosesBeforeTheSquareOneInBothGrids) {
+    for (Grid g : {Grid::Positive, Grid::Signed}) {
+        SCOPED_TRACE(g == Grid::Positive ? "positive grid" : "signed grid");
+        start(g, "[(2)*3]+1=");
+        type("sd6");
+        EXPECT_EQ(said(), "");
+        type("x");
+        EXPECT_EQ(said(), "[Fermerronde ]");
+        EXPECT_EQ(tutor.ErrBrackets, 1);
+        EXPECT_EQ(rowToString(tutor.row('B')), "[(6");
+        type("cxq1 ");
+        EXPECT_EQ(said().find("Fermer"), std::string::npos);
+        EXPECT_EQ(tutor.worksheet.line(2), "[(6)]+1=");
+        tutor.clearAll();
+    }
+    // The pair alone in the task: the positive grid asks for both brackets
+    // in front of the result, and "]" is refused at once, not at "=".
+    start(Grid::Positive, "[(2)*3]=");
+    type("6");
+    EXPECT_EQ(said(), "[Ouvrecrocronde ]");
+    type("sd6x");
+    EXPECT_EQ(said(), "[Fermerronde ]");
+    EXPECT_EQ(rowToString(tutor.row('B')), "[(6");
+    type("cx ");
+    EXPECT_EQ(said(), "[Resultats ][6][Fin ]");
+    EXPECT_EQ(tutor.TotErrBrackets, 2);
+}
+
 TEST_F(Fixture, PositiveGridRefusesABracketOnceAndDropsIt) {
     start(Grid::Positive, "(2+3)*4+1=");
     type("d");

@@ -181,11 +181,13 @@ bool checkClosingBracket(StepHost& host, StepValues& v, Row& X, const Row& W, in
     return v.closingBracketMissing;
 }
 
-// Cell 1 refuses no closing bracket, and writes one only where it belongs: a
-// bracket open in the row that the row above closes within the columns the
-// accepted number stands for (up to its source column), as [6] from [(2*3)],
-// {15} from {[20-5]} or (7) copied. Any other closing key is dropped without a
-// word, so (2*3+1)*2 can no longer be stepped to (6)+1*2.
+// Cell 1 writes a closing bracket only where it belongs: a bracket open in
+// the row that the row above closes within the columns the accepted number
+// stands for (up to its source column), as [6] from [(2*3)], {15} from
+// {[20-5]} or (7) copied; the innermost of them first, as after any other
+// cell: a closing key while it is due is refused by its name ("]" after
+// [(6, which must read [(6)]). Where none is due a closing key is dropped
+// without a word, so (2*3+1)*2 can no longer be stepped to (6)+1*2.
 void StepChecker::closingOfFirstCell(KeyCtx& c) {
     if (!c.hasNumber() || !v_.resultAccepted) return;
     const OpenFlags open = v_.openIn(c.m.row);
@@ -194,10 +196,18 @@ void StepChecker::closingOfFirstCell(KeyCtx& c) {
             if (c.W.cell(j).closes(kind)) return true;
         return false;
     };
+    const bool closer = v_.keys.means(Sym::CloseRound, c.key) || v_.keys.means(Sym::CloseSquare, c.key) ||
+                        v_.keys.means(Sym::CloseCurly, c.key);
     for (Kind kind : kKindsInnermostFirst) {
-        if (!open[kind] || !closesWithinNumber(kind) || !v_.keys.means(closeSym(kind), c.key)) continue;
-        c.key = static_cast<char32_t>(closeChar(kind));
-        c.cell().close[kind].text = std::string(1, closeChar(kind));
+        if (!open[kind] || !closesWithinNumber(kind)) continue;
+        if (!closer) break;
+        if (v_.keys.means(closeSym(kind), c.key)) {
+            c.key = static_cast<char32_t>(closeChar(kind));
+            c.cell().close[kind].text = std::string(1, closeChar(kind));
+        } else {
+            refuse(closeMessage(kind), ErrorKind::Brackets);
+            c.key = 0;
+        }
         return;
     }
     // An operator or "=" while such a bracket is still to be closed would

@@ -76,7 +76,10 @@ void StepFamily::openingBrackets(Ctx& c) {
                               : ownGroup ? decideOwnGroup(s, c.key)
                                          : decideOpening(s, c.key, c.exponent);
     if (d.write) b.open[*d.write].text = std::string(1, openChar(*d.write));
-    if (d.close) b.close[*d.close].text = std::string(1, closeChar(*d.close));
+    if (d.close) {
+        b.close[*d.close].text = std::string(1, closeChar(*d.close));
+        st_.closerWritten();
+    }
     if (d.swallow) c.key = 0;
     if (!d.message.empty()) {
         if (d.counted) refuse(c.key, std::string(d.message), d.kind);
@@ -186,11 +189,18 @@ void StepFamily::closingBrackets(Ctx& c) {
     if (A(k).number.colour == Colour::Blue && src > k && !b_.flags.openB.round &&
         (!b_.flags.GroupExponentPending || c.m.closingCheckWhilePending()) &&
         (b_.flags.openB.square || b_.flags.openB.curly) && (!first || *first != Round)) {
+        // "}" round a square group still owing row A's exponent would leave
+        // that exponent nowhere to go: it is the copy that is due.
+        const Cell& as = A(src);
+        const Cell& bs = B(src);
+        if (closer && typed == Curly && bs.closes(Square) && bs.close[Curly].empty() &&
+            markOf(as.exp[ExpSquare]) == Mark::Teal && bs.exp[ExpSquare].text != as.exp[ExpSquare].text) {
+            refuse(c.key, "No, copiasopra ", ErrorKind::Copy);
+            return;
+        }
         const char closingKey = closer && typed != Round ? static_cast<char>(c.key) : '\0';
         const powers::ClosingCheck r = CheckClosingBracket(b_, src, closingKey, report_);
-        const auto at = static_cast<std::size_t>(src);
-        st_.squareClosed[at] = st_.squareClosed[at] || r.squareClosed;
-        st_.curlyClosed[at] = st_.curlyClosed[at] || r.curlyClosed;
+        if (r.squareClosed || r.curlyClosed) st_.closerWritten(src, r.squareClosed, r.curlyClosed);
         if (r.missing || r.squareClosed || r.curlyClosed) {
             c.key = 0;
             return;
@@ -246,6 +256,7 @@ void StepFamily::closingBrackets(Ctx& c) {
     if (d.write) {
         const Kind kind = fromClose(*d.write);
         b.close[kind].text = std::string(1, closeChar(kind));
+        st_.closerWritten();
         // A red pair's round group carries its exponent over to the result.
         if (kind == Round && A(k).number.colour == Colour::Red && c.m.hasRight() &&
             markOf(A(k + 1).exp[ExpRound]) == Mark::Teal) {

@@ -85,6 +85,10 @@ OperatorDecision judgeOperator(const OperatorView& v) {
             d.movesOn = true;
             d.rule = r.id;
         } else if (r.otherwise != Else::Nothing) {
+            // Refused, the operator moves nothing on, whatever a rule before
+            // allowed: the number stays accepted and the key can come again
+            // ({[3/5]^1}^2, its ":" typed before the curly exponent).
+            d.movesOn = false;
             d.refused = true;
             d.focusBack = r.otherwise == Else::RefuseFocusBack;
             d.rule = r.id;

@@ -124,6 +124,12 @@ bool StepFamily::resultOpeners(Ctx& c) {
     s.finalStep = finalStepFree(c);
     s.afterOperator = !c.m.first() && a.number.colour == Colour::Blue;
     const bool product = a.number.colour == Colour::Red;
+    if (product)
+        for (Kind kind : {Curly, Square, Round}) {
+            const Cell& closing = s.closeK[kind] || !c.m.hasRight() ? a : A(k + 1);
+            const bool closes = s.closeK[kind] || s.closeNext[kind];
+            s.kept[kind] = s.a[kind] && (!closes || !closing.exp[expOf(kind)].empty());
+        }
     const bool own = c.m.ownResultHints();
     const std::optional<Kind> opener = c.key == U'{'   ? std::optional<Kind>(Curly)
                                        : c.key == U'[' ? std::optional<Kind>(Square)

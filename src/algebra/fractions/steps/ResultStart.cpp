@@ -141,10 +141,12 @@ std::span<const StartHint> edgeSumStartHints() { return kEdgeSumHints; }
 
 int matchStart(std::span<const StartRow> rows, const StartSituation& s) {
     // A group round the operation keeps its power after it, and so its
-    // opener: no start state lays the result out while row B lacks it (the
-    // opener could not be typed once the layout is open).
+    // opener; so does a group that holds more than the pair: no start state
+    // lays the result out while row B lacks it (the opener could not be
+    // typed once the layout is open: {[(-1)*9/4+7]^2} would lose its "[",
+    // {[(-1)*1]^2}^2 its "{").
     for (Kind kind : {Curly, Square, Round})
-        if (s.a[kind] && s.groupPower[kind] && !s.b[kind]) return 0;
+        if (s.a[kind] && (s.groupPower[kind] || s.kept[kind]) && !s.b[kind]) return 0;
     for (const StartRow& r : rows) {
         if (!labelsOk(r.a, r.b, s) || !flagsOk(r.flags, s.groupPower[r.power], s.negative)) continue;
         const bool afterK = s.closeK[r.closeKind], afterNext = s.closeNext[r.closeKind];

@@ -59,6 +59,10 @@ struct StartSituation {
     std::array<bool, 3> a{}, b{};            // openers held, by Kind
     std::array<bool, 3> closeK{}, closeNext{};  // row A's closers after cell k, after cell k + 1
     std::array<bool, 3> groupPower{};        // by Kind
+    // A pair's: the groups row A opens in front of cell k that row B keeps
+    // round the result, by Kind: those closing past the pair (neither after
+    // cell k nor after cell k + 1) and those closing on it with an exponent.
+    std::array<bool, 3> kept{};
     bool negative = false;
     // Cell 1 in the expression's last step: with no start state met, the
     // hints are still given and the layout opens.

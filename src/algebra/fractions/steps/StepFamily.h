@@ -73,8 +73,20 @@ struct StepState {
     bool groupDissolved = false;
     bool roundGroupPower = false, squareGroupPower = false, curlyGroupPower = false;
     bool groupPowerCell = false, plainPowerCell = false;
-    // "]" or "}" written after row-B cell j by the closing check.
+    // "]" or "}" the last closing key wrote after row-B cell j through the
+    // closing check: the next exponent digit may be that bracket's.
     std::array<bool, kWidth + 1> squareClosed{}, curlyClosed{};
+    // A closer written after row-B cell `at` (0: not by the closing check).
+    // The flags describe this closing key only: what an earlier one closed
+    // no longer takes exponent digits (the square's rule would take the
+    // curly exponent typed after "}", and the step could not end).
+    void closerWritten(int at = 0, bool square = false, bool curly = false) {
+        squareClosed.fill(false);
+        curlyClosed.fill(false);
+        if (at <= 0) return;
+        squareClosed[static_cast<std::size_t>(at)] = square;
+        curlyClosed[static_cast<std::size_t>(at)] = curly;
+    }
     // The last visible cell of row A ends the marked operation (recomputed at every "=").
     bool lastCellBlue = false;
     // The final result of the expression has been given: "=" in cell 1 does

@@ -364,12 +364,15 @@ const RunCloserRow kRunClosers[] = {
 INSTANTIATE_TEST_SUITE_P(Table, RunClosers, ::testing::ValuesIn(kRunClosers), kByName);
 
 // Cell 1 closes a bracket only where the row above closes it within the columns
-// its accepted number stands for; any other closing key is dropped silently.
+// its accepted number stands for, innermost first: a closing key while one is
+// due is refused by the name of the one due (one bracket error); where none
+// is due any closing key is dropped silently.
 struct FirstCellRow {
     const char* name;
     const char* rowA;
     const char* keys;     // typed from cell 1
     const char* closers;  // cell 1's closing labels afterwards, ")" "]" "}"
+    const char* said = "";  // the one refusal, if any
 };
 class FirstCellClosing : public ::testing::TestWithParam<FirstCellRow> {};
 
@@ -379,7 +382,9 @@ TEST_P(FirstCellClosing, WhereTheRowAboveClosesAfterTheNumber) {
     b.type(r.keys);
     const Cell& cell = b.cell('B', 1);
     EXPECT_EQ(cell.close[Round].text + cell.close[Square].text + cell.close[Curly].text, r.closers);
-    EXPECT_EQ(b.errorsOf(ErrorKind::Brackets), 0);
+    const bool refused = *r.said != '\0';
+    EXPECT_EQ(b.said, refused ? std::vector<std::string>{r.said} : std::vector<std::string>{});
+    EXPECT_EQ(b.errorsOf(ErrorKind::Brackets), refused ? 1 : 0);
 }
 
 const FirstCellRow kFirstCellClosing[] = {
@@ -391,6 +396,12 @@ const FirstCellRow kFirstCellClosing[] = {
     {"NotARoundThatClosesLater", "(2*3+1)*2=", "(6)]", ""},
     {"NotBeforeTheResultIsAccepted", "{[20-5]}:3=", "{1}", ""},
     {"AfterAPairAcrossTheBracket", "{15}:3=", "{5}", "}"},
+    // A positive result keeps the round bracket of its first number ([(2)*3]
+    // gives [(6)]): ")" comes before "]", and "}" after both.
+    {"RoundKeptThenSquare", "[(2)*3]+1=", "[(6)]", ")]"},
+    {"SquareWhileTheKeptRoundIsDue", "[(2)*3]+1=", "[(6]", "", "Close round "},
+    {"CurlyWhileTheKeptRoundIsDue", "{[(2)*3]}+1=", "{[(6}", "", "Close round "},
+    {"CurlyWhileTheSquareIsDue", "{[(2)*3]}+1=", "{[(6)}", ")", "Close square "},
 };
 INSTANTIATE_TEST_SUITE_P(Table, FirstCellClosing, ::testing::ValuesIn(kFirstCellClosing), kByName);
 
