@@ -33,7 +33,7 @@ FractionPupil::FractionPupil(std::mt19937& rng, Tally& tally)
 FractionPupil::~FractionPupil() = default;
 
 std::string FractionPupil::randomLine(int refuseOneIn) {
-    // one line in twenty-five one the tutor must refuse
+    // one line in `refuseOneIn` (twenty-five, as a rule) one the tutor must refuse
     if (std::uniform_int_distribution<int>(1, refuseOneIn)(rng_) == 1) {
         std::string l = refusedLine();
         toRefuse_.insert(l);
