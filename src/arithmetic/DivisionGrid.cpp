@@ -364,6 +364,8 @@ private:
             qzn_[0]->setText("");
             return;
         }
+        // a right quotient digit is an answer judged right, as any right digit of a result
+        ++f_.state.AnswersRight;
         st_.quotient += static_cast<char>(k);
         st_.quotientDigit = d;
         colourDivisor(clAqua);

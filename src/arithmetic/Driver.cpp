@@ -306,6 +306,9 @@ bool TFormNUM::answerPress() {
             state.TaskPosition = static_cast<int>(p);
             state.TaskTextLength = static_cast<int>(text.size());
             state.LessonStarted = 1;
+            // The refused line is worked through too: a lesson whose last line
+            // it is, none of its lines laid, is whole for its report.
+            IndPrzComp->setText(std::to_string(state.TaskPosition));
             // The press after it: at once in a test, which hides "Reponds"
             // from the pupil, and after the last line of a lesson that laid a
             // task (that press says "Fin "); else the pupil's "Reponds".

@@ -130,13 +130,15 @@ TEST_P(RefusedLine, IsSaidOnceAndTheTaskGoesOnToItsEnd) {
         if (said[i].find("\"" + std::string(t.endWord) + "\"") != std::string::npos) endAt = i;
     EXPECT_EQ(occurrences(said, t.refusal), static_cast<int>(lines.size() - worked)) << out;
     // The end word once, after everything else the task said; a lesson
-    // none of whose lines could be worked leaves its last refusal standing.
+    // none of whose lines could be worked leaves its last refusal standing,
+    // its report as whole as any other's.
     const bool ends = test || worked > 0;
     EXPECT_EQ(occurrences(said, t.endWord), ends ? 1 : 0) << out;
-    if (!ends) return;
-    ASSERT_NE(endAt, std::string::npos);
-    for (std::size_t i = endAt + 1; i < said.size(); ++i)
-        EXPECT_EQ(said[i].find(t.refusal), std::string::npos) << "said after the end: " << said[i];
+    if (ends) {
+        ASSERT_NE(endAt, std::string::npos);
+        for (std::size_t i = endAt + 1; i < said.size(); ++i)
+            EXPECT_EQ(said[i].find(t.refusal), std::string::npos) << "said after the end: " << said[i];
+    }
     if (t.done) {
         EXPECT_EQ(count(t.done), static_cast<int>(worked));
     }

@@ -3,8 +3,8 @@
 // wrong digit erased without a word nor a count, a line refused that the
 // pupil's own reckoning says fits, or refused with another message than its
 // reason's, a task that ends without "Fin ", totals or a counter shown
-// otherwise than the pupil's own tally, are faults; the same tutor without
-// them is clean.
+// otherwise than the pupil's own tally, a test's report that counts otherwise
+// than the pupil, are faults; the same tutor without them is clean.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,6 +25,7 @@ struct Plan {
     bool noEnd = false;           // the last expression ends without "Fin "
     bool totalsLag = false;       // the task's totals shown without the last expression's errors
     bool counterLags = false;     // a refusal counted, its counter shown as before
+    bool reportMiscounts = false; // a test's report gives one calculation error more than were counted
 };
 
 class Stand : public Driven {
@@ -91,6 +92,20 @@ public:
     bool ended() override { return done_ != 0 || !laid_; }
     const std::vector<std::string>& spoken() override { return spoken_; }
     bool signedRows() override { return false; }
+    // A test: begun as a lesson is, its report the counters' as the program writes it.
+    bool takesTests() override { return true; }
+    std::string startTest(const std::string& memo, bool) override {
+        ++tests;
+        start(memo);
+        return {};
+    }
+    std::string endTest(bool, std::vector<std::string>& report) override {
+        const std::string calc = std::to_string(calc_ + (p_.reportMiscounts ? 1 : 0));
+        report = {"Errori parentesi:0", "Errori copiatura:0", "Errori operatori:0", "Errori calcolo:    " + calc, " ",
+                  "Espressioni svolte N\xC2\xB0:" + std::to_string(done_), "TOTALE ERRORI  N\xC2\xB0:" + calc};
+        return {};
+    }
+    int tests = 0;
     // The calculation errors counted; at the task's end in all, under the totals' heading.
     Shown shown() override {
         const std::string calc = std::to_string(p_.counterLags && calc_ ? calc_ - 1 : done_ && p_.totalsLag ? 0 : calc_);
@@ -113,6 +128,7 @@ struct JudgingCase {
     Plan plan;
     const char* line;
     const char* fault;  // the fault class the pupil must find; "" for none
+    bool test = false;  // the task taken as a test
 };
 
 class Judging : public testing::TestWithParam<JudgingCase> {};
@@ -122,11 +138,15 @@ TEST_P(Judging, FindsThePlantedFaultAndNoOther) {
     const TutorKind kind{"stand-in", TaskShape{false, false, 14, 999, 20, 14, true, 0, 999},
                          [p = c.plan] { return std::make_unique<Stand>(p); }};
     Tally tally;
+    int tests = 0;
     for (unsigned seed = 1; seed <= 30; ++seed) {
         std::mt19937 rng(seed);
         Stand tutor(c.plan);
-        AlgebraPupil(tutor, kind, rng, tally).task({c.line}, {false});
+        AlgebraPupil(tutor, kind, rng, tally).task({c.line}, {false}, c.test, seed % 2 == 0);
+        tests += tutor.tests;
     }
+    EXPECT_EQ(tests, c.test ? 30 : 0);
+    EXPECT_EQ(tally.tests, tests);
     std::string found;
     for (const auto& [what, repro] : tally.repro) found += what + "; ";
     if (std::string(c.fault).empty()) {
@@ -149,7 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
         JudgingCase{"TotalsWithoutTheLastExpression", {.totalsLag = true}, "2+3=",
                     "the task's totals shown otherwise than tallied"},
         JudgingCase{"ACounterShownLate", {.counterLags = true}, "2+3=",
-                    "counters shown otherwise than tallied after a key"}),
+                    "counters shown otherwise than tallied after a key"},
+        JudgingCase{"ATestTaken", {}, "2+3=", "", true},
+        JudgingCase{"ATestsReportMiscounts", {.reportMiscounts = true}, "2+3=",
+                    "a report other than the pupil's own count of the test", true}),
     [](const testing::TestParamInfo<JudgingCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

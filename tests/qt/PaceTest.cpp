@@ -245,6 +245,12 @@ TEST(Pace, ClicksOnTheTutorsControlsActAsIfMadeAtRest) {
         {"division, stopped after a digit while the task is read",
          [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtDivision, "506/86=", false); }, "",
          "{click RispondiTu}4{click BtStopLez}", 70, {{"NumErr", "\"1\""}, {"(caret)", "BtStopLez"}}},
+        // The guide opened while the task is read, then a click back in the
+        // tutor's window on its "Avec messages" box: the box is clicked and
+        // keeps the caret, its window in front of the guide, as at rest.
+        {"subtraction, the guide opened, then a box clicked, while the task is read",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtSubtraction, "4365-506=", false); }, "",
+         "{click RispondiTu}{click BitBtn1}{click ChMostraOper}", 60, {{"(caret)", "ChMostraOper"}}},
         // A click on the voice's check box while "Non" is said for a wrong
         // digit: the click turns the voice off, as at rest, and sends the
         // focus to the number reader, where the digits after it go.

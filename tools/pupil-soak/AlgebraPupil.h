@@ -21,8 +21,10 @@ public:
     AlgebraPupil(Driven& tutor, const TutorKind& kind, std::mt19937& rng, Tally& tally);
     ~AlgebraPupil();
     // Works one task of several lines through to its end. `refuse`: the lines
-    // mixed in that the tutor must refuse, say and skip.
-    void task(const std::vector<std::string>& lines, const std::vector<bool>& refuse);
+    // mixed in that the tutor must refuse, say and skip. `test`: taken as a
+    // test (the tutor must take tests), its box "évaluation" ticked or not.
+    void task(const std::vector<std::string>& lines, const std::vector<bool>& refuse, bool test = false,
+              bool box = false);
 
 private:
     class Work;

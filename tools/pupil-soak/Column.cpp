@@ -1,4 +1,7 @@
 #include "Column.h"
+#include "ColumnKeys.h"
+#include "ReportCheck.h"
+#include "Teacher.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,9 +22,10 @@
 
 namespace soak {
 
+using namespace column;
+
 namespace {
 
-enum Section { Mixed, Add, Sub, Mul, Div, kSections };
 // The main menu's entry of each section, its own operator, the group box of
 // its grid and what it says when it refuses a line.
 const char* const kEntry[kSections] = {"MathOper", "BtAddiction", "BtSubtraction", "BtMoltiplication", "BtDivision"};
@@ -29,180 +33,6 @@ const char kOperator[kSections] = {0, '+', '-', '*', '/'};
 const char* const kRefusal[kSections] = {"Non ", "noloadadd ", "noloadsub ", "noloadmul ", "noloaddiv "};
 
 constexpr std::int64_t kMaxInt = std::numeric_limits<std::int32_t>::max();
-
-std::string text(std::int64_t v) { return std::to_string(v); }
-int digits(std::int64_t v) { return static_cast<int>(text(v).size()); }
-int digitAt(std::int64_t v, int place) {
-    for (int i = 0; i < place; ++i) v /= 10;
-    return static_cast<int>(v % 10);
-}
-// The digits of v from the units, exactly n of them (zeros in front when v is shorter).
-std::string fromUnits(std::int64_t v, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>('0' + digitAt(v, i));
-    return s;
-}
-
-// What a digit the pupil types is, from its own arithmetic: the result of
-// "Toutes les opérations", or a digit of one of the grid's rows.
-enum class Role { Result, Sum, Difference, PartialProduct, Product, Quotient, Remainder, BroughtDown };
-const char* const kRoleNoun[] = {"result",         "sum digit",      "difference digit", "partial product digit",
-                                 "product digit",  "quotient digit", "remainder digit",  "digit brought down"};
-
-// One key the pupil types, what it is, where it goes, and how often (in
-// percent) a wrong one comes first. The column tutor counts every refused
-// digit in its one counter ("N° fautes"); what tells its kind is where it is
-// refused: the cell the right digit goes in, red while "Non " is said.
-struct Key {
-    char digit;
-    Role role;
-    int row = 0;    // a partial product's multiplier digit (0: the units), a division's step (1: the first)
-    int place = 0;  // the digit's place, 0 the units (the dividend's places in the division grid)
-    int wrongPercent = 12;
-    // What the tutor must have said of the column before the digit is
-    // typed, request by request in a row, from the pupil's own working;
-    // nothing to check when empty.
-    std::vector<std::string> said = {};
-};
-
-// A digit as the column prompts say it in words.
-std::string word(int d) {
-    static const char* const words[] = {" zero ", " un ", " deux ", " trois ", " quatre ",
-                                        " cinq ", " six ", " sept ", " huit ", " neuf "};
-    return words[d];
-}
-
-// The keys of a task in a grid, worked as the pupil was taught.
-std::vector<Key> gridKeys(Section s, std::int64_t a, std::int64_t b) {
-    std::vector<Key> keys;
-    auto add = [&](const std::string& ds, Role role, int row, int place) {
-        for (char d : ds) keys.push_back({d, role, row, place++});
-    };
-    // The column awaited after the units is prompted by itself, but in a
-    // grid of two one-digit operands, where the pupil goes on alone.
-    const bool oneDigits = digits(a) < 2 && digits(b) < 2;
-    auto prompted = [&](int place) { return place != 1 || !oneDigits; };
-    switch (s) {
-        case Add: {
-            // "carry plus a plus b egal ", the carry the column before made
-            add(fromUnits(a + b, digits(a + b)), Role::Sum, 0, 0);
-            int carry = 0;
-            for (Key& k : keys) {
-                const int x = digitAt(a, k.place), y = digitAt(b, k.place);
-                if (prompted(k.place))
-                    k.said = {(carry ? "1 plus " : "") + text(x) + " plus " + text(y) + " egal "};
-                carry = x + y + carry >= 10;
-            }
-            break;
-        }
-        case Sub: {
-            // "m moins s egal ", m the minuend digit lowered by the loan the
-            // column before took, raised by ten where it lends itself
-            add(fromUnits(a - b, digits(a - b)), Role::Difference, 0, 0);
-            int lent = 0;
-            for (Key& k : keys) {
-                const int v = digitAt(a, k.place) - lent, sub = digitAt(b, k.place);
-                if (prompted(k.place)) k.said = {text(v < sub ? v + 10 : v) + " moins " + text(sub) + " egal "};
-                lent = v < sub;
-            }
-            break;
-        }
-        case Mul: {
-            if (a == 0 || b == 0) {
-                add("0", Role::PartialProduct, 0, 0);
-                break;
-            }
-            // one partial product per multiplier digit, each one place further
-            // left, then their sum; each digit of a partial product prompted
-            // "multiplier digit multiplie multiplicand digit [plus-retiens] egal "
-            // (the multiplicand's row shows zeros over its digits), the carry
-            // past the multiplicand's nine cells " transcris-retiens "
-            std::vector<std::int64_t> parts;
-            for (int k = 0; k < digits(b); ++k) {
-                const int bk = digitAt(b, k);
-                const std::int64_t part = a * bk;
-                parts.push_back(part);
-                const std::size_t first = keys.size();
-                add(fromUnits(part, digits(part)), Role::PartialProduct, k, k);
-                int carry = 0;
-                for (std::size_t i = first; i < keys.size(); ++i) {
-                    const int j = static_cast<int>(i - first);
-                    if (j < 9) {
-                        keys[i].said = {word(bk) + " multiplie " + word(digitAt(a, j)) + (carry ? " plus-retiens " : "") +
-                                        " egal "};
-                        carry = (digitAt(a, j) * bk + carry) / 10;
-                    } else if (carry) {
-                        keys[i].said = {" transcris-retiens "};
-                    }
-                }
-            }
-            if (digits(b) > 1) {
-                // the product: the units copied (" transcris unite u"), then each
-                // column's carry and partial digits added up
-                const std::size_t first = keys.size();
-                add(fromUnits(a * b, digits(a * b)), Role::Product, 0, 0);
-                int carry = 0;
-                for (std::size_t i = first; i < keys.size(); ++i) {
-                    const int c = static_cast<int>(i - first);
-                    if (c == 0) {
-                        keys[i].said = {" transcris unite " + word(digitAt(parts[0], 0))};
-                        continue;
-                    }
-                    std::string phrase = carry ? word(carry) : "";
-                    int sum = carry;
-                    for (std::size_t k = 0; k < parts.size(); ++k) {
-                        const int at = c - static_cast<int>(k);
-                        if (at < 0 || at >= digits(parts[k])) continue;
-                        phrase += (phrase.empty() ? "" : " plus ") + word(digitAt(parts[k], at));
-                        sum += digitAt(parts[k], at);
-                    }
-                    if (!phrase.empty()) keys[i].said = {phrase + " egal "};
-                    carry = sum / 10;
-                }
-            }
-            break;
-        }
-        case Div: {
-            // the first partial dividend: as many leading digits as the
-            // divisor has, one more while they are smaller than it
-            const std::string dividend = text(a);
-            const int n = static_cast<int>(dividend.size());
-            std::size_t used = static_cast<std::size_t>(digits(b));
-            std::int64_t partial = std::stoll(dividend.substr(0, used));
-            if (partial < b) partial = partial * 10 + (dividend[used++] - '0');
-            for (int step = 1;; ++step) {
-                const std::int64_t q = partial / b, r = partial % b;
-                // the quotient digit is where a division goes wrong most
-                keys.push_back({static_cast<char>('0' + q), Role::Quotient, 0, 0, 30});
-                // the remainder under the partial dividend, from its last
-                // digit leftwards, one column per divisor digit; a one-digit
-                // divisor's step prompted whole
-                const int last = n - static_cast<int>(used);  // the place of the partial dividend's last digit
-                const std::size_t first = keys.size();
-                add(fromUnits(r, b < 10 ? 1 : digits(b)), Role::Remainder, step, last);
-                if (b < 10) keys[first].said = {text(q), " multiplie ", text(b), " difference-avec ", text(partial), " egal "};
-                if (used >= dividend.size()) break;
-                // beside it, in the same row, the dividend's next digit, after
-                // the step's remainder said (with a longer divisor)
-                keys.push_back({dividend[used], Role::BroughtDown, step, last - 1});
-                if (b >= 10) keys.back().said = {" reste ", text(r)};
-                keys.back().said.push_back(" transcris " + std::string(1, dividend[used]));
-                partial = r * 10 + (dividend[used++] - '0');
-            }
-            break;
-        }
-        case Mixed:
-        case kSections: break;
-    }
-    return keys;
-}
-
-// What the tutor says once a task's last digit is in (request by request in
-// a row): a division's remainder and the word before its quotient.
-std::vector<std::string> endSaid(Section s, std::int64_t a, std::int64_t b) {
-    if (s != Div) return {};
-    return {" reste ", text(a % b), "quotient "};
-}
 
 // A cell of the window as the pupil sees it: its row and its place, counted
 // from the units by where it stands under the grid's full rows.
@@ -255,7 +85,7 @@ protected:
     }
 };
 
-struct ColumnPupil::Program {
+struct ColumnPupil::Program : Desk {
     nb::ui::Application app;
     nb::ui::ScriptedDialogs* dialogs = nullptr;
     WatchedSpeech speech;
@@ -272,6 +102,7 @@ struct ColumnPupil::Program {
         app.setClock(std::make_unique<nb::ui::ManualClock>());
         dialogs = nb::ui::installHeadlessServices(app).dialogs;
         program = nb::app::startProgram(app, speech);
+        program->ctx.settings.configDir = teacherConfigFolder();
         tutor = dynamic_cast<nb::arith::TFormNUM*>(program->ctx.arithmetic->form());
         speech.onSpeak = [this](std::string_view t) {
             if (t == "Non ") redAtRefusal = redSpots();
@@ -297,7 +128,7 @@ struct ColumnPupil::Program {
         app.userClick(c);
         app.processMessages();
     }
-    void type(const std::string& keys) {
+    void typeKeys(const std::string& keys) {
         for (char c : keys) {
             nb::ui::Control* target = app.focused();
             if (!target) return;
@@ -305,6 +136,30 @@ struct ColumnPupil::Program {
             app.typeKey(*target, nb::ui::strokeForChar(static_cast<char32_t>(c)));
             app.processMessages();
         }
+    }
+    // The desk: the controls of any window of the program, by "Form.Control".
+    nb::ui::Control* controlAt(const std::string& path) const {
+        const auto dot = path.find('.');
+        for (const auto& w : program->windows())
+            if (w->name() == path.substr(0, dot)) return dot == std::string::npos ? w.get() : w->find(path.substr(dot + 1));
+        return nullptr;
+    }
+    void click(const std::string& path) override {
+        if (nb::ui::Control* c = controlAt(path)) click(*c);
+    }
+    void type(const std::string& keys) override { Program::typeKeys(keys); }
+    bool usable(const std::string& path) override {
+        const nb::ui::Control* c = controlAt(path);
+        return c && c->showing() && c->enabled();
+    }
+    bool ticked(const std::string& path) override {
+        const auto* box = dynamic_cast<const nb::ui::CheckBox*>(controlAt(path));
+        return box && box->checked();
+    }
+    void writeTask(const std::string& memo) override { program->shell.MainForm->Memo->setText(memo); }
+    std::vector<std::string> lines(const std::string& path) override {
+        const auto* box = dynamic_cast<const nb::ui::Memo*>(controlAt(path));
+        return box ? box->lines() : std::vector<std::string>{};
     }
     int errors() const {
         const std::string t = tutor->NumErr->text();
@@ -409,7 +264,7 @@ ColumnPupil::ColumnPupil(std::mt19937& rng, Tally& tally) : rng_(rng), tally_(ta
 }
 ColumnPupil::~ColumnPupil() = default;
 
-void ColumnPupil::lesson() {
+void ColumnPupil::lesson(bool test) {
     auto pick = [&](long lo, long hi) { return std::uniform_int_distribution<long>(lo, hi)(rng_); };
     auto chance = [&](int percent) { return pick(1, 100) <= percent; };
     auto number = [&](int n) {  // a number of exactly n digits (0 among the one-digit ones)
@@ -494,23 +349,31 @@ void ColumnPupil::lesson() {
     };
 
     std::vector<Line> lines;
-    const long n = pick(1, 3);
+    // now and then a lesson of up to five lines, a third of them ones to refuse
+    const bool runs = chance(12);
+    const long n = runs ? pick(2, 5) : pick(1, 3);
     while (static_cast<long>(lines.size()) < n) {
-        Line l = chance(10) ? refusedLine() : goodLine();
+        Line l = chance(runs ? 33 : 10) ? refusedLine() : goodLine();
         bool again = false;
         for (const Line& o : lines) again = again || o.text == l.text;
         if (!again) lines.push_back(l);
     }
     std::string memo, keys;
     for (const Line& l : lines) memo += (memo.empty() ? "" : "\r\n") + l.text;
-    auto repro = [&] { return "lesson \"" + memo + "\" keys \"" + keys + "\""; };
+    const bool box = test && chance(50);  // a test's box "évaluation" ticked
+    auto repro = [&] {
+        return std::string(!test ? "lesson" : box ? "test with \"évaluation\"," : "test,") + " \"" + memo + "\" keys \"" +
+               keys + "\"";
+    };
     auto& f = *p.tutor;
 
     // Wrong first, then right: false when the tutor took the wrong one or refused the right one.
     std::size_t lineMark = 0;  // the requests before the key that may lay the next line
     std::size_t boxMark = 0;   // the message boxes shown before it
-    // The pupil's own count of the digits refused in the lesson: each wrong one it typed.
-    long ownErrors = 0;
+    // The pupil's own count of the digits refused in the lesson: each wrong one
+    // it typed; and of its answers judged right: each right digit of a grid,
+    // each whole result of "Toutes les opérations".
+    long ownErrors = 0, ownRight = 0;
     auto wrongThenRight = [&](const std::string& wrong, const std::string& right, const Key& due,
                               bool selectAfterWrong) {
         // the column as the tutor prompted it, since the last digit
@@ -576,6 +439,7 @@ void ColumnPupil::lesson() {
                 return false;
             }
         }
+        ownRight += due.role == Role::Result ? 1 : static_cast<long>(right.size());
         return true;
     };
     // A click into a cell of the grid that is not awaited and a digit typed
@@ -627,102 +491,163 @@ void ColumnPupil::lesson() {
     if (f.BtStopLez->enabled()) p.click(*f.BtStopLez);
     lineMark = p.said();
     boxMark = p.dialogs->shown().size();
-    p.start(memo);
-    int given = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& l = lines[i];
-        if (l.refused) {
-            // said once, nothing laid; the next "Reponds" lays the line after it
-            if (f.state.TasksGiven != given) {
-                tally_.fault(tally_.lost, "a line that is no task of the section was laid", repro());
-                return;
+    std::string began;  // what the teacher could not do to begin a test
+    if (test) {
+        ++tally_.tests;
+        began = beginTest(p, columnButtons(), memo, box);
+        if (!began.empty()) tally_.fault(tally_.stuck, began, repro());
+    } else {
+        p.start(memo);
+    }
+    long worked = 0;  // the tasks worked to their end
+    // False on a fault (counted) that leaves the report unjudged.
+    auto lessonWorked = [&]() -> bool {
+        int given = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Line& l = lines[i];
+            if (l.refused) {
+                // Said once, nothing laid; the next "Reponds" lays the line
+                // after it. In a test, which has no "Reponds", the lines after
+                // it that are refused too are said with it, the next task laid
+                // at once.
+                std::size_t end = i + 1;
+                while (test && end < lines.size() && lines[end].refused) ++end;
+                if (f.state.TasksGiven > given + (test && end < lines.size() ? 1 : 0)) {
+                    tally_.fault(tally_.lost, "a line that is no task of the section was laid", repro());
+                    return false;
+                }
+                // how many of those lines, from the first, were said once each, and nothing more
+                auto saidOnce = [&](std::size_t upTo) {
+                    const auto& shown = p.dialogs->shown();
+                    std::size_t boxes = boxMark;
+                    long said = 0;
+                    bool once = true;
+                    for (std::size_t k = i; k < upTo; ++k) {
+                        if (!lines[k].box) ++said;
+                        else once = once && boxes < shown.size() && shown[boxes++].text == lines[k].box;
+                    }
+                    return once && boxes == shown.size() && p.saidSince(lineMark, kRefusal[section]) == said;
+                };
+                if (!saidOnce(end)) {
+                    // in a test, the first of them said and the test gone no further
+                    std::size_t stopped = end - 1;
+                    while (stopped > i && !saidOnce(stopped)) --stopped;
+                    const bool stuck = stopped > i;
+                    tally_.fault(stuck ? tally_.stuck : tally_.lost,
+                                 stuck ? "nothing lays the next line in a test" : "a refused line not said once", repro());
+                    return false;
+                }
+                tally_.refusedLines += static_cast<long>(end - i);
+                i = end - 1;
+                // after the lesson's last line nothing is left to lay
+                if (test || end == lines.size()) continue;
+                lineMark = p.said();
+                boxMark = p.dialogs->shown().size();
+                keys += "{Reponds}";
+                p.reponds();
+                continue;
             }
-            const auto& shown = p.dialogs->shown();
-            const long boxes = static_cast<long>(shown.size() - boxMark);
-            const bool once = l.box ? boxes == 1 && shown.back().text == l.box && p.saidSince(lineMark, kRefusal[section]) == 0
-                                    : boxes == 0 && p.saidSince(lineMark, kRefusal[section]) == 1;
-            if (!once) {
-                tally_.fault(tally_.lost, "a refused line not said once", repro());
-                return;
+            ++tally_.tasks;
+            const std::size_t laidFrom = lineMark;  // what was said from the key that laid the task on
+            if (f.state.TasksGiven != ++given) {
+                tally_.fault(f.state.TasksGiven < given && test ? tally_.stuck : tally_.lost,
+                             f.state.TasksGiven >= given ? "task given out of turn"
+                             : test                      ? "nothing lays the next line in a test"
+                                                         : "a task of the section refused",
+                             repro());
+                return false;
             }
-            ++tally_.refusedLines;
-            // a refused last line ends a lesson that gave a task: "Fin " said with it
-            if (i + 1 == lines.size() && given > 0) break;
-            lineMark = p.said();
-            boxMark = p.dialogs->shown().size();
-            keys += "{Reponds}";
-            p.reponds();
-            continue;
-        }
-        ++tally_.tasks;
-        const std::size_t laidFrom = lineMark;  // what was said from the key that laid the task on
-        if (f.state.TasksGiven != ++given) {
-            tally_.fault(tally_.lost, f.state.TasksGiven < given ? "a task of the section refused" : "task given out of turn",
-                         repro());
-            return;
-        }
-        if (section == Mixed) {
-            // the whole result, now and then a wrong one of the same length first
-            const std::string result = text(l.op == '+'   ? l.a + l.b
-                                            : l.op == '-' ? l.a - l.b
-                                            : l.op == '*' ? l.a * l.b
-                                                          : l.a / l.b);
-            std::string wrong;
-            if (chance(25)) {
-                wrong = result;
-                const auto at = static_cast<std::size_t>(pick(0, static_cast<long>(result.size()) - 1));
-                wrong[at] = static_cast<char>('0' + (wrong[at] - '0' + pick(1, 9)) % 10);
-                if (wrong.size() > 1 && wrong[0] == '0') wrong[0] = '1';
+            if (section == Mixed) {
+                // the whole result, now and then a wrong one of the same length first
+                const std::string result = text(l.op == '+'   ? l.a + l.b
+                                                : l.op == '-' ? l.a - l.b
+                                                : l.op == '*' ? l.a * l.b
+                                                              : l.a / l.b);
+                std::string wrong;
+                if (chance(25)) {
+                    wrong = result;
+                    const auto at = static_cast<std::size_t>(pick(0, static_cast<long>(result.size()) - 1));
+                    wrong[at] = static_cast<char>('0' + (wrong[at] - '0' + pick(1, 9)) % 10);
+                    if (wrong.size() > 1 && wrong[0] == '0') wrong[0] = '1';
+                }
+                if (chance(10) && !strayKey(l)) return false;
+                if (!wrongThenRight(wrong, result, Key{0, Role::Result}, true)) return false;
+            } else {
+                for (const Key& k : gridKeys(section, l.a, l.b)) {
+                    if (chance(4) && !strayKey(l)) return false;
+                    // a wrong digit now and then, most often one off the right one
+                    const long off = chance(50) ? (chance(50) ? 1 : 9) : pick(1, 9);
+                    const std::string wrong =
+                        chance(k.wrongPercent) ? std::string(1, static_cast<char>('0' + (k.digit - '0' + off) % 10)) : "";
+                    if (!wrongThenRight(wrong, std::string(1, k.digit), k, false)) return false;
+                }
             }
-            if (chance(10) && !strayKey(l)) return;
-            if (!wrongThenRight(wrong, result, Key{0, Role::Result}, true)) return;
-        } else {
-            for (const Key& k : gridKeys(section, l.a, l.b)) {
-                if (chance(4) && !strayKey(l)) return;
-                // a wrong digit now and then, most often one off the right one
-                const long off = chance(50) ? (chance(50) ? 1 : 9) : pick(1, 9);
-                const std::string wrong =
-                    chance(k.wrongPercent) ? std::string(1, static_cast<char>('0' + (k.digit - '0' + off) % 10)) : "";
-                if (!wrongThenRight(wrong, std::string(1, k.digit), k, false)) return;
+            // The task ended: the next line is laid (or refused), or the
+            // lesson ends, "Fin " said then and only then: by this task's last
+            // key where the lines after it are all refused and said with it
+            // (one alone, or any in a test), judged once they are.
+            bool restRefused = true;
+            for (std::size_t k = i + 1; k < lines.size(); ++k) restRefused = restRefused && lines[k].refused;
+            const bool endsNow = i + 1 == lines.size() || (restRefused && (test || i + 2 == lines.size()));
+            const long fin = p.saidSince(laidFrom, "Fin ");
+            const bool ended = i + 1 < lines.size() ? f.state.TasksGiven == given + (lines[i + 1].refused ? 0 : 1) ||
+                                                          p.saidSince(lineMark, kRefusal[section]) > 0 ||
+                                                          p.dialogs->shown().size() > boxMark
+                                                    : fin > 0;
+            if (!ended) {
+                tally_.fault(tally_.stuck, "the result did not end the task", repro());
+                return false;
             }
+            if (fin > (endsNow ? 1 : 0)) {
+                tally_.fault(tally_.wrongSpeech,
+                             fin > 1 ? "\"Fin \" said more than once" : "\"Fin \" said before the lesson's last task", repro());
+                return false;
+            }
+            if (const auto end = endSaid(section, l.a, l.b); !end.empty() && !p.saidInOrder(lineMark, end)) {
+                std::string want;
+                for (const std::string& piece : end) want += "[" + piece + "]";
+                tally_.fault(tally_.wrongSpeech, "a division's end said otherwise than worked",
+                             "due " + want + " said " + p.saidText(lineMark) + "; " + repro());
+                return false;
+            }
+            if (p.errors() != ownErrors) {
+                tally_.fault(tally_.wrongTallies, "\"N° fautes\" shown otherwise than tallied",
+                             "shows " + std::to_string(p.errors()) + ", the pupil's own " + std::to_string(ownErrors) +
+                                 "; " + repro());
+                return false;
+            }
+            ++tally_.right;
+            ++worked;
         }
-        // the task ended: the next line is laid (or refused), or the lesson
-        // ends, "Fin " said then and only then
-        const long fin = p.saidSince(laidFrom, "Fin ");
-        const bool ended = i + 1 < lines.size() ? f.state.TasksGiven == given + (lines[i + 1].refused ? 0 : 1) ||
-                                                      p.saidSince(lineMark, kRefusal[section]) > 0 ||
-                                                      p.dialogs->shown().size() > boxMark
-                                                : fin > 0;
-        if (!ended) {
-            tally_.fault(tally_.stuck, "the result did not end the task", repro());
-            return;
-        }
-        const bool endsNow = i + 1 == lines.size() || (i + 2 == lines.size() && lines[i + 1].refused);
-        if (fin > (endsNow ? 1 : 0)) {
-            tally_.fault(tally_.wrongSpeech, fin > 1 ? "\"Fin \" said more than once" : "\"Fin \" said before the lesson's last task",
-                         repro());
-            return;
-        }
-        if (const auto end = endSaid(section, l.a, l.b); !end.empty() && !p.saidInOrder(lineMark, end)) {
-            std::string want;
-            for (const std::string& piece : end) want += "[" + piece + "]";
-            tally_.fault(tally_.wrongSpeech, "a division's end said otherwise than worked",
-                         "due " + want + " said " + p.saidText(lineMark) + "; " + repro());
-            return;
+        if (!lines.back().refused) return true;
+        // The lesson's last line refused: its end said once, from the act that
+        // laid that line on, where it laid a task (a test ends so even after
+        // none); the lesson is over all the same, its report is judged.
+        if (p.saidSince(lineMark, "Fin ") != (test || worked > 0 ? 1 : 0)) {
+            tally_.fault(tally_.stuck, "no end after a refused last line", repro());
+            return true;
         }
         if (p.errors() != ownErrors) {
-            tally_.fault(tally_.wrongTallies, "\"N° fautes\" shown otherwise than tallied",
+            tally_.fault(tally_.wrongTallies, "\"N° fautes\" shown otherwise than tallied at the lesson's end",
                          "shows " + std::to_string(p.errors()) + ", the pupil's own " + std::to_string(ownErrors) + "; " +
                              repro());
-            return;
+            return false;
         }
-        ++tally_.right;
+        return true;
+    };
+    const bool judge = began.empty() && lessonWorked();
+    // The report "Évaluation" shows, as the lesson or the test ends (the
+    // teacher's end of a test with it), judged by the pupil's own count.
+    p.record = nullptr;
+    std::vector<std::string> report;
+    const std::string read = test ? endTest(p, columnButtons(), box, report) : judge ? lessonReport(p, columnButtons(), report) : "";
+    if (!judge) return;
+    if (!read.empty()) {
+        tally_.fault(tally_.wrongReports, read, repro());
+        return;
     }
-    if (!lines.back().refused) return;
-    if (p.saidSince(lineMark, "Fin ") != 1) tally_.fault(tally_.stuck, "no end after a refused last line", repro());
-    else if (p.errors() != ownErrors)
-        tally_.fault(tally_.wrongTallies, "\"N° fautes\" shown otherwise than tallied at the lesson's end",
-                     "shows " + std::to_string(p.errors()) + ", the pupil's own " + std::to_string(ownErrors) + "; " + repro());
+    if (const std::string differs = arithmeticReportDiffers(report, worked, ownErrors, ownRight); !differs.empty())
+        tally_.fault(tally_.wrongReports, "a report other than the pupil's own count", differs + "; " + repro());
 }
 
 }  // namespace soak

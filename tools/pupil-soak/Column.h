@@ -26,7 +26,9 @@ class ColumnPupil {
 public:
     ColumnPupil(std::mt19937& rng, Tally& tally);
     ~ColumnPupil();
-    void lesson();  // one lesson of random lines, worked to its end
+    // One lesson of random lines, worked to its end; with `test`, taken as a
+    // test (begun and ended by the teacher). Its report is judged at its end.
+    void lesson(bool test = false);
     // What the pupil does in the next lesson is kept in `to`, to be played again at pace.
     void recordNextLesson(PacedScript* to) { record_ = to; }
 

@@ -10,10 +10,12 @@
 
 #include "DeadEnd.h"
 #include "FractionArithmetic.h"
+#include "FractionFixture.h"
 #include "LineFit.h"
 #include "Oracle.h"
 #include "OwnTally.h"
 #include "Pupil.h"
+#include "ReportCheck.h"
 #include "algebra/fractions/FractionWindow.h"
 #include "algebra/fractions/steps/TutorSteps.h"
 #include "algebra/fractions/Rows.h"
@@ -26,95 +28,13 @@ using fr::Background;
 using fr::Colour;
 using fr::Focus;
 
-struct FractionPupil::Fixture : fr::testing::FractionFixture {
-    Fixture() { tutor.setStepCells(fr::makeStepCells(tutor)); }
-    std::string rowA() { return nb::alg::powers::rowToString(tutor.row('A'), {}); }
-    std::string rowB() { return fr::rowBToString(tutor.row('B')); }
-    // Every box and label of row B the pupil sees, as typed: a box whose
-    // number is still empty (a denominator typed first, a cross-simplified
-    // slot) shows what it holds, which the row's expression string leaves out.
-    std::string rowBBoxes() {
-        std::string s;
-        for (const auto& c : tutor.row('B').cells) {
-            if (!c.visible) {
-                s += "~";
-                continue;
-            }
-            for (const auto& l : c.open) s += l.text;
-            s += c.number.text;
-            for (const auto& e : c.exp)
-                if (!e.text.empty()) s += "^" + e.text;
-            if (c.denVisible) s += "/" + c.den.text;
-            for (const auto& l : c.close) s += l.text;
-            s += c.op.text + "|";
-        }
-        return s;
-    }
-    // What the rows and the result boxes hold, the focus left out.
-    std::string held() {
-        const auto& b = tutor.board;
-        return rowA() + "|" + rowB() + "|" + b.result.num.text + "/" + b.result.den.text + "|" + rowBBoxes();
-    }
-    // Everything a key can change that the pupil sees.
-    std::string seen() {
-        return held() + "|" + std::to_string(window.focus.where) + window.focus.row + std::to_string(window.focus.k) +
-               (window.focus.den ? "d" : "n");
-    }
-    long errors() {
-        return tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc + tutor.TotErrBrackets +
-               tutor.TotErrCopy + tutor.TotErrSign + tutor.TotErrCalc;
-    }
-    KindCounts kinds() {
-        return {tutor.ErrBrackets + tutor.TotErrBrackets, tutor.ErrCopy + tutor.TotErrCopy,
-                tutor.ErrSign + tutor.TotErrSign, tutor.ErrCalc + tutor.TotErrCalc};
-    }
-    long copyErrors() { return tutor.ErrCopy + tutor.TotErrCopy; }
-    long bracketErrors() { return tutor.ErrBrackets + tutor.TotErrBrackets; }
-    // The result said after " Résultats ": its numbers, "moins " and "divisé " read back.
-    std::string resultSaidSince(std::size_t from) {
-        const auto& s = window.spoken;
-        std::string r;
-        for (std::size_t i = from; i < s.size(); ++i) {
-            if (s[i] != " Résultats " && s[i] != "Resultats ") continue;
-            for (std::size_t j = i + 1; j < s.size(); ++j) {
-                if (s[j] == "moins ") r += "-";
-                else if (s[j] == "divisé ") r += "/";
-                else if (!s[j].empty() && s[j].find_first_not_of("+-0123456789") == std::string::npos) r += s[j];
-                else break;
-            }
-            break;
-        }
-        return r;
-    }
-    // The fractions row A shows, as "n/d", each once per cell.
-    std::multiset<std::string> fractionsOfRowA() {
-        std::multiset<std::string> out;
-        for (const auto& c : tutor.row('A').cells)
-            if (c.visible && c.denVisible && !c.number.text.empty() && !c.den.text.empty())
-                out.insert(c.number.text + "/" + c.den.text);
-        return out;
-    }
-    // The fractions a power of row A gives, unreduced as the tutor asks them.
-    std::multiset<std::string> powersOfRowA() {
-        std::multiset<std::string> out;
-        for (int k = 1; k <= fr::kWidth; ++k) {
-            const fr::Cell& c = tutor.row('A').cell(k);
-            if (!c.visible || c.number.colour != Colour::Fuchsia || !c.denVisible) continue;
-            const auto n = expected(tutor.board, Focus{Focus::RowCell, 'B', k, false});
-            const auto d = expected(tutor.board, Focus{Focus::RowCell, 'B', k, true});
-            if (n && d) out.insert(*n + "/" + *d);
-        }
-        return out;
-    }
-};
-
 FractionPupil::FractionPupil(std::mt19937& rng, Tally& tally)
     : f_(std::make_unique<Fixture>()), rng_(rng), tally_(tally) {}
 FractionPupil::~FractionPupil() = default;
 
-std::string FractionPupil::randomLine() {
-    // one line in twenty-five one the tutor must refuse
-    if (std::uniform_int_distribution<int>(1, 25)(rng_) == 1) {
+std::string FractionPupil::randomLine(int refuseOneIn) {
+    // one line in `refuseOneIn` (twenty-five, as a rule) one the tutor must refuse
+    if (std::uniform_int_distribution<int>(1, refuseOneIn)(rng_) == 1) {
         std::string l = refusedLine();
         toRefuse_.insert(l);
         return l;
@@ -340,7 +260,9 @@ struct FractionPupil::Step {
                                                  : "FormPotFr.REd" + std::string(1, at.row) + std::to_string(at.k) + (at.den ? "D" : ""));
     }
     // From the state reached, no keys finish the step: a dead end, counted.
+    // A test is searched from nowhere: a search lays the task as a lesson.
     bool deadEnd() {
+        if (p.test_) return false;
         FractionWalk w(memo, did, f.tutor.StepLine, f.tutor.ExprDone);
         // Deep enough to type the whole row again: a row of twelve cells with a
         // division by the inverse, its cross-simplification and product laid
@@ -376,7 +298,8 @@ struct FractionPupil::Step {
     std::string repro() const {
         std::string shown;
         for (char c : memo) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-        return "task \"" + shown + "\" keys \"" + keys + "\" (the line's own: \"" + keys.substr(std::min(lineFrom, keys.size())) + "\")";
+        return std::string(p.test_ ? "test, " : "") + "task \"" + shown + "\" keys \"" + keys + "\" (the line's own: \"" +
+               keys.substr(std::min(lineFrom, keys.size())) + "\")";
     }
 
     // The box in focus, what it holds and what the pupil's arithmetic says it must hold.
@@ -518,17 +441,39 @@ struct FractionPupil::Step {
     }
 };
 
-void FractionPupil::task(const std::vector<std::string>& lines) {
+void FractionPupil::task(const std::vector<std::string>& lines, Desk* test, bool box) {
+    std::string memo;
+    for (const std::string& l : lines) memo += (memo.empty() ? "" : "\r\n") + l;
+    test_ = test != nullptr;
+    worked_ = false;
+    if (!test) return work(lines, memo);
+    // worked on the model as a test is, then done again on the program's window
+    ++tally_.tests;
+    PacedScript acts;
+    record_ = &acts;
+    work(lines, memo);
+    record_ = nullptr;
+    if (!worked_) return;
+    std::vector<std::string> report;
+    const std::string why = replayTest(*test, algebraButtons("FormPotFr", "F"), memo, box, acts, report);
+    const std::string repro = std::string(box ? "test with \"évaluation\", " : "test, ") + workedRepro_;
+    if (!why.empty()) tally_.fault(tally_.wrongReports, why, repro);
+    else if (const std::string differs = algebraReportDiffers(report, ownErrors_, ownDone_); !differs.empty())
+        tally_.fault(tally_.wrongReports, "a report other than the pupil's own count of the test", differs + "; " + repro);
+}
+
+void FractionPupil::work(const std::vector<std::string>& lines, const std::string& memo) {
     f_ = std::make_unique<Fixture>();  // each task on a tutor of its own: its reproduction is the task and its keys
     Fixture& f = *f_;
-    std::string memo, keys;
-    for (const std::string& l : lines) memo += (memo.empty() ? "" : "\r\n") + l;
+    // a test as the program holds it while one runs
+    f.flags.TestRunning = f.flags.TestAllowed = test_;
+    std::string keys;
     Step s{*this, f, keys, memo, {}, {}};
     auto repro = [&] { return s.repro(); };
     f.window.memo = memo;
     f.tutor.loadLesson();
     f.tutor.answer();
-    if (record_) {
+    if (record_ && !test_) {
         record_->entry = "BitBtn1";  // the main menu's fraction tutor
         record_->memo(memo);
         record_->click("FormPotFr.FCaricaLezAlg");
@@ -546,44 +491,83 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
     // task ends when its last line is refused.
     bool endDue = false;
     auto refusedAhead = [&](std::size_t i) { return toRefuse_.count(lines[i]) > 0 || fractionUnfit(lines[i]) != Unfit::None; };
+    // the pupil's own reckoning of a line: why the tutor cannot work it, and what it then says
+    static const char* const kRefusals[] = {"Attenzione, espressione algebrica errata o troppo lunga ",
+                                            "Nochargeravecfractions ", "Attdefpascoher "};
+    auto dueOf = [&](std::size_t i) -> const char* {
+        const Unfit why = fractionUnfit(lines[i]);
+        return why == Unfit::TooLong ? kRefusals[0] : why == Unfit::NoFraction ? kRefusals[1] : why == Unfit::None ? nullptr : kRefusals[2];
+    };
     for (std::size_t line = 0; line < lines.size(); ++line) {
         ++tally_.tasks;
-        const bool mustRefuse = toRefuse_.count(lines[line]) > 0;
-        // the pupil's own reckoning of the line: why the tutor cannot work it, and what it then says
-        const Unfit why = fractionUnfit(lines[line]);
-        const char* const due = why == Unfit::TooLong      ? "Attenzione, espressione algebrica errata o troppo lunga "
-                                : why == Unfit::NoFraction ? "Nochargeravecfractions "
-                                : why == Unfit::None       ? nullptr
-                                                           : "Attdefpascoher ";
+        const char* const due = dueOf(line);
         const auto exact = evaluate(lines[line]);
         const auto shown = parse(f.rowA());
         const auto written = parse(lines[line]);
         if (!shown || !written || due || write(*shown) != write(*written)) {
             // a line the tutor cannot work is said once, with the message for
-            // its reason, and skipped: "Reponds" lays the next; any other is lost
-            if (f.rowA().empty()) {
-                int times = 0;
+            // its reason, and skipped: "Reponds" lays the next (in a test the
+            // lines after it that cannot be worked are said with it, and the
+            // next one laid at once); any other is lost
+            std::size_t end = line + 1;
+            while (test_ && due && end < lines.size() && dueOf(end)) ++end;
+            const bool nextLaid = test_ && due && end < lines.size() && parse(lines[end]) && shown &&
+                                  write(*shown) == write(*parse(lines[end]));
+            if (f.rowA().empty() || nextLaid) {
+                std::map<std::string, int> times, owed;
                 std::string said;
                 for (std::size_t i = spokenAt; i < f.window.spoken.size(); ++i) {
                     said += "[" + f.window.spoken[i] + "]";
-                    times += due && f.window.spoken[i] == due;
+                    ++times[f.window.spoken[i]];
                 }
-                if (!due || times != 1) {
-                    if (!mustRefuse) tally_.skip(lines[line]);
+                if (test_ && !due && said.empty()) {
+                    tally_.fault(tally_.stuck, "nothing lays the next line in a test", "line \"" + lines[line] + "\"; " + repro());
+                    return;
+                }
+                // each of the lines [line, upTo) said once with its message, and no such message more
+                auto saidOnce = [&](std::size_t upTo) {
+                    std::map<std::string, int> owed;
+                    for (std::size_t i = line; i < upTo; ++i) ++owed[dueOf(i)];
+                    for (const char* m : kRefusals)
+                        if (times[m] != (owed.count(m) ? owed[m] : 0)) return false;
+                    return true;
+                };
+                const bool once = due && saidOnce(end);
+                for (std::size_t i = line; due && i < end; ++i) ++owed[dueOf(i)];
+                if (!once && test_) {
+                    // the first of them said and the test gone no further: stopped there
+                    std::size_t stopped = end - 1;
+                    while (stopped > line && !saidOnce(stopped)) --stopped;
+                    if (stopped > line) {
+                        tally_.fault(tally_.stuck, "nothing lays the next line in a test",
+                                     "line \"" + lines[stopped] + "\"; " + repro());
+                        return;
+                    }
+                }
+                if (!once) {
+                    if (!toRefuse_.count(lines[line])) tally_.skip(lines[line]);
                     tally_.fault(tally_.lost,
-                                 !due         ? "a line the tutor could show refused"
-                                 : times == 0 ? "a refused line not said with its message"
-                                              : "a refused line said more than once",
+                                 !due                      ? "a line the tutor could show refused"
+                                 : times[due] < owed[due] ? "a refused line not said with its message"
+                                                           : "a refused line said more than once",
                                  "line \"" + lines[line] + "\" said " + said + "; " + repro());
                     return;
                 }
-                if (!mustRefuse) tally_.skip(lines[line]);
-                ++tally_.refusedLines;
-                // the task's last line, refused after the lines worked: the task ends there
-                if (endDue && line + 1 == lines.size() && !s.endedAsDue(true, spokenAt)) return;
+                for (std::size_t i = line; i < end; ++i) {
+                    if (!toRefuse_.count(lines[i])) tally_.skip(lines[i]);
+                    ++tally_.refusedLines;
+                }
+                tally_.tasks += static_cast<long>(end - line - 1);
+                line = end - 1;
+                // the task's last line, refused after the lines worked (in a
+                // test, after none too): the task ends there
+                if ((endDue || (test_ && s.own.done() == 0)) && line + 1 == lines.size() && !s.endedAsDue(true, spokenAt))
+                    return;
                 spokenAt = f.window.spoken.size();
-                keys += "{Reponds}";
-                s.answer();
+                if (!test_) {
+                    keys += "{Reponds}";
+                    s.answer();
+                }
                 continue;
             }
             tally_.fault(tally_.lost, due ? "a line to refuse laid" : "the line is not in row A",
@@ -703,7 +687,7 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
                 // the last of them: at once where it is the only one left.
                 bool restRefused = true;
                 for (std::size_t i = line + 1; i < lines.size(); ++i) restRefused = restRefused && refusedAhead(i);
-                const bool endsNow = line + 1 == lines.size() || (restRefused && line + 2 == lines.size());
+                const bool endsNow = line + 1 == lines.size() || (restRefused && (test_ || line + 2 == lines.size()));
                 endDue = restRefused && !endsNow;
                 if (!s.endedAsDue(endsNow, said)) return;
                 break;
@@ -740,6 +724,10 @@ void FractionPupil::task(const std::vector<std::string>& lines) {
             }
         }
     }
+    worked_ = true;
+    ownErrors_ = s.own.taskErrors();
+    ownDone_ = s.own.done();
+    workedRepro_ = s.repro();
 }
 
 }  // namespace soak

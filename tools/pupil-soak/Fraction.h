@@ -28,7 +28,9 @@
 #include <vector>
 
 #include "Paced.h"
+#include "Pupil.h"
 #include "Tally.h"
+#include "Teacher.h"
 
 namespace soak {
 
@@ -36,15 +38,19 @@ class FractionPupil {
 public:
     FractionPupil(std::mt19937& rng, Tally& tally);
     ~FractionPupil();
-    void task(const std::vector<std::string>& lines);
+    // A task worked to its end as a lesson; with `test`, the program's
+    // window the test is taken on: worked on the model as a test (no
+    // "Reponds"), then begun there by the teacher, the pupil's keys and
+    // clicks done again, and its report (`box`: "évaluation" ticked) judged.
+    void task(const std::vector<std::string>& lines, Desk* test = nullptr, bool box = false);
     // A random task line from the whole range a teacher can write within what
     // the cells show: 2 to 12 terms (+ - * :) of fractions, whole numbers,
     // "(-3)", zero numerators, denominators 1 and above 12, "a^e/b" and powers
     // of fractions in brackets, nested brackets of every kind, a square group
     // inside a curly one with its exponent ("{[1/3+1/2]^2}^2"). Now and then
-    // a line the tutor must refuse instead (the writer of workable lines is
-    // FractionLines.cpp).
-    std::string randomLine();
+    // a line the tutor must refuse instead, one in `refuseOneIn` (the writer
+    // of workable lines is FractionLines.cpp).
+    std::string randomLine(int refuseOneIn = 25);
     // The task started and the keys typed one by one, each one's effect printed.
     void show(const std::string& task, const std::string& keys);
     // What the pupil does in the next task is kept in `to` as it would be
@@ -61,8 +67,14 @@ private:
     std::unique_ptr<Fixture> f_;
     std::mt19937& rng_;
     Tally& tally_;
+    void work(const std::vector<std::string>& lines, const std::string& memo);
     std::set<std::string> toRefuse_;  // the lines written to be refused
     PacedScript* record_ = nullptr;
+    bool test_ = false;    // the task in work is a test
+    bool worked_ = false;  // ... worked to its end, with the pupil's own count:
+    KindCounts ownErrors_;
+    long ownDone_ = 0;
+    std::string workedRepro_;
 };
 
 }  // namespace soak

@@ -93,6 +93,9 @@ public:
         return false;
     }
     bool faulted() const { return faulted_; }
+    // The task's errors by kind, of its finished and cleared expressions, and the expressions finished.
+    const KindCounts& taskErrors() const { return task_; }
+    long done() const { return done_; }
 
 private:
     static long sum(const KindCounts& k) { return k.brackets + k.copy + k.sign + k.calc; }

@@ -86,7 +86,11 @@ std::string lastNumber(const std::string& row);
 inline char exponentKey(int d) { return static_cast<char>(0x80 + d); }
 inline bool isExponentKey(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 // A key as the repro lists show it: "^d" for an exponent key.
-inline std::string shown(char c) { return isExponentKey(c) ? "^" + std::to_string(static_cast<unsigned char>(c) - 0x80) : std::string(1, c); }
+inline std::string shown(char c) {
+    if (!isExponentKey(c)) return std::string(1, c);
+    std::string s = "^";  // appended to, not inserted in front of: GCC 12 warns wrongly on the insertion
+    return s += std::to_string(static_cast<unsigned char>(c) - 0x80);
+}
 
 // A task generator's limits.
 struct TaskShape {

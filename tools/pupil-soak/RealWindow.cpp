@@ -6,6 +6,7 @@
 
 #if NUMBREL_SOAK_REAL_WINDOWS
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 
 #include "Pupil.h"
 #include "QtKeys.h"
+#include "Teacher.h"
 #include "algebra/integers/TForm7.h"
 #include "algebra/powers/TFormPt.h"
 #include "algebra/signed/TForm8.h"
@@ -48,6 +50,7 @@ RealWindows::RealWindows(int& argc, char** argv) {
 struct RealWindows::Programs {};
 RealWindows::~RealWindows() = default;
 std::unique_ptr<Driven> RealWindows::make(const std::string&, bool, PacedScript*) { return nullptr; }
+Desk* RealWindows::desk(const std::string&) { return nullptr; }
 Pacer* RealWindows::pacer() { return nullptr; }
 
 #else
@@ -70,6 +73,8 @@ const WindowKind kWindows[] = {
     {"positive", "PosNumbContr", "F", TutorKind::Signed, "AB", false},
     {"signed", "RationalNumb", "F", TutorKind::Signed, "AB", true},
     {"powers", "RationalNumbPot", "F", TutorKind::Power, "AB", true},
+    // the fraction tutor's window, where its pupil's tests are played (see Fraction.h)
+    {"fractions", "BitBtn1", "F", TutorKind::Fraction, "", true},
 };
 
 nb::ui::Edit* cellBoxOf(nb::ui::Form* f, char row, int k) {
@@ -114,12 +119,13 @@ std::unique_ptr<QApplication> offscreenApplication() {
 }
 
 // The whole program, started as the desktop starts it, its tutor opened from
-// the main menu.
-class Program {
+// the main menu. The teacher uses its windows too, as a desk.
+class Program : public Desk {
 public:
     explicit Program(const WindowKind& w) : w_(w) {
         nb::ui::installHeadlessServices(app_);  // no desktop dialog waits for an answer
         program_ = nb::app::startProgram(app_, speech_);
+        program_->ctx.settings.configDir = teacherConfigFolder();
         app_.setMainForm(program_->mainWindow());
         settle();
         clickOn(control(*program_->mainWindow(), w.entry));
@@ -135,12 +141,13 @@ public:
                 width_[*r] = k;
             }
     }
-    ~Program() {
+    ~Program() override {
         program_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     const WindowKind& kind() const { return w_; }
+    std::string formName() const { return form_->name(); }
     const std::vector<nb::speech::Speech::Request>& requests() const { return speech_.requests(); }
 
     // The real event loop's work after an input: Qt's events, then the
@@ -197,7 +204,7 @@ public:
     }
 
     // The task editor holds the task, written into its box as a teacher pastes it.
-    void writeTask(const std::string& memo) {
+    void writeTask(const std::string& memo) override {
         auto* box = qobject_cast<QPlainTextEdit*>(frontEnd_.widget(*program_->shell.MainForm->Memo));
         if (!box) return;
         if (record_) record_->memo(memo);
@@ -292,8 +299,52 @@ public:
         if (to) to->entry = w_.entry;
     }
 
+    // The desk: a click on a control of any window, that window brought to
+    // the front first (a box clicked right of what it holds, where the caret
+    // goes to its end); keys where the window system sends them.
+    void click(const std::string& path) override {
+        nb::ui::Control* c = controlAt(path);
+        QWidget* w = c ? frontEnd_.widget(*c) : nullptr;
+        if (!w) return;
+        if (record_) record_->click(path);
+        if (QWidget* win = w->window(); win && !win->isActiveWindow()) {
+            win->activateWindow();
+            settle();
+        }
+        if (qobject_cast<QLineEdit*>(w)) click(w, QPointF(w->width() - 2, w->height() / 2.0));
+        else click(w);
+    }
+    void type(const std::string& keys) override {
+        for (char k : keys) key(std::string(1, k));
+    }
+    bool usable(const std::string& path) override {
+        nb::ui::Control* c = controlAt(path);
+        QWidget* w = c ? frontEnd_.widget(*c) : nullptr;
+        return w && w->isVisible() && w->isEnabled();
+    }
+    bool ticked(const std::string& path) override {
+        nb::ui::Control* c = controlAt(path);
+        auto* box = c ? qobject_cast<QCheckBox*>(frontEnd_.widget(*c)) : nullptr;
+        return box && box->isChecked();
+    }
+    std::vector<std::string> lines(const std::string& path) override {
+        nb::ui::Control* c = controlAt(path);
+        auto* box = c ? qobject_cast<QPlainTextEdit*>(frontEnd_.widget(*c)) : nullptr;
+        std::vector<std::string> out;
+        if (!box || box->toPlainText().isEmpty()) return out;
+        for (const QString& l : box->toPlainText().split(QChar('\n'))) out.push_back(l.toStdString());
+        return out;
+    }
+
 private:
     static std::string pathOf(const nb::ui::Control& c) { return (c.form() ? c.form()->name() : "") + "." + c.name(); }
+    // The control named "Form.Control", of any window of the program.
+    nb::ui::Control* controlAt(const std::string& path) const {
+        const auto dot = path.find('.');
+        for (const auto& f : program_->windows())
+            if (f->name() == path.substr(0, dot)) return dot == std::string::npos ? f.get() : f->find(path.substr(dot + 1));
+        return nullptr;
+    }
     static nb::ui::Control* control(nb::ui::Form& f, const std::string& name) { return f.find(name); }
     QWidget* widgetOf(const std::string& name) {
         nb::ui::Control* c = control(*form_, name);
@@ -345,9 +396,17 @@ public:
         p_.writeTask(memo);
         p_.press("CaricaLezAlg");  // "Charge  Leçon": the task from its first line
         p_.press("RispondiTuAlg");
-        startedAt_ = spoken().size();
-        lastRowA_ = rowText('A');
-        follow();
+        begun();
+    }
+    bool takesTests() override { return true; }
+    std::string startTest(const std::string& memo, bool box) override {
+        p_.activate();
+        const std::string why = beginTest(p_, buttons(), memo, box);
+        begun();
+        return why;
+    }
+    std::string endTest(bool box, std::vector<std::string>& report) override {
+        return soak::endTest(p_, buttons(), box, report);
     }
     void answer() override {
         p_.activate();
@@ -454,6 +513,13 @@ public:
 
 private:
     bool integer() const { return p_.kind().kind == TutorKind::Integer; }
+    TestButtons buttons() const { return algebraButtons(p_.formName(), p_.kind().prefix); }
+    // The task laid from its first line: what is said and shown from here on is the task's.
+    void begun() {
+        startedAt_ = spoken().size();
+        lastRowA_ = rowText('A');
+        follow();
+    }
     // The row the pupil types into: the integer tutor's caret row (B at the
     // least), the other tutors' row B.
     char stepRow() const { return integer() ? work_ : 'B'; }
@@ -534,9 +600,18 @@ Pacer* RealWindows::pacer() {
     return programs_->pacer.get();
 }
 
-std::unique_ptr<Driven> RealWindows::make(const std::string& name, bool apart, PacedScript* record) {
+Desk* RealWindows::desk(const std::string& name) {
     for (const WindowKind& w : kWindows) {
         if (name != w.name) continue;
+        if (!programs_) programs_ = std::make_unique<Programs>();
+        return &programs_->of(w, false);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Driven> RealWindows::make(const std::string& name, bool apart, PacedScript* record) {
+    for (const WindowKind& w : kWindows) {
+        if (name != w.name || !*w.rows) continue;
         if (!programs_) programs_ = std::make_unique<Programs>();
         return std::make_unique<RealDriven>(programs_->of(w, apart), record);
     }

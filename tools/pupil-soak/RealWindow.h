@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Paced.h"
+#include "Teacher.h"
 #include "Tutors.h"
 
 namespace soak {
@@ -35,6 +36,9 @@ public:
     // `record`, what the pupil does on it is kept there, to be played again
     // at pace.
     std::unique_ptr<Driven> make(const std::string& name, bool apart = false, PacedScript* record = nullptr);
+    // The program of that tutor (the fraction tutor's too) as the teacher
+    // uses it around a test; null where the front end is not built.
+    Desk* desk(const std::string& name);
     // The player of those scripts at a pupil's pace; null where the front end
     // is not built.
     Pacer* pacer();

@@ -25,6 +25,8 @@ struct Tally {
     long wrongMarks = 0;      // a colour of row A other than the pupil's own marker gives
     long wrongRows = 0;       // a worksheet line other than the row taken, or row A laid in another form
     long wrongMessages = 0;   // a refusal that names another bracket than the one due
+    long wrongReports = 0;    // an evaluation report other than the pupil's own count of the task or test
+    long tests = 0;           // tasks taken as tests: no fault
     // Searches for a way out that settled nothing (their budget spent): no
     // fault, but no proof either; reported with the shortest.
     long unsettled = 0;
@@ -35,7 +37,7 @@ struct Tally {
     }
     bool clean() const {
         return !wrong && !stuck && !loops && !lost && !wrongKeysTaken && !unreduced && !deadEnds && !paceDiffers &&
-               !wrongMarks && !wrongRows && !wrongMessages && !wrongTallies && !wrongSpeech;
+               !wrongMarks && !wrongRows && !wrongMessages && !wrongTallies && !wrongSpeech && !wrongReports;
     }
     std::map<std::string, std::string> repro;  // the shortest per class
     std::map<std::string, long> times;         // faults per class

@@ -86,6 +86,15 @@ public:
     // The counters as the window shows them.
     using Shown = ShownCounters;
     virtual Shown shown() = 0;
+    // A task taken as a test: begun by the teacher (the task written, "Modalité
+    // Test", the password, the box "évaluation" ticked or not, "Commencer le
+    // test") in place of "Charge  Leçon" and "Reponds", and ended by the
+    // teacher with its report read (see Teacher.h); each returns what the
+    // teacher could not do, empty when all went so. The headless tutors take
+    // no tests: there is no program around them.
+    virtual bool takesTests() { return false; }
+    virtual std::string startTest(const std::string&, bool) { return "this tutor takes no tests"; }
+    virtual std::string endTest(bool, std::vector<std::string>&) { return "this tutor takes no tests"; }
 };
 
 struct TutorKind {

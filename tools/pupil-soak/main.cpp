@@ -21,6 +21,11 @@
 // refuse (too long, not workable, not an expression, another section's
 // task): it must be said and skipped, and the next line laid.
 //
+// One task in ten of each tutor is taken as a test (see Teacher.h): begun by
+// the teacher on the program's windows, worked without "Reponds", its report
+// judged by the pupil's own count; the column tutor's report is judged after
+// every lesson too (see ReportCheck.h). A difference is a wrong report.
+//
 // One task in 40 of each tutor is paced: what the pupil did (on the real
 // windows; the fraction tutor's pupil on a model of its window, its keys and
 // clicks done again on the real one), with presses of the window's other
@@ -37,7 +42,7 @@
 //   NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N,
 //   wrong keys taken N, unreduced results N, dead ends N, pace differs N,
 //   wrong marks N, wrong rows N, wrong messages N, wrong tallies N, wrong speech N,
-//   refused lines N
+//   wrong reports N, refused lines N
 // and, on standard error, the shortest reproduction of each fault class met
 // (task text and keys). Exits 1 when any fault column is not 0; "refused
 // lines" counts the lines refused on purpose and is no fault.
@@ -151,6 +156,11 @@ int show(const char* name, const std::string& task, RealWindows& windows) {
 namespace {
 // One task in this many of each tutor is paced without "--paced N".
 constexpr int kPacedShare = 40;
+// One task in this many of each tutor is taken as a test without "--tests N".
+constexpr int kTestShare = 10;
+// One task in this many of each tutor holds up to five lines, a third of them
+// lines the tutor must refuse: several in a row, first, in the middle, last.
+constexpr int kRunsShare = 8;
 const char* const kUsage =
     "usage: pupil-soak [SECONDS] [SEED]\n"
     "       pupil-soak --tasks N [SEED]\n"
@@ -161,11 +171,14 @@ const char* const kUsage =
     "       --only NAME before any of these: that tutor alone (one process a tutor for long runs)\n"
     "       --paced N before any of these: one task in N of every tutor played again on its real\n"
     "       window at a pupil's pace and at rest, the outcomes compared (40 without it; 0 none)\n"
+    "       --tests N before any of these: one task in N of every tutor taken as a test, on the\n"
+    "       program's windows, its report judged (10 without it; 0 none; with --windows 0 only\n"
+    "       the column tutor's)\n"
     "Works random tasks through the integer, positive, signed, powers, fractions and column tutors\n"
     "(10,000 each without SECONDS, N each with --tasks) and prints one line per tutor:\n"
     "  NAME: tasks N, right N, wrong results N, stuck N, loops N, lost lines N, wrong keys taken N,\n"
     "  unreduced results N, dead ends N, pace differs N, wrong marks N, wrong rows N, wrong messages N,\n"
-    "  wrong tallies N, wrong speech N, refused lines N\n"
+    "  wrong tallies N, wrong speech N, wrong reports N, refused lines N\n"
     "The shortest reproduction of each fault class goes to standard error; PUPIL_ALL=FILE lists\n"
     "every one. Exits 1 when a fault column is not 0 (refused lines are lines refused on purpose).\n";
 }  // namespace
@@ -184,6 +197,17 @@ int main(int argc, char** argv) {
         break;
     }
     auto chosen = [&](const char* name) { return only.empty() || only == name; };
+    // --tests N: one task in N of every tutor taken as a test (0: none)
+    int testShare = kTestShare;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--tests") continue;
+        testShare = std::max(0, std::atoi(argv[i + 1]));
+        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+        argc -= 2;
+        break;
+    }
+    // Whether the next task of a tutor (counted in `given`) is taken as a test.
+    auto testNext = [&](long& given) { return testShare > 0 && ++given % testShare == testShare / 2; };
     if (!only.empty() && only != "fractions" && only != "column" &&
         std::none_of(tutorKinds().begin(), tutorKinds().end(), [&](const TutorKind& k) { return only == k.name; })) {
         std::fprintf(stderr, "%s(no tutor named %s)\n", kUsage, only.c_str());
@@ -233,14 +257,13 @@ int main(int argc, char** argv) {
         std::printf(
             "%s: tasks %ld, right %ld, wrong results %ld, stuck %ld, loops %ld, lost lines %ld, wrong keys taken %ld, "
             "unreduced results %ld, dead ends %ld, pace differs %ld, wrong marks %ld, wrong rows %ld, "
-            "wrong messages %ld, wrong tallies %ld, wrong speech %ld, refused lines %ld\n",
+            "wrong messages %ld, wrong tallies %ld, wrong speech %ld, wrong reports %ld, refused lines %ld\n",
             name, tally.tasks, tally.right, tally.wrong, tally.stuck, tally.loops, tally.lost, tally.wrongKeysTaken,
             tally.unreduced, tally.deadEnds, tally.paceDiffers, tally.wrongMarks, tally.wrongRows, tally.wrongMessages,
-            tally.wrongTallies, tally.wrongSpeech,
-            tally.refusedLines);
+            tally.wrongTallies, tally.wrongSpeech, tally.wrongReports, tally.refusedLines);
         std::fflush(stdout);
-        std::fprintf(stderr, "%s: %.0f tasks/s, %ld lines skipped by the tutor, %s\n", name, tally.tasks / spent(),
-                     tally.skipped, paced.summary().c_str());
+        std::fprintf(stderr, "%s: %.0f tasks/s, %ld lines skipped by the tutor, %s, %ld taken as tests\n", name,
+                     tally.tasks / spent(), tally.skipped, paced.summary().c_str(), tally.tests);
         for (const auto& [what, r] : tally.repro)
             std::fprintf(stderr, "  %s (%ld): %s\n", what.c_str(), tally.times.at(what), r.c_str());
         if (tally.unsettled)
@@ -252,12 +275,14 @@ int main(int argc, char** argv) {
         if (!chosen(kind.name)) continue;
         std::mt19937 rng(seed);
         Tally tally;
-        long given = 0;
+        long given = 0, tested = 0;
         soakOne(kind.name, tally, [&] {
             // each task on a tutor of its own: its reproduction is the task and its keys;
-            // one in windows.share() on the program's real windows
+            // one in windows.share() on the program's real windows, and so is
+            // each task taken as a test (never one played at pace)
             PacedScript* script = paced.next();
-            auto tutor = script || (windows.share() > 0 && ++given % windows.share() == 0)
+            const bool test = !script && windows.share() > 0 && testNext(tested);
+            auto tutor = script || test || (windows.share() > 0 && ++given % windows.share() == 0)
                              ? windows.make(kind.name, false, script)
                              : nullptr;
             // a search for a way out works on windows like the pupil's own: on the real windows, a second program
@@ -270,16 +295,18 @@ int main(int argc, char** argv) {
             AlgebraPupil pupil(*tutor, searched, rng, tally);
             std::vector<std::string> lines;
             std::vector<bool> refuse;
-            const int n = std::uniform_int_distribution<int>(1, 3)(rng);
+            // now and then a task of up to five lines, a third of them ones to refuse
+            const bool runs = std::uniform_int_distribution<int>(1, kRunsShare)(rng) == 1;
+            const int n = std::uniform_int_distribution<int>(runs ? 2 : 1, runs ? 5 : 3)(rng);
             while (static_cast<int>(lines.size()) < n) {
                 // one line in 25 one the tutor must refuse
-                const bool bad = std::uniform_int_distribution<int>(1, 25)(rng) == 1;
+                const bool bad = std::uniform_int_distribution<int>(1, runs ? 3 : 25)(rng) == 1;
                 std::string l = bad ? refusedLine(rng, kind.shape) : randomTask(rng, kind.shape);
                 if (std::find(lines.begin(), lines.end(), l) != lines.end()) continue;
                 lines.push_back(l);
                 refuse.push_back(bad);
             }
-            pupil.task(lines, refuse);
+            pupil.task(lines, refuse, test && tutor->takesTests(), test && std::uniform_int_distribution<int>(0, 1)(rng));
             paced.check(tally);
         });
     }
@@ -287,15 +314,21 @@ int main(int argc, char** argv) {
         std::mt19937 rng(seed);
         Tally tally;
         FractionPupil pupil(rng, tally);
+        long tested = 0;
         soakOne("fractions", tally, [&] {
             std::vector<std::string> lines;
-            const int n = std::uniform_int_distribution<int>(1, 3)(rng);
+            // now and then a task of up to five lines, a third of them ones to refuse
+            const bool runs = std::uniform_int_distribution<int>(1, kRunsShare)(rng) == 1;
+            const int n = std::uniform_int_distribution<int>(runs ? 2 : 1, runs ? 5 : 3)(rng);
             while (static_cast<int>(lines.size()) < n) {
-                std::string l = pupil.randomLine();
+                std::string l = pupil.randomLine(runs ? 3 : 25);
                 if (std::find(lines.begin(), lines.end(), l) == lines.end()) lines.push_back(l);
             }
-            pupil.recordNextTask(paced.next());
-            pupil.task(lines);
+            PacedScript* script = paced.next();
+            pupil.recordNextTask(script);
+            // a test on the program's fraction window (never a task played at pace)
+            Desk* test = !script && windows.share() > 0 && testNext(tested) ? windows.desk("fractions") : nullptr;
+            pupil.task(lines, test, test && std::uniform_int_distribution<int>(0, 1)(rng));
             paced.check(tally);
         });
     }
@@ -303,9 +336,12 @@ int main(int argc, char** argv) {
         std::mt19937 rng(seed);
         Tally tally;
         ColumnPupil column(rng, tally);
+        long tested = 0;
         soakOne("column", tally, [&] {
-            column.recordNextLesson(paced.next());
-            column.lesson();
+            // a lesson taken as a test is never one played at pace
+            PacedScript* script = paced.next();
+            column.recordNextLesson(script);
+            column.lesson(!script && testNext(tested));
             paced.check(tally);
         });
     }

@@ -482,7 +482,13 @@ constexpr CloseRule kCloseRules[] = {
              put(x, Curly, bc(x, Square, k + 1) ? k + 1 : k);
              return;
          }
-         if (ownRoundOpen || (bo(x, Round, k + 1) && bc(x, Round, k + 1)) || ownSquareOpen) x.roundClosedNow = true;
+         // The curly bracket waits: no word for it now, and the rules after
+         // this one name the closer inside it. That is no closer taken or
+         // refused, so they must not read it as one.
+         if (!x.roundClosedNow && (ownRoundOpen || (bo(x, Round, k + 1) && bc(x, Round, k + 1)) || ownSquareOpen)) {
+             x.roundClosedNow = true;
+             x.innerCloserDue = true;
+         }
          if (!x.roundClosedNow) refuseNow(x, "Close curly ");
      }},
     // A negative result: the bracket row B opened in front of it.
@@ -613,7 +619,7 @@ constexpr CloseRule kCloseRules[] = {
                    !bc(x, kd, k) && !bc(x, kd, k + 1)))
                  continue;
              const bool innerOpen = kd == Curly && bo(x, Square, k) && !bc(x, Square, k);
-             if (innerOpen || answered(x) || x.roundClosedNow) return;
+             if (innerOpen || answered(x) || (x.roundClosedNow && !x.innerCloserDue)) return;
              if (is(x, kd)) take(x, kd, k);
              else refuseNow(x, closeMessage(kd));
              return;

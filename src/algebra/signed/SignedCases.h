@@ -89,6 +89,7 @@ struct CloseCtx {
     bool accepted = false;   // the number in the cell is complete and right
     OpenFlags open;          // brackets open in row B after the previous key
     bool roundClosedNow = false;   // a rule after a pair's result has taken or refused a closer
+    bool innerCloserDue = false;   // the curly key waits for a closer inside it, which a later rule asks for
     bool squareCloseNext = false;  // ")" just taken where row A closes "]" after the next column
     bool closingChecked = false;   // the row-B closing check has run for this key
     int skip = 0;                  // rules to pass over after this one

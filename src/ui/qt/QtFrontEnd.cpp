@@ -17,6 +17,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
+
 #include "ui/qt/QtCaptionStyle.h"
 #include "ui/qt/QtClipboard.h"
 #include "ui/qt/QtDialogs.h"
@@ -365,10 +367,7 @@ void QtFrontEnd::refresh(Control& c) {
     if (c.kind() == Kind::Form) {
         if (c.visible() && !w->isVisible()) {
             w->show();
-            if (app_.activeForm() == &c) {
-                w->raise();
-                w->activateWindow();
-            }
+            if (app_.activeForm() == &c) bringToFront(w);
         } else if (!c.visible() && w->isVisible()) {
             w->hide();
         }
@@ -459,10 +458,7 @@ void QtFrontEnd::applyFocus() {
     if (!f) return;
     QWidget* win = widget(*f);
     if (!win || !win->isVisible()) return;
-    if (QApplication::activeWindow() != win && QApplication::activeModalWidget() == nullptr) {
-        win->raise();
-        win->activateWindow();
-    }
+    if (QApplication::activeWindow() != win && QApplication::activeModalWidget() == nullptr) bringToFront(win);
     Control* c = app_.focused();
     QWidget* w = c ? widget(*c) : nullptr;
     if (w && w->isVisible() && w->isEnabled()) {
@@ -476,10 +472,24 @@ void QtFrontEnd::formShown(Form& f) {
     refreshForm(f);
     if (QWidget* win = widget(f)) {
         win->show();
-        win->raise();
-        win->activateWindow();
+        bringToFront(win);
     }
     applyFocus();
+}
+
+void QtFrontEnd::bringToFront(QWidget* win) {
+    // Where it is the active window already, no activation comes back.
+    if (QApplication::activeWindow() != win) activating_.emplace_back(win);
+    win->raise();
+    win->activateWindow();
+}
+
+bool QtFrontEnd::answersRequest(QWidget* win) {
+    // The window system answers the requests in the order they were made.
+    auto it = std::find(activating_.begin(), activating_.end(), win);
+    if (it == activating_.end()) return false;
+    activating_.erase(activating_.begin(), it + 1);
+    return true;
 }
 
 void QtFrontEnd::timerChanged(Timer&) {}

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -126,6 +127,12 @@ private:
     void applyPicture(Control& c);
     void applyExtras(Control& c);
     void applyFocus();
+    // Brings a window to the front for the layer. The window system answers
+    // later with its activation; until then the window waits in activating_.
+    void bringToFront(QWidget* win);
+    // Whether the window's activation answers one the front end asked for
+    // (that answer, and those of the requests before it, are then in).
+    bool answersRequest(QWidget* win);
     void rebuildMenu(Form& f);
     void scheduleMenu(Form* f);
     void addMenuItems(Control& parent, QWidget* menuOrBar);
@@ -160,6 +167,7 @@ private:
     bool skipPump_ = false;
     int pumpDepth_ = 0;
     QObject* suppressRelease_ = nullptr;  // the release after a double click
+    std::vector<QPointer<QWidget>> activating_;  // windows brought to the front, their activation not yet in
 };
 
 }  // namespace nb::ui::qt

@@ -353,7 +353,18 @@ bool QtFrontEnd::feedInput(Control& c, QObject* o, QEvent* e, bool blocked) {
             return false;
         }
         case QEvent::WindowActivate: {
-            if (c.kind() == Kind::Form && o == w && c.visible() && app_.activeForm() != &c) {
+            if (c.kind() != Kind::Form || o != w) return false;
+            // The answer to the layer's own bringing of a window to the front
+            // is no choice of the user's: where the layer has put another
+            // window in front since (a click that waited while the program
+            // spoke, made in the window behind the one a click before it
+            // opened), that window stays the active one and comes back.
+            Form* active = app_.activeForm();
+            if (answersRequest(w) && active && active != &c && active->visible()) {
+                QMetaObject::invokeMethod(this, &QtFrontEnd::applyFocus, Qt::QueuedConnection);
+                return false;
+            }
+            if (c.visible() && active != &c) {
                 Form* f = static_cast<Form*>(&c);
                 app_.dispatch([&] { app_.activate(f); });
             }

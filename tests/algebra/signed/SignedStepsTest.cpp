@@ -326,6 +326,15 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedClosingKeys, ::testing::Values(
                 "{[(6)]}+1"},
     RowKeysCase{"the closers of a positive result, each named in turn", "{[(3)*2]}+1=", "asd6qcqxqzq1",
                 "[Close round ][Close square ][Close curly ]", "{[(6)]}+1"},
+    // The same closers where the curly bracket opens in an earlier cell: the
+    // square one comes first, and neither an operator nor "}" stands before
+    // it, whatever the result, 0 included.
+    RowKeysCase{"the square bracket round a positive result in a curly one opened before", "{5-[(3)*2]}+4=",
+                "a5wsd6cqxqzq4", "[Close square ][Close curly ]", "{5-[(6)]}+4"},
+    RowKeysCase{"a curly closer before the square one, the curly bracket opened before", "{5-[(3)*2]}+4=",
+                "a5wsd6czxzq4", "[Close square ]", "{5-[(6)]}+4"},
+    RowKeysCase{"an operator after a zero result in its round bracket", "2+{5-[(-9):466]}+0=", "2qa5wsd0cqxzq0",
+                "[Close square ]", "2+{5-[(0)]}+0"},
     // A pair of lone numbers in a square bracket inside a curly one: the
     // square bracket stays round the result and closes first.
     RowKeysCase{"the square bracket round a positive result, then the curly one", "{1+[(3)*(9)]}+1=",
