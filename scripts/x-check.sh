@@ -519,6 +519,18 @@ case_messages_clicked_while_the_mouse_is_held() {
   expect FormNUM.ChMostraOper text "Avec messages"
 }
 
+# Subtraction 4365 - 506 read out after "Reponds": meanwhile "Guide" opens
+# the guide and a click back in the tutor's window, on "Avec messages",
+# clears that box; the tutor's window is in front then, the caret on the box.
+case_guide_then_a_box_while_the_task_is_read() {
+  click Numbrel.BtSubtraction && click FormNUM.CarLez && tasks '4365-506=' || return
+  acts @FormNUM.RispondiTu @FormNUM.BitBtn1 @FormNUM.ChMostraOper || return
+  expect FormNUM.ChMostraOper text "Sans messages"
+  expect FormNUM.ChMostraOper checked 0
+  expect FormNUM.ChMostraOper focus 1
+  expect GuidaOpMat.MemoOpMat visible 1
+}
+
 # Subtraction 52 - 17, its units awaited (12 - 7 = 5): a wrong 4 and, while
 # "Non" is said, a click on "Avec la voix", which turns the voice off and
 # sends the focus to the number reader, where 5 and 3 go.
@@ -688,7 +700,8 @@ say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$de
 only=${X_CHECK_ONLY:-}
 for c in addition_units addition_hundreds addition_lesson subtraction_test_refused_line division_remainder all_operations \
   listen_then_answer listen_stopped listen_stopped_in_the_first_number listen_stopped_in_the_second_number \
-  voice_off_while_refusing messages_clicked_while_the_mouse_is_held writer_leaves_the_window_in_place \
+  voice_off_while_refusing guide_then_a_box_while_the_task_is_read messages_clicked_while_the_mouse_is_held \
+  writer_leaves_the_window_in_place \
   section_window_stands_where_it_stood \
   integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click \
