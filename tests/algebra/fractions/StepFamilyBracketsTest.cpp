@@ -420,6 +420,39 @@ TEST(StepFamily, OpenerTypedAgainAfterAPairsResult) {
     }
 }
 
+// Once row B has closed a bracket after the number, an opener of that kind or
+// of a narrower one would open a group inside the closed one: it is refused
+// by name (one bracket error) and nothing is written, whatever the cell.
+TEST(StepFamily, OpenerInsideAGroupClosedAfterTheNumber) {
+    struct Case {
+        const char* expr;
+        const char* keys;  // up to the closer typed after the result or copy
+        const char* before;
+        char opener;
+        const char* message;
+    } cases[] = {
+        // A run's result in "{[(", the square bracket left out.
+        {"3+{[(-3)-0]}^3-5=", "3qa-3z", "3+{-3}", 's', "No, senzaquadra "},
+        {"3+{[(-3)-0]}^3-5=", "3qa-3z", "3+{-3}", 'd', "No, senzatonda "},
+        {"3+{[(-3)-0]}^3-5=", "3qa-3z", "3+{-3}", 'a', "No senzagraffa "},
+        // A copied number in its closed round bracket.
+        {"(-4)+2*3=", "d-4c", "(-4)", 'd', "No, senzatonda "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.expr) + " " + c.opener);
+        StepFixture t;
+        t.load(c.expr);
+        t.focusNum(1);
+        t.type(c.keys);
+        ASSERT_TRUE(t.said.empty()) << t.lastSaid();
+        ASSERT_EQ(rowBToString(t.board.b), c.before);
+        t.type(std::string(1, c.opener));
+        EXPECT_EQ(t.said, std::vector<std::string>{c.message});
+        EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+        EXPECT_EQ(rowBToString(t.board.b), c.before);
+    }
+}
+
 // The round bracket round a positive power of a number goes: ")" is refused
 // by name although the square bracket is still due.
 TEST(StepFamily, DroppedBracketOfAPowerNamed) {
