@@ -391,27 +391,38 @@ TEST(StepFamily, OperatorRefusedBeforeTheCurlyExponentComesAgain) {
     EXPECT_EQ(t.board.focus.k, 3);
 }
 
-// After a pair's result, an opener row B already has in front of it is
-// refused by name, whether its group goes on past the pair or has closed.
-TEST(StepFamily, OpenerTypedAgainAfterAPairsResult) {
+// After the number, an opener is refused by name (one bracket error) and
+// nothing is written: one row B already has in front of a pair's result,
+// whether its group goes on past the pair or has closed, and, whatever the
+// cell, one of a kind that row B has closed behind the number or of a
+// narrower one (it would open a group inside the closed one).
+TEST(StepFamily, OpenerTypedAfterTheNumber) {
     struct Case {
         const char* expr;
-        const char* keys;  // cell 1, the result in cell 2 and its closers
+        Colour cell2;      // row A's cell 2: the pair or the run worked
+        const char* keys;  // cell 1, the number in cell 2 and its closers
         const char* before;
         char opener;
         const char* message;
     } cases[] = {
-        {"1+{2*(-3)+1}=", "1qa-6", "1+{-6", 'a', "No senzagraffa "},
-        {"1+2*(-3)=", "1qd-6c", "1+(-6)", 'd', "No, senzatonda "},
+        {"1+{2*(-3)+1}=", Colour::Red, "1qa-6", "1+{-6", 'a', "No senzagraffa "},
+        {"1+2*(-3)=", Colour::Red, "1qd-6c", "1+(-6)", 'd', "No, senzatonda "},
+        // A run's result in "{[(", the square bracket left out: "}" stands
+        // behind the run's last column.
+        {"3+{[(-3)-0]}^3-5=", Colour::Blue, "3qa-3z", "3+{-3}", 's', "No, senzaquadra "},
+        {"3+{[(-3)-0]}^3-5=", Colour::Blue, "3qa-3z", "3+{-3}", 'd', "No, senzatonda "},
+        {"3+{[(-3)-0]}^3-5=", Colour::Blue, "3qa-3z", "3+{-3}", 'a', "No senzagraffa "},
+        // A copied number in its closed round bracket.
+        {"(-4)+2*3=", Colour::Red, "d-4c", "(-4)", 'd', "No, senzatonda "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.expr);
+        SCOPED_TRACE(std::string(c.expr) + " " + c.opener);
         StepFixture t;
         t.load(c.expr);
-        ASSERT_EQ(t.board.a.cell(2).number.colour, Colour::Red);
+        ASSERT_EQ(t.board.a.cell(2).number.colour, c.cell2);
         t.focusNum(1);
         t.type(c.keys);
-        ASSERT_TRUE(t.said.empty());
+        ASSERT_TRUE(t.said.empty()) << t.lastSaid();
         ASSERT_EQ(rowBToString(t.board.b), c.before);
         t.type(std::string(1, c.opener));
         EXPECT_EQ(t.said, std::vector<std::string>{c.message});

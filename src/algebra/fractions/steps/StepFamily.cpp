@@ -161,6 +161,22 @@ void StepFamily::entryChecks(Ctx& c) {
     // A dissolved group is honoured by every member: it never blocks a digit.
     st_.groupDissolved = false;
     if (isDigit(c.key) && !c.exponent && anyCloser(b)) refuse(c.key, "No, copiasopra ", ErrorKind::Copy);
+    openerAfterCloser(c);
+}
+
+// An opener typed once row B has closed a bracket behind the number (after
+// cell k, or behind the source column of a run, the columns between left
+// empty): an opener of that kind or a narrower one would open a group inside
+// the closed one, and no closer of its own could follow. It is refused by
+// name, whatever rule in front of the number would have written it.
+void StepFamily::openerAfterCloser(Ctx& c) {
+    if (c.exponent || !(c.key == U'(' || c.key == U'[' || c.key == U'{')) return;
+    const int k = c.k();
+    std::uint8_t closed = closerBits(B(k));
+    for (int j = k + 1; Row::has(j) && B(j).number.text.empty() && !anyOpener(B(j)); ++j) closed |= closerBits(B(j));
+    const CloseKind kind = c.key == U'(' ? CloseKind::Round : c.key == U'[' ? CloseKind::Square : CloseKind::Curly;
+    // Round 1, square 2, curly 4: a closer as wide as the opener, or wider.
+    if (closed >= closeBit(kind)) refuse(c.key, std::string(repeatedOpener(kind)), ErrorKind::Brackets);
 }
 
 // The power of a fuchsia cell, the partial-result line of a run, the group

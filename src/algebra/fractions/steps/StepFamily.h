@@ -125,6 +125,7 @@ private:
     // Key checker sections, in the order they run.
     void limeBox(Ctx& c);
     void entryChecks(Ctx& c);
+    void openerAfterCloser(Ctx& c);
     void powerAndRun(Ctx& c);
     void exponentKeys(Ctx& c);
     void signAndCross(Ctx& c);
