@@ -33,9 +33,12 @@ void QtFrontEnd::applyBounds(Control& c) {
             const QPoint at(r.left, r.top);
             const QSize client(std::max(1, r.width - kFrameWidth), std::max(1, r.height - kFrameHeight));
             const std::optional<QPoint> frame = frameOffset(*w) ? std::nullopt : framedOffset();
-            if (frame) w->setGeometry(QRect(at + *frame, client));
-            else w->move(at);
-            w->resize(client);
+            if (frame) {
+                w->setGeometry(QRect(at + *frame, client));
+            } else {
+                w->move(at);
+                w->resize(client);
+            }
         }
         return;
     }
