@@ -73,10 +73,15 @@ const Shape kShapes[] = {{"First", "BG"},         {"Middle", "GBG"},         {"L
                          {"SeveralFirst", "BBG"}, {"SeveralMiddle", "GBBG"}, {"SeveralLast", "GBB"},
                          {"Only", "BB"}};
 
-class RefusedLine : public ::testing::TestWithParam<std::tuple<RefusingTutor, Shape, bool>>, protected ProgramRun {
+int occurrences(const std::vector<std::string>& said, const std::string& text) {
+    int n = 0;
+    for (const std::string& s : said) n += s.find("\"" + text + "\"") != std::string::npos;
+    return n;
+}
+
+class TaskRun : protected ProgramRun {
 protected:
-    static void SetUpTestSuite() { startInPicturesFolder(); }
-    RefusedLine() { app.setMainForm(program->mainWindow()); }
+    TaskRun() { app.setMainForm(program->mainWindow()); }
 
     // Whether the tutor has laid the line for the pupil to work.
     bool laid(const RefusingTutor& t, const Line& l) {
@@ -89,78 +94,82 @@ protected:
     void teacher(const RefusingTutor& t) {
         run(std::string("click ") + t.testButton + "\ntype ImpostaVerifica.Edit1 pluvok\n");
     }
+
+    // Works the task of `lines` (shape letters, B the line `bad`) as a
+    // lesson or a test and judges it.
+    void workTask(const RefusingTutor& t, const char* bad, const std::string& lines, bool test) {
+        std::string memo;
+        for (std::size_t i = 0, worked = 0; i < lines.size(); ++i)
+            memo += std::string(i ? "\\r\\n" : "") + (lines[i] == 'B' ? bad : t.good[worked++].text);
+        run(std::string(t.open) + "\nsettext MainForm.Memo " + memo + "\n");
+        std::string out;
+        if (test) {
+            teacher(t);
+            out += run("click ImpostaVerifica.xValutareNum\nclick ImpostaVerifica.InizioVer\n");
+        } else {
+            out += run(std::string("click ") + t.answer + "\n");
+        }
+
+        // The pupil works each line laid, and after a line that cannot be
+        // worked asks for the next with "Reponds" where there is one.
+        std::size_t worked = 0, endAt = std::string::npos;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE("line " + std::to_string(i + 1) + " of " + lines);
+            if (lines[i] == 'B') {
+                if (i + 1 < lines.size()) out += run(std::string("click ") + t.answer + "\n");
+                continue;
+            }
+            const Line& l = t.good[worked++];
+            ASSERT_TRUE(laid(t, l)) << l.text << " never laid; said:\n" << out;
+            out += typeAtFocus(l.keys);
+        }
+        const std::vector<std::string> said = nb::driver::said(out);
+        for (std::size_t i = 0; i < said.size(); ++i)
+            if (said[i].find("\"" + std::string(t.endWord) + "\"") != std::string::npos) endAt = i;
+        EXPECT_EQ(occurrences(said, t.refusal), static_cast<int>(lines.size() - worked)) << out;
+        // The end word once, after everything else the task said; a lesson
+        // none of whose lines could be worked leaves its last refusal standing,
+        // its report as whole as any other's.
+        const bool ends = test || worked > 0;
+        EXPECT_EQ(occurrences(said, t.endWord), ends ? 1 : 0) << out;
+        if (ends) {
+            ASSERT_NE(endAt, std::string::npos);
+            for (std::size_t i = endAt + 1; i < said.size(); ++i)
+                EXPECT_EQ(said[i].find(t.refusal), std::string::npos) << "said after the end: " << said[i];
+        }
+        if (t.done) {
+            EXPECT_EQ(count(t.done), static_cast<int>(worked));
+        }
+
+        // The teacher ends the test and reads the evaluation of the task as done.
+        if (test) {
+            teacher(t);
+            run("click ImpostaVerifica.AnnulVer\n");
+            EXPECT_TRUE(available(t.evaluation)) << "the evaluation box was ticked";
+        }
+        if (available(t.evaluation)) run(std::string("click ") + t.evaluation + "\n");
+        else run("show MainForm\nclick MainForm.ValutaLez\n");
+        const std::string report = control("ReportForm.ReportMemo").text();
+        EXPECT_EQ(report.find("not been developed in full"), std::string::npos) << report;
+        if (t.done) {
+            EXPECT_NE(report.find("Espressioni svolte N°:" + std::to_string(worked) + "\r"), std::string::npos) << report;
+        } else if (worked) {
+            EXPECT_NE(report.find(" Errors: 0, on total number complete operations developed " + std::to_string(worked)),
+                      std::string::npos)
+                << report;
+            EXPECT_NE(report.find(" Vote: EXCELLENT (100%)."), std::string::npos) << report;
+        }
+    }
 };
 
-int occurrences(const std::vector<std::string>& said, const std::string& text) {
-    int n = 0;
-    for (const std::string& s : said) n += s.find("\"" + text + "\"") != std::string::npos;
-    return n;
-}
+class RefusedLine : public ::testing::TestWithParam<std::tuple<RefusingTutor, Shape, bool>>, protected TaskRun {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
 
 TEST_P(RefusedLine, IsSaidOnceAndTheTaskGoesOnToItsEnd) {
     const auto& [t, shape, test] = GetParam();
-    const std::string lines = shape.lines;
-    std::string memo;
-    for (std::size_t i = 0, worked = 0; i < lines.size(); ++i)
-        memo += std::string(i ? "\\r\\n" : "") + (lines[i] == 'B' ? t.bad : t.good[worked++].text);
-    run(std::string(t.open) + "\nsettext MainForm.Memo " + memo + "\n");
-    std::string out;
-    if (test) {
-        teacher(t);
-        out += run("click ImpostaVerifica.xValutareNum\nclick ImpostaVerifica.InizioVer\n");
-    } else {
-        out += run(std::string("click ") + t.answer + "\n");
-    }
-
-    // The pupil works each line laid, and after a line that cannot be
-    // worked asks for the next with "Reponds" where there is one.
-    std::size_t worked = 0, endAt = std::string::npos;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        SCOPED_TRACE("line " + std::to_string(i + 1) + " of " + lines);
-        if (lines[i] == 'B') {
-            if (i + 1 < lines.size()) out += run(std::string("click ") + t.answer + "\n");
-            continue;
-        }
-        const Line& l = t.good[worked++];
-        ASSERT_TRUE(laid(t, l)) << l.text << " never laid; said:\n" << out;
-        out += typeAtFocus(l.keys);
-    }
-    const std::vector<std::string> said = nb::driver::said(out);
-    for (std::size_t i = 0; i < said.size(); ++i)
-        if (said[i].find("\"" + std::string(t.endWord) + "\"") != std::string::npos) endAt = i;
-    EXPECT_EQ(occurrences(said, t.refusal), static_cast<int>(lines.size() - worked)) << out;
-    // The end word once, after everything else the task said; a lesson
-    // none of whose lines could be worked leaves its last refusal standing,
-    // its report as whole as any other's.
-    const bool ends = test || worked > 0;
-    EXPECT_EQ(occurrences(said, t.endWord), ends ? 1 : 0) << out;
-    if (ends) {
-        ASSERT_NE(endAt, std::string::npos);
-        for (std::size_t i = endAt + 1; i < said.size(); ++i)
-            EXPECT_EQ(said[i].find(t.refusal), std::string::npos) << "said after the end: " << said[i];
-    }
-    if (t.done) {
-        EXPECT_EQ(count(t.done), static_cast<int>(worked));
-    }
-
-    // The teacher ends the test and reads the evaluation of the task as done.
-    if (test) {
-        teacher(t);
-        run("click ImpostaVerifica.AnnulVer\n");
-        EXPECT_TRUE(available(t.evaluation)) << "the evaluation box was ticked";
-    }
-    if (available(t.evaluation)) run(std::string("click ") + t.evaluation + "\n");
-    else run("show MainForm\nclick MainForm.ValutaLez\n");
-    const std::string report = control("ReportForm.ReportMemo").text();
-    EXPECT_EQ(report.find("not been developed in full"), std::string::npos) << report;
-    if (t.done) {
-        EXPECT_NE(report.find("Espressioni svolte N°:" + std::to_string(worked) + "\r"), std::string::npos) << report;
-    } else if (worked) {
-        EXPECT_NE(report.find(" Errors: 0, on total number complete operations developed " + std::to_string(worked)),
-                  std::string::npos)
-            << report;
-        EXPECT_NE(report.find(" Vote: EXCELLENT (100%)."), std::string::npos) << report;
-    }
+    workTask(t, t.bad, shape.lines, test);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, RefusedLine,
@@ -169,6 +178,52 @@ INSTANTIATE_TEST_SUITE_P(Tasks, RefusedLine,
                          [](const ::testing::TestParamInfo<std::tuple<RefusingTutor, Shape, bool>>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name +
                                     (std::get<2>(info.param) ? "_Test" : "_Lesson");
+                         });
+
+// Lines a whole-number tutor could read only by passing over a character or
+// changing the order of its brackets, and lines with a division that does not
+// come out even, met at once or only once earlier steps are worked: each is
+// refused when its turn comes, never worked as another task.
+struct LineCase {
+    const RefusingTutor* tutor;
+    const char* line;
+};
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.tutor->name << " " << c.line; }
+
+const RefusingTutor& kIntegerTutor = kRefusingTutors[3];
+const RefusingTutor& kPositiveGrid = kRefusingTutors[4];
+const RefusingTutor& kSignedGrid = kRefusingTutors[5];
+const RefusingTutor& kPowerTutor = kRefusingTutors[6];
+
+const LineCase kUnworkableLines[] = {
+    // a fraction, a character no task line holds, brackets read in another order
+    {&kIntegerTutor, "1/2+1/3="},      {&kPositiveGrid, "1/2+1/3="},    {&kSignedGrid, "1/2+1/3="},
+    {&kIntegerTutor, "2+x3="},         {&kPositiveGrid, "#2+3="},       {&kSignedGrid, "2+3:4/2="},
+    {&kIntegerTutor, "[(2+3])*4="},    {&kPositiveGrid, "([2+3)]*4="},  {&kSignedGrid, "((2))+3="},
+    {&kPowerTutor, "([2+3)]*4="},
+    // a division that does not come out even
+    {&kIntegerTutor, "7:2="},          {&kIntegerTutor, "(8-1):2="},    {&kPositiveGrid, "7:2="},
+    {&kPositiveGrid, "(8-1):2="},      {&kSignedGrid, "7:2="},          {&kSignedGrid, "(-7):2="},
+    {&kSignedGrid, "(8-1):2="},        {&kPowerTutor, "9-1:(-7)="},     {&kPowerTutor, "7:2="},
+    {&kPowerTutor, "(8-1):2="},
+};
+
+class UnworkableLine : public ::testing::TestWithParam<std::tuple<LineCase, bool>>, protected TaskRun {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
+
+TEST_P(UnworkableLine, IsRefusedAndTheNextLineLaid) {
+    const auto& [c, test] = GetParam();
+    workTask(*c.tutor, c.line, "BG", test);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, UnworkableLine,
+                         ::testing::Combine(::testing::ValuesIn(kUnworkableLines), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<LineCase, bool>>& info) {
+                             std::string name = std::string(std::get<0>(info.param).tutor->name) + "_" +
+                                                std::to_string(info.index / 2);
+                             return name + (std::get<1>(info.param) ? "_Test" : "_Lesson");
                          });
 
 }  // namespace

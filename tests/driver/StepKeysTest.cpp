@@ -42,10 +42,10 @@ const Case kCases[] = {
      "Noncopiesdessus |Noncopiesdessus ", "click B1|B1 144r|B3 12{SPACE}", "(8)*(18):12=\\r\\n144:12="},
     {"PositiveChainCopyBeforeThePair", &kPositive, "(8)*(18):12=", "click B3|B3 12{SPACE}",
      "Noncopiesdessus |Noncopiesdessus ", "click B1|B1 144r|B3 12{SPACE}", "(8)*(18):12=\\r\\n144:12="},
-    {"IntegerChainCopyPastAnEmptyCopy", &kInteger, "9*4:19:1=", "B1 36r|click B4|B4 1{SPACE}", "Noncopiesdessus ",
-     "click B3|B3 19r|B4 1{SPACE}", "9*4:19:1=\\r\\n36:19:1="},
-    {"PositiveChainCopyPastAnEmptyCopy", &kPositive, "9*4:19:1=", "B1 36r|click B4|B4 1{SPACE}", "Noncopiesdessus ",
-     "click B3|B3 19r|B4 1{SPACE}", "9*4:19:1=\\r\\n36:19:1="},
+    {"IntegerChainCopyPastAnEmptyCopy", &kInteger, "9*4:18:1=", "B1 36r|click B4|B4 1{SPACE}", "Noncopiesdessus ",
+     "click B3|B3 18r|B4 1{SPACE}", "9*4:18:1=\\r\\n36:18:1="},
+    {"PositiveChainCopyPastAnEmptyCopy", &kPositive, "9*4:18:1=", "B1 36r|click B4|B4 1{SPACE}", "Noncopiesdessus ",
+     "click B3|B3 18r|B4 1{SPACE}", "9*4:18:1=\\r\\n36:18:1="},
     // The last number of a run, alone in its bracket, is summed, not copied:
     // its column is left empty.
     {"SignedRunsLastNumberAloneInItsBracket", &kSigned, "7+(4)=", "B1 11|click B2|B2 4", "Noncopiesdessus ",

@@ -81,13 +81,15 @@ bool LessonFlow::layOutExpression() {
                 if (r.lastCell >= texts.hideAfterCells)
                     for (int k = r.lastCell + 1; k <= a.width(); ++k) a.cell(k).visible = false;
             }
-            // Numbers that do not fit a cell, a division by 0 or a value the pupil
-            // could not type would leave the pupil stuck: the expression is refused.
-            // The row must also hold the value of the line as written (the task
-            // text ends with this expression).
-            if (!workable(a) ||
-                !laidOutAsWritten<WholeArithmetic>(std::string_view(TaskText).substr(static_cast<std::size_t>(start)),
-                                                   rowToString(a)))
+            // Numbers that do not fit a cell, a division by 0 or one that does not
+            // come out even, or a value the pupil could not type would leave the
+            // pupil stuck: the expression is refused. So is a line the row does
+            // not show as it was written (the task text ends with this
+            // expression): the reading passes over what has no place in a cell
+            // (a fraction's bar, a letter, a blank), keeps a repeated bracket
+            // once and writes a cell's brackets in their own order, and the
+            // pupil would work another expression than the teacher's.
+            if (!workable(a) || rowToString(a) != std::string_view(TaskText).substr(static_cast<std::size_t>(start)))
                 refuseTask(kKeyIncoherent);
             break;
         case ParseOutcome::NoNumber:

@@ -25,7 +25,7 @@ std::optional<std::int64_t> WholeArithmetic::mul(Value a, Value b) {
 }
 
 std::optional<std::int64_t> WholeArithmetic::div(Value a, Value b) {
-    if (b == 0 || (a == INT64_MIN && b == -1)) return std::nullopt;
+    if (b == 0 || (a == INT64_MIN && b == -1) || a % b != 0) return std::nullopt;
     return a / b;
 }
 

@@ -21,9 +21,11 @@
 // would change the value (or stand still) is refused before the pupil starts.
 //
 // The reader is written once over an arithmetic: whole numbers (the integer,
-// signed and power tutors: 64 bits checked, ":" the whole quotient truncated
-// toward zero) or the fraction tutor's exact fractions, where "n^e/d" is the
-// fraction n/d raised to e, as its rows write it.
+// signed and power tutors: 64 bits checked, a division that does not come out
+// even without a value, so that a row holding one, at once or only after a
+// step, is never taken and a task holding one is refused at loading) or the
+// fraction tutor's exact fractions, where "n^e/d" is the fraction n/d raised
+// to e, as its rows write it.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -37,8 +39,8 @@
 
 namespace nb::alg {
 
-// Whole-number arithmetic, every operation checked: nothing on overflow or a
-// divisor 0.
+// Whole-number arithmetic, every operation checked: nothing on overflow, a
+// divisor 0 or a quotient that is not whole (7:2 is no 3 for a pupil).
 struct WholeArithmetic {
     using Value = std::int64_t;
     static constexpr bool fractionBars = false;
@@ -47,7 +49,7 @@ struct WholeArithmetic {
     static std::optional<Value> add(Value a, Value b);
     static std::optional<Value> sub(Value a, Value b);
     static std::optional<Value> mul(Value a, Value b);
-    static std::optional<Value> div(Value a, Value b);  // truncated toward zero
+    static std::optional<Value> div(Value a, Value b);  // only where it comes out even
     static std::optional<Value> power(Value base, int exponent);
 };
 

@@ -18,8 +18,10 @@ inline bool fits(std::int64_t v) { return v >= kMinValue && v <= kMaxValue; }
 // is not 0..9 or a product leaves the cell's range.
 std::optional<std::int64_t> IntPower(std::int64_t base, int exponent);
 
-// a*b, a:b (exact or not, truncated as the tutor divides; nothing for b = 0),
-// a+b and a-b, each nothing outside the cell's range.
+// a*b, a:b (truncated toward zero; nothing for b = 0), a+b and a-b, each
+// nothing outside the cell's range. A quotient that does not come out even
+// is no step value: the step guard has none for it, and the loading check
+// refuses a task that meets one.
 std::optional<std::int64_t> checkedProduct(std::int64_t a, std::int64_t b);
 std::optional<std::int64_t> checkedQuotient(std::int64_t a, std::int64_t b);
 std::optional<std::int64_t> checkedSum(std::int64_t a, std::int64_t b);

@@ -41,11 +41,12 @@ ParseResult layOutTaskExpression(std::string_view text, int pos, Row& row) {
 }
 
 // Whether a complete expression laid out from `line` is one the pupil can
-// work through: nothing passed over, every value in range, every step the
-// tutor asks for taken, and the row reading as the line was written.
+// work through: nothing passed over, every value in range (a division that
+// does not come out even has none), every step the tutor asks for taken, and
+// the row showing the line as it was written (the openers of a cell are laid
+// in their own order: "([2+3)]" would be worked as "[(2+3)]").
 bool workableExpression(std::string_view line, const ParseResult& r, const Row& row) {
-    return !r.stray && checkWorkable(row) == Unworkable::None && workableToTheEnd(row) &&
-           laidOutAsWritten<WholeArithmetic>(line, rowToString(row));
+    return !r.stray && rowToString(row) == line && checkWorkable(row) == Unworkable::None && workableToTheEnd(row);
 }
 }  // namespace
 

@@ -59,11 +59,18 @@ TEST_P(LoadingCheckTable, TakesOnlyWhatTheTutorsStepsFinish) {
 const LoadRow kRows[] = {
     {"Brackets", "{[(2+3)*4]-5}:3=", true, true, true, true},
     {"PairAndRuns", "2+3*4+5=", true, true, true, true},
-    // 2:4 is 0 in whole numbers: the step after it divides by 0
-    {"DivisionByZeroAStepMakes", "8:(2:4)=", false, false, false, false},
+    {"DivisionByZeroAStepMakes", "8:(2-2)=", false, false, false, false},
+    // a division that does not come out even, at once or once a step is
+    // worked, has no whole quotient for the pupil to type
+    {"UnevenQuotient", "7:2=", false, false, false, false},
+    {"UnevenQuotientAStepMeets", "(8-1):2=", false, false, false, false},
+    {"UnevenQuotientAfterAProduct", "2*3:4+1=", false, false, false, false},
+    {"UnevenQuotientOfANegative", "9-1:(-7)=", false, false, false, false},
+    {"UnevenQuotientInsideABracket", "8:(2:4)=", false, false, false, false},
     // a chain of quotients is worked from the left in every tutor, so no
-    // step pairs 1:6 into a divisor 0 (4:1:6, 4:6, 0) nor 4:2 out of turn
-    {"QuotientChainFromTheLeft", "(8):(2):1:6=", true, true, true, true},
+    // step pairs 1:6 into a quotient that does not come out even (24:1:6,
+    // 24:0) nor 24:2 out of turn
+    {"QuotientChainFromTheLeft", "(48):(2):1:6=", true, true, true, true},
     {"ChainPairedOneAtATime", "(48):(2):4:2=", true, true, true, true},
     // a number alone in a bracket inside a group of that kind is one of the
     // group's numbers in the integer tutor and the positive grid ([4:2], 2);
@@ -84,12 +91,12 @@ INSTANTIATE_TEST_SUITE_P(Lines, LoadingCheckTable, ::testing::ValuesIn(kRows),
 
 // A number alone in its brackets pairs with 4 once its power is worked: the
 // pair is never computed from the base 2 (4:2 would change the value), nor
-// from 10 where the power leaves the value as it is (2:10 is 2:10^1, yet the
-// step 0^1 would be no step of the line).
+// from 10 where the power leaves the value as it is (20:10 is 20:10^1, yet
+// the step 2^1 would be no step of the line).
 TEST(LoadingCheck, APairWaitsForItsOperandsPower) {
     EXPECT_TRUE(powerTutor("4:[(2^2)]+1="));
     EXPECT_TRUE(powerTutor("4:2^2+1="));
-    EXPECT_TRUE(powerTutor("2:[(10^1)^1]="));
+    EXPECT_TRUE(powerTutor("20:[(10^1)^1]="));
 }
 
 // Repeated brackets a layout merges change the expression's value.

@@ -46,7 +46,8 @@ const GuardRow kRows[] = {
     {"IntNoEquals", false, "2+3*4=", "2+12", Incomplete},
     {"IntAfterEquals", false, "2+3*4=", "14=5", Incomplete},
     {"IntLaidBackUnchanged", false, "[8:[2]:2]=", "[8:[2]:2]=", NoProgress},
-    {"IntTruncatedQuotient", false, "7:2+1=", "3+1=", Taken},
+    {"IntUnevenQuotientHasNoValue", false, "7:2+1=", "3+1=", ValueChanged},
+    {"IntUnevenQuotientMadeByAStep", false, "(8-1):2=", "3=", ValueChanged},
     {"IntChainFromTheLeft", false, "48:2:4:2=", "24:4:2=", Taken},
     {"IntTwoPairsOfAChain", false, "48:2:4:2=", "24:2=", ValueChanged},
     {"IntDivisionByZeroMade", false, "8:2:1:6=", "4:0=", ValueChanged},
@@ -54,7 +55,8 @@ const GuardRow kRows[] = {
     {"SignedNegativePair", false, "5*(-2)+3=", "-10+3=", Taken},
     {"SignedFinalNegative", false, "(-6)+1=", "-5=", Taken},
     {"SignedPlusSign", false, "(+6)-1=", "5=", Taken},
-    {"SignedTruncTowardZero", false, "(-7):2=", "-3=", Taken},
+    {"SignedEvenQuotient", false, "(-8):2=", "-4=", Taken},
+    {"SignedUnevenQuotientHasNoValue", false, "(-7):2=", "-3=", ValueChanged},
     {"SignedLoneMinus", false, "(-6)+1=", "-=", Incomplete},
     {"SignedLoneSignAfterOperator", false, "5*(-2)=", "5*-=", Incomplete},
     // power tutor
@@ -84,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, StepGuardTable, ::testing::ValuesIn(kRows),
 
 TEST(StepGuardReader, ReadsValuesWithTheUsualPrecedence) {
     EXPECT_EQ(readRowValue<WholeArithmetic>("2+3*4^2-{[6:(1+1)]}=").value, 47);
-    EXPECT_EQ(readRowValue<WholeArithmetic>("-7:2=").value, -3);
+    EXPECT_EQ(readRowValue<WholeArithmetic>("-8:2=").value, -4);
+    // a quotient that is not whole has no whole value, even where the row's
+    // value would be whole again
+    EXPECT_FALSE(readRowValue<WholeArithmetic>("-7:2=").value);
+    EXPECT_FALSE(readRowValue<WholeArithmetic>("7:2*2=").value);
     EXPECT_EQ(readRowValue<WholeArithmetic>("(2+3)^2=").value, 25);
     EXPECT_EQ(readRowValue<ExactArithmetic>("-2/3+1/6=").value, (Rational{-1, 2}));
     EXPECT_EQ(readRowValue<ExactArithmetic>("(1/2)^2:1/8=").value, (Rational{2, 1}));

@@ -144,7 +144,7 @@ TEST(PowerTutorFlow, BracketLevelsWorkedThrough) {
         {"{[2^3]^1}=", "{[8]^1} 8 ", {"{[8]^1}=", "8"}},
         {"{(6^3)^1}=", "{(216)^1} 216 ", {"{(216)^1}=", "216"}},
         // Such a number pairs only once its powers are worked, never by its base.
-        {"2:[(10^1)^1]=", "2:[(10)^1] 2:[10] 0 ", {"2:[(10)^1]=", "2:[10]=", "0"}},
+        {"20:[(10^1)^1]=", "20:[(10)^1] 20:[10] 2 ", {"20:[(10)^1]=", "20:[10]=", "2"}},
         {"3*7*{(5^2)^1}=", "21*{(25)^1} 21*{25} 525 ", {"21*{(25)^1}=", "21*{25}=", "525"}},
         // A pair of bracketed numbers beside a group of their kind goes first.
         {"[4+1]+[2]*[3]=", "[4+1]+6 5+6 11 ", {"[4+1]+6=", "5+6=", "11"}},
@@ -356,8 +356,12 @@ TEST(PowerRowAEntry, UnworkableExpressionKeptForCorrection) {
     EXPECT_EQ(f.window.spoken.back(), "Non ");
     EXPECT_TRUE(f.tutor.row('A').cell(2).op.empty());
     EXPECT_EQ(f.window.focus, (std::pair<char, int>{'A', 2}));
+    // 5:2 does not come out even: refused as the division by 0 was
     f.window.type("\b2 ");
-    EXPECT_EQ(f.tutor.worksheet.line(1), "5:2=");
+    EXPECT_EQ(f.window.spoken.back(), "Non ");
+    EXPECT_TRUE(f.tutor.row('A').cell(2).op.empty());
+    f.window.type("\b5 ");
+    EXPECT_EQ(f.tutor.worksheet.line(1), "5:5=");
 }
 
 TEST(PowerStepPlan, WhatTheStepAsksFor) {

@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedValueCheck, ::testing::Values(
     ValueCase{"13 for 12", "1+2+3+4+3*4=", true, "13", "[Non ]", "1", false, 1, 0},
     ValueCase{"a negative result begins with its sign", "1+2+3+4+(-3)*4=", true, "d1", "[Non ]", "", false, 1, 0},
     ValueCase{"-12", "1+2+3+4+(-3)*4=", true, "d-12", "", "-12", true, 0, 0},
-    ValueCase{"truncated quotient", "1+2+3+4+(-7):2=", true, "d-3", "", "-3", true, 0, 0},
+    ValueCase{"a negative quotient", "1+2+3+4+(-8):2=", true, "d-4", "", "-4", true, 0, 0},
     ValueCase{"0 without leading zeros", "1+2+3+4+3*0=", true, "00", "[Non ]", "0", true, 1, 0},
     ValueCase{"four characters", "1+2+3+4+(-41)*3=", true, "d-124", "[Non ]", "-12", false, 1, 0},
     ValueCase{"-123 accepted", "1+2+3+4+(-41)*3=", true, "d-123", "", "-123", true, 0, 0},

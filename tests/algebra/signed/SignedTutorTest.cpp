@@ -525,7 +525,7 @@ TEST_F(Fixture, PositiveGridMarksTheNextOperation) {
                           {"2+3-4=", "", "123", false},        {"(2+3)*4=", "", "12", false},
                           {"(2+3)*(4*5)=", "34", "", true},    {"{2+[3*4]}:2=", "23", "", true},
                           {"(5)+[2*3]=", "23", "1", true},     {"(2)*3=", "12", "", true},
-                          {"[(2+3)*4-1]:5=", "", "12", false}, {"{2*[3]+1}=", "12", "", true}};
+                          {"[(2+3)*4-1]:19=", "", "12", false}, {"{2*[3]+1}=", "12", "", true}};
     for (const Case& c : cases) {
         start(Grid::Positive, c.task);
         std::string red, blue;

@@ -323,7 +323,7 @@ const RowIRow kRowI[] = {
     {"PairByTheEqualsLetter", "6*7=", "42 ", "42", true, "Resultats |Fin "},
     {"WrongDigit", "6*7=", "5", "", false, "Non "},
     {"Run", "12+5-3=", "14=", "14", true, "Resultats |Fin "},
-    {"QuotientTruncated", "7:2=", "3=", "3", true, "Resultats |Fin "},
+    {"Quotient", "8:2=", "4=", "4", true, "Resultats |Fin "},
     {"Zero", "5-5=", "0=", "0", true, "Resultats |Fin "},
     {"LettersBracketsAndOperatorsDropped", "6*7=", "a(q+42", "42", false, ""},
     {"EqualsBeforeTheResult", "6*7=", "4=", "4", false, "Non "},

@@ -43,7 +43,7 @@ const ValueRow kValues[] = {
     {"PairWrongFirstDigit", "7*8+2=", 1, "4", "", false, 1, 1, 0, "Non "},
     {"PairWrongThenRight", "7*8+2=", 1, "456", "56", true, 2, 1, 0, "Non "},
     {"PairWrongWholeNumber", "7*8+2=", 1, "57", "5", false, 1, 1, 0, "Non "},
-    {"PairQuotientTruncated", "9:4+1=", 1, "2", "2", true, 2, 0, 0, ""},
+    {"PairQuotient", "8:4+1=", 1, "2", "2", true, 2, 0, 0, ""},
     {"PairZero", "3*0+1=", 1, "0", "0", true, 2, 0, 0, ""},
     // A number is written without leading zeros: 0 is "0", never "00".
     {"PairZeroWithLeadingZeros", "3*0+1=", 1, "000", "0", true, 2, 2, 0, "Non "},
@@ -69,7 +69,7 @@ const ValueRow kValues[] = {
     // it: typed first, it is refused as a copy, or the row would read as the
     // whole chain worked at once (12 is the value of (8)*(18):12).
     {"ChainCopyBeforeThePairResult", "(8)*(18):12=", 3, "12", "", false, 3, 0, 2, "No, copy above "},
-    {"ChainCopyPastAnEmptyCopy", "9*4:19:1=", 4, "1", "", false, 4, 0, 1, "No, copy above "},
+    {"ChainCopyPastAnEmptyCopy", "9*4:18:1=", 4, "1", "", false, 4, 0, 1, "No, copy above "},
     // Nothing can be worked out: refused, never accepted, and no failure.
     {"DivisorZero", "6:0+1=", 1, "1", "", false, 1, 1, 0, "Non "},
     {"ResultTooLarge", "99*99+1=", 1, "980", "980", false, 1, 0, 0, ""},

@@ -104,8 +104,9 @@ INSTANTIATE_TEST_SUITE_P(Table, LoadingCheck, ::testing::ValuesIn(kRefuse),
 
 // ---------------------------------------------------------------- generated expressions
 
-// The value of an expression string, brackets of any kind, left to right, whole
-// numbers with the quotient truncated; nothing when it does not read.
+// The value of an expression string, brackets of any kind, left to right, in
+// whole numbers; nothing when it does not read, or where a divisor is 0 or a
+// quotient is not whole.
 std::optional<long long> valueOf(std::string_view t) {
     if (!t.empty() && t.back() == '=') t.remove_suffix(1);
     std::size_t i = 0;
@@ -130,7 +131,7 @@ std::optional<long long> valueOf(std::string_view t) {
         while (i < t.size() && (t[i] == '*' || t[i] == ':')) {
             const char op = t[i++];
             const long long w = factor();
-            if (op == ':' && w == 0) bad = true;
+            if (op == ':' && (w == 0 || v % w != 0)) bad = true;
             v = op == '*' ? v * w : w ? v / w : 0;
         }
         return v;
@@ -151,7 +152,8 @@ std::optional<long long> valueOf(std::string_view t) {
 
 // Random expressions of up to fourteen numbers, brackets nested curly, square,
 // round. Every one the check accepts is typed through the checker without a
-// refusal, and every step keeps the expression's value with its brackets paired.
+// refusal, and every step keeps the expression's value with its brackets paired;
+// none with a division by 0 or one that does not come out even is accepted.
 TEST(WorkThrough, GeneratedExpressionsTypeWithoutARefusal) {
     std::mt19937 rng(7);
     auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
@@ -178,6 +180,10 @@ TEST(WorkThrough, GeneratedExpressionsTypeWithoutARefusal) {
         const Row a = rowA(e);
         if (numbers > 14 || checkWorkable(a) != Unworkable::None) continue;
         const WorkedThrough w = workThrough(a);
+        if (!valueOf(e)) {
+            EXPECT_FALSE(w.workable) << e;
+            continue;
+        }
         if (!w.workable) continue;
         ++typed;
         StepBench b(e);
