@@ -313,8 +313,8 @@ bool AlgebraPupil::Work::rowPastTheOperation(const std::vector<std::string>& rig
     for (char c : number) press(std::string(1, c));
     const std::string row = t_.stepRowText();
     if (row != prefix + number || beginsRightRow(row + "=", rights, t_.signedRows())) return given();
-    const auto value = evaluate(row + "=", nullptr, Quotient::Whole);
-    const auto whole = evaluate(rights[0] + "=", nullptr, Quotient::Whole);
+    const auto value = evaluate(row + "=");
+    const auto whole = evaluate(rights[0] + "=");
     const auto kindsBefore = t_.errorKinds();
     const long errorsBefore = t_.errors();
     const std::size_t saidBefore = t_.spokenCount();

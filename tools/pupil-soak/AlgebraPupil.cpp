@@ -334,7 +334,7 @@ bool AlgebraPupil::Work::rowAsTaken(const std::string& row, int stepNo) {
 
 // Types the next row; the step's outcome.
 AlgebraPupil::Work::Outcome AlgebraPupil::Work::expression(const std::string& line) {
-    const auto exact = evaluate(line, nullptr, Quotient::Whole);
+    const auto exact = evaluate(line);
     std::set<std::string> rows{write(*parse(line))};
     const int startDone = t_.done();
     int stepNo = 0;  // steps taken in this expression: each one a worksheet line after line 1
@@ -365,7 +365,7 @@ AlgebraPupil::Work::Outcome AlgebraPupil::Work::expression(const std::string& li
             return Outcome::Stuck;
         }
         // what the colours ask for must keep the value: else the marking itself is wrong
-        const auto marked = evaluate(options[0], nullptr, Quotient::Whole);
+        const auto marked = evaluate(options[0]);
         if (!marked || !exact || *marked != *exact) {
             tally_.fault(tally_.wrong, "marked operations change the value",
                          "row A " + write(*above) + " marked " + colourLine(*above) + " gives " + options[0] + "; " + repro());
@@ -514,7 +514,7 @@ AlgebraPupil::Work::Outcome AlgebraPupil::Work::expression(const std::string& li
             tally_.fault(tally_.stuck, "no row after a step", repro());
             return Outcome::Stuck;
         }
-        const auto v = evaluate(*now, nullptr, Quotient::Whole);
+        const auto v = evaluate(*now);
         if (!v || !exact || *v != *exact) {
             tally_.fault(tally_.wrong, "row of another value taken", "row " + write(*now) + " taken under " + write(*above) + "; " + repro());
             return Outcome::Wrong;

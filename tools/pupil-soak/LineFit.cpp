@@ -45,13 +45,27 @@ bool bracketsInOrder(const Toks& t) {
     return open.empty();
 }
 
+// Whether the line holds only what a whole-number tutor's task lines are
+// written with: digits, brackets, "+-*:", "^" where there are powers, and its
+// "=" last. Anything else (a fraction's bar, a letter, a blank, a point) has
+// no place in a cell: the tutor cannot show the line as it is written.
+bool onlyTaskCharacters(const std::string& line, const TaskShape& shape) {
+    const std::string allowed = std::string("0123456789{[()]}+-*:") + (shape.powers ? "^" : "");
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos || eq + 1 != line.size()) return false;
+    return line.substr(0, eq).find_first_not_of(allowed) == std::string::npos;
+}
+
+bool whole(const mpq_class& v) { return v.get_den() == 1; }
+
 // The pupil's own evaluation, noting the values every tutor's order meets
 // (numbers, powers, each product chain's value, each run's partial sums,
-// each bracket's value) and the operands of every product chain.
+// each bracket's value) and the operands of every product chain; `uneven`:
+// a quotient of whole numbers, in that order, that is not whole.
 struct Walk {
     const Toks& t;
     std::size_t i = 0;
-    bool failed = false;
+    bool failed = false, uneven = false;
     std::vector<mpq_class> sure;
     std::vector<std::vector<std::pair<char, mpq_class>>> chains;
 
@@ -84,7 +98,8 @@ struct Walk {
             const mpq_class r = primary();
             if (failed) break;
             if (op == ':' && r == 0) return fail();
-            v = op == '*' ? mpq_class(v * r) : divide(v, r, Quotient::Whole);
+            if (op == ':' && whole(v) && whole(r) && !whole(v / r)) uneven = true;
+            v = op == '*' ? mpq_class(v * r) : mpq_class(v / r);
             operands.push_back({op, r});
         }
         if (operands.size() > 1) {
@@ -105,8 +120,9 @@ struct Walk {
     }
 };
 
-// Every value a chain's pairs can make in whatever order they are worked;
-// false when there are too many to list.
+// Every value a chain's pairs can make in whatever order they are worked
+// (a quotient that is not whole among them); false when there are too many
+// to list.
 bool chainValues(const std::vector<std::pair<char, mpq_class>>& c, std::vector<mpq_class>& out) {
     const std::size_t n = c.size();
     std::vector<std::vector<std::set<mpq_class>>> v(n, std::vector<std::set<mpq_class>>(n));
@@ -118,7 +134,7 @@ bool chainValues(const std::vector<std::pair<char, mpq_class>>& c, std::vector<m
                 for (const mpq_class& a : v[i][m])
                     for (const mpq_class& b : v[m + 1][j]) {
                         if (c[m + 1].first == ':' && b == 0) continue;
-                        v[i][j].insert(c[m + 1].first == '*' ? mpq_class(a * b) : divide(a, b, Quotient::Whole));
+                        v[i][j].insert(c[m + 1].first == '*' ? mpq_class(a * b) : mpq_class(a / b));
                     }
             if (v[i][j].size() > 256) return false;
             out.insert(out.end(), v[i][j].begin(), v[i][j].end());
@@ -321,10 +337,12 @@ Unfit ownUnfit(const std::string& line, const TaskShape& shape) {
         if (k.exp >= 0 && !shape.powers) return Unfit::Incoherent;
     }
     if (numbers > shape.cells) return Unfit::TooLong;
-    if (!bracketsInOrder(*toks) || ops == 0) return Unfit::Incoherent;
-    Walk w{*toks, 0, false, {}, {}};
+    if (!onlyTaskCharacters(line, shape) || !bracketsInOrder(*toks) || ops == 0) return Unfit::Incoherent;
+    Walk w{*toks, 0, false, false, {}, {}};
     w.sum();
-    if (w.failed || w.i != toks->size()) return Unfit::Incoherent;
+    // a quotient that is not whole, met at once or once steps are worked:
+    // the pupil would have no whole number to type
+    if (w.failed || w.i != toks->size() || w.uneven) return Unfit::Incoherent;
     auto inCell = [&](const mpq_class& v) { return v >= shape.cellMin && v <= shape.cellMax; };
     for (const mpq_class& v : w.sure)
         if (!inCell(v)) return Unfit::Incoherent;
@@ -332,8 +350,10 @@ Unfit ownUnfit(const std::string& line, const TaskShape& shape) {
     std::vector<mpq_class> maybe;
     for (const auto& c : w.chains)
         if (c.size() > 2 && !chainValues(c, maybe)) return Unfit::Unknown;
+    // an order of a chain's pairs that meets a value no cell shows, or a
+    // quotient that is not whole, where the pupil's own order meets none
     for (const mpq_class& v : maybe)
-        if (!inCell(v)) return Unfit::Unknown;
+        if (!inCell(v) || !whole(v)) return Unfit::Unknown;
     return Unfit::None;
 }
 

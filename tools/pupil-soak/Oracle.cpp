@@ -13,7 +13,6 @@ char closerOf(char c) { return c == '(' ? ')' : c == '[' ? ']' : '}'; }
 struct Evaluator {
     const Toks& t;
     Trace* trace;
-    Quotient quotient;
     std::size_t i = 0;
     bool failed = false;
 
@@ -61,7 +60,7 @@ struct Evaluator {
                 if (r == 0) return fail();
                 if (trace && v.get_den() == 1 && r.get_den() == 1 && mpq_class(v / r).get_den() != 1)
                     trace->inexactDivision = true;
-                v = divide(v, r, quotient);
+                v /= r;
             }
             note(v);
         }
@@ -166,17 +165,8 @@ std::optional<Toks> parse(std::string_view s) {
     return out;
 }
 
-mpq_class divide(const mpq_class& a, const mpq_class& b, Quotient q) {
-    if (q == Quotient::Whole && a.get_den() == 1 && b.get_den() == 1) {
-        mpz_class w;
-        mpz_tdiv_q(w.get_mpz_t(), a.get_num().get_mpz_t(), b.get_num().get_mpz_t());
-        return mpq_class(w);
-    }
-    return a / b;
-}
-
-std::optional<mpq_class> evaluate(const Toks& toks, Trace* trace, Quotient q) {
-    Evaluator e{toks, trace, q};
+std::optional<mpq_class> evaluate(const Toks& toks, Trace* trace) {
+    Evaluator e{toks, trace};
     mpq_class v = e.sum();
     if (e.failed || e.i != toks.size()) return std::nullopt;
     return v;

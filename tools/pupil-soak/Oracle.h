@@ -38,18 +38,14 @@ struct Trace {
     mpq_class smallest;            // smallest intermediate (a partial sum included)
     int maxDen = 1;                // largest denominator met (fractions)
 };
-// What ":" gives for two whole numbers that do not divide: the exact
-// fraction, or the whole quotient (toward 0) as the algebra tutors take it.
-enum class Quotient { Exact, Whole };
-// Exact value; nothing for a division by 0, 0^0, or brackets that do not pair.
-std::optional<mpq_class> evaluate(const Toks& toks, Trace* trace = nullptr, Quotient q = Quotient::Exact);
-inline std::optional<mpq_class> evaluate(std::string_view text, Trace* trace = nullptr, Quotient q = Quotient::Exact) {
+// Exact value (":" of two whole numbers that do not divide is a fraction);
+// nothing for a division by 0, 0^0, or brackets that do not pair.
+std::optional<mpq_class> evaluate(const Toks& toks, Trace* trace = nullptr);
+inline std::optional<mpq_class> evaluate(std::string_view text, Trace* trace = nullptr) {
     auto t = parse(text);
     if (!t) return std::nullopt;
-    return evaluate(*t, trace, q);
+    return evaluate(*t, trace);
 }
-// a : b by the rule of `q`; b is not 0.
-mpq_class divide(const mpq_class& a, const mpq_class& b, Quotient q);
 
 // base^e exactly (e < 0: no exponent); nothing for 0^0.
 std::optional<mpq_class> power(const mpq_class& base, int e);

@@ -17,9 +17,10 @@ std::optional<mpq_class> apply(const mpq_class& a, char op, const mpq_class& b) 
         case '-': return mpq_class(a - b);
         case '*': return mpq_class(a * b);
         case ':':
-            // as the algebra tutors divide: the whole quotient
+            // exactly: a line whose quotients do not come out even is one
+            // the whole-number tutors refuse, never worked
             if (b == 0) return std::nullopt;
-            return divide(a, b, Quotient::Whole);
+            return mpq_class(a / b);
     }
     return std::nullopt;
 }
@@ -669,27 +670,30 @@ std::string randomTask(std::mt19937& rng, const TaskShape& shape) {
         int height = 0;
         std::string s = g.sum(0, height);
         if (height > 3 || g.numbers > std::min(shape.maxNumbers, shape.cells) || g.numbers < 2) continue;
-        // now and then a division that does not come out even: ":" is the whole quotient
-        const bool uneven = shape.uneven && g.chance(15);
+        // now and then a division that does not come out even, at once or
+        // once earlier steps are worked: a line the tutor must refuse
+        const bool uneven = shape.uneven && g.chance(5);
         Trace tr;
         tr.smallest = 0;
-        auto v = evaluate(s, &tr, Quotient::Whole);
-        if (!v || (tr.inexactDivision && !uneven) || tr.largest > shape.maxValue || (!shape.signs && tr.smallest < 0))
+        auto v = evaluate(s, &tr);
+        if (!v || tr.inexactDivision != uneven || tr.largest > shape.maxValue || (!shape.signs && tr.smallest < 0))
             continue;
-        if (v->get_den() != 1) continue;
         // where numbers carry signs, now and then a positive first number written "+3"
         if (shape.signs && std::isdigit(static_cast<unsigned char>(s[0])) && g.chance(4)) s.insert(0, "+");
         // a line the pupil's own reckoning can tell about: it fits, or (the
-        // integer tutor's narrowing rows) it must be refused
+        // integer tutor's narrowing rows, a quotient that is not whole) it
+        // must be refused
         const Unfit why = ownUnfit(s + "=", shape);
-        if (why == Unfit::Unknown || (why != Unfit::None && !shape.stepRows)) continue;
+        if (why == Unfit::Unknown || (why != Unfit::None && !shape.stepRows && !uneven)) continue;
+        if (uneven && why != Unfit::Incoherent) continue;
         return s + "=";
     }
 }
 
 std::string refusedLine(std::mt19937& rng, const TaskShape& shape) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    switch (pick(0, shape.signs ? 3 : 5)) {
+    auto digit = [&] { return std::to_string(pick(1, 9)); };
+    switch (pick(0, shape.signs ? 6 : 8)) {
         case 0: {  // a number more than the cells hold
             std::string s = std::to_string(pick(1, 9));
             for (int i = 1; i <= shape.cells; ++i) s += std::string(1, "+*"[pick(0, 1)]) + std::to_string(pick(0, 1));
@@ -697,12 +701,39 @@ std::string refusedLine(std::mt19937& rng, const TaskShape& shape) {
         }
         case 1: return std::to_string(pick(1, 9)) + ":0+" + std::to_string(pick(1, 9)) + "=";
         case 2: return std::string(pick(0, 1) ? "abc" : "x+y") + "=";
-        case 3: {  // brackets out of {[( order
+        case 3: {  // brackets out of {[( order, in two cells or in one
             const std::string a = std::to_string(pick(1, 9)), b = std::to_string(pick(1, 9)), c = std::to_string(pick(1, 9));
-            return pick(0, 1) ? "(" + a + "+[" + b + "*" + c + "])-1=" : "[" + a + "*{" + b + "-" + c + "}]+" + a + "=";
+            switch (pick(0, 2)) {
+                case 0: return "(" + a + "+[" + b + "*" + c + "])-1=";
+                case 1: return "[" + a + "*{" + b + "-" + c + "}]+" + a + "=";
+                default: return "([" + a + "+" + b + ")]*" + c + "=";
+            }
         }
-        case 4: return "+" + std::to_string(pick(1, 9)) + "+" + std::to_string(pick(1, 9)) + "=";  // a sign first
-        default: return "-" + std::to_string(pick(1, 9)) + "+" + std::to_string(pick(1, 9)) + "=";
+        case 4: return digit() + "/" + digit() + "+" + digit() + "/" + digit() + "=";  // fractions
+        case 5: {  // a line that works, with a character no task line holds put in
+            static const char stray[] = {'/', '.', ',', ' ', '#', 'x', '^'};
+            std::string s = randomTask(rng, shape);
+            const char c = stray[pick(0, shape.powers ? 5 : 6)];
+            s.insert(static_cast<std::size_t>(pick(1, static_cast<int>(s.size()) - 1)), 1, c);
+            return s;
+        }
+        case 6: {  // a quotient that is not whole, at once or once a step is worked
+            const int d = pick(2, 9), q = pick(1, 9), r = pick(1, d - 1), n = q * d + r;
+            const std::string sign = shape.signs && pick(0, 1) ? "-" : "";
+            switch (pick(0, 2)) {
+                case 0: return sign.empty() ? std::to_string(n) + ":" + std::to_string(d) + "="
+                                            : "(-" + std::to_string(n) + "):" + std::to_string(d) + "=";
+                case 1: {
+                    const int a = pick(1, n);
+                    return "(" + std::to_string(a) + "+" + std::to_string(n - a) + "):" + std::to_string(d) + "=";
+                }
+                default:
+                    return std::to_string(d * 10) + "-" + std::to_string(n) + ":" +
+                           (sign.empty() ? std::to_string(d) : "(-" + std::to_string(d) + ")") + "=";
+            }
+        }
+        case 7: return "+" + digit() + "+" + digit() + "=";  // a sign first
+        default: return "-" + digit() + "+" + digit() + "=";
     }
 }
 

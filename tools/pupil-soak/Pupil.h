@@ -100,17 +100,20 @@ struct TaskShape {
     int maxValue = 999;    // largest absolute value of any intermediate
     int maxLeaf = 20;      // largest number written
     int cells = 14;        // cells of row A: the most numbers a line may hold
-    bool uneven = false;   // now and then a division that does not come out even (":" the whole quotient)
+    bool uneven = false;   // now and then a division that does not come out even: a line to refuse
     long cellMin = 0, cellMax = 999;  // the values a cell shows
     bool stepRows = false;  // the integer tutor's rows B to I, each narrower, hold the steps
 };
 // A random expression line ending in "=", within the shape's limits: every
-// quotient whole (but now and then with `uneven`), no intermediate past
-// maxValue (nor below 0 without signs).
+// quotient whole (but now and then, with `uneven`, one that is not, met at
+// once or once earlier steps are worked: a line the tutor must refuse), no
+// intermediate past maxValue (nor below 0 without signs).
 std::string randomTask(std::mt19937& rng, const TaskShape& shape);
 // A line the tutor of that shape must refuse, said and skipped: too long for
-// its cells, not workable (a division by 0, brackets out of {[( order), not
-// an expression, or a sign first for a tutor without signs.
+// its cells, not workable (a division by 0 or one that does not come out
+// even, brackets out of {[( order), not an expression (a letter, fractions,
+// a character no task line holds put into a line that works), or a sign
+// first for a tutor without signs.
 std::string refusedLine(std::mt19937& rng, const TaskShape& shape);
 
 }  // namespace soak
