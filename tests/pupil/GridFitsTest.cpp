@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FitsCase{"signed", "2*3+1=", Unfit::None},
         FitsCase{"signed", "-18-(-8)*7+9*[-10-(2)]:(-6)=", Unfit::None},
-        // a step may work 1:[4] and [-847]*8 at once: the pupil cannot tell
-        FitsCase{"signed", "5+1:[16+(-4)*(3)]*[(8)+5*(-9)*19]*8=", Unfit::Unknown},
+        // a step may work 0:[4] and [-847]*8 at once: the pupil cannot tell
+        FitsCase{"signed", "5+0:[16+(-4)*(3)]*[(8)+5*(-9)*19]*8=", Unfit::Unknown},
         FitsCase{"positive", "2+3*4=", Unfit::None},
         FitsCase{"positive", "999*999*999=", Unfit::Incoherent},
         // a run's partial sum below 0 on the positive grid, a cell's values on the signed one
@@ -55,6 +55,23 @@ INSTANTIATE_TEST_SUITE_P(
         FitsCase{"signed", "+3+4=", Unfit::None},
         FitsCase{"positive", "x+y=", Unfit::NoNumber},
         FitsCase{"signed", "abc=", Unfit::Incoherent},
+        // fractions and other characters no whole-number task line holds
+        FitsCase{"integer", "1/2+1/3=", Unfit::Incoherent},
+        FitsCase{"positive", "1/2+1/3=", Unfit::Incoherent},
+        FitsCase{"signed", "1/2+1/3=", Unfit::Incoherent},
+        FitsCase{"powers", "2+3/4=", Unfit::Incoherent},
+        FitsCase{"signed", "2+3 =", Unfit::Incoherent},
+        FitsCase{"positive", "2^3+1=", Unfit::Incoherent},
+        // a quotient that is not whole, at once, once a step is worked, or
+        // with the row's value whole again; where only another order of a
+        // chain's pairs meets one the pupil cannot tell
+        FitsCase{"positive", "7:2=", Unfit::Incoherent},
+        FitsCase{"integer", "(8-1):2=", Unfit::Incoherent},
+        FitsCase{"signed", "(-7):2=", Unfit::Incoherent},
+        FitsCase{"powers", "9-1:(-7)=", Unfit::Incoherent},
+        FitsCase{"signed", "7:2*2=", Unfit::Incoherent},
+        FitsCase{"signed", "8:4:2=", Unfit::None},
+        FitsCase{"signed", "6*4:3=", Unfit::Unknown},
         FitsCase{"signed", "1+2+3+4+5+6+7+8+9+1+2+3+4=", Unfit::TooLong},
         // the integer tutor: fourteen numbers summed at once fit; a value
         // past 999 or a run below 0 does not

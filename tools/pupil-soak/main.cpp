@@ -16,10 +16,11 @@
 // row below; nothing may be taken there. Now and then, from the state reached,
 // a search over every key a pupil has looks for a way to finish the step; a
 // state without one is a dead end. Tasks hold up to as many numbers as row
-// A has cells, and now and then a division that does not come out even (":"
-// the whole quotient, as the tutors divide). One line in 25 is one the tutor must
-// refuse (too long, not workable, not an expression, another section's
-// task): it must be said and skipped, and the next line laid.
+// A has cells. One line in 25 is one the tutor must refuse (too long, not
+// workable, a division that does not come out even, not an expression, a
+// fraction or another character no task line of the tutor holds, another
+// section's task), and so now and then is a task with a division that does
+// not come out even: it must be said and skipped, and the next line laid.
 //
 // One task in ten of each tutor is taken as a test (see Teacher.h): begun by
 // the teacher on the program's windows, worked without "Reponds", its report
