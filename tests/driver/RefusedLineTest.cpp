@@ -104,6 +104,7 @@ TEST_P(RefusedLine, IsSaidOnceAndTheTaskGoesOnToItsEnd) {
     for (std::size_t i = 0, worked = 0; i < lines.size(); ++i)
         memo += std::string(i ? "\\r\\n" : "") + (lines[i] == 'B' ? t.bad : t.good[worked++].text);
     run(std::string(t.open) + "\nsettext MainForm.Memo " + memo + "\n");
+    if (!t.worksheet) run("settext FormNUM.AlunnoNum Lina\n");
     std::string out;
     if (test) {
         teacher(t);
@@ -155,11 +156,20 @@ TEST_P(RefusedLine, IsSaidOnceAndTheTaskGoesOnToItsEnd) {
     EXPECT_EQ(report.find("not been developed in full"), std::string::npos) << report;
     if (t.done) {
         EXPECT_NE(report.find("Espressioni svolte N°:" + std::to_string(worked) + "\r"), std::string::npos) << report;
-    } else if (worked) {
+    } else {
+        // the pupil, the date and the times, the count; a vote only where an operation was worked
+        EXPECT_EQ(report.rfind("Mathematic ", 0), 0u) << report;
+        EXPECT_NE(report.find("\nPupil Lina\r"), std::string::npos) << report;
+        EXPECT_NE(report.find(" Date: "), std::string::npos) << report;
         EXPECT_NE(report.find(" Errors: 0, on total number complete operations developed " + std::to_string(worked)),
                   std::string::npos)
             << report;
-        EXPECT_NE(report.find(" Vote: EXCELLENT (100%)."), std::string::npos) << report;
+        if (worked) {
+            EXPECT_NE(report.find(" Vote: EXCELLENT (100%)."), std::string::npos) << report;
+        } else {
+            EXPECT_EQ(report.find(" Vote: "), std::string::npos) << report;
+            EXPECT_NE(report.find("No operation has been developed"), std::string::npos) << report;
+        }
     }
 }
 
