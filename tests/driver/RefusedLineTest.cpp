@@ -7,6 +7,10 @@
 // evaluation the teacher reads then counts the lines worked, as a whole task.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 #include "ProgramRun.h"
 
 namespace nb::driver {
@@ -170,6 +174,16 @@ TEST_P(RefusedLine, IsSaidOnceAndTheTaskGoesOnToItsEnd) {
             EXPECT_EQ(report.find(" Vote: "), std::string::npos) << report;
             EXPECT_NE(report.find("No operation has been developed"), std::string::npos) << report;
         }
+        // "Sauver" writes what the window shows
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& ch : name) ch = ch == '/' ? '-' : ch;
+        const std::string path = ::testing::TempDir() + name + "-report.txt";
+        std::remove(path.c_str());
+        run("answer file " + path + "\nclick ReportForm.BtSaveReport\n");
+        std::ifstream in(path, std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(saved.find("Pupil Lina"), std::string::npos) << saved;
+        std::remove(path.c_str());
     }
 }
 
