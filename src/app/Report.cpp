@@ -135,9 +135,6 @@ std::vector<std::string> arithmeticReport(const ArithmeticReportInput& in, const
         return splitLines("The test has not been developed in full: \r - Length of the test " + in.lengthText +
                           " caracters;" + "\r" + " - Length of the task developed " + in.doneText + " caracters." +
                           "\r" + "   Errors committed: " + in.errorsText);
-    if (in.tasksGiven == 0) return {};
-
-    const long long percent = percentRight(in.answersRight, errors);
     std::vector<std::string> lines;
     lines.push_back("Mathematic " + unit);
     lines.push_back("Pupil " + in.pupil);
@@ -145,6 +142,13 @@ std::vector<std::string> arithmeticReport(const ArithmeticReportInput& in, const
     lines.push_back("");
     lines.push_back(" Errors: " + std::to_string(errors) + ", on total number complete operations developed " +
                     std::to_string(in.tasksGiven));
+    // A lesson or test none of whose lines could be worked has no answer to
+    // grade: its report says so instead of a vote.
+    if (in.tasksGiven == 0) {
+        lines.push_back(" No operation has been developed: no vote.");
+        return lines;
+    }
+    const long long percent = percentRight(in.answersRight, errors);
     lines.push_back(" Vote: " + gradeWord(percent) + " (" + std::to_string(percent) + "%).");
     return lines;
 }

@@ -141,17 +141,44 @@ void TFormNUM::readerKeyPress(char32_t& key) {
     if (t.size() + 1 > 10 || !v || *v >= 214748364) key = 0;
 }
 
-void TFormNUM::RISPONDIClick() {
+void TFormNUM::resultFieldKey(char32_t& key) {
+    // In a lesson of a grid's section the result is worked in the grid:
+    // the calculator's result field takes no key.
+    if (state.LessonMode && !ctx_.flags.MixedOperations) key = 0;
+    if (key == U'\r') {
+        key = 0;
+        judgeResult(ResultEntry::Return);
+        return;
+    }
+    if (key == U'\b') {
+        // The last digit (or the selection) taken back, as in the grid's
+        // rows; what is left is not judged until it is typed on or Return.
+        key = 0;
+        takingBack_ = true;
+        RichProdot->applyChar(U'\b');
+        takingBack_ = false;
+        return;
+    }
+    calcKeyPress(*RichProdot, key, 9);
+}
+
+void TFormNUM::RISPONDIClick() { judgeResult(ResultEntry::Typed); }
+
+void TFormNUM::judgeResult(ResultEntry how) {
+    const std::string typed = RichProdot->text();
+    // Return on an empty field, or on the answer just judged, has nothing new to judge.
+    if (how == ResultEntry::Return && (typed.empty() || typed == state.ResultJudged)) return;
+    if (typed != state.ResultJudged) state.ResultJudged.clear();
     RichProdot->setColor(clWhite);
     RichDivMol->setColor(clInfoBk);
     RichOperat->setColor(clInfoBk);
     state.DriverActive = 0;
     Rimanenza->setText("");
     RichProdot->setFocus();
-    if (!RichProdot->text().empty()) {
+    if (!typed.empty()) {
         auto a = fieldValue(RichOperat->text());
         auto b = fieldValue(RichDivMol->text());
-        auto t = fieldValue(RichProdot->text());
+        auto t = fieldValue(typed);
         if (a && b && t) {
             state.Operand1Value = *a;
             state.Operand2Value = *b;
@@ -160,12 +187,14 @@ void TFormNUM::RISPONDIClick() {
             std::optional<std::int64_t> e = op ? taskResult(op, *a, *b) : std::optional<std::int64_t>(0);
             if (e) {
                 if (op == '/' && *a % *b != 0) Rimanenza->setText(std::to_string(*a % *b));
-                if (std::to_string(*t).size() != std::to_string(*e).size()) {
+                const bool whole = std::to_string(*t).size() == std::to_string(*e).size();
+                if (how == ResultEntry::TakenBack || (!whole && how == ResultEntry::Typed)) {
                     state.CalcResultRight = 0;
                     Controllo->setText("   Reponds");
                     Controllo->setFontColor(clNavy);
                     RichProdot->setColor(clAqua);
                 } else if (*t == *e) {
+                    state.ResultJudged = typed;
                     ++state.AnswersRight;
                     Controllo->setText("   correct");
                     state.CalcResultRight = 1;
@@ -185,6 +214,7 @@ void TFormNUM::RISPONDIClick() {
                     }
                     RichProdot->setFocus();
                 } else {
+                    state.ResultJudged = typed;
                     Controllo->setText("    erreur");
                     Controllo->setFontColor(clRed);
                     countError();

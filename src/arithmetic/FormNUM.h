@@ -73,6 +73,9 @@ struct NumState {
     Byte CalcAdd = 0, CalcSubtract = 0, CalcMultiply = 0, CalcDivide = 0;
     std::int64_t Operand1Value = 0, Operand2Value = 0, TypedResult = 0;
     Byte CalcResultRight = 0;
+    // The whole result last judged, as it stood then; empty once the field
+    // holds another text. Return judges again only another answer.
+    std::string ResultJudged;
     // number reader and place panel
     std::int64_t ReaderNumber = 0;
     Byte UnWordShown = 0, ZeroTyped = 0;
@@ -198,6 +201,12 @@ public:
     void CarLezClick();       // "Charge  Leçon"
     void LogosLogClick();     // "UnitéDidactique"
     void RISPONDIClick();     // whole-result check
+    // How the whole result came to stand as it does: a digit typed (judged
+    // once as long as the result), a digit taken back (never judged), or
+    // Return (judged whatever its length, unless judged as it stands).
+    enum class ResultEntry { Typed, TakenBack, Return };
+    void judgeResult(ResultEntry how);
+    void resultFieldKey(char32_t& key);
     void LeggiClick();        // number reader
 
     // Addition and subtraction column families (k = 1 units .. 10 billions).
@@ -262,6 +271,7 @@ private:
     void placeStack(int place);  // 0 units, 1 tens, 2 hundreds
     void placeBars();
     void calcKeyPress(ui::Edit& e, char32_t& key, int maxChars);
+    bool takingBack_ = false;  // a Backspace in the whole result is being applied
     void readerKeyPress(char32_t& key);
     void RichEdit2Change();
 

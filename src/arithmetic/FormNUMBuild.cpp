@@ -351,16 +351,11 @@ void TFormNUM::wire() {
     // calculator and reader
     RichOperat->onChange = [this] { operandFieldChange(true); };
     RichDivMol->onChange = [this] { operandFieldChange(false); };
-    RichProdot->onChange = [this] { RISPONDIClick(); };
+    RichProdot->onChange = [this] { judgeResult(takingBack_ ? ResultEntry::TakenBack : ResultEntry::Typed); };
     RichProdot->onEnter = [this] { RichProdot->setColor(clAqua); };
     RichOperat->onKeyPress = [this](char32_t& k) { calcKeyPress(*RichOperat, k, 9); };
     RichDivMol->onKeyPress = [this](char32_t& k) { calcKeyPress(*RichDivMol, k, 9); };
-    RichProdot->onKeyPress = [this](char32_t& k) {
-        // In a lesson of a grid's section the result is worked in the grid:
-        // the calculator's result field takes no key.
-        if (state.LessonMode && !ctx_.flags.MixedOperations) k = 0;
-        calcKeyPress(*RichProdot, k, 9);
-    };
+    RichProdot->onKeyPress = [this](char32_t& k) { resultFieldKey(k); };
     Rimanenza->onKeyPress = [this](char32_t& k) { calcKeyPress(*Rimanenza, k, 8); };
     RichEdit1->onChange = [this] { LeggiClick(); };
     Leggi->onClick = [this] { LeggiClick(); };

@@ -134,7 +134,12 @@ void TFormNUM::resultKeyPress(Edit& cell, char32_t& key, Edit* awaited) {
         }
         return;
     }
-    cell.setText(std::string(1, static_cast<char>(typed)));
+    // A key is judged even when it writes the digit the cell holds (the same
+    // wrong digit typed again): writing an unchanged text runs no change
+    // handler, so it is run here.
+    const std::string digit(1, static_cast<char>(typed));
+    if (cell.text() != digit) cell.setText(digit);
+    else if (cell.onChange) cell.onChange();
 }
 
 void TFormNUM::colourOperands(const std::array<Edit*, kPlaces>& r1, const std::array<Edit*, kPlaces>& r2, int k,

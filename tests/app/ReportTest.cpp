@@ -115,7 +115,14 @@ TEST(Report, ArithmeticReportOfAnUnfinishedOrEmptyLesson) {
                                         " - Length of the task developed 25 caracters.",
                                         "   Errors committed: 2"};
     EXPECT_EQ(lines, want);
-    EXPECT_TRUE(arithmeticReport(input(0, "0"), "").empty());
+    // No task laid out: the pupil, the times and the count, and no vote.
+    const std::vector<std::string> none{"Mathematic  Unity didactic developed: \"Additions\" ",
+                                        "Pupil Élève:",
+                                        "T1",
+                                        "",
+                                        " Errors: 0, on total number complete operations developed 0",
+                                        " No operation has been developed: no vote."};
+    EXPECT_EQ(arithmeticReport(input(0, "0"), "T1\r"), none);
     // An error label holding no number (after a main-menu entry) counts as no error.
     EXPECT_EQ(arithmeticReport(input(4, ""), "").back(), " Vote: EXCELLENT (100%).");
 }

@@ -30,8 +30,8 @@ TEST(Lesson, MixedOperationsSpokenFromStartToEnd) {
     rig.type("27");  // a wrong result at full length counts
     EXPECT_EQ(f.Controllo->text(), "    erreur");
     EXPECT_EQ(f.NumErr->text(), "1");
-    rig.type("\b");  // dropped by the field's filter
-    EXPECT_EQ(f.RichProdot->text(), "27");
+    rig.type("\b");  // the last digit taken back
+    EXPECT_EQ(f.RichProdot->text(), "2");
     f.RichProdot->selectAll();
     rig.type("26");
 
@@ -345,6 +345,62 @@ INSTANTIATE_TEST_SUITE_P(
                                         " egal ", "#8 ", "Fin "},
                       .tasksGiven = 0,
                       .enabled = "ASCOLTA"}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Wrong keys in the cell awaited, the same one again among them: each is
+// answered "Non" and counted, the cell still awaiting the right one, and the
+// task then ends with its right keys. In "Toutes les opérations" Backspace
+// takes the result's last digit back, and Return judges a result of another
+// length, not one judged already nor an empty field.
+struct WrongAgain {
+    const char* name;
+    Section section;
+    const char* memo;
+    const char* before;  // right keys first
+    const char* wrong;   // the wrong keys
+    int errors;          // each answered "Non" and counted
+    const char* after;   // the keys that finish the lesson
+};
+
+class WrongKeysAgain : public ::testing::TestWithParam<WrongAgain> {};
+
+TEST_P(WrongKeysAgain, AreEachAnsweredAndCounted) {
+    const WrongAgain& c = GetParam();
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(c.section, c.memo);
+    f.RispondiTu->click();
+    rig.type(c.before);
+    EXPECT_EQ(f.NumErr->text(), "0");
+    rig.speech.clearRequests();
+    rig.type(c.wrong);
+    const Strings said = rig.spoken();
+    EXPECT_EQ(f.NumErr->text(), std::to_string(c.errors));
+    EXPECT_EQ(std::count(said.begin(), said.end(), "Non "), c.errors);
+    rig.type(c.after);
+    EXPECT_EQ(f.NumErr->text(), std::to_string(c.errors));
+    ASSERT_FALSE(rig.spoken().empty());
+    EXPECT_EQ(rig.spoken().back(), "Fin ");
+    EXPECT_EQ(f.state.LessonMode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, WrongKeysAgain,
+    ::testing::Values(
+        WrongAgain{"SumDigit", Section::Addition, "12+5=", "", "99", 2, "71"},
+        WrongAgain{"SumDigitAfterACarry", Section::Addition, "47+85=", "2", "44", 2, "31"},
+        WrongAgain{"DifferenceDigit", Section::Subtraction, "58-23=", "", "99", 2, "53"},
+        WrongAgain{"PartialProductDigit", Section::Multiplication, "55*11=", "", "99", 2, "5555506"},
+        WrongAgain{"ProductDigit", Section::Multiplication, "55*11=", "5555", "33", 2, "506"},
+        WrongAgain{"QuotientDigit", Section::Division, "84/4=", "", "99", 2, "20410"},
+        WrongAgain{"RemainderDigit", Section::Division, "84/4=", "2", "77", 2, "0410"},
+        WrongAgain{"DigitBroughtDown", Section::Division, "84/4=", "20", "77", 2, "410"},
+        WrongAgain{"WholeResultTypedAgain", Section::Mixed, "12+5=", "", "18\b8", 2, "\b7"},
+        WrongAgain{"WholeResultTakenBackAfterReturn", Section::Mixed, "482+367=\r\n918/53=\r\n34*12=", "849\r",
+                   "18\r", 1, "\b7408"},
+        WrongAgain{"LongerResultJudgedAtReturn", Section::Mixed, "12+5=", "", "18" "17\r", 2, "\b\b\b7"},
+        WrongAgain{"ShorterResultJudgedAtReturn", Section::Mixed, "482+367=", "", "84\r", 1, "9"},
+        WrongAgain{"ReturnOnAnEmptyResult", Section::Mixed, "12+5=", "", "\r", 0, "17"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A lesson's task in a grid, a click into a cell that is not awaited and a

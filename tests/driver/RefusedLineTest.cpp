@@ -7,6 +7,10 @@
 // evaluation the teacher reads then counts the lines worked, as a whole task.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 #include "ProgramRun.h"
 
 namespace nb::driver {
@@ -102,6 +106,7 @@ protected:
         for (std::size_t i = 0, worked = 0; i < lines.size(); ++i)
             memo += std::string(i ? "\\r\\n" : "") + (lines[i] == 'B' ? bad : t.good[worked++].text);
         run(std::string(t.open) + "\nsettext MainForm.Memo " + memo + "\n");
+        if (!t.worksheet) run("settext FormNUM.AlunnoNum Lina\n");
         std::string out;
         if (test) {
             teacher(t);
@@ -153,11 +158,30 @@ protected:
         EXPECT_EQ(report.find("not been developed in full"), std::string::npos) << report;
         if (t.done) {
             EXPECT_NE(report.find("Espressioni svolte N°:" + std::to_string(worked) + "\r"), std::string::npos) << report;
-        } else if (worked) {
+        } else {
+            // the pupil, the date and the times, the count; a vote only where an operation was worked
+            EXPECT_EQ(report.rfind("Mathematic ", 0), 0u) << report;
+            EXPECT_NE(report.find("\nPupil Lina\r"), std::string::npos) << report;
+            EXPECT_NE(report.find(" Date: "), std::string::npos) << report;
             EXPECT_NE(report.find(" Errors: 0, on total number complete operations developed " + std::to_string(worked)),
                       std::string::npos)
                 << report;
-            EXPECT_NE(report.find(" Vote: EXCELLENT (100%)."), std::string::npos) << report;
+            if (worked) {
+                EXPECT_NE(report.find(" Vote: EXCELLENT (100%)."), std::string::npos) << report;
+            } else {
+                EXPECT_EQ(report.find(" Vote: "), std::string::npos) << report;
+                EXPECT_NE(report.find("No operation has been developed"), std::string::npos) << report;
+            }
+            // "Sauver" writes what the window shows
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            for (char& ch : name) ch = ch == '/' ? '-' : ch;
+            const std::string path = ::testing::TempDir() + name + "-report.txt";
+            std::remove(path.c_str());
+            run("answer file " + path + "\nclick ReportForm.BtSaveReport\n");
+            std::ifstream in(path, std::ios::binary);
+            const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NE(saved.find("Pupil Lina"), std::string::npos) << saved;
+            std::remove(path.c_str());
         }
     }
 };

@@ -334,6 +334,11 @@ void ColumnPupil::lesson(bool test) {
         }
         Line l;
         l.refused = true;
+        // a task of the section whose second number is too long for any grid
+        if (chance(10)) {
+            const char op = section == Mixed ? "+-*/"[pick(0, 3)] : kOperator[section];
+            return {text(pick(1, 99)) + op + text(pick(100000000000L, 999999999999999L)) + "=", true, 0, 0, 0, kTooLarge};
+        }
         // a task of the section its grid cannot show, answered by a message box
         if (chance(30)) {
             switch (section) {
@@ -349,11 +354,13 @@ void ColumnPupil::lesson(bool test) {
     };
 
     std::vector<Line> lines;
-    // now and then a lesson of up to five lines, a third of them ones to refuse
+    // now and then a lesson of up to five lines, a third of them ones to
+    // refuse, and now and then one none of whose lines can be worked
     const bool runs = chance(12);
+    const bool noneWorks = chance(4);
     const long n = runs ? pick(2, 5) : pick(1, 3);
     while (static_cast<long>(lines.size()) < n) {
-        Line l = chance(runs ? 33 : 10) ? refusedLine() : goodLine();
+        Line l = noneWorks || chance(runs ? 33 : 10) ? refusedLine() : goodLine();
         bool again = false;
         for (const Line& o : lines) again = again || o.text == l.text;
         if (!again) lines.push_back(l);
@@ -374,8 +381,12 @@ void ColumnPupil::lesson(bool test) {
     // it typed; and of its answers judged right: each right digit of a grid,
     // each whole result of "Toutes les opérations".
     long ownErrors = 0, ownRight = 0;
-    auto wrongThenRight = [&](const std::string& wrong, const std::string& right, const Key& due,
-                              bool selectAfterWrong) {
+    // Keys the pupil knows to be wrong, or to add nothing: each of the
+    // `counted` wrong answers among them said "Non" and counted (the same
+    // wrong digit typed again too), shown red where its own arithmetic puts
+    // it; with none, nothing said or counted. False when the tutor did
+    // otherwise.
+    auto refusedKeys = [&](const std::string& wrongKeys, int counted, const Key& due, bool again = false) {
         // the column as the tutor prompted it, since the last digit
         if (!due.said.empty() && !p.saidInOrder(lineMark, due.said)) {
             std::string want;
@@ -384,34 +395,38 @@ void ColumnPupil::lesson(bool test) {
                          spotOf(due).shown() + " due " + want + " said " + p.saidText(lineMark) + "; " + repro());
             return false;
         }
-        if (!wrong.empty() && wrong != right) {
-            ++ownErrors;
-            const int errors = p.errors();
-            const std::size_t said = p.said();
-            keys += wrong;
-            p.redAtRefusal.clear();
-            p.type(wrong);
-            const std::string noun = kRoleNoun[static_cast<int>(due.role)];
-            if (p.errors() != errors + 1 || p.saidSince(said, "Non ") == 0) {
-                tally_.fault(tally_.wrongKeysTaken, "wrong " + noun + " taken", repro());
-                return false;
-            }
-            // refused as what the pupil knows it is: in the cell of its row
-            // and place, not in another row's
-            const Spot dueAt = spotOf(due);
-            if (p.redAtRefusal.size() != 1 || !(p.redAtRefusal.front() == dueAt)) {
-                std::string at;
-                for (const Spot& r : p.redAtRefusal) at += (at.empty() ? "" : ", ") + r.shown();
-                tally_.countedUnderAnotherKind("a " + noun, "refused in " + (at.empty() ? "no red cell" : at) + ", due in " +
-                                                                dueAt.shown() + "; " + repro());
-                return false;
-            }
-            if (selectAfterWrong) {
-                f.RichProdot->selectAll();
-                if (p.record) p.record->selectAll(f.name() + "." + f.RichProdot->name());
-                keys += "{select all}";
-            }
+        ownErrors += counted;
+        const int errors = p.errors();
+        const std::size_t said = p.said();
+        keys += wrongKeys;
+        p.redAtRefusal.clear();
+        p.type(wrongKeys);
+        const std::string noun = kRoleNoun[static_cast<int>(due.role)];
+        if (p.errors() != errors + counted || p.saidSince(said, "Non ") != counted) {
+            tally_.fault(counted == 0 ? tally_.wrongTallies : tally_.wrongKeysTaken,
+                         counted == 0 ? "a key that adds no answer counted or answered \"Non\""
+                         : again ? "a wrong " + noun + " typed again neither answered nor counted"
+                                       : "wrong " + noun + " taken",
+                         "counted " + std::to_string(p.errors() - errors) + ", \"Non \" said " +
+                             std::to_string(p.saidSince(said, "Non ")) + ", due " + std::to_string(counted) + "; " +
+                             repro());
+            return false;
         }
+        if (counted == 0) return true;
+        // refused as what the pupil knows it is: in the cell of its row
+        // and place, not in another row's
+        const Spot dueAt = spotOf(due);
+        if (p.redAtRefusal.size() != 1 || !(p.redAtRefusal.front() == dueAt)) {
+            std::string at;
+            for (const Spot& r : p.redAtRefusal) at += (at.empty() ? "" : ", ") + r.shown();
+            tally_.countedUnderAnotherKind("a " + noun, "refused in " + (at.empty() ? "no red cell" : at) + ", due in " +
+                                                            dueAt.shown() + "; " + repro());
+            return false;
+        }
+        return true;
+    };
+    // The right digits of the key, each read back where it shows.
+    auto rightKeys = [&](const std::string& right, const Key& due) {
         const int errors = p.errors();
         lineMark = p.said();
         boxMark = p.dialogs->shown().size();
@@ -489,6 +504,10 @@ void ColumnPupil::lesson(bool test) {
     } unrecord{p};
     // a lesson left half-way by a fault is stopped first
     if (f.BtStopLez->enabled()) p.click(*f.BtStopLez);
+    // the pupil's name, for the report
+    static const char* const kPupils[] = {"Lina", "Noah", "Zoe Martin", "Ali"};
+    const std::string pupil = kPupils[pick(0, 3)];
+    f.AlunnoNum->setText(pupil);
     lineMark = p.said();
     boxMark = p.dialogs->shown().size();
     std::string began;  // what the teacher could not do to begin a test
@@ -563,23 +582,48 @@ void ColumnPupil::lesson(bool test) {
                                                 : l.op == '-' ? l.a - l.b
                                                 : l.op == '*' ? l.a * l.b
                                                               : l.a / l.b);
-                std::string wrong;
-                if (chance(25)) {
-                    wrong = result;
-                    const auto at = static_cast<std::size_t>(pick(0, static_cast<long>(result.size()) - 1));
-                    wrong[at] = static_cast<char>('0' + (wrong[at] - '0' + pick(1, 9)) % 10);
-                    if (wrong.size() > 1 && wrong[0] == '0') wrong[0] = '1';
-                }
+                const Key due{0, Role::Result};
+                const std::string takeBack = std::string(result.size(), '\b');
                 if (chance(10) && !strayKey(l)) return false;
-                if (!wrongThenRight(wrong, result, Key{0, Role::Result}, true)) return false;
+                std::string wrong = result;
+                const auto at = static_cast<std::size_t>(pick(0, static_cast<long>(result.size()) - 1));
+                wrong[at] = static_cast<char>('0' + (wrong[at] - '0' + pick(1, 9)) % 10);
+                if (wrong.size() > 1 && wrong[0] == '0') wrong[0] = '1';
+                if (chance(25) && wrong != result) {
+                    // judged at its last digit; a Return on it then judges nothing more
+                    if (!refusedKeys(wrong, 1, due)) return false;
+                    if (chance(30) && !refusedKeys("\r", 0, due)) return false;
+                    switch (pick(1, 3)) {
+                        case 1:
+                            f.RichProdot->selectAll();
+                            if (p.record) p.record->selectAll(f.name() + "." + f.RichProdot->name());
+                            keys += "{select all}";
+                            break;
+                        case 2:
+                            // the same wrong answer again: its last digit taken back and typed again
+                            if (!refusedKeys(std::string("\b") + wrong.back(), 1, due, true)) return false;
+                            [[fallthrough]];
+                        default:
+                            if (!refusedKeys(takeBack, 0, due)) return false;
+                    }
+                } else if (chance(8) && result.size() > 1) {
+                    // a result a digit short, judged at Return, then taken back
+                    if (!refusedKeys(result.substr(0, result.size() - 1) + "\r", 1, due)) return false;
+                    if (!refusedKeys(takeBack.substr(1), 0, due)) return false;
+                }
+                if (!rightKeys(result, due)) return false;
             } else {
                 for (const Key& k : gridKeys(section, l.a, l.b)) {
                     if (chance(4) && !strayKey(l)) return false;
-                    // a wrong digit now and then, most often one off the right one
+                    // a wrong digit now and then, most often one off the right one, and
+                    // now and then typed twice
                     const long off = chance(50) ? (chance(50) ? 1 : 9) : pick(1, 9);
-                    const std::string wrong =
-                        chance(k.wrongPercent) ? std::string(1, static_cast<char>('0' + (k.digit - '0' + off) % 10)) : "";
-                    if (!wrongThenRight(wrong, std::string(1, k.digit), k, false)) return false;
+                    if (chance(k.wrongPercent)) {
+                        const std::string wrong(1, static_cast<char>('0' + (k.digit - '0' + off) % 10));
+                        if (!refusedKeys(wrong, 1, k)) return false;
+                        if (chance(15) && !refusedKeys(wrong, 1, k, true)) return false;
+                    }
+                    if (!rightKeys(std::string(1, k.digit), k)) return false;
                 }
             }
             // The task ended: the next line is laid (or refused), or the
@@ -646,7 +690,7 @@ void ColumnPupil::lesson(bool test) {
         tally_.fault(tally_.wrongReports, read, repro());
         return;
     }
-    if (const std::string differs = arithmeticReportDiffers(report, worked, ownErrors, ownRight); !differs.empty())
+    if (const std::string differs = arithmeticReportDiffers(report, worked, ownErrors, ownRight, pupil); !differs.empty())
         tally_.fault(tally_.wrongReports, "a report other than the pupil's own count", differs + "; " + repro());
 }
 

@@ -9,11 +9,14 @@
 // lessons come from the random task writer. The pupil's keys come from its own
 // arithmetic; it mixes in wrong digits, each of which must be refused (said,
 // counted, not taken) in the cell its own arithmetic puts the digit in (the
-// row that tells what the digit is, and its place), keys and clicks into
-// cells that are not awaited, which must be refused or do nothing, and lines
-// the section must refuse (another section's task, an expression, a line that
-// is no task), each of which must be said once and skipped, the next
-// "Reponds" laying the line after it.
+// row that tells what the digit is, and its place), the same one typed again
+// too; in "Toutes les opérations" wrong whole results taken back with
+// Backspace and results ended with Return; keys and clicks into cells that
+// are not awaited, which must be refused or do nothing, and lines the
+// section must refuse (another section's task, an expression, a line that
+// is no task, a number too long for the grid), each of which must be said
+// once and skipped, the next "Reponds" laying the line after it, now and
+// then in a lesson or test of such lines only.
 #include <memory>
 #include <random>
 

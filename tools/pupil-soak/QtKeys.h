@@ -28,7 +28,7 @@ inline void sendQtKey(QWidget* target, int code, Qt::KeyboardModifiers mods = Qt
     QApplication::sendEvent(target, &up);
 }
 
-// A character of the pupil's keys ('\b' Backspace, an exponent key its digit
+// A character of the pupil's keys ('\b' Backspace, '\r' Return, an exponent key its digit
 // with Shift) as a key press and release on `target`; false for a character
 // no key of the pupil's makes.
 inline bool sendKey(QWidget* target, char key) {
@@ -53,7 +53,7 @@ inline bool sendKey(QWidget* target, char key) {
             {'-', Qt::Key_Minus},       {'*', Qt::Key_Asterisk},       {':', Qt::Key_Colon},
             {'/', Qt::Key_Slash},       {'(', Qt::Key_ParenLeft},      {')', Qt::Key_ParenRight},
             {'[', Qt::Key_BracketLeft}, {']', Qt::Key_BracketRight},   {'{', Qt::Key_BraceLeft},
-            {'}', Qt::Key_BraceRight},  {'=', Qt::Key_Equal}};
+            {'}', Qt::Key_BraceRight},  {'=', Qt::Key_Equal},          {'\r', Qt::Key_Return}};
         auto it = kCodes.find(key);
         if (it == kCodes.end()) return false;
         code = it->second;

@@ -56,26 +56,33 @@ std::string algebraReportDiffers(const std::vector<std::string>& report, const K
     return differs + " (the report: " + shownAll(report) + ")";
 }
 
-std::string arithmeticReportDiffers(const std::vector<std::string>& report, long tasks, long errors, long answersRight) {
-    // every task that can be done was done: the report is whole, and with no
-    // task laid out it holds nothing
-    if (tasks == 0) return report.empty() ? std::string() : "a report for a lesson of no task: " + shownAll(report);
+std::string arithmeticReportDiffers(const std::vector<std::string>& report, long tasks, long errors, long answersRight,
+                                    const std::string& pupil) {
     std::string rest;
     if (after(report, "The test has not been developed in full", rest))
         return "the report says the work is unfinished: " + shownAll(report);
+    std::string differs;
+    auto differ = [&](const std::string& what) { differs += (differs.empty() ? "" : ", ") + what; };
+    // whom and when, worked or not
+    if (!after(report, "Pupil " + pupil, rest) || !rest.empty()) differ("no line \"Pupil " + pupil + "\"");
+    if (!after(report, " Date: ", rest)) differ("no date");
     const std::string errorsLine = std::to_string(errors) + ", on total number complete operations developed " +
                                    std::to_string(tasks);
-    const std::string vote = voteOf(answersRight, errors);
-    std::string differs;
     const std::string* shown = after(report, " Errors: ", rest);
     if (!shown || *shown != errorsLine)
-        differs = "\" Errors: \" " + (shown ? "\"" + *shown + "\"" : std::string("missing")) + ", the pupil's own \"" +
-                  errorsLine + "\"";
+        differ("\" Errors: \" " + (shown ? "\"" + *shown + "\"" : std::string("missing")) + ", the pupil's own \"" +
+               errorsLine + "\"");
     shown = after(report, " Vote: ", rest);
-    if (!shown || *shown != vote)
-        differs += std::string(differs.empty() ? "" : ", ") + "\" Vote: \" " +
-                   (shown ? "\"" + *shown + "\"" : std::string("missing")) + ", the pupil's own \"" + vote + "\" (" +
-                   std::to_string(answersRight) + " answers right)";
+    if (tasks == 0) {
+        // no operation worked: nothing to grade, and the report says so
+        if (shown) differ("a vote \"" + *shown + "\" for no operation worked");
+        if (!after(report, " No operation has been developed", rest)) differ("no word that no operation was worked");
+    } else {
+        const std::string vote = voteOf(answersRight, errors);
+        if (!shown || *shown != vote)
+            differ("\" Vote: \" " + (shown ? "\"" + *shown + "\"" : std::string("missing")) + ", the pupil's own \"" +
+                   vote + "\" (" + std::to_string(answersRight) + " answers right)");
+    }
     if (differs.empty()) return {};
     return differs + " (the report: " + shownAll(report) + ")";
 }

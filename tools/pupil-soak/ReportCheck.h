@@ -2,8 +2,8 @@
 // The evaluation report, as its window shows it, judged by the pupil's own
 // count of the task or test, never by the program's: in an algebra tutor the
 // errors by kind and in all and the expressions worked; in the column tutor
-// the work whole (every task that can be done was done), the errors, the
-// tasks worked and the vote, each answer judged right or wrong counted by
+// the work whole (every task that can be done was done), the pupil, the date,
+// the errors, the tasks worked and the vote, each answer judged right or wrong counted by
 // the pupil itself (each digit of a grid, or each whole result of "Toutes
 // les opérations").
 #include <string>
@@ -15,7 +15,11 @@ namespace soak {
 
 // Empty when the report agrees with the count; else what differs.
 std::string algebraReportDiffers(const std::vector<std::string>& report, const KindCounts& errors, long done);
-std::string arithmeticReportDiffers(const std::vector<std::string>& report, long tasks, long errors, long answersRight);
+// The column tutor's report names the pupil as `pupil`, dates the work and
+// counts it; it has a vote only where an operation was worked, and says
+// where none was.
+std::string arithmeticReportDiffers(const std::vector<std::string>& report, long tasks, long errors, long answersRight,
+                                    const std::string& pupil);
 
 // The vote of a share of right answers, from the grade bands a teacher reads:
 // "INADEQUATE" up to 40 %, "NOT SUFFICIENT" to 59, "SUFFICIENT" to 70, "GOOD" to 82,
