@@ -519,6 +519,38 @@ case_messages_clicked_while_the_mouse_is_held() {
   expect FormNUM.ChMostraOper text "Avec messages"
 }
 
+# The same multiplication, its first partial product under way, a control
+# clicked at the pupil's pace (at rest, or DELAY ms after the keys before
+# it: at the prompt of the next digit, or while a wrong digit's "Non" is
+# said), the pointer moved onto it and clicked at once, as a touch screen or
+# a pen does: the click lands on the grid's box and does nothing, whether the
+# program speaks or not, and the digits after it go into the grid.
+held_click_then_digits() {
+  local before=$1 control=$2 after=$3 errors=$4
+  click Numbrel.BtMoltiplication && click FormNUM.Mo1unit && keys_at_rest 47 &&
+    click FormNUM.Mo2unit && keys_at_rest 36 && click FormNUM.Mo3unit || return
+  expect FormNUM.Label42 visible 1
+  acts "$before" "@FormNUM.$control" "$after" || return
+  expect FormNUM.ChMostraOper checked 1
+  expect FormNUM.ChLeggiNumeri checked 1
+  expect FormNUM.Mo3unit text 2
+  expect FormNUM.Mo3decn text 8
+  expect FormNUM.Mo3cent text 2
+  expect FormNUM.Mo1unit text 7
+  expect FormNUM.Mo2unit text 6
+  expect FormNUM.NumErr text "$errors"
+  expect FormNUM.Label42 visible 1
+}
+# "Avec messages" at the prompt of the tens, then 8 2 and the next row's 1.
+case_messages_clicked_at_pace_while_the_mouse_is_held() {
+  held_click_then_digits 2 ChMostraOper 821 "" || return
+  expect FormNUM.Mo4decn text 1
+}
+# A wrong 3 at the units, then "Efface tous" or "Avec la voix" while "Non"
+# is said, then 2 8 2.
+case_clear_clicked_while_refused_and_the_mouse_is_held() { held_click_then_digits 3 BtCancella 282 1; }
+case_voice_clicked_while_refused_and_the_mouse_is_held() { held_click_then_digits 3 ChLeggiNumeri 282 1; }
+
 # Subtraction 4365 - 506 read out after "Reponds": meanwhile "Guide" opens
 # the guide and a click back in the tutor's window, on "Avec messages",
 # clears that box; the tutor's window is in front then, the caret on the box.
@@ -701,6 +733,8 @@ only=${X_CHECK_ONLY:-}
 for c in addition_units addition_hundreds addition_lesson subtraction_test_refused_line division_remainder all_operations \
   listen_then_answer listen_stopped listen_stopped_in_the_first_number listen_stopped_in_the_second_number \
   voice_off_while_refusing guide_then_a_box_while_the_task_is_read messages_clicked_while_the_mouse_is_held \
+  messages_clicked_at_pace_while_the_mouse_is_held clear_clicked_while_refused_and_the_mouse_is_held \
+  voice_clicked_while_refused_and_the_mouse_is_held \
   writer_leaves_the_window_in_place \
   section_window_stands_where_it_stood \
   integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \

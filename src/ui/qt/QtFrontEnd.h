@@ -151,6 +151,9 @@ private:
     // pointer (Application::holdCursor), sent where the pointer is held
     // instead: whether e was one, to be dropped.
     bool madeWhereHeld(QObject* o, QEvent* e);
+    // The program's window an object is or lies in: a widget of a mirror, or
+    // the window system's window of a mirror's top-level widget; else null.
+    QWidget* mirrorWindowOf(QObject* o) const;
     // Whether e is the shortcut of an enabled item of c's window menu.
     bool menuShortcut(const Control& c, const QKeyEvent& e) const;
     bool belongsToMirror(QObject* o) const;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWindow>
 
 #include "ui/qt/QtMirror.h"
 
@@ -263,13 +264,28 @@ void QtFrontEnd::nativePress(Control& box, const MouseDown& m) {
     replaying_ = false;
 }
 
+QWidget* QtFrontEnd::mirrorWindowOf(QObject* o) const {
+    if (o->isWidgetType()) return belongsToMirror(o) ? static_cast<QWidget*>(o)->window() : nullptr;
+    if (!o->isWindowType()) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == o && belongsToMirror(w)) return w;
+    return nullptr;
+}
+
 bool QtFrontEnd::madeWhereHeld(QObject* o, QEvent* e) {
     const QEvent::Type type = e->type();
     const auto& held = app_.cursorHeld();
     if (!held || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
                   type != QEvent::MouseButtonDblClick))
         return false;
-    if (!belongsToMirror(o)) return false;
+    // Taken at the window, before Qt hands the press to a widget: Qt gives
+    // the widget under the pointer the focus before any filter of the
+    // widget's own sees the press, so that a click let through that far
+    // (at rest, when nothing holds the focus move back) would put the caret
+    // where the pupil's hand was. A pointer moved there any way (a mouse, a
+    // touch or a pen, another program's warp) and clicked at once, before
+    // the hold puts it back, is caught here as any other.
+    if (!mirrorWindowOf(o)) return false;
     const auto& me = static_cast<const QMouseEvent&>(*e);
     const QPointF at(held->first, held->second);
     if (me.globalPosition() == at) return false;
