@@ -249,6 +249,30 @@ tasks() {
   click MainForm.InizioLez
 }
 
+# FORM OTHER...: FORM's window is the active one, and the window manager
+# stacks it above each OTHER form's window.
+in_front() {
+  local wid active stack top=$1 other pos i
+  wid=$(field "$top" window)
+  [ -n "$wid" ] || { fail "$top has no window shown"; return; }
+  active=$(xdotool getactivewindow 2>/dev/null)
+  [ "$active" = "$wid" ] || fail "the active window is $(window_name "$active"), at rest it is $top"
+  # Bottom to top, as the window manager stacks its clients.
+  stack=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | while read -r i; do echo $((i)); done)
+  pos=$(grep -nx "$wid" <<<"$stack" | cut -d: -f1)
+  shift
+  for other in "$@"; do
+    i=$(grep -nx "$(field "$other" window)" <<<"$stack" | cut -d: -f1)
+    [ -n "$i" ] && [ -n "$pos" ] && [ "$i" -gt "$pos" ] && fail "$other stands in front of $top"
+  done
+}
+# The form a window id of the last state belongs to, else the id itself.
+window_name() {
+  local name
+  name=$(grep -E "^[A-Za-z0-9_]+: .* window=$1( |\$)" "$snap" | head -1 | cut -d: -f1)
+  echo "${name:-window $1}"
+}
+
 # NAME FIELD VALUE: the control's field at rest must be VALUE.
 expect() {
   local got
@@ -577,6 +601,18 @@ case_voice_off_while_refusing() {
   expect FormNUM.St3unit color red
 }
 
+# An addition lesson, 404 + 85, worked through, then "Évaluation" in the
+# tutor, which shows the task editor again and opens the report: the
+# report's window, which the click opened, stands in front of the task
+# editor and of the tutor, the active window.
+case_report_in_front_after_evaluation() {
+  click Numbrel.BtAddiction && click FormNUM.CarLez && tasks '404+85=' && click FormNUM.RispondiTu &&
+    keys_at_rest 984 || return
+  acts @FormNUM.BtValutazione || return
+  expect ReportForm visible 1
+  in_front ReportForm MainForm FormNUM
+}
+
 # Integer tutor, 12-3*2: row B 12-6= taken; in C1 a wrong 7 (one
 # calculation error, erased), then "=" in the empty cell (nothing).
 case_integer_one_mistake() {
@@ -735,7 +771,7 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   voice_off_while_refusing guide_then_a_box_while_the_task_is_read messages_clicked_while_the_mouse_is_held \
   messages_clicked_at_pace_while_the_mouse_is_held clear_clicked_while_refused_and_the_mouse_is_held \
   voice_clicked_while_refused_and_the_mouse_is_held \
-  writer_leaves_the_window_in_place \
+  writer_leaves_the_window_in_place report_in_front_after_evaluation \
   section_window_stands_where_it_stood \
   integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click \

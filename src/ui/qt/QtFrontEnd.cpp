@@ -479,17 +479,23 @@ void QtFrontEnd::formShown(Form& f) {
 
 void QtFrontEnd::bringToFront(QWidget* win) {
     // Where it is the active window already, no activation comes back.
-    if (QApplication::activeWindow() != win) activating_.emplace_back(win);
+    if (QApplication::activeWindow() != win) activating_.push_back({win, std::chrono::steady_clock::now()});
     win->raise();
     win->activateWindow();
 }
 
 bool QtFrontEnd::answersRequest(QWidget* win) {
-    // The window system answers the requests in the order they were made.
-    auto it = std::find(activating_.begin(), activating_.end(), win);
-    if (it == activating_.end()) return false;
-    activating_.erase(activating_.begin(), it + 1);
-    return true;
+    // The window system's answers neither come one to a request nor in the
+    // order the requests were made: a window mapped as it is brought to the
+    // front is activated by the window manager on its mapping and again for
+    // the request, and two windows shown in one handler (the task editor,
+    // then the report) may be answered the first, the second, the first
+    // again, the second again. Every activation of a window asked for a
+    // moment ago is the window system's answer, never the user's choice; a
+    // request the window system has long had is settled.
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(activating_, [now](const Request& r) { return !r.window || now - r.at > kAnswerTime; });
+    return std::any_of(activating_.begin(), activating_.end(), [win](const Request& r) { return r.window == win; });
 }
 
 void QtFrontEnd::timerChanged(Timer&) {}

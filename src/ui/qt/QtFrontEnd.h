@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -84,6 +85,7 @@ public:
     void openMenu(Control& title) override;
     bool nativeKey(Control& box, const KeyStroke& k) override;
     Control* controlAt(Form& f, WindowPoint p, int& x, int& y) override;
+    Control* controlAtScreen(int sx, int sy, int& x, int& y) override;
     void nativePress(Control& box, const MouseDown& m) override;
 
 protected:
@@ -128,10 +130,11 @@ private:
     void applyExtras(Control& c);
     void applyFocus();
     // Brings a window to the front for the layer. The window system answers
-    // later with its activation; until then the window waits in activating_.
+    // later with its activation (once or more); the request is kept in
+    // activating_ meanwhile.
     void bringToFront(QWidget* win);
-    // Whether the window's activation answers one the front end asked for
-    // (that answer, and those of the requests before it, are then in).
+    // Whether the window's activation answers a request the front end made
+    // for it within kAnswerTime.
     bool answersRequest(QWidget* win);
     void rebuildMenu(Form& f);
     void scheduleMenu(Form* f);
@@ -154,6 +157,9 @@ private:
     // The program's window an object is or lies in: a widget of a mirror, or
     // the window system's window of a mirror's top-level widget; else null.
     QWidget* mirrorWindowOf(QObject* o) const;
+    // The widget of the program's windows shown in front at a point of the
+    // screen; null on none of them.
+    QWidget* mirrorWidgetAt(QPoint global) const;
     // Whether e is the shortcut of an enabled item of c's window menu.
     bool menuShortcut(const Control& c, const QKeyEvent& e) const;
     bool belongsToMirror(QObject* o) const;
@@ -170,7 +176,14 @@ private:
     bool skipPump_ = false;
     int pumpDepth_ = 0;
     QObject* suppressRelease_ = nullptr;  // the release after a double click
-    std::vector<QPointer<QWidget>> activating_;  // windows brought to the front, their activation not yet in
+    struct Request {
+        QPointer<QWidget> window;
+        std::chrono::steady_clock::time_point at;
+    };
+    // Long enough for a loaded window manager's answers, short beside a
+    // user's own choice of window.
+    static constexpr std::chrono::milliseconds kAnswerTime{1500};
+    std::vector<Request> activating_;  // windows brought to the front lately
 };
 
 }  // namespace nb::ui::qt

@@ -272,6 +272,29 @@ QWidget* QtFrontEnd::mirrorWindowOf(QObject* o) const {
     return nullptr;
 }
 
+QWidget* QtFrontEnd::mirrorWidgetAt(QPoint global) const {
+    // The active window's first: it stands in front (and a platform without
+    // a window manager stacks nothing).
+    QWidget* under = nullptr;
+    if (Form* f = app_.activeForm())
+        if (QWidget* win = window(*f); win && win->isVisible() && win->geometry().contains(global)) {
+            under = win->childAt(win->mapFromGlobal(global));
+            if (!under) under = win;
+        }
+    if (!under) under = QApplication::widgetAt(global);
+    return under && belongsToMirror(under) ? under : nullptr;
+}
+
+Control* QtFrontEnd::controlAtScreen(int sx, int sy, int& x, int& y) {
+    QWidget* w = mirrorWidgetAt(QPoint(sx, sy));
+    while (w && !byWidget_.contains(w)) w = w->parentWidget();
+    if (!w) return nullptr;
+    const QPoint local = w->mapFromGlobal(QPoint(sx, sy));
+    x = local.x();
+    y = local.y();
+    return byWidget_.value(w);
+}
+
 bool QtFrontEnd::madeWhereHeld(QObject* o, QEvent* e) {
     const QEvent::Type type = e->type();
     const auto& held = app_.cursorHeld();
@@ -291,8 +314,7 @@ bool QtFrontEnd::madeWhereHeld(QObject* o, QEvent* e) {
     if (me.globalPosition() == at) return false;
     // Where the pointer is held, on what the program shows there; on nothing
     // of the program's, nowhere.
-    QWidget* under = QApplication::widgetAt(at.toPoint());
-    if (under && belongsToMirror(under)) {
+    if (QWidget* under = mirrorWidgetAt(at.toPoint())) {
         QMouseEvent there(type, under->mapFromGlobal(at), at, me.button(), me.buttons(), me.modifiers());
         QApplication::sendEvent(under, &there);
     }
