@@ -150,7 +150,8 @@ TEST_F(Paced, AClickWhileThePointerIsHeldLandsOnTheGridAtEveryPace) {
         script.touch(c.control);
         for (const char* k = c.after; *k; ++k) script.key(*k);
         for (const int gap : {100, 300}) {
-            SCOPED_TRACE(std::string(c.before) + ", " + c.control + ", " + c.after + ", " + std::to_string(gap) + " ms apart");
+            SCOPED_TRACE(std::string(c.before) + ", " + c.control + ", " + c.after + ", " + std::to_string(gap) +
+                         " ms apart");
             expectAlike(script, {gap, gap});
         }
     }

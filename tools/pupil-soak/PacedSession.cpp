@@ -479,6 +479,10 @@ private:
     // the work reaches its point.
     void onTime() {
         if (pace_ || armed_.empty() || !armedLive_ || firing_) return;
+        // While the pointer is held no reading has begun (its click landed
+        // where the pointer is held): the stop is made once the work is
+        // done, as any click, and lands there too.
+        if (app_.cursorHeld()) return;
         const StopPoint& p = *armed_.front();
         const std::size_t said = speech_->requests().size();
         // one made while its "Ecoute" was held acts at that reading's first

@@ -130,12 +130,15 @@ private:
     void applyExtras(Control& c);
     void applyFocus();
     // Brings a window to the front for the layer. The window system answers
-    // later with its activation (once or more); the request is kept in
-    // activating_ meanwhile.
+    // later with its activation; until then the request waits in activating_.
     void bringToFront(QWidget* win);
+    // A window of the program shown on the screen: brought to the front now
+    // if it was asked for while not mapped yet and is still the layer's.
+    void exposed(QObject* o);
     // Whether the window's activation answers a request the front end made
-    // for it within kAnswerTime.
+    // for it (within kAnswerTime), that request then answered.
     bool answersRequest(QWidget* win);
+    void dropSettledRequests();  // those older than kAnswerTime, or of a window gone
     void rebuildMenu(Form& f);
     void scheduleMenu(Form* f);
     void addMenuItems(Control& parent, QWidget* menuOrBar);
@@ -180,10 +183,12 @@ private:
         QPointer<QWidget> window;
         std::chrono::steady_clock::time_point at;
     };
-    // Long enough for a loaded window manager's answers, short beside a
-    // user's own choice of window.
+    // Long enough for a loaded window manager's answer: a request older than
+    // that is settled, so that the user's own choice of the window later is
+    // never taken for its answer.
     static constexpr std::chrono::milliseconds kAnswerTime{1500};
-    std::vector<Request> activating_;  // windows brought to the front lately
+    std::vector<Request> activating_;  // windows brought to the front, their activation not yet in
+    QSet<QWidget*> mapping_;  // brought to the front before X mapped them
 };
 
 }  // namespace nb::ui::qt

@@ -309,6 +309,10 @@ bool QtFrontEnd::madeWhereHeld(QObject* o, QEvent* e) {
     // touch or a pen, another program's warp) and clicked at once, before
     // the hold puts it back, is caught here as any other.
     if (!mirrorWindowOf(o)) return false;
+    // While the program holds input, the click waits with the point it was
+    // made at, and lands where the pointer is held only if it still is once
+    // delivered, as one made then would (Application::deliverHeld).
+    if (app_.holdingInput()) return false;
     const auto& me = static_cast<const QMouseEvent&>(*e);
     const QPointF at(held->first, held->second);
     if (me.globalPosition() == at) return false;
@@ -324,6 +328,8 @@ bool QtFrontEnd::madeWhereHeld(QObject* o, QEvent* e) {
 bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
     const QEvent::Type type = e->type();
     if (replaying_) return false;
+    if (type == QEvent::Expose && !mapping_.isEmpty() && o->isWindowType() && static_cast<QWindow*>(o)->isExposed())
+        exposed(o);
     // The pointer the program holds takes the user's clicks where it stands.
     if (madeWhereHeld(o, e)) return true;
     if (!isUserInput(type) && type != QEvent::FocusIn && type != QEvent::WindowActivate && type != QEvent::Enter)
