@@ -249,6 +249,30 @@ tasks() {
   click MainForm.InizioLez
 }
 
+# FORM OTHER...: FORM's window is the active one, and the window manager
+# stacks it above each OTHER form's window.
+in_front() {
+  local wid active stack top=$1 other pos i
+  wid=$(field "$top" window)
+  [ -n "$wid" ] || { fail "$top has no window shown"; return; }
+  active=$(xdotool getactivewindow 2>/dev/null)
+  [ "$active" = "$wid" ] || fail "the active window is $(window_name "$active"), at rest it is $top"
+  # Bottom to top, as the window manager stacks its clients.
+  stack=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | while read -r i; do echo $((i)); done)
+  pos=$(grep -nx "$wid" <<<"$stack" | cut -d: -f1)
+  shift
+  for other in "$@"; do
+    i=$(grep -nx "$(field "$other" window)" <<<"$stack" | cut -d: -f1)
+    [ -n "$i" ] && [ -n "$pos" ] && [ "$i" -gt "$pos" ] && fail "$other stands in front of $top"
+  done
+}
+# The form a window id of the last state belongs to, else the id itself.
+window_name() {
+  local name
+  name=$(grep -E "^[A-Za-z0-9_]+: .* window=$1( |\$)" "$snap" | head -1 | cut -d: -f1)
+  echo "${name:-window $1}"
+}
+
 # NAME FIELD VALUE: the control's field at rest must be VALUE.
 expect() {
   local got
@@ -519,6 +543,38 @@ case_messages_clicked_while_the_mouse_is_held() {
   expect FormNUM.ChMostraOper text "Avec messages"
 }
 
+# The same multiplication, its first partial product under way, a control
+# clicked at the pupil's pace (at rest, or DELAY ms after the keys before
+# it: at the prompt of the next digit, or while a wrong digit's "Non" is
+# said), the pointer moved onto it and clicked at once, as a touch screen or
+# a pen does: the click lands on the grid's box and does nothing, whether the
+# program speaks or not, and the digits after it go into the grid.
+held_click_then_digits() {
+  local before=$1 control=$2 after=$3 errors=$4
+  click Numbrel.BtMoltiplication && click FormNUM.Mo1unit && keys_at_rest 47 &&
+    click FormNUM.Mo2unit && keys_at_rest 36 && click FormNUM.Mo3unit || return
+  expect FormNUM.Label42 visible 1
+  acts "$before" "@FormNUM.$control" "$after" || return
+  expect FormNUM.ChMostraOper checked 1
+  expect FormNUM.ChLeggiNumeri checked 1
+  expect FormNUM.Mo3unit text 2
+  expect FormNUM.Mo3decn text 8
+  expect FormNUM.Mo3cent text 2
+  expect FormNUM.Mo1unit text 7
+  expect FormNUM.Mo2unit text 6
+  expect FormNUM.NumErr text "$errors"
+  expect FormNUM.Label42 visible 1
+}
+# "Avec messages" at the prompt of the tens, then 8 2 and the next row's 1.
+case_messages_clicked_at_pace_while_the_mouse_is_held() {
+  held_click_then_digits 2 ChMostraOper 821 "" || return
+  expect FormNUM.Mo4decn text 1
+}
+# A wrong 3 at the units, then "Efface tous" or "Avec la voix" while "Non"
+# is said, then 2 8 2.
+case_clear_clicked_while_refused_and_the_mouse_is_held() { held_click_then_digits 3 BtCancella 282 1; }
+case_voice_clicked_while_refused_and_the_mouse_is_held() { held_click_then_digits 3 ChLeggiNumeri 282 1; }
+
 # Subtraction 4365 - 506 read out after "Reponds": meanwhile "Guide" opens
 # the guide and a click back in the tutor's window, on "Avec messages",
 # clears that box; the tutor's window is in front then, the caret on the box.
@@ -543,6 +599,18 @@ case_voice_off_while_refusing() {
   expect FormNUM.RichEdit1 focus 1
   expect FormNUM.NumErr text 1
   expect FormNUM.St3unit color red
+}
+
+# An addition lesson, 404 + 85, worked through, then "Évaluation" in the
+# tutor, which shows the task editor again and opens the report: the
+# report's window, which the click opened, stands in front of the task
+# editor and of the tutor, the active window.
+case_report_in_front_after_evaluation() {
+  click Numbrel.BtAddiction && click FormNUM.CarLez && tasks '404+85=' && click FormNUM.RispondiTu &&
+    keys_at_rest 984 || return
+  acts @FormNUM.BtValutazione || return
+  expect ReportForm visible 1
+  in_front ReportForm MainForm FormNUM
 }
 
 # Integer tutor, 12-3*2: row B 12-6= taken; in C1 a wrong 7 (one
@@ -701,7 +769,9 @@ only=${X_CHECK_ONLY:-}
 for c in addition_units addition_hundreds addition_lesson subtraction_test_refused_line division_remainder all_operations \
   listen_then_answer listen_stopped listen_stopped_in_the_first_number listen_stopped_in_the_second_number \
   voice_off_while_refusing guide_then_a_box_while_the_task_is_read messages_clicked_while_the_mouse_is_held \
-  writer_leaves_the_window_in_place \
+  messages_clicked_at_pace_while_the_mouse_is_held clear_clicked_while_refused_and_the_mouse_is_held \
+  voice_clicked_while_refused_and_the_mouse_is_held \
+  writer_leaves_the_window_in_place report_in_front_after_evaluation \
   section_window_stands_where_it_stood \
   integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click \

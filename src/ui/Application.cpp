@@ -255,7 +255,15 @@ void Application::deliverHeld() {
         // while it waited.
         Form* form = in.target->kind() == Kind::Form ? static_cast<Form*>(in.target) : in.target->form();
         int x = 0, y = 0;
-        if (in.at && form)
+        if (in.what != UserInput::What::Key && in.what != UserInput::What::Focus && cursorHeld_) {
+            // The pointer held now takes it where it is held; on nothing of
+            // the program's, nowhere.
+            Control* under = platform_->controlAtScreen(cursorHeld_->first, cursorHeld_->second, x, y);
+            if (!under) continue;
+            in.target = under;
+            in.mouse.x = x;
+            in.mouse.y = y;
+        } else if (in.at && form)
             if (Control* under = platform_->controlAt(*form, *in.at, x, y)) {
                 in.target = under;
                 in.mouse.x = x;

@@ -93,6 +93,9 @@ public:
     // The control shown under a point of the form's window, and the point in
     // its own coordinates; null when unknown.
     virtual Control* controlAt(Form& f, WindowPoint p, int& x, int& y) { return nullptr; }
+    // The same for a point of the screen: the control of the program's
+    // windows shown in front there; null when none is, or unknown.
+    virtual Control* controlAtScreen(int sx, int sy, int& x, int& y) { return nullptr; }
 };
 
 enum class Delivery { Queued, Immediate };
@@ -249,8 +252,11 @@ public:
     // column tutor's mouse lock: "Mouse n'est pas active"): until released, a
     // press, release or double click the user makes in the program's windows
     // is made where the pointer is held, as on a desktop that keeps putting
-    // it back there, never where the user moved it for an instant. Where the
-    // program cannot move the pointer nothing is held (false).
+    // it back there, never where the user moved it for an instant; so is one
+    // that waited while the program worked and is delivered while the
+    // pointer is held, wherever and whenever it was made, as one made then
+    // would be. Where the program cannot move the pointer nothing is held
+    // (false).
     bool holdCursor(int x, int y) {
         cursorHeld_.reset();
         if (setCursorPos(x, y)) cursorHeld_ = std::pair{x, y};

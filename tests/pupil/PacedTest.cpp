@@ -121,6 +121,42 @@ TEST_F(Paced, AClickAtTheMomentAWindowOpensBringsItsOwnWindowBackToTheFront) {
     expectAlike(script, {0, 0});
 }
 
+// While a multiplication's partial products are worked the column tutor
+// holds the pointer on its grid: a control of its window clicked through
+// the window system (the pointer put there and pressed at once, as a touch
+// screen or a pen does) lands on the grid and does nothing, at rest as
+// while the program speaks (at the prompt of the next digit, or while a
+// wrong digit's "Non" is said), and the digits after it go into the grid.
+TEST_F(Paced, AClickWhileThePointerIsHeldLandsOnTheGridAtEveryPace) {
+    struct HeldCase {
+        const char* before;   // typed at the units of 47 x 36's first row
+        const char* control;  // then clicked
+        const char* after;
+    };
+    const HeldCase cases[] = {
+        {"2", "FormNUM.ChMostraOper", "821"},
+        {"3", "FormNUM.BtCancella", "282"},
+        {"3", "FormNUM.ChLeggiNumeri", "282"},
+    };
+    for (const HeldCase& c : cases) {
+        PacedScript script;
+        script.entry = "BtMoltiplication";
+        script.click("FormNUM.Mo1unit");
+        script.key('4'), script.key('7');
+        script.click("FormNUM.Mo2unit");
+        script.key('3'), script.key('6');
+        script.click("FormNUM.Mo3unit");
+        for (const char* k = c.before; *k; ++k) script.key(*k);
+        script.touch(c.control);
+        for (const char* k = c.after; *k; ++k) script.key(*k);
+        for (const int gap : {100, 300}) {
+            SCOPED_TRACE(std::string(c.before) + ", " + c.control + ", " + c.after + ", " + std::to_string(gap) +
+                         " ms apart");
+            expectAlike(script, {gap, gap});
+        }
+    }
+}
+
 // A stand-in program whose outcome depends on pace: the integer tutor's
 // boxes drop a key that comes less than 300 ms after the key before it (by
 // the program's clock). At a pupil's pace keys come closer than that; at rest

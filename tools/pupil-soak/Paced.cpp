@@ -66,7 +66,7 @@ std::string kindOf(const std::string& difference) {
 std::string written(const PacedAction& a) {
     switch (a.kind) {
         case PacedAction::Key: return a.key == '\b' ? "{BS}" : a.key == ' ' ? "{=}" : shown(a.key);
-        case PacedAction::Click: return "{click " + a.control + "}";
+        case PacedAction::Click: return (a.touch ? "{touch " : "{click ") + a.control + "}";
         case PacedAction::Memo: {
             std::string t = a.control;
             for (std::size_t i = 0; (i = t.find("\r\n", i)) != std::string::npos;) t.replace(i, 2, " / ");
@@ -172,6 +172,8 @@ bool readActions(const std::string& text, std::vector<PacedAction>& actions, std
                 a.key = ' ';
             } else if (word.rfind("click ", 0) == 0) {
                 a.kind = PacedAction::Click, a.control = after("click ");
+            } else if (word.rfind("touch ", 0) == 0) {
+                a.kind = PacedAction::Click, a.control = after("touch "), a.touch = true;
             } else if (word.rfind("select all ", 0) == 0) {
                 a.kind = PacedAction::SelectAll, a.control = after("select all ");
             } else if (word.rfind("window ", 0) == 0 && word.size() > 20) {

@@ -60,6 +60,10 @@ struct PacedAction {
     char key = 0;         // Key: a character, '\b' Backspace, an exponent key
     std::string control;  // Click, SelectAll: "Form.Control"; Memo: the text written in the editor
     int x = -1, y = -1;   // Click: where in the control (-1: its middle)
+    // Click: made through the window system, the pointer put on the control
+    // and pressed at once, as a touch screen or a pen does (else handed to
+    // the control's widget itself).
+    bool touch = false;
 };
 
 // A task as the pupil worked it: the main menu's entry to its tutor, then
@@ -70,6 +74,10 @@ struct PacedScript {
     void key(char k) { actions.push_back({PacedAction::Key, k, {}}); }
     void click(const std::string& control, int x = -1, int y = -1) {
         actions.push_back({PacedAction::Click, 0, control, x, y});
+    }
+    void touch(const std::string& control) {
+        click(control);
+        actions.back().touch = true;
     }
     void memo(const std::string& text) { actions.push_back({PacedAction::Memo, 0, text}); }
     void selectAll(const std::string& control) { actions.push_back({PacedAction::SelectAll, 0, control}); }

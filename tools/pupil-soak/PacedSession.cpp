@@ -2,8 +2,11 @@
 
 #if NUMBREL_SOAK_REAL_WINDOWS
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +21,12 @@
 #include "speech/RecordingSpeech.h"
 #include "ui/Headless.h"
 #include "ui/qt/QtFrontEnd.h"
+
+// Qt's own entry for a mouse event that comes from the window system, as its
+// test library feeds one: delivered at once, through the window.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
 
 namespace soak::paced {
 
@@ -129,7 +138,14 @@ public:
         clock_.advanceTo(clock_.nowMs() + std::max(ms, 1));
         pumpEvents();
     }
-    bool setCursorPos(int x, int y) override { return inner_.setCursorPos(x, y); }
+    bool setCursorPos(int x, int y) override {
+        if (inner_.setCursorPos(x, y)) return true;
+        // Offscreen, Qt keeps a pointer of its own, which the program moves
+        // as it moves X's: the column tutor holds it as on a desktop.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) return false;
+        QCursor::setPos(x, y);
+        return true;
+    }
     bool screenOrigin(const nb::ui::Form& f, int& x, int& y) override { return inner_.screenOrigin(f, x, y); }
     bool workArea(const nb::ui::Form& f, nb::ui::Rect& area) override { return inner_.workArea(f, area); }
     bool openUrl(const std::string&) override { return false; }
@@ -139,6 +155,9 @@ public:
     void nativePress(nb::ui::Control& box, const nb::ui::MouseDown& m) override { inner_.nativePress(box, m); }
     nb::ui::Control* controlAt(nb::ui::Form& f, nb::ui::WindowPoint p, int& x, int& y) override {
         return inner_.controlAt(f, p, x, y);
+    }
+    nb::ui::Control* controlAtScreen(int sx, int sy, int& x, int& y) override {
+        return inner_.controlAtScreen(sx, sy, x, y);
     }
 
 private:
@@ -427,7 +446,7 @@ private:
     // point of the control's window. It lands on what the window shows there
     // now: where the control is not shown yet (the program still at work on
     // the keys before), on what lies under it. Returns the point clicked.
-    std::optional<QPoint> click(nb::ui::Control& c, std::optional<QPoint> point = {}) {
+    std::optional<QPoint> click(nb::ui::Control& c, std::optional<QPoint> point = {}, bool touch = false) {
         QWidget* w = frontEnd_->widget(c);
         if (!w || !w->window()->isVisible()) return std::nullopt;
         QWidget* win = w->window();
@@ -435,6 +454,17 @@ private:
         const bool box = c.kind() == nb::ui::Kind::Edit;
         const QPoint inWindow =
             point ? *point : w->mapTo(win, box ? QPoint(w->width() - 2, w->height() / 2) : w->rect().center());
+        if (touch && win->windowHandle()) {
+            // Through the window, as the window system delivers it: Qt hands
+            // it to the widget under it, which it focuses first.
+            const QPointF local(inWindow), global(win->mapToGlobal(inWindow));
+            stamp_ += 1000;  // far from the click before: never a double click
+            qt_handleMouseEvent(win->windowHandle(), local, global, Qt::LeftButton, Qt::LeftButton,
+                                QEvent::MouseButtonPress, Qt::NoModifier, stamp_);
+            qt_handleMouseEvent(win->windowHandle(), local, global, Qt::NoButton, Qt::LeftButton,
+                                QEvent::MouseButtonRelease, Qt::NoModifier, stamp_ + 50);
+            return inWindow;
+        }
         QWidget* under = win->childAt(inWindow);
         if (!under) under = win;
         const QPointF at = under->mapFrom(win, inWindow);
@@ -449,6 +479,10 @@ private:
     // the work reaches its point.
     void onTime() {
         if (pace_ || armed_.empty() || !armedLive_ || firing_) return;
+        // While the pointer is held no reading has begun (its click landed
+        // where the pointer is held): the stop is made once the work is
+        // done, as any click, and lands there too.
+        if (app_.cursorHeld()) return;
         const StopPoint& p = *armed_.front();
         const std::size_t said = speech_->requests().size();
         // one made while its "Ecoute" was held acts at that reading's first
@@ -527,9 +561,9 @@ private:
                 if (!c) break;
                 if (pace_) {
                     if (clickedAt.size() <= index) clickedAt.resize(index + 1);
-                    clickedAt[index] = click(*c);
+                    clickedAt[index] = click(*c, std::nullopt, a.touch);
                 } else {
-                    click(*c, index < clickedAt_.size() ? clickedAt_[index] : std::nullopt);
+                    click(*c, index < clickedAt_.size() ? clickedAt_[index] : std::nullopt, a.touch);
                 }
                 break;
             }
@@ -566,6 +600,7 @@ private:
     std::vector<const StopPoint*> armed_;
     bool armedLive_ = false, firing_ = false;
     std::vector<std::optional<QPoint>> clickedAt_;  // at rest, the points clicked at pace
+    int stamp_ = 0;  // the window system's time of the last click made through it
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -299,6 +300,7 @@ void QtFrontEnd::forget(QWidget* w) {
     if (!w) return;
     w->disconnect(this);
     byWidget_.remove(w);
+    mapping_.remove(w);
     if (auto* a = qobject_cast<QAbstractScrollArea*>(w)) byWidget_.remove(a->viewport());
     if (suppressRelease_ == w) suppressRelease_ = nullptr;
 }
@@ -477,18 +479,47 @@ void QtFrontEnd::formShown(Form& f) {
     applyFocus();
 }
 
+void QtFrontEnd::dropSettledRequests() {
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(activating_, [now](const Request& r) { return !r.window || now - r.at > kAnswerTime; });
+}
+
 void QtFrontEnd::bringToFront(QWidget* win) {
-    // Where it is the active window already, no activation comes back.
-    if (QApplication::activeWindow() != win) activating_.emplace_back(win);
+    dropSettledRequests();
+    // Where it is the active window already, no activation comes back; where
+    // it is asked for already, the window system answers both requests as
+    // one.
+    const bool pending =
+        std::any_of(activating_.begin(), activating_.end(), [win](const Request& r) { return r.window == win; });
+    if (QApplication::activeWindow() != win && !pending)
+        activating_.push_back({win, std::chrono::steady_clock::now()});
     win->raise();
+    // A window X has not mapped yet is brought to the front by the window
+    // manager as it maps it. Asked for as well, it would be activated a
+    // second time once mapped, after any window mapped meanwhile (the task
+    // editor over the report that "Évaluation" opens with it): it is asked
+    // for once mapped, and only if it is still the one to stand in front.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+        !(win->windowHandle() && win->windowHandle()->isExposed())) {
+        mapping_.insert(win);
+        return;
+    }
     win->activateWindow();
 }
 
+void QtFrontEnd::exposed(QObject* o) {
+    QWidget* win = mirrorWindowOf(o);
+    if (!win || !mapping_.remove(win)) return;
+    QMetaObject::invokeMethod(this, &QtFrontEnd::applyFocus, Qt::QueuedConnection);
+}
+
 bool QtFrontEnd::answersRequest(QWidget* win) {
-    // The window system answers the requests in the order they were made.
-    auto it = std::find(activating_.begin(), activating_.end(), win);
+    // An answer is its own window's, whatever other window's answer came
+    // before it.
+    dropSettledRequests();
+    auto it = std::find_if(activating_.begin(), activating_.end(), [win](const Request& r) { return r.window == win; });
     if (it == activating_.end()) return false;
-    activating_.erase(activating_.begin(), it + 1);
+    activating_.erase(it);
     return true;
 }
 

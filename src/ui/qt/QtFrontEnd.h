@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -84,6 +85,7 @@ public:
     void openMenu(Control& title) override;
     bool nativeKey(Control& box, const KeyStroke& k) override;
     Control* controlAt(Form& f, WindowPoint p, int& x, int& y) override;
+    Control* controlAtScreen(int sx, int sy, int& x, int& y) override;
     void nativePress(Control& box, const MouseDown& m) override;
 
 protected:
@@ -128,11 +130,15 @@ private:
     void applyExtras(Control& c);
     void applyFocus();
     // Brings a window to the front for the layer. The window system answers
-    // later with its activation; until then the window waits in activating_.
+    // later with its activation; until then the request waits in activating_.
     void bringToFront(QWidget* win);
-    // Whether the window's activation answers one the front end asked for
-    // (that answer, and those of the requests before it, are then in).
+    // A window of the program shown on the screen: brought to the front now
+    // if it was asked for while not mapped yet and is still the layer's.
+    void exposed(QObject* o);
+    // Whether the window's activation answers a request the front end made
+    // for it (within kAnswerTime), that request then answered.
     bool answersRequest(QWidget* win);
+    void dropSettledRequests();  // those older than kAnswerTime, or of a window gone
     void rebuildMenu(Form& f);
     void scheduleMenu(Form* f);
     void addMenuItems(Control& parent, QWidget* menuOrBar);
@@ -151,6 +157,12 @@ private:
     // pointer (Application::holdCursor), sent where the pointer is held
     // instead: whether e was one, to be dropped.
     bool madeWhereHeld(QObject* o, QEvent* e);
+    // The program's window an object is or lies in: a widget of a mirror, or
+    // the window system's window of a mirror's top-level widget; else null.
+    QWidget* mirrorWindowOf(QObject* o) const;
+    // The widget of the program's windows shown in front at a point of the
+    // screen; null on none of them.
+    QWidget* mirrorWidgetAt(QPoint global) const;
     // Whether e is the shortcut of an enabled item of c's window menu.
     bool menuShortcut(const Control& c, const QKeyEvent& e) const;
     bool belongsToMirror(QObject* o) const;
@@ -167,7 +179,16 @@ private:
     bool skipPump_ = false;
     int pumpDepth_ = 0;
     QObject* suppressRelease_ = nullptr;  // the release after a double click
-    std::vector<QPointer<QWidget>> activating_;  // windows brought to the front, their activation not yet in
+    struct Request {
+        QPointer<QWidget> window;
+        std::chrono::steady_clock::time_point at;
+    };
+    // Long enough for a loaded window manager's answer: a request older than
+    // that is settled, so that the user's own choice of the window later is
+    // never taken for its answer.
+    static constexpr std::chrono::milliseconds kAnswerTime{1500};
+    std::vector<Request> activating_;  // windows brought to the front, their activation not yet in
+    QSet<QWidget*> mapping_;  // brought to the front before X mapped them
 };
 
 }  // namespace nb::ui::qt

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWindow>
 
 #include "ui/qt/QtMirror.h"
 
@@ -263,20 +264,61 @@ void QtFrontEnd::nativePress(Control& box, const MouseDown& m) {
     replaying_ = false;
 }
 
+QWidget* QtFrontEnd::mirrorWindowOf(QObject* o) const {
+    if (o->isWidgetType()) return belongsToMirror(o) ? static_cast<QWidget*>(o)->window() : nullptr;
+    if (!o->isWindowType()) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == o && belongsToMirror(w)) return w;
+    return nullptr;
+}
+
+QWidget* QtFrontEnd::mirrorWidgetAt(QPoint global) const {
+    // The active window's first: it stands in front (and a platform without
+    // a window manager stacks nothing).
+    QWidget* under = nullptr;
+    if (Form* f = app_.activeForm())
+        if (QWidget* win = window(*f); win && win->isVisible() && win->geometry().contains(global)) {
+            under = win->childAt(win->mapFromGlobal(global));
+            if (!under) under = win;
+        }
+    if (!under) under = QApplication::widgetAt(global);
+    return under && belongsToMirror(under) ? under : nullptr;
+}
+
+Control* QtFrontEnd::controlAtScreen(int sx, int sy, int& x, int& y) {
+    QWidget* w = mirrorWidgetAt(QPoint(sx, sy));
+    while (w && !byWidget_.contains(w)) w = w->parentWidget();
+    if (!w) return nullptr;
+    const QPoint local = w->mapFromGlobal(QPoint(sx, sy));
+    x = local.x();
+    y = local.y();
+    return byWidget_.value(w);
+}
+
 bool QtFrontEnd::madeWhereHeld(QObject* o, QEvent* e) {
     const QEvent::Type type = e->type();
     const auto& held = app_.cursorHeld();
     if (!held || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
                   type != QEvent::MouseButtonDblClick))
         return false;
-    if (!belongsToMirror(o)) return false;
+    // Taken at the window, before Qt hands the press to a widget: Qt gives
+    // the widget under the pointer the focus before any filter of the
+    // widget's own sees the press, so that a click let through that far
+    // (at rest, when nothing holds the focus move back) would put the caret
+    // where the pupil's hand was. A pointer moved there any way (a mouse, a
+    // touch or a pen, another program's warp) and clicked at once, before
+    // the hold puts it back, is caught here as any other.
+    if (!mirrorWindowOf(o)) return false;
+    // While the program holds input, the click waits with the point it was
+    // made at, and lands where the pointer is held only if it still is once
+    // delivered, as one made then would (Application::deliverHeld).
+    if (app_.holdingInput()) return false;
     const auto& me = static_cast<const QMouseEvent&>(*e);
     const QPointF at(held->first, held->second);
     if (me.globalPosition() == at) return false;
     // Where the pointer is held, on what the program shows there; on nothing
     // of the program's, nowhere.
-    QWidget* under = QApplication::widgetAt(at.toPoint());
-    if (under && belongsToMirror(under)) {
+    if (QWidget* under = mirrorWidgetAt(at.toPoint())) {
         QMouseEvent there(type, under->mapFromGlobal(at), at, me.button(), me.buttons(), me.modifiers());
         QApplication::sendEvent(under, &there);
     }
@@ -286,6 +328,8 @@ bool QtFrontEnd::madeWhereHeld(QObject* o, QEvent* e) {
 bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
     const QEvent::Type type = e->type();
     if (replaying_) return false;
+    if (type == QEvent::Expose && !mapping_.isEmpty() && o->isWindowType() && static_cast<QWindow*>(o)->isExposed())
+        exposed(o);
     // The pointer the program holds takes the user's clicks where it stands.
     if (madeWhereHeld(o, e)) return true;
     if (!isUserInput(type) && type != QEvent::FocusIn && type != QEvent::WindowActivate && type != QEvent::Enter)
