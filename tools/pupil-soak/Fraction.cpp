@@ -372,10 +372,15 @@ struct FractionPupil::Step {
         // begun behind it, to be typed again after the bracket, and may lay
         // the row's boxes out again: erased there is what row B shows, the
         // character the key types no more often in it than before the key.
+        // A key typed once the box holds digits stands behind its number, not
+        // in front of it: row B stays as it was, that number with it.
         const char typed = k.size() == 1 ? typedChar(k[0]) : 0;
         auto times = [&](const std::string& boxes) { return std::count(boxes.begin(), boxes.end(), typed); };
+        const bool numberBegun = std::any_of(before.holds.begin(), before.holds.end(),
+                                             [](char ch) { return ch >= '0' && ch <= '9'; });
         const bool erased = wrongDigit ? f.window.textOf(before.at) == before.holds && f.rowA() == rowA
-                                       : f.held() == held || (kind == Named::Brackets && f.rowA() == rowA && typed &&
+                                       : f.held() == held || (kind == Named::Brackets && !numberBegun &&
+                                                              f.rowA() == rowA && typed &&
                                                               times(f.rowBBoxes()) <= times(boxesBefore));
         const bool rightKind = kind == Named::Copy       ? f.copyErrors() > copy
                                : kind == Named::Brackets ? f.bracketErrors() > brackets

@@ -414,6 +414,10 @@ TEST(StepFamily, OpenerTypedAfterTheNumber) {
         {"3+{[(-3)-0]}^3-5=", Colour::Blue, "3qa-3z", "3+{-3}", 'a', "No senzagraffa "},
         // A copied number in its closed round bracket.
         {"(-4)+2*3=", Colour::Red, "d-4c", "(-4)", 'd', "No, senzatonda "},
+        // A run's result in "{[", the round bracket gone with the run: the
+        // number is right so far and stays, only the key is erased.
+        {"1+{[(-5)-(-30)]-(-8)}=", Colour::Blue, "1qas25", "1+{[25", 'd', "No, senzatonda "},
+        {"1+{[(-5)-(-30)]-2}=", Colour::Blue, "1qas2", "1+{[2", 'd', "No, senzatonda "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.expr) + " " + c.opener);

@@ -43,6 +43,20 @@ struct Grid : alg::test::QuietStepHost {
         focus = k;
         for (char ch : keys) key(static_cast<unsigned char>(ch));
     }
+    // As type(), each key judged as it comes: a key counted as an error is
+    // erased, and nothing else with it, so row B stands as it stood before
+    // the key (a bracket the same key wrote, then refused, would stay).
+    void typeEachErased(int k, const std::string& keys, const std::string& name) {
+        focus = k;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::string before = rowB();
+            const int counted = errors[0] + errors[1] + errors[2] + errors[3];
+            key(static_cast<unsigned char>(keys[i]));
+            if (errors[0] + errors[1] + errors[2] + errors[3] != counted) {
+                EXPECT_EQ(rowB(), before) << name << ": key " << i + 1 << " \"" << keys[i] << "\" of " << keys;
+            }
+        }
+    }
     void key(char32_t ch) {
         const int k = focus;
         checker.keyPress(k, ch);
@@ -108,7 +122,7 @@ TEST_P(SignedOpeningTables, AnswerEachKey) {
         grid.pair(5);
     else
         for (int j = 5; j < 5 + c.span; ++j) grid.paint(j, c.number, j == 5 || j + 1 < 5 + c.span ? c.op : T);
-    grid.type(5, c.keys);
+    grid.typeEachErased(5, c.keys, c.name);
     EXPECT_EQ(grid.heard(), c.said) << c.name;
     EXPECT_EQ(grid.rowB(), c.rowB) << c.name;
 }
@@ -186,7 +200,7 @@ TEST_P(SignedValueCheck, RefusesAndErasesAtOnce) {
         grid.pair(5);
     else
         grid.paint(5, T, T);
-    grid.type(5, c.keys);
+    grid.typeEachErased(5, c.keys, c.name);
     EXPECT_EQ(grid.heard(), c.said) << c.name;
     EXPECT_EQ(grid.g.b().cell(5).number.text, c.cell) << c.name;
     EXPECT_EQ(grid.g.v.resultAccepted, c.accepted) << c.name;
@@ -279,7 +293,7 @@ TEST_P(SignedClosingKeys, AnswerEachKey) {
     Grid grid;
     grid.rowA(c.rowA);
     grid.g.v.redPairMarked = markSignedOperation(grid.g.a());
-    grid.type(1, c.keys);
+    grid.typeEachErased(1, c.keys, c.name);
     EXPECT_EQ(grid.heard(), c.said) << c.name;
     EXPECT_EQ(grid.rowB(), c.rowB) << c.name;
 }
@@ -326,6 +340,17 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedClosingKeys, ::testing::Values(
                 "{[(6)]}+1"},
     RowKeysCase{"the closers of a positive result, each named in turn", "{[(3)*2]}+1=", "asd6qcqxqzq1",
                 "[Close round ][Close square ][Close curly ]", "{[(6)]}+1"},
+    // "}" while row B's own "[" is still open after the result: refused for
+    // the square bracket, and not written (each refused key leaves row B as
+    // it stood).
+    RowKeysCase{"a curly closer before the square one, both opened in the result's cell", "{[(3)*2]}+1=",
+                "asd6czxzq1", "[Close square ]", "{[(6)]}+1"},
+    RowKeysCase{"a curly closer before the square one, both opened in a later cell", "4-{[(3)*2]}+1=",
+                "4wasd6czxzq1", "[Close square ]", "4-{[(6)]}+1"},
+    RowKeysCase{"a curly closer before the first number's own square bracket", "{[3]*2}+1=", "as6zxzq1",
+                "[Close square ]", "{[6]}+1"},
+    RowKeysCase{"a curly closer before the first number's own square bracket, in a later cell", "4-{[3]*2}+1=",
+                "4was6zxzq1", "[Close square ]", "4-{[6]}+1"},
     // The same closers where the curly bracket opens in an earlier cell: the
     // square one comes first, and neither an operator nor "}" stands before
     // it, whatever the result, 0 included.

@@ -86,12 +86,15 @@ void StepFamily::openingBrackets(Ctx& c) {
         else say(c.key, std::string(d.message));
         // A number begun in front of a missing opener is typed again after
         // it. One its closer already ended stays: emptied, the closer would
-        // stand alone and no digit be taken in front of it again.
+        // stand alone and no digit be taken in front of it again. An opener
+        // typed once cell k holds digits stands behind its number, not in
+        // front of it: that number stays, and only the refused key goes.
         auto empty = [&](int j) {
             if (!closerBits(B(j))) setNumber(j, "");
         };
-        if (d.emptyCell == 1) empty(k);
-        if (d.emptyCell == 2 && c.m.hasRight()) empty(k + 1);
+        const bool afterNumber = !b.number.text.empty() && !isLoneSign(b.number.text);
+        if (d.emptyCell == 1 && !afterNumber) empty(k);
+        if (d.emptyCell == 2 && c.m.hasRight() && !afterNumber) empty(k + 1);
     }
 }
 
