@@ -334,6 +334,40 @@ TEST(StepFamily, CurlyExponentAfterTheSquareGroupsClosed) {
         }
 }
 
+// A square group with its exponent round a run whose first number is signed
+// keeps "[" in front of the negative result as of a positive one: the sign
+// typed after "{" alone is refused (one bracket error), or "}" would follow
+// the result with the square group and its exponent never asked for. With
+// "[" typed the row goes on to its step without a word.
+TEST(StepFamily, SquareGroupWithItsExponentKeptRoundASignedRun) {
+    struct Case {
+        const char* expr;
+        const char* before;  // up to the opener typed alone
+        const char* rest;    // "[" and the rest of the row, "=" last
+        const char* line;
+    } cases[] = {
+        {"1/2-{[(-6)-1]^3}^1=", "12wa", "s-7x^3z^1 ", "1/2-{[-7]^3}^1="},
+        {"1/2-{[(-6)-1]^3}=", "12wa", "s-7x^3z ", "1/2-{[-7]^3}="},
+        {"1/2+{[(-6)-1-1]^9}^2=", "12qa", "s-8x^9z^2 ", "1/2+{[-8]^9}^2="},
+        {"1/2*{[(-6)-1]^3-1}^0=", "12ea", "s-7x^3w1z^0 ", "1/2*{[-7]^3-1}^0="},
+        {"{[(-6)-1]^3}^1+1/2=", "a", "s-7x^3z^1q12 ", "{[-7]^3}^1+1/2="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        StepFixture t;
+        t.load(c.expr);
+        t.focusNum(1);
+        t.type(c.before);
+        ASSERT_TRUE(t.said.empty()) << t.lastSaid();
+        t.type("-");
+        EXPECT_EQ(t.said, std::vector<std::string>{"Parentesi errate "});
+        EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+        t.type(c.rest);
+        EXPECT_EQ(t.said.size(), 1u) << t.lastSaid();
+        EXPECT_EQ(t.sheet[2], c.line);
+    }
+}
+
 // A pair of fractions with a negative result in a square group inside a
 // curly one, each holding more than the pair or closing on it with a power:
 // the result's layout opens only once both openers stand in row B, whichever
