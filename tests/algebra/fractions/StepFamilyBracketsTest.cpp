@@ -318,6 +318,12 @@ TEST(StepFamily, CurlyExponentAfterTheSquareGroupsClosed) {
         {"{1+[2+3]^2}^3=", "a1qs5x^2z^3 ", "{1+[5]^2}^3="},
         {"{2*[1+3]^2}^2=", "a2es4x^2z^2 ", "{2*[4]^2}^2="},
         {"{[1+1+1]^2-1}^3=", "as3x^2w1z^3 ", "{[3]^2-1}^3="},
+        // every exponent digit a label holds, the two unlike, on runs of
+        // three numbers and runs whose first number is signed
+        {"{[2+3+4]^0}^8=", "as9x^0z^8 ", "{[9]^0}^8="},
+        {"{[2-3-4]^6}^1=", "as-5x^6z^1 ", "{[-5]^6}^1="},
+        {"{[(-1)-1+1]^9}^7=", "as-1x^9z^7 ", "{[-1]^9}^7="},
+        {"1/2+{[(-1)-1+1]^5}^4=", "12qas-1x^5z^4 ", "1/2+{[-1]^5}^4="},
     };
     for (const Case& c : cases)
         for (bool curlyEarly : {false, true}) {
@@ -332,6 +338,40 @@ TEST(StepFamily, CurlyExponentAfterTheSquareGroupsClosed) {
             EXPECT_EQ(t.count(ErrorKind::Copy), curlyEarly ? 1 : 0);
             EXPECT_EQ(t.sheet[2], c.line);
         }
+}
+
+// "}" typed after a negative power while its "]" is owed inside a curly
+// group: where the square group has an exponent to copy it is refused as
+// that copy (one copy error), where it has none as the "]" owed (one bracket
+// error); "]", the exponent and "}" then go on to the step.
+TEST(StepFamily, CurlyWhileAPowersSquareCloserIsOwed) {
+    struct Case {
+        const char* expr;
+        const char* value;  // the power's, after "1/2+{["
+        const char* said;
+        ErrorKind kind;
+        const char* rest;
+        const char* line;
+    } cases[] = {
+        {"1/2+{[(-2)^3]^2}^1=", "-8", "No copiasopra ", ErrorKind::Copy, "x^2z^1 ", "1/2+{[-8]^2}^1="},
+        {"1/2+{[(-1)^7]^9}^4=", "-1", "No copiasopra ", ErrorKind::Copy, "x^9z^4 ", "1/2+{[-1]^9}^4="},
+        {"1/2+{[(-2)^3]}^1=", "-8", "Chiudiquadra ", ErrorKind::Brackets, "xz^1 ", "1/2+{[-8]}^1="},
+        {"1/2+{[(-1)^5]}^6=", "-1", "Chiudiquadra ", ErrorKind::Brackets, "xz^6 ", "1/2+{[-1]}^6="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        StepFixture t;
+        t.load(c.expr);
+        t.focusNum(1);
+        t.type(std::string("12qas") + c.value);
+        ASSERT_TRUE(t.said.empty()) << t.lastSaid();
+        t.type("z");
+        EXPECT_EQ(t.said, std::vector<std::string>{c.said});
+        EXPECT_EQ(t.count(c.kind), 1);
+        t.type(c.rest);
+        EXPECT_EQ(t.said.size(), 1u) << t.lastSaid();
+        EXPECT_EQ(t.sheet[2], c.line);
+    }
 }
 
 // A square group with its exponent round a run whose first number is signed
