@@ -409,7 +409,8 @@ TEST(StepFamily, SquareGroupWithItsExponentKeptRoundASignedRun) {
 }
 
 // A pair of fractions with a negative result in a square group inside a
-// curly one, each holding more than the pair or closing on it with a power:
+// curly one, each holding more than the pair or closing on it with a power
+// (the curly one also where it closes on the square one's power alone):
 // the result's layout opens only once both openers stand in row B, whichever
 // is typed first; with one of them the layout would open without the other,
 // whose group, and its power, could then never be written.
@@ -425,6 +426,10 @@ TEST(StepFamily, ProductLayoutWaitsForTheGroupsItKeeps) {
         {"2+{[(-3)*1/5+1/6]^2-(-4)}^2=", 2, "s", "a"},
         // both groups closing on the pair, each with its power
         {"{[(-1)*1/2]^2}^2=", 1, "s", "a"},
+        // the curly group with no power of its own, round the square one's
+        {"{[(-3)*4/16]^2}+1=", 1, "s", "a"},
+        {"{[(-3)*4/16]^2}+1=", 1, "a", "s"},
+        {"2+{[(-1)*1/2]^3}=", 2, "s", "a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.expr) + " " + c.first);
