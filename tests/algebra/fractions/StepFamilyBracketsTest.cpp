@@ -340,6 +340,41 @@ TEST(StepFamily, CurlyExponentAfterTheSquareGroupsClosed) {
         }
 }
 
+// Backspace in a run's result takes back the closers written behind the
+// run's last column first, outermost first and each with its exponent, then
+// the digits: none of them is left standing where no key could reach it, and
+// the row typed again goes on to its step without a word.
+TEST(StepFamily, BackspaceTakesTheClosersBehindARunsLastColumnFirst) {
+    struct Case {
+        const char* expr;
+        const char* keys;   // up to the curly exponent copied
+        const char* after;  // row B after each Backspace
+        const char* again;  // the rest typed again, "=" last
+        const char* line;
+    } cases[] = {
+        {"{[1+1+1]^2}^3=", "as3x^2z^3", "{[3]^2|{[3|{[", "3x^2z^3 ", "{[3]^2}^3="},
+        {"{5/8:[3+9+8]^1}^1*11/14=", "a58rs20x^1z^1", "{5/8:[20]^1|{5/8:[20|{5/8:[2", "0x^1z^1e1114 ",
+         "{5/8:[20]^1}^1*11/14="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        StepFixture t;
+        t.load(c.expr);
+        t.focusNum(1);
+        t.type(c.keys);
+        ASSERT_TRUE(t.said.empty()) << t.lastSaid();
+        std::string rows;
+        for (int i = 0; i < 3; ++i) {
+            t.type("\b");
+            rows += (i ? "|" : "") + rowBToString(t.board.b);
+        }
+        EXPECT_EQ(rows, c.after);
+        t.type(c.again);
+        EXPECT_TRUE(t.said.empty()) << t.lastSaid();
+        EXPECT_EQ(t.sheet[2], c.line);
+    }
+}
+
 // "}" typed after a negative power while its "]" is owed inside a curly
 // group: where the square group has an exponent to copy it is refused as
 // that copy (one copy error), where it has none as the "]" owed (one bracket
