@@ -764,6 +764,23 @@ case_fraction_curly_exponent_after_square() {
   counters FormPotFr.FNmErr 0 0 0 0
 }
 
+# Fraction tutor, 1/2-{[(-6)-1]^3}^1: 1 over 2 and "-" (key w) copied, "{"
+# (key a), then the result's sign (w) before "[": refused, one bracket
+# error, since "[" carries the exponent 3; "[" (key s), -7, "]" and its
+# exponent 3 (Shift and the digit-row key 3: "#" on this keyboard), "}" and
+# its own 1 ("!"), and "=": the step is taken.
+case_fraction_square_exponent_round_a_signed_run() {
+  click Numbrel.BitBtn1 && click FormPotFr.FCaricaLezAlg && tasks '1/2-{[(-6)-1]^3}^1=' &&
+    click FormPotFr.FRispondiTuAlg || return
+  keys '12wawsw7x#z! ' || return
+  expect FormPotFr.PtFrRichEspresL text 'Espress. N°       pag.       \r\n1/2-{[(-6)-1]^3}^1=\r\n1/2-{[-7]^3}^1='
+  expect FormPotFr.REdA2 text -7
+  expect FormPotFr.APtQ2 text 3
+  expect FormPotFr.APtG2 text 1
+  expect FormPotFr.REdB1 focus 1
+  counters FormPotFr.FNmErr 1 0 0 0
+}
+
 say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$delay ms apart")"
 only=${X_CHECK_ONLY:-}
 for c in addition_units addition_hundreds addition_lesson subtraction_test_refused_line division_remainder all_operations \
@@ -775,7 +792,7 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   section_window_stands_where_it_stood \
   integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click \
-  fraction_curly_exponent_after_square; do
+  fraction_curly_exponent_after_square fraction_square_exponent_round_a_signed_run; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue
   run_case "$c" "case_$c"
 done

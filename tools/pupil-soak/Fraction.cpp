@@ -486,9 +486,11 @@ void FractionPupil::work(const std::vector<std::string>& lines, const std::strin
     }
     if (!s.countersAsTallied("once the task is laid")) return;
     std::size_t spokenAt = 0;  // what was said before the line in work was laid
-    static const std::vector<std::string> kKeys = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", " ",
-                                                   "e", "q", "w", "r", "-", "a", "s", "d", "c", "x", "z",
-                                                   "^0", "^1", "^2", "^3"};
+    // (every exponent digit a label holds, 0 to 9, as the lines carry them)
+    static const std::vector<std::string> kKeys = {"0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
+                                                   "9",  " ",  "e",  "q",  "w",  "r",  "-",  "a",  "s",
+                                                   "d",  "c",  "x",  "z",  "^0", "^1", "^2", "^3", "^4",
+                                                   "^5", "^6", "^7", "^8", "^9"};
     // the wrong keys mixed in: operators, brackets and signs, as key-map letters and as typed
     static const std::vector<std::string> kStray = {"e", "q", "w", "r", "a", "s", "d", "c", "x", "z", "-",
                                                     "+", "*", ":", "(", ")", "[", "]", "{", "}", "/"};

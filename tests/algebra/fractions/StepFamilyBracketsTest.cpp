@@ -318,6 +318,12 @@ TEST(StepFamily, CurlyExponentAfterTheSquareGroupsClosed) {
         {"{1+[2+3]^2}^3=", "a1qs5x^2z^3 ", "{1+[5]^2}^3="},
         {"{2*[1+3]^2}^2=", "a2es4x^2z^2 ", "{2*[4]^2}^2="},
         {"{[1+1+1]^2-1}^3=", "as3x^2w1z^3 ", "{[3]^2-1}^3="},
+        // every exponent digit a label holds, the two unlike, on runs of
+        // three numbers and runs whose first number is signed
+        {"{[2+3+4]^0}^8=", "as9x^0z^8 ", "{[9]^0}^8="},
+        {"{[2-3-4]^6}^1=", "as-5x^6z^1 ", "{[-5]^6}^1="},
+        {"{[(-1)-1+1]^9}^7=", "as-1x^9z^7 ", "{[-1]^9}^7="},
+        {"1/2+{[(-1)-1+1]^5}^4=", "12qas-1x^5z^4 ", "1/2+{[-1]^5}^4="},
     };
     for (const Case& c : cases)
         for (bool curlyEarly : {false, true}) {
@@ -334,8 +340,112 @@ TEST(StepFamily, CurlyExponentAfterTheSquareGroupsClosed) {
         }
 }
 
+// Backspace in a run's result takes back the closers written behind the
+// run's last column first, outermost first and each with its exponent, then
+// the digits: none of them is left standing where no key could reach it, and
+// the row typed again goes on to its step without a word.
+TEST(StepFamily, BackspaceTakesTheClosersBehindARunsLastColumnFirst) {
+    struct Case {
+        const char* expr;
+        const char* keys;   // up to the curly exponent copied
+        const char* after;  // row B after each Backspace
+        const char* again;  // the rest typed again, "=" last
+        const char* line;
+    } cases[] = {
+        {"{[1+1+1]^2}^3=", "as3x^2z^3", "{[3]^2|{[3|{[", "3x^2z^3 ", "{[3]^2}^3="},
+        {"{5/8:[3+9+8]^1}^1*11/14=", "a58rs20x^1z^1", "{5/8:[20]^1|{5/8:[20|{5/8:[2", "0x^1z^1e1114 ",
+         "{5/8:[20]^1}^1*11/14="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        StepFixture t;
+        t.load(c.expr);
+        t.focusNum(1);
+        t.type(c.keys);
+        ASSERT_TRUE(t.said.empty()) << t.lastSaid();
+        std::string rows;
+        for (int i = 0; i < 3; ++i) {
+            t.type("\b");
+            rows += (i ? "|" : "") + rowBToString(t.board.b);
+        }
+        EXPECT_EQ(rows, c.after);
+        t.type(c.again);
+        EXPECT_TRUE(t.said.empty()) << t.lastSaid();
+        EXPECT_EQ(t.sheet[2], c.line);
+    }
+}
+
+// "}" typed after a negative power while its "]" is owed inside a curly
+// group: where the square group has an exponent to copy it is refused as
+// that copy (one copy error), where it has none as the "]" owed (one bracket
+// error); "]", the exponent and "}" then go on to the step.
+TEST(StepFamily, CurlyWhileAPowersSquareCloserIsOwed) {
+    struct Case {
+        const char* expr;
+        const char* value;  // the power's, after "1/2+{["
+        const char* said;
+        ErrorKind kind;
+        const char* rest;
+        const char* line;
+    } cases[] = {
+        {"1/2+{[(-2)^3]^2}^1=", "-8", "No copiasopra ", ErrorKind::Copy, "x^2z^1 ", "1/2+{[-8]^2}^1="},
+        {"1/2+{[(-1)^7]^9}^4=", "-1", "No copiasopra ", ErrorKind::Copy, "x^9z^4 ", "1/2+{[-1]^9}^4="},
+        {"1/2+{[(-2)^3]}^1=", "-8", "Chiudiquadra ", ErrorKind::Brackets, "xz^1 ", "1/2+{[-8]}^1="},
+        {"1/2+{[(-1)^5]}^6=", "-1", "Chiudiquadra ", ErrorKind::Brackets, "xz^6 ", "1/2+{[-1]}^6="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        StepFixture t;
+        t.load(c.expr);
+        t.focusNum(1);
+        t.type(std::string("12qas") + c.value);
+        ASSERT_TRUE(t.said.empty()) << t.lastSaid();
+        t.type("z");
+        EXPECT_EQ(t.said, std::vector<std::string>{c.said});
+        EXPECT_EQ(t.count(c.kind), 1);
+        t.type(c.rest);
+        EXPECT_EQ(t.said.size(), 1u) << t.lastSaid();
+        EXPECT_EQ(t.sheet[2], c.line);
+    }
+}
+
+// A square group with its exponent round a run whose first number is signed
+// keeps "[" in front of the negative result as of a positive one: the sign
+// typed after "{" alone is refused (one bracket error), or "}" would follow
+// the result with the square group and its exponent never asked for. With
+// "[" typed the row goes on to its step without a word.
+TEST(StepFamily, SquareGroupWithItsExponentKeptRoundASignedRun) {
+    struct Case {
+        const char* expr;
+        const char* before;  // up to the opener typed alone
+        const char* rest;    // "[" and the rest of the row, "=" last
+        const char* line;
+    } cases[] = {
+        {"1/2-{[(-6)-1]^3}^1=", "12wa", "s-7x^3z^1 ", "1/2-{[-7]^3}^1="},
+        {"1/2-{[(-6)-1]^3}=", "12wa", "s-7x^3z ", "1/2-{[-7]^3}="},
+        {"1/2+{[(-6)-1-1]^9}^2=", "12qa", "s-8x^9z^2 ", "1/2+{[-8]^9}^2="},
+        {"1/2*{[(-6)-1]^3-1}^0=", "12ea", "s-7x^3w1z^0 ", "1/2*{[-7]^3-1}^0="},
+        {"{[(-6)-1]^3}^1+1/2=", "a", "s-7x^3z^1q12 ", "{[-7]^3}^1+1/2="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        StepFixture t;
+        t.load(c.expr);
+        t.focusNum(1);
+        t.type(c.before);
+        ASSERT_TRUE(t.said.empty()) << t.lastSaid();
+        t.type("-");
+        EXPECT_EQ(t.said, std::vector<std::string>{"Parentesi errate "});
+        EXPECT_EQ(t.count(ErrorKind::Brackets), 1);
+        t.type(c.rest);
+        EXPECT_EQ(t.said.size(), 1u) << t.lastSaid();
+        EXPECT_EQ(t.sheet[2], c.line);
+    }
+}
+
 // A pair of fractions with a negative result in a square group inside a
-// curly one, each holding more than the pair or closing on it with a power:
+// curly one, each holding more than the pair or closing on it with a power
+// (the curly one also where it closes on the square one's power alone):
 // the result's layout opens only once both openers stand in row B, whichever
 // is typed first; with one of them the layout would open without the other,
 // whose group, and its power, could then never be written.
@@ -351,6 +461,10 @@ TEST(StepFamily, ProductLayoutWaitsForTheGroupsItKeeps) {
         {"2+{[(-3)*1/5+1/6]^2-(-4)}^2=", 2, "s", "a"},
         // both groups closing on the pair, each with its power
         {"{[(-1)*1/2]^2}^2=", 1, "s", "a"},
+        // the curly group with no power of its own, round the square one's
+        {"{[(-3)*4/16]^2}+1=", 1, "s", "a"},
+        {"{[(-3)*4/16]^2}+1=", 1, "a", "s"},
+        {"2+{[(-1)*1/2]^3}=", 2, "s", "a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.expr) + " " + c.first);

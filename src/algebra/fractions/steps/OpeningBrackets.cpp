@@ -157,6 +157,9 @@ constexpr OpeningRule kBlock1[] = {
     write(K::Round, BCS | BlueOp | RGP, BR | RoundAfterK, Round, true),
     refuse(K::Round, BCS | BlueOp, BR | Neg | RGP, NT, 1),
     refuse(K::Digit, RGP, BAll | Copied | RoundAfterK, PE),
+    // A square group carrying its exponent keeps "{[" round a negative
+    // result too: without "[" its exponent would have nowhere to go.
+    refuse(K::Digit, SGP, BCS | Copied, PE),
     refuse(K::Digit, 0, BCS | RGP | Neg | Copied, PE),
     refuse(K::Digit, TealOp, BAll, PE),
 };

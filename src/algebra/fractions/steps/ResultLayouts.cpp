@@ -130,6 +130,12 @@ bool StepFamily::resultOpeners(Ctx& c) {
             const bool closes = s.closeK[kind] || s.closeNext[kind];
             s.kept[kind] = s.a[kind] && (!closes || !closing.exp[expOf(kind)].empty());
         }
+    // A bracket kept round the result keeps every wider one in front of it:
+    // {[(-3)*4/16]^2} keeps "{" round the square group and its exponent.
+    if (product) {
+        s.kept[Square] = s.kept[Square] || (s.a[Square] && s.kept[Round]);
+        s.kept[Curly] = s.kept[Curly] || (s.a[Curly] && (s.kept[Square] || s.kept[Round]));
+    }
     const bool own = c.m.ownResultHints();
     const std::optional<Kind> opener = c.key == U'{'   ? std::optional<Kind>(Curly)
                                        : c.key == U'[' ? std::optional<Kind>(Square)

@@ -589,12 +589,18 @@ void StepFamily::backspaceAndScan(Ctx& c) {
                     }
             }
         } else {
+            // The closers written behind a run's last column, in the empty
+            // columns of its result, stand after the number's own: they go first.
+            Cell* closed = &b;
+            for (int j = k + 1; Row::has(j) && B(j).number.text.empty() && !anyOpener(B(j)); ++j)
+                if (anyCloser(B(j))) closed = &B(j);
             for (Kind kd : {Round, Square, Curly}) {
-                const bool outermost = kd == Curly || (kd == Square && b.close[Curly].empty()) ||
-                                       (kd == Round && b.close[Square].empty() && b.close[Curly].empty());
-                if (!b.close[kd].empty() && outermost) {
-                    b.close[kd].text.clear();
-                    b.exp[expOf(kd)].text.clear();
+                Cell& at = *closed;
+                const bool outermost = kd == Curly || (kd == Square && at.close[Curly].empty()) ||
+                                       (kd == Round && at.close[Square].empty() && at.close[Curly].empty());
+                if (!at.close[kd].empty() && outermost) {
+                    at.close[kd].text.clear();
+                    at.exp[expOf(kd)].text.clear();
                     c.key = 0;
                     break;
                 }
