@@ -261,8 +261,8 @@ struct FractionWalk {
     }
     // A step may work several pairs of a chain at once, so every pair of
     // neighbouring parts it can meet is typed: a part is one factor, factors
-    // joined by "*" alone, or the chain's beginning (a ":" divides all that
-    // stands before it by the one factor after it).
+    // with a "*" before and between them, or the chain's beginning (a ":"
+    // divides all that stands before it by the one factor after it).
     Raw product() {
         std::vector<Raw> factors{primary()};
         std::vector<char> ops{'*'};

@@ -107,9 +107,9 @@ private:
     // A chain of "*" and ":". A step works several of its pairs at once and
     // their results pair in later steps, so the pairs met depend on the
     // order: every pair of neighbouring runs that a step can take is checked.
-    // A run is one factor, or factors joined only by "*", or a run from the
-    // chain's first factor (divisions go left to right: a ":" takes one
-    // factor on its right, once all before it is one value). A factor is
+    // A run is one factor, factors with a "*" before and between them, or a
+    // run from the chain's first factor (divisions go left to right: a ":"
+    // takes one factor on its right, once all before it is one value). A factor is
     // multiplied as written, a run's value in lowest terms; a division
     // multiplies by the inverted second operand.
     std::optional<Rational> product(bool first) {
