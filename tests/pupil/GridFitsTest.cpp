@@ -90,6 +90,27 @@ INSTANTIATE_TEST_SUITE_P(
         FitsCase{"integer", "{[9*(11-4+4:9)-6]-5+(8):2}*9+8+7+8=", Unfit::Incoherent},
         FitsCase{"integer", "{[9*(11-4+0)-6]-5+(8):2}*9+8+7+8=", Unfit::None}));
 
+// The fraction tutor's boxes, by the pupil's own arithmetic: a chain's pairs
+// that a step may take together, not only those from the left.
+TEST(FractionFits, EveryPairAStepMayTake) {
+    const struct {
+        const char* line;
+        Unfit why;
+    } cases[] = {
+        {"1/2+1/3=", Unfit::None},
+        {"12345*6789/2=", Unfit::Incoherent},
+        // 2*0/5 and (-5/11)*279936/8192 at once: -1399680
+        {"2*0/5*(-5/11)*279936/8192=", Unfit::Incoherent},
+        {"(1/1)^3*8:(7/4-8/12)+9/13*2/1*9/7*0/5*(-10/11)*6^7/4-1/7=", Unfit::Incoherent},
+        {"2*0/5*(-5/11)*2799/8192=", Unfit::None},
+        // a ":" divides all before it: 1/9999:9999 is never a pair
+        {"9999*1/9999:9999=", Unfit::None},
+        {"9999*1/9999*1/9999=", Unfit::Incoherent},
+        {"1/2:0*3=", Unfit::Incoherent},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fractionUnfit(c.line), c.why) << c.line;
+}
+
 // The marker colours one bracket kind at a time: every pair of the innermost
 // kind red at once, or every group of it blue; the row without groups last.
 TEST(IntegerMarker, OneBracketKindAtATime) {

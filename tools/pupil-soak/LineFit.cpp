@@ -259,22 +259,46 @@ struct FractionWalk {
         if (failed || i >= t.size() || t[i].type != Tok::Close) return fail();
         return raised(v, t[i++].exp);
     }
+    // A step may work several pairs of a chain at once, so every pair of
+    // neighbouring parts it can meet is typed: a part is one factor, factors
+    // with a "*" before and between them, or the chain's beginning (a ":"
+    // divides all that stands before it by the one factor after it).
     Raw product() {
-        Raw v = primary();
+        std::vector<Raw> factors{primary()};
+        std::vector<char> ops{'*'};
         while (!failed && atOp('*', ':')) {
             const char op = t[i++].ch;
-            Raw r = primary();
+            const Raw r = primary();
             if (failed) break;
-            if (op == ':') {
-                if (r.n == 0) return fail();
-                r = r.n < 0 ? Raw{-r.d, -r.n} : Raw{r.d, r.n};
-            }
-            // the product as it comes, then in lowest terms
-            typed(v.n * r.n, v.d * r.d);
-            v = reduced({v.n * r.n, v.d * r.d});
-            typed(v.n, v.d);
+            if (op == ':' && r.n == 0) return fail();
+            factors.push_back(r);
+            ops.push_back(op);
         }
-        return v;
+        if (failed) return {0, 1};
+        const std::size_t n = factors.size();
+        auto part = [&](std::size_t a, std::size_t b) {
+            if (a == 0 || a == b) return true;
+            for (std::size_t k = a; k <= b; ++k)
+                if (ops[k] == ':') return false;
+            return true;
+        };
+        std::vector<std::vector<Raw>> v(n, std::vector<Raw>(n, Raw{0, 1}));
+        for (std::size_t k = 0; k < n; ++k) v[k][k] = factors[k];
+        for (std::size_t len = 2; len <= n; ++len)
+            for (std::size_t a = 0; a + len <= n; ++a) {
+                const std::size_t b = a + len - 1;
+                if (!part(a, b)) continue;
+                for (std::size_t m = a; m < b; ++m) {
+                    if (!part(a, m) || !part(m + 1, b)) continue;
+                    Raw r = v[m + 1][b];
+                    if (ops[m + 1] == ':') r = r.n < 0 ? Raw{-r.d, -r.n} : Raw{r.d, r.n};
+                    // the product as it comes, then in lowest terms
+                    typed(v[a][m].n * r.n, v[a][m].d * r.d);
+                    v[a][b] = reduced({v[a][m].n * r.n, v[a][m].d * r.d});
+                    typed(v[a][b].n, v[a][b].d);
+                }
+            }
+        return v[0][n - 1];
     }
     Raw sum() {
         std::vector<Raw> terms{product()};

@@ -104,30 +104,59 @@ private:
         return red;
     }
 
-    // A chain of "*" and ":" worked one pair at a time from the left; a
-    // division multiplies by the inverted second fraction.
+    // A chain of "*" and ":". A step works several of its pairs at once and
+    // their results pair in later steps, so the pairs met depend on the
+    // order: every pair of neighbouring runs that a step can take is checked.
+    // A run is one factor, factors with a "*" before and between them, or a
+    // run from the chain's first factor (divisions go left to right: a ":"
+    // takes one factor on its right, once all before it is one value). A factor is
+    // multiplied as written, a run's value in lowest terms; a division
+    // multiplies by the inverted second operand.
     std::optional<Rational> product(bool first) {
-        auto acc = power(first);
-        if (!acc) return std::nullopt;
+        auto f0 = power(first);
+        if (!f0) return std::nullopt;
+        std::vector<Rational> factor{*f0};
+        std::vector<char> before{'*'};  // the operator in front of each factor
         while (next() == '*' || next() == ':') {
             const char op = at();
             ++i_;
             auto f = power(false);
             if (!f) return std::nullopt;
-            Rational right = *f;
-            if (op == ':') {
-                if (right.num == 0) return fail("a division by 0");
-                right = Rational{right.den, right.num};
-            }
-            auto n = checkedMul(acc->num, right.num), d = checkedMul(acc->den, right.den);
-            if (!n || !d) return fail("a product overflows");
-            Rational raw{*n, *d};
-            if (raw.den < 0) raw = Rational{-raw.num, -raw.den};
-            if (!typed(raw, "a product")) return std::nullopt;
-            acc = reducedResult(raw);
-            if (!acc) return std::nullopt;
+            if (op == ':' && f->num == 0) return fail("a division by 0");
+            factor.push_back(*f);
+            before.push_back(op);
         }
-        return acc;
+        const std::size_t n = factor.size();
+        if (n == 1) return factor[0];
+        // run(i, j): whether factors i..j can become one value.
+        auto run = [&](std::size_t i, std::size_t j) {
+            if (i == j || i == 0) return true;
+            for (std::size_t k = i; k <= j; ++k)
+                if (before[k] != '*') return false;
+            return true;
+        };
+        std::vector<std::vector<Rational>> value(n, std::vector<Rational>(n));
+        for (std::size_t i = 0; i < n; ++i) value[i][i] = factor[i];
+        for (std::size_t len = 2; len <= n; ++len)
+            for (std::size_t i = 0; i + len <= n; ++i) {
+                const std::size_t j = i + len - 1;
+                if (!run(i, j)) continue;
+                for (std::size_t m = i; m < j; ++m) {
+                    if (!run(i, m) || !run(m + 1, j)) continue;
+                    const Rational& left = value[i][m];
+                    Rational right = value[m + 1][j];
+                    if (before[m + 1] == ':') right = Rational{right.den, right.num};
+                    auto num = checkedMul(left.num, right.num), den = checkedMul(left.den, right.den);
+                    if (!num || !den) return fail("a product overflows");
+                    Rational raw{*num, *den};
+                    if (raw.den < 0) raw = Rational{-raw.num, -raw.den};
+                    if (!typed(raw, "a product")) return std::nullopt;
+                    auto red = reducedResult(raw);
+                    if (!red) return std::nullopt;
+                    value[i][j] = *red;
+                }
+            }
+        return value[0][n - 1];
     }
 
     std::optional<Rational> raise(const Rational& base, int exponent) {

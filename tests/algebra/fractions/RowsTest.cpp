@@ -199,6 +199,17 @@ TEST(FractionWorkThrough, RefusalsAndAcceptances) {
         {"(5/1000)^3=", false},       // 125/1000000000 as typed, before its reduction to 1/8000000
         {"9999999+1=", false},        // the sum has eight characters
         {"-999999-1=", false},
+        // A chain's pairs as a step may take them, several at once: 2*0/5
+        // and (-5/11)*279936/8192 go together, and the second makes
+        // -1399680, though from the left every product is 0.
+        {"2*0/5*(-5/11)*279936/8192=", false},
+        {"(1/1)^3*8:(7/4-8/12)+9/13*2/1*9/7*0/5*(-10/11)*6^7/4-1/7=", false},
+        {"2*0/5*(-5/11)*2799/8192=", true},
+        {"(1/1)^3*8:(7/4-8/12)+9/13*2/1*9/7*0/5*(-10/11)*6^5/4-1/7=", true},
+        // Divisions go left to right: 1/9999:9999 is never a pair.
+        {"9999*1/9999:9999=", true},
+        {"9999:9999*1/9999=", true},
+        {"9999*1/9999*1/9999=", false},  // 1/9999*1/9999 may be: 1/99980001
     };
     for (const Case& c : cases) {
         const Workability w = checkWorkable(c.line);
