@@ -2,6 +2,7 @@
 // The application object: the one event loop, the forms, focus, dialogs,
 // printing, the clipboard, input blocking and simulated keystrokes. It runs
 // headless; a front end plugs in through Platform and Observer.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -168,6 +169,12 @@ public:
     // Whether input is being held: blocked, the program busy, or held input
     // not yet delivered.
     bool holdingInput() const { return blocked_ || busy() || !held_.empty(); }
+    // How many clicks made on the control wait in the held input.
+    std::size_t heldClicks(const Control& c) const {
+        return static_cast<std::size_t>(std::count_if(held_.begin(), held_.end(), [&c](const UserInput& in) {
+            return in.what == UserInput::What::Click && in.target == &c;
+        }));
+    }
     // Whether the program is at work: a handler runs or posted work is pending.
     bool busy() const { return dispatchDepth_ > 0 || !queue_.empty(); }
 

@@ -157,6 +157,39 @@ TEST_F(Paced, AClickWhileThePointerIsHeldLandsOnTheGridAtEveryPace) {
     }
 }
 
+// An "Ecoute" clicked while the pointer is held on the grid lands there and
+// reads nothing: a "Stop/Haut" after it, made while the program still holds
+// input, stops no reading and waits its turn as any click, on the grid while
+// the pointer is held, on "Stop/Haut" once the product is done and the
+// pointer freed.
+TEST_F(Paced, AStopAfterAnEcouteThatLandedOnTheGridWaitsItsTurn) {
+    struct StopCase {
+        const char* before;  // typed at the units of 47 x 3's row after "Ecoute"
+        const char* after;   // typed after "Stop/Haut"
+    };
+    const StopCase cases[] = {
+        {"14", "1"},  // the pointer still held
+        {"141", ""},  // the product done: the pointer freed
+    };
+    for (const StopCase& c : cases) {
+        PacedScript script;
+        script.entry = "BtMoltiplication";
+        script.click("FormNUM.Mo1unit");
+        script.key('4'), script.key('7');
+        script.click("FormNUM.Mo2unit");
+        script.key('3');
+        script.click("FormNUM.Mo3unit");
+        script.click("FormNUM.ASCOLTA");
+        for (const char* k = c.before; *k; ++k) script.key(*k);
+        script.click("FormNUM.BtStopLez");
+        for (const char* k = c.after; *k; ++k) script.key(*k);
+        for (const int gap : {100, 300}) {
+            SCOPED_TRACE(std::string(c.before) + ", Stop/Haut, " + c.after + ", " + std::to_string(gap) + " ms apart");
+            expectAlike(script, {gap, gap});
+        }
+    }
+}
+
 // A stand-in program whose outcome depends on pace: the integer tutor's
 // boxes drop a key that comes less than 300 ms after the key before it (by
 // the program's clock). At a pupil's pace keys come closer than that; at rest

@@ -399,8 +399,8 @@ private:
         QCoreApplication::processEvents();
         app_.processMessages();
         courier_.nextTurn();
+        forgetListensTaken(0);
         if (app_.holdingInput()) return;
-        listenHeld_.clear();  // an "Ecoute" held and not taken was dropped
         // what was written in the task editor while the program held input
         // is written now, and what the pupil did after it comes after it
         while (!typing_.empty() && !app_.holdingInput()) {
@@ -519,6 +519,7 @@ private:
             if (!c || watched_ == c) continue;
             watched_ = c;
             c->onClick = [this, inner = c->onClick] {
+                forgetListensTaken(1);
                 const bool pupils = !listenHeld_.empty();
                 if (pupils) {
                     listening_.push_back(listenHeld_.front());
@@ -527,6 +528,26 @@ private:
                 if (inner) inner();
                 if (pupils) listening_.pop_back();
             };
+        }
+    }
+    // The "Ecoute"s held and taken since without reading (their click landed
+    // elsewhere: on the grid where the pointer is held; or dropped) wait no
+    // more: only the last as many as the program still holds wait, besides
+    // `running` (the one whose click is being taken). A "Stop/Haut" made
+    // while one of them waited stops the next still waiting that was made
+    // before it, at its first look; with none, it stopped no reading and
+    // waited its turn as any click.
+    void forgetListensTaken(std::size_t running) {
+        const std::size_t waiting = (watched_ ? app_.heldClicks(*watched_) : 0) + running;
+        while (listenHeld_.size() > waiting) {
+            const std::size_t gone = listenHeld_.front();
+            listenHeld_.pop_front();
+            std::erase_if(stops, [&](StopPoint& p) {
+                if (!p.first || p.taken != gone + 1) return false;
+                if (listenHeld_.empty() || listenHeld_.front() > p.index) return true;
+                p.taken = listenHeld_.front() + 1;
+                return false;
+            });
         }
     }
     void perform(const PacedAction& a) {
@@ -545,6 +566,7 @@ private:
         // the middle of a sentence, or on the one still held before it at its
         // first pause; else it waits its turn as any input.
         if (pace_ && interrupts(a)) {
+            forgetListensTaken(0);
             const std::size_t said = speech_->requests().size();
             if (!listening_.empty()) stops.push_back({index, true, listening_.back() + 1, said, speech_->speaking()});
             else if (!listenHeld_.empty()) stops.push_back({index, true, listenHeld_.front() + 1, said, false, true});
