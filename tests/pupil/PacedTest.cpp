@@ -121,6 +121,19 @@ TEST_F(Paced, AClickAtTheMomentAWindowOpensBringsItsOwnWindowBackToTheFront) {
     expectAlike(script, {0, 0});
 }
 
+// A multiplication lesson with its factors typed into the grid, the caret
+// at the units of the first partial product.
+PacedScript multiplicationTyped(const char* first, const char* second) {
+    PacedScript script;
+    script.entry = "BtMoltiplication";
+    script.click("FormNUM.Mo1unit");
+    for (const char* k = first; *k; ++k) script.key(*k);
+    script.click("FormNUM.Mo2unit");
+    for (const char* k = second; *k; ++k) script.key(*k);
+    script.click("FormNUM.Mo3unit");
+    return script;
+}
+
 // While a multiplication's partial products are worked the column tutor
 // holds the pointer on its grid: a control of its window clicked through
 // the window system (the pointer put there and pressed at once, as a touch
@@ -139,13 +152,7 @@ TEST_F(Paced, AClickWhileThePointerIsHeldLandsOnTheGridAtEveryPace) {
         {"3", "FormNUM.ChLeggiNumeri", "282"},
     };
     for (const HeldCase& c : cases) {
-        PacedScript script;
-        script.entry = "BtMoltiplication";
-        script.click("FormNUM.Mo1unit");
-        script.key('4'), script.key('7');
-        script.click("FormNUM.Mo2unit");
-        script.key('3'), script.key('6');
-        script.click("FormNUM.Mo3unit");
+        PacedScript script = multiplicationTyped("47", "36");
         for (const char* k = c.before; *k; ++k) script.key(*k);
         script.touch(c.control);
         for (const char* k = c.after; *k; ++k) script.key(*k);
@@ -172,13 +179,7 @@ TEST_F(Paced, AStopAfterAnEcouteThatLandedOnTheGridWaitsItsTurn) {
         {"141", ""},  // the product done: the pointer freed
     };
     for (const StopCase& c : cases) {
-        PacedScript script;
-        script.entry = "BtMoltiplication";
-        script.click("FormNUM.Mo1unit");
-        script.key('4'), script.key('7');
-        script.click("FormNUM.Mo2unit");
-        script.key('3');
-        script.click("FormNUM.Mo3unit");
+        PacedScript script = multiplicationTyped("47", "3");
         script.click("FormNUM.ASCOLTA");
         for (const char* k = c.before; *k; ++k) script.key(*k);
         script.click("FormNUM.BtStopLez");
