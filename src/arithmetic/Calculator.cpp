@@ -162,12 +162,15 @@ void TFormNUM::resultFieldKey(char32_t& key) {
     calcKeyPress(*RichProdot, key, 9);
 }
 
-void TFormNUM::RISPONDIClick() { judgeResult(ResultEntry::Typed); }
+void TFormNUM::RISPONDIClick() { judgeResult(ResultEntry::Button); }
 
 void TFormNUM::judgeResult(ResultEntry how) {
     const std::string typed = RichProdot->text();
-    // Return on an empty field, or on the answer just judged, has nothing new to judge.
-    if (how == ResultEntry::Return && (typed.empty() || typed == state.ResultJudged)) return;
+    // Return on an empty field, and Return or "Rispondi" on the answer just
+    // judged, have nothing new to judge: an answer counts once, right or wrong.
+    const bool asked = how == ResultEntry::Return || how == ResultEntry::Button;
+    if (how == ResultEntry::Return && typed.empty()) return;
+    if (asked && !typed.empty() && typed == state.ResultJudged) return;
     if (typed != state.ResultJudged) state.ResultJudged.clear();
     RichProdot->setColor(clWhite);
     RichDivMol->setColor(clInfoBk);
@@ -188,7 +191,7 @@ void TFormNUM::judgeResult(ResultEntry how) {
             if (e) {
                 if (op == '/' && *a % *b != 0) Rimanenza->setText(std::to_string(*a % *b));
                 const bool whole = std::to_string(*t).size() == std::to_string(*e).size();
-                if (how == ResultEntry::TakenBack || (!whole && how == ResultEntry::Typed)) {
+                if (how == ResultEntry::TakenBack || (!whole && how != ResultEntry::Return)) {
                     state.CalcResultRight = 0;
                     Controllo->setText("   Reponds");
                     Controllo->setFontColor(clNavy);

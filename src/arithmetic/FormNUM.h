@@ -201,10 +201,11 @@ public:
     void CarLezClick();       // "Charge  Leçon"
     void LogosLogClick();     // "UnitéDidactique"
     void RISPONDIClick();     // whole-result check
-    // How the whole result came to stand as it does: a digit typed (judged
-    // once as long as the result), a digit taken back (never judged), or
-    // Return (judged whatever its length, unless judged as it stands).
-    enum class ResultEntry { Typed, TakenBack, Return };
+    // How the whole result came to be judged: a digit typed (judged once as
+    // long as the result), a digit taken back (never judged), Return (judged
+    // whatever its length), or "Rispondi" (judged as a digit typed). Return
+    // and "Rispondi" judge nothing on the answer judged as it stands.
+    enum class ResultEntry { Typed, TakenBack, Return, Button };
     void judgeResult(ResultEntry how);
     void resultFieldKey(char32_t& key);
     void LeggiClick();        // number reader

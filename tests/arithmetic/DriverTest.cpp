@@ -403,6 +403,73 @@ INSTANTIATE_TEST_SUITE_P(
         WrongAgain{"ReturnOnAnEmptyResult", Section::Mixed, "12+5=", "", "\r", 0, "17"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// In "Toutes les opérations" an answer is judged once: Return in the result
+// field, or "Rispondi" (clicked, or pressed with Return or the space bar while
+// it has the focus), on the answer just judged, right or wrong, adds no right
+// answer and no error, says nothing more, and a lesson's "Fin " is said once.
+// The same in a lesson's last task and in the calculator the pupil fills in.
+struct JudgedOnce {
+    const char* name;
+    const char* memo;    // a lesson of this task; empty: the pupil's own sum 12+5
+    const char* answer;  // judged at its last digit
+    const char* again;   // "\r" in the field; "click", "\r" or " " on "Rispondi"
+    bool onButton;
+    int right, errors;   // counted for the answer, once
+};
+
+class AnswerJudgedOnce : public ::testing::TestWithParam<JudgedOnce> {};
+
+TEST_P(AnswerJudgedOnce, AddsNothingWhenJudgedAgain) {
+    const JudgedOnce& c = GetParam();
+    Rig rig;
+    TFormNUM& f = rig.f();
+    if (*c.memo) {
+        rig.open(Section::Mixed, c.memo);
+        f.RispondiTu->click();
+    } else {
+        rig.open(Section::Mixed);
+        f.BtAddizione->click();
+        rig.operands("12", "5");
+        rig.app.userFocus(*f.RichProdot);
+    }
+    rig.type(c.answer);
+    ASSERT_EQ(f.Controllo->text(), c.right ? "   correct" : "    erreur");
+    const int right = f.tutor().answersRight();
+    const std::string errors = f.NumErr->text();
+    const std::size_t said = rig.spoken().size();
+    for (int twice = 0; twice < 2; ++twice) {
+        if (!c.onButton) {
+            rig.typeInto(*f.RichProdot, c.again);
+        } else if (std::string(c.again) == "click") {
+            rig.app.userClick(*f.RISPONDI);
+            rig.app.processMessages();
+        } else {
+            rig.typeInto(*f.RISPONDI, c.again);
+        }
+    }
+    EXPECT_EQ(right, c.right);
+    EXPECT_EQ(f.tutor().answersRight(), right);
+    EXPECT_EQ(f.NumErr->text(), errors);
+    EXPECT_EQ(errors.empty() ? 0 : std::stoi(errors), c.errors);
+    const Strings spoken = rig.spoken();
+    EXPECT_EQ(Strings(spoken.begin() + static_cast<long>(said), spoken.end()), Strings{}) << c.name;
+    EXPECT_EQ(f.RichProdot->text(), c.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calculator, AnswerJudgedOnce,
+    ::testing::Values(
+        JudgedOnce{"RightLastTaskReturn", "12+5=", "17", "\r", false, 1, 0},
+        JudgedOnce{"WrongResultReturn", "12+5=", "18", "\r", false, 0, 1},
+        JudgedOnce{"RightOwnSumReturn", "", "17", "\r", false, 1, 0},
+        JudgedOnce{"WrongOwnSumReturn", "", "18", "\r", false, 0, 1},
+        JudgedOnce{"RightLastTaskRispondi", "12+5=", "17", "click", true, 1, 0},
+        JudgedOnce{"RightOwnSumRispondi", "", "17", "click", true, 1, 0},
+        JudgedOnce{"WrongOwnSumRispondi", "", "18", "click", true, 0, 1},
+        JudgedOnce{"RightOwnSumReturnOnRispondi", "", "17", "\r", true, 1, 0},
+        JudgedOnce{"RightOwnSumSpaceOnRispondi", "", "17", " ", true, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A lesson's task in a grid, a click into a cell that is not awaited and a
 // digit typed there: nothing is judged, counted or written, what the cell
 // held stays, the operands stay as laid, and the task goes on to its end
