@@ -150,14 +150,30 @@ void SignedStepChecker::head(Ctx& c) {
             if (auto s = sumPartialLine(line, static_cast<std::int32_t>(*first))) sum = *s;
     }
     c.negative = sum && *sum < 0;
-    // "+" cannot begin a negative sum. Only an empty cell is judged: an
-    // accepted number is never erased by it; the key is answered once.
-    if (c.negative && c.empty() && c.result() && v.keys.means(Sym::Plus, c.key)) {
-        refuse("Non ", ErrorKind::Sign);
-        c.key = 0;
-    }
     if (redPairAt(c.A, k))
         if (auto p = pairValue(c.A, k)) c.negative = *p < 0;
+    plusFirst(c);
+}
+
+// A "+" where a number of row B begins is never written: row B writes a sign
+// only where it is "-" (or row A's own sign, copied). Before a number that is
+// due negative, worked or copied, it is a wrong sign where a sign is due,
+// answered and counted once, whatever brackets are still due in front of it;
+// before a worked number that is not negative it says nothing, as in the
+// grids without signs. A copy of an unsigned number answers it as any sign
+// that number does not have. Only an empty cell is judged: an accepted
+// number is never erased by it.
+void SignedStepChecker::plusFirst(Ctx& c) {
+    if (!c.empty() || !g_.v.keys.means(Sym::Plus, c.key)) return;
+    const std::string& above = c.above().number.text;
+    const bool copy = !c.result();
+    const bool negative = copy ? !above.empty() && above[0] == '-' : c.negative;
+    if (negative) {
+        refuse("Non ", ErrorKind::Sign);
+        c.key = 0;
+    } else if (!copy) {
+        c.key = 0;
+    }
 }
 
 void SignedStepChecker::operatorKey(Ctx& c) {
@@ -222,9 +238,11 @@ void SignedStepChecker::digitsAndSigns(Ctx& c) {
         refuse(message, kind);
         c.key = 0;
     };
+    // (A "+" first in a worked number has been judged with the head: only a
+    // "-" comes here for one, and a sign of either kind for a copy.)
     if (c.m.first && g_.finalStep) {
-        // The result alone stands bare with its sign: a sign against the
-        // result's own is refused.
+        // The result alone stands bare with its sign: a "-" for a result that
+        // is not negative is refused.
         if (c.result() && minus != c.negative) refuseKey("Non ", ErrorKind::Sign);
         return;
     }
@@ -234,15 +252,13 @@ void SignedStepChecker::digitsAndSigns(Ctx& c) {
             // A copy keeps its sign, and a negative number its brackets; in
             // cell 1 only those row A gives it.
             const bool bracketsDue = c.m.first ? anyOpener(above) && !opened : !opened;
-            if (minus != aboveMinus) refuseKey("Non ", ErrorKind::Sign);
+            if (minus && !aboveMinus) refuseKey("Non ", ErrorKind::Sign);
             else if (minus && bracketsDue) refuseKey("Open brackets ", ErrorKind::Brackets);
             else if (const std::string_view due = minus && signedCopyInBrackets(above) ? missingOpeners(above, cell) : "";
                      !due.empty())
                 refuseKey(due.data(), ErrorKind::Brackets);
         } else if (minus != c.negative) {
             refuseKey("Non ", ErrorKind::Sign);
-        } else if (!minus) {
-            c.key = 0;  // a "+" before a positive result says nothing, as under an unsigned number
         } else if (!opened) {
             refuseKey("Open brackets ", ErrorKind::Brackets);
         }
@@ -255,12 +271,7 @@ void SignedStepChecker::digitsAndSigns(Ctx& c) {
         return;
     }
     if (minus != c.negative) {
-        if (minus) refuseKey("Non ", ErrorKind::Sign);
-        else c.key = 0;  // a "+" before a positive result says nothing
-        return;
-    }
-    if (!minus) {
-        c.key = 0;
+        refuseKey("Non ", ErrorKind::Sign);
         return;
     }
     if (!opened) refuseKey("Open brackets ", ErrorKind::Brackets);

@@ -4,7 +4,8 @@
 // no operator.
 //
 // keyPress(k, key) runs, in this order: the head (what the cell must hold: a
-// copy, the pair's result, the run's sum, and whether it is negative), the
+// copy, the pair's result, the run's sum, and whether it is negative; a "+"
+// where the number begins is judged there, for every cell), the
 // opening-bracket tables and the closing-bracket rules (SignedCases.h), the
 // operator, "=" (the end of a step, or in cell 1 of the expression), the
 // space, digits and signs, Backspace and the bracket scan. What a cell does
@@ -28,6 +29,7 @@ public:
 private:
     struct Ctx;
     void head(Ctx& c);
+    void plusFirst(Ctx& c);
     void operatorKey(Ctx& c);
     void equalsKey(Ctx& c);
     void digitsAndSigns(Ctx& c);

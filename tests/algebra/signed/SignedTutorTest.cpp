@@ -325,6 +325,59 @@ TEST_F(Fixture, ASignRefusedBeforeACopyCountsAsItsMessage) {
     EXPECT_EQ(tutor.ErrSign, 0);
 }
 
+// A "+" where a number of row B begins is never written: before a number
+// that is not negative it is dropped without a word, before a negative one
+// (where "-" is due) it is answered "Non" and counted once as a sign error;
+// before a copy of an unsigned number it is the copy's error it always was.
+// The keys after it then go on as if it had not been typed, so a right
+// digit or sign is never refused for it.
+TEST_F(Fixture, APlusWhereANumberBeginsIsNeverWritten) {
+    struct Case {
+        const char* name;
+        const char* task;
+        const char* before;  // the row typed up to the number
+        const char* plus;    // "q" or "+"
+        const char* said;    // the answer to it
+        int sign, copy;      // counted for it
+        const char* rest;    // the right keys that take the step
+        const char* line;    // the worksheet line they write
+    };
+    const Case cases[] = {
+        {"a final sum", "2+7=", "", "q", "", 0, 0, "9 ", "9"},
+        {"a final product", "4*3=", "", "+", "", 0, 0, "12 ", "12"},
+        {"a final negative sum", "2-7=", "", "q", "[Non ]", 1, 0, "-5 ", "-5"},
+        {"a final negative product", "(-4)*3=", "", "q", "[Non ]", 1, 0, "-12 ", "-12"},
+        {"a pair first in a step", "2*3+1=", "", "q", "", 0, 0, "6q1 ", "6+1="},
+        {"a pair after an operator", "1+2*3=", "1q", "q", "", 0, 0, "6 ", "1+6="},
+        {"a pair before its square bracket", "[2]*3+1=", "", "q", "", 0, 0, "s6xq1 ", "[6]+1="},
+        {"a pair after its square bracket", "[2]*3+1=", "s", "+", "", 0, 0, "6xq1 ", "[6]+1="},
+        {"a negative pair after an operator", "1+(-2)*3=", "1q", "q", "[Non ]", 1, 0, "d-6c ", "1+(-6)="},
+        {"a copy of a negative number", "(-12)+3*2=", "", "q", "[Non ]", 1, 0, "d-12cq6 ", "(-12)+6="},
+        {"a copy of an unsigned number", "2+3*4=", "", "q", "[Noncopiesdessus ]", 0, 1, "2q12 ", "2+12="},
+    };
+    for (const Case& c : cases) {
+        start(Grid::Signed, c.task);
+        type(c.before);
+        said();
+        const std::string row = rowToString(tutor.row('B'));
+        type(c.plus);
+        EXPECT_EQ(said(), c.said) << c.name;
+        EXPECT_EQ(rowToString(tutor.row('B')), row) << c.name;
+        EXPECT_EQ(tutor.ErrSign, c.sign) << c.name;
+        EXPECT_EQ(tutor.ErrCopy, c.copy) << c.name;
+        type(c.rest);
+        EXPECT_EQ(tutor.worksheet.line(2), c.line) << c.name << " " << said();
+        const auto n = tutor.taskCounts();
+        EXPECT_EQ(n.brackets + n.copy + n.signs + n.calculation, c.sign + c.copy) << c.name;
+        tutor.clearAll();
+    }
+    // A copy of a number that row A writes with its "+" keeps it.
+    start(Grid::Signed, "+7-2*3=");
+    type("q7w6 ");
+    EXPECT_EQ(tutor.worksheet.line(2), "+7-6=") << said();
+    tutor.clearAll();
+}
+
 // The line of the step in work never shows what the pupil took back: an
 // operator taken by Backspace (in its cell, or from the empty cell after it)
 // leaves the line at once, and only what is taken back does; a worksheet the
