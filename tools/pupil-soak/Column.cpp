@@ -457,6 +457,26 @@ void ColumnPupil::lesson(bool test) {
         ownRight += due.role == Role::Result ? 1 : static_cast<long>(right.size());
         return true;
     };
+    // Return in the result field, or "Rispondi" where the pupil can press it
+    // (a lesson over), on the answer judged as it stands (after a right one
+    // that lays the next task: on that task's empty field): nothing is judged
+    // again. Nothing said, the errors and the right answers where the pupil's
+    // own tally has them.
+    auto judgedAgain = [&]() {
+        const std::size_t said = p.said();
+        const bool button = f.RISPONDI->showing() && f.RISPONDI->enabled() && chance(50);
+        keys += button ? "{Rispondi}" : "\r";
+        if (button) p.click(*f.RISPONDI);
+        else p.type("\r");
+        if (button) p.click(*f.RichProdot);  // back in the field the keys go into
+        if (p.errors() == ownErrors && f.state.AnswersRight == ownRight && p.said() == said) return true;
+        tally_.fault(tally_.wrongTallies,
+                     std::string("an answer judged again at ") + (button ? "\"Rispondi\"" : "Return"),
+                     "errors " + std::to_string(p.errors()) + ", right answers " + std::to_string(f.state.AnswersRight) +
+                         ", the pupil's own " + std::to_string(ownErrors) + " and " + std::to_string(ownRight) + ", " +
+                         std::to_string(p.said() - said) + " said; " + repro());
+        return false;
+    };
     // A click into a cell of the grid that is not awaited and a digit typed
     // there: refused or nothing, the task as it was; then back to the cell
     // awaited.
@@ -592,7 +612,7 @@ void ColumnPupil::lesson(bool test) {
                 if (chance(25) && wrong != result) {
                     // judged at its last digit; a Return on it then judges nothing more
                     if (!refusedKeys(wrong, 1, due)) return false;
-                    if (chance(30) && !refusedKeys("\r", 0, due)) return false;
+                    if (chance(30) && !judgedAgain()) return false;
                     switch (pick(1, 3)) {
                         case 1:
                             f.RichProdot->selectAll();
@@ -612,6 +632,7 @@ void ColumnPupil::lesson(bool test) {
                     if (!refusedKeys(takeBack.substr(1), 0, due)) return false;
                 }
                 if (!rightKeys(result, due)) return false;
+                if (chance(25) && !judgedAgain()) return false;
             } else {
                 for (const Key& k : gridKeys(section, l.a, l.b)) {
                     if (chance(4) && !strayKey(l)) return false;
