@@ -65,12 +65,15 @@ bool AlgebraPupil::Work::mistake(const std::vector<std::string>& rights) {
     Where where = Where::InWork;
     // where a closing bracket is due, an operator now and then: a
     // refused operator must not stay in the row
-    switch (closerDue_ ? 2 : pick(0, 6)) {
+    // where a number of the signed grid's row begins, a "+" now and then: never written
+    const bool plusFirst = kind_.rule == Rule::Signed && numberBegins(t_.stepRowText()) && pick(0, 4) == 0;
+    switch (closerDue_ ? 2 : plusFirst ? 7 : pick(0, 6)) {
         case 0: k = std::string(1, static_cast<char>('0' + pick(0, 9))); break;       // a digit
         case 1: k = std::string(1, "asdcxz"[pick(0, 5)]); break;                          // a bracket letter
         case 2: k = std::string(1, "eqwr"[pick(0, 3)]); break;                            // an operator letter
         case 3: k = std::string(1, "+-*:()[]{}/"[pick(0, 10)]); break;                   // a typed symbol
         case 4: k = "{=}"; break;                                                          // "=" too early
+        case 7: k = pick(0, 1) ? "q" : "+"; break;                                         // a "+" first
         case 5: {  // another cell of the step row the task uses
             const int last = std::max(1, std::min(t_.width(), t_.lastTaskCell()));
             // an empty one: a digit into a full cell goes nowhere
@@ -139,8 +142,28 @@ bool AlgebraPupil::Work::judged(const std::string& k, Where where, std::pair<cha
     const auto kindsBefore = t_.errorKinds();
     const long errorsBefore = t_.errors();
     const std::size_t saidBefore = t_.spokenCount();
+    // a "+" where a number of the signed grid's row begins, judged by the
+    // pupil's own reading of the row
+    const bool plusKey = k == "+" || k == "q";
+    const PlusFirst plus = where == Where::InWork && plusKey && kind_.rule == Rule::Signed
+                               ? plusFirstDue(before, rights, results_)
+                               : PlusFirst::NotHere;
     press(k);
     const bool unchanged = t_.rowsText() == rowsBefore;
+    if (plus != PlusFirst::NotHere && plus != PlusFirst::Written && !unchanged) {
+        tally_.fault(tally_.wrongKeysTaken, "a \"+\" written where a number begins",
+                     "row B \"" + t_.stepRowText() + "\"; " + repro());
+        return false;
+    }
+    std::string plusSaid;  // what was said for it, blanks aside
+    for (std::size_t i = saidBefore; i < t_.spokenCount(); ++i)
+        if (t_.spoken()[i].find_first_not_of(' ') != std::string::npos) plusSaid += "\"" + t_.spoken()[i] + "\" ";
+    if (plus == PlusFirst::Nothing && (t_.errors() != errorsBefore || !plusSaid.empty())) {
+        tally_.fault(tally_.wrongKeysTaken, "a \"+\" before a worked number that is not negative answered or counted",
+                     "row B \"" + before + "\", said " + plusSaid + "counted " + std::to_string(t_.errors() - errorsBefore) +
+                         "; " + repro());
+        return false;
+    }
     if (where == Where::Outside || where == Where::Below) {
         if (!unchanged) {
             tally_.fault(tally_.wrongKeysTaken, "key taken outside the row in work", repro());
@@ -164,11 +187,13 @@ bool AlgebraPupil::Work::judged(const std::string& k, Where where, std::pair<cha
         // (another operator where one is due), must be said and counted.
         // A digit past what the cell holds goes nowhere either.
         const bool digit = k[0] >= '0' && k[0] <= '9';
-        const bool known = where == Where::InWork && kindDue(before, k[0], rights, results_).has_value();
+        const std::optional<Counted> due =
+            plus == PlusFirst::SignError ? Counted::Sign : kindDue(before, k[0], rights, results_);
+        const bool known = where == Where::InWork && due.has_value();
         const bool right = (!digit && !known) || (digit && where == Where::InWork && cellFull(before)) ||
                            (where == Where::InWork && beginsRightRow(before + typedChar(k[0]), rights, t_.signedRows()));
         if (!refusalHeard(kindsBefore, errorsBefore, saidBefore, right)) return false;
-        if (where == Where::InWork && !countedAsDue(kindDue(before, k[0], rights, results_), kindsBefore, errorsBefore))
+        if (where == Where::InWork && !countedAsDue(due, kindsBefore, errorsBefore))
             return false;
         if (where == Where::InWork) {
             const std::vector<std::string> said(t_.spoken().begin() + static_cast<long>(saidBefore), t_.spoken().end());

@@ -528,6 +528,42 @@ std::optional<Counted> kindDue(const std::string& typed, char key, const std::ve
     return std::nullopt;
 }
 
+bool numberBegins(const std::string& typed) {
+    if (typed.empty() || opener(typed.back())) return true;
+    const std::size_t last = typed.size() - 1;
+    // an operator, not a number's own sign (at the start or after an opener)
+    return operatorChar(typed.back()) && !(last == 0 || opener(typed[last - 1]));
+}
+
+PlusFirst plusFirstDue(const std::string& typed, const std::vector<std::string>& rights, const std::vector<bool>& results) {
+    if (!numberBegins(typed)) return PlusFirst::NotHere;
+    bool negative = false, worked = false, other = false;
+    for (const std::string& r : rights) {
+        const std::string whole = r + "=";
+        if (whole.size() <= typed.size() || whole.compare(0, typed.size(), typed) != 0) continue;
+        if (whole[typed.size()] == '+') return PlusFirst::Written;
+        std::size_t at = typed.size();
+        while (at < whole.size() && opener(whole[at])) ++at;
+        if (at < whole.size() && whole[at] == '+') return PlusFirst::Written;
+        if (at < whole.size() && whole[at] == '-') {
+            negative = true;
+            continue;
+        }
+        // the number beginning here: worked or copied
+        const auto runs = numberRuns(r);
+        bool found = false;
+        for (std::size_t i = 0; i < runs.size() && runs.size() == results.size(); ++i)
+            if (runs[i].first == at) {
+                found = true;
+                (results[i] ? worked : other) = true;
+            }
+        if (!found) other = true;
+    }
+    if (negative && !worked && !other) return PlusFirst::SignError;
+    if (worked && !negative && !other) return PlusFirst::Nothing;
+    return PlusFirst::Unsure;
+}
+
 std::string notCountedAsDue(std::optional<Counted> due, const KindCounts& before, const KindCounts& now) {
     if (!due) return "";
     const long added = *due == Counted::Brackets ? now.brackets - before.brackets

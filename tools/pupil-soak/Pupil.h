@@ -52,6 +52,23 @@ std::string bracketNamedWrongly(const std::string& typed, const std::vector<std:
 // any other key.
 char operatorOf(char key);
 
+// What a "+" typed where a number of a signed step row begins must do, by the
+// pupil's own reading of every right way of writing the row (`typed`: the
+// row before the key; `results` as nextRows gives them). A "+" is never
+// written there but where a right row has it (a copy of a number row A
+// writes with its "+"): before a number due negative, worked or copied, it is
+// a wrong sign, counted as one; before a worked number that is not negative it
+// does nothing, says nothing, counts nothing.
+enum class PlusFirst {
+    NotHere,    // no number begins here
+    Written,    // a right row has the "+" here
+    SignError,  // every right way has a negative number here
+    Nothing,    // every right way has a worked number here that is not negative
+    Unsure,     // the ways disagree, or a copy of an unsigned number (its own rule)
+};
+bool numberBegins(const std::string& typed);
+PlusFirst plusFirstDue(const std::string& typed, const std::vector<std::string>& rights, const std::vector<bool>& results);
+
 // The error kinds the tutors count, as their counters show them.
 enum class Counted { Brackets, Copy, Sign, Calc };
 // The kind the pupil itself knows a wrong key must be counted under, from the
