@@ -3,6 +3,7 @@
 #include "Marks.h"
 
 #include <cctype>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -210,6 +211,29 @@ bool stepsFit(Toks row, const TaskShape& shape) {
     }
 }
 
+// The power tutor's steps, each marked by the pupil's own marker and worked
+// by its own arithmetic, up to the result: whether every number a step row
+// shows fits a cell. Its order meets values the line's own evaluation does
+// not: a power of a power, [(8)^0]^8, is worked as (8^8)^0 and shows 8^8.
+// Nothing where the pupil's steps come to no result.
+std::optional<bool> powerStepsFit(Toks row, const TaskShape& shape) {
+    auto inCell = [&](const mpq_class& v) { return v >= shape.cellMin && v <= shape.cellMax; };
+    // every step takes an operation or a bracket away: far fewer than this
+    for (int step = 0; step < 64; ++step) {
+        for (const Tok& k : row)
+            if (k.type == Tok::Num && !inCell(k.value)) return false;
+        if (row.size() == 1) return true;
+        const auto marked = markOwn(seenOf(row), Rule::Powers);
+        if (!marked) return std::nullopt;
+        const auto next = nextRows(marked->toks, true);
+        if (next.empty()) return std::nullopt;
+        auto parsed = parse(next[0]);
+        if (!parsed) return std::nullopt;
+        row = *parsed;
+    }
+    return std::nullopt;
+}
+
 // The fraction tutor's steps as the pupil types them, each value it types
 // checked against a box. A fraction is worked as written (9999999/9 is no
 // 1111111 to multiply), a result reduced once computed.
@@ -370,6 +394,11 @@ Unfit ownUnfit(const std::string& line, const TaskShape& shape) {
     auto inCell = [&](const mpq_class& v) { return v >= shape.cellMin && v <= shape.cellMax; };
     for (const mpq_class& v : w.sure)
         if (!inCell(v)) return Unfit::Incoherent;
+    if (shape.powers) {
+        const auto fit = powerStepsFit(*toks, shape);
+        if (!fit) return Unfit::Unknown;
+        if (!*fit) return Unfit::Incoherent;
+    }
     if (shape.stepRows) return stepsFit(*toks, shape) ? Unfit::None : Unfit::Incoherent;
     std::vector<mpq_class> maybe;
     for (const auto& c : w.chains)
