@@ -332,12 +332,12 @@ TEST(PowerTutorFlow, ZeroToTheZeroIsRefusedAtLoading) {
             EXPECT_EQ(f.tutor.ExprDone, 1);
             EXPECT_EQ(f.tutor.ErrCalc + f.tutor.ErrCopy + f.tutor.ErrBrackets, 0);
         }
-    for (const char* keys : {"0^0 ", "2q0^0 ", "d3w3c^0q1 "}) {
+    for (const char* keys : {"0^0q1 ", "2q0^0 ", "d3w3c^0q1 "}) {
         SCOPED_TRACE(keys);
         PowerFixture f;
         f.window.focus = {'A', 1};
         f.window.type(keys);
-        EXPECT_EQ(f.window.spoken.back(), "Non ");
+        EXPECT_EQ(f.window.spoken, std::vector<std::string>{"Non "}) << rowToString(f.tutor.row('A'));
         EXPECT_EQ(f.window.focus.first, 'A');
     }
 }
