@@ -215,23 +215,42 @@ bool stepsFit(Toks row, const TaskShape& shape) {
 // by its own arithmetic, up to the result: whether every number a step row
 // shows fits a cell. Its order meets values the line's own evaluation does
 // not: a power of a power, [(8)^0]^8, is worked as (8^8)^0 and shows 8^8.
-// Nothing where the pupil's steps come to no result.
-std::optional<bool> powerStepsFit(Toks row, const TaskShape& shape) {
+// Each way of writing a step (a lone number's bracket kept or not) may be
+// the one the tutor takes, and the rows after it may be marked otherwise
+// (`3*1+[(8)^0]^8` works 8^0 first, `3*[1]+[(8)^0]^8` shows 8^8), so every
+// way is followed: true when each fits, false when none does, nothing when
+// the ways disagree, are too many to follow or never come to a result.
+std::optional<bool> powerStepsFit(const Toks& line, const TaskShape& shape) {
     auto inCell = [&](const mpq_class& v) { return v >= shape.cellMin && v <= shape.cellMax; };
+    std::set<std::string> rows{write(line)};
+    bool fits = false, outside = false;
     // every step takes an operation or a bracket away: far fewer than this
-    for (int step = 0; step < 64; ++step) {
-        for (const Tok& k : row)
-            if (k.type == Tok::Num && !inCell(k.value)) return false;
-        if (row.size() == 1) return true;
-        const auto marked = markOwn(seenOf(row), Rule::Powers);
-        if (!marked) return std::nullopt;
-        const auto next = nextRows(marked->toks, true);
-        if (next.empty()) return std::nullopt;
-        auto parsed = parse(next[0]);
-        if (!parsed) return std::nullopt;
-        row = *parsed;
+    for (int step = 0; step < 64 && !rows.empty(); ++step) {
+        std::set<std::string> next;
+        for (const std::string& text : rows) {
+            const auto row = parse(text);
+            if (!row) return std::nullopt;
+            bool shown = true;
+            for (const Tok& k : *row) shown = shown && (k.type != Tok::Num || inCell(k.value));
+            if (!shown) {
+                outside = true;
+                continue;
+            }
+            if (row->size() == 1) {
+                fits = true;
+                continue;
+            }
+            // a way the pupil's marker cannot read or finds nothing marked
+            // in is none the tutor lays: the pupil's own work would stop there
+            const auto marked = markOwn(seenOf(*row), Rule::Powers);
+            if (!marked) continue;
+            for (std::string& w : nextRows(marked->toks, true)) next.insert(std::move(w));
+            if (next.size() > 256) return std::nullopt;
+        }
+        rows = std::move(next);
     }
-    return std::nullopt;
+    if (!rows.empty() || fits == outside) return std::nullopt;
+    return fits;
 }
 
 // The fraction tutor's steps as the pupil types them, each value it types

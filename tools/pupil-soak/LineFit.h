@@ -13,7 +13,8 @@ namespace soak {
 // Why a line cannot be worked; None when it can, Unknown where the pupil's
 // reckoning cannot tell (a product chain whose pairs a tutor may work in an
 // order that meets a value outside a cell, which the pupil's order does not;
-// power steps of its own marker that come to no result).
+// in the power tutor, ways of writing a step after which its own marker's
+// steps meet such a value and others that do not).
 enum class Unfit {
     None,
     TooLong,     // more numbers than row A has cells
