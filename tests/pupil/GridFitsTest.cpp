@@ -51,6 +51,22 @@ INSTANTIATE_TEST_SUITE_P(
         FitsCase{"integer", "(2+[3*4])-1=", Unfit::Incoherent},
         FitsCase{"powers", "[(2^3)^1]=", Unfit::None},
         FitsCase{"powers", "{(2^3)^1}+1=", Unfit::None},
+        // the power tutor's steps by the pupil's own marker: beside a pair,
+        // [(8)^0]^8 is worked as (8^8)^0, and 8^8 fits no cell; alone its
+        // 8^0 goes first. Where a way of writing a step leads to one and
+        // another way to the other, the pupil cannot tell
+        FitsCase{"powers", "3*[1]+[(8)^0]^8+3=", Unfit::Incoherent},
+        FitsCase{"powers", "3*[1]+[(8)^0]^7+3=", Unfit::None},
+        FitsCase{"powers", "3^1*[(1)^0]+[(8)^0]^8+3=", Unfit::Unknown},
+        FitsCase{"powers", "[(8)^0]^8+1=", Unfit::None},
+        FitsCase{"powers", "[(8)^1]^7+1=", Unfit::None},
+        FitsCase{"powers", "[(8)^1]^8+1=", Unfit::Incoherent},
+        // 0^0 has no value, standing or met after steps
+        FitsCase{"powers", "0^0+1=", Unfit::Incoherent},
+        FitsCase{"powers", "(-0)^0+1=", Unfit::Incoherent},
+        FitsCase{"powers", "{2-[1+1]}^0*5=", Unfit::Incoherent},
+        FitsCase{"powers", "0^2+1=", Unfit::None},
+        FitsCase{"powers", "2^0+1=", Unfit::None},
         FitsCase{"positive", "+3+4=", Unfit::NoNumber},
         FitsCase{"signed", "+3+4=", Unfit::None},
         FitsCase{"positive", "x+y=", Unfit::NoNumber},

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
+#include "LineFit.h"
 #include "Oracle.h"
 #include "Pupil.h"
 #include "Tutors.h"
@@ -143,6 +145,29 @@ TEST(PupilTasks, EveryTaskKeepsItsShape) {
             EXPECT_EQ(task.back(), '=');
         }
     }
+}
+
+// The power tutor's lines to refuse hold 0^0 now and then, standing or met
+// after steps: each has a value once its powers of 0 go, and the pupil's own
+// reckoning refuses it as a line with no value.
+TEST(PupilTasks, LinesToRefuseHoldZeroToTheZero) {
+    const TaskShape& shape = [] {
+        for (const TutorKind& k : tutorKinds())
+            if (std::string(k.name) == "powers") return k.shape;
+        return TaskShape{};
+    }();
+    ASSERT_TRUE(shape.powers);
+    std::mt19937 rng(11);
+    std::set<std::string> zeroToZero;
+    for (int i = 0; i < 400; ++i) {
+        const std::string line = refusedLine(rng, shape);
+        std::string without = line;
+        for (std::size_t at; (at = without.find("^0")) != std::string::npos;) without.erase(at, 2);
+        if (evaluate(line) || !evaluate(without)) continue;
+        zeroToZero.insert(line);
+        EXPECT_EQ(ownUnfit(line, shape), Unfit::Incoherent) << line;
+    }
+    EXPECT_FALSE(zeroToZero.empty());
 }
 
 // The pupil reads the power tutor's colours as its step plan does: a

@@ -3,6 +3,7 @@
 #include "Marks.h"
 
 #include <cctype>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -210,6 +211,48 @@ bool stepsFit(Toks row, const TaskShape& shape) {
     }
 }
 
+// The power tutor's steps, each marked by the pupil's own marker and worked
+// by its own arithmetic, up to the result: whether every number a step row
+// shows fits a cell. Its order meets values the line's own evaluation does
+// not: a power of a power, [(8)^0]^8, is worked as (8^8)^0 and shows 8^8.
+// Each way of writing a step (a lone number's bracket kept or not) may be
+// the one the tutor takes, and the rows after it may be marked otherwise
+// (`3*1+[(8)^0]^8` works 8^0 first, `3*[1]+[(8)^0]^8` shows 8^8), so every
+// way is followed: true when each fits, false when none does, nothing when
+// the ways disagree, are too many to follow or never come to a result.
+std::optional<bool> powerStepsFit(const Toks& line, const TaskShape& shape) {
+    auto inCell = [&](const mpq_class& v) { return v >= shape.cellMin && v <= shape.cellMax; };
+    std::set<std::string> rows{write(line)};
+    bool fits = false, outside = false;
+    // every step takes an operation or a bracket away: far fewer than this
+    for (int step = 0; step < 64 && !rows.empty(); ++step) {
+        std::set<std::string> next;
+        for (const std::string& text : rows) {
+            const auto row = parse(text);
+            if (!row) return std::nullopt;
+            bool shown = true;
+            for (const Tok& k : *row) shown = shown && (k.type != Tok::Num || inCell(k.value));
+            if (!shown) {
+                outside = true;
+                continue;
+            }
+            if (row->size() == 1) {
+                fits = true;
+                continue;
+            }
+            // a way the pupil's marker cannot read or finds nothing marked
+            // in is none the tutor lays: the pupil's own work would stop there
+            const auto marked = markOwn(seenOf(*row), Rule::Powers);
+            if (!marked) continue;
+            for (std::string& w : nextRows(marked->toks, true)) next.insert(std::move(w));
+            if (next.size() > 256) return std::nullopt;
+        }
+        rows = std::move(next);
+    }
+    if (!rows.empty() || fits == outside) return std::nullopt;
+    return fits;
+}
+
 // The fraction tutor's steps as the pupil types them, each value it types
 // checked against a box. A fraction is worked as written (9999999/9 is no
 // 1111111 to multiply), a result reduced once computed.
@@ -370,6 +413,11 @@ Unfit ownUnfit(const std::string& line, const TaskShape& shape) {
     auto inCell = [&](const mpq_class& v) { return v >= shape.cellMin && v <= shape.cellMax; };
     for (const mpq_class& v : w.sure)
         if (!inCell(v)) return Unfit::Incoherent;
+    if (shape.powers) {
+        const auto fit = powerStepsFit(*toks, shape);
+        if (!fit) return Unfit::Unknown;
+        if (!*fit) return Unfit::Incoherent;
+    }
     if (shape.stepRows) return stepsFit(*toks, shape) ? Unfit::None : Unfit::Incoherent;
     std::vector<mpq_class> maybe;
     for (const auto& c : w.chains)

@@ -1,8 +1,8 @@
 #pragma once
 // Whether a task line can be worked in a tutor's cells, by the pupil's own
 // reckoning alone: what it reads of the line, its own arithmetic and its own
-// marker of the integer tutor's steps, never the tutor's own checks (a tutor
-// that wrongly refuses a line must not excuse itself).
+// markers of the integer and power tutors' steps, never the tutor's own checks
+// (a tutor that wrongly refuses a line must not excuse itself).
 #include <string>
 
 #include "Oracle.h"
@@ -12,12 +12,15 @@ namespace soak {
 
 // Why a line cannot be worked; None when it can, Unknown where the pupil's
 // reckoning cannot tell (a product chain whose pairs a tutor may work in an
-// order that meets a value outside a cell, which the pupil's order does not).
+// order that meets a value outside a cell, which the pupil's order does not;
+// in the power tutor, ways of writing a step after which its own marker's
+// steps meet such a value and others that do not).
 enum class Unfit {
     None,
     TooLong,     // more numbers than row A has cells
     Incoherent,  // not an expression, brackets that do not pair or nest out of {[( order,
-                 // a division by 0, 0^0, a value outside a cell, more steps than the rows hold
+                 // a division by 0, 0^0, a value outside a cell (also one only a step row
+                 // shows), more steps than the rows hold
     NoNumber,    // row A's first cell ends with an operator before any number
     Unknown,
     NoFraction,  // a line for the fraction tutor without a fraction

@@ -729,6 +729,23 @@ std::string randomTask(std::mt19937& rng, const TaskShape& shape) {
 std::string refusedLine(std::mt19937& rng, const TaskShape& shape) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     auto digit = [&] { return std::to_string(pick(1, 9)); };
+    if (shape.powers && pick(0, 7) == 0) {
+        // 0^0, which has no value: standing, or met once earlier steps are
+        // worked (a bracket worth 0 raised to 0)
+        const int a = pick(1, 9), b = pick(1, 9);
+        const std::string d = digit(), sum = std::to_string(a + b);
+        switch (pick(0, 7)) {
+            case 0: return "0^0=";
+            case 1: return "0^0+" + d + "=";
+            case 2: return d + "+0^0=";
+            case 3: return "(" + d + "-" + d + ")^0+" + digit() + "=";
+            case 4: return "[0]^0+" + d + "=";
+            case 5: return "0^0:" + d + "=";
+            case 6: return "(-0)^0+" + d + "=";
+            default:
+                return "{" + sum + "-[" + std::to_string(a) + "+" + std::to_string(b) + "]}^0*" + d + "=";
+        }
+    }
     switch (pick(0, shape.signs ? 6 : 8)) {
         case 0: {  // a number more than the cells hold
             std::string s = std::to_string(pick(1, 9));

@@ -128,7 +128,8 @@ struct TaskShape {
 std::string randomTask(std::mt19937& rng, const TaskShape& shape);
 // A line the tutor of that shape must refuse, said and skipped: too long for
 // its cells, not workable (a division by 0 or one that does not come out
-// even, brackets out of {[( order), not an expression (a letter, fractions,
+// even, brackets out of {[( order, with powers 0^0 standing or met after
+// steps), not an expression (a letter, fractions,
 // a character no task line holds put into a line that works), or a sign
 // first for a tutor without signs.
 std::string refusedLine(std::mt19937& rng, const TaskShape& shape);

@@ -30,8 +30,8 @@ std::optional<std::int64_t> WholeArithmetic::div(Value a, Value b) {
 }
 
 std::optional<std::int64_t> WholeArithmetic::power(Value base, int exponent) {
-    // 0^0 is 1 here: the power tutor says it is undefined, then asks for 1.
-    if (exponent < 0) return std::nullopt;
+    // 0^0 has no value: a row holding it is never taken.
+    if (exponent < 0 || (base == 0 && exponent == 0)) return std::nullopt;
     Value r = 1;
     for (int i = 0; i < exponent; ++i)
         if (__builtin_mul_overflow(r, base, &r)) return std::nullopt;

@@ -22,8 +22,8 @@
 //
 // The reader is written once over an arithmetic: whole numbers (the integer,
 // signed and power tutors: 64 bits checked, a division that does not come out
-// even without a value, so that a row holding one, at once or only after a
-// step, is never taken and a task holding one is refused at loading) or the
+// even and 0^0 without a value, so that a row holding one, at once or only
+// after a step, is never taken and a task holding one is refused at loading) or the
 // fraction tutor's exact fractions, where "n^e/d" is the fraction n/d raised
 // to e, as its rows write it.
 #include <cstdint>
@@ -40,7 +40,7 @@
 namespace nb::alg {
 
 // Whole-number arithmetic, every operation checked: nothing on overflow, a
-// divisor 0 or a quotient that is not whole (7:2 is no 3 for a pupil).
+// divisor 0, a quotient that is not whole (7:2 is no 3 for a pupil) or 0^0.
 struct WholeArithmetic {
     using Value = std::int64_t;
     static constexpr bool fractionBars = false;

@@ -1,5 +1,7 @@
 #include "algebra/powers/Power.h"
 
+#include "algebra/common/StepGuard.h"
+
 namespace nb::alg::powers {
 
 namespace {
@@ -10,15 +12,13 @@ std::optional<std::int64_t> inRange(std::int64_t v) {
 }  // namespace
 
 std::optional<std::int64_t> IntPower(std::int64_t base, int exponent) {
-    if (exponent < 0 || exponent > 9) return std::nullopt;
-    if (!fits(base)) return std::nullopt;
-    std::int64_t r = 1;
-    for (int i = 0; i < exponent; ++i) {
-        auto p = checkedProduct(r, base);
-        if (!p) return std::nullopt;
-        r = *p;
-    }
-    return r;
+    if (exponent < 0 || exponent > 9 || !fits(base)) return std::nullopt;
+    // The whole-number power of every tutor, 0^0 without a value. The powers
+    // of a cell value on the way to it are no larger in size, and up to the
+    // ninth none leaves the cell where the last one fits.
+    const auto p = WholeArithmetic::power(base, exponent);
+    if (!p || !fits(*p)) return std::nullopt;
+    return p;
 }
 
 std::optional<std::int64_t> checkedProduct(std::int64_t a, std::int64_t b) {

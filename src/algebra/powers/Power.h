@@ -13,9 +13,10 @@ inline constexpr int kMaxNumberChars = 7;  // a number's characters, its sign in
 
 inline bool fits(std::int64_t v) { return v >= kMinValue && v <= kMaxValue; }
 
-// base raised to a one-digit exponent; exponent 0 gives 1 for every base, 0
-// included (the key check refuses 0^0 before asking). Nothing when the exponent
-// is not 0..9 or a product leaves the cell's range.
+// base raised to a one-digit exponent; exponent 0 gives 1 for every base but
+// 0: 0^0 has no value, so a line that holds it, or meets it once earlier steps
+// are worked, is refused by every check that reckons its powers. Nothing too
+// when the exponent is not 0..9 or a product leaves the cell's range.
 std::optional<std::int64_t> IntPower(std::int64_t base, int exponent);
 
 // a*b, a:b (truncated toward zero; nothing for b = 0), a+b and a-b, each

@@ -125,7 +125,6 @@ std::optional<std::vector<StepItem>> planStep(const Row& a) {
             if (applied < 0) return std::nullopt;
             const int exponent = c.exp[applied].text[0] - '0';
             value = IntPower(*base, exponent);
-            it.zeroToZero = *base == 0 && exponent == 0;
             it.want.exp[applied].text.clear();
             consumed = applied == ExpNumber ? -1 : applied;
             powerOnNumber = applied == ExpNumber;

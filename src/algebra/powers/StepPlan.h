@@ -15,8 +15,7 @@ struct StepItem {
     int column = 0;      // the row-B cell it is typed in
     int lastColumn = 0;  // the last row-A column it stands for (its operator's source column)
     Cell want;           // openers, number, exponents, closers and operator as row B must show them
-    bool computed = false;    // a power, pair or run result; else a copy
-    bool zeroToZero = false;  // 0 to the power 0
+    bool computed = false;  // a power, pair or run result; else a copy
 };
 
 // The items of the next step, left to right; nothing when row A's marking

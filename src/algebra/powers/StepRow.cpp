@@ -140,10 +140,11 @@ void StepRow::key(int k, char32_t& key, DigitKey digit) {
     if (erasing_.arriving(key)) return;
     Ctx c{memberFor(k), t_.row('A'), t_.row('B'), key, digit, nullptr, false, false, {}};
     static constexpr Section kSections[] = {
-        &StepRow::entry,          &StepRow::digitAfterCloser, &StepRow::zeroToZero, &StepRow::powerSign,
+        &StepRow::entry,          &StepRow::digitAfterCloser, &StepRow::powerSign,
         &StepRow::keyMapping,     &StepRow::bracketedPower,   &StepRow::openingBrackets,
-        &StepRow::afterNumber,    &StepRow::operators,        &StepRow::equals,     &StepRow::space,
-        &StepRow::digitsAndSigns, &StepRow::backspace,        &StepRow::bracketScan,
+        &StepRow::afterNumber,    &StepRow::operators,        &StepRow::equals,
+        &StepRow::space,          &StepRow::digitsAndSigns,   &StepRow::backspace,
+        &StepRow::bracketScan,
     };
     for (Section s : kSections) {
         (this->*s)(c);
@@ -191,15 +192,6 @@ void StepRow::digitAfterCloser(Ctx& c) {
     if (!c.item || !isDigit(c.key) || c.exponentKey()) return;
     for (Kind kind : kInnerFirst)
         if (c.closerCell(kind).closes(kind)) return refuse(c, kKeyCopy, ErrorKind::Copy);
-}
-
-// 0 to the power 0 is said to be undefined when the pupil starts the cell;
-// the key goes through unchecked, and the box then expects 1.
-void StepRow::zeroToZero(Ctx& c) {
-    if (!c.item || !c.item->zeroToZero || !c.typed().empty() || c.backspace() || c.key == 0) return;
-    t_.FeedbackKey = kKeyIncoherent;
-    t_.sayFeedback(t_.FeedbackKey);
-    c.ended = true;
 }
 
 // "-" in front of a power that is not negative is a calculation error.

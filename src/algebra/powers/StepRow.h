@@ -56,7 +56,6 @@ private:
     // Key-checker sections, in the order they run.
     void entry(Ctx& c);
     void digitAfterCloser(Ctx& c);
-    void zeroToZero(Ctx& c);
     void powerSign(Ctx& c);
     void keyMapping(Ctx& c);
     void bracketedPower(Ctx& c);

@@ -133,7 +133,8 @@ private:
     static std::int64_t power(std::int64_t base, const std::string& e) {
         if (e.empty()) return base;
         if (e.size() != 1 || e[0] < '0' || e[0] > '9') throw Failure{Unworkable::BadExponent};
-        return need(IntPower(base, e[0] - '0'), Unworkable::ResultDoesNotFit);
+        // a power of 0 can only lack a value, never leave the cell (0^0)
+        return need(IntPower(base, e[0] - '0'), base == 0 ? Unworkable::NoValue : Unworkable::ResultDoesNotFit);
     }
     bool at(Token::Type type) const { return i_ < t_.size() && t_[i_].type == type; }
 

@@ -30,10 +30,20 @@ ParseResult parseExpression(std::string_view text, int pos, Row& row);
 
 // Why a complete expression cannot be worked through, or None. Numbers are a
 // sign and digits of at most seven characters, exponents one digit; brackets
-// pair up kind by kind; no divisor is 0; every power, product, quotient and
-// bracket or run value the pupil types, in the order the marker asks for them,
-// lies within -999999..9999999.
-enum class Unworkable { None, NotANumber, NumberTooLarge, BadExponent, Brackets, DivisionByZero, ResultDoesNotFit };
+// pair up kind by kind; no divisor is 0; every power has a value (no 0^0, nor
+// a bracket worth 0 raised to 0); every power, product, quotient and bracket
+// or run value the pupil types, in the order the marker asks for them, lies
+// within -999999..9999999.
+enum class Unworkable {
+    None,
+    NotANumber,
+    NumberTooLarge,
+    BadExponent,
+    Brackets,
+    DivisionByZero,
+    NoValue,
+    ResultDoesNotFit
+};
 Unworkable checkWorkable(const Row& row);
 
 }  // namespace nb::alg::powers

@@ -65,7 +65,10 @@ const GuardRow kRows[] = {
     {"PowerOfSignedNumber", false, "(-2)^2+1=", "4+1=", Taken},
     {"PowerFromBaseNotPower", false, "4:[(2^2)]+1=", "4:[(2)]+1=", ValueChanged},
     {"PowerRepeatedBracketsKept", false, "(6*((6)+1))=", "(6*(7))=", Taken},
-    {"PowerZeroToZeroIsOne", false, "0^0+2=", "1+2=", Taken},
+    // 0^0 has no value: no row holding it, at once or after a step, is taken
+    {"PowerZeroToZeroHasNoValue", false, "0^0+2=", "1+2=", ValueChanged},
+    {"PowerZeroToZeroMadeByAStep", false, "(2-2)^0+2=", "(0)^0+2=", ValueChanged},
+    {"PowerZeroToAPower", false, "0^2+2=", "0+2=", Taken},
     {"PowerExponentMissing", false, "2^3=", "2^=", Incomplete},
     // fraction tutor
     {"FracPowerOfFraction", true, "1/2+5^3/6=", "1/2+125/216=", Taken},

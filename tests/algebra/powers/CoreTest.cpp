@@ -19,7 +19,8 @@ TEST(PowerIntPower, Table) {
         int exponent;
         std::optional<std::int64_t> want;
     } cases[] = {
-        {7, 0, 1},        {-3, 0, 1},       {0, 0, 1},          {5, 1, 5},      {-3, 1, -3},
+        // 0^0 has no value; 0 to another power and another base to the power 0 have one
+        {7, 0, 1},        {-3, 0, 1},       {0, 0, std::nullopt}, {0, 1, 0},    {5, 1, 5},      {-3, 1, -3},
         {-3, 2, 9},       {-3, 3, -27},     {0, 4, 0},          {2, 6, 64},     {10, 6, 1000000},
         // Beyond the cell: the 32-bit wrap of 65536^2 and 50^6 is refused, not wrapped.
         {65536, 2, std::nullopt}, {50, 6, std::nullopt}, {-10, 6, 1000000}, {-10, 7, std::nullopt},
@@ -223,7 +224,22 @@ TEST(PowerTaskParser, Workable) {
         {"0*5000*2000=", Unworkable::None},
         // 2*3*1000*1000*10: between two "*" the later pair 1000*1000 is worked at once.
         {"2*3*4000*4000=", Unworkable::ResultDoesNotFit},
-        {"0^0+1=", Unworkable::None},
+        // 0^0 has no value, standing or met once earlier steps are worked;
+        // 0 to another power and another value to the power 0 are worked
+        {"0^0=", Unworkable::NoValue},
+        {"0^0+1=", Unworkable::NoValue},
+        {"2+0^0=", Unworkable::NoValue},
+        {"0^0:1=", Unworkable::NoValue},
+        {"(3-3)^0+1=", Unworkable::NoValue},
+        {"[0]^0+1=", Unworkable::NoValue},
+        {"(-0)^0+1=", Unworkable::NoValue},
+        {"{2-[1+1]}^0*5=", Unworkable::NoValue},
+        {"[(2-2)^1]^0+1=", Unworkable::NoValue},
+        {"2^0+1=", Unworkable::None},
+        {"0^2+1=", Unworkable::None},
+        {"(3-3)^2+1=", Unworkable::None},
+        {"(3-2)^0+1=", Unworkable::None},
+        {"{2-[1+1]}^1*5=", Unworkable::None},
     };
     for (const Case& c : cases) {
         Row a;

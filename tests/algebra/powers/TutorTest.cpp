@@ -298,13 +298,48 @@ TEST(PowerTutorFlow, LoneNumberIsTheResult) {
     }
 }
 
-TEST(PowerTutorFlow, ZeroToTheZeroIsSaidUndefined) {
-    PowerFixture f;
-    f.start("0^0+1=");
-    f.window.type("1");
-    EXPECT_EQ(f.window.spoken.front(), "Non ");  // "Attenzione, definizione non coerente " is spoken "Non "
-    EXPECT_EQ(f.tutor.row('B').cell(1).number.text, "1");
-    EXPECT_EQ(f.tutor.ErrCalc, 0);
+// 0^0 has no value: a line that holds it, or meets it once earlier steps are
+// worked, is said once and skipped at loading, in a lesson and in a test,
+// and typed into row A it is refused at its "=". Its neighbours are worked.
+TEST(PowerTutorFlow, ZeroToTheZeroIsRefusedAtLoading) {
+    struct Case {
+        const char* line;
+        bool taken;
+    } cases[] = {
+        {"0^0=", false},          {"0^0+1=", false},     {"2+0^0=", false},        {"(3-3)^0+1=", false},
+        {"[0]^0+1=", false},      {"0^0:1=", false},     {"(-0)^0+1=", false},     {"{2-[1+1]}^0*5=", false},
+        {"2^0+1=", true},         {"0^2+1=", true},      {"(3-2)^0+1=", true},     {"{2-[1+1]}^1*5=", true},
+    };
+    for (const Case& c : cases)
+        for (const bool test : {false, true}) {
+            SCOPED_TRACE(std::string(c.line) + (test ? " in a test" : " in a lesson"));
+            PowerFixture f;
+            f.flags.TestRunning = test;
+            f.start(std::string(c.line) + "\r\n1+1=");
+            if (c.taken) {
+                EXPECT_EQ(f.tutor.worksheet.line(1), c.line);
+                EXPECT_TRUE(f.window.spoken.empty());
+                continue;
+            }
+            // "Attenzione, definizione non coerente " is spoken "Non "
+            EXPECT_EQ(f.window.spoken, std::vector<std::string>{"Non "});
+            if (!test) {
+                EXPECT_EQ(f.tutor.worksheet.line(1), "");
+                f.tutor.answer();  // "Reponds" takes the next line
+            }
+            EXPECT_EQ(f.tutor.worksheet.line(1), "1+1=");
+            f.window.type("2 ");
+            EXPECT_EQ(f.tutor.ExprDone, 1);
+            EXPECT_EQ(f.tutor.ErrCalc + f.tutor.ErrCopy + f.tutor.ErrBrackets, 0);
+        }
+    for (const char* keys : {"0^0q1 ", "2q0^0 ", "d3w3c^0q1 "}) {
+        SCOPED_TRACE(keys);
+        PowerFixture f;
+        f.window.focus = {'A', 1};
+        f.window.type(keys);
+        EXPECT_EQ(f.window.spoken, std::vector<std::string>{"Non "}) << rowToString(f.tutor.row('A'));
+        EXPECT_EQ(f.window.focus.first, 'A');
+    }
 }
 
 TEST(PowerRowAEntry, TypedExpressionStartsTheLesson) {
