@@ -13,9 +13,9 @@ namespace {
 // Columns 104 px apart while the line has room, as in the power tutor: a box
 // wide enough for four characters in the cells' font (longer numbers scroll
 // in it), with its brackets, their exponents above and the operator after
-// them; a bracket label 7 px wide (the widest bracket), an exponent's 8 px a
-// digit and one more; the operator 19 px after the box while its closers
-// leave it room.
+// them; a bracket label 7 px wide (the widest bracket), the first closer
+// 2 px clear of the box, an exponent's label 8 px a digit and one more; the
+// operator 19 px after the box while its closers leave it room.
 constexpr int kFirstCellLeft = 30;
 constexpr int kBoxWidth = 50;
 constexpr int kBoxHeight = 26;
@@ -24,6 +24,7 @@ constexpr powers::RowMetrics kMetrics{.firstLeft = kFirstCellLeft,
                                       .frameRight = 1258,
                                       .boxWidth = kBoxWidth,
                                       .bracketWidth = 7,
+                                      .closerGap = 2,
                                       .exponentDigit = 8,
                                       .exponentPad = 1,
                                       .operatorLeft = kBoxWidth + 19,

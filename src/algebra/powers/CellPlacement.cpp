@@ -29,6 +29,7 @@ CellSpans placeCell(const Cell& c, int left, const RowMetrics& m) {
     const int own = exponentWidth(c.exp[ExpNumber], m);
     s.exp[ExpNumber] = {left + m.boxWidth - own, own};
     x = left + m.boxWidth;
+    if (std::ranges::any_of(c.close, [](const Label& l) { return !l.empty(); })) x += m.closerGap;
     for (Kind k : kInnerFirst) {
         const int closer = c.close[k].empty() ? 0 : w;
         s.close[k] = {x, closer};

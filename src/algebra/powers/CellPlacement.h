@@ -35,6 +35,7 @@ struct RowMetrics {
     int frameRight;     // no label reaches past this
     int boxWidth;
     int bracketWidth;   // one bracket
+    int closerGap;      // between the box and its first closer, whose ink may start at its label's edge
     int exponentDigit;  // each digit of an exponent
     int exponentPad;    // once for each exponent, beside its digits
     int operatorLeft;   // the operator from its box's left, when the closers leave room

@@ -21,14 +21,16 @@ Color toColor(Colour c) { return uiColour(c); }
 // Columns 104 px apart while the line has room: a box wide enough for four
 // characters in the cells' font (longer numbers scroll in it), with its
 // brackets, their exponents and the operator around it; a bracket label 6 px
-// wide, an exponent's 8 px a digit and one more; the operator 17 px after
-// the box while its closers leave it room.
+// wide, the first closer 2 px clear of the box, an exponent's label 8 px a
+// digit and one more; the operator 17 px after the box while its closers
+// leave it room.
 constexpr int kBoxWidth = 48, kBoxHeight = 26;
 constexpr RowMetrics kMetrics{.firstLeft = 30,
                               .pitch = 104,
                               .frameRight = 1258,
                               .boxWidth = kBoxWidth,
                               .bracketWidth = 6,
+                              .closerGap = 2,
                               .exponentDigit = 8,
                               .exponentPad = 1,
                               .operatorLeft = kBoxWidth + 17,

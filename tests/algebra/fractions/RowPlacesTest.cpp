@@ -38,8 +38,8 @@ TEST(FractionRowPlaces, EachClosersExponentStandsAfterItAndBeforeTheNextOne) {
         {"(2^2/3)^3*[5]^2=", "(4/9)^3*[5]^2="},
         // Twelve columns, the last four full of brackets and exponents: too
         // wide at the usual pitch, closed up inside the frame.
-        {"1/2+1+1+1+1+1+1+1+{[(1/2)^2]^3}^2+{[(1/3)^2]^3}^2+{[(1/4)^2]^3}^2+{[(1/5)^2]^3}^2=",
-         "1/2+1+1+1+1+1+1+1+{[(1/2)^2]^3}^2+{[(1/3)^2]^3}^2+{[(1/4)^2]^3}^2+{[(1/5)^2]^3}^2="},
+        {"1/2+1+1+1+1+1+1+1+{[(1/2)^2]^3}^2+{[(1/3)^2]^3}^2+{[(1/4)^2]^3}^2+{[(1/7)^2]^3}^2=",
+         "1/2+1+1+1+1+1+1+1+{[(1/2)^2]^3}^2+{[(1/3)^2]^3}^2+{[(1/4)^2]^3}^2+{[(1/7)^2]^3}^2="},
     };
     const int frameWidth = form->find("GrBxNumPosNeg")->bounds().width;
     for (const Laid& l : lines) {

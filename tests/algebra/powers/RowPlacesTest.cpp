@@ -32,11 +32,11 @@ TEST(PowerRowPlaces, EachClosersExponentStandsAfterItAndBeforeTheNextOne) {
         // Three closers with an exponent each, then ":" and the next column.
         {"{[(2+1)^2]^3}^2:3=", "{[3^2]^3}^2:3="},
         // A number's exponent before its closer's; a pair in brackets worked.
-        {"(2^3)^2*[(4-1)^2]^3-{5^2}^2=", "8^2*[3^2]^3-{5^2}^2="},
+        {"(2^3)^2*[(4-1)^2]^3-{6^2}^2=", "8^2*[3^2]^3-{6^2}^2="},
         // Twelve columns, the last five full of brackets and exponents: too
         // wide at the usual pitch, closed up inside the frame.
-        {"1+2+3+4+5+6+7+{[(8)^2]^3}^2+{[(9)^2]^3}^2+{[(1)^2]^3}^2+{[(2)^2]^3}^2+{[(3)^2]^3}^2=",
-         "1+2+3+4+5+6+7+{[(8)^2]^3}^2+{[(9)^2]^3}^2+{[(1)^2]^3}^2+{[(2)^2]^3}^2+{[(3)^2]^3}^2="},
+        {"1+2+3+4+6+6+7+{[(8)^2]^3}^2+{[(9)^2]^3}^2+{[(1)^2]^3}^2+{[(2)^2]^3}^2+{[(3)^2]^3}^2=",
+         "1+2+3+4+6+6+7+{[(8)^2]^3}^2+{[(9)^2]^3}^2+{[(1)^2]^3}^2+{[(2)^2]^3}^2+{[(3)^2]^3}^2="},
     };
     const int frameWidth = form->find("GrBxNumPosNeg")->bounds().width;
     for (const Laid& l : lines) {
