@@ -77,7 +77,8 @@ void placeCellLabels(const CellLabels& labels, const CellSpans& s, int boxTop, i
         labels.close[i]->setBounds(s.close[i].left, boxTop, s.close[i].width, boxHeight);
     }
     for (std::size_t i = 0; i < 4; ++i)
-        labels.exp[i]->setBounds(s.exp[i].left, exponentTop(boxTop), s.exp[i].width, kExponentHeight);
+        labels.exp[i]->setBounds(s.exp[i].left, i == ExpNumber ? exponentTop(boxTop) : closerExponentTop(boxTop),
+                                 s.exp[i].width, kExponentHeight);
     labels.op->setBounds(s.op.left, opTop, s.op.width, kOperatorHeight);
 }
 

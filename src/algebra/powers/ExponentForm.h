@@ -27,6 +27,10 @@ struct CellLabels {
 // high), wholly above the number box it raises.
 inline constexpr int kExponentHeight = 18;
 inline int exponentTop(int boxTop) { return boxTop - kExponentHeight - 1; }
+// A closer's exponent stands at its closer's upper right, as a figure raised
+// beside the bracket's top rather than over a row of its own: its digits end
+// a little below the bracket's top, and read as that bracket's.
+inline int closerExponentTop(int boxTop) { return exponentTop(boxTop) + 8; }
 
 // The opening brackets of cell k of `row`, as tall as its number box.
 void buildOpeners(nb::ui::Form& f, nb::ui::GroupBox* frame, char row, int k, int boxHeight, CellLabels& out);
