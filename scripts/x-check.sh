@@ -781,6 +781,91 @@ case_fraction_square_exponent_round_a_signed_run() {
   counters FormPotFr.FNmErr 1 0 0 0
 }
 
+# FORM ROW: the labels and boxes of row ROW of FORM as the last state puts
+# them on the screen, read left to right as a pupil reads them: in each
+# column the openers, the number box, the number's exponent over the box,
+# each closer followed by its own exponent, then the operator. Each shown one
+# starts where the one before it ends or further on (the number's exponent
+# from its box's left) and ends inside the frame. Prints the places seen.
+reading_order() {
+  local form=$1 row=$2 k name kind line geo x y w h text from reached=0 box_left=0 frame_right last=frame shown=
+  geo=$(field "$form.GrBxNumPosNeg" screen)
+  IFS=, read -r x y w h <<<"$geo"
+  frame_right=$((x + w))
+  for k in $(seq 12); do
+    for name in "R${row}ga$((k - 1))" "R${row}qa$((k - 1))" "R${row}ta$((k - 1))" "REd$row$k" "${row}PtN$k" \
+      "R${row}tc$k" "${row}PtT$k" "R${row}qc$k" "${row}PtQ$k" "R${row}gc$k" "${row}PtG$k" "R${row}s$k"; do
+      line=$(line_of "$form.$name") || continue
+      text=$(field "$form.$name" text)
+      case $name in
+        REd*) kind=box; [ "$(field "$form.$name" visible)" = 1 ] || continue ;;
+        *PtN*) kind=over; [ -n "$text" ] || continue ;;
+        *) kind=label; [ -n "$text" ] || continue ;;
+      esac
+      geo=$(grep -o ' screen=[-0-9,]*' <<<"$line" | cut -d= -f2)
+      [ -n "$geo" ] || { fail "$form.$name \"$text\" is not on the screen"; continue; }
+      IFS=, read -r x y w h <<<"$geo"
+      [ "$kind" = box ] && text=box
+      shown+=" $text:$x-$((x + w))"
+      from=$reached
+      [ "$kind" = over ] && from=$box_left
+      [ "$x" -ge "$from" ] || fail "$form.$name \"$text\" at $x-$((x + w)) starts before $last ends ($from)"
+      [ "$w" -gt 0 ] || fail "$form.$name \"$text\" takes no room"
+      [ $((x + w)) -le "$frame_right" ] || fail "$form.$name \"$text\" at $x-$((x + w)) past the frame ($frame_right)"
+      if [ "$kind" = over ]; then
+        [ $((x + w)) -gt "$reached" ] && reached=$((x + w))
+      else
+        reached=$((x + w))
+        last="$name \"$text\""
+      fi
+      [ "$kind" = box ] && box_left=$x
+    done
+  done
+  say "  $form row $row:$shown"
+}
+
+# Power tutor, {[(2+1)^2]^3}^2:3=: in row A each closer's exponent stands
+# after its own closer and before the next one, ":" after the last; then row
+# B written up to the next step but its "=", "{[(3)^2]^3}^2:3" (keys a, s, d,
+# 3, c, Shift+2, x, Shift+3, z, Shift+2: "@" and "#" on this keyboard, r, 3):
+# the round bracket and its exponent stay with the 3 in column 1, the other
+# closers and theirs under row A's, all read the same way; then the
+# blank takes the step and row A, laid again from it, reads so too.
+case_power_bracket_exponents_in_reading_order() {
+  click Numbrel.RationalNumbPot && click FormPt.FCaricaLezAlg && tasks '{[(2+1)^2]^3}^2:3=' &&
+    click FormPt.FRispondiTuAlg || return
+  reading_order FormPt A
+  keys 'asd3c@x#z@r3' || return
+  expect FormPt.BPtT1 text 2
+  expect FormPt.BPtQ2 text 3
+  expect FormPt.BPtG2 text 2
+  counters FormPt.FNmErr 0 0 0 0
+  reading_order FormPt A
+  reading_order FormPt B
+  keys ' ' || return
+  expect FormPt.PtRichEspresL text 'Express. N°       pag.       \r\n{[(2+1)^2]^3}^2:3=\r\n{[(3)^2]^3}^2:3='
+  reading_order FormPt A
+}
+
+# Fraction tutor, 1/2-{[(-6)-1]^3}^1=: row A read left to right, then row B
+# written up to "1/2-{[-7]^3}^1" (the keys of the case above but the last
+# blank), "]" and "}" with their exponents under row A's, read the same way;
+# then the blank takes the step and row A, laid again from it, reads so too.
+case_fraction_bracket_exponents_in_reading_order() {
+  click Numbrel.BitBtn1 && click FormPotFr.FCaricaLezAlg && tasks '1/2-{[(-6)-1]^3}^1=' &&
+    click FormPotFr.FRispondiTuAlg || return
+  reading_order FormPotFr A
+  keys '12wawsw7x#z!' || return
+  expect FormPotFr.BPtQ3 text 3
+  expect FormPotFr.BPtG3 text 1
+  counters FormPotFr.FNmErr 1 0 0 0
+  reading_order FormPotFr A
+  reading_order FormPotFr B
+  keys ' ' || return
+  expect FormPotFr.PtFrRichEspresL text 'Espress. N°       pag.       \r\n1/2-{[(-6)-1]^3}^1=\r\n1/2-{[-7]^3}^1='
+  reading_order FormPotFr A
+}
+
 say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$delay ms apart")"
 only=${X_CHECK_ONLY:-}
 for c in addition_units addition_hundreds addition_lesson subtraction_test_refused_line division_remainder all_operations \
@@ -792,7 +877,8 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   section_window_stands_where_it_stood \
   integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click \
-  fraction_curly_exponent_after_square fraction_square_exponent_round_a_signed_run; do
+  fraction_curly_exponent_after_square fraction_square_exponent_round_a_signed_run \
+  power_bracket_exponents_in_reading_order fraction_bracket_exponents_in_reading_order; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue
   run_case "$c" "case_$c"
 done

@@ -72,7 +72,8 @@ const MeantOverlap kMeantOverlaps[] = {
     {"FormNUM", "GrB.*", "GrB.*", Meant::Cover},         // the sections' grids share one place, one shows at a time
     {"FormNUM", "GrBSottrazioni", "Ad.*|Ripor.*|Lab.*Ad|LabPiu|BbAutomAd|LabModalita2", Meant::Cover},
     // an operator's label reaches into the bracket slots beside it, whose glyphs stand clear of its sign
-    {"Form7|Form8|FormPt|FormPotFr", "([FR]?[A-I]|b|R[AB])s[0-9]+", "([FR]?[A-I]|R[AB])(ga|qa|ta|tc|qc|gc)[0-9]+", Meant::Cover},
+    // (the power and fraction tutors lay their operators clear of the brackets)
+    {"Form7|Form8", "([FR]?[A-I]|b|R[AB])s[0-9]+", "([FR]?[A-I]|R[AB])(ga|qa|ta|tc|qc|gc)[0-9]+", Meant::Cover},
     // values kept for the program, hidden under a box
     {"Form7", "GroupBox1", "IndEspr|LabFatto", Meant::Cover},
     {"Form7", "RichEdit1", "EAlgModalita7", Meant::Cover},

@@ -17,11 +17,13 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "algebra/fractions/TFormPotFr.h"
 #include "algebra/integers/TForm7.h"
+#include "algebra/powers/ReadingOrder.h"
 #include "algebra/powers/TFormPt.h"
 #include "algebra/signed/TForm8.h"
 #include "app/Guides.h"
@@ -300,5 +302,81 @@ TEST(Layout, ACaptionShowsWholeInAControlAsTallAsItsInk) {
                 if (const std::string cut = captionCut(w); !cut.empty())
                     faults.push_back(c->name() + " " + std::to_string(w->height()) + " px in " + face.name + ": " + cut);
             }
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+TEST(Layout, EachBracketsExponentStandsAfterItsOwnBracketInTheRealFonts) {
+    // Lines of the power and the fraction tutor laid into rows A and B, read
+    // left to right in the frame as the window shows them: by the labels'
+    // real places (each sized to its text in its font) and by their ink, each
+    // closer's exponent after its closer and before the next one, the operator
+    // after them; the texts legible and clear of each other.
+    struct Laid {
+        const char* form;
+        const char* a;
+        const char* b;
+    };
+    const Laid lines[] = {
+        {"FormPt", "{[(2+1)^2]^3}^2:3=", "{[3^2]^3}^2:3="},
+        {"FormPt", "(2^3)^2*[(4-1)^2]^3-{6^2}^2=", "8^2*[3^2]^3-{6^2}^2="},
+        {"FormPt", "1+2+3+4+6+6+7+{[(8)^2]^3}^2+{[(9)^2]^3}^2+{[(1)^2]^3}^2+{[(2)^2]^3}^2+{[(3)^2]^3}^2=",
+         "1+2+3+4+6+6+7+{[(8)^2]^3}^2+{[(9)^2]^3}^2+{[(1)^2]^3}^2+{[(2)^2]^3}^2+{[(3)^2]^3}^2="},
+        {"FormPotFr", "1/2-{[(-6)-1]^3}^1=", "1/2-{[-7]^3}^1="},
+        {"FormPotFr", "{[(1/2)^2]^3}^2+{[(3/4)^2]^2}^2=", "{[1/4]^3}^2+{[(3/4)^2]^2}^2="},
+        {"FormPotFr", "1/2+1+1+1+1+1+1+1+{[(1/2)^2]^3}^2+{[(1/3)^2]^3}^2+{[(1/4)^2]^3}^2+{[(1/7)^2]^3}^2=",
+         "1/2+1+1+1+1+1+1+1+{[(1/2)^2]^3}^2+{[(1/3)^2]^3}^2+{[(1/4)^2]^3}^2+{[(1/7)^2]^3}^2="},
+    };
+    ProgramRig r;
+    std::vector<std::string> faults;
+    for (const Laid& l : lines) {
+        Form* f = nullptr;
+        for (const auto& w : r.program->windows())
+            if (w->name() == l.form) f = w.get();
+        ASSERT_NE(f, nullptr) << l.form;
+        f->show();
+        if (auto* pt = dynamic_cast<nb::alg::powers::TFormPt*>(f))
+            pt->handle([&] {
+                auto& a = pt->tutor().row('A');
+                auto& b = pt->tutor().row('B');
+                nb::alg::powers::clearRow(a);
+                nb::alg::powers::clearRow(b);
+                nb::alg::powers::layOutStep(a, l.a);
+                nb::alg::powers::layOutStep(b, l.b);
+                nb::alg::powers::hideEmptyCells(a, b);
+            });
+        if (auto* fr = dynamic_cast<nb::alg::fractions::TFormPotFr*>(f))
+            fr->handle([&] {
+                auto& board = fr->tutor().board;
+                nb::alg::powers::clearRow(board.a);
+                nb::alg::powers::clearRow(board.b);
+                nb::alg::fractions::readExpression(board.a, l.a);
+                nb::alg::fractions::readExpression(board.b, l.b);
+            });
+        ProgramRig::settle();
+        const Control* frame = f->find("GrBxNumPosNeg");
+        QWidget* fw = r.frontEnd.widget(*frame);
+        const QImage shot = fw->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        auto placed = [&](const Control& c) -> std::optional<Rect> {
+            const QRect g = r.frontEnd.widget(c)->geometry();
+            return Rect{g.x(), g.y(), g.width(), g.height()};
+        };
+        auto inked = [&](const Control& c) -> std::optional<Rect> {
+            QWidget* w = r.frontEnd.widget(c);
+            if (c.kind() == Kind::Edit) return placed(c);
+            const InkBox ink = measureInk(shot, w->geometry());
+            if (ink.box.isEmpty()) return std::nullopt;
+            return Rect{ink.box.x(), ink.box.y(), ink.box.width(), ink.box.height()};
+        };
+        for (char row : {'A', 'B'}) {
+            const std::string at = std::string(l.a) + " row " + row + ": ";
+            for (const std::string& s : nb::alg::powers::testing::readingOrderFaults(*f, row, fw->width(), placed))
+                faults.push_back(at + s);
+            for (const std::string& s : nb::alg::powers::testing::readingOrderFaults(*f, row, fw->width(), inked))
+                faults.push_back(at + "ink " + s);
+        }
+        for (const std::string& s : layoutFaults(r, *f, frame)) faults.push_back(std::string(l.a) + ": " + s);
+        f->hide();
+        ProgramRig::settle();
+    }
     EXPECT_TRUE(faults.empty()) << joined(faults);
 }

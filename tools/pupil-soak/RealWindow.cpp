@@ -245,8 +245,10 @@ public:
     }
 
     // What a row shows, from left to right: each visible, non-empty label or
-    // box in the row's band of the grid, an exponent being one that stands
-    // right above the row's boxes.
+    // box in the row's band of the grid, an exponent being one raised over
+    // the band: it starts above the row's boxes and ends right above them
+    // (a number's) or in the top third of their height (a closer's, at its
+    // bracket's upper right).
     struct Seen {
         std::string text;
         char colour;
@@ -270,7 +272,7 @@ public:
         for (QWidget* w : grid->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!w->isVisible()) continue;
             const QRect g = w->geometry();
-            const bool raised = g.bottom() <= b.top() + 1 && g.bottom() >= b.top() - 3;
+            const bool raised = g.top() < b.top() && g.bottom() <= b.top() + b.height() / 3 && g.bottom() >= b.top() - 3;
             const bool inBand = g.center().y() >= b.top() && g.center().y() <= b.bottom();
             if ((!raised && !inBand) || g.center().x() < b.left() - 24 || g.left() >= end) continue;
             Seen s{};

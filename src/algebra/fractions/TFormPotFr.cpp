@@ -1,5 +1,7 @@
 #include "algebra/fractions/TFormPotFr.h"
 
+#include "algebra/common/TutorWindowGlue.h"
+#include "algebra/powers/CellPlacement.h"
 #include "algebra/powers/ExponentForm.h"
 
 namespace nb::alg::fractions {
@@ -8,15 +10,25 @@ using namespace nb::ui;
 
 namespace {
 
-// Cells 104 px apart, as in the power tutor: three brackets on each side of a
-// box wide enough for four characters in the cells' font (longer numbers
-// scroll in it), the exponents above, the operator after the closers.
-constexpr int kCellPitch = 104;
+// Columns 104 px apart while the line has room, as in the power tutor: a box
+// wide enough for four characters in the cells' font (longer numbers scroll
+// in it), with its brackets, their exponents above and the operator after
+// them; a bracket label 7 px wide (the widest bracket), the first closer
+// 2 px clear of the box, an exponent's label 8 px a digit and one more; the
+// operator 19 px after the box while its closers leave it room.
 constexpr int kFirstCellLeft = 30;
 constexpr int kBoxWidth = 50;
 constexpr int kBoxHeight = 26;
-// Each bracket label, and each exponent over a closer, is as wide as the widest bracket.
-constexpr int kBracketWidth = 7;
+constexpr powers::RowMetrics kMetrics{.firstLeft = kFirstCellLeft,
+                                      .pitch = 104,
+                                      .frameRight = 1258,
+                                      .boxWidth = kBoxWidth,
+                                      .bracketWidth = 7,
+                                      .closerGap = 2,
+                                      .exponentDigit = 8,
+                                      .exponentPad = 1,
+                                      .operatorLeft = kBoxWidth + 19,
+                                      .operatorWidth = kOperatorWidth};
 // A fraction stands as numerator, bar and denominator; a whole number, and
 // every bracket and operator, at the height of the bar.
 constexpr int kBarHeight = 20;
@@ -62,8 +74,6 @@ Color background(Background b) {
 
 // Control names: row A "REdA3", "REdA3D", "LinA3" beside the labels' names;
 // row B "REdB3", "REdB3D", "LinB3".
-constexpr powers::CellPlaces kPlaces{kBoxWidth, kBoxHeight, kBracketWidth, kBoxWidth + 3 * kBracketWidth + 1};
-int cellLeft(int k) { return kFirstCellLeft + (k - 1) * kCellPitch; }
 
 // The bar's caption drawn in the cells' proportions: each "_" of it stands
 // for two in the bar's font, so "___" spans most of a box.
@@ -133,8 +143,8 @@ void TFormPotFr::buildRows(GroupBox* frame) {
         auto& row = cells_[letter == 'A' ? 0 : 1];
         for (int k = 1; k <= kWidth; ++k) {
             CellControls& cc = row[static_cast<std::size_t>(k - 1)];
-            const int left = cellLeft(k);
-            powers::buildOpeners(*this, frame, letter, k, left, whole, kPlaces, cc);
+            const int left = kFirstCellLeft;  // placed with the rows' placement at each push
+            powers::buildOpeners(*this, frame, letter, k, kBoxHeight, cc);
             auto box = [&](const std::string& n) {
                 auto* e = add<Edit>(n, frame);
                 e->setBounds(left, whole, kBoxWidth, kBoxHeight);
@@ -152,7 +162,7 @@ void TFormPotFr::buildRows(GroupBox* frame) {
             cc.bar->setFont(tutorFont("Arial", 10, clTeal, true));
             cc.bar->autoSize = false;  // the line ends where its fraction does, whatever its face
             cc.bar->setVisible(false);
-            powers::buildClosers(*this, frame, letter, k, left, whole, kPlaces, cc);
+            powers::buildClosers(*this, frame, letter, k, kBoxHeight, cc);
 
             Edit* num = cc.box;
             Edit* den = cc.den;
@@ -289,12 +299,12 @@ int commonBarEnd(const Row& row, int s) {
 }
 }  // namespace
 
-void TFormPotFr::pushCell(char letter, int k) {
+void TFormPotFr::pushCell(char letter, int k, const powers::RowsPlacement& places) {
     const CellControls& cc = cells_[letter == 'A' ? 0 : 1][static_cast<std::size_t>(k - 1)];
     const Row& row = tutor_.row(letter);
     const Cell& c = row.cell(k);
     const RowPlace& place = kRows[letter == 'A' ? 0 : 1];
-    const int left = cellLeft(k);
+    const int left = places.left(k);
     const int barStart = letter == 'B' ? commonBarStart(row, k) : 0;
     const int barEnd = barStart ? commonBarEnd(row, barStart) : 0;
     // A numerator over a bar without a denominator of its own (a term of a
@@ -317,7 +327,7 @@ void TFormPotFr::pushCell(char letter, int k) {
     const auto restChars = static_cast<int>(barShown(kBar).size());
     const auto ownChars = static_cast<int>(barShown(c.barCaption).size());
     const int barWidth =
-        barCells > 1 ? (barCells - 1) * kCellPitch + kBoxWidth - 8 : (kBoxWidth - 8) * ownChars / restChars;
+        barCells > 1 ? places.left(barEnd) - left + kBoxWidth - 8 : (kBoxWidth - 8) * ownChars / restChars;
     const int barChars = restChars * barWidth / (kBoxWidth - 8);
     cc.bar->setText(std::string(static_cast<std::size_t>(barChars), '_'));
     cc.bar->setBounds(left + 4, place.barTop(), barWidth, kBarHeight);
@@ -332,22 +342,23 @@ void TFormPotFr::pushCell(char letter, int k) {
         label(cc.close[i], c.close[i]);
     }
     for (std::size_t i = 0; i < 4; ++i) label(cc.exp[i], c.exp[i]);
-    // The number's exponent stands over the number, wherever the number stands.
-    const Rect& eb = cc.exp[ExpNumber]->bounds();
-    cc.exp[ExpNumber]->setBounds(eb.left, powers::exponentTop(top), eb.width, eb.height);
     label(cc.op, c.op);
     cc.op->setText(shownOperator(c.op.text));
     // An operator between two numerators over one bar stands at their height.
     const bool opOverBar = barStart != 0 && k < barEnd;
-    const Rect& ob = cc.op->bounds();
-    cc.op->setBounds(ob.left, (opOverBar ? place.fractionTop : place.wholeTop()) + 2, ob.width, ob.height);
+    const powers::CellSpans& spans = places.cell(letter, k);
+    powers::placeCellLabels(cc, spans, place.wholeTop(), kBoxHeight,
+                            (opOverBar ? place.fractionTop : place.wholeTop()) + 2);
+    // The number's exponent stands over the number, wherever the number stands.
+    const powers::Span& own = spans.exp[ExpNumber];
+    cc.exp[ExpNumber]->setBounds(own.left, powers::exponentTop(top), own.width, powers::kExponentHeight);
 }
 
-void TFormPotFr::pushResultBoxes() {
+void TFormPotFr::pushResultBoxes(const powers::RowsPlacement& places) {
     const ResultBoxes& r = tutor_.board.result;
     // The boxes stand under the row-B cell they serve (cell 1 at first), the
     // label beside them.
-    const int left = cellLeft(std::max(1, std::min(kWidth, r.cell)));
+    const int left = places.left(std::max(1, std::min(kWidth, r.cell)));
     auto box = [&](Edit* e, const Label& m, bool visible, Background bg, int top) {
         e->writeBack(m.text);
         e->setVisible(visible);
@@ -367,9 +378,10 @@ void TFormPotFr::push() {
     mirror_.push();
     const bool wasPushing = pushing_;
     pushing_ = true;
+    const powers::RowsPlacement places = powers::placeRows(tutor_.board.a, tutor_.board.b, kMetrics);
     for (char letter : {'A', 'B'})
-        for (int k = 1; k <= kWidth; ++k) pushCell(letter, k);
-    pushResultBoxes();
+        for (int k = 1; k <= kWidth; ++k) pushCell(letter, k, places);
+    pushResultBoxes(places);
     frame_->setFontColor(tutor_.display.frameRed ? clRed : clTeal);
     pushing_ = wasPushing;
     // A move of the focus that a handler or a service made on the board.

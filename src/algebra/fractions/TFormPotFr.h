@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "algebra/powers/CellPlacement.h"
 #include "algebra/powers/ExponentForm.h"
 #include "algebra/fractions/FractionTutor.h"
 #include "app/Context.h"
@@ -42,8 +43,8 @@ private:
     void buildButtons();
     void pull() override;
     void push() override;
-    void pushCell(char row, int k);
-    void pushResultBoxes();
+    void pushCell(char row, int k, const powers::RowsPlacement& places);
+    void pushResultBoxes(const powers::RowsPlacement& places);
     nb::ui::Edit* focusBox(const Focus& f) const;
     char32_t plainDigit(char32_t key);
 

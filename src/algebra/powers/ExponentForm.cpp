@@ -46,39 +46,40 @@ std::string closeName(char row, Kind kind, int k) {
     return rowName(row) + (kind == Curly ? "gc" : kind == Square ? "qc" : "tc") + std::to_string(k);
 }
 
-nb::ui::Label* bracketLabel(Form& f, GroupBox* frame, const std::string& name, int left, int top, const CellPlaces& p) {
+nb::ui::Label* bracketLabel(Form& f, GroupBox* frame, const std::string& name, int boxHeight) {
     auto* l = f.add<nb::ui::Label>(name, frame);
-    l->setBounds(left, top, p.bracketWidth, p.boxHeight);
+    l->setBounds(0, 0, 0, boxHeight);
     l->setFont(tutorFont("Arial", 13, clTeal));
     return l;
 }
 
 }  // namespace
 
-void buildOpeners(Form& f, GroupBox* frame, char row, int k, int left, int top, const CellPlaces& p,
-                  CellLabels& out) {
-    const int w = p.bracketWidth;
-    out.open[Curly] = bracketLabel(f, frame, openName(row, Curly, k), left - 3 * w, top, p);
-    out.open[Square] = bracketLabel(f, frame, openName(row, Square, k), left - 2 * w, top, p);
-    out.open[Round] = bracketLabel(f, frame, openName(row, Round, k), left - w, top, p);
+void buildOpeners(Form& f, GroupBox* frame, char row, int k, int boxHeight, CellLabels& out) {
+    for (Kind kind : {Curly, Square, Round}) out.open[kind] = bracketLabel(f, frame, openName(row, kind, k), boxHeight);
 }
 
-void buildClosers(Form& f, GroupBox* frame, char row, int k, int left, int top, const CellPlaces& p,
-                  CellLabels& out) {
-    const int w = p.bracketWidth, box = p.boxWidth;
-    out.close[Round] = bracketLabel(f, frame, closeName(row, Round, k), left + box, top, p);
-    out.close[Square] = bracketLabel(f, frame, closeName(row, Square, k), left + box + w, top, p);
-    out.close[Curly] = bracketLabel(f, frame, closeName(row, Curly, k), left + box + 2 * w, top, p);
-    const int expLeft[4] = {box - 8, box + 2, box + 2 + w, box + 2 + 2 * w};
+void buildClosers(Form& f, GroupBox* frame, char row, int k, int boxHeight, CellLabels& out) {
+    for (Kind kind : {Round, Square, Curly})
+        out.close[kind] = bracketLabel(f, frame, closeName(row, kind, k), boxHeight);
     for (int e = 0; e < 4; ++e) {
         auto* l = f.add<nb::ui::Label>(expName(row, e, k), frame);
-        l->setBounds(left + expLeft[e], exponentTop(top), w, kExponentHeight);
         l->setFont(tutorFont("Arial", 11, clTeal));
         out.exp[static_cast<std::size_t>(e)] = l;
     }
     out.op = f.add<nb::ui::Label>(rowName(row) + "s" + std::to_string(k), frame);
-    out.op->setBounds(left + p.opLeft + 5 - kOperatorWidth / 2, top + 2, kOperatorWidth, kOperatorHeight);
     out.op->setFont(operatorFont());
+}
+
+void placeCellLabels(const CellLabels& labels, const CellSpans& s, int boxTop, int boxHeight, int opTop) {
+    for (std::size_t i = 0; i < 3; ++i) {
+        labels.open[i]->setBounds(s.open[i].left, boxTop, s.open[i].width, boxHeight);
+        labels.close[i]->setBounds(s.close[i].left, boxTop, s.close[i].width, boxHeight);
+    }
+    for (std::size_t i = 0; i < 4; ++i)
+        labels.exp[i]->setBounds(s.exp[i].left, i == ExpNumber ? exponentTop(boxTop) : closerExponentTop(boxTop),
+                                 s.exp[i].width, kExponentHeight);
+    labels.op->setBounds(s.op.left, opTop, s.op.width, kOperatorHeight);
 }
 
 GroupBox* buildExponentPanel(Form& f, int panelTop, const KeyMap& letters, std::span<const CounterDef> counters,

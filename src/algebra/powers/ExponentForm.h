@@ -9,6 +9,7 @@
 
 #include "algebra/common/TutorForm.h"
 #include "algebra/common/TutorPanel.h"
+#include "algebra/powers/CellPlacement.h"
 #include "algebra/powers/ExponentDisplay.h"
 #include "ui/UI.h"
 
@@ -22,26 +23,22 @@ struct CellLabels {
     nb::ui::Label* op = nullptr;
 };
 
-// Where a cell's labels lie around its number box at (left, top).
-struct CellPlaces {
-    int boxWidth;
-    int boxHeight;
-    int bracketWidth;  // each bracket label, and each exponent over a closer
-    int opLeft;        // the operator, from the box's left
-};
-
 // An exponent stands in a font whose digits a pupil reads (at least 10 px
 // high), wholly above the number box it raises.
 inline constexpr int kExponentHeight = 18;
 inline int exponentTop(int boxTop) { return boxTop - kExponentHeight - 1; }
+// A closer's exponent stands at its closer's upper right, as a figure raised
+// beside the bracket's top rather than over a row of its own: its digits end
+// a little below the bracket's top, and read as that bracket's.
+inline int closerExponentTop(int boxTop) { return exponentTop(boxTop) + 8; }
 
-// The opening brackets left of the number box of cell k of `row`.
-void buildOpeners(nb::ui::Form& f, nb::ui::GroupBox* frame, char row, int k, int left, int top,
-                  const CellPlaces& p, CellLabels& out);
-// The closing brackets right of the box, the exponents above (the number's
-// over the box's right end, each bracket's over its closer) and the operator.
-void buildClosers(nb::ui::Form& f, nb::ui::GroupBox* frame, char row, int k, int left, int top,
-                  const CellPlaces& p, CellLabels& out);
+// The opening brackets of cell k of `row`, as tall as its number box.
+void buildOpeners(nb::ui::Form& f, nb::ui::GroupBox* frame, char row, int k, int boxHeight, CellLabels& out);
+// Its closing brackets, their exponents and the number's, and its operator.
+void buildClosers(nb::ui::Form& f, nb::ui::GroupBox* frame, char row, int k, int boxHeight, CellLabels& out);
+// Puts a cell's labels where the rows' placement lays them: the brackets
+// beside the box at boxTop, the exponents above it, the operator at opTop.
+void placeCellLabels(const CellLabels& labels, const CellSpans& s, int boxTop, int boxHeight, int opTop);
 
 // The key map panel, with the given counters, and the instructions beside it.
 nb::ui::GroupBox* buildExponentPanel(nb::ui::Form& f, int panelTop, const KeyMap& letters,

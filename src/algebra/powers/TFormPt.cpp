@@ -1,7 +1,8 @@
 #include "algebra/powers/TFormPt.h"
 
+#include "algebra/common/TutorWindowGlue.h"
+#include "algebra/powers/CellPlacement.h"
 #include "algebra/powers/ExponentForm.h"
-
 
 namespace nb::alg::powers {
 
@@ -9,21 +10,31 @@ using namespace nb::ui;
 
 namespace {
 
-// Cells 104 px apart: three brackets on each side of a box wide enough for
-// four characters in the cells' font (longer numbers scroll in it), the exponents above the closers, and
-// the operator after them.
-constexpr int kCellPitch = 104;
 // The top of the key map, counters and buttons, under the rows' frame.
 constexpr int kPanelTop = 390;
-constexpr int kFirstCellLeft = 30;
 // Tops of the number boxes of rows A and B in the frame; exponents stand
 // above, under the frame's caption.
 constexpr int kRowTop[2] = {40, 98};
 
 Color toColor(Colour c) { return uiColour(c); }
 
-// Where a cell's labels lie around its 48 px number box.
-constexpr CellPlaces kPlaces{48, 26, 6, 68};
+// Columns 104 px apart while the line has room: a box wide enough for four
+// characters in the cells' font (longer numbers scroll in it), with its
+// brackets, their exponents and the operator around it; a bracket label 6 px
+// wide, the first closer 2 px clear of the box, an exponent's label 8 px a
+// digit and one more; the operator 17 px after the box while its closers
+// leave it room.
+constexpr int kBoxWidth = 48, kBoxHeight = 26;
+constexpr RowMetrics kMetrics{.firstLeft = 30,
+                              .pitch = 104,
+                              .frameRight = 1258,
+                              .boxWidth = kBoxWidth,
+                              .bracketWidth = 6,
+                              .closerGap = 2,
+                              .exponentDigit = 8,
+                              .exponentPad = 1,
+                              .operatorLeft = kBoxWidth + 17,
+                              .operatorWidth = kOperatorWidth};
 
 }  // namespace
 
@@ -84,13 +95,12 @@ void TFormPt::buildRows(GroupBox* frame) {
         auto& row = cells_[letter == 'A' ? 0 : 1];
         for (int k = 1; k <= kWidth; ++k) {
             CellControls& cc = row[static_cast<std::size_t>(k - 1)];
-            const int left = kFirstCellLeft + (k - 1) * kCellPitch;
-            buildOpeners(*this, frame, letter, k, left, top, kPlaces, cc);
+            buildOpeners(*this, frame, letter, k, kBoxHeight, cc);
             cc.box = add<Edit>(std::string("REd") + letter + std::to_string(k), frame);
-            cc.box->setBounds(left, top, kPlaces.boxWidth, kPlaces.boxHeight);
+            cc.box->setBounds(0, top, kBoxWidth, kBoxHeight);
             cc.box->setFont(tutorFont("MS Serif", 16, clTeal));
             cc.box->tabStop = true;
-            buildClosers(*this, frame, letter, k, left, top, kPlaces, cc);
+            buildClosers(*this, frame, letter, k, kBoxHeight, cc);
             Edit* edit = cc.box;
             // The key-down event carries the Shift state and the key's place on the keyboard.
             edit->onKeyDown = [this](KeyEvent& e) { lastKeyDown_ = e; };
@@ -159,10 +169,14 @@ void TFormPt::push() {
         l->setText(m.text);
         l->setFontColor(toColor(m.colour));
     };
+    const RowsPlacement places = placeRows(tutor_.row('A'), tutor_.row('B'), kMetrics);
     for (char letter : {'A', 'B'})
         for (int k = 1; k <= kWidth; ++k) {
             const CellControls& cc = cells_[letter == 'A' ? 0 : 1][static_cast<std::size_t>(k - 1)];
             const Cell& c = tutor_.row(letter).cell(k);
+            const int top = kRowTop[letter == 'A' ? 0 : 1];
+            cc.box->setBounds(places.left(k), top, kBoxWidth, kBoxHeight);
+            placeCellLabels(cc, places.cell(letter, k), top, kBoxHeight, top + 2);
             cc.box->writeBack(c.number.text);
             cc.box->setFontColor(toColor(c.number.colour));
             cc.box->setVisible(c.visible);
