@@ -60,6 +60,8 @@ struct BlanksCase {
     std::string read;
 };
 
+void PrintTo(const BlanksCase& c, std::ostream* os) { *os << c.name; }
+
 class BlanksBetweenParts : public ::testing::TestWithParam<BlanksCase> {};
 
 TEST_P(BlanksBetweenParts, ArePassedOverButNotInsideANumber) {
