@@ -237,10 +237,12 @@ const LineCase kUnworkableLines[] = {
     // a blank or a tab inside a number
     {&kIntegerTutor, "1 2+3="},        {&kPositiveGrid, "4*1\\t0="},   {&kSignedGrid, "2+3 4="},
     {&kPowerTutor, "2^3+1 0="},        {&kFractionTutor, "1/2 3+1/3="},
-    // a character no line holds is the reason, not the length of a line too long besides
+    // a character no line holds is the reason, not the length of a line too long besides ...
     {&kIntegerTutor, "1+1+1+1+1+1+1+1+1+1+1+1+1+1+1#="},  {&kPositiveGrid, "1+1+1+1+1+1+1+1+1+1+1+1+1+1+1.="},
     {&kSignedGrid, "1+1+1+1+1+1+1+1+1+1+1+1+x1="},        {&kPowerTutor, "1+1+1+1+1+1+1+1+1+1+1+1+1/2="},
     {&kFractionTutor, "1/2+1+1+1+1+1+1+1+1+1+1+1+1,="},
+    // ... nor the missing "=" of a line that ends without one
+    {&kSignedGrid, "2+x3"},                               {&kFractionTutor, "1/2+1/3#"},
 };
 
 class UnworkableLine : public ::testing::TestWithParam<std::tuple<LineCase, bool>>, protected TaskRun {

@@ -722,7 +722,8 @@ std::string blankInANumber(std::mt19937& rng, const std::string& line) {
     }
     std::string out = line;
     const std::string blank = kBlanks[pick(0, 3)];
-    if (!inside.empty()) return out.insert(inside[static_cast<std::size_t>(pick(0, static_cast<int>(inside.size()) - 1))], blank);
+    if (!inside.empty())
+        return out.insert(inside[static_cast<std::size_t>(pick(0, static_cast<int>(inside.size()) - 1))], blank);
     // numbers of one digit only: one of them gets a second digit behind a blank
     const std::size_t at = digits[static_cast<std::size_t>(pick(0, static_cast<int>(digits.size()) - 1))];
     return out.insert(at + 1, blank + std::to_string(pick(0, 9)));

@@ -179,11 +179,12 @@ bool TaskFlow::answerLine() {
     // whatever the tutor made of it: a line that cannot be worked is said once
     // and skipped, never offered again, never sends the task back to its first
     // line, and never takes the line after it along.
-    // It reads past the blanks between the parts of the line, as written by
-    // a teacher who spaces it.
+    // The blanks between the parts of the line are passed over, as a teacher
+    // spaces it.
     const std::int32_t end = expressionEnd(TaskText, TaskPos);
     std::string whole = std::move(TaskText);
-    TaskText = withoutBlanksBetweenParts(std::string_view(whole).substr(0, static_cast<std::size_t>(end)), TaskPos, end);
+    TaskText =
+        withoutBlanksBetweenParts(std::string_view(whole).substr(0, static_cast<std::size_t>(end)), TaskPos, end);
     const bool laidOut = !refusedForAStrayCharacter() && layOutExpression();
     TaskText = std::move(whole);
     TaskPos = end;
