@@ -21,6 +21,7 @@ struct Line {
     const char* keys;  // typed at the focus, they work it to its end
     const char* operand1 = nullptr;  // the column tutor lays the operands
     const char* operand2 = nullptr;
+    const char* written = nullptr;  // as the task editor holds it, when not `text` (escapes as settext reads them)
 };
 
 struct RefusingTutor {
@@ -103,8 +104,10 @@ protected:
     // lesson or a test and judges it.
     void workTask(const RefusingTutor& t, const char* bad, const std::string& lines, bool test) {
         std::string memo;
-        for (std::size_t i = 0, worked = 0; i < lines.size(); ++i)
-            memo += std::string(i ? "\\r\\n" : "") + (lines[i] == 'B' ? bad : t.good[worked++].text);
+        for (std::size_t i = 0, worked = 0; i < lines.size(); ++i) {
+            const Line* good = lines[i] == 'B' ? nullptr : &t.good[worked++];
+            memo += std::string(i ? "\\r\\n" : "") + (!good ? bad : good->written ? good->written : good->text);
+        }
         run(std::string(t.open) + "\nsettext MainForm.Memo " + memo + "\n");
         if (!t.worksheet) run("settext FormNUM.AlunnoNum Lina\n");
         std::string out;
@@ -218,6 +221,7 @@ const RefusingTutor& kIntegerTutor = kRefusingTutors[3];
 const RefusingTutor& kPositiveGrid = kRefusingTutors[4];
 const RefusingTutor& kSignedGrid = kRefusingTutors[5];
 const RefusingTutor& kPowerTutor = kRefusingTutors[6];
+const RefusingTutor& kFractionTutor = kRefusingTutors[7];
 
 const LineCase kUnworkableLines[] = {
     // a fraction, a character no task line holds, brackets read in another order
@@ -230,6 +234,15 @@ const LineCase kUnworkableLines[] = {
     {&kPositiveGrid, "(8-1):2="},      {&kSignedGrid, "7:2="},          {&kSignedGrid, "(-7):2="},
     {&kSignedGrid, "(8-1):2="},        {&kPowerTutor, "9-1:(-7)="},     {&kPowerTutor, "7:2="},
     {&kPowerTutor, "(8-1):2="},
+    // a blank or a tab inside a number
+    {&kIntegerTutor, "1 2+3="},        {&kPositiveGrid, "4*1\\t0="},   {&kSignedGrid, "2+3 4="},
+    {&kPowerTutor, "2^3+1 0="},        {&kFractionTutor, "1/2 3+1/3="},
+    // a character no line holds is the reason, not the length of a line too long besides ...
+    {&kIntegerTutor, "1+1+1+1+1+1+1+1+1+1+1+1+1+1+1#="},  {&kPositiveGrid, "1+1+1+1+1+1+1+1+1+1+1+1+1+1+1.="},
+    {&kSignedGrid, "1+1+1+1+1+1+1+1+1+1+1+1+x1="},        {&kPowerTutor, "1+1+1+1+1+1+1+1+1+1+1+1+1/2="},
+    {&kFractionTutor, "1/2+1+1+1+1+1+1+1+1+1+1+1+1,="},
+    // ... nor the missing "=" of a line that ends without one
+    {&kSignedGrid, "2+x3"},                               {&kFractionTutor, "1/2+1/3#"},
 };
 
 class UnworkableLine : public ::testing::TestWithParam<std::tuple<LineCase, bool>>, protected TaskRun {
@@ -248,6 +261,43 @@ INSTANTIATE_TEST_SUITE_P(Lines, UnworkableLine,
                              std::string name = std::string(std::get<0>(info.param).tutor->name) + "_" +
                                                 std::to_string(info.index / 2);
                              return name + (std::get<1>(info.param) ? "_Test" : "_Lesson");
+                         });
+
+// A line a teacher spaces, blanks and tabs between its parts: laid as it
+// reads without them and worked to its end, in a lesson as in a test, and the
+// line after it laid in its turn.
+struct SpacedCase {
+    const RefusingTutor* tutor;
+    Line line;
+};
+void PrintTo(const SpacedCase& c, std::ostream* os) { *os << c.tutor->name << " " << c.line.written; }
+
+const SpacedCase kSpacedLines[] = {
+    {&kIntegerTutor, {"(2+3)*4=", "5e4 20 ", nullptr, nullptr, "(2 + 3) * 4 ="}},
+    {&kIntegerTutor, {"2+3=", "5 ", nullptr, nullptr, "2\\t+ 3 ="}},
+    {&kPositiveGrid, {"(2+3)*4=", "5e4 20 ", nullptr, nullptr, "( 2 + 3 )\\t*\\t4="}},
+    {&kSignedGrid, {"5*(-2)+3=", "dw10cq3 w7 ", nullptr, nullptr, "5 * ( - 2 ) + 3 ="}},
+    {&kPowerTutor, {"2^3-5=", "{8}w{5}{SPACE}{3}{SPACE}", nullptr, nullptr, "2 ^ 3 - 5 ="}},
+    {&kFractionTutor, {"1/2+1/3=", "{SPACE}{6}{3}q{2}{5}{SPACE}", nullptr, nullptr, "1/2 + 1/3="}},
+    {&kFractionTutor, {"1/2*1/3=", "{SPACE}{6}{1}{SPACE}", nullptr, nullptr, "1 / 2\\t*\\t1 / 3 ="}},
+};
+
+class SpacedLine : public ::testing::TestWithParam<std::tuple<SpacedCase, bool>>, protected TaskRun {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
+
+TEST_P(SpacedLine, IsLaidWithoutItsBlanksAndWorked) {
+    const auto& [c, test] = GetParam();
+    RefusingTutor t = *c.tutor;
+    t.good[0] = c.line;
+    workTask(t, t.bad, "GG", test);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SpacedLine, ::testing::Combine(::testing::ValuesIn(kSpacedLines), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<SpacedCase, bool>>& info) {
+                             return std::string(std::get<0>(info.param).tutor->name) + "_" +
+                                    std::to_string(info.index / 2) + (std::get<1>(info.param) ? "_Test" : "_Lesson");
                          });
 
 }  // namespace

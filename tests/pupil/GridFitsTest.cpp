@@ -69,14 +69,22 @@ INSTANTIATE_TEST_SUITE_P(
         FitsCase{"powers", "2^0+1=", Unfit::None},
         FitsCase{"positive", "+3+4=", Unfit::NoNumber},
         FitsCase{"signed", "+3+4=", Unfit::None},
-        FitsCase{"positive", "x+y=", Unfit::NoNumber},
+        // a character no task line holds is the reason before a first cell without a number
+        FitsCase{"positive", "x+y=", Unfit::Incoherent},
         FitsCase{"signed", "abc=", Unfit::Incoherent},
         // fractions and other characters no whole-number task line holds
         FitsCase{"integer", "1/2+1/3=", Unfit::Incoherent},
         FitsCase{"positive", "1/2+1/3=", Unfit::Incoherent},
         FitsCase{"signed", "1/2+1/3=", Unfit::Incoherent},
         FitsCase{"powers", "2+3/4=", Unfit::Incoherent},
-        FitsCase{"signed", "2+3 =", Unfit::Incoherent},
+        // blanks and tabs between the parts are read past; one inside a number
+        // is no character a line holds, and any such is the reason before too long
+        FitsCase{"signed", "2+3 =", Unfit::None},
+        FitsCase{"integer", "( 2 + 3 )\t* 4 =", Unfit::None},
+        FitsCase{"powers", "2 ^ 3 - 5 =", Unfit::None},
+        FitsCase{"positive", "1 2+3=", Unfit::Incoherent},
+        FitsCase{"signed", "1+2+3+4+5+6+7+8+9+1+2+3+4/5=", Unfit::Incoherent},
+        FitsCase{"integer", "1+2+3+4+5+6+7+8+9+1+2+3+4+5+6/7=", Unfit::Incoherent},
         FitsCase{"positive", "2^3+1=", Unfit::Incoherent},
         // a quotient that is not whole, at once, once a step is worked, or
         // with the row's value whole again; where only another order of a
@@ -123,6 +131,9 @@ TEST(FractionFits, EveryPairAStepMayTake) {
         {"9999*1/9999:9999=", Unfit::None},
         {"9999*1/9999*1/9999=", Unfit::Incoherent},
         {"1/2:0*3=", Unfit::Incoherent},
+        // blanks between the parts read past, one inside a number not
+        {"1/2 + 1 / 3\t=", Unfit::None},
+        {"1/2 2+1/3=", Unfit::Incoherent},
     };
     for (const auto& c : cases) EXPECT_EQ(fractionUnfit(c.line), c.why) << c.line;
 }

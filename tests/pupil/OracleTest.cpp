@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 
+#include "Escapes.h"
 #include "LineFit.h"
 #include "Oracle.h"
 #include "Pupil.h"
@@ -36,6 +38,46 @@ TEST(PupilOracle, ValuesExactlyWithUsualPrecedence) {
             ASSERT_TRUE(v) << c.text;
             EXPECT_EQ(numberText(*v), c.value) << c.text;
         }
+    }
+}
+
+// The pupil's reading of a line a teacher spaced, and its own writers of
+// such lines: a spaced line reads as the line it was, a blank put inside a
+// number leaves none to read.
+TEST(PupilOracle, ReadsPastBlanksBetweenPartsButNotInsideANumber) {
+    const struct {
+        const char* written;
+        const char* read;  // "none": no line
+    } cases[] = {
+        {"( 2 + 3 ) * 4 =", "(2+3)*4="},
+        {"\t1/2 +\t1/3 = ", "1/2+1/3="},
+        {"- 2 ^ 3=", "-2^3="},
+        {"1 2+3=", "none"},
+        {"4+5\t 6=", "none"},
+    };
+    for (const auto& c : cases) {
+        const auto read = readPastBlanks(c.written);
+        EXPECT_EQ(read ? *read : "none", c.read) << c.written;
+    }
+    std::mt19937 rng(7);
+    for (const char* line : {"2+3=", "{[(2+3)*4]-5}:3=", "(-12)*3^2=", "1/2+10/3=", "7="}) {
+        for (int i = 0; i < 50; ++i) {
+            const std::string s = spaced(rng, line);
+            EXPECT_NE(s.find_first_of(" \t"), std::string::npos) << s;
+            EXPECT_EQ(readPastBlanks(s).value_or("none"), line) << s;
+            const std::string split = blankInANumber(rng, line);
+            EXPECT_FALSE(readPastBlanks(split)) << split;
+        }
+    }
+}
+
+// A reproduction's task text: line ends, tabs and backslashes escaped, so
+// that the one-line reproduction gives the task back as it was written.
+TEST(PupilReproductions, TaskTextsComeBackFromTheirEscapes) {
+    for (const std::string task : {"2 +\t3=\r\n4*5=", "1/2\\3=\n", "\\t+1="}) {
+        const std::string shown = escaped(task);
+        EXPECT_EQ(shown.find_first_of("\r\n\t"), std::string::npos) << shown;
+        EXPECT_EQ(unescaped(shown), task) << shown;
     }
 }
 

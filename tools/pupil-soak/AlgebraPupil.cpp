@@ -107,14 +107,14 @@ bool AlgebraPupil::Work::work(const std::vector<std::string>& lines, const std::
             while (stopped > next + 1 && !saidOnce(lines, next, stopped, spokenAt)) --stopped;
             if (stopped < end && saidOnce(lines, next, stopped, spokenAt)) {
                 tally_.fault(tally_.stuck, "nothing lays the next line in a test",
-                             "line \"" + lines[stopped] + "\"; " + repro());
+                             "line \"" + escaped(lines[stopped]) + "\"; " + repro());
                 return false;
             }
             if (!skipped(lines, refuse, next, end, spokenAt)) return false;
             tally_.tasks += static_cast<long>(end - next);
             // a test of no line that can be worked ends with its last line all the same
             if (end == lines.size()) return own_.done() > 0 || endedAsDue(true, spokenAt);
-            tally_.fault(tally_.stuck, "nothing lays the next line in a test", "line \"" + lines[end] + "\"; " + repro());
+            tally_.fault(tally_.stuck, "nothing lays the next line in a test", "line \"" + escaped(lines[end]) + "\"; " + repro());
             return false;
         }
         if (laid < 0) {
@@ -209,7 +209,7 @@ bool AlgebraPupil::Work::skipped(const std::vector<std::string>& lines, const st
     for (const auto& [message, times] : due) {
         if (heard[message] == times) continue;
         std::string which;
-        for (std::size_t i = from; i < to; ++i) which += (which.empty() ? "\"" : ", \"") + lines[i] + "\"";
+        for (std::size_t i = from; i < to; ++i) which += (which.empty() ? "\"" : ", \"") + escaped(lines[i]) + "\"";
         tally_.fault(tally_.lost,
                      said.empty()               ? "line lost without a word"
                      : heard[message] < times ? "a line refused without its message"

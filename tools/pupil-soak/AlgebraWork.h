@@ -64,13 +64,8 @@ private:
         return c;
     }
     std::string repro() const {
-        return std::string(!test_ ? "" : box_ ? "test with \"évaluation\", " : "test, ") + "task \"" + escape(task_) +
+        return std::string(!test_ ? "" : box_ ? "test with \"évaluation\", " : "test, ") + "task \"" + escaped(task_) +
                "\" keys \"" + keys_ + "\"";
-    }
-    static std::string escape(const std::string& s) {
-        std::string o;
-        for (char c : s) o += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-        return o;
     }
 
     // Which line of the task (from `from` on, or an earlier one) row A shows; -1 none.

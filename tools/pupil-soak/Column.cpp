@@ -369,8 +369,8 @@ void ColumnPupil::lesson(bool test) {
     for (const Line& l : lines) memo += (memo.empty() ? "" : "\r\n") + l.text;
     const bool box = test && chance(50);  // a test's box "évaluation" ticked
     auto repro = [&] {
-        return std::string(!test ? "lesson" : box ? "test with \"évaluation\"," : "test,") + " \"" + memo + "\" keys \"" +
-               keys + "\"";
+        return std::string(!test ? "lesson" : box ? "test with \"évaluation\"," : "test,") + " \"" + escaped(memo) +
+               "\" keys \"" + keys + "\"";
     };
     auto& f = *p.tutor;
 

@@ -34,18 +34,19 @@ FractionPupil::~FractionPupil() = default;
 
 std::string FractionPupil::randomLine(int refuseOneIn) {
     // one line in `refuseOneIn` (twenty-five, as a rule) one the tutor must refuse
+    // now and then spaced as a teacher spaces a line: taken as it reads without its blanks
     if (std::uniform_int_distribution<int>(1, refuseOneIn)(rng_) == 1) {
-        std::string l = refusedLine();
+        std::string l = spacedNowAndThen(rng_, refusedLine());
         toRefuse_.insert(l);
         return l;
     }
-    return workableLine();
+    return spacedNowAndThen(rng_, workableLine());
 }
 
 std::string FractionPupil::refusedLine() {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); };
     const std::string n = std::to_string(pick(1, 9)), d = std::to_string(pick(2, 9));
-    switch (pick(0, 7)) {
+    switch (pick(0, 9)) {
         case 0: return n + "+" + std::to_string(pick(1, 9)) + "=";  // no fraction: another section's task
         case 1: {                                                     // thirteen terms: too long
             std::string s = n + "/" + d;
@@ -57,7 +58,14 @@ std::string FractionPupil::refusedLine() {
         case 4: return "(0/" + d + ")^0+" + n + "/" + d + "=";  // 0^0
         case 5: return n + "/" + d + "+A/" + d + "=";          // not an expression
         case 6: return n + "=";                                // a lone whole number: no fraction
-        default: return "9999999/" + d + "*9/" + n + "=";       // a value no box holds
+        case 7: return "9999999/" + d + "*9/" + n + "=";       // a value no box holds
+        case 8: return blankInANumber(rng_, workableLine());  // a blank inside a number
+        default: {  // thirteen terms and a character no line holds: not an expression, before too long
+            std::string s = n + "/" + d;
+            for (int i = 0; i < 12; ++i) s += "+" + std::to_string(pick(1, 9));
+            const char stray[] = {'.', ',', '#', 'X'};
+            return s.insert(static_cast<std::size_t>(pick(1, static_cast<int>(s.size()))), 1, stray[pick(0, 3)]) + "=";
+        }
     }
 }
 
@@ -296,9 +304,7 @@ struct FractionPupil::Step {
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(p.rng_); }
     std::size_t lineFrom = 0;  // where the keys of the line in work begin
     std::string repro() const {
-        std::string shown;
-        for (char c : memo) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-        return std::string(p.test_ ? "test, " : "") + "task \"" + shown + "\" keys \"" + keys + "\" (the line's own: \"" +
+        return std::string(p.test_ ? "test, " : "") + "task \"" + escaped(memo) + "\" keys \"" + keys + "\" (the line's own: \"" +
                keys.substr(std::min(lineFrom, keys.size())) + "\")";
     }
 
@@ -528,7 +534,7 @@ void FractionPupil::work(const std::vector<std::string>& lines, const std::strin
                     ++times[f.window.spoken[i]];
                 }
                 if (test_ && !due && said.empty()) {
-                    tally_.fault(tally_.stuck, "nothing lays the next line in a test", "line \"" + lines[line] + "\"; " + repro());
+                    tally_.fault(tally_.stuck, "nothing lays the next line in a test", "line \"" + escaped(lines[line]) + "\"; " + repro());
                     return;
                 }
                 // each of the lines [line, upTo) said once with its message, and no such message more
@@ -547,7 +553,7 @@ void FractionPupil::work(const std::vector<std::string>& lines, const std::strin
                     while (stopped > line && !saidOnce(stopped)) --stopped;
                     if (stopped > line) {
                         tally_.fault(tally_.stuck, "nothing lays the next line in a test",
-                                     "line \"" + lines[stopped] + "\"; " + repro());
+                                     "line \"" + escaped(lines[stopped]) + "\"; " + repro());
                         return;
                     }
                 }
@@ -557,7 +563,7 @@ void FractionPupil::work(const std::vector<std::string>& lines, const std::strin
                                  !due                      ? "a line the tutor could show refused"
                                  : times[due] < owed[due] ? "a refused line not said with its message"
                                                            : "a refused line said more than once",
-                                 "line \"" + lines[line] + "\" said " + said + "; " + repro());
+                                 "line \"" + escaped(lines[line]) + "\" said " + said + "; " + repro());
                     return;
                 }
                 for (std::size_t i = line; i < end; ++i) {

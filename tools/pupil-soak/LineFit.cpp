@@ -5,6 +5,7 @@
 #include <cctype>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace soak {
@@ -46,15 +47,27 @@ bool bracketsInOrder(const Toks& t) {
     return open.empty();
 }
 
-// Whether the line holds only what a whole-number tutor's task lines are
-// written with: digits, brackets, "+-*:", "^" where there are powers, and its
-// "=" last. Anything else (a fraction's bar, a letter, a blank, a point) has
-// no place in a cell: the tutor cannot show the line as it is written.
-bool onlyTaskCharacters(const std::string& line, const TaskShape& shape) {
-    const std::string allowed = std::string("0123456789{[()]}+-*:") + (shape.powers ? "^" : "");
+// The characters a tutor's task lines are written with: digits, brackets,
+// "+-*:", "^" where there are powers, "/" in the fraction tutor, and "=".
+std::string taskCharacters(bool powers, bool fractions) {
+    return std::string("0123456789{[()]}+-*:=") + (powers ? "^" : "") + (fractions ? "/" : "");
+}
+
+// Whether the line, its blanks between parts read past, holds only what the
+// tutor's task lines are written with. Anything else (a fraction's bar
+// outside the fraction tutor, a letter, a point, a blank inside a number)
+// has no place in a cell: the tutor cannot show the line as it is written,
+// and that is why it cannot be worked, whatever else the line is.
+std::optional<std::string> writtenWithTaskCharacters(const std::string& line, bool powers, bool fractions) {
+    auto read = readPastBlanks(line);
+    if (!read || read->find_first_not_of(taskCharacters(powers, fractions)) != std::string::npos) return std::nullopt;
+    return read;
+}
+
+// The line's "=" ends it.
+bool endsWithEquals(const std::string& line) {
     const std::size_t eq = line.find('=');
-    if (eq == std::string::npos || eq + 1 != line.size()) return false;
-    return line.substr(0, eq).find_first_not_of(allowed) == std::string::npos;
+    return eq != std::string::npos && eq + 1 == line.size();
 }
 
 bool whole(const mpq_class& v) { return v.get_den() == 1; }
@@ -370,7 +383,10 @@ struct FractionWalk {
 
 }  // namespace
 
-Unfit fractionUnfit(const std::string& line) {
+Unfit fractionUnfit(const std::string& written) {
+    const auto read = writtenWithTaskCharacters(written, true, true);
+    if (!read) return Unfit::Incoherent;
+    const std::string& line = *read;
     const auto toks = parse(line);
     if (toks) {
         int terms = 0;
@@ -392,7 +408,10 @@ void markAsTheIntegerTutor(Toks& t) {
     for (std::size_t i = 0; i < t.size(); ++i) t[i].colour = m->toks[i].colour;
 }
 
-Unfit ownUnfit(const std::string& line, const TaskShape& shape) {
+Unfit ownUnfit(const std::string& written, const TaskShape& shape) {
+    const auto read = writtenWithTaskCharacters(written, shape.powers, false);
+    if (!read) return Unfit::Incoherent;
+    const std::string& line = *read;
     if (noFirstNumber(line, shape.signs)) return Unfit::NoNumber;
     const auto toks = parse(line);
     if (!toks) return Unfit::Incoherent;
@@ -404,7 +423,7 @@ Unfit ownUnfit(const std::string& line, const TaskShape& shape) {
         if (k.exp >= 0 && !shape.powers) return Unfit::Incoherent;
     }
     if (numbers > shape.cells) return Unfit::TooLong;
-    if (!onlyTaskCharacters(line, shape) || !bracketsInOrder(*toks) || ops == 0) return Unfit::Incoherent;
+    if (!endsWithEquals(line) || !bracketsInOrder(*toks) || ops == 0) return Unfit::Incoherent;
     Walk w{*toks, 0, false, false, {}, {}};
     w.sum();
     // a quotient that is not whole, met at once or once steps are worked:

@@ -1,6 +1,7 @@
 #pragma once
 // Whether a task line can be worked in a tutor's cells, by the pupil's own
-// reckoning alone: what it reads of the line, its own arithmetic and its own
+// reckoning alone (the blanks between its parts read past, see
+// readPastBlanks): what it reads of the line, its own arithmetic and its own
 // markers of the integer and power tutors' steps, never the tutor's own checks
 // (a tutor that wrongly refuses a line must not excuse itself).
 #include <string>
@@ -18,7 +19,9 @@ namespace soak {
 enum class Unfit {
     None,
     TooLong,     // more numbers than row A has cells
-    Incoherent,  // not an expression, brackets that do not pair or nest out of {[( order,
+    Incoherent,  // a character the tutor's lines are not written with, a blank inside a
+                 // number among them (judged first: a line too long with one is this),
+                 // not an expression, brackets that do not pair or nest out of {[( order,
                  // a division by 0, 0^0, a value outside a cell (also one only a step row
                  // shows), more steps than the rows hold
     NoNumber,    // row A's first cell ends with an operator before any number

@@ -97,7 +97,26 @@ std::string numberText(const mpq_class& v) {
     return v.get_den() == 1 ? v.get_num().get_str() : v.get_num().get_str() + "/" + v.get_den().get_str();
 }
 
-std::optional<Toks> parse(std::string_view s) {
+std::optional<std::string> readPastBlanks(std::string_view text) {
+    std::string read;
+    bool gap = false;  // blanks since the last character kept
+    for (const char c : text) {
+        if (c == ' ' || c == '\t') {
+            gap = !read.empty();
+            continue;
+        }
+        const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+        if (gap && digit && std::isdigit(static_cast<unsigned char>(read.back()))) return std::nullopt;
+        gap = false;
+        read += c;
+    }
+    return read;
+}
+
+std::optional<Toks> parse(std::string_view text) {
+    const auto read = readPastBlanks(text);
+    if (!read) return std::nullopt;
+    const std::string_view s = *read;
     Toks out;
     std::size_t i = 0;
     auto signAllowed = [&] { return out.empty() || out.back().type == Tok::Open; };

@@ -28,7 +28,13 @@ struct Tok {
 };
 using Toks = std::vector<Tok>;
 
-// The tokens of a text, up to "=" or its end; nothing when it is not one.
+// A line as the pupil reads it: the blanks and tabs a teacher spaces its
+// parts with read past (`(2 + 3) * 4 =` is `(2+3)*4=`); nothing where one
+// stands between two digits, inside a number (`1 2+3=`): no line to work.
+std::optional<std::string> readPastBlanks(std::string_view text);
+
+// The tokens of a text, up to "=" or its end, its blanks read past as above;
+// nothing when it is not one.
 std::optional<Toks> parse(std::string_view text);
 
 // What the evaluation met on the way, for the generator's limits.

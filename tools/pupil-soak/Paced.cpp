@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 
+#include "Escapes.h"
 #include "PacedSession.h"
 #include "Pupil.h"
 #include "QtKeys.h"
@@ -68,9 +69,7 @@ std::string written(const PacedAction& a) {
         case PacedAction::Key: return a.key == '\b' ? "{BS}" : a.key == ' ' ? "{=}" : shown(a.key);
         case PacedAction::Click: return (a.touch ? "{touch " : "{click ") + a.control + "}";
         case PacedAction::Memo: {
-            std::string t = a.control;
-            for (std::size_t i = 0; (i = t.find("\r\n", i)) != std::string::npos;) t.replace(i, 2, " / ");
-            return "{task \"" + t + "\"}";
+            return "{task \"" + escaped(a.control) + "\"}";
         }
         case PacedAction::SelectAll: return "{select all " + a.control + "}";
         case PacedAction::Activate: return "{window " + a.control + " to the front}";
@@ -179,9 +178,7 @@ bool readActions(const std::string& text, std::vector<PacedAction>& actions, std
             } else if (word.rfind("window ", 0) == 0 && word.size() > 20) {
                 a.kind = PacedAction::Activate, a.control = word.substr(7, word.size() - 7 - 13);
             } else if (word.rfind("task \"", 0) == 0) {
-                std::string t = word.substr(6, word.size() - 7);
-                for (std::size_t at = 0; (at = t.find(" / ", at)) != std::string::npos;) t.replace(at, 3, "\r\n");
-                a.kind = PacedAction::Memo, a.control = t;
+                a.kind = PacedAction::Memo, a.control = unescaped(word.substr(6, word.size() - 7));
             } else {
                 return error = "an unknown action {" + word + "}", false;
             }

@@ -726,6 +726,49 @@ std::string randomTask(std::mt19937& rng, const TaskShape& shape) {
     }
 }
 
+namespace {
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+const char* const kBlanks[] = {" ", "  ", "\t", " \t"};
+}  // namespace
+
+std::string spaced(std::mt19937& rng, const std::string& line) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    // the places between two characters (and at both ends) that are not inside a number
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i <= line.size(); ++i)
+        if (i == 0 || i == line.size() || !isDigit(line[i - 1]) || !isDigit(line[i])) places.push_back(i);
+    std::vector<bool> blank(line.size() + 1, false);
+    for (std::size_t at : places) blank[at] = pick(1, 4) == 1;
+    blank[places[static_cast<std::size_t>(pick(1, static_cast<int>(places.size()) - 2))]] = true;  // one inside the line
+    std::string out;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (blank[i]) out += kBlanks[pick(0, 3)];
+        if (i < line.size()) out += line[i];
+    }
+    return out;
+}
+
+std::string blankInANumber(std::mt19937& rng, const std::string& line) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<std::size_t> inside, digits;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (!isDigit(line[i])) continue;
+        digits.push_back(i);
+        if (i + 1 < line.size() && isDigit(line[i + 1])) inside.push_back(i + 1);
+    }
+    std::string out = line;
+    const std::string blank = kBlanks[pick(0, 3)];
+    if (!inside.empty())
+        return out.insert(inside[static_cast<std::size_t>(pick(0, static_cast<int>(inside.size()) - 1))], blank);
+    // numbers of one digit only: one of them gets a second digit behind a blank
+    const std::size_t at = digits[static_cast<std::size_t>(pick(0, static_cast<int>(digits.size()) - 1))];
+    return out.insert(at + 1, blank + std::to_string(pick(0, 9)));
+}
+
+std::string spacedNowAndThen(std::mt19937& rng, const std::string& line, int oneIn) {
+    return std::uniform_int_distribution<int>(1, oneIn)(rng) == 1 ? spaced(rng, line) : line;
+}
+
 std::string refusedLine(std::mt19937& rng, const TaskShape& shape) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     auto digit = [&] { return std::to_string(pick(1, 9)); };
@@ -746,10 +789,14 @@ std::string refusedLine(std::mt19937& rng, const TaskShape& shape) {
                 return "{" + sum + "-[" + std::to_string(a) + "+" + std::to_string(b) + "]}^0*" + d + "=";
         }
     }
+    // characters no task line holds ("^" the last, which the power tutor's lines hold)
+    static const char stray[] = {'/', '.', ',', '#', 'x', '^'};
+    auto strayOne = [&] { return stray[pick(0, shape.powers ? 4 : 5)]; };
     switch (pick(0, shape.signs ? 6 : 8)) {
-        case 0: {  // a number more than the cells hold
+        case 0: {  // a number more than the cells hold, now and then with a stray character too
             std::string s = std::to_string(pick(1, 9));
             for (int i = 1; i <= shape.cells; ++i) s += std::string(1, "+*"[pick(0, 1)]) + std::to_string(pick(0, 1));
+            if (pick(0, 2) == 0) s.insert(static_cast<std::size_t>(pick(1, static_cast<int>(s.size()))), 1, strayOne());
             return s + "=";
         }
         case 1: return std::to_string(pick(1, 9)) + ":0+" + std::to_string(pick(1, 9)) + "=";
@@ -763,11 +810,10 @@ std::string refusedLine(std::mt19937& rng, const TaskShape& shape) {
             }
         }
         case 4: return digit() + "/" + digit() + "+" + digit() + "/" + digit() + "=";  // fractions
-        case 5: {  // a line that works, with a character no task line holds put in
-            static const char stray[] = {'/', '.', ',', ' ', '#', 'x', '^'};
+        case 5: {  // a line that works, with a character no task line holds put in, or a blank inside a number
             std::string s = randomTask(rng, shape);
-            const char c = stray[pick(0, shape.powers ? 5 : 6)];
-            s.insert(static_cast<std::size_t>(pick(1, static_cast<int>(s.size()) - 1)), 1, c);
+            if (pick(0, 3) == 0) return blankInANumber(rng, s);
+            s.insert(static_cast<std::size_t>(pick(1, static_cast<int>(s.size()) - 1)), 1, strayOne());
             return s;
         }
         case 6: {  // a quotient that is not whole, at once or once a step is worked

@@ -130,8 +130,19 @@ std::string randomTask(std::mt19937& rng, const TaskShape& shape);
 // its cells, not workable (a division by 0 or one that does not come out
 // even, brackets out of {[( order, with powers 0^0 standing or met after
 // steps), not an expression (a letter, fractions,
-// a character no task line holds put into a line that works), or a sign
-// first for a tutor without signs.
+// a character no task line holds put into a line that works, a blank inside
+// a number; now and then a stray character in a line too long besides), or a
+// sign first for a tutor without signs.
 std::string refusedLine(std::mt19937& rng, const TaskShape& shape);
+
+// A line as a teacher spaces it: blanks and tabs put between its parts (at
+// its ends too), at least one, never between two digits. The tutor reads past
+// them: the line is the one it was.
+std::string spaced(std::mt19937& rng, const std::string& line);
+// A blank or a tab put inside a number of the line (a digit added after a
+// lone one): a line no tutor can work.
+std::string blankInANumber(std::mt19937& rng, const std::string& line);
+// Now and then (one line in `oneIn`) the line spaced, else as it is.
+std::string spacedNowAndThen(std::mt19937& rng, const std::string& line, int oneIn = 8);
 
 }  // namespace soak

@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+#include "Escapes.h"
+
 namespace soak {
 
 struct Tally {
@@ -57,7 +59,7 @@ struct Tally {
     static std::string notCountedAs(const std::string& due) { return "wrong key not counted as " + due + " error"; }
     void skip(const std::string& line) {
         ++skipped;
-        if (FILE* f = allFaults()) std::fprintf(f, "%s\tskipped by the tutor\t%s\n", name.c_str(), line.c_str());
+        if (FILE* f = allFaults()) std::fprintf(f, "%s\tskipped by the tutor\t%s\n", name.c_str(), escaped(line).c_str());
     }
 
     // The counters a window shows against the pupil's own count of each

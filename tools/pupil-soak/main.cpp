@@ -18,9 +18,11 @@
 // state without one is a dead end. Tasks hold up to as many numbers as row
 // A has cells. One line in 25 is one the tutor must refuse (too long, not
 // workable, a division that does not come out even, not an expression, a
-// fraction or another character no task line of the tutor holds, another
-// section's task), and so now and then is a task with a division that does
-// not come out even: it must be said and skipped, and the next line laid.
+// fraction or another character no task line of the tutor holds, a blank
+// inside a number, another section's task), and so now and then is a task
+// with a division that does not come out even: it must be said and skipped,
+// and the next line laid. One line in eight is spaced as a teacher spaces
+// it, blanks and tabs between its parts: the tutor reads past them.
 //
 // One task in ten of each tutor is taken as a test (see Teacher.h): begun by
 // the teacher on the program's windows, worked without "Reponds", its report
@@ -66,6 +68,7 @@
 #include "Pupil.h"
 #include "Column.h"
 #include "DeadEnd.h"
+#include "Escapes.h"
 #include "Fraction.h"
 #include "RealWindow.h"
 #include "Tally.h"
@@ -221,10 +224,11 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--show" && std::string(argv[2]) == "fractions") {
         std::mt19937 rng(0);
         Tally tally;
-        FractionPupil(rng, tally).show(argv[3], std::getenv("PUPIL_KEYS") ? std::getenv("PUPIL_KEYS") : "");
+        FractionPupil(rng, tally).show(unescaped(argv[3]), std::getenv("PUPIL_KEYS") ? std::getenv("PUPIL_KEYS") : "");
         return 0;
     }
-    if (argc == 4 && std::string(argv[1]) == "--show") return show(argv[2], argv[3], windows);
+    // the task as a reproduction prints it, its line ends and tabs escaped
+    if (argc == 4 && std::string(argv[1]) == "--show") return show(argv[2], unescaped(argv[3]), windows);
     if (argc == 3 && std::string(argv[1]) == "--replay") {
         if (!windows.pacer()) return 2;  // brings the windows' application up
         const std::string difference = replayPaced(argv[2]);
@@ -302,7 +306,8 @@ int main(int argc, char** argv) {
             while (static_cast<int>(lines.size()) < n) {
                 // one line in 25 one the tutor must refuse
                 const bool bad = std::uniform_int_distribution<int>(1, runs ? 3 : 25)(rng) == 1;
-                std::string l = bad ? refusedLine(rng, kind.shape) : randomTask(rng, kind.shape);
+                // now and then spaced as a teacher spaces a line: taken as it reads without its blanks
+                std::string l = spacedNowAndThen(rng, bad ? refusedLine(rng, kind.shape) : randomTask(rng, kind.shape));
                 if (std::find(lines.begin(), lines.end(), l) != lines.end()) continue;
                 lines.push_back(l);
                 refuse.push_back(bad);

@@ -27,6 +27,26 @@ std::int32_t expressionStart(std::string_view text, std::int32_t pos) {
     return pos;
 }
 
+std::string withoutBlanksBetweenParts(std::string_view text, std::int32_t pos, std::int32_t end) {
+    const auto from = std::min(static_cast<std::size_t>(std::max(pos, 0)), text.size());
+    const auto to = std::clamp(static_cast<std::size_t>(std::max(end, 0)), from, text.size());
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::string out(text.substr(0, from));
+    for (std::size_t i = from; i < to;) {
+        if (!blank(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        std::size_t j = i;
+        while (j < to && blank(text[j])) ++j;
+        if (i > from && j < to && digit(text[i - 1]) && digit(text[j])) out.append(text.substr(i, j - i));
+        i = j;
+    }
+    out.append(text.substr(to));
+    return out;
+}
+
 TaskFlow::TaskFlow(TutorWindow& window, const app::Flags& flags, LessonLabels counters, FlowLabels labels,
                    const LessonFlowTexts& texts)
     : LessonRecord(counters, flags), window_(window), flags_(flags), labels_(labels), texts_(texts) {}
@@ -66,6 +86,15 @@ void TaskFlow::followStepLine(int line, const std::string& row) {
 void TaskFlow::refuse(const std::string& key) {
     feedbackKey() = key;
     sayFeedback(key);
+}
+
+bool TaskFlow::refusedForAStrayCharacter() {
+    const std::string_view line = std::string_view(TaskText).substr(static_cast<std::size_t>(TaskPos));
+    if (!texts_.incoherentKey || line.find_first_not_of(texts_.lineCharacters) == std::string_view::npos) return false;
+    refuse(texts_.incoherentKey);
+    clearAll();
+    window_.processMessages();
+    return true;
 }
 
 void TaskFlow::settle() {
@@ -150,10 +179,13 @@ bool TaskFlow::answerLine() {
     // whatever the tutor made of it: a line that cannot be worked is said once
     // and skipped, never offered again, never sends the task back to its first
     // line, and never takes the line after it along.
+    // The blanks between the parts of the line are passed over, as a teacher
+    // spaces it.
     const std::int32_t end = expressionEnd(TaskText, TaskPos);
     std::string whole = std::move(TaskText);
-    TaskText = whole.substr(0, static_cast<std::size_t>(end));
-    const bool laidOut = layOutExpression();
+    TaskText =
+        withoutBlanksBetweenParts(std::string_view(whole).substr(0, static_cast<std::size_t>(end)), TaskPos, end);
+    const bool laidOut = !refusedForAStrayCharacter() && layOutExpression();
     TaskText = std::move(whole);
     TaskPos = end;
     *labels_.position = std::to_string(TaskPos);

@@ -48,6 +48,12 @@ std::int32_t expressionEnd(std::string_view text, std::int32_t pos);
 // Where the task's next expression starts: the line ends and blanks at `pos`
 // passed over.
 std::int32_t expressionStart(std::string_view text, std::int32_t pos);
+// The task text as a tutor reads its expression [pos, end): the text before
+// it as it is, then the expression with the blanks and tabs between its parts
+// passed over, as a teacher spaces `(2 + 3) * 4 =`. A run of them between two
+// digits stands inside a number (`1 2+3=`) and is kept: the line is then one
+// that cannot be worked.
+std::string withoutBlanksBetweenParts(std::string_view text, std::int32_t pos, std::int32_t end);
 
 inline constexpr const char* kHintStart = "Écrit, directement, ou charger une tâche avec \"Charge Leçon\"";
 
@@ -99,6 +105,13 @@ struct LessonFlowTexts {
     // expression; otherwise only its transcript does, and the totals gather
     // every task of the run.
     bool countsPerTask = true;
+    // The characters the tutor's task lines are written with, "=" among them.
+    // A line holding any other once the blanks between its parts are passed
+    // over (a letter, a point, a blank inside a number) cannot be worked, and
+    // that is its reason whatever else is wrong with it (too long, no "=",
+    // no number first): it is refused with `incoherentKey`.
+    const char* lineCharacters = "0123456789{[()]}+-*:=";
+    const char* incoherentKey = nullptr;
 };
 
 class TaskFlow : public LessonRecord {
@@ -210,6 +223,9 @@ protected:
 
     void refuse(const std::string& key);  // says the refusal, kept as the feedback key
     void settle();  // pending messages and a rest, where the tutor's texts ask for it
+    // The expression of the task at TaskPos holds a character the tutor's
+    // lines are not written with: refused as not coherent, the rows cleared.
+    bool refusedForAStrayCharacter();
     const FlowLabels& flowLabels() const { return labels_; }
     const LessonFlowTexts& flowTexts() const { return texts_; }
 

@@ -40,6 +40,8 @@ const LessonFlowTexts kFlow{
     .countersCleared = "Risultati conseguiti:",
     .countersTotals = "Risultati complessivi:",
     .endWord = "Fine ",
+    .lineCharacters = "0123456789{[()]}+-*:/^=",
+    .incoherentKey = kKeyIncoherent,
 };
 }  // namespace
 

@@ -51,6 +51,7 @@ const LessonFlowTexts kFlow{
     .lastRow = 'I',
     .hideAfterCells = 1,
     .settle = true,
+    .incoherentKey = kKeyIncoherent,
 };
 }  // namespace
 

@@ -24,6 +24,8 @@ const LessonFlowTexts kFlow{
     .countersCleared = "Réalisations:",
     .countersTotals = "Réalisations:",
     .endWord = "Fin ",
+    .lineCharacters = "0123456789{[()]}+-*:^=",
+    .incoherentKey = kKeyIncoherent,
 };
 
 // Lays the task's expression that starts at `pos` into the emptied row as it
@@ -282,13 +284,13 @@ void PowerTutor::readTaskAhead() {
     const auto len = static_cast<std::int32_t>(TaskText.size());
     for (std::int32_t pos = expressionStart(TaskText, 0); pos < len;) {
         const std::int32_t end = expressionEnd(TaskText, pos);
-        const std::string_view text = std::string_view(TaskText).substr(0, static_cast<std::size_t>(end));
+        // the expression alone, as answerLine() hands it over: the blanks between its parts passed over
+        const std::string line = withoutBlanksBetweenParts(
+            std::string_view(TaskText).substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(end - pos)), 0,
+            end - pos);
         Row row;
-        const ParseResult r = layOutTaskExpression(text, pos, row);
-        if (r.outcome == ParseOutcome::Complete) {
-            const std::string_view line = text.substr(static_cast<std::size_t>(pos));
-            workableAhead_.emplace_back(std::string(line), workableExpression(line, r, row));
-        }
+        const ParseResult r = layOutTaskExpression(line, 0, row);
+        if (r.outcome == ParseOutcome::Complete) workableAhead_.emplace_back(line, workableExpression(line, r, row));
         if (end <= pos) break;
         pos = expressionStart(TaskText, end);
     }

@@ -57,6 +57,7 @@ const LessonFlowTexts kFlow{
     .hideAfterCells = 2,
     .settle = false,
     .countersCleared = "Réalisations:",
+    .incoherentKey = kKeyIncoherent,
 };
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "algebra/common/TaskFlow.h"
+
 namespace nb::alg::integers {
 namespace {
 
@@ -47,6 +49,39 @@ INSTANTIATE_TEST_SUITE_P(Tasks, Parse, ::testing::Values(
     ParseCase{"2+3=\r\n4*5=", 6, ParseOutcome::Complete, "4*5=", 10},      // the next line, after the line break
     ParseCase{"2+3=", 4, ParseOutcome::EndsEarly, "", 4},
     ParseCase{ones(14).substr(0, 27) + "+", 0, ParseOutcome::EndsEarly, ones(14).substr(0, 27) + "+", 28}));
+
+// What every algebra tutor reads of the expression [from, to) of a task
+// text: the blanks and tabs between its parts passed over, a run of them
+// between two digits kept (inside a number), the text around it as it is.
+struct BlanksCase {
+    const char* name;
+    std::string text;
+    int from, to;
+    std::string read;
+};
+
+void PrintTo(const BlanksCase& c, std::ostream* os) { *os << c.name; }
+
+class BlanksBetweenParts : public ::testing::TestWithParam<BlanksCase> {};
+
+TEST_P(BlanksBetweenParts, ArePassedOverButNotInsideANumber) {
+    const BlanksCase& c = GetParam();
+    EXPECT_EQ(withoutBlanksBetweenParts(c.text, c.from, c.to), c.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BlanksBetweenParts, ::testing::Values(
+    BlanksCase{"Brackets", "(2 + 3) * 4 =", 0, 13, "(2+3)*4="},
+    BlanksCase{"Fractions", "1/2 + 1/3=", 0, 10, "1/2+1/3="},
+    BlanksCase{"Tabs", "2\t+\t 3=", 0, 7, "2+3="},
+    BlanksCase{"SignAndPower", "- 3 ^ 2 + 4 =", 0, 13, "-3^2+4="},
+    BlanksCase{"InsideANumber", "1 2+3=", 0, 6, "1 2+3="},
+    BlanksCase{"InsideANumberTabAndBlanks", "45 \t 6 + 1=", 0, 11, "45 \t 6+1="},
+    BlanksCase{"AfterADigitBeforeTheNext", "12 +3 4=", 0, 8, "12+3 4="},
+    // the expression alone: the text before and after it is left as it is,
+    // and a blank it starts with is no number's even after a digit before it
+    BlanksCase{"OnlyTheExpression", "1 + 1=2 + 2= 3 + 3=", 6, 12, "1 + 1=2+2= 3 + 3="},
+    BlanksCase{"StartsAfterADigit", "7= 8 =", 2, 6, "7=8="}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct WorkCase {
     const char* expr;
