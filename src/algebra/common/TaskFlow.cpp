@@ -68,6 +68,11 @@ void TaskFlow::refuse(const std::string& key) {
     sayFeedback(key);
 }
 
+void TaskFlow::refuseUnreadLine(const std::string& spoken) {
+    feedbackCaption().show(kUnreadLineCaption);
+    window_.speakText(spoken);
+}
+
 void TaskFlow::settle() {
     if (texts_.settle) window_.sleep(10);
 }
