@@ -502,13 +502,13 @@ void FractionPupil::work(const std::vector<std::string>& lines, const std::strin
                                                    "9",  " ",  "e",  "q",  "w",  "r",  "-",  "a",  "s",
                                                    "d",  "c",  "x",  "z",  "^0", "^1", "^2", "^3", "^4",
                                                    "^5", "^6", "^7", "^8", "^9"};
-    // the wrong keys mixed in: operators, brackets and signs, as key-map letters and as typed
     // The last key taken closed a bracket or copied an exponent.
     auto closedOrRaised = [](const auto& path) {
         if (path.empty() || path.back().refused) return false;
         const std::string& k = path.back().key;
         return k == "c" || k == "x" || k == "z" || (k.size() == 2 && k[0] == '^');
     };
+    // the wrong keys mixed in: operators, brackets and signs, as key-map letters and as typed
     static const std::vector<std::string> kStray = {"e", "q", "w", "r", "a", "s", "d", "c", "x", "z", "-",
                                                     "+", "*", ":", "(", ")", "[", "]", "{", "}", "/"};
     // Every line after the last one worked is refused, more than one: the
@@ -654,8 +654,8 @@ void FractionPupil::work(const std::vector<std::string>& lines, const std::strin
                 if (!s.press(k)) return;
                 moved = went(k, errors);
                 oddKey = true;
-            } else if (const bool afterCloser = closedOrRaised(path); (!path.empty() && !path.back().refused && s.chance(3)) ||
-                                                                     (afterCloser && s.chance(10))) {
+            } else if (const bool afterCloser = closedOrRaised(path);
+                       (!path.empty() && !path.back().refused && s.chance(3)) || (afterCloser && s.chance(10))) {
                 // The last key taken back, and now and then the last few: most
                 // often right after a closer or its exponent, so that the
                 // closers behind a result of any width go first and then its
