@@ -46,7 +46,7 @@ std::string FractionPupil::randomLine(int refuseOneIn) {
 std::string FractionPupil::refusedLine() {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); };
     const std::string n = std::to_string(pick(1, 9)), d = std::to_string(pick(2, 9));
-    switch (pick(0, 9)) {
+    switch (pick(0, 10)) {
         case 0: return n + "+" + std::to_string(pick(1, 9)) + "=";  // no fraction: another section's task
         case 1: {                                                     // thirteen terms: too long
             std::string s = n + "/" + d;
@@ -60,6 +60,17 @@ std::string FractionPupil::refusedLine() {
         case 6: return n + "=";                                // a lone whole number: no fraction
         case 7: return "9999999/" + d + "*9/" + n + "=";       // a value no box holds
         case 8: return blankInANumber(rng_, workableLine());  // a blank inside a number
+        case 9: {
+            // A chain of any length whose pairs all fit from the right, while
+            // from the left a*a makes six digits and its product with b/a
+            // eight: a value no box holds, met only at a later split.
+            const std::string a = std::to_string(pick(990, 999)), b = std::to_string(pick(11, 99));
+            std::string s;
+            for (int i = pick(0, 2); i > 0; --i) s += "1*";
+            s += a + "*" + a + "*" + b + "/" + a;
+            if (pick(0, 1)) s += "*1";
+            return s + "=";
+        }
         default: {  // thirteen terms and a character no line holds: not an expression, before too long
             std::string s = n + "/" + d;
             for (int i = 0; i < 12; ++i) s += "+" + std::to_string(pick(1, 9));
@@ -497,6 +508,12 @@ void FractionPupil::work(const std::vector<std::string>& lines, const std::strin
                                                    "9",  " ",  "e",  "q",  "w",  "r",  "-",  "a",  "s",
                                                    "d",  "c",  "x",  "z",  "^0", "^1", "^2", "^3", "^4",
                                                    "^5", "^6", "^7", "^8", "^9"};
+    // The last key taken closed a bracket or copied an exponent.
+    auto closedOrRaised = [](const auto& path) {
+        if (path.empty() || path.back().refused) return false;
+        const std::string& k = path.back().key;
+        return k == "c" || k == "x" || k == "z" || (k.size() == 2 && k[0] == '^');
+    };
     // the wrong keys mixed in: operators, brackets and signs, as key-map letters and as typed
     static const std::vector<std::string> kStray = {"e", "q", "w", "r", "a", "s", "d", "c", "x", "z", "-",
                                                     "+", "*", ":", "(", ")", "[", "]", "{", "}", "/"};
@@ -643,10 +660,17 @@ void FractionPupil::work(const std::vector<std::string>& lines, const std::strin
                 if (!s.press(k)) return;
                 moved = went(k, errors);
                 oddKey = true;
-            } else if (!path.empty() && !path.back().refused && s.chance(3)) {
-                // The last key taken back (the pupil types on from where that leaves it).
-                if (!s.press("\b")) return;
-                moved = went("\b", errors);
+            } else if (const bool afterCloser = closedOrRaised(path);
+                       (!path.empty() && !path.back().refused && s.chance(3)) || (afterCloser && s.chance(10))) {
+                // The last key taken back, and now and then the last few: most
+                // often right after a closer or its exponent, so that the
+                // closers behind a result of any width go first and then its
+                // digits (the pupil types on from where that leaves it).
+                for (int n = afterCloser || s.chance(30) ? s.pick(2, 6) : 1; n > 0; --n) {
+                    const long e = f.errors();
+                    if (!s.press("\b")) return;
+                    moved = went("\b", e) || moved;
+                }
                 oddKey = true;
             }
             if (!moved && s.chance(3)) {

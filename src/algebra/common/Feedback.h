@@ -87,6 +87,12 @@ public:
         SayFeedback(table, surface, key);
         if (!key.empty()) standing_ = true;
     }
+    // A message the tutor speaks by itself, not through its table, shown
+    // and left standing as a message said through the table is.
+    void show(const std::string& caption) {
+        show_(caption, true);
+        standing_ = true;
+    }
     // The program sends a Backspace (to take a refused character back).
     void programBackspaceSent() { ++programBackspaces_; }
     // A key reaches one of the tutor's cells.

@@ -98,7 +98,7 @@ bool LessonFlow::layOutExpression() {
         case ParseOutcome::TooLong:
         case ParseOutcome::EndsEarly:
             // Said once; the task goes on after this line (TaskFlow::answer).
-            window().speakText("Attexpreserrlong ");
+            refuseUnreadLine("Attexpreserrlong ");
             clearAll();
             laidOut = false;
             break;

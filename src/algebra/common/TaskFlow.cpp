@@ -97,6 +97,11 @@ bool TaskFlow::refusedForAStrayCharacter() {
     return true;
 }
 
+void TaskFlow::refuseUnreadLine(const std::string& spoken) {
+    feedbackCaption().show(kUnreadLineCaption);
+    window_.speakText(spoken);
+}
+
 void TaskFlow::settle() {
     if (texts_.settle) window_.sleep(10);
 }

@@ -55,6 +55,9 @@ std::int32_t expressionStart(std::string_view text, std::int32_t pos);
 // that cannot be worked.
 std::string withoutBlanksBetweenParts(std::string_view text, std::int32_t pos, std::int32_t end);
 
+// Shown while a task line the reading stops short of is said.
+inline constexpr const char* kUnreadLineCaption = "Attention, expression algébrique erronée ou trop long ";
+
 inline constexpr const char* kHintStart = "Écrit, directement, ou charger une tâche avec \"Charge Leçon\"";
 
 // The window's texts and states the flow writes besides the counters.
@@ -222,6 +225,10 @@ protected:
     virtual std::string taskEditorCaption() const = 0;
 
     void refuse(const std::string& key);  // says the refusal, kept as the feedback key
+    // A task line the reading stops short of (no "=", or more numbers than
+    // row A has cells): `spoken` is said, and its message stands in red
+    // above the table as every refusal's does, to be read without sound.
+    void refuseUnreadLine(const std::string& spoken);
     void settle();  // pending messages and a rest, where the tutor's texts ask for it
     // The expression of the task at TaskPos holds a character the tutor's
     // lines are not written with: refused as not coherent, the rows cleared.

@@ -402,7 +402,7 @@ std::string FractionTutor::taskEditorCaption() const {
 // The expression cannot be worked: said, the rows cleared, and the task goes
 // on after it at the next "Reponds" (never the same line again).
 void FractionTutor::skipExpression(const char* key, bool spoken) {
-    if (spoken) window().speakText(key);
+    if (spoken) refuseUnreadLine(key);
     else TaskFlow::refuse(key);
     clearAll();
     window().processMessages();

@@ -272,7 +272,7 @@ bool PowerTutor::layOutExpression() {
         case ParseOutcome::TooLong:
         case ParseOutcome::EndsEarly:
             // Said once; the task goes on after this line (TaskFlow::answer).
-            window().speakText(kKeyTooLong);
+            refuseUnreadLine(kKeyTooLong);
             clearAll();
             return false;
     }

@@ -210,6 +210,16 @@ TEST(FractionWorkThrough, RefusalsAndAcceptances) {
         {"9999*1/9999:9999=", true},
         {"9999:9999*1/9999=", true},
         {"9999*1/9999*1/9999=", false},  // 1/9999*1/9999 may be: 1/99980001
+        // Every split of every run is met, not only the first: from the left
+        // 999*999 makes 998001, whose product with 11/999 is 10978011/999,
+        // in chains of three, four and five factors, wherever the two 999
+        // stand; the same chains of 99 fit the boxes.
+        {"999*999*11/999=", false},
+        {"999*999*11/999*1=", false},
+        {"1*999*999*11/999=", false},
+        {"1*1*999*999*11/999=", false},
+        {"99*99*11/99=", true},
+        {"1*1*99*99*11/99=", true},
     };
     for (const Case& c : cases) {
         const Workability w = checkWorkable(c.line);

@@ -1,6 +1,7 @@
 // The row-B step cells of the fraction tutor: the brackets of one family
 // over cells 1..12, openers and closers round copies, powers, pairs and
 // runs, and a negative value's own round bracket.
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -340,21 +341,31 @@ TEST(StepFamily, CurlyExponentAfterTheSquareGroupsClosed) {
         }
 }
 
-// Backspace in a run's result takes back the closers written behind the
-// run's last column first, outermost first and each with its exponent, then
-// the digits: none of them is left standing where no key could reach it, and
-// the row typed again goes on to its step without a word.
+// Backspace in a pair's or a run's result takes back the closers written
+// behind its last column first, outermost first and each with its exponent,
+// then the digits: none of them is left standing where no key could reach
+// it, and the row typed again goes on to its step without a word. Results
+// of every width (a pair, runs of three and four; one digit or two), each
+// taken back to its last digit.
 TEST(StepFamily, BackspaceTakesTheClosersBehindARunsLastColumnFirst) {
     struct Case {
         const char* expr;
         const char* keys;   // up to the curly exponent copied
-        const char* after;  // row B after each Backspace
+        const char* after;  // row B after each Backspace, one a "|"
         const char* again;  // the rest typed again, "=" last
         const char* line;
     } cases[] = {
         {"{[1+1+1]^2}^3=", "as3x^2z^3", "{[3]^2|{[3|{[", "3x^2z^3 ", "{[3]^2}^3="},
         {"{5/8:[3+9+8]^1}^1*11/14=", "a58rs20x^1z^1", "{5/8:[20]^1|{5/8:[20|{5/8:[2", "0x^1z^1e1114 ",
          "{5/8:[20]^1}^1*11/14="},
+        {"{5/8:[3+9]^1}^1*11/14=", "a58rs12x^1z^1", "{5/8:[12]^1|{5/8:[12|{5/8:[1|{5/8:[", "12x^1z^1e1114 ",
+         "{5/8:[12]^1}^1*11/14="},
+        {"{5/8:[3+4]^1}^1*11/14=", "a58rs7x^1z^1", "{5/8:[7]^1|{5/8:[7|{5/8:[", "7x^1z^1e1114 ",
+         "{5/8:[7]^1}^1*11/14="},
+        {"{5/8:[3+9+8+1]^1}^1*11/14=", "a58rs21x^1z^1", "{5/8:[21]^1|{5/8:[21|{5/8:[2|{5/8:[",
+         "21x^1z^1e1114 ", "{5/8:[21]^1}^1*11/14="},
+        {"{[2+3]^2}^3=", "as5x^2z^3", "{[5]^2|{[5|{[", "5x^2z^3 ", "{[5]^2}^3="},
+        {"1/2+{7+5}^2=", "12qa12z^2", "1/2+{12|1/2+{1|1/2+{", "12z^2 ", "1/2+{12}^2="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expr);
@@ -363,8 +374,10 @@ TEST(StepFamily, BackspaceTakesTheClosersBehindARunsLastColumnFirst) {
         t.focusNum(1);
         t.type(c.keys);
         ASSERT_TRUE(t.said.empty()) << t.lastSaid();
+        const std::string after = c.after;
+        const auto backspaces = std::count(after.begin(), after.end(), '|') + 1;
         std::string rows;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < backspaces; ++i) {
             t.type("\b");
             rows += (i ? "|" : "") + rowBToString(t.board.b);
         }

@@ -219,6 +219,9 @@ TEST(TutorSteps, WholeNumbersInProductsAndDivisions) {
         {"2:1/3=", " 21e3116 ", "6"},
         // 2 inverted to 1 over 2
         {"1/3:2=", " 13e1261 ", "1/6"},
+        // a quotient of whole numbers that does not come out even, among
+        // fractions: 7 over 1 times 1 over 2, then the sum over 6
+        {"1/3+7:2=", "13q 71e1227  62q2123 ", "23/6"},
         {"-2:1/3=", "d-21e311-6c ", "-6"},
         {"1/3:(-2)=", "d13e-126-1c ", "-1/6"},
         // 2/3 * 1/4 goes up to row A to be simplified: 2 and 4 share 2

@@ -121,10 +121,12 @@ TEST_P(Refusal, ClearsTheTableAndSaysWhy) {
     EXPECT_EQ(f.tutor.display.IndEspr, c.indEspr);
     EXPECT_EQ(rowToString(f.tutor.row('A')), "");
     EXPECT_FALSE(f.window.blocked);
-    // the too-long warning is only spoken; the others come through the feedback,
-    // whose red caption stays to be read until the next key
+    // the too-long warning is spoken by the flow itself, the others come
+    // through the feedback; the red caption of each stays to be read until
+    // the next key
     if (c.spoken == "Attexpreserrlong ") {
-        EXPECT_EQ(f.tutor.display.gridCaption, kDesignTitle);
+        EXPECT_EQ(f.tutor.display.gridCaption, kUnreadLineCaption);
+        EXPECT_TRUE(f.tutor.display.gridCaptionRed);
     } else {
         const auto row = std::find_if(kFeedbackTable.begin(), kFeedbackTable.end(),
                                       [&](const FeedbackRow& r) { return r.sound == c.spoken; });
