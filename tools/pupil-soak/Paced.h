@@ -56,7 +56,11 @@ struct PacedAction {
     // SelectAll: what the box with the caret holds selected, as a pupil
     // selects it to type over it (End, then Shift+Home).
     // Activate: the pupil brings the window of that form to the front.
-    enum Kind { Key, Click, Memo, SelectAll, Activate } kind = Key;
+    // Elsewhere: a click on a control of another window of the program (the
+    // task editor, the main menu), made through the window system, and only
+    // while the tutor holds the pointer ("Mouse n'est pas active"): it must
+    // land where the pointer is held and change nothing in that window.
+    enum Kind { Key, Click, Memo, SelectAll, Activate, Elsewhere } kind = Key;
     char key = 0;         // Key: a character, '\b' Backspace, an exponent key
     std::string control;  // Click, SelectAll: "Form.Control"; Memo: the text written in the editor
     int x = -1, y = -1;   // Click: where in the control (-1: its middle)
@@ -82,6 +86,7 @@ struct PacedScript {
     void memo(const std::string& text) { actions.push_back({PacedAction::Memo, 0, text}); }
     void selectAll(const std::string& control) { actions.push_back({PacedAction::SelectAll, 0, control}); }
     void activate(const std::string& form) { actions.push_back({PacedAction::Activate, 0, form}); }
+    void elsewhere(const std::string& control) { actions.push_back({PacedAction::Elsewhere, 0, control}); }
     void clear() {
         entry.clear();
         actions.clear();
@@ -122,7 +127,9 @@ protected:
 // grid the lending buttons. "Ecoute" comes after a "Stop/Haut" (it waits
 // while a lesson runs); it and "Reponds" are followed, one time in two, by
 // "Stop/Haut" (so that it often comes while the program speaks);
-// "Guide" by the tutor's window brought to the front again. The controls
+// "Guide" by the tutor's window brought to the front again. In the
+// multiplication and division grids (and "Toutes les opérations"), one to
+// three clicks on another window of the program (Elsewhere). The controls
 // that open another part of the program (the task editor, tests,
 // evaluation, the random task writer, the didactic unit, saving and
 // printing) are left out: the pupil's own "Charge  Leçon" starts each task.
