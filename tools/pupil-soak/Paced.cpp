@@ -129,6 +129,7 @@ public:
         if (counts) {
             counts->actions_ += run.performed;
             counts->whileSpeaking_ += run.duringSpeech;
+            counts->elsewhere_ += std::count(run.elsewhereMade.begin(), run.elsewhereMade.end(), true);
         }
         const Outcome rest = paced::playAtRest(entry, actions, run, plant);
         const Outcome& paced = run.outcome;

@@ -111,12 +111,15 @@ public:
     // program was speaking.
     long actions() const { return actions_; }
     long whileSpeaking() const { return whileSpeaking_; }
+    // The clicks on another window of the program made at pace while the
+    // tutor held the pointer.
+    long elsewhere() const { return elsewhere_; }
     // Done on each program played, once its tutor is open: the self-test
     // plants there a fault that depends on pace, to see it found.
     std::function<void(nb::ui::Application&)> plant;
 
 protected:
-    long played_ = 0, actions_ = 0, whileSpeaking_ = 0;
+    long played_ = 0, actions_ = 0, whileSpeaking_ = 0, elsewhere_ = 0;
 };
 
 // The script with one to three presses of the controls of the tutor's window
@@ -154,18 +157,23 @@ public:
         if (taking_) pacer_->check(withControls(script_, rng_), rng_, tally);
         taking_ = false;
     }
-    // "N paced (M actions, K while the program spoke)" for this tutor.
+    // "N paced (M actions, K while the program spoke)" for this tutor, and
+    // the clicks on another window made while the pointer was held, if any.
     std::string summary() const {
         if (!pacer_) return "none paced";
+        const long elsewhere = pacer_->elsewhere() - before_[3];
         return std::to_string(pacer_->played() - before_[0]) + " paced (" +
                std::to_string(pacer_->actions() - before_[1]) + " actions, " +
-               std::to_string(pacer_->whileSpeaking() - before_[2]) + " while the program spoke)";
+               std::to_string(pacer_->whileSpeaking() - before_[2]) + " while the program spoke" +
+               (elsewhere ? ", " + std::to_string(elsewhere) + " clicks on another window while the pointer was held"
+                          : std::string()) +
+               ")";
     }
     // Ready for the next tutor: its count and gaps from the start.
     void restart() {
         given_ = 0;
         rng_.seed(seed_ ^ 0x5eed);
-        if (pacer_) before_ = {pacer_->played(), pacer_->actions(), pacer_->whileSpeaking()};
+        if (pacer_) before_ = {pacer_->played(), pacer_->actions(), pacer_->whileSpeaking(), pacer_->elsewhere()};
     }
 
 private:
@@ -173,7 +181,7 @@ private:
     int share_ = 0;
     unsigned seed_ = 0;
     long given_ = 0;
-    std::array<long, 3> before_{};
+    std::array<long, 4> before_{};
     bool taking_ = false;
     PacedScript script_;
     std::mt19937 rng_;
