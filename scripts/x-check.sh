@@ -575,6 +575,84 @@ case_messages_clicked_at_pace_while_the_mouse_is_held() {
 case_clear_clicked_while_refused_and_the_mouse_is_held() { held_click_then_digits 3 BtCancella 282 1; }
 case_voice_clicked_while_refused_and_the_mouse_is_held() { held_click_then_digits 3 ChLeggiNumeri 282 1; }
 
+# The column tutor holding the pointer on its grid ("Mouse n'est pas
+# active"), the task editor shown beside it ("Charge  Leçon"): BEFORE typed,
+# then a click on the editor (WHERE: "menu", its "File" menu title; "title",
+# its title bar), then AFTER, at rest or each DELAY ms after the one before
+# it. The click lands where the pointer is held and does nothing: the editor
+# is not brought in front nor made the active window, its text stays as it
+# was, and the digits after the click go into the grid.
+click_elsewhere_while_held() {
+  local before=$1 where=$2 after=$3 memo point menu x y
+  memo=$(field MainForm.Memo text)
+  menu=$(centre MainForm.File1) || return
+  case $where in
+    menu) point=$menu ;;
+    # the frame's title, just above the menu bar, over the middle of the bar
+    title) read -r x y <<<"$menu"; point="$((x + 300)) $((y - 20))" ;;
+  esac
+  if [ "$delay" = rest ]; then
+    keys_at_rest "$before" || return
+    # shellcheck disable=SC2086 # the point's two coordinates
+    xdotool mousemove $point click 1
+    rest && keys_at_rest "$after" || return
+  else
+    local gap
+    gap=$(awk -v ms="$delay" 'BEGIN { print ms / 1000 }')
+    xdotool type --delay "$delay" -- "$before"
+    sleep "$gap"
+    # shellcheck disable=SC2086
+    xdotool mousemove $point click 1
+    sleep "$gap"
+    xdotool type --delay "$delay" -- "$after"
+    rest || return
+  fi
+  expect MainForm.Memo text "$memo"
+  in_front FormNUM MainForm
+}
+# Multiplication 47 x 36, its first partial product under way.
+multiplication_with_the_editor_shown() {
+  click Numbrel.BtMoltiplication && click FormNUM.CarLez && click FormNUM.Mo1unit && keys_at_rest 47 &&
+    click FormNUM.Mo2unit && keys_at_rest 36 && click FormNUM.Mo3unit || return
+  expect FormNUM.Label42 visible 1
+  line_of MainForm >/dev/null || abandon "the task editor is not shown"
+}
+# 2 at the units, the "File" menu clicked, then 8 at the tens.
+case_editor_menu_clicked_while_the_mouse_is_held() {
+  multiplication_with_the_editor_shown || return
+  click_elsewhere_while_held 2 menu 8 || return
+  expect FormNUM.Mo3unit text 2
+  expect FormNUM.Mo3decn text 8
+  expect FormNUM.NumErr text ""
+  expect FormNUM.Label42 visible 1
+}
+# A wrong 3 at the units, the "File" menu clicked, then 2 and 8.
+case_editor_menu_clicked_after_a_wrong_digit_while_the_mouse_is_held() {
+  multiplication_with_the_editor_shown || return
+  click_elsewhere_while_held 3 menu 28 || return
+  expect FormNUM.Mo3unit text 2
+  expect FormNUM.Mo3decn text 8
+  expect FormNUM.NumErr text 1
+}
+# 2 at the units, the editor's title bar clicked, then 8.
+case_editor_title_clicked_while_the_mouse_is_held() {
+  multiplication_with_the_editor_shown || return
+  click_elsewhere_while_held 2 title 8 || return
+  expect FormNUM.Mo3unit text 2
+  expect FormNUM.Mo3decn text 8
+}
+# Division 7854 : 23: the quotient digit 3 (78 : 23), the "File" menu
+# clicked, then the remainder's units 9 (78 - 69 = 09).
+case_editor_menu_clicked_in_a_division_while_the_mouse_is_held() {
+  click Numbrel.BtDivision && click FormNUM.CarLez && click FormNUM.DvdUnit && keys_at_rest 7854 &&
+    click FormNUM.DvsUnit && keys_at_rest 23 && click FormNUM.QznUnit || return
+  line_of MainForm >/dev/null || abandon "the task editor is not shown"
+  click_elsewhere_while_held 3 menu 9 || return
+  expect FormNUM.QznUnit text 3
+  expect FormNUM.Dv1Unit text 9
+  expect FormNUM.Label40 visible 1
+}
+
 # Subtraction 4365 - 506 read out after "Reponds": meanwhile "Guide" opens
 # the guide and a click back in the tutor's window, on "Avec messages",
 # clears that box; the tutor's window is in front then, the caret on the box.
@@ -873,6 +951,8 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   voice_off_while_refusing guide_then_a_box_while_the_task_is_read messages_clicked_while_the_mouse_is_held \
   messages_clicked_at_pace_while_the_mouse_is_held clear_clicked_while_refused_and_the_mouse_is_held \
   voice_clicked_while_refused_and_the_mouse_is_held \
+  editor_menu_clicked_while_the_mouse_is_held editor_menu_clicked_after_a_wrong_digit_while_the_mouse_is_held \
+  editor_title_clicked_while_the_mouse_is_held editor_menu_clicked_in_a_division_while_the_mouse_is_held \
   writer_leaves_the_window_in_place report_in_front_after_evaluation \
   section_window_stands_where_it_stood \
   integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \

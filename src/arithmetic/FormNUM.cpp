@@ -300,7 +300,7 @@ void TFormNUM::moveMouseLock() {
         ctx_.app.releaseCursor();
         return;
     }
-    ctx_.app.holdCursor(ox + box->left() + box->width() - dx, oy + box->top() + box->height() - dy);
+    ctx_.app.holdCursor(ox + box->left() + box->width() - dx, oy + box->top() + box->height() - dy, this);
 }
 
 void TFormNUM::gridMouseDown(bool divisionBox, bool rightButtonHeld) {

@@ -53,6 +53,7 @@ void Application::unregisterForm(Form* f) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), f), forms_.end());
     if (activeForm_ == f) activeForm_ = nullptr;
     if (mainForm_ == f) mainForm_ = nullptr;
+    if (holder_ == f) holder_ = nullptr;
     std::erase_if(held_, [f](const UserInput& in) { return in.target == f; });
     if (observer_) observer_->formRemoved(*f);
 }
@@ -136,6 +137,8 @@ void Application::typeKey(Control& target, const KeyStroke& k) {
 }
 
 bool Application::takesPaste(Control& box) {
+    // No window but the one holding the pointer takes anything meanwhile.
+    if (heldByAnother(box)) return false;
     bool takes = false;
     dispatch([&] { takes = keyPath(box, KeyStroke{'V', 0x16, -1, false, true}, false); });
     return takes;
@@ -194,13 +197,58 @@ void Application::userFocus(Control& c) {
     input({UserInput::What::Focus, &c});
 }
 
-void Application::input(const UserInput& in) {
+Form* Application::pointerHolder() const {
+    return cursorHeld_ && holder_ && holder_->visible() ? holder_ : nullptr;
+}
+
+bool Application::heldByAnother(const Control& c) const {
+    const Form* holder = pointerHolder();
+    return holder && c.form() != holder;
+}
+
+void Application::input(UserInput in) {
+    // The one way in for the user's input: whatever window it was made in,
+    // while a form holds the pointer it is that form's.
+    const bool elsewhere = heldByAnother(*in.target);
+    if (elsewhere && !takenByHolder(in)) return;
     if (holdingInput()) {
         held_.push_back(in);
         held_.back().held = true;
-    } else {
-        deliver(in);
+        return;
     }
+    if (elsewhere && !aimWhereHeld(in)) return;
+    deliver(in);
+}
+
+bool Application::takenByHolder(UserInput& in) const {
+    switch (in.what) {
+        case UserInput::What::Focus: return false;
+        case UserInput::What::Key: {
+            Control* c = holder_->activeControl();
+            in.target = c && c->enabled() && c->showing() ? c : holder_;
+            return true;
+        }
+        default:
+            // Where the pointer was held as it was made, as a desktop that
+            // gives the holding window every press reports it.
+            in.target = holder_;
+            in.at.reset();
+            in.heldAt = cursorHeld_;
+            return true;
+    }
+}
+
+bool Application::aimWhereHeld(UserInput& in) {
+    if (in.what == UserInput::What::Key || in.what == UserInput::What::Focus) return true;
+    const auto& point = cursorHeld_ ? cursorHeld_ : in.heldAt;
+    if (!point) return true;
+    int x = 0, y = 0;
+    Control* under = platform_->controlAtScreen(point->first, point->second, x, y);
+    if (!under) return false;
+    in.target = under;
+    in.mouse.x = x;
+    in.mouse.y = y;
+    return true;
 }
 
 void Application::deliver(const UserInput& in) {
@@ -250,19 +298,19 @@ void Application::deliverHeld() {
         held_.pop_front();
         if (in.what == UserInput::What::Key)
             if (Control* f = focused()) in.target = f;
+        // Whatever window has the focus now, the form holding the pointer
+        // takes what is aimed at another.
+        if (heldByAnother(*in.target) && !takenByHolder(in)) continue;
         // A click goes to what is under the mouse now, as one made at rest
         // would have: the cell the pupil aimed at may have been laid out
         // while it waited.
-        Form* form = in.target->kind() == Kind::Form ? static_cast<Form*>(in.target) : in.target->form();
+        Form* form = in.target->form();
         int x = 0, y = 0;
-        if (in.what != UserInput::What::Key && in.what != UserInput::What::Focus && cursorHeld_) {
-            // The pointer held now takes it where it is held; on nothing of
-            // the program's, nowhere.
-            Control* under = platform_->controlAtScreen(cursorHeld_->first, cursorHeld_->second, x, y);
-            if (!under) continue;
-            in.target = under;
-            in.mouse.x = x;
-            in.mouse.y = y;
+        if (in.what != UserInput::What::Key && in.what != UserInput::What::Focus && (cursorHeld_ || in.heldAt)) {
+            // The pointer held now takes it where it is held (one made in
+            // another window while it was held, where it was held then); on
+            // nothing of the program's, nowhere.
+            if (!aimWhereHeld(in)) continue;
         } else if (in.at && form)
             if (Control* under = platform_->controlAt(*form, *in.at, x, y)) {
                 in.target = under;

@@ -264,13 +264,34 @@ public:
     // pointer is held, wherever and whenever it was made, as one made then
     // would be. Where the program cannot move the pointer nothing is held
     // (false).
-    bool holdCursor(int x, int y) {
+    //
+    // `by`, the form that holds it, keeps every window of the program from
+    // the user meanwhile: a press, release, click or double click made in
+    // another window (its menu bar included) lands where the pointer is held,
+    // and a key made there goes to the control that has the focus in `by`,
+    // as if made on it; a focus move there is none. So nothing in another
+    // window changes, and what the pupil types after a stray click still
+    // goes where it was going. A holding form that is hidden holds nothing
+    // of the others.
+    bool holdCursor(int x, int y, Form* by = nullptr) {
         cursorHeld_.reset();
-        if (setCursorPos(x, y)) cursorHeld_ = std::pair{x, y};
+        holder_ = nullptr;
+        if (setCursorPos(x, y)) {
+            cursorHeld_ = std::pair{x, y};
+            holder_ = by;
+        }
         return cursorHeld_.has_value();
     }
-    void releaseCursor() { cursorHeld_.reset(); }
+    void releaseCursor() {
+        cursorHeld_.reset();
+        holder_ = nullptr;
+    }
     const std::optional<std::pair<int, int>>& cursorHeld() const { return cursorHeld_; }
+    // The form that holds the pointer now and is shown; null when none.
+    Form* pointerHolder() const;
+    // Whether input aimed at the control goes to the form that holds the
+    // pointer instead: the control lies in another window of the program.
+    bool heldByAnother(const Control& c) const;
     // Where the form's window may lie: the platform's work area, else the
     // smallest screen the windows are laid out for, a school laptop's.
     Rect workArea(const Form& f);
@@ -299,9 +320,20 @@ private:
         MouseDown mouse{};
         std::optional<WindowPoint> at{};
         bool held = false;  // waited before it was delivered
+        // Made in another window while a form held the pointer: the screen
+        // point it was held at then.
+        std::optional<std::pair<int, int>> heldAt{};
     };
     // Delivers the input now, or holds it while input is held.
-    void input(const UserInput& in);
+    void input(UserInput in);
+    // Input aimed at another window while a form holds the pointer, made
+    // the holding form's (see holdCursor): false when there is nothing to
+    // deliver (a focus move).
+    bool takenByHolder(UserInput& in) const;
+    // Input made on or given to the holding form, pointed where the pointer
+    // is held: a key at the control with the focus, a press or click at what
+    // is shown there; false on nothing of the program's.
+    bool aimWhereHeld(UserInput& in);
     void deliver(const UserInput& in);
     void deliverHeld();
     void deliverInterrupts();
@@ -329,6 +361,7 @@ private:
     int waitDepth_ = 0;  // the dispatch depth of the handler that waits for the user (UserWait), 0 when none
     std::function<bool()> stopped_;  // whether that handler has been stopped
     std::optional<std::pair<int, int>> cursorHeld_;  // the screen point the pointer is held at
+    Form* holder_ = nullptr;                          // the form that holds it there, if given
 };
 
 }  // namespace nb::ui

@@ -164,6 +164,46 @@ TEST_F(Paced, AClickWhileThePointerIsHeldLandsOnTheGridAtEveryPace) {
     }
 }
 
+// While the tutor holds the pointer, a click on another window of the
+// program, made through the window system (the task editor's box, its
+// "File" menu title, a main menu entry that opens another tutor), lands on
+// the grid, at rest as at every pace: that window is not brought in front,
+// the editor's text stays as the teacher left it, and the digits after the
+// click go into the grid. A hold that keeps no window from the pupil (the
+// pointer held for no form) is found: the click brings its window in front.
+TEST_F(Paced, AClickOnAnotherWindowWhileThePointerIsHeldChangesNothingThere) {
+    for (const char* target : {"MainForm.Memo", "MainForm.File1", "Numbrel.BtAddiction"}) {
+        PacedScript script = multiplicationTyped("47", "36");
+        script.actions.insert(script.actions.begin(), {PacedAction::Click, 0, "FormNUM.CarLez"});
+        script.key('2');
+        script.elsewhere(target);
+        for (const char k : std::string("82")) script.key(k);
+        // the pointer held by then (the factors' numbers said), the click
+        // made while a prompt is said or with the program idle
+        for (const int gap : {300, 600, 1000, 3000}) {
+            SCOPED_TRACE(std::string(target) + ", " + std::to_string(gap) + " ms apart");
+            expectAlike(script, {gap, gap});
+        }
+        SCOPED_TRACE(std::string(target) + ", held for no window");
+        pacer->plant = [](nb::ui::Application& app) {
+            auto* timer = dynamic_cast<nb::ui::Timer*>(app.findControl("FormNUM.TimerDivMouse"));
+            ASSERT_TRUE(timer);
+            timer->onTimer = [&app, inner = timer->onTimer] {
+                if (inner) inner();
+                if (const auto held = app.cursorHeld()) app.holdCursor(held->first, held->second);
+            };
+        };
+        std::mt19937 rng(1);
+        Tally tally;
+        EXPECT_FALSE(pacer->check(script, rng, tally, {300, 300}));
+        pacer->plant = nullptr;
+        ASSERT_EQ(tally.repro.size(), 1u);
+        EXPECT_EQ(tally.repro.begin()->first, "held pointer: another window took the click");
+        EXPECT_NE(tally.repro.begin()->second.find("brought its window in front"), std::string::npos)
+            << tally.repro.begin()->second;
+    }
+}
+
 // An "Ecoute" clicked while the pointer is held on the grid lands there and
 // reads nothing: a "Stop/Haut" after it, made while the program still holds
 // input, stops no reading and waits its turn as any click, on the grid while

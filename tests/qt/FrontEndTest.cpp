@@ -20,10 +20,12 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <functional>
 #include <string>
@@ -104,6 +106,22 @@ void clickAt(QWidget* w, QPoint at, Qt::MouseButton button) {
     QApplication::sendEvent(w, &press);
     QApplication::sendEvent(w, &release);
 }
+
+// The front end as the platform, but the pointer moves where offscreen Qt
+// cannot move it, as on a desktop.
+class MovablePointer : public Platform {
+public:
+    explicit MovablePointer(QtFrontEnd& frontEnd) : frontEnd_(frontEnd) {}
+    bool setCursorPos(int, int) override { return true; }
+    bool screenOrigin(const Form& f, int& x, int& y) override { return frontEnd_.screenOrigin(f, x, y); }
+    Control* controlAtScreen(int sx, int sy, int& x, int& y) override {
+        return frontEnd_.controlAtScreen(sx, sy, x, y);
+    }
+    void pumpEvents() override { frontEnd_.pumpEvents(); }
+
+private:
+    QtFrontEnd& frontEnd_;
+};
 
 }  // namespace
 
@@ -656,6 +674,85 @@ TEST(QtFrontEnd, AWindowBackInFrontFocusesTheLayersBox) {
     EXPECT_EQ(r.app.activeForm(), &r.form);
     EXPECT_TRUE(b->focused());
     EXPECT_TRUE(r.frontEnd.widget(*b)->hasFocus());
+}
+
+// While a form holds the pointer its window grabs it from the window system,
+// so that a press anywhere on the screen is reported to it and the window
+// manager brings no other window in front. It lets go while a dialog or a
+// menu is open (they take the pointer themselves) and while the window is
+// hidden, and takes it again after; once the pointer is free nothing grabs.
+TEST(QtFrontEnd, TheWindowHoldingThePointerGrabsIt) {
+    Rig r;
+    MovablePointer pointer(r.frontEnd);
+    r.app.setPlatform(&pointer);
+    Form other{r.app, "G", "Autre"};
+    other.setBounds(500, 10, 200, 200);
+    other.show();
+    Rig::settle();
+    r.showAndSettle();
+    QWidget* win = r.frontEnd.window(r.form);
+    QWindow* held = win->windowHandle();
+    ASSERT_TRUE(held);
+    auto grabAfter = [&](const std::function<void()>& step) {
+        step();
+        Rig::settle();
+        r.frontEnd.poll();
+        return r.frontEnd.pointerGrab();
+    };
+    EXPECT_EQ(grabAfter([] {}), nullptr) << "nothing held";
+    EXPECT_EQ(grabAfter([&] { r.app.holdCursor(60, 60, &r.form); }), held) << "held";
+    {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Numbrel"), QStringLiteral("Bravo"));
+        box.setWindowModality(Qt::ApplicationModal);
+        EXPECT_EQ(grabAfter([&] { box.show(); }), nullptr) << "a dialog open";
+        EXPECT_EQ(grabAfter([&] { box.hide(); }), held) << "the dialog closed";
+    }
+    {
+        QMenu menu(win);
+        menu.addAction(QStringLiteral("Copier"));
+        EXPECT_EQ(grabAfter([&] { menu.popup(win->mapToGlobal(QPoint(80, 80))); }), nullptr) << "a menu open";
+        EXPECT_EQ(grabAfter([&] { menu.close(); }), held) << "the menu closed";
+    }
+    EXPECT_EQ(grabAfter([&] { r.form.hide(); }), nullptr) << "the window hidden";
+    EXPECT_EQ(grabAfter([&] { r.form.show(); }), held) << "shown again";
+    EXPECT_EQ(grabAfter([&] { r.app.releaseCursor(); }), nullptr) << "the pointer free";
+    r.app.setPlatform(&r.frontEnd);
+}
+
+// Where the window system lets another window of the program become the
+// active one while a form holds the pointer (its grab not granted yet), the
+// holding window comes back in front and keeps the caret: a key the other
+// window's box gets goes into the holding window's box. Once the pointer is
+// free the user's choice of window counts again.
+TEST(QtFrontEnd, NoOtherWindowBecomesActiveWhileAFormHoldsThePointer) {
+    Rig r;
+    MovablePointer pointer(r.frontEnd);
+    r.app.setPlatform(&pointer);
+    auto* cell = r.form.add<Edit>("Cell");
+    cell->setBounds(8, 8, 80, 21);
+    Form other{r.app, "G", "Autre"};
+    other.setBounds(500, 10, 200, 200);
+    auto* memo = other.add<Memo>("M");
+    memo->setBounds(8, 8, 150, 100);
+    other.show();
+    Rig::settle();
+    r.showAndSettle();
+    cell->setFocus();
+    Rig::settle();
+    ASSERT_TRUE(r.app.holdCursor(60, 60, &r.form));
+    QApplication::setActiveWindow(r.frontEnd.window(other));
+    Rig::settle();
+    EXPECT_EQ(r.app.activeForm(), &r.form);
+    EXPECT_EQ(QApplication::activeWindow(), r.frontEnd.window(r.form));
+    sendKey(r.frontEnd.widget(*memo), Qt::Key_8, QStringLiteral("8"));
+    Rig::settle();
+    EXPECT_EQ(memo->text(), "");
+    EXPECT_EQ(cell->text(), "8");
+    r.app.releaseCursor();
+    QApplication::setActiveWindow(r.frontEnd.window(other));
+    Rig::settle();
+    EXPECT_EQ(r.app.activeForm(), &other);
+    r.app.setPlatform(&r.frontEnd);
 }
 
 TEST(QtFrontEnd, ClosingTheMainWindowEndsTheProgram) {

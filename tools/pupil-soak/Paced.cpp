@@ -58,6 +58,7 @@ std::string firstDifference(const Outcome& paced, const Outcome& rest) {
 
 // The class a difference is counted under: by what the pupil reads.
 std::string kindOf(const std::string& difference) {
+    if (difference.rfind(paced::kElsewhereField, 0) == 0) return "held pointer: another window took the click";
     if (difference.rfind("said", 0) == 0) return "pace differs: what is said";
     if (difference.rfind("message box", 0) == 0) return "pace differs: a message box";
     if (difference.rfind("the caret", 0) == 0) return "pace differs: where the caret is";
@@ -73,6 +74,7 @@ std::string written(const PacedAction& a) {
         }
         case PacedAction::SelectAll: return "{select all " + a.control + "}";
         case PacedAction::Activate: return "{window " + a.control + " to the front}";
+        case PacedAction::Elsewhere: return "{elsewhere " + a.control + "}";
     }
     return {};
 }
@@ -126,9 +128,15 @@ public:
         if (counts) {
             counts->actions_ += run.performed;
             counts->whileSpeaking_ += run.duringSpeech;
+            counts->elsewhere_ += std::count(run.elsewhereMade.begin(), run.elsewhereMade.end(), true);
         }
         const Outcome rest = paced::playAtRest(entry, actions, run, plant);
         const Outcome& paced = run.outcome;
+        // what the pupil saw of another window clicked while the pointer was
+        // held, by its own judgement, in either play
+        for (const Outcome* o : {&paced, &rest})
+            for (const auto& [field, value] : *o)
+                if (field == paced::kElsewhereField) return field + ": " + value;
         if (std::getenv("PUPIL_PACED_SHOW")) {
             // both outcomes whole, side by side where they differ
             std::map<std::string, std::string> r(rest.begin(), rest.end());
@@ -173,6 +181,8 @@ bool readActions(const std::string& text, std::vector<PacedAction>& actions, std
                 a.kind = PacedAction::Click, a.control = after("click ");
             } else if (word.rfind("touch ", 0) == 0) {
                 a.kind = PacedAction::Click, a.control = after("touch "), a.touch = true;
+            } else if (word.rfind("elsewhere ", 0) == 0) {
+                a.kind = PacedAction::Elsewhere, a.control = after("elsewhere ");
             } else if (word.rfind("select all ", 0) == 0) {
                 a.kind = PacedAction::SelectAll, a.control = after("select all ");
             } else if (word.rfind("window ", 0) == 0 && word.size() > 20) {
@@ -242,6 +252,18 @@ PacedScript withControls(const PacedScript& script, std::mt19937& rng) {
         const std::size_t at = pick(1, out.actions.size());
         out.actions.insert(out.actions.begin() + static_cast<long>(at), press.begin(), press.end());
     }
+    // Where the tutor holds the pointer, clicks on the program's other
+    // windows: the task editor's box, its "File" menu and a tool button, the
+    // main menu's entries to other tutors.
+    static const std::vector<std::string> elsewhere = {"MainForm.Memo", "MainForm.File1", "MainForm.InizioLez",
+                                                       "Numbrel.BtAddiction", "Numbrel.MathOper"};
+    static const std::vector<std::string> holding = {"BtMoltiplication", "BtDivision", "MathOper"};
+    if (std::find(holding.begin(), holding.end(), script.entry) != holding.end())
+        for (std::size_t n = pick(1, 3); n > 0; --n) {
+            const std::size_t at = pick(1, out.actions.size());
+            out.actions.insert(out.actions.begin() + static_cast<long>(at),
+                               {PacedAction::Elsewhere, 0, elsewhere[pick(0, elsewhere.size() - 1)]});
+        }
     return out;
 }
 

@@ -56,7 +56,11 @@ struct PacedAction {
     // SelectAll: what the box with the caret holds selected, as a pupil
     // selects it to type over it (End, then Shift+Home).
     // Activate: the pupil brings the window of that form to the front.
-    enum Kind { Key, Click, Memo, SelectAll, Activate } kind = Key;
+    // Elsewhere: a click on a control of another window of the program (the
+    // task editor, the main menu), made through the window system, and only
+    // while the tutor holds the pointer ("Mouse n'est pas active"): it must
+    // land where the pointer is held and change nothing in that window.
+    enum Kind { Key, Click, Memo, SelectAll, Activate, Elsewhere } kind = Key;
     char key = 0;         // Key: a character, '\b' Backspace, an exponent key
     std::string control;  // Click, SelectAll: "Form.Control"; Memo: the text written in the editor
     int x = -1, y = -1;   // Click: where in the control (-1: its middle)
@@ -82,6 +86,7 @@ struct PacedScript {
     void memo(const std::string& text) { actions.push_back({PacedAction::Memo, 0, text}); }
     void selectAll(const std::string& control) { actions.push_back({PacedAction::SelectAll, 0, control}); }
     void activate(const std::string& form) { actions.push_back({PacedAction::Activate, 0, form}); }
+    void elsewhere(const std::string& control) { actions.push_back({PacedAction::Elsewhere, 0, control}); }
     void clear() {
         entry.clear();
         actions.clear();
@@ -106,12 +111,15 @@ public:
     // program was speaking.
     long actions() const { return actions_; }
     long whileSpeaking() const { return whileSpeaking_; }
+    // The clicks on another window of the program made at pace while the
+    // tutor held the pointer.
+    long elsewhere() const { return elsewhere_; }
     // Done on each program played, once its tutor is open: the self-test
     // plants there a fault that depends on pace, to see it found.
     std::function<void(nb::ui::Application&)> plant;
 
 protected:
-    long played_ = 0, actions_ = 0, whileSpeaking_ = 0;
+    long played_ = 0, actions_ = 0, whileSpeaking_ = 0, elsewhere_ = 0;
 };
 
 // The script with one to three presses of the controls of the tutor's window
@@ -122,7 +130,9 @@ protected:
 // grid the lending buttons. "Ecoute" comes after a "Stop/Haut" (it waits
 // while a lesson runs); it and "Reponds" are followed, one time in two, by
 // "Stop/Haut" (so that it often comes while the program speaks);
-// "Guide" by the tutor's window brought to the front again. The controls
+// "Guide" by the tutor's window brought to the front again. In the
+// multiplication and division grids (and "Toutes les opérations"), one to
+// three clicks on another window of the program (Elsewhere). The controls
 // that open another part of the program (the task editor, tests,
 // evaluation, the random task writer, the didactic unit, saving and
 // printing) are left out: the pupil's own "Charge  Leçon" starts each task.
@@ -147,18 +157,23 @@ public:
         if (taking_) pacer_->check(withControls(script_, rng_), rng_, tally);
         taking_ = false;
     }
-    // "N paced (M actions, K while the program spoke)" for this tutor.
+    // "N paced (M actions, K while the program spoke)" for this tutor, and
+    // the clicks on another window made while the pointer was held, if any.
     std::string summary() const {
         if (!pacer_) return "none paced";
+        const long elsewhere = pacer_->elsewhere() - before_[3];
         return std::to_string(pacer_->played() - before_[0]) + " paced (" +
                std::to_string(pacer_->actions() - before_[1]) + " actions, " +
-               std::to_string(pacer_->whileSpeaking() - before_[2]) + " while the program spoke)";
+               std::to_string(pacer_->whileSpeaking() - before_[2]) + " while the program spoke" +
+               (elsewhere ? ", " + std::to_string(elsewhere) + " clicks on another window while the pointer was held"
+                          : std::string()) +
+               ")";
     }
     // Ready for the next tutor: its count and gaps from the start.
     void restart() {
         given_ = 0;
         rng_.seed(seed_ ^ 0x5eed);
-        if (pacer_) before_ = {pacer_->played(), pacer_->actions(), pacer_->whileSpeaking()};
+        if (pacer_) before_ = {pacer_->played(), pacer_->actions(), pacer_->whileSpeaking(), pacer_->elsewhere()};
     }
 
 private:
@@ -166,7 +181,7 @@ private:
     int share_ = 0;
     unsigned seed_ = 0;
     long given_ = 0;
-    std::array<long, 3> before_{};
+    std::array<long, 4> before_{};
     bool taking_ = false;
     PacedScript script_;
     std::mt19937 rng_;

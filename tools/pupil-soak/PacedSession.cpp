@@ -1,8 +1,10 @@
 #include "PacedSession.h"
 
 #if NUMBREL_SOAK_REAL_WINDOWS
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QMenuBar>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -106,7 +108,8 @@ public:
         // brought to the front): one due at the very moment of another action
         // made in this turn waits for the window system's events of the turn;
         // so does what comes after it.
-        if (!later_.empty() || (madeAt_ == now_() && a.kind == PacedAction::Click)) {
+        if (!later_.empty() ||
+            (madeAt_ == now_() && (a.kind == PacedAction::Click || a.kind == PacedAction::Elsewhere))) {
             later_.push_back(&a);
             return true;
         }
@@ -300,11 +303,13 @@ public:
     // aims at where the control stood then, which the work still held may
     // move or cover.
     void atRest(const std::vector<PacedAction>& actions, const std::vector<StopPoint>& stops,
-                const std::vector<std::optional<QPoint>>& clickedAt) {
+                const std::vector<std::optional<QPoint>>& clickedAt, const std::vector<bool>& elsewhereMade) {
         base_ = actions.data();
         pace_ = false;
         clickedAt_ = clickedAt;
         clickedAt_.resize(actions.size());
+        elsewhereMade_ = elsewhereMade;
+        elsewhereMade_.resize(actions.size());
         std::vector<std::vector<const StopPoint*>> during(actions.size());
         std::vector<bool> moved(actions.size(), false);
         for (const StopPoint& p : stops) {
@@ -323,6 +328,7 @@ public:
             armed_.assign(during[k].begin(), during[k].end());
             clock_->schedule(clock_->nowMs(), &actions[k]);
             settle();
+            if (actions[k].kind == PacedAction::Key) keyAfterElsewhere();
             if (!armed_.empty()) rest(1000);
             // a stop whose point the work did not reach is made when it is done
             for (const StopPoint* p : armed_) {
@@ -341,6 +347,8 @@ public:
     std::vector<StopPoint> stops;
     // At pace, where in its window each click was made (by the action's place).
     std::vector<std::optional<QPoint>> clickedAt;
+    // At pace, which clicks on another window were made (by the action's place).
+    std::vector<bool> elsewhereMade;
 
     Outcome outcome() {
         Outcome o;
@@ -384,6 +392,7 @@ public:
         for (std::size_t i = boxes_; i < b.size(); ++i)
             o.push_back({"message box #" + std::to_string(i - boxes_ + 1), b[i].text});
         o.push_back({"message boxes", std::to_string(b.size() - boxes_)});
+        if (!elsewhereFault_.empty()) o.push_back({kElsewhereField, elsewhereFault_});
         return o;
     }
 
@@ -474,6 +483,71 @@ private:
         QApplication::sendEvent(under, &press);
         QApplication::sendEvent(under, &release);
         return inWindow;
+    }
+    // The task editor's text, as the teacher left it.
+    std::string editorText() const { return program_->shell.MainForm->Memo->text(); }
+    void sawElsewhere(const std::string& what) {
+        if (elsewhereFault_.empty()) elsewhereFault_ = what;
+    }
+    // A click on a control of another window of the program, through the
+    // window system: reported to the window that grabs the pointer where one
+    // does, else to the window under it, which the window manager brings to
+    // the front first. The pupil makes it only while the tutor holds the
+    // pointer, and at rest only where it made it at pace. Right after it
+    // the same window is in front and the tutor's window has the caret.
+    void clickElsewhere(const PacedAction& a, std::size_t index) {
+        bool made = app_.cursorHeld().has_value();
+        if (pace_) {
+            if (elsewhereMade.size() <= index) elsewhereMade.resize(index + 1);
+            elsewhereMade[index] = made;
+        } else {
+            made = made && index < elsewhereMade_.size() && elsewhereMade_[index];
+        }
+        if (!made) return;
+        nb::ui::Control* c = app_.findControl(a.control);
+        nb::ui::Form* form = c ? c->form() : nullptr;
+        QWidget* win = form && form != tutor_ ? frontEnd_->window(*form) : nullptr;
+        if (!win || !win->isVisible() || !win->windowHandle()) return;
+        std::optional<QPoint> global;
+        if (c->kind() == nb::ui::Kind::MenuItem) {
+            // a title of the window's menu bar, where the bar shows it
+            if (QAction* act = frontEnd_->action(*c))
+                for (QObject* o : act->associatedObjects())
+                    if (auto* bar = qobject_cast<QMenuBar*>(o); bar && bar->isVisible())
+                        global = bar->mapToGlobal(bar->actionGeometry(act).center());
+        } else if (QWidget* w = frontEnd_->widget(*c); w && w->isVisible()) {
+            global = w->mapToGlobal(w->rect().center());
+        }
+        if (!global) return;
+        QWidget* front = QApplication::activeWindow();
+        const std::string text = editorText();
+        QWindow* to = frontEnd_->pointerGrab();
+        if (!to) {
+            bringToFront(win);
+            to = win->windowHandle();
+        }
+        const QPointF local = to->mapFromGlobal(QPointF(*global)), at(*global);
+        stamp_ += 1000;
+        qt_handleMouseEvent(to, local, at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier,
+                            stamp_);
+        qt_handleMouseEvent(to, local, at, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier,
+                            stamp_ + 50);
+        if (QApplication::activeWindow() != front) sawElsewhere("the click on " + a.control + " brought its window in front");
+        if (editorText() != text) sawElsewhere("the click on " + a.control + " changed the task editor's text");
+        if (!pace_) {
+            settle();
+            const nb::ui::Control* caret = app_.focused();
+            if (caret && caret->form() != tutor_)
+                sawElsewhere("the click on " + a.control + " took the caret to " + pathOf(*caret));
+            editorBefore_ = text;
+        }
+    }
+    // At rest, the key after a click on another window goes into the tutor's
+    // grid, not into the task editor's box.
+    void keyAfterElsewhere() {
+        if (!editorBefore_) return;
+        if (editorText() != *editorBefore_) sawElsewhere("a key typed after it went into the task editor");
+        editorBefore_.reset();
     }
     // Called as the program's time passes: at rest, a "Stop/Haut" made when
     // the work reaches its point.
@@ -593,6 +667,7 @@ private:
                 if (nb::ui::Form* f = app_.findForm(a.control)) bringToFront(frontEnd_->window(*f));
                 break;
             case PacedAction::Memo: program_->shell.MainForm->Memo->setText(a.control); break;
+            case PacedAction::Elsewhere: clickElsewhere(a, index); break;
             case PacedAction::SelectAll:
                 // as a pupil selects what it typed: End, then Shift+Home
                 sendQtKey(keyboardTarget(), Qt::Key_End);
@@ -622,6 +697,9 @@ private:
     std::vector<const StopPoint*> armed_;
     bool armedLive_ = false, firing_ = false;
     std::vector<std::optional<QPoint>> clickedAt_;  // at rest, the points clicked at pace
+    std::vector<bool> elsewhereMade_;               // at rest, the clicks on another window made at pace
+    std::optional<std::string> editorBefore_;       // at rest, the task editor's text before such a click
+    std::string elsewhereFault_;                    // what the pupil saw another window do, if anything
     int stamp_ = 0;  // the window system's time of the last click made through it
 };
 
@@ -631,13 +709,13 @@ PacedRun playAtPace(const std::string& entry, const std::vector<PacedAction>& ac
                     const Plant& plant) {
     Session s(entry, plant);
     s.atPace(actions, gaps);
-    return {s.outcome(), s.stops, s.clickedAt, s.performed, s.duringSpeech};
+    return {s.outcome(), s.stops, s.clickedAt, s.elsewhereMade, s.performed, s.duringSpeech};
 }
 
 Outcome playAtRest(const std::string& entry, const std::vector<PacedAction>& actions, const PacedRun& paced,
                    const Plant& plant) {
     Session s(entry, plant);
-    s.atRest(actions, paced.stops, paced.clickedAt);
+    s.atRest(actions, paced.stops, paced.clickedAt, paced.elsewhereMade);
     return s.outcome();
 }
 

@@ -22,6 +22,12 @@ namespace soak::paced {
 // What the pupil can read back, field by field, in order.
 using Outcome = std::vector<std::pair<std::string, std::string>>;
 
+// The field a play adds to its outcome where a click on another window of the
+// program, made while the tutor held the pointer, changed that window: it was
+// brought in front, or a key typed after it went into the task editor's box
+// (what changed, as the pupil saw it).
+inline constexpr const char* kElsewhereField = "another window clicked while the pointer was held";
+
 // Where the program was in its work when the pupil made a "Stop/Haut" at pace.
 struct StopPoint {
     std::size_t index;    // the action's place in the script
@@ -42,6 +48,8 @@ struct PacedRun {
     std::vector<StopPoint> stops;
     // Where in its window each click was made (by the action's place).
     std::vector<std::optional<QPoint>> clickedAt;
+    // Which clicks on another window were made (the pointer held then).
+    std::vector<bool> elsewhereMade;
     long performed = 0, duringSpeech = 0;  // actions made, and made while the program spoke
 };
 

@@ -540,6 +540,31 @@ void QtFrontEnd::poll() {
     app_.processMessages();
     skipPump_ = false;
     for (Form* f : QSet<Form*>(menusDirty_)) rebuildMenu(*f);
+    holdPointer();
+}
+
+void QtFrontEnd::holdPointer() {
+    QWindow* want = nullptr;
+    const bool dialogOrMenu = QApplication::activeModalWidget() || QApplication::activePopupWidget();
+    if (Form* holder = app_.pointerHolder(); holder && !dialogOrMenu)
+        if (QWidget* win = window(*holder); win && win->isVisible()) want = win->windowHandle();
+    if (want != grabbed_) {
+        // A menu's own grab has replaced this one: letting go now would end
+        // the menu's.
+        if (grabbed_ && grabTaken_ && !QApplication::activePopupWidget()) grabbed_->setMouseGrabEnabled(false);
+        grabbed_ = want;
+        grabTaken_ = false;
+        grabAsked_ = {};
+    }
+    // Only X lets a program grab the pointer. Refused while the window is
+    // not mapped yet or another client holds a grab of its own (the window
+    // manager moving a window): asked again a little later.
+    const auto now = std::chrono::steady_clock::now();
+    if (!grabbed_ || grabTaken_ || QGuiApplication::platformName() != QLatin1String("xcb") ||
+        now - grabAsked_ < std::chrono::milliseconds(100))
+        return;
+    grabAsked_ = now;
+    grabTaken_ = grabbed_->isExposed() && grabbed_->setMouseGrabEnabled(true);
 }
 
 void QtFrontEnd::awaitFirstFrame(Form& f, int timeoutMs) {
@@ -570,6 +595,7 @@ void QtFrontEnd::awaitFirstFrame(Form& f, int timeoutMs) {
 }
 
 void QtFrontEnd::pumpEvents() {
+    holdPointer();
     if (skipPump_) {
         skipPump_ = false;
         return;

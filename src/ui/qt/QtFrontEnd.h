@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <memory>
@@ -27,6 +28,7 @@ class QMainWindow;
 class QMenu;
 class QWidget;
 class QKeyEvent;
+
 
 namespace nb::ui::qt {
 
@@ -62,6 +64,9 @@ public:
     // form's window has been drawn on the screen for the first time (at most
     // timeoutMs): work posted for later cannot hold up that first frame.
     void awaitFirstFrame(Form& f, int timeoutMs);
+    // The window that grabs the pointer from the window system for the form
+    // holding it (Application::holdCursor); null while none does.
+    QWindow* pointerGrab() const { return grabbed_; }
 
     // Observer
     void controlAdded(Control& c) override;
@@ -167,6 +172,12 @@ private:
     bool menuShortcut(const Control& c, const QKeyEvent& e) const;
     bool belongsToMirror(QObject* o) const;
     void forget(QWidget* w);
+    // While a form holds the pointer its window grabs it, so that a press
+    // anywhere on the screen is reported to that window: the window manager
+    // brings no other window in front and gives it no keys. Let go while a
+    // dialog or a menu is open (they take the pointer themselves) and while
+    // the window is hidden; taken again after.
+    void holdPointer();
 
     Application& app_;
     std::unordered_map<const Control*, Entry> entries_;
@@ -189,6 +200,9 @@ private:
     static constexpr std::chrono::milliseconds kAnswerTime{1500};
     std::vector<Request> activating_;  // windows brought to the front, their activation not yet in
     QSet<QWidget*> mapping_;  // brought to the front before X mapped them
+    QPointer<QWindow> grabbed_;  // the window grabbing the pointer for the form holding it
+    bool grabTaken_ = false;     // whether the window system has granted that grab
+    std::chrono::steady_clock::time_point grabAsked_{};  // when it was last asked for
 };
 
 }  // namespace nb::ui::qt

@@ -408,6 +408,13 @@ bool QtFrontEnd::feedInput(Control& c, QObject* o, QEvent* e, bool blocked) {
                 QMetaObject::invokeMethod(this, &QtFrontEnd::applyFocus, Qt::QueuedConnection);
                 return false;
             }
+            // While the active window holds the pointer no other becomes
+            // active: where the window system let one come (its grab not
+            // granted yet), the holder comes back in front.
+            if (app_.heldByAnother(c) && active == app_.pointerHolder()) {
+                QMetaObject::invokeMethod(this, &QtFrontEnd::applyFocus, Qt::QueuedConnection);
+                return false;
+            }
             if (c.visible() && active != &c) {
                 Form* f = static_cast<Form*>(&c);
                 app_.dispatch([&] { app_.activate(f); });
@@ -449,7 +456,10 @@ bool QtFrontEnd::feedInput(Control& c, QObject* o, QEvent* e, bool blocked) {
                 return !isEdit(c.kind());
             }
             auto* ow = static_cast<QWidget*>(o);
-            if (ow->rect().contains(me.position().toPoint())) {
+            // While the pointer is held the release is made where it is
+            // held, wherever the hand was (the window grabbing the pointer
+            // is told of one made off it): a click.
+            if (app_.cursorHeld() || ow->rect().contains(me.position().toPoint())) {
                 app_.userClick(c, inWindow(o, me));
                 QMetaObject::invokeMethod(this, &QtFrontEnd::poll, Qt::QueuedConnection);
             }

@@ -1,5 +1,7 @@
 #include "ui/qt/StateDump.h"
 
+#include <QAction>
+#include <QMenuBar>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <cerrno>
@@ -36,6 +38,22 @@ std::string screenPlace(const QWidget* w) {
     std::ostringstream s;
     s << " screen=" << at.x() << ',' << at.y() << ',' << w->width() << ',' << w->height();
     return s.str();
+}
+
+// The same for a title of a window's menu bar, where the bar shows it.
+std::string titlePlace(const QAction* a) {
+    if (!a) return {};
+    for (QObject* o : a->associatedObjects()) {
+        const auto* bar = qobject_cast<const QMenuBar*>(o);
+        if (!bar || !bar->isVisible()) continue;
+        const QRect r = bar->actionGeometry(const_cast<QAction*>(a));
+        if (r.isEmpty()) return {};
+        const QPoint at = bar->mapToGlobal(r.topLeft());
+        std::ostringstream s;
+        s << " screen=" << at.x() << ',' << at.y() << ',' << r.width() << ',' << r.height();
+        return s.str();
+    }
+    return {};
 }
 
 }  // namespace
@@ -89,7 +107,9 @@ std::string StateDump::text() const {
         if (const QWidget* w = frontEnd_.window(*f); w && w->isVisible()) s << " window=" << w->winId();
         s << '\n';
         for (const auto& c : f->controls())
-            s << controlState(f->name() + '.' + c->name(), *c) << screenPlace(frontEnd_.widget(*c)) << '\n';
+            s << controlState(f->name() + '.' + c->name(), *c)
+              << (c->kind() == Kind::MenuItem ? titlePlace(frontEnd_.action(*c)) : screenPlace(frontEnd_.widget(*c)))
+              << '\n';
     }
     s << "end\n";
     return s.str();
