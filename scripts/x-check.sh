@@ -510,6 +510,29 @@ case_section_window_stands_where_it_stood() {
   expect FormNUM screen "$top"
 }
 
+# An addition test, 47 + 85 then 31 + 4, begun with the password, the sum's
+# units 2 typed; then the tutor's window closed with its close box, as a
+# pupil does by mistake (no password asked), and "Additions" clicked again
+# in the main menu: the window comes back as it was left, the errors none and
+# the tens awaited; 3 1 end the sum (132) and 31 + 4 is laid at once, its
+# units awaited.
+case_window_closed_and_opened_again() {
+  click Numbrel.BtAddiction && click FormNUM.CarLez && tasks $'47+85=\n31+4=' &&
+    click FormNUM.BtImpostaVerif && keys_at_rest pluvok && click ImpostaVerifica.InizioVer && keys_at_rest 2 || return
+  xdotool windowactivate --sync "$(field FormNUM window)" key alt+F4
+  rest || return
+  line_of FormNUM >/dev/null && { fail "the close box left FormNUM shown"; return; }
+  click Numbrel.BtAddiction || return
+  expect FormNUM.NumErr text 0
+  expect FormNUM.Ad3unit text 2
+  expect FormNUM.Ad3decn focus 1
+  keys 31 || return
+  expect FormNUM.RichOperat text 31
+  expect FormNUM.RichDivMol text 4
+  expect FormNUM.Ad3unit focus 1
+  expect FormNUM.NumErr text 0
+}
+
 # Multiplication 47 x 36 typed into the grid, its first partial product
 # under way (the mouse lock holds the pointer on the grid box: "Mouse n'est
 # pas active"): a 2, then, while its prompt is said, a click on "Avec
@@ -789,7 +812,7 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   messages_clicked_at_pace_while_the_mouse_is_held clear_clicked_while_refused_and_the_mouse_is_held \
   voice_clicked_while_refused_and_the_mouse_is_held \
   writer_leaves_the_window_in_place report_in_front_after_evaluation \
-  section_window_stands_where_it_stood \
+  section_window_stands_where_it_stood window_closed_and_opened_again \
   integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click \
   fraction_curly_exponent_after_square fraction_square_exponent_round_a_signed_run; do
