@@ -533,6 +533,31 @@ case_window_closed_and_opened_again() {
   expect FormNUM.NumErr text 0
 }
 
+# An integer tutor test, 8-2*3 then 7+1*2, begun with the password: row B
+# 8-6 taken, in C1 a wrong 3 (one calculation error, erased); then the
+# window closed with its close box and "Additions" clicked in the main menu,
+# which during a test brings the test back: the window as it was left, C1
+# awaited; 2 ends the expression and 7+1*2 is laid, B1 awaited.
+case_integer_closed_and_opened_again() {
+  click Numbrel.PosNumbExt && click Form7.CaricaLezAlg && tasks $'8-2*3=\n7+1*2=' &&
+    click Form7.BtImpostaVerAl && keys_at_rest pluvok && click ImpostaVerifica.InizioVer && keys_at_rest '8w6 3' || return
+  counters Form7.NmErr 0 0 0 1
+  xdotool windowactivate --sync "$(field Form7 window)" key alt+F4
+  rest || return
+  line_of Form7 >/dev/null && { fail "the close box left Form7 shown"; return; }
+  click Numbrel.BtAddiction || return
+  line_of FormNUM >/dev/null && fail "\"Additions\" opened the column tutor during the test"
+  expect Form7.EdB1 text 8
+  expect Form7.EdB2 text 6
+  expect Form7.EdC1 focus 1
+  counters Form7.NmErr 0 0 0 1
+  keys '2 ' || return
+  expect Form7.EdA1 text 7
+  expect Form7.EdA2 text 1
+  expect Form7.EdA3 text 2
+  expect Form7.EdB1 focus 1
+}
+
 # Multiplication 47 x 36 typed into the grid, its first partial product
 # under way (the mouse lock holds the pointer on the grid box: "Mouse n'est
 # pas active"): a 2, then, while its prompt is said, a click on "Avec
@@ -813,7 +838,7 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   voice_clicked_while_refused_and_the_mouse_is_held \
   writer_leaves_the_window_in_place report_in_front_after_evaluation \
   section_window_stands_where_it_stood window_closed_and_opened_again \
-  integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \
+  integer_one_mistake integer_next_row integer_closed_and_opened_again signed_early_operator signed_operator_after_own_round \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click \
   fraction_curly_exponent_after_square fraction_square_exponent_round_a_signed_run; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue

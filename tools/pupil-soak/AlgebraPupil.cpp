@@ -350,6 +350,7 @@ AlgebraPupil::Work::Outcome AlgebraPupil::Work::expression(const std::string& li
             const std::string entry = test_ ? kAnySection[pick(0, 9)] : t_.entry();
             if (const auto otherwise = t_.closeAndReopen(entry)) {
                 reopened_ = true;
+                ++tally_.reopened;
                 keys_ += "{closed, then " + entry + "}";
                 if (!otherwise->empty()) {
                     tally_.fault(tally_.stuck, "a tutor closed and opened again came back otherwise than left",

@@ -503,6 +503,7 @@ void ColumnPupil::lesson(bool test) {
     auto closeAndReopen = [&]() -> bool {
         if (reopened || p.record || !chance(3)) return true;
         reopened = true;
+        ++tally_.reopened;
         static const char* const kAnySection[] = {"MathOper",     "BtAddiction",  "BtSubtraction", "BtMoltiplication",
                                                   "BtDivision",   "PosNumbExt",   "PosNumbContr",  "RationalNumb",
                                                   "RationalNumbPot", "BitBtn1"};

@@ -297,8 +297,7 @@ public:
     void closeAndReopen(const std::string& entry) {
         if (QWidget* win = frontEnd_.window(*form_)) win->close();
         settle();
-        clickOn(control(*program_->mainWindow(), entry));
-        activate();
+        click(program_->mainWindow()->name() + "." + entry);
     }
     bool shown() const {
         QWidget* win = frontEnd_.window(*form_);
@@ -538,7 +537,9 @@ public:
             now.calc != counters.calc || now.total != counters.total || now.done != counters.done)
             return "the counters " + now.total + " errors " + now.done + " done, left " + counters.total + " errors " +
                    counters.done + " done";
-        if (p_.focus() != caret) return "the caret elsewhere";
+        if (const auto now = p_.focus(); now != caret)
+            return std::string("the caret in ") + (now.first ? std::string(1, now.first) + std::to_string(now.second) : "no cell") +
+                   ", left in " + (caret.first ? std::string(1, caret.first) + std::to_string(caret.second) : "no cell");
         return "";
     }
 
