@@ -510,6 +510,54 @@ case_section_window_stands_where_it_stood() {
   expect FormNUM screen "$top"
 }
 
+# An addition test, 47 + 85 then 31 + 4, begun with the password, the sum's
+# units 2 typed; then the tutor's window closed with its close box, as a
+# pupil does by mistake (no password asked), and "Additions" clicked again
+# in the main menu: the window comes back as it was left, the errors none and
+# the tens awaited; 3 1 end the sum (132) and 31 + 4 is laid at once, its
+# units awaited.
+case_window_closed_and_opened_again() {
+  click Numbrel.BtAddiction && click FormNUM.CarLez && tasks $'47+85=\n31+4=' &&
+    click FormNUM.BtImpostaVerif && keys_at_rest pluvok && click ImpostaVerifica.InizioVer && keys_at_rest 2 || return
+  xdotool windowactivate --sync "$(field FormNUM window)" key alt+F4
+  rest || return
+  line_of FormNUM >/dev/null && { fail "the close box left FormNUM shown"; return; }
+  click Numbrel.BtAddiction || return
+  expect FormNUM.NumErr text 0
+  expect FormNUM.Ad3unit text 2
+  expect FormNUM.Ad3decn focus 1
+  keys 31 || return
+  expect FormNUM.RichOperat text 31
+  expect FormNUM.RichDivMol text 4
+  expect FormNUM.Ad3unit focus 1
+  expect FormNUM.NumErr text 0
+}
+
+# An integer tutor test, 8-2*3 then 7+1*2, begun with the password: row B
+# 8-6 taken, in C1 a wrong 3 (one calculation error, erased); then the
+# window closed with its close box and "Additions" clicked in the main menu,
+# which during a test brings the test back: the window as it was left, C1
+# awaited; 2 ends the expression and 7+1*2 is laid, B1 awaited.
+case_integer_closed_and_opened_again() {
+  click Numbrel.PosNumbExt && click Form7.CaricaLezAlg && tasks $'8-2*3=\n7+1*2=' &&
+    click Form7.BtImpostaVerAl && keys_at_rest pluvok && click ImpostaVerifica.InizioVer && keys_at_rest '8w6 3' || return
+  counters Form7.NmErr 0 0 0 1
+  xdotool windowactivate --sync "$(field Form7 window)" key alt+F4
+  rest || return
+  line_of Form7 >/dev/null && { fail "the close box left Form7 shown"; return; }
+  click Numbrel.BtAddiction || return
+  line_of FormNUM >/dev/null && fail "\"Additions\" opened the column tutor during the test"
+  expect Form7.EdB1 text 8
+  expect Form7.EdB2 text 6
+  expect Form7.EdC1 focus 1
+  counters Form7.NmErr 0 0 0 1
+  keys '2 ' || return
+  expect Form7.EdA1 text 7
+  expect Form7.EdA2 text 1
+  expect Form7.EdA3 text 2
+  expect Form7.EdB1 focus 1
+}
+
 # Multiplication 47 x 36 typed into the grid, its first partial product
 # under way (the mouse lock holds the pointer on the grid box: "Mouse n'est
 # pas active"): a 2, then, while its prompt is said, a click on "Avec
@@ -954,8 +1002,8 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   editor_menu_clicked_while_the_mouse_is_held editor_menu_clicked_after_a_wrong_digit_while_the_mouse_is_held \
   editor_title_clicked_while_the_mouse_is_held editor_menu_clicked_in_a_division_while_the_mouse_is_held \
   writer_leaves_the_window_in_place report_in_front_after_evaluation \
-  section_window_stands_where_it_stood \
-  integer_one_mistake integer_next_row signed_early_operator signed_operator_after_own_round \
+  section_window_stands_where_it_stood window_closed_and_opened_again \
+  integer_one_mistake integer_next_row integer_closed_and_opened_again signed_early_operator signed_operator_after_own_round \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click \
   fraction_curly_exponent_after_square fraction_square_exponent_round_a_signed_run \
   power_bracket_exponents_in_reading_order fraction_bracket_exponents_in_reading_order; do

@@ -48,6 +48,13 @@ struct Flags {
 
 enum class TutorKind { Arithmetic, Integer, Signed, Power, Fraction };
 
+// The sections of the main menu, one per button.
+enum class Section {
+    None,  // none entered yet
+    AllOperations, Additions, Subtractions, Multiplications, Divisions,  // the column tutor
+    IntegerExt, PositiveGrid, SignedGrid, Powers, Fractions,            // the algebra tutors
+};
+
 // The tutor in use. One mark per algebra tutor, at most one of them 1; no mark
 // means the arithmetic tutor. Other names met for these same marks
 // (Form7Active, Form8Active, FormPtActivated, FormPotFrActivated) are these.
@@ -128,9 +135,14 @@ public:
     virtual void setTimingStarted(Byte) {}
     // Arithmetic tutor: the random task writer's confirmation stores the task here.
     virtual void setTaskTextCopy(const std::string&) {}
-    // The main menu opened the tutor's section, its window shown (for the
-    // signed tutor with the grid it chose).
+    // The main menu opened the tutor's section afresh, its window shown (for
+    // the signed tutor with the grid it chose): nothing of another section's
+    // work is left in it.
     virtual void sectionOpened() {}
+    // The main menu brought the section in hand back, its window shown again
+    // as it was left: the task, its counters, the lesson or test and the
+    // pupil's settings go on from there.
+    virtual void sectionResumed() {}
 
 private:
     TutorKind kind_;
@@ -220,6 +232,13 @@ struct AppContext {
     Clock clock;                 // now() for lesson times and report dates
     Settings settings;           // mail, web, task libraries, password default
     double LessonEndTime = 0;    // end of the arithmetic lesson (OLE date), read by the report
+    // The section last entered from the main menu. It stays in hand while its
+    // window is closed: entering it again resumes it where it was left;
+    // entering another opens that one afresh.
+    Section sectionInHand = Section::None;
+    // From "Commencer le test" to "Fin Test" (with the teacher's password):
+    // every section button of the main menu brings the test's section back.
+    bool testUnderWay = false;
     std::string TaskText;        // task text stored by the power tutor's "Charge  Leçon"
 
     ShellServices* shell = nullptr;  // the shell's windows (null until built)

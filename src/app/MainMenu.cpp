@@ -24,17 +24,36 @@ ui::MenuItem* item(ui::Form* f, ui::Control* parent, const std::string& name, co
 // The arithmetic tutor's controls that one operation's entry works on.
 struct ArithmeticSection {
     Operation op;
+    Section section;
     const char* gridBox;
     const char* button;
     Byte Flags::*area;
     Byte gridOperationOpen;
 };
 constexpr ArithmeticSection kSections[] = {
-    {Operation::Add, "GrBAddizioni", "BtAddizione", &Flags::AdditionArea, 1},
-    {Operation::Sub, "GrBSottrazioni", "BtSottrazione", &Flags::SubtractionArea, 1},
-    {Operation::Mul, "GrBMoltiplicazioni", "BtMoltiplicazione", &Flags::MultiplicationArea, 0},
-    {Operation::Div, "GrBDivisioni", "BtDivisione", &Flags::DivisionArea, 0},
+    {Operation::Add, Section::Additions, "GrBAddizioni", "BtAddizione", &Flags::AdditionArea, 1},
+    {Operation::Sub, Section::Subtractions, "GrBSottrazioni", "BtSottrazione", &Flags::SubtractionArea, 1},
+    {Operation::Mul, Section::Multiplications, "GrBMoltiplicazioni", "BtMoltiplicazione", &Flags::MultiplicationArea,
+     0},
+    {Operation::Div, Section::Divisions, "GrBDivisioni", "BtDivisione", &Flags::DivisionArea, 0},
 };
+
+// The algebra sections: the tutor of each and, for the signed tutor, its grid.
+struct AlgebraSection {
+    Section section;
+    TutorKind kind;
+    bool positiveGrid;
+};
+constexpr AlgebraSection kAlgebraSections[] = {
+    {Section::IntegerExt, TutorKind::Integer, true}, {Section::PositiveGrid, TutorKind::Signed, true},
+    {Section::SignedGrid, TutorKind::Signed, false}, {Section::Powers, TutorKind::Power, false},
+    {Section::Fractions, TutorKind::Fraction, false},
+};
+Section algebraSection(TutorKind k, bool positiveGrid) {
+    for (const auto& a : kAlgebraSections)
+        if (a.kind == k && (k != TutorKind::Signed || a.positiveGrid == positiveGrid)) return a.section;
+    return Section::None;
+}
 
 // Lesson buttons enabled, then disabled, by every entry.
 constexpr const char* kLessonOn[] = {"CarLez", "ASCOLTA", "RispondiTu", "RISPONDI", "BtStopLez", "BtImpostaVerif"};
@@ -176,17 +195,72 @@ void TNumbrel::LoadScrambledPicture(const std::string& path, ui::Image* target) 
     }
 }
 
-void TNumbrel::ArithmeticEntry(Operation op) {
+// The flags a section sets, the same whether it is opened or resumed.
+void TNumbrel::setSectionFlags(Section s) {
+    Flags& fl = ctx_.flags;
+    fl.SectionOpened = 1;
+    clearAreas(fl);
+    fl.GridOperationOpen = 0;
+    fl.MixedOperations = s == Section::AllOperations;
+    for (const auto& a : kSections)
+        if (a.section == s) {
+            fl.*(a.area) = 1;
+            fl.GridOperationOpen = a.gridOperationOpen;
+        }
+    for (const auto& a : kAlgebraSections)
+        if (a.section == s) {
+            fl.SectionIntExt = a.kind == TutorKind::Integer;
+            fl.SectionRatPow = a.kind == TutorKind::Power;
+            fl.SectionFracPow = a.kind == TutorKind::Fraction;
+            ctx_.registry.markInUse(a.kind);
+        }
+}
+
+// A section entered while it is the one in hand, or while a test is under way
+// (the test's section whichever button was pressed), comes back as it was
+// left: its window shown again, its task, counters, lesson or test and the
+// pupil's settings untouched. False: the section is to be opened afresh.
+bool TNumbrel::resumeSection(Section s) {
+    if (ctx_.testUnderWay && ctx_.sectionInHand != Section::None) s = ctx_.sectionInHand;
+    if (s == Section::None || s != ctx_.sectionInHand) return false;
+    TutorKind kind = TutorKind::Arithmetic;
+    for (const auto& a : kAlgebraSections)
+        if (a.section == s) kind = a.kind;
+    Tutor* t = ctx_.tutor(kind);
+    ui::Form* f = t ? t->form() : nullptr;
+    if (!f) return false;
+    setSectionFlags(s);
+    f->show();
+    t->sectionResumed();
+    return true;
+}
+
+// The random task writer writes the section's operation.
+void TNumbrel::chooseWriterOperation(Operation op) {
+    if (TFormRand* w = shell_.FormRand) {
+        ui::RadioButton* radios[] = {w->RadioButtonAdd, w->RadioButtonSott, w->RadioButtonMolt, w->RadioButtonDiv};
+        radios[static_cast<int>(op)]->setChecked(true);
+        if (op == Operation::Div) w->Edit5->setText("6");
+    }
+}
+
+void TNumbrel::ArithmeticEntry(Operation op, bool afresh) {
     Tutor* t = ctx_.arithmetic;
     ui::Form* fa = t ? t->form() : nullptr;
     Flags& fl = ctx_.flags;
     const ArithmeticSection* sec = nullptr;
     for (const auto& s : kSections)
         if (s.op == op) sec = &s;
+    if (!afresh && resumeSection(sec->section)) {
+        if (!ctx_.testUnderWay) chooseWriterOperation(op);
+        return;
+    }
+    ctx_.sectionInHand = sec->section;
 
     ctl::setText(fa, "NumErr", "");
     shell_.closeArithmeticGuide();
     if (fa) fa->show();
+    if (t) t->sectionOpened();
     clearCalculator(fa);
     fl.SectionOpened = 1;
 
@@ -205,20 +279,20 @@ void TNumbrel::ArithmeticEntry(Operation op) {
     fl.MixedOperations = 0;
     setLessonButtons(fa);
 
-    if (TFormRand* w = shell_.FormRand) {
-        ui::RadioButton* radios[] = {w->RadioButtonAdd, w->RadioButtonSott, w->RadioButtonMolt, w->RadioButtonDiv};
-        radios[static_cast<int>(op)]->setChecked(true);
-        if (op == Operation::Div) w->Edit5->setText("6");
-    }
+    chooseWriterOperation(op);
     ctl::setText(fa, sec->gridBox, kGridInvitation);
 }
 
 void TNumbrel::MathOperClick() {
-    ui::Form* fa = ctx_.arithmetic ? ctx_.arithmetic->form() : nullptr;
+    if (resumeSection(Section::AllOperations)) return;
+    ctx_.sectionInHand = Section::AllOperations;
+    Tutor* t = ctx_.arithmetic;
+    ui::Form* fa = t ? t->form() : nullptr;
     Flags& fl = ctx_.flags;
     ctl::setText(fa, "NumErr", "");
     shell_.closeArithmeticGuide();
     if (fa) fa->show();
+    if (t) t->sectionOpened();
     clearCalculator(fa);
     ctl::alignTop(fa);
     for (const auto& s : kSections) ctl::setVisible(fa, s.gridBox, false);
@@ -231,6 +305,9 @@ void TNumbrel::MathOperClick() {
 }
 
 void TNumbrel::AlgebraEntry(TutorKind k, bool positiveGrid) {
+    const Section section = algebraSection(k, positiveGrid);
+    if (resumeSection(section)) return;
+    ctx_.sectionInHand = section;
     ui::Form* fa = ctx_.arithmetic ? ctx_.arithmetic->form() : nullptr;
     Flags& fl = ctx_.flags;
     fl.ReaderVoiceOff = 0;

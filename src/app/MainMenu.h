@@ -36,7 +36,9 @@ public:
     std::string StartDir;  // current directory at creation: the pictures are read from it, else from the program's folder
 
     void FormCreate();
-    void ArithmeticEntry(Operation op);  // BtAddictionClick .. BtDivisionClick
+    // BtAddictionClick .. BtDivisionClick; `afresh`: the section opened
+    // afresh even when it is the one in hand (a new task written for it).
+    void ArithmeticEntry(Operation op, bool afresh = false);
     void MathOperClick();
     void AlgebraEntry(TutorKind k, bool positiveGrid);  // the five algebra buttons
     void ExitClick();
@@ -53,6 +55,10 @@ public:
     void LoadScrambledPicture(const std::string& path, ui::Image* target);
 
 private:
+    void setSectionFlags(Section s);
+    void chooseWriterOperation(Operation op);
+    bool resumeSection(Section s);
+
     AppContext& ctx_;
     Shell& shell_;
 };

@@ -132,11 +132,9 @@ void TFormRand::InizioCompitoClick() {
     const std::string text = RichCompito->text();
     if (ctx_.arithmetic) ctx_.arithmetic->setTaskTextCopy(text);
     if (shell_.MainForm) shell_.MainForm->setTaskLines(RichCompito->lines());
-    if (!ctx_.flags.MixedOperations && shell_.Numbrel) {
-        TNumbrel* m = shell_.Numbrel;
-        ui::Button* buttons[] = {m->BtAddiction, m->BtSubtraction, m->BtMoltiplication, m->BtDivision};
-        buttons[static_cast<int>(operation())]->click();
-    }
+    // The section of the operation written opens afresh for the new task,
+    // even when it is the section in hand.
+    if (!ctx_.flags.MixedOperations && shell_.Numbrel) shell_.Numbrel->ArithmeticEntry(operation(), true);
     close();
 }
 

@@ -193,6 +193,7 @@ void TImpostaVerifica::Edit1Change() {
 void TImpostaVerifica::InizioVerClick() {
     if (!ctx_.flags.TestAllowed) return;
     ctx_.flags.TestRunning = 1;
+    ctx_.testUnderWay = true;
     const TutorKind k = ctx_.registry.inUse();
     if (k == TutorKind::Arithmetic) startArithmeticTest();
     else startAlgebraTest(k);
@@ -266,6 +267,7 @@ void TImpostaVerifica::AnnulVerClick() {
         return;
     }
     ctx_.flags.TestRunning = 0;
+    ctx_.testUnderWay = false;
     if (k == TutorKind::Arithmetic) endArithmeticTest();
     else endAlgebraTest(k);
 }

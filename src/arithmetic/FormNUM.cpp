@@ -48,6 +48,8 @@ public:
     int answersRight() const override { return f_.state.AnswersRight; }
     void setTimingStarted(app::Byte b) override { f_.state.TimingStarted = b; }
     void setTaskTextCopy(const std::string& t) override { f_.state.TaskTextCopy = t; }
+    void sectionOpened() override { f_.openAfresh(); }
+    void sectionResumed() override { f_.resume(); }
 
 private:
     TFormNUM& f_;
@@ -109,17 +111,42 @@ void TFormNUM::FormCreate() {
     Controllo->setColor(clSilver);
     Rimanenza->setColor(clSilver);
     Resto->setEnabled(false);
+    hidePlaceBlocks();
     ctx_.speech.SpeechPause = 50;
     for (Label* l : {LabModalita, LabModalita2, LabModalita3, LabModalita4}) l->setText("Modalit\xC3\xA9 le\xC3\xA7on");
     for (Label* l : {Label40, Label41, Label44, Label42, Label43, Label45}) l->hide();
 }
 
-void TFormNUM::FormActivate() {
+// The place-value panel's blocks wait, hidden, for a number to split.
+void TFormNUM::hidePlaceBlocks() {
     for (const char* n : {"U", "d", "c"})
         for (int i = 1; i <= 9; ++i) find(n + std::to_string(i))->hide();
     for (const char* n : {"U0", "D0", "C0", "BitBMll", "BitBMln", "BitBMlrd"}) find(n)->hide();
+}
+
+// A section opened afresh starts clean: a lesson or test of the section
+// before, still under way, is stopped and its grids emptied; its errors are
+// forgotten, the voice and the messages on again. Coming back to the window
+// (from the task editor, the report, a guide, or the section resumed) changes
+// none of this: the pupil's settings stay as the pupil left them.
+void TFormNUM::openAfresh() {
+    if (state.LessonStarted || state.DriverActive) {
+        BtStopLez->click();
+        BtCancella->click();
+    }
+    state.ErrorCount = 0;
+    hidePlaceBlocks();
     ChLeggiNumeri->setChecked(true);
+    ctx_.flags.ReaderVoiceOff = 0;
+    ChLeggiNumeri->setText("Avec la voix");
     ChMostraOper->setChecked(true);
+}
+
+// The section in hand shown again: the pointer held again where the task
+// holds it (the window hidden let it go).
+void TFormNUM::resume() {
+    if (heldWhenHidden_) startMouseLock();
+    heldWhenHidden_ = false;
 }
 
 void TFormNUM::FormHidden() {
@@ -127,6 +154,9 @@ void TFormNUM::FormHidden() {
     f.MixedOperations = 0;
     f.AdditionArea = f.SubtractionArea = f.MultiplicationArea = f.DivisionArea = 0;
     state.FormNUMShown = 0;
+    // A hidden window holds no pointer: the pupil has the other windows.
+    heldWhenHidden_ = TimerDivMouse->enabled();
+    releaseMouseLock();
 }
 
 void TFormNUM::ChLeggiNumeriClick() {
@@ -203,6 +233,8 @@ void TFormNUM::LogosLogClick() {
     if (ctx_.shell) ctx_.shell->closeArithmeticGuide();
     close();
     ctx_.flags.MixedOperations = 0;
+    // The unit is left on purpose: the next entry opens its section afresh.
+    ctx_.sectionInHand = app::Section::None;
 }
 
 void TFormNUM::setAdvance(Byte& which, bool manual) {

@@ -255,8 +255,10 @@ private:
 
     // window and settings
     void FormCreate();
-    void FormActivate();
     void FormHidden();
+    void hidePlaceBlocks();
+    void openAfresh();
+    void resume();
     void ChLeggiNumeriClick();
     void ChMostraOperClick();
     void speedButton(int delta);
@@ -301,6 +303,7 @@ private:
     GridExtension* mult_ = nullptr;
     GridExtension* div_ = nullptr;
     std::unique_ptr<GridExtension> ownMult_, ownDiv_;
+    bool heldWhenHidden_ = false;  // the pointer was held as the window was hidden
 };
 
 // The grids the window plugs in (MultiplicationGrid.cpp, DivisionGrid.cpp).

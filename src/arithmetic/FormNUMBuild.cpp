@@ -311,7 +311,6 @@ void TFormNUM::buildButtons() {
 
 void TFormNUM::wire() {
     onShow = [this] { state.FormNUMShown = 1; };
-    onActivate = [this] { FormActivate(); };
     onHide = [this] { FormHidden(); };
 
     BtAddizione->onClick = [this] { operationButton(0); };

@@ -40,6 +40,7 @@ void AlgebraPupil::Work::task(const std::vector<std::string>& lines, const std::
     for (const std::string& l : lines) memo += (memo.empty() ? "" : "\r\n") + l;
     keys_.clear();
     acts_.clear();
+    reopened_ = false;
     task_ = memo;
     test_ = test;
     box_ = box;
@@ -339,6 +340,25 @@ AlgebraPupil::Work::Outcome AlgebraPupil::Work::expression(const std::string& li
     const int startDone = t_.done();
     int stepNo = 0;  // steps taken in this expression: each one a worksheet line after line 1
     for (int step = 0; step < 40; ++step) {
+        // Now and then, once in a task at most, the window closed by mistake
+        // and opened again from the main menu (in a test by any section's
+        // button): it must come back as the pupil left it.
+        if (!reopened_ && !t_.entry().empty() && chance(12)) {
+            static const char* const kAnySection[] = {"MathOper",     "BtAddiction",     "BtSubtraction",
+                                                      "BtMoltiplication", "BtDivision", "PosNumbExt",
+                                                      "PosNumbContr", "RationalNumb",    "RationalNumbPot", "BitBtn1"};
+            const std::string entry = test_ ? kAnySection[pick(0, 9)] : t_.entry();
+            if (const auto otherwise = t_.closeAndReopen(entry)) {
+                reopened_ = true;
+                ++tally_.reopened;
+                keys_ += "{closed, then " + entry + "}";
+                if (!otherwise->empty()) {
+                    tally_.fault(tally_.stuck, "a tutor closed and opened again came back otherwise than left",
+                                 *otherwise + "; " + repro());
+                    return Outcome::Stuck;
+                }
+            }
+        }
         auto above = t_.above();
         if (!above) {
             tally_.fault(tally_.stuck, "no row to work from", repro());

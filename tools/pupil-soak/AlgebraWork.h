@@ -202,6 +202,7 @@ private:
     bool noiseBefore_ = false; // a key went into another cell during this step
     bool test_ = false;        // the task is taken as a test
     bool box_ = false;         // ... its box "évaluation" ticked
+    bool reopened_ = false;    // its window was closed and opened again
 };
 
 }  // namespace soak

@@ -511,6 +511,52 @@ void ColumnPupil::lesson(bool test) {
         return true;
     };
 
+    // Now and then, once in a lesson or a test at most, the pupil closes the
+    // tutor's window by mistake (its close box) and opens its section again
+    // from the main menu (in a test, any section's button, which brings the
+    // test back). The window must come back as the pupil left it: every cell
+    // and field, the counter, the caret in the cell awaited, the voice and
+    // the messages as they were, the pointer held where it was; the rest of
+    // the lesson, its end and its report are judged as ever after it. A
+    // lesson played again at pace closes nothing.
+    bool reopened = false;
+    auto closeAndReopen = [&]() -> bool {
+        if (reopened || p.record || !chance(3)) return true;
+        reopened = true;
+        ++tally_.reopened;
+        static const char* const kAnySection[] = {"MathOper",     "BtAddiction",  "BtSubtraction", "BtMoltiplication",
+                                                  "BtDivision",   "PosNumbExt",   "PosNumbContr",  "RationalNumb",
+                                                  "RationalNumbPot", "BitBtn1"};
+        const std::string entry = test ? kAnySection[pick(0, 9)] : kEntry[section];
+        nb::ui::Control* caret = p.app.focused();
+        const std::string cells = p.everything();
+        const int errors = p.errors();
+        const bool voice = f.ChLeggiNumeri->checked(), messages = f.ChMostraOper->checked();
+        const bool held = f.TimerDivMouse->enabled();
+        keys += "{closed, then " + entry + "}";
+        f.close();
+        p.app.processMessages();
+        p.app.userClick(*p.program->mainWindow()->find(entry));
+        p.app.processMessages();
+        std::string otherwise;
+        if (!f.visible()) otherwise = "the window not shown";
+        else if (p.everything() != cells) otherwise = "the grid \"" + p.everything() + "\", left \"" + cells + "\"";
+        else if (p.app.focused() != caret) otherwise = "the caret elsewhere";
+        else if (f.ChLeggiNumeri->checked() != voice || f.ChMostraOper->checked() != messages) otherwise = "a setting changed";
+        else if (f.TimerDivMouse->enabled() != held) otherwise = held ? "the pointer no longer held" : "the pointer held";
+        if (!otherwise.empty()) {
+            tally_.fault(tally_.stuck, "a tutor closed and opened again came back otherwise than left",
+                         otherwise + "; " + repro());
+            return false;
+        }
+        if (p.errors() != errors) {
+            tally_.fault(tally_.wrongTallies, "a tutor closed and opened again shows other errors",
+                         "shows " + std::to_string(p.errors()) + ", left " + std::to_string(errors) + "; " + repro());
+            return false;
+        }
+        return true;
+    };
+
     // what the pupil does is kept, from the lesson's start to its end
     if (record_) {
         record_->clear();
@@ -605,6 +651,7 @@ void ColumnPupil::lesson(bool test) {
                 const Key due{0, Role::Result};
                 const std::string takeBack = std::string(result.size(), '\b');
                 if (chance(10) && !strayKey(l)) return false;
+                if (!closeAndReopen()) return false;
                 std::string wrong = result;
                 const auto at = static_cast<std::size_t>(pick(0, static_cast<long>(result.size()) - 1));
                 wrong[at] = static_cast<char>('0' + (wrong[at] - '0' + pick(1, 9)) % 10);
@@ -636,6 +683,7 @@ void ColumnPupil::lesson(bool test) {
             } else {
                 for (const Key& k : gridKeys(section, l.a, l.b)) {
                     if (chance(4) && !strayKey(l)) return false;
+                    if (!closeAndReopen()) return false;
                     // a wrong digit now and then, most often one off the right one, and
                     // now and then typed twice
                     const long off = chance(50) ? (chance(50) ? 1 : 9) : pick(1, 9);

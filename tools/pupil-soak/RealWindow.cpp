@@ -295,6 +295,18 @@ public:
         return out;
     }
 
+    // The window closed with its close box and `entry` clicked in the main menu.
+    void closeAndReopen(const std::string& entry) {
+        if (QWidget* win = frontEnd_.window(*form_)) win->close();
+        settle();
+        click(program_->mainWindow()->name() + "." + entry);
+    }
+    bool shown() const {
+        QWidget* win = frontEnd_.window(*form_);
+        return win && win->isVisible();
+    }
+    bool recording() const { return record_ != nullptr; }
+
     // What the pupil does from now on is kept in `to` (none: nothing is kept).
     void record(PacedScript* to) {
         record_ = to;
@@ -512,6 +524,26 @@ public:
         return said_;
     }
     bool signedRows() override { return p_.kind().signedRows; }
+    std::string entry() const override { return p_.kind().entry; }
+    std::optional<std::string> closeAndReopen(const std::string& entry) override {
+        if (p_.recording()) return std::nullopt;
+        p_.activate();
+        const std::string rows = rowsText();
+        const Shown counters = shown();
+        const auto caret = p_.focus();
+        p_.closeAndReopen(entry);
+        if (!p_.shown()) return "the window not shown";
+        if (rowsText() != rows) return "the rows \"" + rowsText() + "\", left \"" + rows + "\"";
+        const Shown now = shown();
+        if (now.brackets != counters.brackets || now.copy != counters.copy || now.sign != counters.sign ||
+            now.calc != counters.calc || now.total != counters.total || now.done != counters.done)
+            return "the counters " + now.total + " errors " + now.done + " done, left " + counters.total + " errors " +
+                   counters.done + " done";
+        if (const auto now = p_.focus(); now != caret)
+            return std::string("the caret in ") + (now.first ? std::string(1, now.first) + std::to_string(now.second) : "no cell") +
+                   ", left in " + (caret.first ? std::string(1, caret.first) + std::to_string(caret.second) : "no cell");
+        return "";
+    }
 
 private:
     bool integer() const { return p_.kind().kind == TutorKind::Integer; }

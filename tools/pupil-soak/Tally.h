@@ -29,6 +29,7 @@ struct Tally {
     long wrongMessages = 0;   // a refusal that names another bracket than the one due
     long wrongReports = 0;    // an evaluation report other than the pupil's own count of the task or test
     long tests = 0;           // tasks taken as tests: no fault
+    long reopened = 0;        // tutors closed and opened again from the main menu: no fault
     // Searches for a way out that settled nothing (their budget spent): no
     // fault, but no proof either; reported with the shortest.
     long unsettled = 0;

@@ -76,6 +76,13 @@ public:
         return r;
     }
     virtual bool signedRows() = 0;  // a negative result may need its own bracket
+    // The tutor's window closed with its close box, as a pupil does by
+    // mistake, and `entry` pressed in the main menu (the section's own
+    // button; in a test any section's): what came back otherwise than the
+    // pupil left it, empty when nothing did; none where the tutor is no
+    // window of the program's, or the task is kept to be played again.
+    virtual std::optional<std::string> closeAndReopen(const std::string& entry) { return std::nullopt; }
+    virtual std::string entry() const { return {}; }  // its section's button on the main menu
     // Row A's last cell holding a number (the task's last cell); 0 when none.
     int lastTaskCell() {
         for (int k = widthOf('A'); k >= 1; --k)

@@ -267,8 +267,10 @@ int main(int argc, char** argv) {
             tally.unreduced, tally.deadEnds, tally.paceDiffers, tally.wrongMarks, tally.wrongRows, tally.wrongMessages,
             tally.wrongTallies, tally.wrongSpeech, tally.wrongReports, tally.refusedLines);
         std::fflush(stdout);
-        std::fprintf(stderr, "%s: %.0f tasks/s, %ld lines skipped by the tutor, %s, %ld taken as tests\n", name,
-                     tally.tasks / spent(), tally.skipped, paced.summary().c_str(), tally.tests);
+        std::fprintf(stderr,
+                     "%s: %.0f tasks/s, %ld lines skipped by the tutor, %s, %ld taken as tests, %ld closed and opened "
+                     "again\n",
+                     name, tally.tasks / spent(), tally.skipped, paced.summary().c_str(), tally.tests, tally.reopened);
         for (const auto& [what, r] : tally.repro)
             std::fprintf(stderr, "  %s (%ld): %s\n", what.c_str(), tally.times.at(what), r.c_str());
         if (tally.unsettled)
