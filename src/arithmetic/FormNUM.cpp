@@ -135,6 +135,7 @@ void TFormNUM::openAfresh() {
         BtCancella->click();
     }
     state.ErrorCount = 0;
+    heldWhenHidden_ = false;  // the pointer of the section left is not held again
     hidePlaceBlocks();
     ChLeggiNumeri->setChecked(true);
     ctx_.flags.ReaderVoiceOff = 0;

@@ -114,6 +114,39 @@ TEST(PupilWrongKey, ThePupilKnowsTheKindAWrongKeyIsCountedUnder) {
             EXPECT_EQ(kindDue(c.typed, c.key, t.rights, t.results), c.due) << c.typed << " then " << c.key;
 }
 
+// A "+" where a number of a signed row begins, as the pupil reads the right
+// rows: a sign error before a number due negative (past the brackets due in
+// front of it), nothing before a worked number that is not negative, its own
+// key where a right row has it, no reckoning of its own before a copy of an
+// unsigned number or where the ways disagree, and none where no number begins.
+TEST(PupilWrongKey, APlusWhereANumberBeginsIsJudgedByTheRightRows) {
+    struct Case {
+        const char* typed;
+        std::vector<std::string> rights;
+        std::vector<bool> results;
+        PlusFirst due;
+    };
+    const Case cases[] = {
+        {"", {"9"}, {true}, PlusFirst::Nothing},
+        {"", {"-5"}, {true}, PlusFirst::SignError},
+        {"1+", {"1+(-6)"}, {false, true}, PlusFirst::SignError},
+        {"", {"(-12)+6", "-12+6"}, {false, true}, PlusFirst::SignError},
+        {"", {"[6]+1"}, {true, false}, PlusFirst::Nothing},
+        {"[", {"[6]+1"}, {true, false}, PlusFirst::Nothing},
+        {"1+", {"1+6"}, {false, true}, PlusFirst::Nothing},
+        {"", {"+7-6"}, {false, true}, PlusFirst::Written},
+        {"", {"2+12"}, {false, true}, PlusFirst::Unsure},
+        {"", {"-6+1", "6+1"}, {true, false}, PlusFirst::Unsure},
+        // a number begun, or its sign typed: no number begins here
+        {"6", {"6+1"}, {true, false}, PlusFirst::NotHere},
+        {"(-", {"(-6)+1"}, {true, false}, PlusFirst::NotHere},
+        {"-", {"-5"}, {true}, PlusFirst::NotHere},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(static_cast<int>(plusFirstDue(c.typed, c.rights, c.results)), static_cast<int>(c.due))
+            << "\"" << c.typed << "\" before " << c.rights.front();
+}
+
 TEST(PupilWrongKey, ARowMayLeaveOutAnOperationBeforeItsCopiedLastNumber) {
     struct Case {
         const char* right;
