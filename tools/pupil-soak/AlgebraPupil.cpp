@@ -231,10 +231,15 @@ long AlgebraPupil::Work::lineInRowA(const std::vector<std::string>& lines, std::
     auto a = t_.above();
     if (!a) return -1;
     const std::string shown = write(*a);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    auto shows = [&](std::size_t i) {
         auto l = parse(lines[i]);
-        if (l && write(*l) == shown && (i >= from || i + 1 == from)) return static_cast<long>(i);
-    }
+        return l && write(*l) == shown;
+    };
+    // the lines from here on first: a line written again later in the task
+    // (the same but for its blanks) is that later line, not the one before
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (shows(i)) return static_cast<long>(i);
+    if (from > 0 && from <= lines.size() && shows(from - 1)) return static_cast<long>(from - 1);
     return -1;
 }
 
