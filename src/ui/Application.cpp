@@ -207,20 +207,18 @@ bool Application::heldByAnother(const Control& c) const {
 }
 
 void Application::input(UserInput in) {
-    // The one way in for the user's input: whatever window it was made in,
-    // while a form holds the pointer it is that form's.
-    const bool elsewhere = heldByAnother(*in.target);
-    if (elsewhere && !takenByHolder(in)) return;
     if (holdingInput()) {
         held_.push_back(in);
         held_.back().held = true;
         return;
     }
-    if (elsewhere && !aimWhereHeld(in)) return;
+    // Whatever window it was made in, while a form holds the pointer it is
+    // that form's (held input is judged so once delivered: deliverHeld).
+    if (heldByAnother(*in.target) && !takenByHolder(in)) return;
     deliver(in);
 }
 
-bool Application::takenByHolder(UserInput& in) const {
+bool Application::takenByHolder(UserInput& in) {
     switch (in.what) {
         case UserInput::What::Focus: return false;
         case UserInput::What::Key: {
@@ -228,32 +226,28 @@ bool Application::takenByHolder(UserInput& in) const {
             in.target = c && c->enabled() && c->showing() ? c : holder_;
             return true;
         }
-        default:
-            // Where the pointer was held as it was made, as a desktop that
-            // gives the holding window every press reports it.
-            in.target = holder_;
-            in.at.reset();
-            in.heldAt = cursorHeld_;
+        default: {
+            int x = 0, y = 0;
+            Control* under = platform_->controlAtScreen(cursorHeld_->first, cursorHeld_->second, x, y);
+            if (!under) return false;
+            in.target = under;
+            in.mouse.x = x;
+            in.mouse.y = y;
             return true;
+        }
     }
-}
-
-bool Application::aimWhereHeld(UserInput& in) {
-    if (in.what == UserInput::What::Key || in.what == UserInput::What::Focus) return true;
-    const auto& point = cursorHeld_ ? cursorHeld_ : in.heldAt;
-    if (!point) return true;
-    int x = 0, y = 0;
-    Control* under = platform_->controlAtScreen(point->first, point->second, x, y);
-    if (!under) return false;
-    in.target = under;
-    in.mouse.x = x;
-    in.mouse.y = y;
-    return true;
 }
 
 void Application::deliver(const UserInput& in) {
     Control& c = *in.target;
     if (!c.enabled() || !c.showing()) return;
+    // A press or click that waited, taken on a window other than the active
+    // one, brings that window in front, as the window manager does with one
+    // made there at rest: one made while the pointer was held was kept from
+    // the window manager (the holding window grabbed it) and is taken there
+    // only now that the pointer is free.
+    if (in.held && in.what != UserInput::What::Key && in.what != UserInput::What::Focus)
+        if (Form* f = c.form(); f && f != activeForm_ && f->visible()) dispatch([&] { activate(f); });
     switch (in.what) {
         case UserInput::What::Key:
             // Native or not, by the control the key comes to now: the focus
@@ -298,19 +292,22 @@ void Application::deliverHeld() {
         held_.pop_front();
         if (in.what == UserInput::What::Key)
             if (Control* f = focused()) in.target = f;
-        // Whatever window has the focus now, the form holding the pointer
-        // takes what is aimed at another.
+        // Whatever window it was made in or the focus is in now, the form
+        // holding the pointer now takes what is aimed at another.
         if (heldByAnother(*in.target) && !takenByHolder(in)) continue;
         // A click goes to what is under the mouse now, as one made at rest
         // would have: the cell the pupil aimed at may have been laid out
         // while it waited.
-        Form* form = in.target->form();
+        Form* form = in.target->kind() == Kind::Form ? static_cast<Form*>(in.target) : in.target->form();
         int x = 0, y = 0;
-        if (in.what != UserInput::What::Key && in.what != UserInput::What::Focus && (cursorHeld_ || in.heldAt)) {
-            // The pointer held now takes it where it is held (one made in
-            // another window while it was held, where it was held then); on
-            // nothing of the program's, nowhere.
-            if (!aimWhereHeld(in)) continue;
+        if (in.what != UserInput::What::Key && in.what != UserInput::What::Focus && cursorHeld_) {
+            // The pointer held now takes it where it is held; on nothing of
+            // the program's, nowhere.
+            Control* under = platform_->controlAtScreen(cursorHeld_->first, cursorHeld_->second, x, y);
+            if (!under) continue;
+            in.target = under;
+            in.mouse.x = x;
+            in.mouse.y = y;
         } else if (in.at && form)
             if (Control* under = platform_->controlAt(*form, *in.at, x, y)) {
                 in.target = under;

@@ -320,20 +320,15 @@ private:
         MouseDown mouse{};
         std::optional<WindowPoint> at{};
         bool held = false;  // waited before it was delivered
-        // Made in another window while a form held the pointer: the screen
-        // point it was held at then.
-        std::optional<std::pair<int, int>> heldAt{};
     };
     // Delivers the input now, or holds it while input is held.
     void input(UserInput in);
-    // Input aimed at another window while a form holds the pointer, made
-    // the holding form's (see holdCursor): false when there is nothing to
-    // deliver (a focus move).
-    bool takenByHolder(UserInput& in) const;
-    // Input made on or given to the holding form, pointed where the pointer
-    // is held: a key at the control with the focus, a press or click at what
-    // is shown there; false on nothing of the program's.
-    bool aimWhereHeld(UserInput& in);
+    // Input aimed at another window, delivered while a form holds the
+    // pointer, made the holding form's (see holdCursor): a key to the box
+    // with the focus there, a press or click where the pointer is held, on
+    // what is shown there; false when there is nothing to deliver (a focus
+    // move, a click on nothing of the program's).
+    bool takenByHolder(UserInput& in);
     void deliver(const UserInput& in);
     void deliverHeld();
     void deliverInterrupts();

@@ -165,14 +165,14 @@ TEST_F(Paced, AClickWhileThePointerIsHeldLandsOnTheGridAtEveryPace) {
 }
 
 // While the tutor holds the pointer, a click on another window of the
-// program, made through the window system (the task editor's box, its
-// "File" menu title, a main menu entry that opens another tutor), lands on
+// program where it shows beside the tutor's, made through the window system
+// (the titles of the task editor's menu bar, above the tutor), lands on
 // the grid, at rest as at every pace: that window is not brought in front,
 // the editor's text stays as the teacher left it, and the digits after the
 // click go into the grid. A hold that keeps no window from the pupil (the
 // pointer held for no form) is found: the click brings its window in front.
 TEST_F(Paced, AClickOnAnotherWindowWhileThePointerIsHeldChangesNothingThere) {
-    for (const char* target : {"MainForm.Memo", "MainForm.File1", "Numbrel.BtAddiction"}) {
+    for (const char* target : {"MainForm.File1", "MainForm.Edit1"}) {
         PacedScript script = multiplicationTyped("47", "36");
         script.actions.insert(script.actions.begin(), {PacedAction::Click, 0, "FormNUM.CarLez"});
         script.key('2');
@@ -182,7 +182,9 @@ TEST_F(Paced, AClickOnAnotherWindowWhileThePointerIsHeldChangesNothingThere) {
         // made while a prompt is said or with the program idle
         for (const int gap : {300, 600, 1000, 3000}) {
             SCOPED_TRACE(std::string(target) + ", " + std::to_string(gap) + " ms apart");
+            const long made = pacer->elsewhere();
             expectAlike(script, {gap, gap});
+            EXPECT_EQ(pacer->elsewhere(), made + 1) << "the click made while the pointer was held";
         }
         SCOPED_TRACE(std::string(target) + ", held for no window");
         pacer->plant = [](nb::ui::Application& app) {

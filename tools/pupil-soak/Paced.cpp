@@ -253,14 +253,20 @@ PacedScript withControls(const PacedScript& script, std::mt19937& rng) {
         out.actions.insert(out.actions.begin() + static_cast<long>(at), press.begin(), press.end());
     }
     // Where the tutor holds the pointer, clicks on the program's other
-    // windows: the task editor's box, its "File" menu and a tool button, the
-    // main menu's entries to other tutors.
-    static const std::vector<std::string> elsewhere = {"MainForm.Memo", "MainForm.File1", "MainForm.InizioLez",
-                                                       "Numbrel.BtAddiction", "Numbrel.MathOper"};
+    // windows, where they show: the task editor's box, its "File" menu and a
+    // tool button, the main menu's heading and its entries to other tutors.
+    static const std::vector<std::string> elsewhere = {"MainForm.Memo",  "MainForm.File1",      "MainForm.InizioLez",
+                                                       "Numbrel.Label8", "Numbrel.BtAddiction", "Numbrel.MathOper"};
     static const std::vector<std::string> holding = {"BtMoltiplication", "BtDivision", "MathOper"};
     if (std::find(holding.begin(), holding.end(), script.entry) != holding.end())
         for (std::size_t n = pick(1, 3); n > 0; --n) {
-            const std::size_t at = pick(1, out.actions.size());
+            // after a key, where the pointer is held the longest: while the
+            // digits of the partial products and the quotient are typed
+            std::vector<std::size_t> afterKeys;
+            for (std::size_t i = 0; i < out.actions.size(); ++i)
+                if (out.actions[i].kind == PacedAction::Key) afterKeys.push_back(i + 1);
+            if (afterKeys.empty()) break;
+            const std::size_t at = afterKeys[pick(0, afterKeys.size() - 1)];
             out.actions.insert(out.actions.begin() + static_cast<long>(at),
                                {PacedAction::Elsewhere, 0, elsewhere[pick(0, elsewhere.size() - 1)]});
         }

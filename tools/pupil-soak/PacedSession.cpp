@@ -492,23 +492,19 @@ private:
     // A click on a control of another window of the program, through the
     // window system: reported to the window that grabs the pointer where one
     // does, else to the window under it, which the window manager brings to
-    // the front first. The pupil makes it only while the tutor holds the
-    // pointer, and at rest only where it made it at pace. Right after it
-    // the same window is in front and the tutor's window has the caret.
+    // the front first. The pupil makes it at pace only while the tutor holds
+    // the pointer and where that window alone shows (no other window of the
+    // program over the point), and at rest where it made it at pace: there
+    // it comes once the work of the actions before it is done, as the click
+    // held at pace is delivered. Where the pointer is held then, right after
+    // it the same window is in front and the tutor's window has the caret.
     void clickElsewhere(const PacedAction& a, std::size_t index) {
-        bool made = app_.cursorHeld().has_value();
-        if (pace_) {
-            if (elsewhereMade.size() <= index) elsewhereMade.resize(index + 1);
-            elsewhereMade[index] = made;
-        } else {
-            made = made && index < elsewhereMade_.size() && elsewhereMade_[index];
-        }
-        if (!made) return;
+        if (!pace_ && (index >= elsewhereMade_.size() || !elsewhereMade_[index])) return;
         nb::ui::Control* c = app_.findControl(a.control);
         nb::ui::Form* form = c ? c->form() : nullptr;
         QWidget* win = form && form != tutor_ ? frontEnd_->window(*form) : nullptr;
-        if (!win || !win->isVisible() || !win->windowHandle()) return;
         std::optional<QPoint> global;
+        if (!win || !win->isVisible() || !win->windowHandle()) return;
         if (c->kind() == nb::ui::Kind::MenuItem) {
             // a title of the window's menu bar, where the bar shows it
             if (QAction* act = frontEnd_->action(*c))
@@ -519,6 +515,18 @@ private:
             global = w->mapToGlobal(w->rect().center());
         }
         if (!global) return;
+        if (pace_) {
+            // where the window shows: the tutor's window not over the point,
+            // and that window the one the toolkit finds there
+            QWidget* tutorWin = frontEnd_->window(*tutor_);
+            QWidget* there = QApplication::widgetAt(*global);
+            const bool shows =
+                there && there->window() == win && !(tutorWin && tutorWin->frameGeometry().contains(*global));
+            if (elsewhereMade.size() <= index) elsewhereMade.resize(index + 1);
+            elsewhereMade[index] = shows && app_.cursorHeld().has_value();
+            if (!elsewhereMade[index]) return;
+        }
+        const bool judged = app_.cursorHeld().has_value();
         QWidget* front = QApplication::activeWindow();
         const std::string text = editorText();
         QWindow* to = frontEnd_->pointerGrab();
@@ -532,6 +540,7 @@ private:
                             stamp_);
         qt_handleMouseEvent(to, local, at, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier,
                             stamp_ + 50);
+        if (!judged) return;
         if (QApplication::activeWindow() != front) sawElsewhere("the click on " + a.control + " brought its window in front");
         if (editorText() != text) sawElsewhere("the click on " + a.control + " changed the task editor's text");
         if (!pace_) {

@@ -308,12 +308,27 @@ bool QtFrontEnd::madeWhereHeld(QObject* o, QEvent* e) {
     // where the pupil's hand was. A pointer moved there any way (a mouse, a
     // touch or a pen, another program's warp) and clicked at once, before
     // the hold puts it back, is caught here as any other.
-    if (!mirrorWindowOf(o)) return false;
+    QWidget* win = mirrorWindowOf(o);
+    if (!win) return false;
+    const auto& me = static_cast<const QMouseEvent&>(*e);
     // While the program holds input, the click waits with the point it was
     // made at, and lands where the pointer is held only if it still is once
-    // delivered, as one made then would (Application::deliverHeld).
-    if (app_.holdingInput()) return false;
-    const auto& me = static_cast<const QMouseEvent&>(*e);
+    // delivered, as one made then would (Application::deliverHeld). One made
+    // off the window that grabs the pointer, which the window system reports
+    // to that window, waits as made on the program's window under it, as
+    // without the grab; on none of them, it is no click of the program's.
+    if (app_.holdingInput()) {
+        if (!o->isWindowType()) return false;
+        const QPoint global = me.globalPosition().toPoint();
+        QWidget* under = QApplication::widgetAt(global);
+        if (under ? under->window() == win : win->rect().contains(win->mapFromGlobal(global))) return false;
+        if (under && belongsToMirror(under)) {
+            QMouseEvent there(type, under->mapFromGlobal(me.globalPosition()), me.globalPosition(), me.button(),
+                              me.buttons(), me.modifiers());
+            QApplication::sendEvent(under, &there);
+        }
+        return true;
+    }
     const QPointF at(held->first, held->second);
     if (me.globalPosition() == at) return false;
     // Where the pointer is held, on what the program shows there; on nothing
