@@ -1,6 +1,7 @@
 #include "app/TaskFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "ui/FileWrites.h"
 #include "ui/Utf8.h"
 
 namespace nb::app {
@@ -127,38 +129,46 @@ std::vector<std::string> readTaskFile(const std::string& path) { return splitLin
 
 namespace {
 
-std::string saveFailure(const std::string& path, int err) {
-    std::string why;
-    switch (err) {
-        case ENOSPC:
-        case EFBIG:
-#ifdef EDQUOT
-        case EDQUOT:
-#endif
-            why = "le disque est plein";
-            break;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            why = "l'écriture n'est pas permise dans ce dossier";
-            break;
-        case ENOENT:
-        case ENOTDIR:
-            why = "le dossier n'existe pas";
-            break;
-        default:
-            why = "erreur d'écriture";
-            break;
-    }
+// As many links as the system itself follows in a path.
+constexpr int kMaxLinks = 40;
+
+std::string saveFailure(const std::string& path, const std::string& why) {
     return "Impossible d'enregistrer le fichier " + path + " (" + why + "). L'ancien fichier n'a pas été modifié.";
+}
+std::string saveFailure(const std::string& path, int err) { return saveFailure(path, ui::whyNotWritten(err)); }
+
+// The temporary files of saves: their name holds the saving run's process
+// id, not the file's name, so that it is short enough beside any name the
+// file system takes.
+constexpr const char* kTempPattern = ".numbrel-save-#-??????";
+std::string tempName(const std::filesystem::path& dir) {
+    return (dir / (".numbrel-save-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+}
+
+// The file a chain of links ends at (the path itself when it is no link).
+// Throws with the French message when the chain does not end.
+std::filesystem::path endOfLinks(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path at(path);
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        if (links == kMaxLinks) throw std::runtime_error(saveFailure(path, ELOOP));
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) throw std::runtime_error(saveFailure(path, ec.value()));
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
 }
 
 // Closes the descriptor and removes the temporary file when the save fails.
 class TempFile {
 public:
     explicit TempFile(std::string tmpl) : name_(std::move(tmpl)) {
-        fd_ = ::mkstemp(name_.data());
+        fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
         if (fd_ < 0) name_.clear();
+        // Held while it is written: no other run takes it for a killed save's.
+        else ::flock(fd_, LOCK_EX);
     }
     ~TempFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -198,21 +208,26 @@ bool writeAll(int fd, const std::string& bytes) {
 
 void writeFileAtomically(const std::string& path, const std::string& bytes) {
     namespace fs = std::filesystem;
-    fs::path target(path);
-    std::error_code ec;
-    // A link is followed: the file it names is replaced, the link stays.
-    if (fs::is_symlink(target, ec)) {
-        fs::path to = fs::read_symlink(target, ec);
-        if (!ec) target = to.is_absolute() ? to : target.parent_path() / to;
+    // A link is followed to the file its chain ends at, which is replaced;
+    // the links stay.
+    const fs::path target = endOfLinks(path);
+    // A device or a FIFO is no file to replace, and a file its owner made
+    // read-only is kept as it is, even where the system would let it go.
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists) {
+        if (!S_ISREG(st.st_mode)) throw std::runtime_error(saveFailure(path, ui::kNotARegularFile));
+        if (!(st.st_mode & S_IWUSR)) throw std::runtime_error(saveFailure(path, "le fichier est en lecture seule"));
     }
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
-    TempFile tmp((dir / ("." + target.filename().string() + ".XXXXXX")).string());
+    // What saves of runs killed before their end left here goes first.
+    ui::removeFilesOfEndedRuns(dir, kTempPattern);
+    TempFile tmp(tempName(dir));
     if (tmp.fd() < 0) throw std::runtime_error(saveFailure(path, errno));
     // The new file gets the old one's permissions, or those of a new file.
-    struct stat st {};
     mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
+    if (exists) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "FileCases.h"
 #include "FileSizeLimit.h"
 #include "Support.h"
 #include "app/TaskFile.h"
@@ -106,6 +113,120 @@ TEST(TaskFile, SavingThroughALinkKeepsTheLink) {
     writeTaskFile(link.string(), {"new"});
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(readTaskFile(real), Lines{"new"});
+}
+
+// Any name the file system takes is saved under, and a chain of links is
+// followed to the file it ends at, which is replaced; every link stays.
+TEST(TaskFile, SavesReachTheFileWhateverItsNameOrLinks) {
+    namespace fs = std::filesystem;
+    struct Case { const char* what; std::size_t nameBytes; int links; };
+    const Case cases[] = {
+        {"name of 247 bytes", 247, 0},
+        {"name of 248 bytes", 248, 0},
+        {"name of 255 bytes", 255, 0},
+        {"one link", 8, 1},
+        {"two links", 8, 2},
+        {"as many links as the system follows", 8, 40},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        fs::create_directory(dir.path() / "real");
+        const auto real = dir.path() / "real" / nb::test::nameOfLength(c.nameBytes);
+        dir.file("real/" + real.filename().string(), "old\r\n");
+        const auto named = c.links ? dir.path() / "link.txt" : real;
+        if (c.links) nb::test::linkChain(named, real, c.links);
+        try {
+            writeTaskFile(named.string(), {"new"});
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.what << ": " << e.what();
+        }
+        EXPECT_EQ(nb::test::fileBytes(real), "\xEF\xBB\xBFnew\r\n") << c.what;
+        EXPECT_EQ(nb::test::entries(dir.path() / "real"), 1u) << c.what;
+        std::size_t links = 0;
+        for (const auto& e : fs::directory_iterator(dir.path())) links += fs::is_symlink(e.symlink_status());
+        EXPECT_EQ(links, std::size_t(c.links)) << c.what;
+    }
+}
+
+// What is no file to replace, or a file its owner made read-only, is
+// refused with the cause in French; the old file stays as it was and
+// nothing is left beside it.
+TEST(TaskFile, ASaveRefusesWhatItMayNotReplace) {
+    namespace fs = std::filesystem;
+    struct Case { const char* what; std::function<fs::path(const fs::path&)> make; const char* cause; };
+    const Case cases[] = {
+        {"read-only file", [](const fs::path& d) {
+             const auto f = d / "tasks.txt";
+             std::ofstream(f) << "old\r\n";
+             fs::permissions(f, fs::perms(0444));
+             return f;
+         }, "lecture seule"},
+        {"link to a read-only file", [](const fs::path& d) {
+             const auto f = d / "tasks.txt";
+             std::ofstream(f) << "old\r\n";
+             fs::permissions(f, fs::perms(0444));
+             fs::create_symlink("tasks.txt", d / "link.txt");
+             return d / "link.txt";
+         }, "lecture seule"},
+        {"FIFO", [](const fs::path& d) {
+             ::mkfifo((d / "tasks.txt").c_str(), 0644);
+             return d / "tasks.txt";
+         }, "pas un fichier ordinaire"},
+        {"link loop", [](const fs::path& d) {
+             fs::create_symlink("b.txt", d / "a.txt");
+             fs::create_symlink("a.txt", d / "b.txt");
+             return d / "a.txt";
+         }, "boucle"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const fs::path named = c.make(dir.path());
+        const auto before = nb::test::entries(dir.path());
+        struct stat old {};
+        ::stat((dir.path() / "tasks.txt").c_str(), &old);
+        std::string message;
+        try {
+            writeTaskFile(named.string(), {"new"});
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(c.cause), std::string::npos) << c.what << ": " << message;
+        EXPECT_NE(message.find(named.string()), std::string::npos) << c.what << ": " << message;
+        EXPECT_EQ(nb::test::entries(dir.path()), before) << c.what;
+        struct stat now {};
+        ::stat((dir.path() / "tasks.txt").c_str(), &now);
+        EXPECT_EQ(now.st_ino, old.st_ino) << c.what;
+        EXPECT_EQ(now.st_mode, old.st_mode) << c.what;
+        if (S_ISREG(now.st_mode)) {
+            EXPECT_EQ(nb::test::fileBytes(dir.path() / "tasks.txt"), "old\r\n") << c.what;
+        }
+    }
+}
+
+// What saves killed before their end left beside the file goes with the
+// next save there; the file of a save still running (its run alive, or the
+// file held) and every other file stay.
+TEST(TaskFile, ASaveRemovesWhatKilledSavesLeft) {
+    test::TempDir dir;
+    const auto ended = std::to_string(nb::test::endedProcessId());
+    const auto own = std::to_string(::getpid());
+    const std::string left = dir.file(".numbrel-save-" + ended + "-a1B2c3", std::string(4096, 'x'));
+    const std::string leftToo = dir.file(".numbrel-save-" + ended + "-zzzzzz", "");
+    const std::string running = dir.file(".numbrel-save-" + own + "-q9Q9q9", "x");
+    const std::string held = dir.file(".numbrel-save-" + ended + "-h0h0h0", "x");
+    const std::string others[] = {dir.file(".numbrel-save-" + ended + "-short", "x"), dir.file("notes.txt", "x"),
+                                  dir.file(".numbrel-save-x" + ended + "-a1B2c3", "x")};
+    const int fd = ::open(held.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const std::string path = dir.file("tasks.txt", "old\r\n");
+    writeTaskFile(path, {"new"});
+    ::close(fd);
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_FALSE(std::filesystem::exists(leftToo));
+    for (const auto& kept : {running, held, others[0], others[1], others[2]})
+        EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
+    EXPECT_EQ(nb::test::entries(dir.path()), 6u);
+    EXPECT_EQ(readTaskFile(path), Lines{"new"});
 }
 
 }  // namespace

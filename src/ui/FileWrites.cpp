@@ -1,0 +1,91 @@
+#include "ui/FileWrites.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace nb::ui {
+
+std::string whyNotWritten(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EFBIG:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+            return "le disque est plein";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "l'écriture n'est pas permise dans ce dossier";
+        case ENOENT:
+        case ENOTDIR:
+            return "le dossier n'existe pas";
+        case ELOOP:
+            return "les liens symboliques forment une boucle ou une chaîne trop longue";
+        case kNotARegularFile:
+        case ENXIO:
+        case EISDIR:
+            return "ce n'est pas un fichier ordinaire";
+        case ENAMETOOLONG:
+            return "le nom est trop long";
+        default:
+            return "erreur d'écriture";
+    }
+}
+
+namespace {
+
+// The process id the name holds where the pattern has '#', or -1 when the
+// name does not follow the pattern.
+long pidInName(std::string_view name, std::string_view pattern) {
+    long pid = -1;
+    std::size_t i = 0;
+    for (char p : pattern) {
+        if (p == '#') {
+            const std::size_t start = i;
+            long v = 0;
+            while (i < name.size() && name[i] >= '0' && name[i] <= '9' && i - start < 9) v = v * 10 + (name[i++] - '0');
+            if (i == start) return -1;
+            pid = v;
+        } else if (i >= name.size() || (p != '?' && name[i] != p)) {
+            return -1;
+        } else {
+            ++i;
+        }
+    }
+    return i == name.size() ? pid : -1;
+}
+
+bool running(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
+
+// True when no one holds a lock on the file (a regular file, not a link).
+bool unheld(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+std::size_t removeFilesOfEndedRuns(const std::filesystem::path& folder, std::string_view pattern) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const long pid = pidInName(name, pattern);
+        if (pid <= 0 || running(pid) || !unheld(it->path())) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace nb::ui

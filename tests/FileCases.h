@@ -1,0 +1,110 @@
+#pragma once
+// Files as a school PC has them, for the tests of what the program writes:
+// names as long as the file system takes, chains of links, the litter of a
+// run killed mid-way, and a small file system that fills up or cannot be
+// written, mounted where only the test sees it.
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace nb::test {
+
+// A name of exactly `bytes` bytes ending in ".txt".
+inline std::string nameOfLength(std::size_t bytes) { return std::string(bytes - 4, 'n') + ".txt"; }
+
+// The id of a process that has ended (and been reaped).
+inline pid_t endedProcessId() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+// Links `first` -> ... -> `target`, `count` links in all; each one but the
+// last names the next by a name relative to its folder.
+inline void linkChain(const std::filesystem::path& first, const std::filesystem::path& target, int count) {
+    std::filesystem::path at = first;
+    for (int i = 1; i < count; ++i) {
+        const auto next = first.parent_path() / (first.stem().string() + "-" + std::to_string(i) + ".lnk");
+        std::filesystem::create_symlink(next.filename(), at);
+        at = next;
+    }
+    std::filesystem::create_symlink(target, at);
+}
+
+inline std::string fileBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline std::size_t entries(const std::filesystem::path& dir) {
+    return std::size_t(std::distance(std::filesystem::directory_iterator(dir), {}));
+}
+
+// Runs `body` in a child process of its own mount namespace, where a small
+// file system (tmpfs, `kilobytes` big, read-only when asked) is mounted on
+// `where`; the child's result comes back as the text `body` returns. Empty
+// when the system lets no test mount one (the caller skips then).
+inline std::optional<std::string> onSmallFileSystem(const std::filesystem::path& where, int kilobytes, bool readOnly,
+                                                    const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return std::nullopt;
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        auto fail = [&](const char* what) {
+            const std::string t = std::string("\x01") + what;
+            (void)!::write(fds[1], t.data(), t.size());
+            ::_exit(3);
+        };
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (::unshare(CLONE_NEWNS) != 0) {
+            // Not allowed as this user: a user namespace of its own allows it.
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) fail("unshare");
+            std::ofstream("/proc/self/setgroups") << "deny";
+            std::ofstream("/proc/self/uid_map") << uid << " " << uid << " 1";
+            std::ofstream("/proc/self/gid_map") << gid << " " << gid << " 1";
+        }
+        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("private");
+        const std::string size = "size=" + std::to_string(kilobytes) + "k,mode=0755";
+        if (::mount("tmpfs", where.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, size.c_str()) != 0) fail("mount");
+        const std::string result = body();
+        (void)!::write(fds[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, std::size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!got.empty() && got[0] == '\x01') return std::nullopt;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child ended badly: " + got;
+    return got;
+}
+
+// Fills the file system that holds `dir` to its last byte.
+inline void fill(const std::filesystem::path& dir) {
+    const int fd = ::open((dir / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    char block[1024] = {};
+    while (::write(fd, block, sizeof block) > 0) {}
+    while (::write(fd, block, 1) > 0) {}
+    ::close(fd);
+}
+
+}  // namespace nb::test
