@@ -56,7 +56,8 @@ inline std::size_t entries(const std::filesystem::path& dir) {
 // Runs `body` in a child process of its own mount namespace, where a small
 // file system (tmpfs, `kilobytes` big, read-only when asked) is mounted on
 // `where`; the child's result comes back as the text `body` returns. Empty
-// when the system lets no test mount one (the caller skips then).
+// when the system lets no test mount one (the caller skips then). A body
+// still running after two minutes is ended, and its run reported as failed.
 inline std::optional<std::string> onSmallFileSystem(const std::filesystem::path& where, int kilobytes, bool readOnly,
                                                     const std::function<std::string()>& body) {
     int fds[2];
@@ -65,6 +66,8 @@ inline std::optional<std::string> onSmallFileSystem(const std::filesystem::path&
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
+        // A body that waits for ever ends as a failure, not a hung test.
+        ::alarm(120);
         auto fail = [&](const char* what) {
             const std::string t = std::string("\x01") + what;
             (void)!::write(fds[1], t.data(), t.size());

@@ -1,6 +1,7 @@
 #include "speech/DataFolder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
+
+#include "ui/FileWrites.h"
 
 namespace nb::speech {
 
@@ -47,8 +50,19 @@ fs::path UserCacheFolder() { return userFolder("XDG_CACHE_HOME", ".cache"); }
 fs::path UserConfigFolder() { return userFolder("XDG_CONFIG_HOME", ".config"); }
 
 FileRewrite::FileRewrite(const fs::path& file) {
-    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) openError_ = error_ = errno ? errno : EIO;
+    // Never waits on a FIFO without a reader; what is not a regular file is
+    // not written at all.
+    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd_ < 0) {
+        openError_ = error_ = errno ? errno : EIO;
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        openError_ = error_ = ui::kNotARegularFile;
+    }
 }
 
 FileRewrite::~FileRewrite() {

@@ -25,7 +25,8 @@ std::filesystem::path UserConfigFolder();
 // milliseconds each time; written over, the file stays in the page cache.
 class FileRewrite {
 public:
-    // Opens the file, creating it when missing.
+    // Opens the file, creating it when missing; a file that is not a regular
+    // one (a FIFO, a device) is not opened.
     explicit FileRewrite(const std::filesystem::path& file);
     ~FileRewrite();
     FileRewrite(const FileRewrite&) = delete;

@@ -8,12 +8,14 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 #include "speech/Cp1252.h"
 #include "speech/DataFolder.h"
 #include "speech/NumberWords.h"
 #include "speech/TextPasses.h"
+#include "ui/FileWrites.h"
 
 namespace nb::speech {
 
@@ -172,22 +174,36 @@ void Engine::writeEngineConfig() {
     const fs::path cacheFolder = options_.writeFolder.empty() ? UserCacheFolder() : options_.writeFolder;
     configPath_ = configFolder / kConfigFile;
     wavPath_ = cacheFolder / (std::string(kWavFile) + "-" + std::to_string(::getpid()) + ".wav");
-    std::error_code ec;
-    fs::create_directories(configFolder, ec);
-    fs::create_directories(cacheFolder, ec);
+    std::error_code configMade, cacheMade;
+    fs::create_directories(configFolder, configMade);
+    fs::create_directories(cacheFolder, cacheMade);
+    cacheFolderError_ = cacheMade.value();
+    // What killed runs left grows with every one of them.
+    ui::removeFilesOfEndedRuns(cacheFolder, kWavPattern);
     const std::string folder = folderText(dataFolder_);
     const std::string lines[10] = {folder, "0", "0", "0", "0", "0", "0", folder, "0", "0"};
-    std::string text;
-    for (const auto& l : lines) text += l + "\r\n";
+    configText_.clear();
+    for (const auto& l : lines) configText_ += l + "\r\n";
     FileRewrite out(configPath());
-    out.write(text.data(), text.size());
-    if (const int err = out.finish(); err != 0)
-        throw std::runtime_error("cannot write " + configPath().string() + ": " + std::strerror(err));
+    out.write(configText_.data(), configText_.size());
+    int err = out.finish();
+    // A folder that could not be made is the cause, not the missing file.
+    if (err && configMade) err = configMade.value();
+    configWritten_ = err == 0;
+    if (err) note("Le fichier " + configPath().string() + " ne peut pas être écrit (" + ui::whyNotWritten(err) +
+                  ") : la voix garde ses réglages sans lui.");
 }
 
 void Engine::readEngineConfig() {
-    std::ifstream in(configPath(), std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + configPath().string());
+    // The file holds only the values just written: when it cannot be read
+    // back, those values are taken as they are, and the voice goes on.
+    std::ifstream file;
+    if (configWritten_) {
+        file.open(configPath(), std::ios::binary);
+        if (!file) note("Le fichier " + configPath().string() + " ne peut pas être relu : la voix garde ses réglages sans lui.");
+    }
+    std::istringstream kept(configText_);
+    std::istream& in = file.is_open() ? static_cast<std::istream&>(file) : kept;
     std::string lines[10];
     for (auto& l : lines) {
         if (!std::getline(in, l)) break;
@@ -200,6 +216,29 @@ void Engine::readEngineConfig() {
     if (!lines[7].empty()) core_.setSampleFolder(fs::path(lines[7]));
     configModes_[0] = static_cast<unsigned char>(num(lines[8]));
     configModes_[1] = static_cast<unsigned char>(num(lines[9]));
+}
+
+void Engine::note(const std::string& utf8Text) {
+    auto* edit = window().Edit1;
+    edit->setText(edit->text().empty() ? utf8Text : edit->text() + "\n" + utf8Text);
+}
+
+fs::path Engine::spareWavFolder() {
+    return fs::temp_directory_path() / ("numbrel-" + std::to_string(::getuid()));
+}
+
+int Engine::writeWav(const fs::path& wav, const std::uint8_t* data, std::size_t n) {
+    FileRewrite out(wav);
+    setStatus(window().Label1, "errore nel file " + std::to_string(out.openError()));
+    app_.processMessages();
+    if (out.openError()) return out.openError();
+    out.write(core_.store().header().data(), SampleStore::kHeaderSize);
+    out.write(data, n);
+    app_.processMessages();
+    const int err = out.finish();
+    if (err == 0) setStatus(window().Label1, "");
+    else setStatus(window().Label1, "errore nel file " + std::to_string(err));
+    return err;
 }
 
 void Engine::engineStartup() {
@@ -264,20 +303,22 @@ void Engine::playUtterance(long long doubledLength) {
     core_.loadWavHeader(std::uint32_t(n));
     const std::uint8_t* data = core_.store().dataFor(std::size_t(n));
 
-    const fs::path wav = wavPath();
-    {
-        FileRewrite out(wav);
-        setStatus(window().Label1, "errore nel file " + std::to_string(out.openError()));
-        app_.processMessages();
-        if (!out.openError()) {
-            out.write(core_.store().header().data(), SampleStore::kHeaderSize);
-            out.write(data, std::size_t(n));
-            app_.processMessages();
-            // A file that could not be written is reported; the utterance is
-            // still played from memory.
-            if (const int err = out.finish(); err == 0) setStatus(window().Label1, "");
-            else setStatus(window().Label1, "errore nel file " + std::to_string(err));
-        }
+    // A file that could not be written is reported; the utterance is still
+    // played from memory. A cache folder that takes no file gives its place
+    // to a folder of the system's temporary files, once.
+    if (int err = writeWav(wavPath_, data, std::size_t(n)); err && !wavMoved_) {
+        wavMoved_ = true;
+        if (cacheFolderError_) err = cacheFolderError_;
+        std::error_code ec;
+        fs::remove(wavPath_, ec);
+        const fs::path spare = spareWavFolder();
+        fs::create_directories(spare, ec);
+        ui::removeFilesOfEndedRuns(spare, kWavPattern);
+        const fs::path moved = spare / wavPath_.filename();
+        note("Le fichier " + wavPath_.string() + " ne peut pas être écrit (" + ui::whyNotWritten(err) +
+             ") : la voix écrit " + moved.string() + " à sa place.");
+        wavPath_ = moved;
+        writeWav(wavPath_, data, std::size_t(n));
     }
 
     long long end = std::min(core_.utteranceEnd(), n);

@@ -23,13 +23,14 @@ public:
     explicit TForm1(ui::Application& app);
     ui::Label* Label1;  // status
     ui::Label* Label4;  // second status
-    ui::Edit* Edit1;    // message of a list that cannot be opened
+    ui::Edit* Edit1;    // message of a list that cannot be opened, notes of the engine's own files
 };
 
 class Engine : public Speech {
 public:
     static constexpr const char* kConfigFile = "default.txt";
     static constexpr const char* kWavFile = "Buffer11025x16";  // + "-" + process id + ".wav"
+    static constexpr const char* kWavPattern = "Buffer11025x16-#.wav";  // as ui::removeFilesOfEndedRuns reads it
 
     struct Options {
         std::filesystem::path dataFolder;   // empty: $NUMBREL_DATA, else beside the program
@@ -82,6 +83,11 @@ private:
     void writeEngineConfig();
     void readEngineConfig();
     void engineStartup();
+    // A note of the engine's own files (UTF-8) in its hidden window, where
+    // nothing stops for it.
+    void note(const std::string& utf8Text);
+    static std::filesystem::path spareWavFolder();
+    int writeWav(const std::filesystem::path& wav, const std::uint8_t* data, std::size_t n);
     void playUtterance(long long doubledLength);
     void waitForPlayEnd();
     void fatal(const std::string& message);
@@ -103,6 +109,10 @@ private:
     std::filesystem::path programFolder_, dataFolder_, wavPath_, configPath_;
     DataFolderFrom dataFrom_ = DataFolderFrom::Program;
     std::string damage_;
+    std::string configText_;  // the configuration as written
+    bool configWritten_ = false;
+    bool wavMoved_ = false;  // the WAV file left the cache folder
+    int cacheFolderError_ = 0;  // why the cache folder could not be made
     bool ready_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // a later start never runs on a gone engine
     bool playing_ = false;

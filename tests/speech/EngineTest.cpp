@@ -1,6 +1,7 @@
 #include "speech/Engine.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <span>
 #include <thread>
 
+#include "FileCases.h"
 #include "SpeechTestData.h"
 #include "speech/Cp1252.h"
 
@@ -567,6 +569,80 @@ TEST_F(EngineFixture, AnyFrenchWordIsSpokenFromSyllables) {
     for (const auto& s : e->core().lastWord()) EXPECT_FALSE(s.name.empty());
     e->core().buildUtterance("FEN\xEATRE");
     for (const auto& s : e->core().lastWord()) EXPECT_FALSE(s.name.empty());
+}
+
+// The engine's own files hold only values it makes itself: a folder that
+// takes no file (full, read-only, or holding something else by that name)
+// never costs the voice. The engine goes on with the values it meant to
+// write, writes its WAV file in the system's temporary folder instead, and
+// notes the cause in French in its hidden window.
+TEST_F(EngineFixture, TheVoiceWorksWhereItsOwnFilesCannotBeWritten) {
+    struct Case {
+        const char* what;
+        bool readOnly;
+        bool cacheOnly;  // the cache folder on the small file system, the configuration elsewhere
+        std::function<void(const fs::path&)> prepare;
+        const char* cause;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"full disk", false, false, [](const fs::path& d) { nb::test::fill(d); }, "le disque est plein", "default.txt"},
+        {"read-only folder", true, false, [](const fs::path&) {}, "l'écriture n'est pas permise", "default.txt"},
+        {"FIFO in place of the settings", false, false,
+         [](const fs::path& d) {
+             fs::create_directories(d / "numbrel");
+             ::mkfifo((d / "numbrel" / "default.txt").c_str(), 0644);
+         },
+         "pas un fichier ordinaire", "default.txt"},
+        {"full cache folder", false, true, [](const fs::path& d) { nb::test::fill(d); }, "le disque est plein",
+         "Buffer11025x16-"},
+    };
+    const fs::path data = test::SmallSpeechData();
+    const fs::path disk = writeDir / "disk";
+    for (const auto& c : cases) {
+        fs::create_directories(disk);
+        const auto got = nb::test::onSmallFileSystem(disk, 64, c.readOnly, [&] {
+            c.prepare(disk);
+            Engine::Options o = options(data);
+            o.writeFolder = disk / "numbrel";
+            if (c.cacheOnly) {
+                o.writeFolder.clear();
+                ::setenv("XDG_CONFIG_HOME", (writeDir / "config").c_str(), 1);
+                ::setenv("XDG_CACHE_HOME", disk.c_str(), 1);
+            }
+            auto out = std::make_unique<SilentOutput>();
+            SilentOutput* device = out.get();
+            Engine e(app, std::move(out), o);
+            e.SpeakText("Non");
+            std::error_code ec;
+            const bool wav = fs::file_size(e.wavPath(), ec) > SampleStore::kHeaderSize && !ec;
+            return "ready=" + std::to_string(e.ready()) + " plays=" + std::to_string(device->plays()) +
+                   " fatal=" + std::to_string(fatals.size()) + " wav=" + std::to_string(wav) + " damage=" +
+                   e.damageReport() + "\nnote=" + e.window().Edit1->text();
+        });
+        if (!got) GTEST_SKIP() << "no small file system can be mounted here";
+        std::cerr << *got << "\n";
+        EXPECT_NE(got->find("ready=1 plays=1 fatal=0 wav=1 damage=\n"), std::string::npos) << c.what << ": " << *got;
+        EXPECT_NE(got->find(c.cause), std::string::npos) << c.what << ": " << *got;
+        EXPECT_NE(got->find(c.file), std::string::npos) << c.what << ": " << *got;
+        fs::remove_all(disk);
+    }
+}
+
+// The WAV files of runs that ended without removing theirs (killed) are
+// removed at start; those of running processes and other names stay.
+TEST_F(EngineFixture, TheWavFilesOfEndedRunsAreRemovedAtStart) {
+    fs::create_directories(writeDir);
+    const std::string ended = std::to_string(nb::test::endedProcessId());
+    const fs::path left = writeDir / ("Buffer11025x16-" + ended + ".wav");
+    const fs::path kept[] = {writeDir / "Buffer11025x16-1.wav", writeDir / ("Buffer11025x16-" + ended + ".wav.old"),
+                             writeDir / ("Buffer11025x16-" + ended + "x.wav")};
+    std::ofstream(left) << std::string(4096, 'x');
+    for (const auto& k : kept) std::ofstream(k) << "x";
+    auto e = make();
+    ASSERT_TRUE(e->ready());
+    EXPECT_FALSE(fs::exists(left));
+    for (const auto& k : kept) EXPECT_TRUE(fs::exists(k)) << k;
 }
 
 }  // namespace
