@@ -57,7 +57,7 @@ inline std::size_t entries(const std::filesystem::path& dir) {
 // file system (tmpfs, `kilobytes` big, read-only when asked) is mounted on
 // `where`; the child's result comes back as the text `body` returns. Empty
 // when the system lets no test mount one (the caller skips then). A body
-// still running after two minutes is ended, and its run reported as failed.
+// still running after a minute is ended, and its run reported as failed.
 inline std::optional<std::string> onSmallFileSystem(const std::filesystem::path& where, int kilobytes, bool readOnly,
                                                     const std::function<std::string()>& body) {
     int fds[2];
@@ -67,7 +67,7 @@ inline std::optional<std::string> onSmallFileSystem(const std::filesystem::path&
     if (pid == 0) {
         ::close(fds[0]);
         // A body that waits for ever ends as a failure, not a hung test.
-        ::alarm(120);
+        ::alarm(60);
         auto fail = [&](const char* what) {
             const std::string t = std::string("\x01") + what;
             (void)!::write(fds[1], t.data(), t.size());

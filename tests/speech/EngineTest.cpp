@@ -621,7 +621,6 @@ TEST_F(EngineFixture, TheVoiceWorksWhereItsOwnFilesCannotBeWritten) {
                    e.damageReport() + "\nnote=" + e.window().Edit1->text();
         });
         if (!got) GTEST_SKIP() << "no small file system can be mounted here";
-        std::cerr << *got << "\n";
         EXPECT_NE(got->find("ready=1 plays=1 fatal=0 wav=1 damage=\n"), std::string::npos) << c.what << ": " << *got;
         EXPECT_NE(got->find(c.cause), std::string::npos) << c.what << ": " << *got;
         EXPECT_NE(got->find(c.file), std::string::npos) << c.what << ": " << *got;
