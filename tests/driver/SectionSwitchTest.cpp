@@ -182,12 +182,13 @@ INSTANTIATE_TEST_SUITE_P(Sections, UnitLeft, ::testing::ValuesIn(kSections, kSec
                              return std::string(info.param.name);
                          });
 
-// The errors of an addition lesson left are not the division's: a wrong
-// digit there is its first.
-TEST_F(SectionOpenedAfresh, ADivisionCountsItsOwnErrorsAfterAnAdditionLeft) {
+// The errors of an addition lesson left are not those of a division typed
+// straight into the grid: its wrong digit is its first.
+TEST_F(SectionOpenedAfresh, ADivisionTypedInCountsItsOwnErrorsAfterAnAdditionLeft) {
     workAndLeave(kSections[0], false);
-    run("click Numbrel.BtDivision\nsettext MainForm.Memo 5304/68=\nclick FormNUM.RispondiTu\n");
-    const std::string out = typeAtFocus("73");
+    const std::string out = run(
+        "click Numbrel.BtDivision\ntype FormNUM.DvdUnit 5304\ntype FormNUM.DvsUnit 68\nclick FormNUM.QznUnit\n"
+        "type FormNUM.QznUnit 7\ntype FormNUM.Dv1Decn 3\n");
     EXPECT_EQ(count("FormNUM.NumErr"), 1) << out;
 }
 
