@@ -92,9 +92,12 @@ SectionLeft leaveForAnotherSection(Desk& desk, const std::string& own, const std
         if (std::string why = stopTest(desk, left.buttons); !why.empty()) return {"the test not ended: " + why, {}};
     desk.closeWindow(left.window);
     if (desk.shows(left.window)) return {"the window " + left.window + " not closed", {}};
-    if (SectionLeft l = openedAfresh(desk, next, pupil); !l.stuck.empty() || !l.report.empty()) return l;
+    const SectionLeft there = openedAfresh(desk, next, pupil);
     if (next.window != left.window) desk.closeWindow(next.window);
-    return openedAfresh(desk, left, pupil);
+    // back in its own section whatever the other showed, so that the next
+    // lesson is the pupil's own again
+    const SectionLeft back = openedAfresh(desk, left, pupil);
+    return there.stuck.empty() && there.report.empty() ? back : there;
 }
 
 }  // namespace soak
