@@ -125,8 +125,9 @@ void TFormNUM::hidePlaceBlocks() {
 }
 
 // A section opened afresh starts clean: a lesson or test of the section
-// before, still under way, is stopped and its grids emptied; its errors are
-// forgotten, the voice and the messages on again. Coming back to the window
+// before, still under way, is stopped and its grids emptied; everything its
+// report would read (errors, operations done and judged right, how far the
+// task went, the times) is forgotten, the voice and the messages on again. Coming back to the window
 // (from the task editor, the report, a guide, or the section resumed) changes
 // none of this: the pupil's settings stay as the pupil left them.
 void TFormNUM::openAfresh() {
@@ -135,6 +136,14 @@ void TFormNUM::openAfresh() {
         BtCancella->click();
     }
     state.ErrorCount = 0;
+    state.TasksGiven = 0;
+    state.AnswersRight = 0;
+    state.TaskPosition = state.TaskTextLength = 0;
+    IndPrzComp->setText("0");
+    LblIndiceCfrTotale->setText("0");
+    state.LessonStartTime = 0;
+    state.TimingStarted = 0;
+    ctx_.LessonEndTime = 0;
     heldWhenHidden_ = false;  // the pointer of the section left is not held again
     hidePlaceBlocks();
     ChLeggiNumeri->setChecked(true);

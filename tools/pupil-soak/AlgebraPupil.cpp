@@ -41,6 +41,8 @@ void AlgebraPupil::Work::task(const std::vector<std::string>& lines, const std::
     keys_.clear();
     acts_.clear();
     reopened_ = false;
+    leaves_ = chance(8);
+    left_ = false;
     task_ = memo;
     test_ = test;
     box_ = box;
@@ -55,7 +57,7 @@ void AlgebraPupil::Work::task(const std::vector<std::string>& lines, const std::
     own_.restart();
     if (!why.empty()) tally_.fault(tally_.stuck, why, repro());
     const bool worked = why.empty() && work(lines, refuse);
-    endTest(worked);
+    if (!left_) endTest(worked);
 }
 
 // The test ended by the teacher, and its report judged by the pupil's own
@@ -362,6 +364,24 @@ AlgebraPupil::Work::Outcome AlgebraPupil::Work::expression(const std::string& li
                                  *otherwise + "; " + repro());
                     return Outcome::Stuck;
                 }
+            }
+        }
+        // Now and then, once in a task at most, the pupil leaves it for
+        // another section (a test ended by the teacher first) and comes
+        // back: each section opens afresh and reports nothing; the task left
+        // is over, unjudged.
+        if (leaves_ && !left_ && chance(25)) {
+            const std::string other = anotherEntry(t_.entry(), pick(0, 8));
+            if (const auto l = t_.leaveSection(other, test_)) {
+                left_ = true;
+                ++tally_.switched;
+                keys_ += std::string("{") + (test_ ? "Fin Test, " : "") + "closed, then " + other + ", then " +
+                         t_.entry() + "}";
+                if (!l->stuck.empty())
+                    tally_.fault(tally_.stuck, "a section left for another did not come up", l->stuck + "; " + repro());
+                if (!l->report.empty())
+                    tally_.fault(tally_.wrongReports, "a section opened afresh reports work", l->report + "; " + repro());
+                return Outcome::Left;
             }
         }
         auto above = t_.above();

@@ -34,7 +34,7 @@ public:
     void task(const std::vector<std::string>& lines, const std::vector<bool>& refuse, bool test, bool box);
 
 private:
-    enum class Outcome { Right, Wrong, Stuck, Loop };
+    enum class Outcome { Right, Wrong, Stuck, Loop, Left };
 
     // The message a tutor gives a line its reckoning refuses; none for a line that fits.
     const char* messageFor(Unfit why) const {
@@ -203,6 +203,8 @@ private:
     bool test_ = false;        // the task is taken as a test
     bool box_ = false;         // ... its box "évaluation" ticked
     bool reopened_ = false;    // its window was closed and opened again
+    bool leaves_ = false;      // the pupil leaves the task for another section, somewhere in it
+    bool left_ = false;        // ... and did: the task is over, unjudged
 };
 
 }  // namespace soak

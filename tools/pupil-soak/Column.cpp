@@ -1,6 +1,7 @@
 #include "Column.h"
 #include "ColumnKeys.h"
 #include "ReportCheck.h"
+#include "Sections.h"
 #include "Teacher.h"
 
 #include <algorithm>
@@ -160,6 +161,14 @@ struct ColumnPupil::Program : Desk {
     std::vector<std::string> lines(const std::string& path) override {
         const auto* box = dynamic_cast<const nb::ui::Memo*>(controlAt(path));
         return box ? box->lines() : std::vector<std::string>{};
+    }
+    void closeWindow(const std::string& form) override {
+        if (auto* w = dynamic_cast<nb::ui::Form*>(controlAt(form))) w->close();
+        app.processMessages();
+    }
+    bool shows(const std::string& form) override {
+        const nb::ui::Control* w = controlAt(form);
+        return w && w->visible();
     }
     int errors() const {
         const std::string t = tutor->NumErr->text();
@@ -584,6 +593,23 @@ void ColumnPupil::lesson(bool test) {
     } else {
         p.start(memo);
     }
+    // Now and then, once in a lesson or a test at most (never in one kept to
+    // be played again), the pupil leaves for another section (a test ended
+    // by the teacher first) and comes back: each section opens afresh, and
+    // its report counts nothing; the lesson left is over, unjudged.
+    const bool leaves = !p.record && chance(8);
+    bool left = false;
+    auto leaveSection = [&]() -> bool {
+        if (!leaves || left || !chance(25)) return true;
+        left = true;
+        ++tally_.switched;
+        const std::string other = anotherEntry(kEntry[section], pick(0, 8));
+        keys += std::string("{") + (test ? "Fin Test, " : "") + "closed, then " + other + ", then " + kEntry[section] + "}";
+        const SectionLeft l = leaveForAnotherSection(p, kEntry[section], other, test, pupil);
+        if (!l.stuck.empty()) tally_.fault(tally_.stuck, "a section left for another did not come up", l.stuck + "; " + repro());
+        if (!l.report.empty()) tally_.fault(tally_.wrongReports, "a section opened afresh reports work", l.report + "; " + repro());
+        return false;
+    };
     long worked = 0;  // the tasks worked to their end
     // False on a fault (counted) that leaves the report unjudged.
     auto lessonWorked = [&]() -> bool {
@@ -651,7 +677,7 @@ void ColumnPupil::lesson(bool test) {
                 const Key due{0, Role::Result};
                 const std::string takeBack = std::string(result.size(), '\b');
                 if (chance(10) && !strayKey(l)) return false;
-                if (!closeAndReopen()) return false;
+                if (!closeAndReopen() || !leaveSection()) return false;
                 std::string wrong = result;
                 const auto at = static_cast<std::size_t>(pick(0, static_cast<long>(result.size()) - 1));
                 wrong[at] = static_cast<char>('0' + (wrong[at] - '0' + pick(1, 9)) % 10);
@@ -683,7 +709,7 @@ void ColumnPupil::lesson(bool test) {
             } else {
                 for (const Key& k : gridKeys(section, l.a, l.b)) {
                     if (chance(4) && !strayKey(l)) return false;
-                    if (!closeAndReopen()) return false;
+                    if (!closeAndReopen() || !leaveSection()) return false;
                     // a wrong digit now and then, most often one off the right one, and
                     // now and then typed twice
                     const long off = chance(50) ? (chance(50) ? 1 : 9) : pick(1, 9);
@@ -749,6 +775,7 @@ void ColumnPupil::lesson(bool test) {
         return true;
     };
     const bool judge = began.empty() && lessonWorked();
+    if (left) return;
     // The report "Évaluation" shows, as the lesson or the test ends (the
     // teacher's end of a test with it), judged by the pupil's own count.
     p.record = nullptr;

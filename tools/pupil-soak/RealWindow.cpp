@@ -349,6 +349,16 @@ public:
         for (const QString& l : box->toPlainText().split(QChar('\n'))) out.push_back(l.toStdString());
         return out;
     }
+    void closeWindow(const std::string& form) override {
+        auto* f = dynamic_cast<nb::ui::Form*>(controlAt(form));
+        if (QWidget* win = f ? frontEnd_.window(*f) : nullptr) win->close();
+        settle();
+    }
+    bool shows(const std::string& form) override {
+        auto* f = dynamic_cast<nb::ui::Form*>(controlAt(form));
+        QWidget* win = f ? frontEnd_.window(*f) : nullptr;
+        return win && win->isVisible();
+    }
 
 private:
     static std::string pathOf(const nb::ui::Control& c) { return (c.form() ? c.form()->name() : "") + "." + c.name(); }
@@ -525,6 +535,11 @@ public:
     }
     bool signedRows() override { return p_.kind().signedRows; }
     std::string entry() const override { return p_.kind().entry; }
+    std::optional<SectionLeft> leaveSection(const std::string& other, bool test) override {
+        if (p_.recording()) return std::nullopt;
+        p_.activate();
+        return leaveForAnotherSection(p_, entry(), other, test, "");
+    }
     std::optional<std::string> closeAndReopen(const std::string& entry) override {
         if (p_.recording()) return std::nullopt;
         p_.activate();

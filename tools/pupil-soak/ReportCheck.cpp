@@ -87,4 +87,15 @@ std::string arithmeticReportDiffers(const std::vector<std::string>& report, long
     return differs + " (the report: " + shownAll(report) + ")";
 }
 
+std::string freshReportDiffers(const std::vector<std::string>& report, bool column, const std::string& pupil) {
+    std::string rest;
+    // a pupil of another tutor does not know the name the column tutor shows
+    std::string name = pupil;
+    if (column && name.empty()) after(report, "Pupil ", name);
+    std::string differs = column ? arithmeticReportDiffers(report, 0, 0, 0, name) : algebraReportDiffers(report, {}, 0);
+    if (!after(report, " Begin times: ", rest) || rest != "--:--:--")
+        differs += std::string(differs.empty() ? "" : ", ") + "a time begun (the report: " + shownAll(report) + ")";
+    return differs;
+}
+
 }  // namespace soak

@@ -21,6 +21,11 @@ std::string algebraReportDiffers(const std::vector<std::string>& report, const K
 std::string arithmeticReportDiffers(const std::vector<std::string>& report, long tasks, long errors, long answersRight,
                                     const std::string& pupil);
 
+// The report of a section opened afresh, nothing done there yet: no time
+// begun, no error, nothing worked (the column tutor's naming `pupil`, any
+// name where it is empty).
+std::string freshReportDiffers(const std::vector<std::string>& report, bool column, const std::string& pupil);
+
 // The vote of a share of right answers, from the grade bands a teacher reads:
 // "INADEQUATE" up to 40 %, "NOT SUFFICIENT" to 59, "SUFFICIENT" to 70, "GOOD" to 82,
 // "DISTINCT" to 94, "EXCELLENT" from 95; the share truncated to a whole

@@ -30,6 +30,7 @@ struct Tally {
     long wrongReports = 0;    // an evaluation report other than the pupil's own count of the task or test
     long tests = 0;           // tasks taken as tests: no fault
     long reopened = 0;        // tutors closed and opened again from the main menu: no fault
+    long switched = 0;        // lessons and tests left for another section: no fault
     // Searches for a way out that settled nothing (their budget spent): no
     // fault, but no proof either; reported with the shortest.
     long unsettled = 0;

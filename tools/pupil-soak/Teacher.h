@@ -28,6 +28,9 @@ public:
     virtual void writeTask(const std::string& memo) = 0;  // into the task editor's box
     // What a text box shows, line by line.
     virtual std::vector<std::string> lines(const std::string& control) = 0;
+    // A window ("Form") closed with its close box, and whether it shows.
+    virtual void closeWindow(const std::string& form) = 0;
+    virtual bool shows(const std::string& form) = 0;
 };
 
 // The controls of a tutor's window the teacher uses.

@@ -14,6 +14,7 @@
 #include "Oracle.h"
 #include "OwnTally.h"
 #include "Pupil.h"
+#include "Sections.h"
 
 namespace soak {
 
@@ -83,6 +84,11 @@ public:
     // window of the program's, or the task is kept to be played again.
     virtual std::optional<std::string> closeAndReopen(const std::string& entry) { return std::nullopt; }
     virtual std::string entry() const { return {}; }  // its section's button on the main menu
+    // The pupil leaves the section for `other` (another section's button),
+    // the test ended first where `test`, and comes back (see Sections.h):
+    // what went otherwise than due; none where the tutor is no window of the
+    // program's, or the task is kept to be played again.
+    virtual std::optional<SectionLeft> leaveSection(const std::string& other, bool test) { return std::nullopt; }
     // Row A's last cell holding a number (the task's last cell); 0 when none.
     int lastTaskCell() {
         for (int k = widthOf('A'); k >= 1; --k)

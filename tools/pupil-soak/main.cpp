@@ -269,8 +269,9 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         std::fprintf(stderr,
                      "%s: %.0f tasks/s, %ld lines skipped by the tutor, %s, %ld taken as tests, %ld closed and opened "
-                     "again\n",
-                     name, tally.tasks / spent(), tally.skipped, paced.summary().c_str(), tally.tests, tally.reopened);
+                     "again, %ld left for another section\n",
+                     name, tally.tasks / spent(), tally.skipped, paced.summary().c_str(), tally.tests, tally.reopened,
+                     tally.switched);
         for (const auto& [what, r] : tally.repro)
             std::fprintf(stderr, "  %s (%ld): %s\n", what.c_str(), tally.times.at(what), r.c_str());
         if (tally.unsettled)

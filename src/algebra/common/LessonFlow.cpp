@@ -57,6 +57,12 @@ void LessonFlow::clearExpression() {
     clearSteps();
 }
 
+bool LessonFlow::rowsHoldText() {
+    for (char l = 'A'; l <= flowTexts().lastRow; ++l)
+        if (!rowToString(row(l)).empty()) return true;
+    return false;
+}
+
 bool LessonFlow::layOutExpression() {
     const LessonFlowTexts& texts = flowTexts();
     Row& a = row('A');

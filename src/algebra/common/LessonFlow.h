@@ -73,6 +73,7 @@ protected:
     // TaskFlow
     std::string& feedbackKey() override { return values().feedbackKey; }
     void clearExpression() override;
+    bool rowsHoldText() override;
     bool layOutExpression() override;
     void focusStepRow() override { focusCell('B', 1); }
 

@@ -51,6 +51,13 @@ void LessonRecord::showTaskTotals() {
 }
 
 void LessonRecord::startTaskCounts(double now) {
+    // The transcript shown at the end is this task's alone.
+    forgetTask();
+    TaskStartTime = now;
+    TaskUnderWay = true;
+}
+
+void LessonRecord::forgetTask() {
     ErrBrackets = ErrCopy = ErrSign = ErrCalc = 0;
     ExprErrors = ErrRunningTotal = 0;
     TotErrBrackets = TotErrCopy = TotErrSign = TotErrCalc = TotErrAll = 0;
@@ -58,11 +65,9 @@ void LessonRecord::startTaskCounts(double now) {
     showCounters();
     *labels_.done = "0";
     *labels_.total = "0";
-    // The transcript shown at the end is this task's alone.
     TaskTranscript.clear();
-    TaskStartTime = now;
-    TaskEndTime = 0;
-    TaskUnderWay = true;
+    TaskStartTime = TaskEndTime = 0;
+    TaskUnderWay = false;
 }
 
 void LessonRecord::endTask(double now) {

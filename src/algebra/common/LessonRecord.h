@@ -46,6 +46,9 @@ public:
     // its time is taken, so that neither an earlier task nor what came before
     // a test counts.
     void startTaskCounts(double now);
+    // The section opened afresh: no count, total, time or transcript of the
+    // work before is left, and the counters show none.
+    void forgetTask();
     void endTask(double now);
     // The task's totals so far and the expression under way, for the report.
     struct Counts {

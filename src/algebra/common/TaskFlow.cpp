@@ -124,6 +124,18 @@ void TaskFlow::clearAll() {
     rowAInWork = false;
 }
 
+void TaskFlow::sectionOpened() {
+    // A window never worked in keeps what its creation showed.
+    if (holdsWork()) clearAll();
+    forgetTask();
+    TaskText.clear();
+    TaskPos = 0;
+    *labels_.position = "0";
+    StepLine = 0;
+    taskEnded = false;
+    rowAInWork = false;
+}
+
 void TaskFlow::sendProgramKey(int virtualKey) {
     if (virtualKey == 0x08) feedbackCaption().programBackspaceSent();
     window_.sendKeyStroke(virtualKey);

@@ -137,6 +137,11 @@ public:
     void answer();            // "Reponds"
     virtual void clearAll();  // "Efface tous"
 
+    // ---- the main menu opened the tutor's section afresh: the rows, the
+    // task and its record start from nothing, so the report counts only
+    // what is done in the section from now on.
+    virtual void sectionOpened();
+
     // ---- the end of an expression
     // The final result is in: the expression is counted once, then the next
     // expression of the task, or the task's totals and its end word.
@@ -205,6 +210,8 @@ protected:
     virtual std::string& feedbackKey() = 0;
     // Both rows and every step's state back to an empty expression's.
     virtual void clearExpression() = 0;
+    // Whether a row holds something the pupil or the task wrote.
+    virtual bool rowsHoldText() = 0;
     // Lays the expression of the task that starts at TaskPos into row A and
     // leaves TaskPos after it. False when the expression is skipped and there
     // is nothing to write, mark or type into.
@@ -224,6 +231,8 @@ protected:
     virtual std::string loadHint() const = 0;
     virtual std::string taskEditorCaption() const = 0;
 
+    // Whether the window holds anything of a task or of the pupil's work.
+    bool holdsWork() { return taskEnded || StepLine != 0 || TaskUnderWay || ExprDone != 0 || rowsHoldText(); }
     void refuse(const std::string& key);  // says the refusal, kept as the feedback key
     // A task line the reading stops short of (no "=", or more numbers than
     // row A has cells): `spoken` is said, and its message stands in red

@@ -62,6 +62,13 @@ public:
         }
     }
 
+    // The main menu opened the section afresh: the tutor starts clean, and
+    // its own "Évaluation" waits until there is work to report.
+    void sectionOpened() override {
+        if constexpr (requires { tutor_.sectionOpened(); }) handle([&] { tutor_.sectionOpened(); });
+        if (auto* b = get<ui::Button>(prefix_ + "BtValutazioneAl")) b->setEnabled(false);
+    }
+
     Logic& tutor() { return tutor_; }
     // The number box of cell k of a row (of the rows in use), for the focus,
     // tests and the driver.

@@ -137,6 +137,7 @@ private:
     std::string& feedbackKey() override { return FeedbackKey; }
     FeedbackCaption& feedbackCaption() override { return caption_; }
     void clearExpression() override;
+    bool rowsHoldText() override { return !rowAToString(board.a).empty() || !rowBToString(board.b).empty(); }
     bool layOutExpression() override;
     void focusStepRow() override { focusCell('B', 1); }
     std::string loadHint() const override { return kHintLoad; }

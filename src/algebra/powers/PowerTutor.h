@@ -98,6 +98,7 @@ private:
     std::string& feedbackKey() override { return FeedbackKey; }
     FeedbackCaption& feedbackCaption() override { return caption_; }
     void clearExpression() override;
+    bool rowsHoldText() override { return !rowToString(a_).empty() || !rowToString(b_).empty(); }
     bool layOutExpression() override;
     void readTaskAhead() override;
     void focusStepRow() override { window().focusCell('B', 1); }

@@ -172,19 +172,21 @@ void SignedTutor::clearAll() {
     LessonFlow::clearAll();
 }
 
-void SignedTutor::gridOpened() {
-    auto holdsText = [](GridState& g) {
+bool SignedTutor::rowsHoldText() {
+    for (GridState* g : {&pos_, &neg_})
         for (char l : {'A', 'B'})
-            if (!rowToString(g.table.row(l)).empty()) return true;
-        return false;
-    };
-    // A window never worked in is left as it was created.
-    if (!taskEnded && StepLine == 0 && !holdsText(pos_) && !holdsText(neg_)) return;
-    GridState& hidden = state(positive() ? Grid::Signed : Grid::Positive);
-    for (char l : {'B', 'A'}) clearRow(hidden.table.row(l));
-    hidden.v.clearSteps();
-    hidden.finalStep = false;
-    clearAll();
+            if (!rowToString(g->table.row(l)).empty()) return true;
+    return false;
+}
+
+void SignedTutor::sectionOpened() {
+    if (holdsWork()) {
+        GridState& hidden = state(positive() ? Grid::Signed : Grid::Positive);
+        for (char l : {'B', 'A'}) clearRow(hidden.table.row(l));
+        hidden.v.clearSteps();
+        hidden.finalStep = false;
+    }
+    LessonFlow::sectionOpened();
 }
 
 void SignedTutor::clearSteps() {

@@ -108,8 +108,8 @@ public:
     // The main menu opened the grid in use. The grids share the worksheet,
     // the step line and the end of a task: whatever either grid was left with
     // (a finished task, a row half typed) is cleared as "Efface tous" does, so
-    // that the pupil starts the grid afresh.
-    void gridOpened();
+    // that the pupil starts the grid afresh, its record with nothing in it.
+    void sectionOpened() override;
 
     std::string taskLibrary = "https://numbrel.example/tasks";
 
@@ -121,6 +121,7 @@ private:
     bool workable(const Row& a) override;
     bool signedNumbers() const override { return grid == Grid::Signed; }
     void clearSteps() override;
+    bool rowsHoldText() override;
     void keysChanged() override { pos_.v.keys = neg_.v.keys = keyBoxes_; }
     std::string loadHint() const override;
     std::string taskEditorCaption() const override;

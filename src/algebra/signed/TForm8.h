@@ -20,8 +20,6 @@ public:
     // the grid in use.
     nb::ui::Edit* cellBox(Grid g, char row, int k) const;
     nb::ui::Edit* cellBox(char row, int k) const override;
-    // The main menu opened a grid: it starts clean.
-    void sectionOpened() override { handle([&] { tutor_.gridOpened(); }); }
 
 private:
     // TutorWindow: the simulated keys are immediate; the rest is TutorForm's.

@@ -430,7 +430,7 @@ TEST_F(Fixture, OpeningAGridStartsItClean) {
     type("6q4 10 ");
     ASSERT_TRUE(tutor.taskEnded);
     tutor.grid = Grid::Signed;
-    tutor.gridOpened();
+    tutor.sectionOpened();
     EXPECT_FALSE(tutor.taskEnded);
     EXPECT_EQ(tutor.worksheet.lines().size(), 1u);
     window.focus = {'A', 1};
@@ -442,7 +442,7 @@ TEST_F(Fixture, OpeningAGridStartsItClean) {
     EXPECT_EQ(said(), "[Resultats ][moins ][-7][Fin ]");
     EXPECT_EQ(tutor.worksheet.text().find("10\r\n"), std::string::npos) << tutor.worksheet.text();
     tutor.grid = Grid::Positive;
-    tutor.gridOpened();
+    tutor.sectionOpened();
     for (GridState* grid : {&tutor.state(Grid::Positive), &tutor.state(Grid::Signed)})
         for (char l : {'A', 'B'}) EXPECT_EQ(rowToString(grid->table.row(l)), "") << l;
 }

@@ -1,0 +1,196 @@
+// A section opened afresh reports that section's work alone: the work of the
+// section left (a lesson, or a test the teacher ended) and the section's own
+// earlier work count for nothing in its report, read by the task editor's
+// "Evaluation" or by the tutor's own "Évaluation". The column tutor's
+// "UnitéDidactique" lets the section go, so that its button opens it afresh.
+#include <gtest/gtest.h>
+
+#include "ProgramRun.h"
+
+namespace nb::driver {
+namespace {
+
+struct SwitchedSection {
+    const char* name;
+    const char* open;        // its section's button on the main menu
+    const char* window;      // the tutor's window
+    const char* answer;      // "Reponds"
+    const char* testButton;  // "Modalité Test"
+    const char* evaluation;  // the tutor's own "Évaluation"
+    const char* errors;      // the counter the wrong key shows in
+    const char* task;        // two lines, as the editor's memo holds them
+    const char* keys;        // the first line's keys as far as one wrong key, counted once
+    const char* unit;        // the column tutor's unit in its report (none: an algebra tutor)
+};
+
+const SwitchedSection kSections[] = {
+    {"Additions", "BtAddiction", "FormNUM", "RispondiTu", "BtImpostaVerif", "BtValutazione", "NumErr",
+     "47+85=\\r\\n31+4=", "52", "Additions"},
+    {"Subtractions", "BtSubtraction", "FormNUM", "RispondiTu", "BtImpostaVerif", "BtValutazione", "NumErr",
+     "52-27=\\r\\n31-4=", "45", "Subtractions"},
+    {"Multiplications", "BtMoltiplication", "FormNUM", "RispondiTu", "BtImpostaVerif", "BtValutazione", "NumErr",
+     "47*36=\\r\\n3*2=", "2832", "Multiplications"},
+    {"Divisions", "BtDivision", "FormNUM", "RispondiTu", "BtImpostaVerif", "BtValutazione", "NumErr",
+     "7845/23=\\r\\n8/2=", "3990", "Divisions"},
+    {"AllOperations", "MathOper", "FormNUM", "RispondiTu", "BtImpostaVerif", "BtValutazione", "NumErr",
+     "12+5=\\r\\n9*3=", "18{BS}", "Mathematical operations"},
+    {"Integer", "PosNumbExt", "Form7", "RispondiTuAlg", "BtImpostaVerAl", "BtValutazioneAl", "NmErrClc",
+     "2+3=\\r\\n4*5=", "6", nullptr},
+    {"PositiveGrid", "PosNumbContr", "Form8", "FRispondiTuAlg", "FBtImpostaVerAl", "FBtValutazioneAl", "FNmErrClc",
+     "2+3=\\r\\n4*5=", "6", nullptr},
+    {"SignedGrid", "RationalNumb", "Form8", "FRispondiTuAlg", "FBtImpostaVerAl", "FBtValutazioneAl", "FNmErrClc",
+     "2+3=\\r\\n4*5=", "6", nullptr},
+    {"Power", "RationalNumbPot", "FormPt", "FRispondiTuAlg", "FBtImpostaVerAl", "FBtValutazioneAl", "FNmErrClc",
+     "2+3=\\r\\n4*5=", "{6}", nullptr},
+    {"Fraction", "BitBtn1", "FormPotFr", "FRispondiTuAlg", "FBtImpostaVerAl", "FBtValutazioneAl", "FNmErrClc",
+     "1/2*1/3=\\r\\n1/2*1/4=", "{SPACE}{7}", nullptr},
+};
+
+class Sections : protected ProgramRun {
+protected:
+    Sections() { app.setMainForm(program->mainWindow()); }
+
+    static std::string in(const SwitchedSection& s, const char* control) {
+        return std::string(s.window) + "." + control;
+    }
+    void teacher(const SwitchedSection& s) { run("click " + in(s, s.testButton) + "\ntype ImpostaVerifica.Edit1 pluvok\n"); }
+
+    // The section opened, its task started as a lesson or a test and worked
+    // as far as one wrong key; a test ended by the teacher; the window closed.
+    void workAndLeave(const SwitchedSection& s, bool test) {
+        run(std::string("click Numbrel.") + s.open + "\nsettext MainForm.Memo " + s.task + "\n");
+        if (s.unit) run("settext FormNUM.AlunnoNum Lina\n");
+        if (test) {
+            teacher(s);
+            run("click ImpostaVerifica.xValutareNum\nclick ImpostaVerifica.InizioVer\n");
+        } else {
+            run("click " + in(s, s.answer) + "\n");
+        }
+        const std::string out = typeAtFocus(s.keys);
+        ASSERT_EQ(count(in(s, s.errors)), 1) << s.name << ": the wrong key\n" << out;
+        if (test) {
+            teacher(s);
+            run("click ImpostaVerifica.AnnulVer\n");
+        }
+        run(std::string("close ") + s.window + "\nclose ReportForm\n");
+    }
+
+    // The report a click on `button` opens; empty when none opens.
+    std::string reportBy(const std::string& button) {
+        run("close ReportForm\nclick " + button + "\n");
+        if (!control("ReportForm").visible()) return {};
+        return control("ReportForm.ReportMemo").text();
+    }
+
+    // What a report of a section where nothing was done yet says.
+    static void expectNothingDone(const SwitchedSection& s, const std::string& r, const char* by) {
+        SCOPED_TRACE(std::string("read by ") + by + "\n" + r);
+        EXPECT_NE(r.find(" Begin times: --:--:--"), std::string::npos);
+        if (s.unit) {
+            EXPECT_NE(r.find(std::string(" Unity didactic developed: \"") + s.unit + "\""), std::string::npos);
+            EXPECT_NE(r.find(" Errors: 0, on total number complete operations developed 0\r"), std::string::npos);
+            EXPECT_NE(r.find(" No operation has been developed: no vote."), std::string::npos);
+        } else {
+            for (const char* line : {"Errori parentesi:0\r", "Errori copiatura:0\r", "Errori operatori:0\r",
+                                     "Errori calcolo:    0\r", "Espressioni svolte N°:0\r", "TOTALE ERRORI  N°:0"})
+                EXPECT_NE(r.find(line), std::string::npos) << line;
+        }
+    }
+};
+
+struct Switch {
+    const SwitchedSection* section;  // worked first, left, and opened afresh at the end
+    const SwitchedSection* other;    // worked between
+    bool test;
+};
+
+std::vector<Switch> everySwitch() {
+    std::vector<Switch> out;
+    for (const auto& s : kSections)
+        for (const auto& o : kSections)
+            if (&s != &o)
+                for (bool test : {false, true}) out.push_back({&s, &o, test});
+    return out;
+}
+
+void PrintTo(const Switch& w, std::ostream* os) { *os << w.section->name << " after " << w.other->name; }
+
+class SectionOpenedAfresh : public ::testing::TestWithParam<Switch>, protected Sections {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
+
+TEST_P(SectionOpenedAfresh, ReportsNothingOfTheWorkBefore) {
+    const auto& [s, o, test] = GetParam();
+    workAndLeave(*s, test);
+    workAndLeave(*o, test);
+    run(std::string("click Numbrel.") + s->open + "\n");
+    ASSERT_TRUE(control(s->window).visible());
+    EXPECT_EQ(text(in(*s, s->errors)), s->unit ? "" : "0");
+
+    run("show MainForm\n");
+    expectNothingDone(*s, reportBy("MainForm.ValutaLez"), "the editor's \"Evaluation\"");
+    run(std::string("show ") + s->window + "\n");
+    // An algebra tutor's own "Évaluation" waits for work of the section.
+    if (!s->unit) {
+        EXPECT_FALSE(available(in(*s, s->evaluation)));
+    }
+    if (available(in(*s, s->evaluation))) expectNothingDone(*s, reportBy(in(*s, s->evaluation)), "\"Évaluation\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, SectionOpenedAfresh, ::testing::ValuesIn(everySwitch()),
+                         [](const ::testing::TestParamInfo<Switch>& info) {
+                             return std::string(info.param.section->name) + "_After" + info.param.other->name +
+                                    (info.param.test ? "_Test" : "_Lesson");
+                         });
+
+// "UnitéDidactique" lets the column tutor's section go: its button opens it
+// afresh, the pupil's boxes ticked again and the grid's invitation back.
+class UnitLeft : public ::testing::TestWithParam<SwitchedSection>, protected Sections {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
+
+TEST_P(UnitLeft, TheSameSectionOpensAfresh) {
+    const SwitchedSection& s = GetParam();
+    run(std::string("click Numbrel.") + s.open + "\n");
+    const std::string grid = s.unit == std::string("Additions")         ? "GrBAddizioni"
+                             : s.unit == std::string("Subtractions")    ? "GrBSottrazioni"
+                             : s.unit == std::string("Multiplications") ? "GrBMoltiplicazioni"
+                             : s.unit == std::string("Divisions")       ? "GrBDivisioni"
+                                                                        : "";
+    const std::string invitation = grid.empty() ? "" : text("FormNUM." + grid);
+    run("click FormNUM.ChMostraOper\nclick FormNUM.ChLeggiNumeri\n");
+    run("click FormNUM.RispondiTu\n");  // no task: the grid's caption says "Reponds" all the same
+    if (!grid.empty()) {
+        EXPECT_NE(text("FormNUM." + grid), invitation);
+    }
+    run("click FormNUM.LogosLog\n");
+    ASSERT_FALSE(control("FormNUM").visible());
+    run(std::string("click Numbrel.") + s.open + "\n");
+    for (const char* box : {"FormNUM.ChMostraOper", "FormNUM.ChLeggiNumeri"})
+        EXPECT_NE(run(std::string("print ") + box + "\n").find("checked=1"), std::string::npos) << box;
+    EXPECT_EQ(text("FormNUM.ChLeggiNumeri"), "Avec la voix");
+    if (!grid.empty()) {
+        EXPECT_NE(invitation.find("Ecrire directement"), std::string::npos) << invitation;
+        EXPECT_EQ(text("FormNUM." + grid), invitation);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, UnitLeft, ::testing::ValuesIn(kSections, kSections + 5),
+                         [](const ::testing::TestParamInfo<SwitchedSection>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The errors of an addition lesson left are not those of a division typed
+// straight into the grid: its wrong digit is its first.
+TEST_F(SectionOpenedAfresh, ADivisionTypedInCountsItsOwnErrorsAfterAnAdditionLeft) {
+    workAndLeave(kSections[0], false);
+    const std::string out = run(
+        "click Numbrel.BtDivision\ntype FormNUM.DvdUnit 5304\ntype FormNUM.DvsUnit 68\nclick FormNUM.QznUnit\n"
+        "type FormNUM.QznUnit 7\ntype FormNUM.Dv1Decn 3\n");
+    EXPECT_EQ(count("FormNUM.NumErr"), 1) << out;
+}
+
+}  // namespace
+}  // namespace nb::driver
