@@ -1,11 +1,14 @@
 #include "common/FileShapes.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace nb::fuzz {
@@ -84,6 +87,41 @@ bool makeShape(FileShape s, const fs::path& path, const std::string& bytes, std:
         case FileShape::TooBig: return writeAll(path, bytes.substr(0, limit), limit + 1);
     }
     return false;
+}
+
+int runLockedOut(const fs::path& folder, const std::function<int()>& f, unsigned seconds) {
+    const bool root = ::geteuid() == 0;
+    const uid_t other = 65534;  // "nobody"
+    if (::chmod(folder.c_str(), root ? 0700 : 0000) != 0) return -1;
+    if (root) {
+        // A root running as "nobody" already would not be locked out.
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0 || st.st_uid == other) return -1;
+    }
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        ::close(ready[0]);
+        const bool dropped = !root || (::setgroups(0, nullptr) == 0 && ::setgid(other) == 0 && ::setuid(other) == 0);
+        const char said = dropped ? 1 : 0;
+        (void)!::write(ready[1], &said, 1);
+        ::close(ready[1]);
+        if (!dropped) ::_exit(0);
+        ::alarm(seconds);
+        ::_exit(f() & 0xFF);
+    }
+    ::close(ready[1]);
+    char said = 0;
+    const bool dropped = ::read(ready[0], &said, 1) == 1 && said == 1;
+    ::close(ready[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::chmod(folder.c_str(), 0700);
+    if (!dropped) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 256;
 }
 
 }  // namespace nb::fuzz

@@ -5,6 +5,7 @@
 // writer, a folder, a device with no end, a socket, a file far too big).
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace nb::fuzz {
@@ -28,5 +29,14 @@ bool makeShape(FileShape s, const std::filesystem::path& path, const std::string
 
 // Removes what makeShape left at path (and PATH.real).
 void removeShape(const std::filesystem::path& path);
+
+// Runs f in a child process that cannot search `folder` (as a school locks
+// the teacher's folder away from a pupil's account): the folder is made mode
+// 0700, or 0000 for a user who is not root, and a root test drops to another
+// user in the child first, since root searches any folder. Returns f's
+// result (0 to 255) as the child's exit status, 256 when the child died
+// (killed after `seconds` when it waits on something), or -1 when no such
+// child can be made here (no other user to become).
+int runLockedOut(const std::filesystem::path& folder, const std::function<int()>& f, unsigned seconds = 30);
 
 }  // namespace nb::fuzz

@@ -31,6 +31,8 @@ std::string errorText(int err) {
         case EPERM: return "l'accès est refusé";
         case ELOOP: return "trop de liens symboliques";
         case ENOTDIR: return "un élément du chemin n'est pas un dossier";
+        case ENXIO:
+        case ENODEV: return "ce n'est pas un fichier ordinaire";
         case ENAMETOOLONG: return "le nom est trop long";
         case EMFILE:
         case ENFILE: return "trop de fichiers sont ouverts";
