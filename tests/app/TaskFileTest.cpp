@@ -8,6 +8,7 @@
 #include "Support.h"
 #include "app/TaskFile.h"
 #include "common/FileShapes.h"
+#include "ui/FileReading.h"
 
 namespace nb::app {
 namespace {
