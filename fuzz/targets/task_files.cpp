@@ -9,6 +9,7 @@
 #include "common/Input.h"
 #include "common/Target.h"
 #include "common/TempDir.h"
+#include "ui/FileReading.h"
 
 using namespace nb::app;
 
