@@ -73,8 +73,9 @@ TEST_F(FileShapesPath, TheTaskEditorOpensOnlyAFile) {
             EXPECT_EQ(control("MainForm.Memo").text(), "7+8=");
             continue;
         }
-        ASSERT_EQ(shown.size(), 1u) << out;
-        EXPECT_NE(shown[0].find("Impossible de lire le fichier " + path.string() + " : "), std::string::npos) << shown[0];
+        EXPECT_EQ(shown.size(), 1u) << out;
+        EXPECT_NE(out.find("dialog: message \"Erreur\" \"Impossible de lire le fichier " + path.string() + " : "),
+                  std::string::npos) << out;
         EXPECT_EQ(control("MainForm.Memo").text(), "1+1=");
     }
 }
@@ -88,7 +89,8 @@ TEST_F(FileShapesPath, ThePasswordFileFailsClosed) {
         const fs::path path = dir / "config" / "numbrel" / "InsertVerif.txt";
         ASSERT_TRUE(fuzz::makeShape(shape, path, "secret\r\n", ui::kPasswordFileLimit));
         const std::string out = openTestSetUp();
-        const auto shown = messages(out);
+        ASSERT_TRUE(control("ImpostaVerifica").showing()) << out;
+        ASSERT_EQ(control("ImpostaVerifica.Edit1").text(), "pluvok") << out;
         switch (fuzz::expectedRead(shape)) {
             case ShapeRead::Absent: EXPECT_TRUE(testCanStart()) << out; break;
             case ShapeRead::Bytes:
@@ -98,8 +100,8 @@ TEST_F(FileShapesPath, ThePasswordFileFailsClosed) {
                 break;
             case ShapeRead::Refused:
                 EXPECT_FALSE(testCanStart()) << out;
-                ASSERT_FALSE(shown.empty()) << out;
-                EXPECT_NE(shown[0].find("Impossible de lire le fichier InsertVerif.txt"), std::string::npos) << shown[0];
+                EXPECT_NE(out.find("dialog: message \"Mot de passe\" \"Impossible de lire le fichier InsertVerif.txt\""),
+                          std::string::npos) << out;
                 break;
         }
         run("click ImpostaVerifica.AnnulVer\nclose FormNUM\n");

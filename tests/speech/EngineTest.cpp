@@ -328,7 +328,7 @@ TEST_F(EngineFixture, ADamagedWordTableIsReportedAndTheEngineStaysSilent) {
         EXPECT_FALSE(e->ready()) << c.table;
         EXPECT_EQ(e->damageReport(), "Les donn\xC3\xA9" "es de la voix sont ab\xC3\xAEm\xC3\xA9" "es : le fichier " +
                                          (copy / c.table).string() + " ne peut pas \xC3\xAAtre lu. Le programme reste muet.");
-        ASSERT_EQ(dialogs->shown().size(), 1u) << c.table;
+        EXPECT_EQ(dialogs->shown().size(), 1u) << c.table;
         e->SpeakText("Non");
         EXPECT_EQ(silent->plays(), 0) << c.table;
         EXPECT_TRUE(fatals.empty());
