@@ -8,6 +8,8 @@
 
 #include "app/Password.h"
 #include "app/TaskFile.h"
+#include "ui/FileReading.h"
+#include "common/FileShapes.h"
 #include "common/Input.h"
 #include "common/Target.h"
 #include "common/TempDir.h"
@@ -23,6 +25,40 @@ std::string firstLineTrimmed(const std::string& bytes) {
     while (b > a && static_cast<unsigned char>(l[b - 1]) <= 32) --b;
     return l.substr(a, b - a);
 }
+// The same bytes where the password file's path holds something else: only
+// nothing at all gives the default; through a link the file reads as itself;
+// anything else is refused, never taken as "no file".
+void checkShaped(const Settings& plain, unsigned selector, const std::string& bytes, const std::string& stored,
+                 const std::string& refusal) {
+    using nb::fuzz::FileShape;
+    using nb::fuzz::ShapeRead;
+    Settings s = plain;
+    s.configDir = (nb::fuzz::tempDir() / "shaped").string();
+    std::filesystem::create_directories(s.configDir);
+    const auto shape = FileShape(selector % nb::fuzz::kFileShapes);
+    const auto path = std::filesystem::path(s.configDir) / kPasswordFileName;
+    if (!nb::fuzz::makeShape(shape, path, bytes, nb::ui::kPasswordFileLimit)) return;
+    const std::string name = nb::fuzz::shapeName(shape);
+    std::string got, why;
+    try {
+        got = storedPassword(s);
+    } catch (const std::runtime_error& e) {
+        why = e.what();
+    }
+    switch (nb::fuzz::expectedRead(shape)) {
+        case ShapeRead::Bytes:
+            FUZZ_CHECK(got == stored && why == refusal, "read through a link otherwise: " + got + why);
+            break;
+        case ShapeRead::Absent:
+            FUZZ_CHECK(why.empty() && got == "pluvok", "no file did not give the default: " + got + why);
+            break;
+        case ShapeRead::Refused:
+            FUZZ_CHECK(why == "Impossible de lire le fichier InsertVerif.txt",
+                       "a " + name + " in place of the file gave " + (why.empty() ? "\"" + got + "\"" : why));
+            break;
+    }
+    nb::fuzz::removeShape(path);
+}
 }  // namespace
 
 FUZZ_TARGET(password_file) {
@@ -33,16 +69,20 @@ FUZZ_TARGET(password_file) {
     const std::string bytes = in.rest();
     nb::fuzz::writeFile(std::filesystem::path(s.configDir) / kPasswordFileName, bytes);
     const std::string first = firstLineTrimmed(bytes);
-    std::string stored;
+    std::string stored, refusal;
     try {
         stored = storedPassword(s);
     } catch (const std::runtime_error& e) {
-        FUZZ_CHECK(first.empty(), std::string("a password refused: ") + e.what());
-        FUZZ_CHECK(std::string(e.what()) == kNoPasswordInFile, std::string("refused with ") + e.what());
+        refusal = e.what();
+    }
+    checkShaped(s, bytes.empty() ? 0u : static_cast<unsigned char>(bytes[0]), bytes, stored, refusal);
+    if (!refusal.empty()) {
+        FUZZ_CHECK(first.empty(), "a password refused: " + refusal);
+        FUZZ_CHECK(refusal == kNoPasswordInFile, "refused with " + refusal);
         return;
     }
     FUZZ_CHECK(!first.empty(), "a file without a password taken as \"" + stored + "\"");
-    FUZZ_CHECK(stored == lowerAscii(first), "the password is not the first line: " + stored);
+    FUZZ_CHECK(stored == foldCase(first), "the password is not the first line: " + stored);
     FUZZ_CHECK(stored.find_first_of("\r\n") == std::string::npos, "the password holds a line break");
     FUZZ_CHECK(validUtf8(stored), "the password is not text");
     FUZZ_CHECK(passwordMatches(stored, stored), "the password itself does not match");

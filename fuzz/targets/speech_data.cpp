@@ -68,7 +68,12 @@ void readers(const std::string& bytes) {
         (void)t.inGroup(bytes.substr(0, 3), l);
         t.forEachEqualInWideGroup(bytes.substr(0, 2), l, [&](std::size_t k) { (void)t.code(k); });
     }
-    (void)ReadDataKeys(file);
+    try {
+        const speech::DataKeys keys = speech::ReadDataKeys(file);
+        FUZZ_CHECK(keys.tables.size() == 54, "a settings file taken with a tables key of another length");
+    } catch (const speech::SpeechIoError&) {
+        // Damaged settings are refused by their path.
+    }
     SampleStore store(4096);
     if (store.loadHeaderTemplate(file)) {
         store.setHeaderFields(100, 44100);

@@ -1,12 +1,15 @@
 // Task files: any bytes are read as a task text, and what is read is written
 // and read back unchanged, through the file helpers and in memory.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/TaskFile.h"
+#include "common/FileShapes.h"
 #include "common/Input.h"
 #include "common/Target.h"
 #include "common/TempDir.h"
+#include "ui/FileReading.h"
 
 using namespace nb::app;
 
@@ -43,4 +46,24 @@ FUZZ_TARGET(task_files) {
     const std::vector<std::string> again = readTaskFile(path);
     FUZZ_CHECK(again == lines, "saved " + shown(lines) + " reloaded " + shown(again));
     FUZZ_CHECK(splitLines(decodeTaskBytes(encodeTaskLines(lines))) == lines, "round trip in memory");
+
+    // The same bytes where the path holds something other than a plain file:
+    // read through a link, otherwise refused with a message that names the
+    // file, and never a wait or a read without end.
+    using nb::fuzz::FileShape;
+    using nb::fuzz::ShapeRead;
+    const auto shape = FileShape(size == 0 ? 0 : data[0] % nb::fuzz::kFileShapes);
+    const auto other = nb::fuzz::tempDir() / "shaped.txt";
+    if (!nb::fuzz::makeShape(shape, other, bytes, nb::ui::kTaskFileLimit)) return;
+    const std::string name = nb::fuzz::shapeName(shape);
+    try {
+        const std::vector<std::string> got = readTaskFile(other.string());
+        FUZZ_CHECK(nb::fuzz::expectedRead(shape) == ShapeRead::Bytes, "a task file read from a " + name);
+        FUZZ_CHECK(got == lines, "read through a link otherwise: " + shown(got));
+    } catch (const std::runtime_error& e) {
+        FUZZ_CHECK(nb::fuzz::expectedRead(shape) != ShapeRead::Bytes, "a linked file refused: " + std::string(e.what()));
+        FUZZ_CHECK(std::string(e.what()).find(other.string()) != std::string::npos,
+                   "the refusal of a " + name + " does not name the file: " + e.what());
+    }
+    nb::fuzz::removeShape(other);
 }

@@ -1,12 +1,11 @@
 #include "app/Password.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "app/TaskFile.h"
+#include "ui/FileReading.h"
+#include "ui/Utf8.h"
 
 namespace nb::app {
 
@@ -23,10 +22,29 @@ std::string configFolder(const Settings& s) {
     return ".config/numbrel";
 }
 
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
+namespace {
+// The capital of a pair of Latin letters to its small letter; any other
+// character as it is.
+char32_t foldLetter(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;  // À..Þ but ×
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;  // pairs capital first
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+    if (c == 0x178) return 0xFF;  // Ÿ
+    return c;
+}
+}  // namespace
+
+std::string foldCase(std::string s) {
+    bool plain = true;
+    for (char& c : s) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
+        else if (static_cast<unsigned char>(c) >= 0x80) plain = false;
+    }
+    if (plain) return s;
+    std::u32string text = ui::utf8::decode(s);
+    for (char32_t& c : text) c = foldLetter(c);
+    return ui::utf8::encode(text);
 }
 
 namespace {
@@ -39,27 +57,23 @@ std::string trimControls(const std::string& s) {
 }  // namespace
 
 std::string storedPassword(const Settings& s) {
-    namespace fs = std::filesystem;
-    const fs::path path = fs::path(configFolder(s)) / kPasswordFileName;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return trimControls(lowerAscii(s.defaultPassword));
-    std::string bytes;
-    try {
-        bytes = readFileBytes(path.string());
-    } catch (const std::runtime_error&) {
-        // Name the file, not the folder, in what the teacher is shown.
-        throw std::runtime_error("Impossible de lire le fichier " + std::string(kPasswordFileName));
-    }
+    const std::string path = configFolder(s) + "/" + kPasswordFileName;
+    const ui::FileRead file = ui::readRegularFile(path, ui::kPasswordFileLimit);
+    // Only a file that is truly not there gives the default: one that cannot
+    // be seen (a locked folder, a link to nothing) must not open the test.
+    if (file.absent()) return trimControls(foldCase(s.defaultPassword));
+    // Name the file, not the folder, in what the teacher is shown.
+    if (!file.read()) throw std::runtime_error("Impossible de lire le fichier " + std::string(kPasswordFileName));
     // The first line only: a second line or the line break never becomes
     // part of the password.
-    const auto lines = splitLines(decodeTaskBytes(bytes));
-    std::string password = trimControls(lowerAscii(lines.empty() ? std::string() : lines.front()));
+    const auto lines = splitLines(decodeTaskBytes(file.bytes));
+    std::string password = trimControls(foldCase(lines.empty() ? std::string() : lines.front()));
     if (password.empty()) throw std::runtime_error(kNoPasswordInFile);
     return password;
 }
 
 bool passwordMatches(const std::string& typed, const std::string& stored) {
-    return !stored.empty() && lowerAscii(typed) == stored;
+    return !stored.empty() && foldCase(typed) == stored;
 }
 
 }  // namespace nb::app

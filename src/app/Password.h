@@ -18,15 +18,17 @@ extern const char* const kPasswordCaption;   // caption of those messages
 std::string configFolder(const Settings& s);
 
 // The password to compare with: the first line of the file (UTF-8 or
-// Windows-1252), trimmed of characters 0 to 32, A-Z lowered; the settings'
-// default when the file does not exist. Throws std::runtime_error with a
-// French message for the teacher when the file exists but cannot be read, or
-// when its first line holds no password.
+// Windows-1252), trimmed of characters 0 to 32, its capitals lowered; the
+// settings' default only when nothing at all is at the file's path. Throws
+// std::runtime_error with a French message for the teacher when anything else
+// keeps the file from being read (a folder that cannot be searched, a link to
+// nothing, not a regular file), or when its first line holds no password.
 std::string storedPassword(const Settings& s);
 
-// A-Z lowered, nothing else changed.
-std::string lowerAscii(std::string s);
-// typed (lowered, not trimmed) equals stored; an empty stored password never matches.
+// Capitals lowered: A-Z and the accented Latin letters (É to é, Œ to œ);
+// nothing else changed. The text is UTF-8.
+std::string foldCase(std::string s);
+// typed (folded, not trimmed) equals stored; an empty stored password never matches.
 // The test set-up asks for the password at every change of the box: the
 // messages below are for the moments the teacher confirms it.
 bool passwordMatches(const std::string& typed, const std::string& stored);

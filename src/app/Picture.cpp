@@ -2,8 +2,6 @@
 
 #include "app/TaskFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace nb::app {
@@ -23,7 +21,7 @@ void scrambleBytes(Random& r, std::vector<unsigned char>& data) {
 }
 
 std::vector<unsigned char> readWholeFile(const std::string& path) {
-    const std::string bytes = readFileBytes(path);
+    const std::string bytes = readFileBytes(path, ui::kPictureLimit);
     return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 

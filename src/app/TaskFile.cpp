@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "ui/FileReading.h"
 #include "ui/FileWrites.h"
 #include "ui/Utf8.h"
 
@@ -105,17 +106,10 @@ std::string encodeTaskLines(const std::vector<std::string>& lines) {
     return bytes;
 }
 
-std::string readFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Impossible d'ouvrir le fichier " + path);
-    std::string bytes;
-    try {
-        in.exceptions(std::ios::badbit);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
-        throw std::runtime_error("Impossible de lire le fichier " + path);
-    }
-    return bytes;
+std::string readFileBytes(const std::string& path, std::size_t limit) {
+    ui::FileRead r = ui::readRegularFile(path, limit);
+    if (!r.read()) throw std::runtime_error(ui::readFailure(path, r));
+    return std::move(r.bytes);
 }
 
 std::size_t taskEnd(std::string_view text, std::size_t pos) {

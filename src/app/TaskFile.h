@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/FileReading.h"
+
 namespace nb::app {
 
 // Lines of a text split at each CR, LF or CR LF. A final line break ends the
@@ -38,9 +40,10 @@ std::string encodeTaskLines(const std::vector<std::string>& lines);
 // the temporary file.
 void writeFileAtomically(const std::string& path, const std::string& bytes);
 
-// The bytes of a whole file; throws std::runtime_error with a French message
-// when it cannot be opened or read.
-std::string readFileBytes(const std::string& path);
+// The bytes of a whole regular file of at most `limit` bytes; throws
+// std::runtime_error with a French message naming the file and the cause
+// when it is absent, is not a regular file, is too big or cannot be read.
+std::string readFileBytes(const std::string& path, std::size_t limit = ui::kTaskFileLimit);
 
 // A name chosen in a save dialog without an extension gets ".txt".
 std::string withTxtExtension(const std::string& path);

@@ -658,7 +658,13 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
     // Keys of the enciphered data, kept in the data's own settings file.
     DataKeys keys;
     const fs::path keyFile = out / kDataSettingsFile;
-    if (fs::exists(keyFile)) keys = ReadDataKeys(keyFile);
+    if (fs::exists(keyFile)) {
+        try {
+            keys = ReadDataKeys(keyFile);
+        } catch (const SpeechIoError&) {
+            // Damaged: new keys, with which every file below is made again.
+        }
+    }
     if (keys.tables.size() != 54) keys.tables = randomHex(54);
     for (int code : {1, 2, 4})
         if (keys.folders[code].empty()) keys.folders[code] = randomHex(40);

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "speech/DataFolder.h"
 #include "speech/NumberWords.h"
 #include "speech/TextPasses.h"
+#include "ui/FileReading.h"
 #include "ui/FileWrites.h"
 
 namespace nb::speech {
@@ -197,13 +197,14 @@ void Engine::writeEngineConfig() {
 void Engine::readEngineConfig() {
     // The file holds only the values just written: when it cannot be read
     // back, those values are taken as they are, and the voice goes on.
-    std::ifstream file;
+    std::string text = configText_;
     if (configWritten_) {
-        file.open(configPath(), std::ios::binary);
-        if (!file) note("Le fichier " + configPath().string() + " ne peut pas être relu : la voix garde ses réglages sans lui.");
+        const ui::FileRead r = ui::readRegularFile(configPath().string(), ui::kSpeechHeaderLimit);
+        if (r.read()) text = r.bytes;
+        else note("Le fichier " + configPath().string() + " ne peut pas être relu (" + r.cause +
+                  ") : la voix garde ses réglages sans lui.");
     }
-    std::istringstream kept(configText_);
-    std::istream& in = file.is_open() ? static_cast<std::istream&>(file) : kept;
+    std::istringstream in(text);
     std::string lines[10];
     for (auto& l : lines) {
         if (!std::getline(in, l)) break;

@@ -1,8 +1,9 @@
 #include "speech/SampleStore.h"
 
+#include "ui/FileReading.h"
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 namespace nb::speech {
 
@@ -40,12 +41,9 @@ std::size_t SampleStore::write(long long p, const std::uint8_t* bytes, std::size
 }
 
 bool SampleStore::loadHeaderTemplate(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::array<char, 43> buf{};
-    in.read(buf.data(), buf.size());
-    if (in.gcount() != 43) return false;
-    std::memcpy(header_.data(), buf.data(), 43);
+    const ui::FileRead r = ui::readRegularFile(file.string(), ui::kSpeechHeaderLimit);
+    if (!r.read() || r.bytes.size() < 43) return false;
+    std::memcpy(header_.data(), r.bytes.data(), 43);
     return true;
 }
 

@@ -11,32 +11,63 @@
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
+#include <system_error>
 #include <unordered_set>
 
 #include "speech/Blowfish.h"
 #include "speech/TextPasses.h"
+#include "ui/FileReading.h"
 
 namespace nb::speech {
 
 namespace fs = std::filesystem;
 
+namespace {
+bool IsHexText(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+bool IsKeyText(const std::string& s) {
+    return !s.empty() && s.size() <= 55 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+}  // namespace
+
 DataKeys ReadDataKeys(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SpeechIoError("cannot read " + file.string());
+    const ui::FileRead r = ui::readRegularFile(file.string(), ui::kSpeechHeaderLimit);
+    if (!r.read()) throw SpeechIoError(file.string());
+    // The file is written whole, each line ending in a line break: one cut
+    // short lacks its last one.
+    if (r.bytes.empty() || r.bytes.back() != '\n') throw SpeechIoError(file.string());
     DataKeys k;
-    std::string line;
-    while (std::getline(in, line)) {
+    std::size_t start = 0;
+    while (start < r.bytes.size()) {
+        const std::size_t end = r.bytes.find('\n', start);
+        std::string line = r.bytes.substr(start, end - start);
+        start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         const auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
+        // Every other line is a name and its value: anything else is damage.
+        if (eq == std::string::npos) throw SpeechIoError(file.string());
         const std::string name = line.substr(0, eq), value = line.substr(eq + 1);
         if (name == "tables") k.tables = value;
         else if (name == "a1") k.folders[4] = value;
         else if (name == "a2") k.folders[1] = value;
         else if (name == "a3") k.folders[2] = value;
-        else if (name.rfind("count", 0) == 0) k.samples[std::atoi(name.c_str() + 5)] = std::strtoul(value.c_str(), nullptr, 10);
+        else if (name.size() > 5 && name.rfind("count", 0) == 0 &&
+                 name.find_first_not_of("0123456789", 5) == std::string::npos && !value.empty() &&
+                 value.find_first_not_of("0123456789") == std::string::npos)
+            k.samples[std::atoi(name.c_str() + 5)] = std::strtoul(value.c_str(), nullptr, 10);
+        else throw SpeechIoError(file.string());
     }
+    // The tables' key text is 54 hexadecimal characters; each folder has a
+    // key text of printable characters that fits the cipher's key.
+    bool whole = k.tables.size() == 54 && IsHexText(k.tables);
+    for (int folder : {1, 2, 4}) {
+        const auto f = k.folders.find(folder);
+        whole = whole && f != k.folders.end() && IsKeyText(f->second);
+    }
+    if (!whole) throw SpeechIoError(file.string());
     return k;
 }
 
@@ -59,29 +90,16 @@ std::string FolderOfCode(int code) {
 bool IsEnciphered(int code) { return code == 1 || code == 2 || code == 4; }
 
 namespace {
-// The whole of a data file, read in one go at its size; false when it cannot
-// be opened or read.
+// The whole of a data file; false when it is not a regular file of at most
+// the size of the speech data's lists, or cannot be read.
 bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    // One byte more than the file holds, so that the read that finds its
-    // end needs no more room.
-    bytes.resize(ok ? std::size_t(st.st_size) + 1 : 0);
-    std::size_t got = 0;
-    while (ok) {
-        // Read to the end even when the file grew since fstat.
-        if (got == bytes.size()) bytes.resize(bytes.size() + 4096);
-        const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) ok = false;
-        else if (r == 0) break;
-        else got += std::size_t(r);
+    const ui::FileRead r = ui::readRegularFile(path.string(), ui::kSpeechListLimit);
+    if (!r.read()) {
+        bytes.clear();
+        return false;
     }
-    ::close(fd);
-    bytes.resize(got);
-    return ok;
+    bytes.assign(r.bytes.begin(), r.bytes.end());
+    return true;
 }
 }  // namespace
 
@@ -120,7 +138,12 @@ void SpeechCore::clearLists() {
 
 void SpeechCore::loadLists() {
     auto load = [&](WordList& list, const std::string& name, ListMode mode) {
-        const LoadResult r = LoadWordList(list, base_ / name, mode);
+        LoadResult r;
+        try {
+            r = LoadWordList(list, base_ / name, mode);
+        } catch (const std::system_error&) {
+            throw SpeechIoError((base_ / name).string());
+        }
         if (r == LoadResult::Missing)
             throw SpeechFatalError("Impossible d'ouvrir le fichier " + (base_ / name).string() +
                                    " des donn\xE9" "es de la voix.");

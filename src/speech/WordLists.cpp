@@ -1,7 +1,9 @@
 #include "speech/WordLists.h"
 
-#include <fstream>
+#include <cerrno>
 #include <system_error>
+
+#include "ui/FileReading.h"
 
 namespace nb::speech {
 
@@ -29,14 +31,17 @@ std::pair<std::string, std::string> SplitEntry(std::string_view line) {
 }
 
 LoadResult LoadWordList(WordList& list, const std::filesystem::path& file, ListMode mode) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return LoadResult::Missing;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::system_error(errno ? errno : EIO, std::generic_category(), file.string());
-    std::string line;
+    const ui::FileRead r = ui::readRegularFile(file.string(), ui::kSpeechListLimit);
+    if (r.absent()) return LoadResult::Missing;
+    if (!r.read()) throw std::system_error(r.error ? r.error : EIO, std::generic_category(), file.string());
+    const std::string& text = r.bytes;
     int counted = 0;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
         switch (mode) {
             case ListMode::WordCode: {
@@ -53,7 +58,6 @@ LoadResult LoadWordList(WordList& list, const std::filesystem::path& file, ListM
                 break;
         }
     }
-    if (in.bad()) throw std::system_error(EIO, std::generic_category(), file.string());
     return LoadResult::Ok;
 }
 

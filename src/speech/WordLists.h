@@ -43,8 +43,10 @@ enum class ListMode { WordCode = 0, WordOnly = 1, User = 2 };
 // Result of loading a list file.
 enum class LoadResult { Ok, Missing, UserListFull };
 
-// Reads a list file into the list. A missing file gives Missing; the user list
-// stops at its 250th word with UserListFull. Other read errors throw.
+// Reads a list file into the list. A file that is not there at all gives
+// Missing; the user list stops at its 250th word with UserListFull. Anything
+// else that keeps it from being read (not a regular file, too big, a link to
+// nothing) throws std::system_error naming the file.
 LoadResult LoadWordList(WordList& list, const std::filesystem::path& file, ListMode mode);
 
 // Word before the first "=" (the first character always belongs to it) and

@@ -2,6 +2,12 @@
 
 #include "Support.h"
 #include "app/Password.h"
+#include "common/FileShapes.h"
+#include "ui/FileReading.h"
+
+#include <unistd.h>
+
+#include <fstream>
 
 namespace nb::app {
 namespace {
@@ -22,8 +28,13 @@ TEST(Password, CasesOfTheFileAndTheTypedText) {
         {"empty file", "", "", NoPassword},
         {"blank file", " \r\n \t\r\n", "", NoPassword},
         {"blank first line", "\r\nsecret\r\n", "secret", NoPassword},
-        {"single-byte accents", "\xC9t\xE9", "été", NoMatch},  // only A-Z are lowered
+        {"single-byte accents", "\xC9t\xE9", "été", Match},
         {"single-byte accents exact", "\xE9t\xE9", "été", Match},
+        {"UTF-8 accents typed in capitals", "élève", "ÉLÈVE", Match},
+        {"single-byte capitals typed small", "\xC9L\xC8VE\r\n", "élève", Match},
+        {"letters of Latin Extended-A", "Œuvre Šárka ŸŽ", "œUVRE šÁRKA ÿž", Match},
+        {"a sign is no capital", "\xD7", "÷", NoMatch},
+        {"another accent is another letter", "élève", "ELEVE", NoMatch},
         {"no file: the default", std::nullopt, "PLUVOK", Match},
         {"no file: anything else", std::nullopt, "secret", NoMatch},
     };
@@ -44,6 +55,58 @@ TEST(Password, CasesOfTheFileAndTheTypedText) {
         }
         EXPECT_EQ(passwordMatches(c.typed, storedPassword(s)), c.outcome == Match);
     }
+}
+
+// Only a file that is not there at all gives the default: whatever else
+// stands at its path (a link to nothing, a FIFO, a folder, a device) is said
+// and opens nothing, and never waits.
+TEST(Password, OnlyATrulyAbsentFileGivesTheDefault) {
+    using nb::fuzz::FileShape;
+    ::alarm(30);  // a read that waits on the file stops here
+    for (int k = 0; k < nb::fuzz::kFileShapes; ++k) {
+        const auto shape = FileShape(k);
+        SCOPED_TRACE(nb::fuzz::shapeName(shape));
+        test::TempDir dir;
+        Settings s;
+        s.configDir = dir.path().string();
+        ASSERT_TRUE(nb::fuzz::makeShape(shape, dir.path() / kPasswordFileName, "Secret\r\n", ui::kPasswordFileLimit));
+        std::string stored, refusal;
+        try {
+            stored = storedPassword(s);
+        } catch (const std::runtime_error& e) {
+            refusal = e.what();
+        }
+        switch (nb::fuzz::expectedRead(shape)) {
+            case nb::fuzz::ShapeRead::Bytes: EXPECT_TRUE(passwordMatches("SECRET", stored)) << refusal; break;
+            case nb::fuzz::ShapeRead::Absent: EXPECT_TRUE(passwordMatches("pluvok", stored)) << refusal; break;
+            case nb::fuzz::ShapeRead::Refused:
+                EXPECT_EQ(refusal, "Impossible de lire le fichier InsertVerif.txt") << stored;
+                EXPECT_FALSE(passwordMatches("pluvok", stored));
+                break;
+        }
+    }
+    ::alarm(0);
+}
+
+// The teacher's folder locked away from the pupil's account: the pupil's
+// program cannot see the file and must not take the default for it.
+TEST(Password, AFileInAFolderThatCannotBeSearchedIsNotAbsent) {
+    test::TempDir dir;
+    const auto locked = dir.path() / "teacher";
+    std::filesystem::create_directories(locked);
+    std::ofstream(locked / kPasswordFileName) << "secret\r\n";
+    Settings s;
+    s.configDir = locked.string();
+    const int got = nb::fuzz::runLockedOut(locked, [&] {
+        try {
+            const std::string stored = storedPassword(s);
+            return passwordMatches("pluvok", stored) ? 1 : 2;
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what()) == "Impossible de lire le fichier InsertVerif.txt" ? 0 : 3;
+        }
+    });
+    if (got < 0) GTEST_SKIP() << "no other user to run as";
+    EXPECT_EQ(got, 0) << "1: the default was taken, 2: a password was read, 3: another message";
 }
 
 TEST(Password, ConfigFolderFollowsTheEnvironment) {

@@ -12,6 +12,8 @@
 #include "FileSizeLimit.h"
 #include "Support.h"
 #include "app/TaskFile.h"
+#include "common/FileShapes.h"
+#include "ui/FileReading.h"
 
 namespace nb::app {
 namespace {
@@ -76,6 +78,47 @@ TEST(TaskFile, ReadAndWriteFailuresAreReported) {
     EXPECT_THROW(writeTaskFile((dir.path() / "no-such-dir" / "x.txt").string(), {"1+1="}), std::runtime_error);
     // Nothing is left behind in the folder.
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// What stands at a task file's path and is not a task file is refused at
+// once, with a message that names the file and says why, and is left as it
+// was; a link to a file opens that file.
+TEST(TaskFile, WhatIsNotARegularFileIsRefusedAtOnce) {
+    using nb::fuzz::FileShape;
+    struct Case { FileShape shape; const char* why; };
+    const Case cases[] = {
+        {FileShape::LinkToFile, ""},
+        {FileShape::Absent, "n'existe pas"},
+        {FileShape::DanglingLink, "lien vers un fichier qui n'existe pas"},
+        {FileShape::LinkLoop, "trop de liens"},
+        {FileShape::Fifo, "tube"},
+        {FileShape::Folder, "dossier"},
+        {FileShape::Device, "périphérique"},
+        {FileShape::Socket, "pas un fichier ordinaire"},
+        {FileShape::TooBig, "dépasse 256 Mo"},
+    };
+    // A read that waits on the file, or reads a device to its end, stops here.
+    ::alarm(30);
+    test::TempDir dir;
+    const auto path = dir.path() / "tasks.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(nb::fuzz::shapeName(c.shape));
+        ASSERT_TRUE(nb::fuzz::makeShape(c.shape, path, "12+3=\r\n4*5=\r\n", ui::kTaskFileLimit));
+        const auto before = std::filesystem::symlink_status(path).type();
+        if (!*c.why) {
+            EXPECT_EQ(readTaskFile(path.string()), (Lines{"12+3=", "4*5="}));
+            continue;
+        }
+        try {
+            readTaskFile(path.string());
+            ADD_FAILURE() << "read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Impossible de lire le fichier " + path.string(), 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
+    }
+    ::alarm(0);
 }
 
 // A disk that fills up in the middle of a save: the file-size limit makes

@@ -276,13 +276,37 @@ TEST_F(EngineFixture, BrokenDataIsShownAndEndsTheProgram) {
     fs::remove_all(copy);
 }
 
-// A word table that is missing, cut short or enciphered with another key is
-// reported as damaged by its path, and the engine stays silent.
+// A word table that is missing, cut short or enciphered with another key, a
+// data file that is a FIFO (which nobody writes to), or settings of the data
+// that are garbled or cut short are reported as damaged by the path of the
+// file that failed, at once, and the engine stays silent.
 TEST_F(EngineFixture, ADamagedWordTableIsReportedAndTheEngineStaysSilent) {
+    const auto fifo = [](const char* name) {
+        return [name](const fs::path& d) {
+            fs::remove(d / name);
+            ASSERT_EQ(::mkfifo((d / name).c_str(), 0644), 0);
+        };
+    };
+    const auto ini = [](std::function<void(std::string&)> change) {
+        return [change](const fs::path& d) {
+            std::string text;
+            std::getline(std::ifstream(d / kDataSettingsFile), text, '\0');
+            change(text);
+            std::ofstream(d / kDataSettingsFile, std::ios::trunc) << text;
+        };
+    };
     struct Case {
         const char* table;
         std::function<void(const fs::path& data)> damage;
     } cases[] = {
+        {"sillabe", fifo("sillabe")},
+        {"parole.db", fifo("parole.db")},
+        {"head4_16.wav", fifo("head4_16.wav")},
+        {kDataSettingsFile, fifo(kDataSettingsFile)},
+        {kDataSettingsFile, ini([](std::string& t) { t.resize(t.find("tables=") + 20); })},
+        {kDataSettingsFile, ini([](std::string& t) { t.resize(t.size() - 3); })},
+        {kDataSettingsFile, ini([](std::string& t) { for (std::size_t i = 0; i < t.size(); i += 7) t[i] = char(0xA7 ^ i); })},
+        {kDataSettingsFile, ini([](std::string& t) { t.erase(t.find("a2=")); t += "a3=a3key\n"; })},
         {"finali", [](const fs::path& d) { fs::remove(d / "finali"); }},
         {"sillabe", [](const fs::path& d) { fs::resize_file(d / "sillabe", fs::file_size(d / "sillabe") / 2); }},
         {"sillabe",
@@ -299,11 +323,13 @@ TEST_F(EngineFixture, ADamagedWordTableIsReportedAndTheEngineStaysSilent) {
         const fs::path copy = test::CopyOfSmallData("table");
         c.damage(copy);
         dialogs->clearShown();
+        ::alarm(60);  // a start-up that waits on a file stops the test here
         auto e = make(copy);
+        ::alarm(0);
         EXPECT_FALSE(e->ready()) << c.table;
         EXPECT_EQ(e->damageReport(), "Les donn\xC3\xA9" "es de la voix sont ab\xC3\xAEm\xC3\xA9" "es : le fichier " +
                                          (copy / c.table).string() + " ne peut pas \xC3\xAAtre lu. Le programme reste muet.");
-        ASSERT_EQ(dialogs->shown().size(), 1u) << c.table;
+        EXPECT_EQ(dialogs->shown().size(), 1u) << c.table;
         e->SpeakText("Non");
         EXPECT_EQ(silent->plays(), 0) << c.table;
         EXPECT_TRUE(fatals.empty());

@@ -1,0 +1,40 @@
+#pragma once
+// Reading a file the program is given, whatever sits at its path: it never
+// waits on it (a FIFO, a terminal) and never reads past a size no real file
+// of that kind reaches (a device such as /dev/zero has no end). Only a
+// regular file is read; anything else is refused with its cause, and a path
+// where nothing at all exists is told apart from one that cannot be seen.
+#include <cstddef>
+#include <string>
+
+namespace nb::ui {
+
+inline constexpr std::size_t kMegabyte = std::size_t(1) << 20;
+// Well above what any real file of each kind holds.
+inline constexpr std::size_t kTaskFileLimit = 256 * kMegabyte;
+inline constexpr std::size_t kPictureLimit = 16 * kMegabyte;
+inline constexpr std::size_t kPasswordFileLimit = 1 * kMegabyte;
+inline constexpr std::size_t kSpeechListLimit = 16 * kMegabyte;
+inline constexpr std::size_t kSpeechHeaderLimit = 64 * 1024;
+
+struct FileRead {
+    enum class Outcome { Read, Absent, Failed };
+    Outcome outcome = Outcome::Failed;
+    std::string bytes;  // the whole file when Read
+    int error = 0;      // errno of the failure (EISDIR, EINVAL for another kind of file, EFBIG too big)
+    std::string cause;  // in French, for the user: why it was not read
+
+    bool read() const { return outcome == Outcome::Read; }
+    bool absent() const { return outcome == Outcome::Absent; }
+};
+
+// The whole of the regular file at path, of at most `limit` bytes. Absent
+// only when the path itself names nothing (a link to nothing is Failed: the
+// link is there). A folder, FIFO, socket or device, a file above the limit
+// or one that cannot be opened or read is Failed with its cause.
+FileRead readRegularFile(const std::string& path, std::size_t limit);
+
+// "Impossible de lire le fichier NAME : CAUSE." for a read that was not Read.
+std::string readFailure(const std::string& shownName, const FileRead& r);
+
+}  // namespace nb::ui
