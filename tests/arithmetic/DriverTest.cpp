@@ -470,6 +470,57 @@ INSTANTIATE_TEST_SUITE_P(
         JudgedOnce{"RightOwnSumSpaceOnRispondi", "", "17", " ", true, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// "Rispondi" judges only a result as long as the right one: a result of
+// another length, or one shortened by Backspace, is left as it stands, said
+// nothing of and counted nowhere; Return judges it, and so does typing on
+// to the result's length.
+struct NotJudgedYet {
+    const char* name;
+    const char* memo;    // a lesson of this task; empty: the pupil's own sum 12+5
+    const char* typed;   // the result field's keys before "Rispondi"
+    int errors;          // counted before "Rispondi", and still after it
+    const char* after;   // the keys that judge the result after all
+    int errorsAfter;
+};
+
+class RispondiOnAnotherLength : public ::testing::TestWithParam<NotJudgedYet> {};
+
+TEST_P(RispondiOnAnotherLength, JudgesNothing) {
+    const NotJudgedYet& c = GetParam();
+    Rig rig;
+    TFormNUM& f = rig.f();
+    if (*c.memo) {
+        rig.open(Section::Mixed, c.memo);
+        f.RispondiTu->click();
+    } else {
+        rig.open(Section::Mixed);
+        f.BtAddizione->click();
+        rig.operands("12", "5");
+        rig.app.userFocus(*f.RichProdot);
+    }
+    // Outside a lesson the counter may be empty: no error yet.
+    auto errors = [&] { return f.NumErr->text().empty() ? 0 : std::stoi(f.NumErr->text()); };
+    rig.type(c.typed);
+    const std::string field = f.RichProdot->text();
+    const std::size_t said = rig.spoken().size();
+    rig.app.userClick(*f.RISPONDI);
+    rig.app.processMessages();
+    const Strings spoken = rig.spoken();
+    EXPECT_EQ(Strings(spoken.begin() + static_cast<long>(said), spoken.end()), Strings{});
+    EXPECT_EQ(errors(), c.errors);
+    EXPECT_EQ(f.RichProdot->text(), field);
+    rig.typeInto(*f.RichProdot, c.after);
+    EXPECT_EQ(errors(), c.errorsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calculator, RispondiOnAnotherLength,
+    ::testing::Values(NotJudgedYet{"RightResultShortenedOwnSum", "", "17\b", 0, "\r", 1},
+                      NotJudgedYet{"WrongResultShortened", "12+5=", "18\b", 1, "7", 1},
+                      NotJudgedYet{"Shorter", "482+367=", "84", 0, "\r", 1},
+                      NotJudgedYet{"Longer", "12+5=", "183", 1, "\r", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A lesson's task in a grid, a click into a cell that is not awaited and a
 // digit typed there: nothing is judged, counted or written, what the cell
 // held stays, the operands stay as laid, and the task goes on to its end
