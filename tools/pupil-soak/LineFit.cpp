@@ -31,13 +31,22 @@ bool noFirstNumber(const std::string& line, bool signs) {
     return false;
 }
 
+// A negative number alone in its own round bracket, "(-8)", no power on it.
+bool ownRoundAt(const Toks& t, std::size_t i) {
+    return i + 2 < t.size() && t[i].type == Tok::Open && t[i].ch == '(' && t[i + 1].type == Tok::Num &&
+           t[i + 1].value < 0 && t[i + 1].exp < 0 && t[i + 2].type == Tok::Close && t[i + 2].exp < 0;
+}
+
 // Brackets pair up, and each one opened inside another is of a lower kind:
-// round inside square inside curly.
-bool bracketsInOrder(const Toks& t) {
+// round inside square inside curly. With signs, a negative number's own
+// round bracket may stand inside a round group too: (3+(-8)-36).
+bool bracketsInOrder(const Toks& t, bool signs = false) {
     std::vector<char> open;
-    for (const Tok& k : t) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const Tok& k = t[i];
         if (k.type == Tok::Open) {
-            if (!open.empty() && rank(k.ch) >= rank(open.back())) return false;
+            const bool own = signs && ownRoundAt(t, i);
+            if (!open.empty() && rank(k.ch) >= rank(open.back()) && !(own && open.back() == '(')) return false;
             open.push_back(k.ch);
         } else if (k.type == Tok::Close) {
             if (open.empty() || rank(open.back()) != rank(k.ch)) return false;
@@ -423,7 +432,7 @@ Unfit ownUnfit(const std::string& written, const TaskShape& shape) {
         if (k.exp >= 0 && !shape.powers) return Unfit::Incoherent;
     }
     if (numbers > shape.cells) return Unfit::TooLong;
-    if (!endsWithEquals(line) || !bracketsInOrder(*toks) || ops == 0) return Unfit::Incoherent;
+    if (!endsWithEquals(line) || !bracketsInOrder(*toks, shape.signs) || ops == 0) return Unfit::Incoherent;
     Walk w{*toks, 0, false, false, {}, {}};
     w.sum();
     // a quotient that is not whole, met at once or once steps are worked:
