@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Line{"powers", "(6:(-2)-5)*2="}, Line{"powers", "(3+(-8)-36)*2="}, Line{"powers", "(4*(-3)+20)*2="},
                     Line{"powers", "(5*(-2)+12)*3="}, Line{"powers", "(-9:(-3)-1)*5="},
                     Line{"powers", "(2^2*(-3)+1)*2="}, Line{"powers", "[5-(3*(-2)+1)]*2="},
-                    Line{"powers", "(2+3*(-4)-1)*2="}));
+                    Line{"powers", "(2+3*(-4)-1)*2="},
+                    // a positive number in its bracket too
+                    Line{"signed", "(2*(3)*4)="}, Line{"signed", "(2+(3)*4)*2="}, Line{"powers", "(2*(3)*4)="}));
 
 // Lines of that shape that still cannot be worked: said, skipped, and the
 // task goes on with the next line.

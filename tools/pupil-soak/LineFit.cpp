@@ -31,15 +31,15 @@ bool noFirstNumber(const std::string& line, bool signs) {
     return false;
 }
 
-// A negative number alone in its own round bracket, "(-8)", no power on it.
+// A number alone in its own round bracket, "(-8)" or "(3)", no power on it.
 bool ownRoundAt(const Toks& t, std::size_t i) {
     return i + 2 < t.size() && t[i].type == Tok::Open && t[i].ch == '(' && t[i + 1].type == Tok::Num &&
-           t[i + 1].value < 0 && t[i + 1].exp < 0 && t[i + 2].type == Tok::Close && t[i + 2].exp < 0;
+           t[i + 1].exp < 0 && t[i + 2].type == Tok::Close && t[i + 2].exp < 0;
 }
 
 // Brackets pair up, and each one opened inside another is of a lower kind:
-// round inside square inside curly. With signs, a negative number's own
-// round bracket may stand inside a round group too: (3+(-8)-36).
+// round inside square inside curly. With signs, a number's own round
+// bracket may stand inside a round group too: (3+(-8)-36), (2*(3)*4).
 bool bracketsInOrder(const Toks& t, bool signs = false) {
     std::vector<char> open;
     for (std::size_t i = 0; i < t.size(); ++i) {
