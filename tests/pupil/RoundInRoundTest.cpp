@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Line{"powers", "(2^2*(-3)+1)*2="}, Line{"powers", "[5-(3*(-2)+1)]*2="},
                     Line{"powers", "(2+3*(-4)-1)*2="},
                     // a positive number in its bracket too
-                    Line{"signed", "(2*(3)*4)="}, Line{"signed", "(2+(3)*4)*2="}, Line{"powers", "(2*(3)*4)="}));
+                    Line{"signed", "(2*(3)*4)="}, Line{"signed", "(2+(3)*4)*2="}, Line{"powers", "(2*(3)*4)="},
+                    // and in a square or curly group of its kind
+                    Line{"signed", "[8:[2]:2]="}, Line{"signed", "{8:{2}:2}="}, Line{"signed", "{1+[8:[2]:2]}*3="}));
 
 // Lines of that shape that still cannot be worked: said, skipped, and the
 // task goes on with the next line.

@@ -31,22 +31,22 @@ bool noFirstNumber(const std::string& line, bool signs) {
     return false;
 }
 
-// A number alone in its own round bracket, "(-8)" or "(3)", no power on it.
-bool ownRoundAt(const Toks& t, std::size_t i) {
-    return i + 2 < t.size() && t[i].type == Tok::Open && t[i].ch == '(' && t[i + 1].type == Tok::Num &&
+// A number alone in its own bracket, "(-8)", "(3)" or "[2]", no power on it.
+bool ownBracketAt(const Toks& t, std::size_t i) {
+    return i + 2 < t.size() && t[i].type == Tok::Open && t[i + 1].type == Tok::Num &&
            t[i + 1].exp < 0 && t[i + 2].type == Tok::Close && t[i + 2].exp < 0;
 }
 
 // Brackets pair up, and each one opened inside another is of a lower kind:
-// round inside square inside curly. With signs, a number's own round
-// bracket may stand inside a round group too: (3+(-8)-36), (2*(3)*4).
+// round inside square inside curly. With signs, a number's own bracket may
+// stand inside a group of its kind too: (3+(-8)-36), (2*(3)*4), [8:[2]:2].
 bool bracketsInOrder(const Toks& t, bool signs = false) {
     std::vector<char> open;
     for (std::size_t i = 0; i < t.size(); ++i) {
         const Tok& k = t[i];
         if (k.type == Tok::Open) {
-            const bool own = signs && ownRoundAt(t, i);
-            if (!open.empty() && rank(k.ch) >= rank(open.back()) && !(own && open.back() == '(')) return false;
+            const bool own = signs && ownBracketAt(t, i);
+            if (!open.empty() && rank(k.ch) >= rank(open.back()) && !(own && open.back() == k.ch)) return false;
             open.push_back(k.ch);
         } else if (k.type == Tok::Close) {
             if (open.empty() || rank(open.back()) != rank(k.ch)) return false;
