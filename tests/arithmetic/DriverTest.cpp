@@ -408,6 +408,21 @@ INSTANTIATE_TEST_SUITE_P(
 // it has the focus), on the answer just judged, right or wrong, adds no right
 // answer and no error, says nothing more, and a lesson's "Fin " is said once.
 // The same in a lesson's last task and in the calculator the pupil fills in.
+// "Toutes les opérations" with a lesson of `memo`, or, `memo` empty, the
+// pupil's own sum 12+5 in the calculator, the caret in its result field.
+void startCalculator(Rig& rig, const char* memo) {
+    TFormNUM& f = rig.f();
+    if (*memo) {
+        rig.open(Section::Mixed, memo);
+        f.RispondiTu->click();
+    } else {
+        rig.open(Section::Mixed);
+        f.BtAddizione->click();
+        rig.operands("12", "5");
+        rig.app.userFocus(*f.RichProdot);
+    }
+}
+
 struct JudgedOnce {
     const char* name;
     const char* memo;    // a lesson of this task; empty: the pupil's own sum 12+5
@@ -423,15 +438,7 @@ TEST_P(AnswerJudgedOnce, AddsNothingWhenJudgedAgain) {
     const JudgedOnce& c = GetParam();
     Rig rig;
     TFormNUM& f = rig.f();
-    if (*c.memo) {
-        rig.open(Section::Mixed, c.memo);
-        f.RispondiTu->click();
-    } else {
-        rig.open(Section::Mixed);
-        f.BtAddizione->click();
-        rig.operands("12", "5");
-        rig.app.userFocus(*f.RichProdot);
-    }
+    startCalculator(rig, c.memo);
     rig.type(c.answer);
     ASSERT_EQ(f.Controllo->text(), c.right ? "   correct" : "    erreur");
     const int right = f.tutor().answersRight();
@@ -489,15 +496,7 @@ TEST_P(RispondiOnAnotherLength, JudgesNothing) {
     const NotJudgedYet& c = GetParam();
     Rig rig;
     TFormNUM& f = rig.f();
-    if (*c.memo) {
-        rig.open(Section::Mixed, c.memo);
-        f.RispondiTu->click();
-    } else {
-        rig.open(Section::Mixed);
-        f.BtAddizione->click();
-        rig.operands("12", "5");
-        rig.app.userFocus(*f.RichProdot);
-    }
+    startCalculator(rig, c.memo);
     // Outside a lesson the counter may be empty: no error yet.
     auto errors = [&] { return f.NumErr->text().empty() ? 0 : std::stoi(f.NumErr->text()); };
     rig.type(c.typed);
