@@ -483,8 +483,7 @@ INSTANTIATE_TEST_SUITE_P(
 // to the result's length.
 struct NotJudgedYet {
     const char* name;
-    const char* memo;    // a lesson of this task; empty: the pupil's own sum 12+5
-    const char* typed;   // the result field's keys before "Rispondi"
+    const char* typed;   // the result field's keys for 12+5 before "Rispondi"
     int errors;          // counted before "Rispondi", and still after it
     const char* after;   // the keys that judge the result after all
     int errorsAfter;
@@ -496,12 +495,13 @@ TEST_P(RispondiOnAnotherLength, JudgesNothing) {
     const NotJudgedYet& c = GetParam();
     Rig rig;
     TFormNUM& f = rig.f();
-    startCalculator(rig, c.memo);
+    startCalculator(rig, "");
     // Outside a lesson the counter may be empty: no error yet.
     auto errors = [&] { return f.NumErr->text().empty() ? 0 : std::stoi(f.NumErr->text()); };
     rig.type(c.typed);
     const std::string field = f.RichProdot->text();
     const std::size_t said = rig.spoken().size();
+    ASSERT_TRUE(f.RISPONDI->enabled());
     rig.app.userClick(*f.RISPONDI);
     rig.app.processMessages();
     const Strings spoken = rig.spoken();
@@ -514,10 +514,10 @@ TEST_P(RispondiOnAnotherLength, JudgesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calculator, RispondiOnAnotherLength,
-    ::testing::Values(NotJudgedYet{"RightResultShortenedOwnSum", "", "17\b", 0, "\r", 1},
-                      NotJudgedYet{"WrongResultShortened", "12+5=", "18\b", 1, "7", 1},
-                      NotJudgedYet{"Shorter", "482+367=", "84", 0, "\r", 1},
-                      NotJudgedYet{"Longer", "12+5=", "183", 1, "\r", 2}),
+    ::testing::Values(NotJudgedYet{"RightResultShortened", "17\b", 0, "\r", 1},
+                      NotJudgedYet{"WrongResultShortened", "18\b", 1, "7", 1},
+                      NotJudgedYet{"Shorter", "1", 0, "\r", 1},
+                      NotJudgedYet{"Longer", "183", 1, "\r", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A lesson's task in a grid, a click into a cell that is not awaited and a
