@@ -408,6 +408,21 @@ INSTANTIATE_TEST_SUITE_P(
 // it has the focus), on the answer just judged, right or wrong, adds no right
 // answer and no error, says nothing more, and a lesson's "Fin " is said once.
 // The same in a lesson's last task and in the calculator the pupil fills in.
+// "Toutes les opérations" with a lesson of `memo`, or, `memo` empty, the
+// pupil's own sum 12+5 in the calculator, the caret in its result field.
+void startCalculator(Rig& rig, const char* memo) {
+    TFormNUM& f = rig.f();
+    if (*memo) {
+        rig.open(Section::Mixed, memo);
+        f.RispondiTu->click();
+    } else {
+        rig.open(Section::Mixed);
+        f.BtAddizione->click();
+        rig.operands("12", "5");
+        rig.app.userFocus(*f.RichProdot);
+    }
+}
+
 struct JudgedOnce {
     const char* name;
     const char* memo;    // a lesson of this task; empty: the pupil's own sum 12+5
@@ -423,15 +438,7 @@ TEST_P(AnswerJudgedOnce, AddsNothingWhenJudgedAgain) {
     const JudgedOnce& c = GetParam();
     Rig rig;
     TFormNUM& f = rig.f();
-    if (*c.memo) {
-        rig.open(Section::Mixed, c.memo);
-        f.RispondiTu->click();
-    } else {
-        rig.open(Section::Mixed);
-        f.BtAddizione->click();
-        rig.operands("12", "5");
-        rig.app.userFocus(*f.RichProdot);
-    }
+    startCalculator(rig, c.memo);
     rig.type(c.answer);
     ASSERT_EQ(f.Controllo->text(), c.right ? "   correct" : "    erreur");
     const int right = f.tutor().answersRight();
@@ -468,6 +475,49 @@ INSTANTIATE_TEST_SUITE_P(
         JudgedOnce{"WrongOwnSumRispondi", "", "18", "click", true, 0, 1},
         JudgedOnce{"RightOwnSumReturnOnRispondi", "", "17", "\r", true, 1, 0},
         JudgedOnce{"RightOwnSumSpaceOnRispondi", "", "17", " ", true, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// "Rispondi" judges only a result as long as the right one: a result of
+// another length, or one shortened by Backspace, is left as it stands, said
+// nothing of and counted nowhere; Return judges it, and so does typing on
+// to the result's length.
+struct NotJudgedYet {
+    const char* name;
+    const char* typed;   // the result field's keys for 12+5 before "Rispondi"
+    int errors;          // counted before "Rispondi", and still after it
+    const char* after;   // the keys that judge the result after all
+    int errorsAfter;
+};
+
+class RispondiOnAnotherLength : public ::testing::TestWithParam<NotJudgedYet> {};
+
+TEST_P(RispondiOnAnotherLength, JudgesNothing) {
+    const NotJudgedYet& c = GetParam();
+    Rig rig;
+    TFormNUM& f = rig.f();
+    startCalculator(rig, "");
+    // Outside a lesson the counter may be empty: no error yet.
+    auto errors = [&] { return f.NumErr->text().empty() ? 0 : std::stoi(f.NumErr->text()); };
+    rig.type(c.typed);
+    const std::string field = f.RichProdot->text();
+    const std::size_t said = rig.spoken().size();
+    ASSERT_TRUE(f.RISPONDI->enabled());
+    rig.app.userClick(*f.RISPONDI);
+    rig.app.processMessages();
+    const Strings spoken = rig.spoken();
+    EXPECT_EQ(Strings(spoken.begin() + static_cast<long>(said), spoken.end()), Strings{});
+    EXPECT_EQ(errors(), c.errors);
+    EXPECT_EQ(f.RichProdot->text(), field);
+    rig.typeInto(*f.RichProdot, c.after);
+    EXPECT_EQ(errors(), c.errorsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calculator, RispondiOnAnotherLength,
+    ::testing::Values(NotJudgedYet{"RightResultShortened", "17\b", 0, "\r", 1},
+                      NotJudgedYet{"WrongResultShortened", "18\b", 1, "7", 1},
+                      NotJudgedYet{"Shorter", "1", 0, "\r", 1},
+                      NotJudgedYet{"Longer", "183", 1, "\r", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A lesson's task in a grid, a click into a cell that is not awaited and a

@@ -31,13 +31,22 @@ bool noFirstNumber(const std::string& line, bool signs) {
     return false;
 }
 
+// A number alone in its own bracket, "(-8)", "(3)" or "[2]", no power on it.
+bool ownBracketAt(const Toks& t, std::size_t i) {
+    return i + 2 < t.size() && t[i].type == Tok::Open && t[i + 1].type == Tok::Num &&
+           t[i + 1].exp < 0 && t[i + 2].type == Tok::Close && t[i + 2].exp < 0;
+}
+
 // Brackets pair up, and each one opened inside another is of a lower kind:
-// round inside square inside curly.
-bool bracketsInOrder(const Toks& t) {
+// round inside square inside curly. With signs, a number's own bracket may
+// stand inside a group of its kind too: (3+(-8)-36), (2*(3)*4), [8:[2]:2].
+bool bracketsInOrder(const Toks& t, bool signs = false) {
     std::vector<char> open;
-    for (const Tok& k : t) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const Tok& k = t[i];
         if (k.type == Tok::Open) {
-            if (!open.empty() && rank(k.ch) >= rank(open.back())) return false;
+            const bool own = signs && ownBracketAt(t, i);
+            if (!open.empty() && rank(k.ch) >= rank(open.back()) && !(own && open.back() == k.ch)) return false;
             open.push_back(k.ch);
         } else if (k.type == Tok::Close) {
             if (open.empty() || rank(open.back()) != rank(k.ch)) return false;
@@ -224,25 +233,55 @@ bool stepsFit(Toks row, const TaskShape& shape) {
     }
 }
 
-// The power tutor's steps, each marked by the pupil's own marker and worked
-// by its own arithmetic, up to the result: whether every number a step row
-// shows fits a cell. Its order meets values the line's own evaluation does
+// The power tutor's steps (or the signed grid's, by `rule`), each marked by
+// the pupil's own marker and worked by its own arithmetic, up to the result:
+// whether every number a step row shows fits a cell, and every row fits the
+// cells' brackets. Its order meets values the line's own evaluation does
 // not: a power of a power, [(8)^0]^8, is worked as (8^8)^0 and shows 8^8.
 // Each way of writing a step (a lone number's bracket kept or not) may be
 // the one the tutor takes, and the rows after it may be marked otherwise
 // (`3*1+[(8)^0]^8` works 8^0 first, `3*[1]+[(8)^0]^8` shows 8^8), so every
 // way is followed: true when each fits, false when none does, nothing when
 // the ways disagree, are too many to follow or never come to a result.
-std::optional<bool> powerStepsFit(const Toks& line, const TaskShape& shape) {
+// A cell holds one bracket of each kind in front of its number and one after
+// it: a row whose number would need two of a kind, "(-6))" or "((-2)", is
+// one no step row shows. Only a number's own round bracket inside a round
+// group meets it.
+bool showable(const Toks& row) {
+    for (std::size_t i = 0; i + 1 < row.size(); ++i)
+        if (row[i].type == row[i + 1].type && (row[i].type == Tok::Open || row[i].type == Tok::Close) &&
+            row[i].ch == row[i + 1].ch)
+            return false;
+    return true;
+}
+
+bool roundInRound(const Toks& t) {
+    int round = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i].type == Tok::Open && t[i].ch == '(') {
+            if (round > 0) return true;
+            ++round;
+        }
+        if (t[i].type == Tok::Close && t[i].ch == ')') --round;
+    }
+    return false;
+}
+
+std::optional<bool> stepsShown(const Toks& line, const TaskShape& shape, Rule rule) {
     auto inCell = [&](const mpq_class& v) { return v >= shape.cellMin && v <= shape.cellMax; };
     std::set<std::string> rows{write(line)};
-    bool fits = false, outside = false;
+    bool fits = false, outside = false, unshown = false;
     // every step takes an operation or a bracket away: far fewer than this
     for (int step = 0; step < 64 && !rows.empty(); ++step) {
         std::set<std::string> next;
         for (const std::string& text : rows) {
             const auto row = parse(text);
             if (!row) return std::nullopt;
+            // a way no row shows is none the tutor takes ((-3-5), never ((-3)-5))
+            if (!showable(*row)) {
+                unshown = true;
+                continue;
+            }
             bool shown = true;
             for (const Tok& k : *row) shown = shown && (k.type != Tok::Num || inCell(k.value));
             if (!shown) {
@@ -255,14 +294,15 @@ std::optional<bool> powerStepsFit(const Toks& line, const TaskShape& shape) {
             }
             // a way the pupil's marker cannot read or finds nothing marked
             // in is none the tutor lays: the pupil's own work would stop there
-            const auto marked = markOwn(seenOf(*row), Rule::Powers);
+            const auto marked = markOwn(seenOf(*row), rule);
             if (!marked) continue;
             for (std::string& w : nextRows(marked->toks, true)) next.insert(std::move(w));
             if (next.size() > 256) return std::nullopt;
         }
         rows = std::move(next);
     }
-    if (!rows.empty() || fits == outside) return std::nullopt;
+    if (!rows.empty() || (fits && outside)) return std::nullopt;
+    if (!fits && !outside && !unshown) return std::nullopt;
     return fits;
 }
 
@@ -423,7 +463,7 @@ Unfit ownUnfit(const std::string& written, const TaskShape& shape) {
         if (k.exp >= 0 && !shape.powers) return Unfit::Incoherent;
     }
     if (numbers > shape.cells) return Unfit::TooLong;
-    if (!endsWithEquals(line) || !bracketsInOrder(*toks) || ops == 0) return Unfit::Incoherent;
+    if (!endsWithEquals(line) || !bracketsInOrder(*toks, shape.signs) || ops == 0) return Unfit::Incoherent;
     Walk w{*toks, 0, false, false, {}, {}};
     w.sum();
     // a quotient that is not whole, met at once or once steps are worked:
@@ -432,8 +472,11 @@ Unfit ownUnfit(const std::string& written, const TaskShape& shape) {
     auto inCell = [&](const mpq_class& v) { return v >= shape.cellMin && v <= shape.cellMax; };
     for (const mpq_class& v : w.sure)
         if (!inCell(v)) return Unfit::Incoherent;
-    if (shape.powers) {
-        const auto fit = powerStepsFit(*toks, shape);
+    // The signed grid's steps are followed where a number's own round
+    // bracket stands in a round group: a later step may need two brackets
+    // of a kind round one number, (5-(-3)*2) giving (5-(-6)).
+    if (shape.powers || (shape.signs && roundInRound(*toks))) {
+        const auto fit = stepsShown(*toks, shape, shape.powers ? Rule::Powers : Rule::Signed);
         if (!fit) return Unfit::Unknown;
         if (!*fit) return Unfit::Incoherent;
     }

@@ -238,6 +238,7 @@ void markSigned(Row& r) {
 void markPowersByLevel(Row& r) {
     const int n = r.n();
     bool hasR = false, hasS = false, hasC = false, inR = false, inS = false, inC = false;
+    int depthR = 0;  // round brackets open in pass 1: a group's, and a number's own inside it
     bool powerFound = false, groupPower = false;
     auto power = [&](int k, int which) {  // which: -1 the number's exponent, else its bracket kind's
         r[k].num = 'F';
@@ -267,12 +268,17 @@ void markPowersByLevel(Row& r) {
         if (bare(k) && r.nexp(k) && ((k >= 2 && r.product(k - 1)) || r.product(k))) power(k, -1), powerFound = true;
         if (k >= 2 && inR) hasR = true;
         if (r.opens(R, k) || inR) {
-            if (r.opens(R, k)) inR = true;
+            if (r.opens(R, k)) ++depthR;
+            inR = true;
+            // a number alone in its round bracket inside a round group is an
+            // operand of the group's pairs: (6:(-2)-5) works 6:(-2)
+            auto own = [&](int j) { return r.single(R, j) && !r[j].closeExp[R]; };
+            const bool left = !r.closes(R, k) || (own(k) && depthR >= 2);
             if (r.product(k)) {
                 if (k == n) {
                     r[k].num = r[k].o = 'R';
                     r.red = true;
-                } else if (!r.opens(R, k + 1) && !r.closes(R, k) && !r.nexp(k) && !r.nexp(k + 1)) {
+                } else if ((!r.opens(R, k + 1) || own(k + 1)) && left && !r.nexp(k) && !r.nexp(k + 1)) {
                     r.pair(k);
                 } else {
                     for (int j : {k, k + 1}) {
@@ -283,7 +289,8 @@ void markPowersByLevel(Row& r) {
             }
             if (r.closes(R, k)) {
                 r[k].o = 'T';
-                inR = false;
+                if (depthR > 0) --depthR;
+                inR = depthR > 0;
             }
         }
     }

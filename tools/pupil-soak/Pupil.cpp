@@ -657,7 +657,9 @@ struct Gen {
                 s = "-" + s;
             } else {
                 s = "(-" + s + ")";
-                height = 1;
+                // now and then its own bracket leaves the group round it
+                // round too: (3+(-8)-36)
+                height = chance(40) ? 0 : 1;
             }
         }
         return s;
@@ -668,7 +670,7 @@ struct Gen {
         std::string s = ownRound ? "(-" + std::to_string(pick(1, 9)) + ")" : factor(depth, height, first);
         if (ownRound) {
             ++numbers;
-            height = 1;
+            height = chance(40) ? 0 : 1;  // as in factor(): (-3)*2 inside a round group
         }
         const int n = least > 0 || chance(50) ? pick(std::max(1, least), 3) : 0;
         for (int i = 0; i < n; ++i) {

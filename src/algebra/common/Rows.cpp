@@ -221,18 +221,33 @@ MarkerFlags markNextOperation(Row& row) {
 }
 
 OpenFlags scanOpenBrackets(const Row& row, int lastCell, bool openingOfLastCell) {
-    OpenFlags f;
-    bool* flag[3] = {&f.curly, &f.square, &f.round};
+    // Counted, not the last one met: a negative number's own round bracket
+    // inside a round group, (6:(-2)-5), closes before the group does, which
+    // stays open.
+    std::array<int, 3> depth{};
     const int last = std::min(lastCell, row.width());
     for (int j = 1; j <= last; ++j) {
         const Cell& c = row.cell(j);
         if (j < last || openingOfLastCell)
             for (Kind k : {Curly, Square, Round})
-                if (c.opens(k)) *flag[k] = true;
+                if (c.opens(k)) ++depth[k];
         for (Kind k : kKindsInnermostFirst)
-            if (c.closes(k)) *flag[k] = false;
+            if (c.closes(k) && depth[k] > 0) --depth[k];
     }
-    return f;
+    return {depth[Curly] > 0, depth[Square] > 0, depth[Round] > 0};
+}
+
+int partnerOf(const Row& row, int j, Kind k) {
+    const bool opener = row.cell(j).opens(k);
+    int depth = 0;
+    for (int i = j; opener ? i <= row.width() : i >= 1; i += opener ? 1 : -1) {
+        const Cell& c = row.cell(i);
+        // Within a cell the openers stand before the number, the closers after.
+        if (opener ? c.opens(k) : c.closes(k)) ++depth;
+        if (opener ? c.closes(k) : c.opens(k)) --depth;
+        if (depth == 0) return i;
+    }
+    return 0;
 }
 
 void colourBracketLabels(Row& row, OpenFlags flags, int lastCell) {

@@ -147,10 +147,14 @@ struct OpenFlags {
     bool operator[](Kind k) const { return k == Curly ? curly : k == Square ? square : round; }
 };
 // Scans cells 1..lastCell left to right, each cell's opening labels then its
-// closing labels; a flag ends 1 when the last bracket of its kind met was an
-// opening one. With openingOfLastCell false the opening labels in front of
+// closing labels; a flag ends 1 while a bracket of its kind opened there is
+// not closed yet (a closer with none of its kind open counts for none). With openingOfLastCell false the opening labels in front of
 // lastCell are skipped (step row B does not scan those of its last cell).
 OpenFlags scanOpenBrackets(const Row& row, int lastCell, bool openingOfLastCell = true);
+// The cell whose bracket of kind k pairs with the one of cell j: its closer
+// when cell j opens one (j itself for a number alone in it), else its opener;
+// 0 when none does.
+int partnerOf(const Row& row, int j, Kind k);
 // Over cells 1..lastCell: opening labels red when their kind is open, teal when
 // not; closing labels teal when their kind is not open, unchanged otherwise.
 void colourBracketLabels(Row& row, OpenFlags flags, int lastCell);

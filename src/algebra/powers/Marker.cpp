@@ -12,6 +12,7 @@ struct Marker {
     bool equalsStaysTeal = false;
     MarkerState s;
     bool inRound = false, inSquare = false, inCurly = false;
+    int roundDepth = 0;  // round brackets open in the pair pass, a group's and one inside it
     bool roundRunPower = false, squareRunPower = false, curlyRunPower = false;
     // The pairs this call has marked red, by their left cell.
     std::array<bool, kWidth + 1> pairAt{};
@@ -85,13 +86,18 @@ struct Marker {
                 markPower(k, ExpNumber), s.powerFound = true;
             if (k >= 2 && inRound) s.hasRound = true;
             if (!(c(k).opens(Round) || inRound)) continue;
-            if (c(k).opens(Round)) inRound = true;
+            if (c(k).opens(Round)) ++roundDepth;
+            inRound = true;
+            // A number alone in its round bracket inside a round group,
+            // (6:(-2)-5), is one operand of the group's pairs.
+            auto ownRound = [&](int j) { return single(j, Round) && expEmpty(j, ExpRound); };
+            const bool leftInGroup = c(k).close[Round].empty() || (ownRound(k) && roundDepth >= 2);
+            const bool rightInGroup = openerEmpty(Round, k + 1) || ownRound(k + 1);
             if (mult(k)) {
                 if (k == kWidth) {
                     c(k).number.colour = c(k).op.colour = Colour::Red;
                     s.redPairMarked = true;
-                } else if (openerEmpty(Round, k + 1) && c(k).close[Round].empty() && expEmpty(k, ExpNumber) &&
-                           expEmpty(k + 1, ExpNumber)) {
+                } else if (rightInGroup && leftInGroup && expEmpty(k, ExpNumber) && expEmpty(k + 1, ExpNumber)) {
                     markPair(k);
                 } else {
                     for (int j : {k, k + 1}) {
@@ -107,7 +113,9 @@ struct Marker {
             }
             if (c(k).closes(Round)) {
                 c(k).op.colour = Colour::Teal;
-                inRound = false;
+                // The group goes on past a bracket of its kind closed inside it.
+                if (roundDepth > 0) --roundDepth;
+                inRound = roundDepth > 0;
             }
         }
         if (inRound) s.hasRound = true;

@@ -287,6 +287,11 @@ void noPlaceAfter(C& x, Kind kd) {
     refuseStray(x);
 }
 bool roundAlone(const C& x, int j) { return ao(x, Round, j) && ac(x, Round, j); }
+// Row A's round bracket in front of the pair at cell j is a group's that
+// closes past the pair, whatever round closer stands after the pair's second
+// number (its own, (6:(-2)-5)): the result, first in that group, needs none
+// of its own.
+bool roundGroupGoesOn(const C& x, int j) { return ao(x, Round, j) && partnerOf(x.A, j, Round) > j + 1; }
 bool squareAlone(const C& x, int j) { return ao(x, Square, j) && ac(x, Square, j); }
 bool curlyAlone(const C& x, int j) { return ao(x, Curly, j) && ac(x, Curly, j); }
 
@@ -561,7 +566,7 @@ constexpr CloseRule kCloseRules[] = {
      }},
     {"R26", CloseRule::AfterNegativePair,
      [](C& x) {
-         if (bo(x, Round, x.k) && ac(x, Round, x.k + 1) && is(x, Round)) {
+         if (bo(x, Round, x.k) && ac(x, Round, x.k + 1) && !roundGroupGoesOn(x, x.k) && is(x, Round)) {
              take(x, Round, x.k);
              x.skip = 1;
          }
@@ -569,7 +574,7 @@ constexpr CloseRule kCloseRules[] = {
     {"R27", CloseRule::AfterNegativePair,
      [](C& x) {
          if (bo(x, Round, x.k) && ac(x, Round, x.k + 1) && !bc(x, Round, x.k + 1) && !bc(x, Round, x.k) &&
-             !x.roundClosedNow)
+             !roundGroupGoesOn(x, x.k) && !x.roundClosedNow)
              deny(x, "Close round ");
      }},
     {"R28", CloseRule::AfterNegativePair, [](C& x) { noPlaceAfter(x, Round); }},

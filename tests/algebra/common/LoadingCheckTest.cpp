@@ -73,12 +73,13 @@ const LoadRow kRows[] = {
     {"QuotientChainFromTheLeft", "(48):(2):1:6=", true, true, true, true},
     {"ChainPairedOneAtATime", "(48):(2):4:2=", true, true, true, true},
     // a number alone in a bracket inside a group of that kind is one of the
-    // group's numbers in the integer tutor and the positive grid ([4:2], 2);
-    // the signed grid's pair takes the group's opening bracket with it and the
-    // power tutor's planner lays the row back: neither finishes the line
-    {"LoneNumberInItsGroupSquare", "[8:[2]:2]=", true, true, false, false},
-    {"LoneNumberInItsGroupRound", "(2*(3)*4)=", true, true, false, false},
-    {"LoneNumberInItsGroupCurly", "{8:{2}:2}=", true, true, false, false},
+    // group's numbers in the integer tutor and both grids ([4:2], 2; the
+    // signed grid's pair keeps the group's opening bracket); the power
+    // tutor's planner takes the round one and lays the square and curly
+    // rows back: it does not finish those
+    {"LoneNumberInItsGroupSquare", "[8:[2]:2]=", true, true, true, false},
+    {"LoneNumberInItsGroupRound", "(2*(3)*4)=", true, true, true, true},
+    {"LoneNumberInItsGroupCurly", "{8:{2}:2}=", true, true, true, false},
     // a lone number: the step rows of these tutors could never end it
     {"LoneNumber", "5=", false, false, false, true},
     {"NegativeFirst", "(-12)+3*2=", false, false, true, true},

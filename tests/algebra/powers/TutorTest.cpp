@@ -257,12 +257,12 @@ TEST(PowerTutorFlow, ALaterLineIsJudgedAsItReads) {
     const Case cases[] = {
         {"4*a=", "4*a=", false},                  // not a number
         {"5:(2-2)=", "5:(2-2)=", false},          // division by 0
-        {"(2*(3)*4)=", "(2*(3)*4)=", false},      // the steps cannot finish it
+        {"(2+(3)*4)*2=", "(2+(3)*4)*2=", false},  // the steps cannot finish it
         {"[8:[2]:2]=", "[8:[2]:2]=", false},      // a step the guard refuses (the row laid back)
         {"(6*((6)+1))=", "(6*((6)+1))=", false},  // laid out with another value
         {"2*3=", "2*3=", true},
-        {"2*3=", "(2*(3)*4)=", false},
-        {"(2*(3)*4)=", "2*3=", true},
+        {"2*3=", "(2+(3)*4)*2=", false},
+        {"(2+(3)*4)*2=", "2*3=", true},
     };
     for (const Case& c : cases) {
         PowerFixture f;

@@ -238,14 +238,15 @@ std::optional<std::string> stepByValues(const Row& W) {
         }
         // Brackets opened and closed within the operation's columns go with it.
         const Cell& end = W.cell(last);
-        auto within = [&](Kind k, bool closes) {
+        // Its partner, not any bracket of its kind: (6:(-2)-5) keeps the
+        // group's "(" when 6:(-2) is worked.
+        auto within = [&](Kind k, int at) {
             if (last == j) return false;  // a copy keeps its brackets
-            for (int i = j; i <= last; ++i)
-                if (closes ? W.cell(i).closes(k) : W.cell(i).opens(k)) return true;
-            return false;
+            const int partner = partnerOf(W, at, k);
+            return partner >= j && partner <= last;
         };
         for (Kind k : {Curly, Square, Round})
-            if (first.opens(k) && !within(k, true)) out += openChar(k);
+            if (first.opens(k) && !within(k, j)) out += openChar(k);
         // A negative result after an operator needs its own round bracket.
         const bool bare = out.empty() || out.back() == '+' || out.back() == '-' || out.back() == '*' ||
                           out.back() == ':';
@@ -254,7 +255,7 @@ std::optional<std::string> stepByValues(const Row& W) {
         out += number;
         if (wrap) out += ')';
         for (Kind k : kKindsInnermostFirst)
-            if (end.closes(k) && !within(k, false)) out += closeChar(k);
+            if (end.closes(k) && !within(k, last)) out += closeChar(k);
         out += end.op.text;
         j = last + 1;
     }

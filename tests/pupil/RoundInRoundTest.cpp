@@ -1,0 +1,96 @@
+// A number in its own round bracket inside a round group: the lines the
+// pupil's own reckoning says fit are laid and worked to the end, every wrong
+// key judged on the way; a line that still cannot be worked is said and
+// skipped with its message.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "AlgebraPupil.h"
+#include "LineFit.h"
+#include "Tutors.h"
+
+namespace soak {
+namespace {
+
+const TutorKind& kindOf(const std::string& name) {
+    for (const TutorKind& k : tutorKinds())
+        if (name == k.name) return k;
+    ADD_FAILURE() << "no tutor " << name;
+    return tutorKinds().front();
+}
+
+struct Line {
+    const char* tutor;
+    const char* line;
+};
+
+class RoundInRound : public testing::TestWithParam<Line> {};
+
+TEST_P(RoundInRound, ANumberInItsBracketInsideAGroupOfItsKindIsWorkedToTheEnd) {
+    const Line& c = GetParam();
+    const TutorKind& kind = kindOf(c.tutor);
+    ASSERT_EQ(ownUnfit(c.line, kind.shape), Unfit::None) << c.line;
+    Tally tally;
+    tally.name = c.tutor;
+    const unsigned seeds = 4;
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
+        std::mt19937 rng(seed);
+        auto tutor = kind.make();
+        AlgebraPupil(*tutor, kind, rng, tally).task({c.line}, {false});
+    }
+    std::string found;
+    for (const auto& [what, repro] : tally.repro) found += what + ": " + repro + "\n";
+    EXPECT_EQ(tally.right, seeds) << c.line << "\n" << found;
+    EXPECT_TRUE(tally.clean()) << c.line << "\n" << found;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RoundInRound,
+    testing::Values(Line{"signed", "(6:(-2)-5)*2="}, Line{"signed", "(3+(-8)-36)*2="}, Line{"signed", "(4*(-3)+20)*2="},
+                    Line{"signed", "(5*(-2)+12)*3="}, Line{"signed", "(-9:(-3)-1)*5="}, Line{"signed", "(12:(-4)+1)*2="},
+                    Line{"signed", "{2*[1+(6*(-1)-2)]}="}, Line{"signed", "[5-(3*(-2)+1)]*2="},
+                    Line{"signed", "(2+3*(-4)-1)*2="},
+                    Line{"powers", "(6:(-2)-5)*2="}, Line{"powers", "(3+(-8)-36)*2="}, Line{"powers", "(4*(-3)+20)*2="},
+                    Line{"powers", "(5*(-2)+12)*3="}, Line{"powers", "(-9:(-3)-1)*5="},
+                    Line{"powers", "(2^2*(-3)+1)*2="}, Line{"powers", "[5-(3*(-2)+1)]*2="},
+                    Line{"powers", "(2+3*(-4)-1)*2="},
+                    // a positive number in its bracket too
+                    Line{"signed", "(2*(3)*4)="}, Line{"signed", "(2+(3)*4)*2="}, Line{"powers", "(2*(3)*4)="},
+                    // and in a square or curly group of its kind
+                    Line{"signed", "[8:[2]:2]="}, Line{"signed", "{8:{2}:2}="}, Line{"signed", "{1+[8:[2]:2]}*3="}));
+
+// Lines of that shape that still cannot be worked: said, skipped, and the
+// task goes on with the next line.
+TEST(RoundInRoundRefused, StillSaidAndSkipped) {
+    const Line lines[] = {
+        {"signed", "(7:(-2)-5)*2="},   // a quotient that is not whole
+        {"signed", "((2+3)*4)*2="},    // a round group inside a round group
+        {"signed", "(6:((-2))-5)*2="}, // a number in two round brackets
+        {"signed", "((-3)+2]*2="},     // brackets that do not pair
+        {"signed", "(9-(-3)):4="},     // two round closers after one number
+        {"signed", "2*(5-(-3)*2)="},   // ... in a step: 2*(5-(-6))
+        {"signed", "(7+(-2)*3)*2="},
+        {"powers", "(7:(-2)-5)*2="},
+        {"powers", "((2+3)*4)*2="},
+        {"powers", "(6:((-2))-5)*2="},
+        {"powers", "(9-(-3)):4="},
+    };
+    for (const Line& c : lines) {
+        const TutorKind& kind = kindOf(c.tutor);
+        EXPECT_EQ(ownUnfit(c.line, kind.shape), Unfit::Incoherent) << c.tutor << " " << c.line;
+        Tally tally;
+        tally.name = c.tutor;
+        std::mt19937 rng(7);
+        auto tutor = kind.make();
+        AlgebraPupil(*tutor, kind, rng, tally).task({c.line, "2+3="}, {true, false});
+        std::string found;
+        for (const auto& [what, repro] : tally.repro) found += what + ": " + repro + "\n";
+        EXPECT_EQ(tally.right, 1) << c.tutor << " " << c.line << "\n" << found;
+        EXPECT_TRUE(tally.clean()) << c.tutor << " " << c.line << "\n" << found;
+    }
+}
+
+}  // namespace
+}  // namespace soak
