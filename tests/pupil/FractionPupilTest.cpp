@@ -18,9 +18,15 @@ namespace {
 // - a sign typed before a positive final result ("-" then no digit of 24 was
 //   taken) is refused;
 // - the first digit of a cross-simplified denominator (1 of 11 over 22)
-//   changes no row string, yet the pupil sees it taken in its box.
+//   changes no row string, yet the pupil sees it taken in its box;
+// - a pair of a negative number in round brackets raised to a power, then
+//   divided: its ")" taken back, no wait for the exponent is left behind;
+// - a pair's or a run's result closing its round group in a wider one: the
+//   exponent after the ")", then the wider closer;
+// - a run whose first number has its own square bracket, as a later one.
 TEST(FractionPupil, WorksEachTaskToItsResult) {
-    for (const char* line : {"12/11*11/4*8=", "8-9*2/9=", "5/22*2="}) {
+    for (const char* line : {"12/11*11/4*8=", "8-9*2/9=", "5/22*2=", "(-6:6)^2:(-3/9)=",
+                             "1/2*[(-6:3)^2]=", "1/2*[(-6+4)^2]=", "{[-3]+[4]-2}*1/2="}) {
         SCOPED_TRACE(line);
         Tally tally;
         for (unsigned seed = 1; seed <= 30; ++seed) {

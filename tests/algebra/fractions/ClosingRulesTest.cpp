@@ -93,6 +93,12 @@ const Case kCases[] = {
     {"pair: square group's exponent before the next key",
      with(view(C::Pair, K::Curly), &ClosingView::pairSquareExpMissing), closing(K::Curly), none, "No, copiasopra ",
      ErrorKind::Copy},
+    {"pair: its round group's exponent before a wider closer",
+     with(view(C::Pair, K::Square), &ClosingView::roundExpMissing), closing(K::Square), none, "No, copiasopra ",
+     ErrorKind::Copy},
+    {"run: its round group's exponent before a wider closer",
+     with(view(C::Run, K::Curly), &ClosingView::roundExpMissing), closing(K::Curly), none, "No, copiasopra ",
+     ErrorKind::Copy},
     {"a run's cell ignores the copy rules", with(view(C::Run, K::Round), &ClosingView::numberExpMissing),
      closing(K::Round), K::Round, "", ErrorKind::Brackets},
 

@@ -471,5 +471,72 @@ TEST(TutorSteps, BackspaceBeforeACrossSimplificationGoesBack) {
     EXPECT_EQ(nb::alg::powers::rowToString(f.tutor.row('A'), {}), "6/4+0/6*11/11-6=");
 }
 
+// A step of a bracket keyed in a roundabout way: the keys, the errors each
+// kind counts on the way, and the step row the worksheet then holds.
+struct RoundaboutStep {
+    const char* task;
+    const char* keys;
+    int brackets, copy, calc;
+    const char* written;  // worksheet line 2
+};
+void workRoundabout(const RoundaboutStep& c) {
+    SCOPED_TRACE(std::string(c.task) + " keys " + c.keys);
+    StepTutor f(c.task);
+    f.window.type(c.keys);
+    EXPECT_EQ(f.tutor.ErrBrackets, c.brackets);
+    EXPECT_EQ(f.tutor.ErrCopy, c.copy);
+    EXPECT_EQ(f.tutor.ErrSign, 0);
+    EXPECT_EQ(f.tutor.ErrCalc, c.calc);
+    EXPECT_EQ(f.tutor.worksheet.line(2), c.written);
+}
+
+// Backspace over the ")" that closed a pair's result in its round group
+// owes that group's exponent no more: an operator then is reminded of the
+// ")" (a bracket error, not a copy), and the result erased is typed again
+// and carries the exponent once more (the old wait refused every sign and
+// digit, and no key took the step).
+TEST(TutorSteps, BackspaceOverAPairsCloserOwesItsExponentNoMore) {
+    const RoundaboutStep cases[] = {
+        {"(-9*12)^0:6/4=", "d-108c\brc^0r64 ", 1, 0, 0, "(-108)^0:6/4="},
+        {"(-9*12)^0:6/4=", "d-108c\b\b\b\b\b\bd-108c^0r64 ", 0, 0, 0, "(-108)^0:6/4="},
+        {"(-6:6)^2:(-3/9)=", "d-1c\b\b\b\bd-1c^2rd-39c ", 0, 0, 0, "(-1)^2:(-3/9)="},
+        {"1/2*(-6:3)^2*3=", "12ed-2c\bec^2e3 ", 1, 0, 0, "1/2*(-2)^2*3="},
+    };
+    for (const RoundaboutStep& c : cases) workRoundabout(c);
+}
+
+// A pair's or a run's result that closes its round group carries the
+// group's exponent right after the ")": a square or curly closer before it
+// is one copy error and stays unwritten, in cell 1 as further on (written,
+// it left the exponent nowhere, and in cell 2 the right digit was then
+// refused as a copy error).
+TEST(TutorSteps, ResultsRoundExponentComesBeforeAWiderCloser) {
+    const RoundaboutStep cases[] = {
+        {"[(-6:6)^2]*1/2=", "sd-1cx^2xe12 ", 0, 1, 0, "[(-1)^2]*1/2="},
+        {"{(-6:3)^2}*1/2=", "ad-2cz^2ze12 ", 0, 1, 0, "{(-2)^2}*1/2="},
+        {"1/2*[(-6:3)^2]=", "12esd-2cx^2x ", 0, 1, 0, "1/2*[(-2)^2]="},
+        {"[(-6+4)^2]*1/2=", "sd-2cx^2xe12 ", 0, 1, 0, "[(-2)^2]*1/2="},
+        {"{(-6+4)^2}*1/2=", "ad-2cz^2ze12 ", 0, 1, 0, "{(-2)^2}*1/2="},
+        {"{[(-6+4)^2]^3}*1/2=", "asd-2cx^2x^3ze12 ", 0, 1, 0, "{[(-2)^2]^3}*1/2="},
+        {"1/2*[(-6+4)^2]=", "12esd-2cx^2x ", 0, 1, 0, "1/2*[(-2)^2]="},
+    };
+    for (const RoundaboutStep& c : cases) workRoundabout(c);
+}
+
+// A run whose first number stands alone in its own bracket, [-3] as (-3),
+// reaches past that bracket to its group's end: a later number's own
+// bracket of that kind does not end it (the run was cut there, and its
+// right sum refused as a calculation error).
+TEST(TutorSteps, RunReachesPastItsFirstNumbersOwnBracket) {
+    const RoundaboutStep cases[] = {
+        {"{[-3]+[4]-2}*1/2=", "a-1ze12 ", 0, 0, 0, "{-1}*1/2="},
+        {"1/2*{[-3]+[4]-2}=", "12ea-1z ", 0, 0, 0, "1/2*{-1}="},
+        {"{[-3]+[4]+2}^2*1/2=", "a3z^2e12 ", 0, 0, 0, "{3}^2*1/2="},
+        {"{[5]+[4]-2}*1/2=", "a7ze12 ", 0, 0, 0, "{7}*1/2="},
+        {"{[-3]+[4]-[2]}*1/2=", "a-1ze12 ", 0, 0, 0, "{-1}*1/2="},
+    };
+    for (const RoundaboutStep& c : cases) workRoundabout(c);
+}
+
 }  // namespace
 }  // namespace nb::alg::fractions::testing

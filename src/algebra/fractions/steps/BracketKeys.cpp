@@ -187,9 +187,21 @@ void StepFamily::closingBrackets(Ctx& c) {
         }
     const bool closer = c.key == U')' || c.key == U']' || c.key == U'}';
     const Kind typed = c.key == U')' ? Round : c.key == U']' ? Square : Curly;
+    auto tealMissing = [&](const Label& above, const Label& below) {
+        return markOf(above) == Mark::Teal && below.text != above.text;
+    };
+    // A pair's or a run's result closes its round group with ")": the
+    // group's exponent, which row A shows after the pair's second cell or
+    // the run's last column, is copied right after it, before any wider
+    // closer (written first, the exponent would find no ")" to go after).
+    const Colour worked = A(k).number.colour;
+    const int groupEnd = worked == Colour::Red && c.m.hasRight() ? k + 1 : worked == Colour::Blue ? src : k;
+    const bool resultRoundExpOwed = (worked == Colour::Red || worked == Colour::Blue) && b.closes(Round) &&
+                                    b.close[Square].empty() && b.close[Curly].empty() && A(groupEnd).closes(Round) &&
+                                    tealMissing(A(groupEnd).exp[ExpRound], b.exp[ExpRound]);
     // A run's square or curly group closes after its last column: the
     // shared check writes it there (the exponent rules copy its exponent).
-    if (A(k).number.colour == Colour::Blue && src > k && !b_.flags.openB.round &&
+    if (A(k).number.colour == Colour::Blue && src > k && !b_.flags.openB.round && !resultRoundExpOwed &&
         (!b_.flags.GroupExponentPending || c.m.closingCheckWhilePending()) &&
         (b_.flags.openB.square || b_.flags.openB.curly) && (!first || *first != Round)) {
         // "}" round a square group still owing row A's exponent would leave
@@ -210,9 +222,6 @@ void StepFamily::closingBrackets(Ctx& c) {
         }
     }
     const Cell& a = A(k);
-    auto tealMissing = [&](const Label& above, const Label& below) {
-        return markOf(above) == Mark::Teal && below.text != above.text;
-    };
     ClosingView v;
     v.cell = a.number.colour == Colour::Teal      ? ClosingView::Cell::Copy
              : a.number.colour == Colour::Fuchsia ? ClosingView::Cell::Power
@@ -223,8 +232,9 @@ void StepFamily::closingBrackets(Ctx& c) {
     const bool copied = b.number.text == a.number.text;
     v.copyComplete = copied && !isLoneSign(b.number.text);
     v.numberExpMissing = copied && !anyCloser(b) && tealMissing(a.exp[ExpNumber], b.exp[ExpNumber]);
-    v.roundExpMissing = (v.cell != ClosingView::Cell::Copy || copied) && b.closes(Round) && b.close[Square].empty() &&
-                        b.close[Curly].empty() && tealMissing(a.exp[ExpRound], b.exp[ExpRound]);
+    v.roundExpMissing = resultRoundExpOwed ||
+                        ((v.cell != ClosingView::Cell::Copy || copied) && b.closes(Round) && b.close[Square].empty() &&
+                         b.close[Curly].empty() && tealMissing(a.exp[ExpRound], b.exp[ExpRound]));
     v.squareExpMissing = (v.cell != ClosingView::Cell::Copy || copied) && b.closes(Square) && b.close[Curly].empty() &&
                          tealMissing(a.exp[ExpSquare], b.exp[ExpSquare]);
     v.pairSquareExpMissing = c.m.hasRight() && b.closes(Square) && b.close[Curly].empty() &&

@@ -21,6 +21,8 @@ constexpr std::uint8_t kRound = closeBit(CloseKind::Round), kSquare = closeBit(C
 // key inside a wider bracket, "}" before the square group's exponent (or
 // while its "]" is still owed inside a curly group opened in front).
 // A red pair's square group: its exponent follows the "]" written below.
+// A pair's or a run's result closing its round group: the group's exponent
+// follows the ")", and a wider closer before it is a copy error.
 // After the due closer: a bracket the power drops is refused by its name;
 // a negative curly-group power and a round bracket owed before "}" have
 // reminders of their own; a bracket row B has in front of a pair's result is
@@ -38,6 +40,8 @@ constexpr ClosingRule kRules[] = {
     {"power-square-exponent-owed", C::Power, SquareExpOwedInCurly, CurlyKey, Refuse, "No copiasopra ",
      ErrorKind::Copy},
     {"pair-square-exponent", C::Pair, PairSquareExpMissing, EndsNumber, Refuse, "No, copiasopra ", ErrorKind::Copy},
+    {"pair-round-exponent", C::Pair, RoundExpMissing, WiderCloser, Refuse, "No, copiasopra ", ErrorKind::Copy},
+    {"run-round-exponent", C::Run, RoundExpMissing, WiderCloser, Refuse, "No, copiasopra ", ErrorKind::Copy},
     {"due-written", C::Other, CloserDue, Due, Write, "", ErrorKind::Brackets},
     {"power-dropped-closer", C::Power, Always, DroppedCloser, RefuseStray, "", ErrorKind::Brackets},
     {"curly-power-reminded", C::Power, CurlyPowerNegative, EndsNumber, Refuse, "No copiasopra", ErrorKind::Copy},
@@ -95,6 +99,7 @@ bool matches(CloseKeyIs k, const ClosingView& v, const ClosingKey& key) {
         case EndsNumber: return ends;
         case SquareKey: return key.closer == CloseKind::Square;
         case CurlyKey: return key.closer == CloseKind::Curly;
+        case WiderCloser: return key.closer == CloseKind::Square || key.closer == CloseKind::Curly;
         case NotRoundCloser: return ends && key.closer != CloseKind::Round;
         case NotSquareCloser: return ends && key.closer != CloseKind::Square;
         case DroppedCloser: return key.closer && (droppedByPower(v) & closeBit(*key.closer));

@@ -32,6 +32,8 @@ struct ClosingView {
     // Copied numbers: an exponent of row A (teal) still missing below it.
     bool numberExpMissing = false;        // the number's exponent, no closer written yet
     bool roundExpMissing = false;         // ")" written, the round group's exponent not copied
+                                          // (a pair's or run's result: the exponent row A shows
+                                          // after the pair's second cell or the run's last column)
     bool squareExpMissing = false;        // "]" written, the square group's exponent not copied
     // A red pair: the square group closing after k + 1 has its exponent missing below.
     bool pairSquareExpMissing = false;
@@ -65,6 +67,7 @@ enum class CloseKeyIs : std::uint8_t {
     EndsNumber,      // any bracket, or a key that ends the number
     SquareKey,       // "]"
     CurlyKey,        // "}"
+    WiderCloser,     // "]" or "}"
     NotRoundCloser,  // as EndsNumber, but not ")"
     NotSquareCloser, // as EndsNumber, but not "]"
     DroppedCloser,   // a closer of a bracket the power drops

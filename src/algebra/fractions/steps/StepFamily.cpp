@@ -601,6 +601,13 @@ void StepFamily::backspaceAndScan(Ctx& c) {
                 if (!at.close[kd].empty() && outermost) {
                     at.close[kd].text.clear();
                     at.exp[expOf(kd)].text.clear();
+                    // A pair's ")" brought the wait for its group's exponent:
+                    // taken back, it owes none, and the operators and the
+                    // closer are judged again as before it.
+                    if (kd == Round && !b_.flags.RoundExponentToCopy.empty()) {
+                        b_.flags.RoundExponentToCopy.clear();
+                        b_.flags.GroupExponentPending = false;
+                    }
                     c.key = 0;
                     break;
                 }

@@ -105,13 +105,14 @@ void StepFamily::findRunEnd(int k) {
     f.UsedColumn.fill(false);
     st_.groupExponent.clear();
     const Cell& a = A(k);
-    // A round bracket the cell also closes is its lone number's own, (-1):
-    // the run goes on past it as past a number without brackets.
-    const bool ownRound = a.opens(Round) && a.closes(Round);
-    const bool groupRound = a.opens(Round) && !ownRound;
+    // A bracket the cell also closes is its lone number's own, (-1) or
+    // [-3]: it closes first, and the run goes on past it as past a number
+    // without brackets; only the openers left open are the run's group.
+    auto group = [&](Kind kd) { return a.opens(kd) && !a.closes(kd); };
+    const bool groupRound = group(Round);
     for (int m = k + 1; m <= kWidth; ++m) {
         const Cell& am = A(m);
-        if ((a.opens(Curly) && am.closes(Curly)) || (a.opens(Square) && am.closes(Square)) ||
+        if ((group(Curly) && am.closes(Curly)) || (group(Square) && am.closes(Square)) ||
             (groupRound && am.closes(Round)) || (!groupRound && am.op.holds('='))) {
             for (int j = k; j <= m; ++j) f.UsedColumn[idx(j)] = true;
             setSource(m);
