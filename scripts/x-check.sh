@@ -219,11 +219,11 @@ keys() {
 frame_point() {
   local geo x y w h ext left right top bottom
   geo=$(grep -o ' screen=[-0-9,]*' <<<"$(line_of "$1")" | cut -d= -f2)
-  [ -n "$geo" ] || { abandon "$1 is not on the screen"; return 1; }
+  [ -n "$geo" ] || return 1
   IFS=, read -r x y w h <<<"$geo"
   ext=$(xprop -id "$(field "$1" window)" _NET_FRAME_EXTENTS | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*$')
   IFS=', ' read -r left right top bottom <<<"$ext"
-  [ -n "$top" ] || { abandon "$1 has no frame"; return 1; }
+  [ -n "$top" ] || return 1
   case $2 in
     title) echo "$((x + w - 5 * top)) $((y - top / 2))" ;;
     close) echo "$((x + w + right - top / 2 - 2)) $((y - top / 2))" ;;
@@ -241,8 +241,10 @@ acts() {
   for a in "$@"; do
     points+=("")
     case ${a:0:1} in
-      ^) points[-1]=$(frame_point "${a:1}" title) || return 1; continue ;;
-      !) points[-1]=$(frame_point "${a:1}" close) || return 1; continue ;;
+      ^) points[-1]=$(frame_point "${a:1}" title) || { abandon "${a:1} has no framed window shown"; return 1; }
+         continue ;;
+      !) points[-1]=$(frame_point "${a:1}" close) || { abandon "${a:1} has no framed window shown"; return 1; }
+         continue ;;
       @) ;;
       *) continue ;;
     esac
@@ -773,7 +775,7 @@ case_report_in_front_after_evaluation() {
 # Integer tutor, a test with its evaluation, 8-2*3 then 7+1*2: row B 8-6=
 # taken, a wrong 3 in C1 (one calculation error), then "Évaluation", which
 # opens the report. Back in the tutor (BACK: "title", its title bar clicked;
-# "closed", the report's close box), 2 goes into C1 and the space bar, the
+# "closed", the report's close box once it is open), 2 goes into C1 and the space bar, the
 # tutor's "=", takes the step: the next line laid in row A, the report not
 # brought back.
 integer_back_from_the_report() {
@@ -784,7 +786,7 @@ integer_back_from_the_report() {
   expect Form7.BtValutazioneAl enabled 1
   case $1 in
     title) acts @Form7.BtValutazioneAl ^Form7 '2 ' || return ;;
-    closed) acts @Form7.BtValutazioneAl !ReportForm '2 ' || return ;;
+    closed) acts @Form7.BtValutazioneAl && acts !ReportForm '2 ' || return ;;
   esac
   expect Form7.EdA1 text 7
   expect Form7.EdA2 text 1
@@ -802,7 +804,7 @@ case_integer_back_from_the_report_closed() { integer_back_from_the_report closed
 
 # Additions, 47+85 then 31+4 in a lesson: a wrong 5 at the units (one
 # error), then "Guide". Back in the tutor (by its title bar, or the guide's
-# close box), 2 3 1 work the sum and the next task is laid, the guide not
+# close box once it is open), 2 3 1 work the sum and the next task is laid, the guide not
 # brought back.
 addition_back_from_the_guide() {
   click Numbrel.BtAddiction && click FormNUM.CarLez && tasks $'47+85=\n31+4=' && click FormNUM.RispondiTu &&
@@ -810,7 +812,7 @@ addition_back_from_the_guide() {
   expect FormNUM.NumErr text 1
   case $1 in
     title) acts @FormNUM.BitBtn1 ^FormNUM 231 || return ;;
-    closed) acts @FormNUM.BitBtn1 !GuidaOpMat 231 || return ;;
+    closed) acts @FormNUM.BitBtn1 && acts !GuidaOpMat 231 || return ;;
   esac
   expect FormNUM.NumErr text 1
   expect FormNUM.RichOperat text 31
