@@ -772,10 +772,31 @@ case_report_in_front_after_evaluation() {
   in_front ReportForm MainForm FormNUM
 }
 
+# FORM BUTTON OTHER BACK KEYS: the button of the tutor's window clicked, which
+# opens the window OTHER; the pupil back in the tutor (BACK: "title", its
+# title bar clicked; "closed", OTHER's close box, once it is open), then the
+# keys, all judged.
+back_from() {
+  case $4 in
+    title) acts "@$1.$2" "^$1" "$5" ;;
+    closed) acts "@$1.$2" && acts "!$3" "$5" ;;
+  esac
+}
+# FORM OTHER BACK: the tutor's window the active one after it, the other
+# window not brought back over it (closed, not shown again).
+back_in_front() {
+  if [ "$3" = closed ]; then
+    line_of "$2" >/dev/null && fail "$2 is shown again"
+    in_front "$1"
+  else
+    in_front "$1" "$2"
+  fi
+}
+
 # Integer tutor, a test with its evaluation, 8-2*3 then 7+1*2: row B 8-6=
 # taken, a wrong 3 in C1 (one calculation error), then "Évaluation", which
-# opens the report. Back in the tutor (BACK: "title", its title bar clicked;
-# "closed", the report's close box once it is open), 2 goes into C1 and the space bar, the
+# opens the report. Back in the tutor (BACK, as back_from takes it), 2 goes
+# into C1 and the space bar, the
 # tutor's "=", takes the step: the next line laid in row A, the report not
 # brought back.
 integer_back_from_the_report() {
@@ -784,45 +805,29 @@ integer_back_from_the_report() {
     click ImpostaVerifica.InizioVer && keys_at_rest '8w6 3' || return
   counters Form7.NmErr 0 0 0 1
   expect Form7.BtValutazioneAl enabled 1
-  case $1 in
-    title) acts @Form7.BtValutazioneAl ^Form7 '2 ' || return ;;
-    closed) acts @Form7.BtValutazioneAl && acts !ReportForm '2 ' || return ;;
-  esac
+  back_from Form7 BtValutazioneAl ReportForm "$1" '2 ' || return
   expect Form7.EdA1 text 7
   expect Form7.EdA2 text 1
   expect Form7.EdA3 text 2
   expect Form7.EdB1 focus 1
-  if [ "$1" = closed ]; then
-    line_of ReportForm >/dev/null && fail "the report is shown again"
-    in_front Form7
-  else
-    in_front Form7 ReportForm
-  fi
+  back_in_front Form7 ReportForm "$1"
 }
 case_integer_back_from_the_report_by_its_title() { integer_back_from_the_report title; }
 case_integer_back_from_the_report_closed() { integer_back_from_the_report closed; }
 
 # Additions, 47+85 then 31+4 in a lesson: a wrong 5 at the units (one
-# error), then "Guide". Back in the tutor (by its title bar, or the guide's
-# close box once it is open), 2 3 1 work the sum and the next task is laid, the guide not
+# error), then "Guide". Back in the tutor (BACK, as back_from takes it),
+# 2 3 1 work the sum and the next task is laid, the guide not
 # brought back.
 addition_back_from_the_guide() {
   click Numbrel.BtAddiction && click FormNUM.CarLez && tasks $'47+85=\n31+4=' && click FormNUM.RispondiTu &&
     keys_at_rest 5 || return
   expect FormNUM.NumErr text 1
-  case $1 in
-    title) acts @FormNUM.BitBtn1 ^FormNUM 231 || return ;;
-    closed) acts @FormNUM.BitBtn1 && acts !GuidaOpMat 231 || return ;;
-  esac
+  back_from FormNUM BitBtn1 GuidaOpMat "$1" 231 || return
   expect FormNUM.NumErr text 1
   expect FormNUM.RichOperat text 31
   expect FormNUM.RichDivMol text 4
-  if [ "$1" = closed ]; then
-    line_of GuidaOpMat >/dev/null && fail "the guide is shown again"
-    in_front FormNUM
-  else
-    in_front FormNUM GuidaOpMat
-  fi
+  back_in_front FormNUM GuidaOpMat "$1"
 }
 case_addition_back_from_the_guide_by_its_title() { addition_back_from_the_guide title; }
 case_addition_back_from_the_guide_closed() { addition_back_from_the_guide closed; }
