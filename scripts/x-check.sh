@@ -796,9 +796,8 @@ back_in_front() {
 # Integer tutor, a test with its evaluation, 8-2*3 then 7+1*2: row B 8-6=
 # taken, a wrong 3 in C1 (one calculation error), then "Évaluation", which
 # opens the report. Back in the tutor (BACK, as back_from takes it), 2 goes
-# into C1 and the space bar, the
-# tutor's "=", takes the step: the next line laid in row A, the report not
-# brought back.
+# into C1 and the space bar, the tutor's "=", takes the step: the next line
+# laid in row A, the report not brought back.
 integer_back_from_the_report() {
   click Numbrel.PosNumbExt && click Form7.CaricaLezAlg && tasks $'8-2*3=\n7+1*2=' &&
     click Form7.BtImpostaVerAl && keys_at_rest pluvok && click ImpostaVerifica.xValutareNum &&
@@ -817,8 +816,7 @@ case_integer_back_from_the_report_closed() { integer_back_from_the_report closed
 
 # Additions, 47+85 then 31+4 in a lesson: a wrong 5 at the units (one
 # error), then "Guide". Back in the tutor (BACK, as back_from takes it),
-# 2 3 1 work the sum and the next task is laid, the guide not
-# brought back.
+# 2 3 1 work the sum and the next task is laid, the guide not brought back.
 addition_back_from_the_guide() {
   click Numbrel.BtAddiction && click FormNUM.CarLez && tasks $'47+85=\n31+4=' && click FormNUM.RispondiTu &&
     keys_at_rest 5 || return
