@@ -73,8 +73,6 @@ public:
     // the pupil leaves the other window, so the next key goes on with the
     // work instead of pressing that button again.
     bool returnFocusToBox = false;
-    // The box (an edit) that last had the focus here.
-    Control* lastBox() const { return lastBox_; }
     // Called by a button whose click opened another window.
     void returnToBoxWhenActivated();
     MenuItem* mainMenu = nullptr;
@@ -91,7 +89,7 @@ private:
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::string, Control*> byName_;
     Control* active_ = nullptr;
-    Control* lastBox_ = nullptr;
+    Control* lastBox_ = nullptr;  // the box (an edit) that last had the focus here
     bool boxWhenActivated_ = false;
 };
 
