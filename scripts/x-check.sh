@@ -212,16 +212,42 @@ keys() {
   fi
 }
 
+# A point of a form's frame, from its window's place in the last state and
+# the window manager's frame round it: "title", its title bar near its right
+# end, clear of the guide and the report standing over the left of it;
+# "close", its close box (openbox puts it at the right end of the bar).
+frame_point() {
+  local geo x y w h ext left right top bottom
+  geo=$(grep -o ' screen=[-0-9,]*' <<<"$(line_of "$1")" | cut -d= -f2)
+  [ -n "$geo" ] || return 1
+  IFS=, read -r x y w h <<<"$geo"
+  ext=$(xprop -id "$(field "$1" window)" _NET_FRAME_EXTENTS | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*$')
+  IFS=', ' read -r left right top bottom <<<"$ext"
+  [ -n "$top" ] || return 1
+  case $2 in
+    title) echo "$((x + w - 5 * top)) $((y - top / 2))" ;;
+    close) echo "$((x + w + right - top / 2 - 2)) $((y - top / 2))" ;;
+  esac
+}
+
 # Clicks and keys judged, in the order given: "@Form.Control" clicks the
 # middle of that control (where the state at rest before the first places
-# it), any other argument is typed. At the pupil's pace each comes DELAY ms
+# it), "^Form" that window's title bar, "!Form" its close box,
+# any other argument is typed. At the pupil's pace each comes DELAY ms
 # after the one before it, keys within one argument DELAY ms apart too, while
 # the program speaks; with --rest each once the program is at rest.
 acts() {
   local a line geo x y w h points=()
   for a in "$@"; do
     points+=("")
-    [ "${a:0:1}" = @ ] || continue
+    case ${a:0:1} in
+      ^) points[-1]=$(frame_point "${a:1}" title) || { abandon "${a:1} has no framed window shown"; return 1; }
+         continue ;;
+      !) points[-1]=$(frame_point "${a:1}" close) || { abandon "${a:1} has no framed window shown"; return 1; }
+         continue ;;
+      @) ;;
+      *) continue ;;
+    esac
     line=$(line_of "${a:1}") || { abandon "no control ${a:1} in the windows shown"; return 1; }
     geo=$(grep -o ' screen=[-0-9,]*' <<<"$line" | cut -d= -f2)
     [ -n "$geo" ] || { abandon "${a:1} is not on the screen"; return 1; }
@@ -231,7 +257,14 @@ acts() {
   local i=0
   for a in "$@"; do
     if [ "$delay" = rest ]; then
-      if [ -n "${points[i]}" ]; then click "${a:1}"; else keys_at_rest "$a"; fi || return 1
+      if [ "${a:0:1}" = @ ]; then
+        click "${a:1}"
+      elif [ -n "${points[i]}" ]; then
+        # shellcheck disable=SC2086 # the point's two coordinates
+        xdotool mousemove --sync ${points[i]} click 1 && rest
+      else
+        keys_at_rest "$a"
+      fi || return 1
     else
       # shellcheck disable=SC2086 # the point's two coordinates
       if [ -n "${points[i]}" ]; then xdotool mousemove ${points[i]} click 1; else xdotool type --delay "$delay" -- "$a"; fi
@@ -739,6 +772,64 @@ case_report_in_front_after_evaluation() {
   in_front ReportForm MainForm FormNUM
 }
 
+# FORM BUTTON OTHER BACK KEYS: the button of the tutor's window clicked, which
+# opens the window OTHER; the pupil back in the tutor (BACK: "title", its
+# title bar clicked; "closed", OTHER's close box, once it is open), then the
+# keys, all judged.
+back_from() {
+  case $4 in
+    title) acts "@$1.$2" "^$1" "$5" ;;
+    closed) acts "@$1.$2" && acts "!$3" "$5" ;;
+  esac
+}
+# FORM OTHER BACK: the tutor's window the active one after it, the other
+# window not brought back over it (closed, not shown again).
+back_in_front() {
+  if [ "$3" = closed ]; then
+    line_of "$2" >/dev/null && fail "$2 is shown again"
+    in_front "$1"
+  else
+    in_front "$1" "$2"
+  fi
+}
+
+# Integer tutor, a test with its evaluation, 8-2*3 then 7+1*2: row B 8-6=
+# taken, a wrong 3 in C1 (one calculation error), then "Évaluation", which
+# opens the report. Back in the tutor (BACK, as back_from takes it), 2 goes
+# into C1 and the space bar, the tutor's "=", takes the step: the next line
+# laid in row A, the report not brought back.
+integer_back_from_the_report() {
+  click Numbrel.PosNumbExt && click Form7.CaricaLezAlg && tasks $'8-2*3=\n7+1*2=' &&
+    click Form7.BtImpostaVerAl && keys_at_rest pluvok && click ImpostaVerifica.xValutareNum &&
+    click ImpostaVerifica.InizioVer && keys_at_rest '8w6 3' || return
+  counters Form7.NmErr 0 0 0 1
+  expect Form7.BtValutazioneAl enabled 1
+  back_from Form7 BtValutazioneAl ReportForm "$1" '2 ' || return
+  expect Form7.EdA1 text 7
+  expect Form7.EdA2 text 1
+  expect Form7.EdA3 text 2
+  expect Form7.EdB1 focus 1
+  back_in_front Form7 ReportForm "$1"
+}
+case_integer_back_from_the_report_by_its_title() { integer_back_from_the_report title; }
+case_integer_back_from_the_report_closed() { integer_back_from_the_report closed; }
+
+# Additions, 47+85 then 31+4 in a lesson: a wrong 5 at the units (one
+# error), then "Guide". Back in the tutor (BACK, as back_from takes it),
+# 2 3 1 work the sum and the next task is laid, the guide not brought back.
+addition_back_from_the_guide() {
+  click Numbrel.BtAddiction && click FormNUM.CarLez && tasks $'47+85=\n31+4=' && click FormNUM.RispondiTu &&
+    keys_at_rest 5 || return
+  expect FormNUM.NumErr text 1
+  back_from FormNUM BitBtn1 GuidaOpMat "$1" 231 || return
+  expect FormNUM.NumErr text 1
+  expect FormNUM.RichOperat text 31
+  expect FormNUM.RichDivMol text 4
+  back_in_front FormNUM GuidaOpMat "$1"
+}
+case_addition_back_from_the_guide_by_its_title() { addition_back_from_the_guide title; }
+case_addition_back_from_the_guide_closed() { addition_back_from_the_guide closed; }
+
 # Integer tutor, 12-3*2: row B 12-6= taken; in C1 a wrong 7 (one
 # calculation error, erased), then "=" in the empty cell (nothing).
 case_integer_one_mistake() {
@@ -1003,7 +1094,9 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   editor_title_clicked_while_the_mouse_is_held editor_menu_clicked_in_a_division_while_the_mouse_is_held \
   writer_leaves_the_window_in_place report_in_front_after_evaluation \
   section_window_stands_where_it_stood window_closed_and_opened_again \
-  integer_one_mistake integer_next_row integer_closed_and_opened_again signed_early_operator signed_operator_after_own_round \
+  integer_one_mistake integer_next_row integer_closed_and_opened_again \
+  integer_back_from_the_report_by_its_title integer_back_from_the_report_closed \
+  addition_back_from_the_guide_by_its_title addition_back_from_the_guide_closed signed_early_operator signed_operator_after_own_round \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click \
   fraction_curly_exponent_after_square fraction_square_exponent_round_a_signed_run \
   power_bracket_exponents_in_reading_order fraction_bracket_exponents_in_reading_order; do

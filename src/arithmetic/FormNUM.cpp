@@ -82,6 +82,9 @@ TFormNUM::TFormNUM(app::AppContext& ctx)
     f.color = clTeal;
     f.style.bold = true;
     setFont(f);
+    // Back from the report or the guide a button opened, the pupil's keys
+    // go on in the grid.
+    returnFocusToBox = true;
     build();
     wire();
     // The multiplication and division grids plug into the window's boxes.

@@ -399,6 +399,15 @@ Button::Button(Form* form, Control* parent, std::string name, Kind kind) : Contr
     tabStop = true;
 }
 
+void Button::click() {
+    Form* f = form();
+    Application& a = app();
+    const bool wasActive = f && f->isActive();
+    Control::click();
+    Form* now = a.activeForm();
+    if (wasActive && now && now != f && f->visible()) f->returnToBoxWhenActivated();
+}
+
 CheckBox::CheckBox(Form* form, Control* parent, std::string name, Kind kind)
     : Control(form, parent, std::move(name), kind) {
     tabStop = true;

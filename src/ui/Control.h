@@ -223,6 +223,10 @@ class Button : public Control {
 public:
     Button(Form* form, Control* parent, std::string name, Kind kind = Kind::Button);
     bool canFocus() const override { return true; }
+    // Runs the click handler; where it opened another window of the
+    // program, its form may give the focus back to its box once active
+    // again (Form::returnFocusToBox).
+    void click() override;
     std::string glyph;  // picture name of a bitmap button
     bool isDefault = false;
     bool isCancel = false;

@@ -37,12 +37,17 @@ Control* Form::find(const std::string& name) const {
 
 void Form::forgetControl(Control* c) {
     if (active_ == c) active_ = nullptr;
+    if (lastBox_ == c) lastBox_ = nullptr;
 }
 
 void Form::focusControl(Control* c) {
     if (active_ == c) return;
     Control* old = active_;
     active_ = c;
+    if (dynamic_cast<Edit*>(c)) lastBox_ = c;
+    // The focus placed since (by the program or the pupil) is where the
+    // window is to be found again.
+    if (c) boxWhenActivated_ = false;
     if (old) fire(old->onExit);
     if (active_ != c) return;  // an exit handler moved the focus itself
     if (c) fire(c->onEnter);
@@ -100,7 +105,17 @@ void Form::close() {
 
 bool Form::isActive() const { return app_.activeForm() == this; }
 
-void Form::activated() { fire(onActivate); }
+void Form::returnToBoxWhenActivated() {
+    if (returnFocusToBox && lastBox_ && active_ != lastBox_) boxWhenActivated_ = true;
+}
+
+void Form::activated() {
+    if (boxWhenActivated_) {
+        boxWhenActivated_ = false;
+        if (lastBox_->showing() && lastBox_->enabled()) focusControl(lastBox_);
+    }
+    fire(onActivate);
+}
 void Form::deactivated() { fire(onDeactivate); }
 
 }  // namespace nb::ui

@@ -67,6 +67,14 @@ public:
     std::function<void(CloseAction&)> onClose;
 
     bool keyPreview = false;  // the form's key handlers see keys before the focused box
+    // A window the pupil types in (a tutor's): where a click on one of its
+    // buttons opened another window (a report, a guide), the focus goes
+    // back to the box last typed in once this window is active again, as
+    // the pupil leaves the other window, so the next key goes on with the
+    // work instead of pressing that button again.
+    bool returnFocusToBox = false;
+    // Called by a button whose click opened another window.
+    void returnToBoxWhenActivated();
     MenuItem* mainMenu = nullptr;
     int modalResult = 0;
 
@@ -81,6 +89,8 @@ private:
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::string, Control*> byName_;
     Control* active_ = nullptr;
+    Control* lastBox_ = nullptr;  // the box (an edit) that last had the focus here
+    bool boxWhenActivated_ = false;
 };
 
 }  // namespace nb::ui

@@ -252,6 +252,14 @@ bool Driver::runLine(const std::string& raw, int number) {
             if (c.kind() != ui::Kind::Form) throw std::runtime_error(trim(rest) + " is not a window");
             app_.dispatch([&] { static_cast<ui::Form&>(c).close(); });  // as the window's close box does
             drain();
+        } else if (verb == "activate") {
+            ui::Control& c = control(trim(rest));
+            if (c.kind() != ui::Kind::Form) throw std::runtime_error(trim(rest) + " is not a window");
+            // As the window manager does on a click on the title bar: the
+            // window's controls see no click, the window becomes the active one.
+            if (!c.visible()) out_ << "ignored: activate " << trim(rest) << " (hidden)\n";
+            else app_.dispatch([&] { app_.activate(static_cast<ui::Form*>(&c)); });
+            drain();
         } else if (verb == "date") {
             clock_->setOle(oleDate(trim(rest)));
         } else if (verb == "settext") {

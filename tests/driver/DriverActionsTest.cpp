@@ -1,5 +1,6 @@
 // The driver's own actions that have no window of the program to show them:
-// the wall clock, timers, closing a window, and actions the program ignores.
+// the wall clock, timers, closing and activating a window, and actions the
+// program ignores.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -77,6 +78,21 @@ TEST_F(DriverRig, CloseAsksTheWindowAndCanBeRefused) {
     run("close Rig\n");
     EXPECT_FALSE(form.visible());
     EXPECT_EQ(asked, 2);
+}
+
+TEST_F(DriverRig, ActivateMakesAShownWindowTheActiveOneAsItsTitleBarDoes) {
+    ui::Form other{app, "Other", "Other"};
+    int clicks = 0;
+    button->onClick = [&] { ++clicks; };
+    other.show();
+    ASSERT_EQ(app.activeForm(), &other);
+    EXPECT_EQ(run("activate Rig\n"), "");
+    EXPECT_EQ(app.activeForm(), &form);
+    EXPECT_EQ(clicks, 0);  // none of its controls is clicked
+    other.hide();
+    out.str("");
+    EXPECT_EQ(run("activate Other\n"), "ignored: activate Other (hidden)\n");
+    EXPECT_EQ(app.activeForm(), &form);
 }
 
 TEST_F(DriverRig, IgnoredActionsSayWhy) {

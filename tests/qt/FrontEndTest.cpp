@@ -676,6 +676,51 @@ TEST(QtFrontEnd, AWindowBackInFrontFocusesTheLayersBox) {
     EXPECT_TRUE(r.frontEnd.widget(*b)->hasFocus());
 }
 
+// A window that gives the focus back to its box, its button having opened
+// another window: brought back by the user (its title bar, or the other
+// window closed), the real focus is in the box, and the keys typed there go
+// to it, not to the button.
+TEST(QtFrontEnd, AWindowBackFromTheOneItsButtonOpenedFocusesItsBox) {
+    for (const bool closeOther : {false, true}) {
+        SCOPED_TRACE(closeOther ? "the other window closed" : "by the title bar");
+        Rig r;
+        r.form.returnFocusToBox = true;
+        auto* a = r.form.add<Edit>("A");
+        a->setBounds(8, 8, 80, 21);
+        auto* open = r.form.add<Button>("Open");
+        open->setBounds(8, 40, 80, 25);
+        Form other{r.app, "G", "Autre"};
+        other.setBounds(200, 200, 200, 100);
+        other.add<Button>("Ok")->setBounds(8, 8, 80, 25);
+        int opened = 0;
+        open->onClick = [&] {
+            ++opened;
+            other.show();
+        };
+        r.showAndSettle();
+        a->setFocus();
+        Rig::settle();
+        sendKey(r.frontEnd.widget(*a), Qt::Key_7, QStringLiteral("7"));
+        clickAt(r.frontEnd.widget(*open), QPoint(10, 10), Qt::LeftButton);
+        Rig::settle();
+        ASSERT_EQ(r.app.activeForm(), &other);
+        if (closeOther) {
+            r.frontEnd.window(other)->close();
+            Rig::settle();
+            ASSERT_FALSE(other.visible());
+        }
+        QApplication::setActiveWindow(r.frontEnd.window(r.form));
+        Rig::settle();
+        EXPECT_TRUE(a->focused());
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget(), r.frontEnd.widget(*a));
+        sendKey(QApplication::focusWidget(), Qt::Key_Space, QStringLiteral(" "));
+        Rig::settle();
+        EXPECT_EQ(a->text(), "7 ");
+        EXPECT_EQ(opened, 1);
+    }
+}
+
 // While a form holds the pointer its window grabs it from the window system,
 // so that a press anywhere on the screen is reported to it and the window
 // manager brings no other window in front. It lets go while a dialog or a

@@ -644,3 +644,52 @@ TEST(EventSemantics, AGroupBoxCaptionShownByItsLabelFollowsEveryText) {
     }
     EXPECT_EQ(box->captionLabel(), label);
 }
+
+// A window that gives the focus back to its box: a button whose click opened
+// another window leaves the caret in the box last typed in once the pupil is
+// back (by the title bar, or by closing the other window), unless the focus
+// was placed since or the box can no longer take it.
+TEST(EventSemantics, BackFromAWindowAButtonOpenedTheFocusIsInTheBoxAgain) {
+    struct Case {
+        const char* name;
+        bool returns;                     // the window's returnFocusToBox
+        const char* button;               // the button clicked
+        std::function<void(Rig&)> away;   // done while the other window is in front
+        bool closeOther;                  // back by closing the other window
+        const char* focus;                // what has the focus once back
+    };
+    const Case cases[] = {
+        {"by the title bar", true, "Opens", nullptr, false, "Box"},
+        {"by closing the other window", true, "Opens", nullptr, true, "Box"},
+        {"not asked for", false, "Opens", nullptr, false, "Opens"},
+        {"a button that opens nothing", true, "Stays", nullptr, false, "Stays"},
+        {"focus placed meanwhile", true, "Opens",
+         [](Rig& r) { r.form.get<Edit>("Next")->setFocus(); }, false, "Next"},
+        {"box hidden meanwhile", true, "Opens", [](Rig& r) { r.form.get<Edit>("Box")->hide(); }, false, "Opens"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        Form other{r.app, "Other", "Other"};
+        r.form.returnFocusToBox = c.returns;
+        auto* box = r.form.add<Edit>("Box");
+        r.form.add<Edit>("Next");
+        r.form.add<Button>("Opens")->onClick = [&] { other.show(); };
+        r.form.add<Button>("Stays");
+        r.app.userFocus(*box);
+        r.app.typeKey(*box, KeyStroke{0, U'7'});
+        r.app.userClick(*r.form.get<Button>(c.button));
+        if (c.away) c.away(r);
+        if (c.closeOther) other.close();
+        r.app.activate(&r.form);
+        ASSERT_TRUE(r.app.focused());
+        EXPECT_EQ(r.app.focused()->name(), c.focus);
+        if (std::string(c.focus) != "Box") continue;
+        // The space bar goes to the box, not to the button that opened the window.
+        int opened = 0;
+        r.form.get<Button>("Opens")->onClick = [&] { ++opened; };
+        r.app.typeKey(*r.app.focused(), KeyStroke{0, U' '});
+        EXPECT_EQ(box->text(), "7 ");
+        EXPECT_EQ(opened, 0);
+    }
+}

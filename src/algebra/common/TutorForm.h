@@ -90,7 +90,11 @@ protected:
           FormTutorWindow(*this, ctx),
           ctx_(ctx),
           tutor_(*this, ctx.flags),
-          prefix_(def.prefix) {}
+          prefix_(def.prefix) {
+        // Back from the report or the guide a button opened, the pupil's
+        // keys go on in the cell.
+        returnFocusToBox = true;
+    }
 
     // The end of the window's creation, its controls built: the speech pause
     // starts here, the counters at zero, the key map read.
