@@ -162,6 +162,18 @@ public:
     void userClick(Control& c, std::optional<WindowPoint> at = {});  // focuses the control first
     void userDblClick(Control& c, std::optional<WindowPoint> at = {});
     void userMouseDown(Control& c, const MouseDown& m, std::optional<WindowPoint> at = {});
+    // The window's close box or the window manager's close (Alt+F4): held
+    // like a click while input is held, in its turn among the clicks and
+    // keys, so that it takes effect once the program is free; the form's
+    // close handler may still refuse it then. It is the window system's,
+    // not made where the pointer is: a form holding the pointer does not
+    // take it.
+    void userClose(Form& f);
+    // The control a key the window system gave to `receiver` belongs to:
+    // the box with the focus in the active window, where the program may
+    // have put another window in front since (a click that waited opening
+    // it) before the window system followed; else the receiver.
+    Control& keyTarget(Control& receiver) const;
     // A focus move the user makes without a click: ignored while input is
     // blocked or the program is busy (the window system's own moves then are
     // not the pupil's).
@@ -314,12 +326,14 @@ public:
 
 private:
     struct UserInput {
-        enum class What { Key, Click, DblClick, MouseDown, Focus } what;
+        enum class What { Key, Click, DblClick, MouseDown, Focus, Close } what;
         Control* target;
         KeyStroke key{};
         MouseDown mouse{};
         std::optional<WindowPoint> at{};
         bool held = false;  // waited before it was delivered
+        // Made with the mouse at a point: taken by what is there once delivered.
+        bool pointed() const { return what == What::Click || what == What::DblClick || what == What::MouseDown; }
     };
     // Delivers the input now, or holds it while input is held.
     void input(UserInput in);

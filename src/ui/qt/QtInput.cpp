@@ -169,12 +169,13 @@ bool QtFrontEnd::belongsToMirror(QObject* o) const {
 }
 
 Control& QtFrontEnd::keyTarget(Control& receiver) const {
-    // Qt's focus follows the layer's a turn of the event loop later: a key
-    // typed in between belongs to the box the layer has focused meanwhile (a
-    // click just handled, or the program moving on to the next cell).
-    Control* focused = app_.focused();
-    if (receiver.kind() == Kind::Form || !focused || focused->form() != receiver.form()) return receiver;
-    return *focused;
+    // Qt's focus and active window follow the layer's a turn of the event
+    // loop later, and the window manager later still: a key typed in between
+    // belongs to the box the layer has focused meanwhile (a click just
+    // handled, the program moving on to the next cell, or a window a click
+    // opened, which the window system has not put in front yet).
+    if (receiver.kind() == Kind::Form && &receiver == app_.activeForm()) return receiver;
+    return app_.keyTarget(receiver);
 }
 
 bool QtFrontEnd::handleKey(Control& c, QKeyEvent& ke, QObject* receiver) {
@@ -355,7 +356,6 @@ bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
     // be delivered once the speech has ended: Qt's own handling (a press
     // placing the caret, Shift+Home selecting) would run ahead of it.
     const bool blocked = app_.holdingInput() && isUserInput(type) && belongsToMirror(o);
-    if (blocked && type == QEvent::Close) e->ignore();
     if (blocked && holdMenuBarClick(o, e)) return true;
     auto it = byWidget_.find(o);
     if (it == byWidget_.end()) return blocked;
@@ -437,10 +437,11 @@ bool QtFrontEnd::feedInput(Control& c, QObject* o, QEvent* e, bool blocked) {
             return false;
         }
         case QEvent::Close: {
-            if (blocked || c.kind() != Kind::Form || o != w) return false;
+            if (c.kind() != Kind::Form || o != w) return false;
+            // The layer hides the window itself, now or, while the program
+            // works, once the close's turn comes.
             e->ignore();
-            Form* f = static_cast<Form*>(&c);
-            app_.dispatch([&] { f->close(); });
+            app_.userClose(static_cast<Form&>(c));
             return true;
         }
         case QEvent::MouseButtonDblClick: {
