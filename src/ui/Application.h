@@ -135,15 +135,17 @@ public:
     // ---- input from the user (front end, scenario driver)
     // Typing speed never changes what the program does: input is taken only
     // when the program is ready for it, as if the pupil had waited. A key,
-    // click or mouse press made while input is blocked, while a handler runs
-    // (speaking, pausing, refusing, ending a step, laying the next task) or
+    // click, mouse press or window close made while input is blocked, while
+    // a handler runs (speaking, pausing, refusing, ending a step, laying the
+    // next task) or
     // while work it posted is pending, is held, and so is anything that comes
     // after it; then the held input is delivered in the order it was made,
     // one at a time, each once the work of the one before has finished (by
     // processMessages at the top of the loop). A held click or mouse press
     // goes to what is under its point in the window once delivered, as one made there at rest would (a cell laid
     // out meanwhile; what now stands where a box that moved stood), else to the control it was made on; a held key
-    // to the control that has the focus when it is delivered, where the input before it has moved the focus.
+    // to the control that has the focus when it is delivered, where the input before it has moved the focus
+    // (in the window a click before it opened).
     // Input on a disabled or hidden control is ignored when it is delivered. The one exception is a click on a
     // control that interrupts (Control::interrupts) made while a handler runs until the user stops it (see
     // UserWait): it is taken in that handler's next pause, a sentence it reads with input blocked included.

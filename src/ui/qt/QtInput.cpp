@@ -356,6 +356,7 @@ bool QtFrontEnd::eventFilter(QObject* o, QEvent* e) {
     // be delivered once the speech has ended: Qt's own handling (a press
     // placing the caret, Shift+Home selecting) would run ahead of it.
     const bool blocked = app_.holdingInput() && isUserInput(type) && belongsToMirror(o);
+    if (blocked && type == QEvent::Close) e->ignore();
     if (blocked && holdMenuBarClick(o, e)) return true;
     auto it = byWidget_.find(o);
     if (it == byWidget_.end()) return blocked;
