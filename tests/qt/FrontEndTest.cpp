@@ -813,13 +813,12 @@ TEST(QtFrontEnd, AKeyGivenToTheWindowBehindGoesToTheWindowInFront) {
     Rig r;
     auto* cell = r.form.add<Edit>("Cell");
     cell->setBounds(8, 8, 80, 21);
-    Form guide{r.app, "G", "Guide"};
-    guide.setBounds(500, 10, 200, 200);
-    auto* memo = guide.add<Memo>("M");
-    memo->setBounds(8, 8, 150, 100);
     r.showAndSettle();
     cell->setFocus();
     Rig::settle();
+    Form guide{r.app, "G", "Guide"};
+    auto* memo = guide.add<Memo>("M");
+    memo->setBounds(8, 8, 150, 100);
     guide.show();
     memo->setFocus();
     sendKey(r.frontEnd.widget(*cell), Qt::Key_8, QStringLiteral("8"));

@@ -103,22 +103,30 @@ std::vector<std::function<void()>> actions(Program& p, ui::Form& form, const std
     return out;
 }
 
+void idle(Program& p) {
+    EXPECT_TRUE(Program::runUntil([&] { return !p.app.holdingInput(); }, 20000));
+    Program::settle();
+}
+
+// The program speaking with the durations of the real speech, the window
+// opened and the lead typed in it at rest.
+ui::Form& openAtRest(Program& p, const std::function<ui::Form&(Program&)>& open, const std::string& lead) {
+    p.speech.readingMs = 400;
+    p.speech.speakingMs = 300;
+    ui::Form& form = open(p);
+    idle(p);
+    for (auto& act : actions(p, form, lead)) {
+        act();
+        idle(p);
+    }
+    return form;
+}
+
 // Runs the case's keys at the pupil's pace, or one at a time with the
 // program idle between them, and returns what the window then shows.
 std::map<std::string, std::string> run(const Case& c, bool paced) {
     Program p;
-    p.speech.readingMs = 400;
-    p.speech.speakingMs = 300;
-    ui::Form& form = c.open(p);
-    auto idle = [&] {
-        EXPECT_TRUE(Program::runUntil([&] { return !p.app.holdingInput(); }, 20000));
-        Program::settle();
-    };
-    idle();
-    for (auto& act : actions(p, form, c.lead)) {
-        act();
-        idle();
-    }
+    ui::Form& form = openAtRest(p, c.open, c.lead);
     p.speech.clearRequests();
     if (paced) {
         PupilAtPace pupil(c.gapMs);
@@ -128,7 +136,7 @@ std::map<std::string, std::string> run(const Case& c, bool paced) {
     } else {
         for (auto& act : actions(p, form, c.keys)) {
             act();
-            idle();
+            idle(p);
         }
     }
     Program::settle();
@@ -332,18 +340,7 @@ TEST(Pace, AWindowClosedWhileTheProgramSpeaksClosesOnceItIsDone) {
     for (const Closed& row : rows) {
         SCOPED_TRACE(row.name);
         Program p;
-        p.speech.readingMs = 400;
-        p.speech.speakingMs = 300;
-        ui::Form& form = row.open(p);
-        auto idle = [&] {
-            EXPECT_TRUE(Program::runUntil([&] { return !p.app.holdingInput(); }, 20000));
-            Program::settle();
-        };
-        idle();
-        for (auto& act : actions(p, form, row.lead)) {
-            act();
-            idle();
-        }
+        ui::Form& form = openAtRest(p, row.open, row.lead);
         ui::Form* closed = p.app.findForm(row.window);
         ASSERT_NE(closed, nullptr);
         ASSERT_TRUE(closed->visible());
