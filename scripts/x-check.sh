@@ -14,6 +14,8 @@
 #   --rest      each key of a case typed once the program is at rest: what
 #               every other pace must come to
 #   --keep      keeps the scratch folder (states, the program's output)
+# X_CHECK_ONLY=NAME runs the case case_NAME alone; X_CHECK_REPEAT=N runs
+# each case N times (a soak of a case that fails now and then).
 # Exits 0 when every case ends as at rest, 1 when one does not, 77 when
 # Xvfb, openbox, xdotool or dbus-daemon is missing (scripts/install-deps.sh
 # test installs them).
@@ -25,7 +27,7 @@ while [ $# -gt 0 ]; do
     --delay) delay=$2; shift ;;
     --rest) delay=rest ;;
     --keep) keep=1 ;;
-    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
     *) build=$1 ;;
   esac
   shift
@@ -212,62 +214,62 @@ keys() {
   fi
 }
 
-# A point of a form's frame, from its window's place in the last state and
-# the window manager's frame round it: "title", its title bar near its right
-# end, clear of the guide and the report standing over the left of it;
-# "close", its close box (openbox puts it at the right end of the bar).
-frame_point() {
-  local geo x y w h ext left right top bottom
-  geo=$(grep -o ' screen=[-0-9,]*' <<<"$(line_of "$1")" | cut -d= -f2)
-  [ -n "$geo" ] || return 1
-  IFS=, read -r x y w h <<<"$geo"
-  ext=$(xprop -id "$(field "$1" window)" _NET_FRAME_EXTENTS | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*$')
-  IFS=', ' read -r left right top bottom <<<"$ext"
-  [ -n "$top" ] || return 1
-  case $2 in
-    title) echo "$((x + w - 5 * top)) $((y - top / 2))" ;;
-    close) echo "$((x + w + right - top / 2 - 2)) $((y - top / 2))" ;;
-  esac
+# FORM: the middle of the close box of FORM's window (the rightmost button
+# of the frame's title bar) and a point of its title bar near its right end,
+# clear of the guide and the report standing over the left of it, on the screen.
+# The window's own place is the program's (xdotool's is off by the frame).
+frame_points() {
+  local wid x y w h l r t b
+  wid=$(field "$1" window)
+  [ -n "$wid" ] || { abandon "$1 has no window shown"; return 1; }
+  IFS=, read -r x y w h <<<"$(field "$1" screen)"
+  IFS=', ' read -r l r t b <<<"$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= *//')"
+  [ -n "$t" ] && [ "$t" -gt 4 ] || { abandon "$1 has no title bar"; return 1; }
+  echo "$((x + w + r - t / 2 - 2)) $((y - t / 2)) $((x + w - 5 * t)) $((y - t / 2))"
 }
 
 # Clicks and keys judged, in the order given: "@Form.Control" clicks the
 # middle of that control (where the state at rest before the first places
-# it), "^Form" that window's title bar, "!Form" its close box,
-# any other argument is typed. At the pupil's pace each comes DELAY ms
-# after the one before it, keys within one argument DELAY ms apart too, while
-# the program speaks; with --rest each once the program is at rest.
+# it), "!Form" the close box of that form's window, "^Form" its title bar,
+# "%F4" is Alt+F4 (to the active window), any other argument is typed. At
+# the pupil's pace each comes DELAY ms after the one before it, keys within
+# one argument DELAY ms apart too, while the program speaks; with --rest each
+# once the program is at rest.
 acts() {
-  local a line geo x y w h points=()
+  local a line geo x y w h points=() frame
   for a in "$@"; do
     points+=("")
     case ${a:0:1} in
-      ^) points[-1]=$(frame_point "${a:1}" title) || { abandon "${a:1} has no framed window shown"; return 1; }
-         continue ;;
-      !) points[-1]=$(frame_point "${a:1}" close) || { abandon "${a:1} has no framed window shown"; return 1; }
-         continue ;;
-      @) ;;
-      *) continue ;;
+      @)
+        line=$(line_of "${a:1}") || { abandon "no control ${a:1} in the windows shown"; return 1; }
+        geo=$(grep -o ' screen=[-0-9,]*' <<<"$line" | cut -d= -f2)
+        [ -n "$geo" ] || { abandon "${a:1} is not on the screen"; return 1; }
+        IFS=, read -r x y w h <<<"$geo"
+        points[-1]="$((x + w / 2)) $((y + h / 2))"
+        ;;
+      !|^)
+        frame=($(frame_points "${a:1}")) || return 1
+        if [ "${a:0:1}" = ! ]; then points[-1]="${frame[0]} ${frame[1]}"; else points[-1]="${frame[2]} ${frame[3]}"; fi
+        ;;
     esac
-    line=$(line_of "${a:1}") || { abandon "no control ${a:1} in the windows shown"; return 1; }
-    geo=$(grep -o ' screen=[-0-9,]*' <<<"$line" | cut -d= -f2)
-    [ -n "$geo" ] || { abandon "${a:1} is not on the screen"; return 1; }
-    IFS=, read -r x y w h <<<"$geo"
-    points[-1]="$((x + w / 2)) $((y + h / 2))"
   done
   local i=0
   for a in "$@"; do
     if [ "$delay" = rest ]; then
-      if [ "${a:0:1}" = @ ]; then
-        click "${a:1}"
-      elif [ -n "${points[i]}" ]; then
+      case ${a:0:1} in
+        @) click "${a:1}" ;;
         # shellcheck disable=SC2086 # the point's two coordinates
-        xdotool mousemove --sync ${points[i]} click 1 && rest
-      else
-        keys_at_rest "$a"
-      fi || return 1
+        !|^) xdotool mousemove --sync ${points[i]} click 1 && rest ;;
+        %) xdotool key "alt+${a:1}" && rest ;;
+        *) keys_at_rest "$a" ;;
+      esac || return 1
     else
       # shellcheck disable=SC2086 # the point's two coordinates
-      if [ -n "${points[i]}" ]; then xdotool mousemove ${points[i]} click 1; else xdotool type --delay "$delay" -- "$a"; fi
+      case ${a:0:1} in
+        @|!|^) xdotool mousemove ${points[i]} click 1 ;;
+        %) xdotool key "alt+${a:1}" ;;
+        *) xdotool type --delay "$delay" -- "$a" ;;
+      esac
       sleep "$(awk -v ms="$delay" 'BEGIN { print ms / 1000 }')"
     fi
     i=$((i + 1))
@@ -589,6 +591,51 @@ case_integer_closed_and_opened_again() {
   expect Form7.EdA2 text 1
   expect Form7.EdA3 text 2
   expect Form7.EdB1 focus 1
+}
+
+# An addition lesson, 47 + 85: "Reponds", and while the task is read the
+# tutor's window closed (HOW: "!FormNUM", its close box, or "%F4"): once the
+# reading is over the window is gone, before any section button is pressed;
+# "Additions" then brings it back as it was left, the sum's units awaited.
+closed_while_the_task_is_read() {
+  click Numbrel.BtAddiction && click FormNUM.CarLez && tasks '47+85=' || return
+  acts @FormNUM.RispondiTu "$1" || return
+  line_of FormNUM >/dev/null && { fail "FormNUM is still shown once the task has been read"; return; }
+  click Numbrel.BtAddiction || return
+  expect FormNUM.RichOperat text 47
+  expect FormNUM.RichDivMol text 85
+  expect FormNUM.Ad3unit focus 1
+}
+case_closed_by_its_close_box_while_the_task_is_read() { closed_while_the_task_is_read '!FormNUM'; }
+case_closed_by_alt_f4_while_the_task_is_read() { closed_while_the_task_is_read %F4; }
+
+# Integer tutor, 12-3*2: row B 12-6= taken; in C1 a wrong 7 and, while it
+# is refused, the window's close box: once the refusal is said the window is
+# gone; "Express. num. positifs ext." brings it back, one calculation error,
+# C1 empty and awaited.
+case_integer_closed_while_refusing() {
+  click Numbrel.PosNumbExt && click Form7.CaricaLezAlg && tasks '12-3*2=' && click Form7.RispondiTuAlg &&
+    keys_at_rest '12w6 ' || return
+  acts 7 '!Form7' || return
+  line_of Form7 >/dev/null && { fail "Form7 is still shown once the refusal has been said"; return; }
+  click Numbrel.PosNumbExt || return
+  expect Form7.EdC1 text ""
+  expect Form7.EdC1 focus 1
+  counters Form7.NmErr 0 0 0 1
+}
+
+# Additions, 47 + 85 typed into the grid, the sum's units awaited: a wrong
+# 3 and, while "Non" is said, "Guide", then 2 1 1. The guide the click opened
+# stands in front and takes the keys: one error, the units cell as the "Non"
+# left it.
+case_guide_opened_while_refusing() {
+  click Numbrel.BtAddiction && click FormNUM.Ad1unit && keys_at_rest 47 &&
+    click FormNUM.Ad2unit && keys_at_rest 85 && click FormNUM.Ad3unit || return
+  acts 3 @FormNUM.BitBtn1 211 || return
+  expect FormNUM.NumErr text 1
+  expect FormNUM.Ad3unit text 3
+  expect GuidaOpMat.MemoOpMat visible 1
+  in_front GuidaOpMat FormNUM
 }
 
 # Multiplication 47 x 36 typed into the grid, its first partial product
@@ -1084,7 +1131,7 @@ case_fraction_bracket_exponents_in_reading_order() {
 }
 
 say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$delay ms apart")"
-only=${X_CHECK_ONLY:-}
+only=${X_CHECK_ONLY:-} repeat=${X_CHECK_REPEAT:-1}
 for c in addition_units addition_hundreds addition_lesson subtraction_test_refused_line division_remainder all_operations \
   listen_then_answer listen_stopped listen_stopped_in_the_first_number listen_stopped_in_the_second_number \
   voice_off_while_refusing guide_then_a_box_while_the_task_is_read messages_clicked_while_the_mouse_is_held \
@@ -1099,9 +1146,11 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   addition_back_from_the_guide_by_its_title addition_back_from_the_guide_closed signed_early_operator signed_operator_after_own_round \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click \
   fraction_curly_exponent_after_square fraction_square_exponent_round_a_signed_run \
-  power_bracket_exponents_in_reading_order fraction_bracket_exponents_in_reading_order; do
+  power_bracket_exponents_in_reading_order fraction_bracket_exponents_in_reading_order \
+  closed_by_its_close_box_while_the_task_is_read closed_by_alt_f4_while_the_task_is_read \
+  integer_closed_while_refusing guide_opened_while_refusing; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue
-  run_case "$c" "case_$c"
+  for ((n = 0; n < repeat; n++)); do run_case "$c" "case_$c"; done
 done
 if [ "$failures" -gt 0 ]; then
   say "$failures case(s) did not end as at rest"

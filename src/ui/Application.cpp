@@ -192,6 +192,14 @@ void Application::userMouseDown(Control& c, const MouseDown& m, std::optional<Wi
     input({UserInput::What::MouseDown, &c, {}, m, at});
 }
 
+void Application::userClose(Form& f) { input({UserInput::What::Close, &f}); }
+
+Control& Application::keyTarget(Control& receiver) const {
+    if (Control* c = focused()) return *c;
+    if (activeForm_ && receiver.form() != activeForm_ && activeForm_->visible()) return *activeForm_;
+    return receiver;
+}
+
 void Application::userFocus(Control& c) {
     if (blocked_ || busy()) return;
     input({UserInput::What::Focus, &c});
@@ -221,6 +229,7 @@ void Application::input(UserInput in) {
 bool Application::takenByHolder(UserInput& in) {
     switch (in.what) {
         case UserInput::What::Focus: return false;
+        case UserInput::What::Close: return true;  // the window manager's, wherever the pointer is
         case UserInput::What::Key: {
             Control* c = holder_->activeControl();
             in.target = c && c->enabled() && c->showing() ? c : holder_;
@@ -246,7 +255,7 @@ void Application::deliver(const UserInput& in) {
     // made there at rest: one made while the pointer was held was kept from
     // the window manager (the holding window grabbed it) and is taken there
     // only now that the pointer is free.
-    if (in.held && in.what != UserInput::What::Key && in.what != UserInput::What::Focus)
+    if (in.held && in.pointed())
         if (Form* f = c.form(); f && f != activeForm_ && f->visible()) dispatch([&] { activate(f); });
     switch (in.what) {
         case UserInput::What::Key:
@@ -277,6 +286,7 @@ void Application::deliver(const UserInput& in) {
             }
             break;
         case UserInput::What::Focus: dispatch([&] { c.setFocus(); }); break;
+        case UserInput::What::Close: dispatch([&] { static_cast<Form&>(c).close(); }); break;
     }
 }
 
@@ -290,8 +300,9 @@ void Application::deliverHeld() {
         if (busy() || blocked_) return;  // posted work may itself block or post more
         UserInput in = held_.front();
         held_.pop_front();
-        if (in.what == UserInput::What::Key)
-            if (Control* f = focused()) in.target = f;
+        // A key goes where the input before it has put the focus, in the
+        // window it left in front (one a click opened).
+        if (in.what == UserInput::What::Key) in.target = &keyTarget(*in.target);
         // Whatever window it was made in or the focus is in now, the form
         // holding the pointer now takes what is aimed at another.
         if (heldByAnother(*in.target) && !takenByHolder(in)) continue;
@@ -300,7 +311,7 @@ void Application::deliverHeld() {
         // while it waited.
         Form* form = in.target->kind() == Kind::Form ? static_cast<Form*>(in.target) : in.target->form();
         int x = 0, y = 0;
-        if (in.what != UserInput::What::Key && in.what != UserInput::What::Focus && cursorHeld_) {
+        if (in.pointed() && cursorHeld_) {
             // The pointer held now takes it where it is held; on nothing of
             // the program's, nowhere.
             Control* under = platform_->controlAtScreen(cursorHeld_->first, cursorHeld_->second, x, y);

@@ -135,15 +135,17 @@ public:
     // ---- input from the user (front end, scenario driver)
     // Typing speed never changes what the program does: input is taken only
     // when the program is ready for it, as if the pupil had waited. A key,
-    // click or mouse press made while input is blocked, while a handler runs
-    // (speaking, pausing, refusing, ending a step, laying the next task) or
+    // click, mouse press or window close made while input is blocked, while
+    // a handler runs (speaking, pausing, refusing, ending a step, laying the
+    // next task) or
     // while work it posted is pending, is held, and so is anything that comes
     // after it; then the held input is delivered in the order it was made,
     // one at a time, each once the work of the one before has finished (by
     // processMessages at the top of the loop). A held click or mouse press
     // goes to what is under its point in the window once delivered, as one made there at rest would (a cell laid
     // out meanwhile; what now stands where a box that moved stood), else to the control it was made on; a held key
-    // to the control that has the focus when it is delivered, where the input before it has moved the focus.
+    // to the control that has the focus when it is delivered, where the input before it has moved the focus
+    // (in the window a click before it opened).
     // Input on a disabled or hidden control is ignored when it is delivered. The one exception is a click on a
     // control that interrupts (Control::interrupts) made while a handler runs until the user stops it (see
     // UserWait): it is taken in that handler's next pause, a sentence it reads with input blocked included.
@@ -162,6 +164,18 @@ public:
     void userClick(Control& c, std::optional<WindowPoint> at = {});  // focuses the control first
     void userDblClick(Control& c, std::optional<WindowPoint> at = {});
     void userMouseDown(Control& c, const MouseDown& m, std::optional<WindowPoint> at = {});
+    // The window's close box or the window manager's close (Alt+F4): held
+    // like a click while input is held, in its turn among the clicks and
+    // keys, so that it takes effect once the program is free; the form's
+    // close handler may still refuse it then. It is the window system's,
+    // not made where the pointer is: a form holding the pointer does not
+    // take it.
+    void userClose(Form& f);
+    // The control a key the window system gave to `receiver` belongs to:
+    // the box with the focus in the active window, where the program may
+    // have put another window in front since (a click that waited opening
+    // it) before the window system followed; else the receiver.
+    Control& keyTarget(Control& receiver) const;
     // A focus move the user makes without a click: ignored while input is
     // blocked or the program is busy (the window system's own moves then are
     // not the pupil's).
@@ -314,12 +328,14 @@ public:
 
 private:
     struct UserInput {
-        enum class What { Key, Click, DblClick, MouseDown, Focus } what;
+        enum class What { Key, Click, DblClick, MouseDown, Focus, Close } what;
         Control* target;
         KeyStroke key{};
         MouseDown mouse{};
         std::optional<WindowPoint> at{};
         bool held = false;  // waited before it was delivered
+        // Made with the mouse at a point: taken by what is there once delivered.
+        bool pointed() const { return what == What::Click || what == What::DblClick || what == What::MouseDown; }
     };
     // Delivers the input now, or holds it while input is held.
     void input(UserInput in);

@@ -815,6 +815,63 @@ TEST(QtFrontEnd, ClosingTheMainWindowEndsTheProgram) {
     EXPECT_TRUE(r.app.terminated());
 }
 
+// The close box of a window (the main one too) while the program works:
+// the window stays as it is until the input before the close has been
+// delivered, then it closes, as at rest.
+TEST(QtFrontEnd, AWindowClosedWhileInputIsHeldClosesInItsTurn) {
+    for (const bool mainWindow : {false, true}) {
+        SCOPED_TRACE(mainWindow ? "the main window" : "another window");
+        Rig r;
+        Form other(r.app, "Other", "Autre");
+        other.show();
+        r.showAndSettle();
+        Form& closed = mainWindow ? r.form : other;
+        auto* button = closed.add<Button>("B");
+        button->setBounds(8, 8, 80, 25);
+        r.frontEnd.refreshForm(closed);
+        button->onClick = [&] { r.log.push_back("click"); };
+        closed.onHide = [&] { r.log.push_back("hidden"); };
+        {
+            Application::InputBlock block(r.app);
+            r.app.userClick(*button);
+            QCloseEvent close;
+            QApplication::sendEvent(r.frontEnd.window(closed), &close);
+            EXPECT_FALSE(close.isAccepted());
+            r.app.processMessages();
+            EXPECT_TRUE(closed.visible());
+            EXPECT_TRUE(r.log.empty());
+        }
+        r.app.processMessages();
+        Rig::settle();
+        EXPECT_EQ(r.log, (std::vector<std::string>{"click", "hidden"}));
+        EXPECT_FALSE(closed.visible());
+        EXPECT_FALSE(r.frontEnd.window(closed)->isVisible());
+        EXPECT_EQ(r.app.terminated(), mainWindow);
+    }
+}
+
+// The program puts another window in front (a click opened it) before the
+// window system has followed: a key the window system still gives to the
+// box of the window behind goes to the box with the caret in the window in
+// front.
+TEST(QtFrontEnd, AKeyGivenToTheWindowBehindGoesToTheWindowInFront) {
+    Rig r;
+    auto* cell = r.form.add<Edit>("Cell");
+    cell->setBounds(8, 8, 80, 21);
+    r.showAndSettle();
+    cell->setFocus();
+    Rig::settle();
+    Form guide{r.app, "G", "Guide"};
+    auto* memo = guide.add<Memo>("M");
+    memo->setBounds(8, 8, 150, 100);
+    guide.show();
+    memo->setFocus();
+    sendKey(r.frontEnd.widget(*cell), Qt::Key_8, QStringLiteral("8"));
+    EXPECT_EQ(cell->text(), "");
+    EXPECT_EQ(memo->text(), "8");
+    EXPECT_EQ(r.app.activeForm(), &guide);
+}
+
 TEST(QtFrontEnd, PollRunsPostedTasksAndDueTimers) {
     Rig r;
     auto clock = std::make_unique<ManualClock>();

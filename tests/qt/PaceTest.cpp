@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWindow>
 
 #include <functional>
 #include <map>
@@ -62,10 +63,19 @@ struct Case {
     std::vector<const char*> cutShort = {};
 };
 
+// The window's close box, as the window manager hands it to the program.
+void closeBox(Program& p, ui::Form& f) {
+    QWidget* win = p.frontEnd.window(f);
+    ASSERT_NE(win, nullptr) << f.name();
+    ASSERT_NE(win->windowHandle(), nullptr) << f.name();
+    win->windowHandle()->close();
+}
+
 // The pupil's actions written as keys: a character is its key, "{sel}"
 // selects the box's text (End, then Shift+Home), "{click NAME}" clicks where
 // the middle of the form's control of that name is (on what lies there, while
-// it is not shown yet).
+// it is not shown yet), "{close FORM}" the close box of the program's window
+// of that name.
 std::vector<std::function<void()>> actions(Program& p, ui::Form& form, const std::string& keys) {
     std::vector<std::function<void()>> out;
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -80,6 +90,10 @@ std::vector<std::function<void()>> actions(Program& p, ui::Form& form, const std
         if (token == "sel") {
             out.push_back([] { editingKey(Qt::Key_End, Qt::NoModifier); });
             out.push_back([] { editingKey(Qt::Key_Home, Qt::ShiftModifier); });
+        } else if (token.rfind("close ", 0) == 0) {
+            ui::Form* f = p.app.findForm(token.substr(6));
+            EXPECT_NE(f, nullptr) << token;
+            if (f) out.push_back([&p, f] { closeBox(p, *f); });
         } else {
             ui::Control* c = form.find(token.substr(token.find(' ') + 1));
             EXPECT_NE(c, nullptr) << token;
@@ -89,22 +103,30 @@ std::vector<std::function<void()>> actions(Program& p, ui::Form& form, const std
     return out;
 }
 
+void idle(Program& p) {
+    EXPECT_TRUE(Program::runUntil([&] { return !p.app.holdingInput(); }, 20000));
+    Program::settle();
+}
+
+// The program speaking with the durations of the real speech, the window
+// opened and the lead typed in it at rest.
+ui::Form& openAtRest(Program& p, const std::function<ui::Form&(Program&)>& open, const std::string& lead) {
+    p.speech.readingMs = 400;
+    p.speech.speakingMs = 300;
+    ui::Form& form = open(p);
+    idle(p);
+    for (auto& act : actions(p, form, lead)) {
+        act();
+        idle(p);
+    }
+    return form;
+}
+
 // Runs the case's keys at the pupil's pace, or one at a time with the
 // program idle between them, and returns what the window then shows.
 std::map<std::string, std::string> run(const Case& c, bool paced) {
     Program p;
-    p.speech.readingMs = 400;
-    p.speech.speakingMs = 300;
-    ui::Form& form = c.open(p);
-    auto idle = [&] {
-        EXPECT_TRUE(Program::runUntil([&] { return !p.app.holdingInput(); }, 20000));
-        Program::settle();
-    };
-    idle();
-    for (auto& act : actions(p, form, c.lead)) {
-        act();
-        idle();
-    }
+    ui::Form& form = openAtRest(p, c.open, c.lead);
     p.speech.clearRequests();
     if (paced) {
         PupilAtPace pupil(c.gapMs);
@@ -114,7 +136,7 @@ std::map<std::string, std::string> run(const Case& c, bool paced) {
     } else {
         for (auto& act : actions(p, form, c.keys)) {
             act();
-            idle();
+            idle(p);
         }
     }
     Program::settle();
@@ -131,14 +153,21 @@ ui::Form& column(Program& p, ui::Button* app::TNumbrel::*entry, const std::strin
     return f;
 }
 
-ui::Form& integer(Program& p, const std::string& tasks) {
-    p.app.userClick(*p.program->mainWindow()->PosNumbExt);
+// An algebra tutor, its task laid by its "Reponds" (its buttons' names begin
+// with the prefix).
+ui::Form& algebra(Program& p, ui::Button* app::TNumbrel::*entry, app::Tutor* app::AppContext::*tutor,
+                  const std::string& prefix, const std::string& tasks) {
+    p.app.userClick(*(p.program->mainWindow()->*entry));
     p.app.processMessages();
     Program::settle();
-    ui::Form& f = *p.program->ctx.integer->form();
+    ui::Form& f = *(p.program->ctx.*tutor)->form();
     p.program->shell.MainForm->Memo->setText(tasks);
-    p.app.userClick(*f.find("RispondiTuAlg"));
+    p.app.userClick(*f.find(prefix + "RispondiTuAlg"));
     return f;
+}
+
+ui::Form& integer(Program& p, const std::string& tasks) {
+    return algebra(p, &app::TNumbrel::PosNumbExt, &app::AppContext::integer, "", tasks);
 }
 
 // The case at rest and at its pace: what it must show at rest, and the same
@@ -265,4 +294,75 @@ TEST(Pace, ClicksOnTheTutorsControlsActAsIfMadeAtRest) {
          "3{click ChLeggiNumeri}282", 40, {{"ChLeggiNumeri", "Sans la voix"}, {"(caret)", "RichEdit1"}}},
     };
     for (const Case& c : cases) check(c);
+}
+
+// Each window of the program closed with its close box while the program
+// speaks (it reads a task, says "Non" for a wrong key): the close waits as a
+// click does, the window staying open meanwhile, and once the program is done
+// the window is closed.
+TEST(Pace, AWindowClosedWhileTheProgramSpeaksClosesOnceItIsDone) {
+    struct Closed {
+        const char* name;
+        std::function<ui::Form&(Program&)> open;
+        std::string lead;   // at rest
+        std::string acts;   // at the pace, the close last
+        const char* window; // the window closed
+    };
+    auto addition = [](bool answer) {
+        return [answer](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtAddiction, "47+85=", answer); };
+    };
+    auto tutor = [](ui::Button* app::TNumbrel::*entry, app::Tutor* app::AppContext::*which, const char* task) {
+        return [=](Program& p) -> ui::Form& { return algebra(p, entry, which, "F", task); };
+    };
+    const Closed rows[] = {
+        {"the column tutor, while it reads the task", addition(false), "", "{click RispondiTu}{close FormNUM}",
+         "FormNUM"},
+        {"the column tutor, while it says Non", addition(true), "", "3{close FormNUM}", "FormNUM"},
+        {"the integer tutor, while it refuses a digit",
+         [](Program& p) -> ui::Form& { return integer(p, "12-3*2="); }, "12w6 ", "7{close Form7}", "Form7"},
+        {"the signed tutor, while it names an operator typed too early",
+         tutor(&app::TNumbrel::RationalNumb, &app::AppContext::signedTutor, "{[(2)*(9)]-1}="), "as18",
+         "w{close Form8}", "Form8"},
+        {"the power tutor, while it refuses a digit",
+         tutor(&app::TNumbrel::RationalNumbPot, &app::AppContext::power, "[4+1]+[2]*[3]="), "s4q1xq",
+         "7{close FormPt}", "FormPt"},
+        {"the fraction tutor, while it refuses a digit",
+         tutor(&app::TNumbrel::BitBtn1, &app::AppContext::fraction, "2*3+1/2="), "", "5{close FormPotFr}",
+         "FormPotFr"},
+        {"the task editor, while the tutor reads the task", addition(false), "{click CarLez}",
+         "{click RispondiTu}{close MainForm}", "MainForm"},
+        {"the guide, while the tutor reads the task", addition(false), "{click BitBtn1}",
+         "{click RispondiTu}{close GuidaOpMat}", "GuidaOpMat"},
+        {"the report, while the tutor reads the task",
+         [](Program& p) -> ui::Form& { return column(p, &app::TNumbrel::BtAddiction, "404+85="); },
+         "984{click BtValutazione}", "{click RispondiTu}{close ReportForm}", "ReportForm"},
+    };
+    for (const Closed& row : rows) {
+        SCOPED_TRACE(row.name);
+        Program p;
+        ui::Form& form = openAtRest(p, row.open, row.lead);
+        ui::Form* closed = p.app.findForm(row.window);
+        ASSERT_NE(closed, nullptr);
+        ASSERT_TRUE(closed->visible());
+        auto acts = actions(p, form, row.acts);
+        ASSERT_FALSE(acts.empty());
+        // What the window shows right after the close box, and whether the
+        // program was still at work then (else the row proves nothing).
+        bool heldAtTheClose = false, openAfterTheClose = false;
+        auto close = std::move(acts.back());
+        acts.back() = [&, close] {
+            heldAtTheClose = p.app.holdingInput();
+            close();
+            openAfterTheClose = closed->visible();
+        };
+        PupilAtPace pupil(100);
+        for (auto& act : acts) pupil.then(act);
+        pupil.start();
+        EXPECT_TRUE(Program::runUntil([&] { return pupil.allMade() && !p.app.holdingInput(); }, 60000));
+        Program::settle();
+        EXPECT_TRUE(heldAtTheClose) << "the program was at rest at the close";
+        EXPECT_TRUE(openAfterTheClose) << "closed while the program was at work";
+        EXPECT_FALSE(closed->visible()) << "still open once the program is done";
+        EXPECT_FALSE(p.frontEnd.window(*closed)->isVisible());
+    }
 }

@@ -528,6 +528,36 @@ TEST(EventSemantics, ClosingTheMainFormEndsTheProgram) {
     EXPECT_TRUE(r.app.terminated());
 }
 
+// A close made while input is held waits its turn among the clicks: the
+// click before it is taken, the window then closes (the program ends where it
+// is the main one), and what was aimed at the closed window after it is
+// dropped.
+TEST(EventSemantics, AHeldCloseTakesEffectInItsTurn) {
+    for (const bool mainForm : {false, true}) {
+        SCOPED_TRACE(mainForm ? "the main form" : "a dialog");
+        Rig r;
+        Form dialog(r.app, "Dialog");
+        dialog.show();
+        Form& closed = mainForm ? r.form : dialog;
+        auto* ok = closed.add<Button>("Ok");
+        ok->onClick = [&] { r.log.push_back("ok"); };
+        closed.onHide = [&] { r.log.push_back("hidden"); };
+        {
+            Application::InputBlock block(r.app);
+            r.app.userClick(*ok);
+            r.app.userClose(closed);
+            r.app.userClick(*ok);
+            r.app.processMessages();
+            EXPECT_TRUE(closed.visible());
+        }
+        r.app.processMessages();
+        EXPECT_EQ(joined(r.log), "ok hidden");
+        EXPECT_FALSE(closed.visible());
+        EXPECT_EQ(r.app.terminated(), mainForm);
+        EXPECT_FALSE(r.app.holdingInput());
+    }
+}
+
 TEST(EventSemantics, KeyPreviewFormSeesKeysOnceFirst) {
     Rig r;
     auto* e = r.form.add<Edit>("E");

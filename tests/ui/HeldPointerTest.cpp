@@ -1,7 +1,8 @@
 // While a form holds the pointer, the program's other windows take nothing
 // from the user: every kind of input aimed at one of them goes to the holding
 // form, a press or click where the pointer is held, a key to the box with the
-// focus there, at rest as when it waited while the program worked.
+// focus there, at rest as when it waited while the program worked. Only the
+// window manager's close of a window is no input made where the pointer is.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -71,6 +72,7 @@ struct Rig {
             c->onMouseDown = [this, c](const MouseDown&) { log.push_back(c->name() + " press"); };
         }
         editor.onActivate = [this] { log.push_back("editor activated"); };
+        editor.onHide = [this] { log.push_back("editor hidden"); };
     }
     ~Rig() { app.setPlatform(nullptr); }
 };
@@ -101,6 +103,8 @@ const std::vector<Aimed>& aimedInputs() {
         {"a click on the window itself", [](Rig& r) { r.app.userClick(r.editor); }, {"grid click"}, {"Editor click"},
          ""},
         {"a focus move to the memo", [](Rig& r) { r.app.userFocus(*r.memo); }, {}, {"editor activated"}, ""},
+        // The window manager's close (Alt+F4) is no click where the pointer is.
+        {"the window closed", [](Rig& r) { r.app.userClose(r.editor); }, {"editor hidden"}, {"editor hidden"}, ""},
     };
     return rows;
 }

@@ -169,12 +169,13 @@ bool QtFrontEnd::belongsToMirror(QObject* o) const {
 }
 
 Control& QtFrontEnd::keyTarget(Control& receiver) const {
-    // Qt's focus follows the layer's a turn of the event loop later: a key
-    // typed in between belongs to the box the layer has focused meanwhile (a
-    // click just handled, or the program moving on to the next cell).
-    Control* focused = app_.focused();
-    if (receiver.kind() == Kind::Form || !focused || focused->form() != receiver.form()) return receiver;
-    return *focused;
+    // Qt's focus and active window follow the layer's a turn of the event
+    // loop later, and the window manager later still: a key typed in between
+    // belongs to the box the layer has focused meanwhile (a click just
+    // handled, the program moving on to the next cell, or a window a click
+    // opened, which the window system has not put in front yet).
+    if (receiver.kind() == Kind::Form && &receiver == app_.activeForm()) return receiver;
+    return app_.keyTarget(receiver);
 }
 
 bool QtFrontEnd::handleKey(Control& c, QKeyEvent& ke, QObject* receiver) {
@@ -437,10 +438,11 @@ bool QtFrontEnd::feedInput(Control& c, QObject* o, QEvent* e, bool blocked) {
             return false;
         }
         case QEvent::Close: {
-            if (blocked || c.kind() != Kind::Form || o != w) return false;
+            if (c.kind() != Kind::Form || o != w) return false;
+            // The layer hides the window itself, now or, while the program
+            // works, once the close's turn comes.
             e->ignore();
-            Form* f = static_cast<Form*>(&c);
-            app_.dispatch([&] { f->close(); });
+            app_.userClose(static_cast<Form&>(c));
             return true;
         }
         case QEvent::MouseButtonDblClick: {
