@@ -6,21 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "ProgramRun.h"
+#include "SectionControls.h"
 
 namespace nb::driver {
 namespace {
 
-struct BackTutor {
-    const char* name;
-    const char* open;        // its section's button on the main menu
-    const char* window;      // the tutor's window
-    const char* answer;      // "Reponds"
-    const char* testButton;  // "Modalité Test"; none: "Évaluation" is not there during a task
-    const char* evaluation;  // "Évaluation"
-    const char* guide;       // "Guide"
-    const char* guideForm;   // the guide's window
-    const char* errors;      // the counter the wrong key shows in
-    const char* task;        // the task's two lines, as the editor holds them
+// A tutor's controls, with its guide and the keys of its task around the
+// button.
+struct BackTutor : SectionControls {
+    const char* guide;      // "Guide"
+    const char* guideForm;  // the guide's window
     // The keys of the first line before the button (one of them wrong), the
     // rest of it after: the second line is laid then.
     const char* before;
@@ -29,23 +24,23 @@ struct BackTutor {
     const char* laid;     // what it shows then (part of its text, escaped as the driver prints it)
 };
 
+// The column tutor's "Évaluation" is not there during a task: no report to
+// open from it, so no "Modalité Test" to start one with.
+constexpr SectionControls withoutReport(SectionControls s) {
+    s.testButton = nullptr;
+    return s;
+}
+
 // The column tutor lays the operands (47 + 85 = 132 from the units; 12 + 5 =
 // 17, then 9 x 3); an algebra tutor's worksheet shows the line it lays.
 const BackTutor kBackTutors[] = {
-    {"Additions", "BtAddiction", "FormNUM", "RispondiTu", nullptr, "BtValutazione", "BitBtn1", "GuidaOpMat", "NumErr",
-     "47+85=\\r\\n31+4=", "52", "31", "RichOperat", "31"},
-    {"AllOperations", "MathOper", "FormNUM", "RispondiTu", nullptr, "BtValutazione", "BitBtn1", "GuidaOpMat",
-     "NumErr", "12+5=\\r\\n9*3=", "18{BS}", "7", "RichOperat", "9"},
-    {"Integer", "PosNumbExt", "Form7", "RispondiTuAlg", "BtImpostaVerAl", "BtValutazioneAl", "BtnGuidaAlg",
-     "GuidaAlg", "NmErrClc", "2+3=\\r\\n4*5=", "6", "5 ", "RichEspresL", "\\r\\n4*5="},
-    {"PositiveGrid", "PosNumbContr", "Form8", "FRispondiTuAlg", "FBtImpostaVerAl", "FBtValutazioneAl",
-     "FBtnGuidaAlg", "GuidaAlg", "FNmErrClc", "2+3=\\r\\n4*5=", "6", "5 ", "FRichEspresL", "\\r\\n4*5="},
-    {"SignedGrid", "RationalNumb", "Form8", "FRispondiTuAlg", "FBtImpostaVerAl", "FBtValutazioneAl",
-     "FBtnGuidaAlg", "GuidaAlg", "FNmErrClc", "2+3=\\r\\n4*5=", "6", "5 ", "FRichEspresL", "\\r\\n4*5="},
-    {"Power", "RationalNumbPot", "FormPt", "FRispondiTuAlg", "FBtImpostaVerAl", "FBtValutazioneAl", "FBtnGuidaAlg",
-     "GuidaAlg", "FNmErrClc", "2+3=\\r\\n4*5=", "{6}", "{5}{SPACE}", "PtRichEspresL", "\\r\\n4*5="},
-    {"Fraction", "BitBtn1", "FormPotFr", "FRispondiTuAlg", "FBtImpostaVerAl", "FBtValutazioneAl", "FBtnGuidaAlg",
-     "GuidaAlg", "FNmErrClc", "1/2*1/3=\\r\\n1/2*1/4=", "{SPACE}{7}", "{6}{1}{SPACE}", "PtFrRichEspresL",
+    {withoutReport(sectionControls("Additions")), "BitBtn1", "GuidaOpMat", "52", "31", "RichOperat", "31"},
+    {withoutReport(sectionControls("AllOperations")), "BitBtn1", "GuidaOpMat", "18{BS}", "7", "RichOperat", "9"},
+    {sectionControls("Integer"), "BtnGuidaAlg", "GuidaAlg", "6", "5 ", "RichEspresL", "\\r\\n4*5="},
+    {sectionControls("PositiveGrid"), "FBtnGuidaAlg", "GuidaAlg", "6", "5 ", "FRichEspresL", "\\r\\n4*5="},
+    {sectionControls("SignedGrid"), "FBtnGuidaAlg", "GuidaAlg", "6", "5 ", "FRichEspresL", "\\r\\n4*5="},
+    {sectionControls("Power"), "FBtnGuidaAlg", "GuidaAlg", "{6}", "{5}{SPACE}", "PtRichEspresL", "\\r\\n4*5="},
+    {sectionControls("Fraction"), "FBtnGuidaAlg", "GuidaAlg", "{SPACE}{7}", "{6}{1}{SPACE}", "PtFrRichEspresL",
      "\\r\\n1/2*1/4="},
 };
 

@@ -6,44 +6,29 @@
 #include <gtest/gtest.h>
 
 #include "ProgramRun.h"
+#include "SectionControls.h"
 
 namespace nb::driver {
 namespace {
 
-struct SwitchedSection {
-    const char* name;
-    const char* open;        // its section's button on the main menu
-    const char* window;      // the tutor's window
-    const char* answer;      // "Reponds"
-    const char* testButton;  // "Modalité Test"
-    const char* evaluation;  // the tutor's own "Évaluation"
-    const char* errors;      // the counter the wrong key shows in
-    const char* task;        // two lines, as the editor's memo holds them
-    const char* keys;        // the first line's keys as far as one wrong key, counted once
-    const char* unit;        // the column tutor's unit in its report (none: an algebra tutor)
+// A section's controls, with the keys of its task's first line and the unit
+// its report names.
+struct SwitchedSection : SectionControls {
+    const char* keys;  // the first line's keys as far as one wrong key, counted once
+    const char* unit;  // the column tutor's unit in its report (none: an algebra tutor)
 };
 
 const SwitchedSection kSections[] = {
-    {"Additions", "BtAddiction", "FormNUM", "RispondiTu", "BtImpostaVerif", "BtValutazione", "NumErr",
-     "47+85=\\r\\n31+4=", "52", "Additions"},
-    {"Subtractions", "BtSubtraction", "FormNUM", "RispondiTu", "BtImpostaVerif", "BtValutazione", "NumErr",
-     "52-27=\\r\\n31-4=", "45", "Subtractions"},
-    {"Multiplications", "BtMoltiplication", "FormNUM", "RispondiTu", "BtImpostaVerif", "BtValutazione", "NumErr",
-     "47*36=\\r\\n3*2=", "2832", "Multiplications"},
-    {"Divisions", "BtDivision", "FormNUM", "RispondiTu", "BtImpostaVerif", "BtValutazione", "NumErr",
-     "7845/23=\\r\\n8/2=", "3990", "Divisions"},
-    {"AllOperations", "MathOper", "FormNUM", "RispondiTu", "BtImpostaVerif", "BtValutazione", "NumErr",
-     "12+5=\\r\\n9*3=", "18{BS}", "Mathematical operations"},
-    {"Integer", "PosNumbExt", "Form7", "RispondiTuAlg", "BtImpostaVerAl", "BtValutazioneAl", "NmErrClc",
-     "2+3=\\r\\n4*5=", "6", nullptr},
-    {"PositiveGrid", "PosNumbContr", "Form8", "FRispondiTuAlg", "FBtImpostaVerAl", "FBtValutazioneAl", "FNmErrClc",
-     "2+3=\\r\\n4*5=", "6", nullptr},
-    {"SignedGrid", "RationalNumb", "Form8", "FRispondiTuAlg", "FBtImpostaVerAl", "FBtValutazioneAl", "FNmErrClc",
-     "2+3=\\r\\n4*5=", "6", nullptr},
-    {"Power", "RationalNumbPot", "FormPt", "FRispondiTuAlg", "FBtImpostaVerAl", "FBtValutazioneAl", "FNmErrClc",
-     "2+3=\\r\\n4*5=", "{6}", nullptr},
-    {"Fraction", "BitBtn1", "FormPotFr", "FRispondiTuAlg", "FBtImpostaVerAl", "FBtValutazioneAl", "FNmErrClc",
-     "1/2*1/3=\\r\\n1/2*1/4=", "{SPACE}{7}", nullptr},
+    {sectionControls("Additions"), "52", "Additions"},
+    {sectionControls("Subtractions"), "45", "Subtractions"},
+    {sectionControls("Multiplications"), "2832", "Multiplications"},
+    {sectionControls("Divisions"), "3990", "Divisions"},
+    {sectionControls("AllOperations"), "18{BS}", "Mathematical operations"},
+    {sectionControls("Integer"), "6", nullptr},
+    {sectionControls("PositiveGrid"), "6", nullptr},
+    {sectionControls("SignedGrid"), "6", nullptr},
+    {sectionControls("Power"), "{6}", nullptr},
+    {sectionControls("Fraction"), "{SPACE}{7}", nullptr},
 };
 
 class Sections : protected ProgramRun {
