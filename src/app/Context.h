@@ -42,8 +42,12 @@ struct Flags {
     Byte SectionRatPow = 0;   // power tutor's entry (also read as the power tutor's "chosen" byte)
     Byte SectionFracPow = 0;  // fraction tutor's entry (the same byte as FormPotFrChosen)
     // Test mode.
-    Byte TestRunning = 0;  // 1 from "Commencer le test" to "Fin Test"
-    Byte TestAllowed = 0;  // 1 after the teacher's password matched
+    // 1 from "Commencer le test" to "Fin Test": what the tutors read for a
+    // test under way. Nothing else the set-up window does changes it.
+    Byte TestRunning = 0;
+    // 1 after the teacher's password matched in the set-up window's showing
+    // (every showing withdraws it): what its two buttons ask before they act.
+    Byte TestAllowed = 0;
 };
 
 enum class TutorKind { Arithmetic, Integer, Signed, Power, Fraction };

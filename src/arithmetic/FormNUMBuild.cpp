@@ -335,8 +335,9 @@ void TFormNUM::wire() {
     BtStopLez->interrupts = true;
     BtAiuto->onClick = [this] { BtAiutoClick(); };
     BtValutazione->onClick = [this] { BtValutazioneClick(); };
+    // The set-up window alone: a test under way goes on until the teacher's
+    // "Fin Test" there, whatever else is done with the window.
     BtImpostaVerif->onClick = [this] {
-        ctx_.flags.TestRunning = 0;
         if (ctx_.shell) ctx_.shell->showTestSetup();
     };
     LogosLog->onClick = [this] { LogosLogClick(); };

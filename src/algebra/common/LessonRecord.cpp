@@ -81,7 +81,9 @@ LessonRecord::Counts LessonRecord::taskCounts() const {
 
 void LessonRecord::worksheetChanged() {
     worksheet.modified = true;
-    if (!flags_.TestAllowed) *labels_.saveEnabled = true;
+    // A test greys "Sauver" out until its "Fin Test"; the password typed in
+    // the set-up window, or withdrawn there, changes nothing of it.
+    if (!flags_.TestRunning) *labels_.saveEnabled = true;
 }
 
 void LessonRecord::setWorksheetText(const std::string& text) {

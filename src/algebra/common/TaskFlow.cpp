@@ -175,7 +175,7 @@ bool TaskFlow::answerLine() {
     TaskText = trimUpper(memo);
     if (!memo.empty()) {
         *labels_.info = texts_.useHint;
-        if (!(flags_.*texts_.testFlag)) *labels_.mode = texts_.lessonMode;
+        if (!flags_.TestRunning) *labels_.mode = texts_.lessonMode;
     }
     const auto shown = parseNumber(*labels_.position);
     const std::int32_t start = shown ? *shown : 0;

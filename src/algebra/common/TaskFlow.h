@@ -4,7 +4,7 @@
 // window's creation, and the end of an expression and of a task. A tutor
 // supplies through small hooks what depends on its rows (clearing them, laying
 // an expression of the task into row A, writing and marking row A); what else
-// differs between the tutors (texts, the test flag, how the task is counted)
+// differs between the tutors (texts, how the task is counted)
 // is data, one LessonFlowTexts table per tutor.
 //
 // LessonFlow builds on it for the tutors of the common row model. All of it
@@ -75,8 +75,7 @@ struct FlowLabels {
 struct LessonFlowTexts {
     const char* clearedHint;      // the hint line after "Efface tous"
     const char* useHint;          // the hint line once a task is answered
-    const char* lessonMode;       // the mode label of a lesson
-    app::Byte app::Flags::*testFlag;  // while it is set the mode label is left as it is
+    const char* lessonMode;       // the mode label of a lesson (a test's is left as the test set it)
     const char* clearedHeading;   // the worksheet after "Efface tous"
     // The worksheet of an expression the task goes on after; none: the
     // worksheet keeps the heading "Efface tous" wrote.

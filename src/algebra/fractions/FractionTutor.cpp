@@ -31,7 +31,6 @@ const LessonFlowTexts kFlow{
     .clearedHint = "Scrivi direttamente, oppure carica una lezione con \"Carica lezione\"",
     .useHint = "Usa: i tasti funzione, i numeri, il tasto BackSpace",
     .lessonMode = "Modalità lezione",
-    .testFlag = &nb::app::Flags::TestRunning,
     .clearedHeading = kHeading,
     .startHint = "Scrivi direttamente, oppure, carica una lezione con \"Carica lezione\"",
     .countersStart = "Risultati conseguiti:",

@@ -45,7 +45,6 @@ const LessonFlowTexts kFlow{
     .clearedHint = kHintStart,
     .useHint = "Use: the keys function, the numbers, the key Backspace",
     .lessonMode = "Lesson modality",
-    .testFlag = &nb::app::Flags::TestAllowed,
     .clearedHeading = kShortHeading,
     .taskHeading = kLongHeading,
     .lastRow = 'I',

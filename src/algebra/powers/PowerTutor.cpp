@@ -18,7 +18,6 @@ const LessonFlowTexts kFlow{
     .clearedHint = kHintStart,
     .useHint = "Utilisations: touches de fonction, les chiffres, la touche Back-Space",
     .lessonMode = "Modes de leçon",
-    .testFlag = &nb::app::Flags::TestRunning,
     .clearedHeading = kHeading,
     .countersAnswered = "Resultats:",
     .countersCleared = "Réalisations:",

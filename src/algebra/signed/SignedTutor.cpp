@@ -50,7 +50,6 @@ const LessonFlowTexts kFlow{
     .clearedHint = "Write directly, or, load an assignment with \"Load lesson\"",
     .useHint = "Utilisations: touches de fonction, les chiffres, la touche Back-Space",
     .lessonMode = "Modes de leçon",
-    .testFlag = &nb::app::Flags::TestRunning,
     .clearedHeading = kClearedHeading,
     .taskHeading = kTaskHeading,
     .lastRow = 'B',

@@ -322,11 +322,11 @@ TEST(LoadLesson, RestartsTheTaskAndOpensTheEditor) {
 TEST(Worksheet, ChangesEnableSavingOutsideTests) {
     TutorFixture f;
     f.tutor.display.saveEnabled = false;
-    f.flags.TestAllowed = 1;
+    f.flags.TestRunning = 1;
     f.tutor.replaceWorksheetLine(1, "2+3=");
     EXPECT_FALSE(f.tutor.display.saveEnabled);
     EXPECT_TRUE(f.tutor.worksheet.modified);
-    f.flags.TestAllowed = 0;
+    f.flags.TestRunning = 0;
     f.tutor.replaceWorksheetLine(2, "5=");
     EXPECT_TRUE(f.tutor.display.saveEnabled);
     EXPECT_EQ(f.tutor.worksheet.lines(), (std::vector<std::string>{kLongHeading, "2+3=", "5="}));
