@@ -177,5 +177,59 @@ TEST_F(SectionOpenedAfresh, ADivisionTypedInCountsItsOwnErrorsAfterAnAdditionLef
     EXPECT_EQ(count("FormNUM.NumErr"), 1) << out;
 }
 
+// An expression typed straight into row A is a task of its own, begun when
+// its "=" is typed. One typed and left (the pupil goes to "Additions") is
+// over with its section: the section opened afresh starts the record of the
+// next one typed there, and the report times it.
+struct TypedIn {
+    const SwitchedSection* section;
+    const char* rowA;    // row A's first cell
+    const char* left;    // the keys of the expression typed and left
+    const char* typed;   // the keys of the expression typed after the section is opened afresh
+    const char* worked;  // its step, to the result
+};
+
+const TypedIn kTypedIn[] = {
+    {&kSections[5], "Form7.EdA1", "2q3 ", "4e5 ", "20 "},
+    {&kSections[6], "Form8.FEdA1", "2q3 ", "4e5 ", "20 "},
+    {&kSections[7], "Form8.REdA1", "2q3 ", "4e5 ", "20 "},
+    {&kSections[8], "FormPt.REdA1", "{2}q{3}{SPACE}", "{4}e{5}{SPACE}", "{2}{0}{SPACE}"},
+    // 1/2 + 1/3, then 1/2 * 1/4 = 1/8, its denominator typed first.
+    {&kSections[9], "FormPotFr.REdA1", "{1}{SPACE}{2}q{1}{SPACE}{3}{SPACE}", "{1}{SPACE}{2}e{1}{SPACE}{4}{SPACE}",
+     "{SPACE}{8}{1}{SPACE}"},
+};
+
+void PrintTo(const TypedIn& t, std::ostream* os) { *os << t.section->name; }
+
+class TypedInAfresh : public ::testing::TestWithParam<TypedIn>, protected Sections {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
+
+TEST_P(TypedInAfresh, TheReportTimesTheExpressionTypedAfterTheSectionIsOpenedAgain) {
+    const TypedIn& t = GetParam();
+    const SwitchedSection& s = *t.section;
+    run(std::string("date 2026-12-16 09:30:00\nclick Numbrel.") + s.open + "\nclick " + t.rowA + "\n");
+    std::string out = typeAtFocus(t.left);
+    ASSERT_NE(app.focused(), &control(t.rowA)) << "row A not ended\n" << out;
+    run(std::string("close ") + s.window + "\nclick Numbrel.BtAddiction\nclose FormNUM\n");
+
+    run(std::string("date 2026-12-16 10:00:00\nclick Numbrel.") + s.open + "\nclick " + t.rowA + "\n");
+    out = typeAtFocus(t.typed);
+    run("advance 60000\n");
+    out += typeAtFocus(t.worked);
+    run("show MainForm\n");
+    const std::string r = reportBy("MainForm.ValutaLez");
+    SCOPED_TRACE(out + "\n" + r);
+    EXPECT_NE(r.find(" Begin times: 10:00:00\r\n Finisced times: 10:01:0"), std::string::npos);
+    EXPECT_NE(r.find(" Employed time: 00:01:0"), std::string::npos);
+    EXPECT_NE(r.find("Espressioni svolte N°:1\r"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutors, TypedInAfresh, ::testing::ValuesIn(kTypedIn),
+                         [](const ::testing::TestParamInfo<TypedIn>& info) {
+                             return std::string(info.param.section->name);
+                         });
+
 }  // namespace
 }  // namespace nb::driver
