@@ -195,7 +195,30 @@ bool isFinal(const std::vector<StepItem>& plan) {
     return true;
 }
 
+namespace {
+// A square or curly bracket opened inside a group of its own kind, such as a
+// number's own bracket ([2+[-12]*1]). The marker closes a square or curly
+// group at the first closer of its kind, so it would read [2+[-12] as the
+// group and work the sum before the product: no step of such a line is one
+// of the line's own.
+bool squareOrCurlyInsideItsKind(const Row& a) {
+    int open[3] = {0, 0, 0};
+    for (const Cell& c : a.cells) {
+        for (Kind k : {Curly, Square, Round}) {
+            if (!c.opens(k)) continue;
+            if (k != Round && open[k] > 0) return true;
+            ++open[k];
+        }
+        for (Kind k : {Round, Square, Curly})
+            if (c.closes(k) && open[k] > 0) --open[k];
+        if (c.op.holds('=')) break;
+    }
+    return false;
+}
+}  // namespace
+
 bool workableToTheEnd(const Row& rowA) {
+    if (squareOrCurlyInsideItsKind(rowA)) return false;
     Row a = rowA;
     for (Cell& c : a.cells) {
         c.number.colour = c.op.colour = Colour::Teal;

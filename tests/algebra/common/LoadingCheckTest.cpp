@@ -90,6 +90,19 @@ const LoadRow kRows[] = {
 INSTANTIATE_TEST_SUITE_P(Lines, LoadingCheckTable, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The power tutor's marker closes a square or curly group at the first
+// closer of its kind, so that it would read a number's own square or curly
+// bracket inside a group of that kind as the group's end and work the sum
+// before the product ([2+[-12]*1] to [-10*1]): the power tutor takes no such
+// line, even where that reading comes to the line's value (a factor 1).
+TEST(LoadingCheck, ThePowerTutorTakesNoSquareOrCurlyBracketInsideItsKind) {
+    for (const char* line : {"[2+[-12]*1]=", "4-[18*2+[-12]*1]=", "[1+[3]*1+2]=", "[2+[-12]:1]=", "2*[3+[4]*1]=",
+                             "{1+{3}*1}=", "{2+[3]+{1}*1}=", "[2^2+[3]*1]="})
+        EXPECT_FALSE(powerTutor(line)) << line;
+    // Its round form, and a square group inside a curly one, are worked.
+    for (const char* line : {"(2*(3)*4)=", "{2+[3]*1}=", "{2+[(3)*1]}="}) EXPECT_TRUE(powerTutor(line)) << line;
+}
+
 // A number alone in its brackets pairs with 4 once its power is worked: the
 // pair is never computed from the base 2 (4:2 would change the value), nor
 // from 10 where the power leaves the value as it is (20:10 is 20:10^1, yet
