@@ -118,7 +118,7 @@ TEST_P(TestEndedByFinTestAlone, TheSetUpLeftWithoutItKeepsTheTest) {
     run("click ImpostaVerifica.InizioVer\nadvance 300000\n");
     std::string out = typeAtFocus(s.wrong);
     ASSERT_EQ(count(in(s, s.errors)), 1) << out;
-    out = typeAtFocus(s.first);
+    out += typeAtFocus(s.first);
     run("advance 300000\n");
 
     run("click " + in(s, s.testButton) + "\n");
