@@ -171,9 +171,9 @@ void Engine::writeEngineConfig() {
     core_.setBaseFolder(dataFolder_);
     core_.setSampleFolder(dataFolder_);
     // The installed data are only read; two running copies never share a WAV.
-    const bool own = !options_.writeFolder.empty();
-    const ui::OwnFolder configFolder = own ? MadeFolder(options_.writeFolder) : UserConfigFolder();
-    const ui::OwnFolder cacheFolder = own ? MadeFolder(options_.writeFolder) : UserCacheFolder();
+    const bool given = !options_.writeFolder.empty();
+    const ui::OwnFolder configFolder = given ? MadeFolder(options_.writeFolder) : UserConfigFolder();
+    const ui::OwnFolder cacheFolder = given ? MadeFolder(options_.writeFolder) : UserCacheFolder();
     configPath_ = configFolder.path / kConfigFile;
     wavPath_ = cacheFolder.path / (std::string(kWavFile) + "-" + std::to_string(::getpid()) + ".wav");
     wavFolderError_ = cacheFolder.error;
@@ -228,7 +228,6 @@ void Engine::note(const std::string& utf8Text) {
     auto* edit = window().Edit1;
     edit->setText(edit->text().empty() ? utf8Text : edit->text() + "\n" + utf8Text);
 }
-
 
 int Engine::writeWav(const fs::path& wav, const std::uint8_t* data, std::size_t n) {
     FileRewrite out(wav);
