@@ -30,6 +30,7 @@
 #include "speech-bench-data.h"
 #include "speech/Blowfish.h"
 #include "speech/Engine.h"
+#include "ui/FileWrites.h"
 
 extern char** environ;
 
@@ -89,9 +90,14 @@ int main(int argc, char** argv) {
         std::cerr << "speech-bench: no speech data in " << data << " (scripts/build-speechdata.sh makes it)\n";
         return 1;
     }
-    const fs::path tmp = fs::temp_directory_path() / ("speech-bench-" + std::to_string(::getpid()));
     if (argc > 3 && std::string(argv[2]) == "--once") return once(data, argv[3]);
-    fs::create_directories(tmp);
+    // A new folder of this run's own in the system's temporary folder.
+    const nb::ui::OwnFolder made = nb::ui::freshPrivateFolder((fs::temp_directory_path() / "speech-bench-").string());
+    if (made.error) {
+        std::cerr << "speech-bench: cannot make a folder in " << fs::temp_directory_path() << "\n";
+        return 1;
+    }
+    const fs::path tmp = made.path;
 
     nb::ui::Application app;
     app.setClock(std::make_unique<nb::ui::ManualClock>());

@@ -27,6 +27,7 @@
 #include "speech/DataBuilder.h"
 #include "speech-bench-data.h"
 #include "speech/Engine.h"
+#include "ui/FileWrites.h"
 
 extern char** environ;
 
@@ -128,8 +129,13 @@ int main(int argc, char** argv) {
             if (f.size() >= 2) said[f[0]] = f[1];
         }
     }
-    const fs::path tmp = fs::temp_directory_path() / ("speech-quality-" + std::to_string(::getpid()));
-    fs::create_directories(tmp);
+    // A new folder of this run's own in the system's temporary folder.
+    const nb::ui::OwnFolder made = nb::ui::freshPrivateFolder((fs::temp_directory_path() / "speech-quality-").string());
+    if (made.error) {
+        std::cerr << "speech-quality: cannot make a folder in " << fs::temp_directory_path() << "\n";
+        return 1;
+    }
+    const fs::path tmp = made.path;
 
     nb::ui::Application app;
     app.setClock(std::make_unique<nb::ui::ManualClock>());

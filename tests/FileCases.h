@@ -4,6 +4,7 @@
 // run killed mid-way, and a small file system that fills up or cannot be
 // written, mounted where only the test sees it.
 #include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -99,6 +100,29 @@ inline std::optional<std::string> onSmallFileSystem(const std::filesystem::path&
     if (!got.empty() && got[0] == '\x01') return std::nullopt;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child ended badly: " + got;
     return got;
+}
+
+// Runs `body` in a child process as another account of the machine (the
+// user "nobody"), as one pupil's session runs beside another's: its result
+// (0 to 254), 256 when it died or was still running after 30 seconds, or -1
+// where no such child can be made (only root becomes another account).
+inline int asAnotherAccount(const std::function<int()>& body) {
+    if (::geteuid() != 0) return -1;
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        ::alarm(30);
+        const uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(255);
+        ::umask(0);
+        ::_exit(body() & 0xFF);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status)) return 256;
+    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
 }
 
 // Fills the file system that holds `dir` to its last byte.

@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <string>
+
+#include "ui/FileWrites.h"
 
 namespace nb::fuzz {
 
@@ -11,9 +14,12 @@ namespace {
 struct Folder {
     std::filesystem::path path;
     Folder() {
-        path = std::filesystem::temp_directory_path() / ("numbrel-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
+        // A new folder of this run's own: a name known beforehand could be
+        // another account's in the system's temporary folder.
+        const nb::ui::OwnFolder made =
+            nb::ui::freshPrivateFolder((std::filesystem::temp_directory_path() / "numbrel-fuzz-").string());
+        if (made.error) throw std::runtime_error("cannot make a folder in " + made.path.string());
+        path = made.path;
     }
     ~Folder() {
         std::error_code ec;

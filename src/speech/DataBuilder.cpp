@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -26,6 +27,7 @@
 #include "speech/SpeechPieces.h"
 #include "speech/TextPasses.h"
 #include "speech/WordLists.h"
+#include "ui/FileWrites.h"
 
 extern char** environ;
 
@@ -307,24 +309,29 @@ void forEachInParallel(std::size_t n, int jobs, const std::function<void(std::si
     std::atomic<std::size_t> next{0};
     std::mutex errMutex;
     std::string error;
-    auto worker = [&](int id) {
-        const fs::path tmp = fs::temp_directory_path() /
-                             ("numbrel-speechdata-" + std::to_string(::getpid()) + "-" + std::to_string(id));
-        fs::create_directories(tmp);
+    auto worker = [&](int) {
+        // A new folder of this run's own: the system's temporary folder is
+        // every account's, and a name known beforehand may be taken there.
+        std::error_code ec;
+        const fs::path base = fs::temp_directory_path(ec);
+        const ui::OwnFolder tmp =
+            ec ? ui::OwnFolder{base, ec.value()} : ui::freshPrivateFolder((base / "numbrel-speechdata-").string());
         try {
+            if (tmp.error)
+                throw std::runtime_error("cannot make a temporary folder in " + base.string() + ": " +
+                                         std::strerror(tmp.error));
             for (std::size_t i = next++; i < n; i = next++) {
                 {
                     std::lock_guard<std::mutex> g(errMutex);
                     if (!error.empty()) break;
                 }
-                f(i, tmp);
+                f(i, tmp.path);
             }
         } catch (const std::exception& e) {
             std::lock_guard<std::mutex> g(errMutex);
             if (error.empty()) error = e.what();
         }
-        std::error_code ec;
-        fs::remove_all(tmp, ec);
+        if (!tmp.error) fs::remove_all(tmp.path, ec);
     };
     std::vector<std::thread> threads;
     for (int t = 0; t < jobs; ++t) threads.emplace_back(worker, t);

@@ -38,30 +38,70 @@ fs::path ResolveDataFolder(const fs::path& setting, DataFolderFrom* from) {
     return ProgramFolder() / "speechdata";
 }
 
+ui::OwnFolder MadeFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return {folder, ec.value()};
+}
+
 namespace {
-fs::path userFolder(const char* variable, const char* underHome) {
-    if (const char* x = std::getenv(variable); x && *x && fs::path(x).is_absolute()) return fs::path(x) / "numbrel";
-    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / underHome / "numbrel";
-    return fs::temp_directory_path() / "numbrel";
+// The account's folder by its name in the system's temporary folder; empty
+// with the error when there is no such folder to be in.
+fs::path accountTempName(int* error) {
+    std::error_code ec;
+    const fs::path tmp = fs::temp_directory_path(ec);
+    *error = ec.value();
+    if (ec) return {};
+    return tmp / ("numbrel-" + std::to_string(::geteuid()));
+}
+
+ui::OwnFolder userFolder(const char* variable, const char* underHome) {
+    if (const char* x = std::getenv(variable); x && *x && fs::path(x).is_absolute())
+        return MadeFolder(fs::path(x) / "numbrel");
+    if (const char* h = std::getenv("HOME"); h && *h) return MadeFolder(fs::path(h) / underHome / "numbrel");
+    return AccountTempFolder();
 }
 }  // namespace
 
-fs::path UserCacheFolder() { return userFolder("XDG_CACHE_HOME", ".cache"); }
-fs::path UserConfigFolder() { return userFolder("XDG_CONFIG_HOME", ".config"); }
+ui::OwnFolder AccountTempFolder() {
+    int error = 0;
+    const fs::path name = accountTempName(&error);
+    if (error) return {name, error};
+    return ui::privateFolder(name);
+}
+
+fs::path ExistingAccountTempFolder() {
+    int error = 0;
+    const fs::path name = accountTempName(&error);
+    return error ? fs::path() : ui::existingPrivateFolder(name);
+}
+
+ui::OwnFolder UserCacheFolder() { return userFolder("XDG_CACHE_HOME", ".cache"); }
+ui::OwnFolder UserConfigFolder() { return userFolder("XDG_CONFIG_HOME", ".config"); }
 
 FileRewrite::FileRewrite(const fs::path& file) {
     // Never waits on a FIFO without a reader; what is not a regular file is
-    // not written at all.
-    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    // not written at all. A link is not followed: in a folder that another
+    // account could reach, it would name a file of the user's to be
+    // overwritten with sound.
+    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
     if (fd_ < 0) {
         openError_ = error_ = errno ? errno : EIO;
+        struct stat st {};
+        if (openError_ == ELOOP && ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            openError_ = error_ = ui::kNotARegularFile;
         return;
     }
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int refused = 0;
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) refused = ui::kNotARegularFile;
+    // Another account's file, or one with a second name (a hard link made to
+    // a file of the user's), is not the engine's own to write over.
+    else if (st.st_uid != ::geteuid() || st.st_nlink != 1) refused = EPERM;
+    if (refused) {
         ::close(fd_);
         fd_ = -1;
-        openError_ = error_ = ui::kNotARegularFile;
+        openError_ = error_ = refused;
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <filesystem>
 
+#include "ui/FileWrites.h"
+
 namespace nb::speech {
 
 // Folder of the running program.
@@ -12,11 +14,21 @@ enum class DataFolderFrom { Setting, Environment, Program };
 // The speech data folder: the setting when given, else $NUMBREL_DATA, else
 // "speechdata" beside the program; *from, when given, says which.
 std::filesystem::path ResolveDataFolder(const std::filesystem::path& setting = {}, DataFolderFrom* from = nullptr);
-// The user's folders for the engine's own files (the data are only read):
-// $XDG_CACHE_HOME/numbrel, else ~/.cache/numbrel; $XDG_CONFIG_HOME/numbrel,
-// else ~/.config/numbrel.
-std::filesystem::path UserCacheFolder();
-std::filesystem::path UserConfigFolder();
+// The user's folders for the engine's own files (the data are only read),
+// made when missing: $XDG_CACHE_HOME/numbrel, else ~/.cache/numbrel;
+// $XDG_CONFIG_HOME/numbrel, else ~/.config/numbrel. With no home folder,
+// both are AccountTempFolder().
+ui::OwnFolder UserCacheFolder();
+ui::OwnFolder UserConfigFolder();
+// A folder made when missing, with its parents.
+ui::OwnFolder MadeFolder(const std::filesystem::path& folder);
+// This account's own folder in the system's temporary folder, where every
+// account writes: $TMPDIR/numbrel-UID as ui::privateFolder takes it, made
+// when missing. The engine's sound goes there when the cache folder takes no
+// file.
+ui::OwnFolder AccountTempFolder();
+// The same folder when it is there already (never made); empty otherwise.
+std::filesystem::path ExistingAccountTempFolder();
 
 // Writes a file's new contents over its old ones, then cuts it to their
 // length. The engine rewrites its configuration at every start and its WAV
@@ -26,7 +38,9 @@ std::filesystem::path UserConfigFolder();
 class FileRewrite {
 public:
     // Opens the file, creating it when missing; a file that is not a regular
-    // one (a FIFO, a device) is not opened.
+    // one (a FIFO, a device, a link: ui::kNotARegularFile), another
+    // account's file or one with another name too (a hard link: EPERM) is
+    // not opened.
     explicit FileRewrite(const std::filesystem::path& file);
     ~FileRewrite();
     FileRewrite(const FileRewrite&) = delete;

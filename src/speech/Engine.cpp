@@ -86,8 +86,9 @@ Engine::Engine(ui::Application& app, std::unique_ptr<AudioOutput> output, Option
 Engine::~Engine() {
     if (output_) output_->stop();
     // The WAV file is this process's own: nothing else reads it afterwards.
+    // In a folder that could not be had, the name is not its own.
     std::error_code ec;
-    if (!wavPath_.empty()) fs::remove(wavPath_, ec);
+    if (!wavPath_.empty() && !wavFolderError_) fs::remove(wavPath_, ec);
 }
 
 TForm1& Engine::window() {
@@ -170,25 +171,29 @@ void Engine::writeEngineConfig() {
     core_.setBaseFolder(dataFolder_);
     core_.setSampleFolder(dataFolder_);
     // The installed data are only read; two running copies never share a WAV.
-    const fs::path configFolder = options_.writeFolder.empty() ? UserConfigFolder() : options_.writeFolder;
-    const fs::path cacheFolder = options_.writeFolder.empty() ? UserCacheFolder() : options_.writeFolder;
-    configPath_ = configFolder / kConfigFile;
-    wavPath_ = cacheFolder / (std::string(kWavFile) + "-" + std::to_string(::getpid()) + ".wav");
-    std::error_code configMade, cacheMade;
-    fs::create_directories(configFolder, configMade);
-    fs::create_directories(cacheFolder, cacheMade);
-    cacheFolderError_ = cacheMade.value();
-    // What killed runs left grows with every one of them.
-    ui::removeFilesOfEndedRuns(cacheFolder, kWavPattern);
+    const bool given = !options_.writeFolder.empty();
+    const ui::OwnFolder configFolder = given ? MadeFolder(options_.writeFolder) : UserConfigFolder();
+    const ui::OwnFolder cacheFolder = given ? MadeFolder(options_.writeFolder) : UserCacheFolder();
+    configPath_ = configFolder.path / kConfigFile;
+    wavPath_ = cacheFolder.path / (std::string(kWavFile) + "-" + std::to_string(::getpid()) + ".wav");
+    wavFolderError_ = cacheFolder.error;
+    // What killed runs left grows with every one of them, in the spare
+    // folder too when a run had to write there.
+    if (!cacheFolder.error) ui::removeFilesOfEndedRuns(cacheFolder.path, kWavPattern);
+    if (const fs::path spare = ExistingAccountTempFolder(); !spare.empty() && spare != cacheFolder.path)
+        ui::removeFilesOfEndedRuns(spare, kWavPattern);
     const std::string folder = folderText(dataFolder_);
     const std::string lines[10] = {folder, "0", "0", "0", "0", "0", "0", folder, "0", "0"};
     configText_.clear();
     for (const auto& l : lines) configText_ += l + "\r\n";
-    FileRewrite out(configPath());
-    out.write(configText_.data(), configText_.size());
-    int err = out.finish();
-    // A folder that could not be made is the cause, not the missing file.
-    if (err && configMade) err = configMade.value();
+    // A folder that could not be had is the cause, not the missing file; a
+    // folder that is not the account's own is never written in.
+    int err = configFolder.error;
+    if (!err) {
+        FileRewrite out(configPath());
+        out.write(configText_.data(), configText_.size());
+        err = out.finish();
+    }
     configWritten_ = err == 0;
     if (err) note("Le fichier " + configPath().string() + " ne peut pas être écrit (" + ui::whyNotWritten(err) +
                   ") : la voix garde ses réglages sans lui.");
@@ -222,10 +227,6 @@ void Engine::readEngineConfig() {
 void Engine::note(const std::string& utf8Text) {
     auto* edit = window().Edit1;
     edit->setText(edit->text().empty() ? utf8Text : edit->text() + "\n" + utf8Text);
-}
-
-fs::path Engine::spareWavFolder() {
-    return fs::temp_directory_path() / ("numbrel-" + std::to_string(::getuid()));
 }
 
 int Engine::writeWav(const fs::path& wav, const std::uint8_t* data, std::size_t n) {
@@ -306,20 +307,25 @@ void Engine::playUtterance(long long doubledLength) {
 
     // A file that could not be written is reported; the utterance is still
     // played from memory. A cache folder that takes no file gives its place
-    // to a folder of the system's temporary files, once.
-    if (int err = writeWav(wavPath_, data, std::size_t(n)); err && !wavMoved_) {
+    // to this account's own folder of the system's temporary files, once.
+    // A folder that could not be had is never written in.
+    if (int err = wavFolderError_ ? wavFolderError_ : writeWav(wavPath_, data, std::size_t(n)); err && !wavMoved_) {
         wavMoved_ = true;
-        if (cacheFolderError_) err = cacheFolderError_;
         std::error_code ec;
-        fs::remove(wavPath_, ec);
-        const fs::path spare = spareWavFolder();
-        fs::create_directories(spare, ec);
-        ui::removeFilesOfEndedRuns(spare, kWavPattern);
-        const fs::path moved = spare / wavPath_.filename();
-        note("Le fichier " + wavPath_.string() + " ne peut pas être écrit (" + ui::whyNotWritten(err) +
-             ") : la voix écrit " + moved.string() + " à sa place.");
-        wavPath_ = moved;
-        writeWav(wavPath_, data, std::size_t(n));
+        if (!wavFolderError_) fs::remove(wavPath_, ec);
+        const ui::OwnFolder spare = AccountTempFolder();
+        const std::string why =
+            "Le fichier " + wavPath_.string() + " ne peut pas être écrit (" + ui::whyNotWritten(err);
+        if (spare.error || spare.path == wavPath_.parent_path()) {
+            note(why + ") : la voix parle sans lui.");
+        } else {
+            ui::removeFilesOfEndedRuns(spare.path, kWavPattern);
+            const fs::path moved = spare.path / wavPath_.filename();
+            note(why + ") : la voix écrit " + moved.string() + " à sa place.");
+            wavPath_ = moved;
+            wavFolderError_ = 0;
+            writeWav(wavPath_, data, std::size_t(n));
+        }
     }
 
     long long end = std::min(core_.utteranceEnd(), n);

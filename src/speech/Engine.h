@@ -86,7 +86,6 @@ private:
     // A note of the engine's own files (UTF-8) in its hidden window, where
     // nothing stops for it.
     void note(const std::string& utf8Text);
-    static std::filesystem::path spareWavFolder();
     int writeWav(const std::filesystem::path& wav, const std::uint8_t* data, std::size_t n);
     void playUtterance(long long doubledLength);
     void waitForPlayEnd();
@@ -112,7 +111,7 @@ private:
     std::string configText_;  // the configuration as written
     bool configWritten_ = false;
     bool wavMoved_ = false;  // the WAV file left the cache folder
-    int cacheFolderError_ = 0;  // why the cache folder could not be made
+    int wavFolderError_ = 0;  // why the WAV file's folder could not be had (it is then never written in)
     bool ready_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // a later start never runs on a gone engine
     bool playing_ = false;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <system_error>
 
 namespace nb::ui {
@@ -74,7 +75,60 @@ bool unheld(const std::filesystem::path& file) {
     return ok;
 }
 
+// A real folder (lstat: not a link) owned by this account, with no
+// permission for its group or any other account.
+bool isOwnClosedFolder(const std::filesystem::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+constexpr std::size_t kFreshLetters = 6;  // the XXXXXX of mkdtemp
+
+// A folder `wanted`.XXXXXX made by an earlier run beside a name it found taken.
+std::filesystem::path earlierFreshFolder(const std::filesystem::path& wanted) {
+    const std::string stem = wanted.filename().string() + ".";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(wanted.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == stem.size() + kFreshLetters && name.starts_with(stem) && isOwnClosedFolder(it->path()))
+            return it->path();
+    }
+    return {};
+}
+
 }  // namespace
+
+OwnFolder freshPrivateFolder(const std::string& prefix) {
+    std::string name = prefix + std::string(kFreshLetters, 'X');
+    if (::mkdtemp(name.data()) == nullptr) return {prefix, errno ? errno : EIO};
+    return {name, 0};
+}
+
+std::filesystem::path existingPrivateFolder(const std::filesystem::path& wanted) {
+    if (isOwnClosedFolder(wanted)) return wanted;
+    // Nothing at the name: no run had to go beside it (the common case, and
+    // no look through a folder that may hold thousands of names).
+    struct stat st {};
+    if (::lstat(wanted.c_str(), &st) != 0) return {};
+    return earlierFreshFolder(wanted);
+}
+
+OwnFolder privateFolder(const std::filesystem::path& wanted) {
+    if (::mkdir(wanted.c_str(), 0700) == 0) {
+        // Made here, but a mask may have taken this account's own rights away.
+        const int fd = ::open(wanted.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        const bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::fchmod(fd, 0700) == 0;
+        if (fd >= 0) ::close(fd);
+        if (ok) return {wanted, 0};
+    } else if (errno != EEXIST) {
+        return {wanted, errno};
+    }
+    if (std::filesystem::path found = existingPrivateFolder(wanted); !found.empty()) return {found, 0};
+    OwnFolder fresh = freshPrivateFolder(wanted.string() + ".");
+    if (fresh.error) fresh.path = wanted;
+    return fresh;
+}
 
 std::size_t removeFilesOfEndedRuns(const std::filesystem::path& folder, std::string_view pattern) {
     std::size_t removed = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // What the program's own writes share: the French words for why a file could
-// not be written, and the removal of what a run killed mid-way left behind.
+// not be written, the removal of what a run killed mid-way left behind, and
+// folders of this account's own in a place every account writes in.
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
@@ -23,5 +24,30 @@ std::string whyNotWritten(int err);
 // sharing the folder), so a live run never loses its file. Folders, links and
 // other names are left. Returns how many were removed.
 std::size_t removeFilesOfEndedRuns(const std::filesystem::path& folder, std::string_view pattern);
+
+// A folder for this account's files alone. `error` is 0 when `path` can be
+// written in; else the error number of the failure, and `path` names the
+// folder that was meant (for the message) and is not to be written in.
+struct OwnFolder {
+    std::filesystem::path path;
+    int error = 0;
+};
+
+// This account's folder `wanted` in a place every account writes in (the
+// system's temporary folder): used only when it is a real folder (not a
+// link) owned by this account and open to no other (no group or other
+// permission), made so (mode 0700) when nothing is there. When something
+// else holds the name (another account's folder, one open to others, a
+// link, a file), a folder of this account's own named `wanted`.XXXXXX
+// beside it is taken, one made before if it is there, else a new one.
+OwnFolder privateFolder(const std::filesystem::path& wanted);
+
+// The folder privateFolder would give when it is there already; never
+// makes one. Empty when there is none.
+std::filesystem::path existingPrivateFolder(const std::filesystem::path& wanted);
+
+// A new folder of this account's own, mode 0700, named `prefix` and six
+// random characters, for one run's scratch files in a shared place.
+OwnFolder freshPrivateFolder(const std::string& prefix);
 
 }  // namespace nb::ui

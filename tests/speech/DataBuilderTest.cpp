@@ -1,6 +1,8 @@
 #include "speech/DataBuilder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -9,6 +11,7 @@
 #include "speech/Blowfish.h"
 #include "speech/TextPasses.h"
 
+#include "FileCases.h"
 #include "SpeechTestData.h"
 #include "speech/SpeechCore.h"
 #include "speech/WordLists.h"
@@ -129,6 +132,55 @@ TEST(DataBuilder, PiecesAreTheEnginesOwnAndJoinOnSilence) {
     }
     core.loadLists();
     EXPECT_NE(said.at("parlun/" + core.wordList().find("NON")->code).find("\xC9\x94\xCC\x83"), std::string::npos);  // [nɔ̃]
+}
+
+// The builder's scratch files go to new folders of its own in the system's
+// temporary folder: a folder that is there already under a name it could
+// have meant (made by another account, open to all, holding links to a
+// user's file) is neither written in nor removed.
+TEST(DataBuilder, ScratchFoldersAreItsOwn) {
+    const fs::path root = fs::temp_directory_path() / ("numbrel-builder-scratch-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path shared = root / "tmp", notes = root / "notes.txt";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms(01777));
+    std::ofstream(notes) << "mes notes";
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    ::setenv("TMPDIR", shared.c_str(), 1);
+    // Every name the builder could have given its one worker's folder.
+    const fs::path taken = shared / ("numbrel-speechdata-" + std::to_string(::getpid()) + "-0");
+    fs::create_directories(taken);
+    fs::permissions(taken, fs::perms(0777));
+    for (const char* name : {"t.txt", "t.wav", "t.raw", "t.ipa", "w.txt", "trace.txt"})
+        fs::create_symlink(notes, taken / name);
+    BuildOptions o;
+    o.sourceFolder = test::SourceDir() / "tools" / "speechdata";
+    o.outFolder = root / "data";
+    std::ofstream(root / "phrases.txt") << "Non\tnon\n";
+    std::ofstream(root / "words.txt") << "maison\n";
+    std::ofstream(root / "vocabulary.txt") << "as\t[[a]]\n";
+    o.phraseFiles = {root / "phrases.txt"};
+    o.wordList = root / "words.txt";
+    o.vocabularyFile = root / "vocabulary.txt";
+    o.jobs = 1;
+    std::string failure;
+    try {
+        BuildSpeechData(o);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (before) ::setenv("TMPDIR", kept.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(nb::test::fileBytes(notes), "mes notes");
+    EXPECT_TRUE(fs::is_directory(taken));
+    if (fs::is_directory(taken)) {
+        EXPECT_EQ(nb::test::entries(taken), 6u);  // the links, left as they were
+    }
+    EXPECT_EQ(nb::test::entries(shared), 1u);  // its own folders gone
+    EXPECT_TRUE(fs::exists(o.outFolder / "parole.db"));
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -73,6 +73,50 @@ struct Settings : ArithmeticSettings {
     }
 };
 
+// An environment variable set (or unset, with nullptr) for a scope, then put back.
+struct ScopedEnv {
+    std::string name;
+    std::optional<std::string> before;
+    ScopedEnv(const char* n, const char* value) : name(n) {
+        if (const char* b = std::getenv(n)) before = b;
+        if (value) ::setenv(n, value, 1);
+        else ::unsetenv(n);
+    }
+    ~ScopedEnv() {
+        if (before) ::setenv(name.c_str(), before->c_str(), 1);
+        else ::unsetenv(name.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+};
+
+// The system's temporary folder as every account of the machine shares it
+// (mode 1777), named by TMPDIR while it lives.
+struct SharedTemp {
+    fs::path dir;
+    ScopedEnv tmpdir;
+    explicit SharedTemp(const fs::path& d) : dir(d), tmpdir("TMPDIR", d.c_str()) {
+        fs::create_directories(d);
+        ::chmod(d.c_str(), 01777);
+    }
+    // This account's folder there, by its name.
+    fs::path accountFolder() const { return dir / ("numbrel-" + std::to_string(::geteuid())); }
+    void empty() const {
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    }
+};
+
+// What a folder is: "private" for a real folder of this account's own that
+// no other account can open, else what is wrong with it.
+std::string folderKind(const fs::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return "nothing";
+    if (!S_ISDIR(st.st_mode)) return "not a folder";
+    if (st.st_uid != ::geteuid()) return "another account's";
+    if (st.st_mode & 077) return "open to others";
+    return "private";
+}
+
 struct EngineFixture : ::testing::Test {
     ui::Application app;
     fs::path writeDir = fs::temp_directory_path() / ("numbrel-engine-" + std::to_string(::getpid()));
@@ -625,6 +669,7 @@ TEST_F(EngineFixture, TheVoiceWorksWhereItsOwnFilesCannotBeWritten) {
     };
     const fs::path data = test::SmallSpeechData();
     const fs::path disk = writeDir / "disk";
+    const SharedTemp shared(writeDir / "tmp");  // where the sound goes instead
     for (const auto& c : cases) {
         fs::create_directories(disk);
         const auto got = nb::test::onSmallFileSystem(disk, 64, c.readOnly, [&] {
@@ -655,19 +700,168 @@ TEST_F(EngineFixture, TheVoiceWorksWhereItsOwnFilesCannotBeWritten) {
 }
 
 // The WAV files of runs that ended without removing theirs (killed) are
-// removed at start; those of running processes and other names stay.
+// removed at start, in the cache folder and in the spare sound folder of the
+// system's temporary folder alike; those of running processes and other
+// names stay, and so does everything in a spare folder that is not this
+// account's own (another account may have put it there).
 TEST_F(EngineFixture, TheWavFilesOfEndedRunsAreRemovedAtStart) {
-    fs::create_directories(writeDir);
+    const SharedTemp shared(writeDir / "tmp");
+    const fs::path spare = shared.accountFolder();
+    struct Case {
+        const char* what;
+        fs::path folder;
+        fs::perms mode;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"the cache folder", writeDir, fs::perms(0755), true},
+        {"the spare sound folder", spare, fs::perms(0700), true},
+        {"a spare folder open to other accounts", spare, fs::perms(0777), false},
+    };
     const std::string ended = std::to_string(nb::test::endedProcessId());
-    const fs::path left = writeDir / ("Buffer11025x16-" + ended + ".wav");
-    const fs::path kept[] = {writeDir / "Buffer11025x16-1.wav", writeDir / ("Buffer11025x16-" + ended + ".wav.old"),
-                             writeDir / ("Buffer11025x16-" + ended + "x.wav")};
-    std::ofstream(left) << std::string(4096, 'x');
-    for (const auto& k : kept) std::ofstream(k) << "x";
-    auto e = make();
-    ASSERT_TRUE(e->ready());
-    EXPECT_FALSE(fs::exists(left));
-    for (const auto& k : kept) EXPECT_TRUE(fs::exists(k)) << k;
+    for (const auto& c : cases) {
+        shared.empty();
+        fs::create_directories(c.folder);
+        fs::permissions(c.folder, c.mode);
+        const fs::path left = c.folder / ("Buffer11025x16-" + ended + ".wav");
+        const fs::path kept[] = {c.folder / "Buffer11025x16-1.wav",
+                                 c.folder / ("Buffer11025x16-" + ended + ".wav.old"),
+                                 c.folder / ("Buffer11025x16-" + ended + "x.wav")};
+        std::ofstream(left) << std::string(4096, 'x');
+        for (const auto& k : kept) std::ofstream(k) << "x";
+        {
+            auto e = make();
+            ASSERT_TRUE(e->ready()) << c.what;
+            EXPECT_EQ(fs::exists(left), !c.removed) << c.what;
+            for (const auto& k : kept) EXPECT_TRUE(fs::exists(k)) << c.what << ": " << k;
+        }
+        fs::remove(left);
+        for (const auto& k : kept) fs::remove(k);
+    }
+}
+
+// Where the cache folder takes no file, the sound goes to this account's own
+// folder in the system's temporary folder, which every account writes in. A
+// folder of that name that another account made, one open to other
+// accounts, a link or a file in its place is never written in, and what a
+// link there names (the pupil's notes) stays as it was: the sound is written
+// in a folder of this account's own beside it, and the voice speaks.
+TEST_F(EngineFixture, TheSpareSoundFolderIsThisAccountsOwn) {
+    const SharedTemp shared(writeDir / "tmp");
+    const fs::path wanted = shared.accountFolder();
+    const fs::path pupil = writeDir / "pupil", notes = pupil / "notes.txt";
+    const std::string wavName = "Buffer11025x16-" + std::to_string(::getpid()) + ".wav";
+    const std::string earlier = wanted.string() + ".Ab12Cd";
+    // A folder open to all, holding a link named as the next sound file to the pupil's notes.
+    const auto openWithLink = [&] {
+        return ::mkdir(wanted.c_str(), 0777) == 0 && ::chmod(wanted.c_str(), 0777) == 0 &&
+               ::symlink(notes.c_str(), (wanted / wavName).c_str()) == 0;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> prepare;  // false: cannot be made here
+        std::string folder;             // where the sound goes; empty: a new folder beside the name
+    };
+    const Case cases[] = {
+        {"nothing there", [] { return true; }, wanted.string()},
+        {"this account's own folder", [&] { return ::mkdir(wanted.c_str(), 0700) == 0; }, wanted.string()},
+        {"this account's folder open to others, a link in it", openWithLink, ""},
+        {"another account's folder open to all, a link in it",
+         [&] { return nb::test::asAnotherAccount([&] { return openWithLink() ? 0 : 1; }) == 0; }, ""},
+        {"a link to the pupil's folder in its place", [&] { return ::symlink(pupil.c_str(), wanted.c_str()) == 0; },
+         ""},
+        {"a file in its place", [&] { return bool(std::ofstream(wanted) << "x"); }, ""},
+        {"a folder open to others and this account's own beside it",
+         [&] { return openWithLink() && ::mkdir(earlier.c_str(), 0700) == 0; }, earlier},
+    };
+    const fs::path notAFolder = writeDir / "cache-file";
+    std::ofstream(notAFolder) << "x";
+    const ScopedEnv config("XDG_CONFIG_HOME", (writeDir / "config").c_str());
+    const ScopedEnv cache("XDG_CACHE_HOME", notAFolder.c_str());  // the cache folder cannot be made
+    std::vector<std::string> notMade;
+    for (const auto& c : cases) {
+        shared.empty();
+        fs::remove_all(pupil);
+        fs::create_directories(pupil);
+        std::ofstream(notes) << "mes notes";
+        if (!c.prepare()) {
+            notMade.push_back(c.what);
+            continue;
+        }
+        Engine::Options o = options(test::SmallSpeechData());
+        o.writeFolder.clear();
+        auto out = std::make_unique<SilentOutput>();
+        SilentOutput* device = out.get();
+        fs::path wav;
+        {
+            Engine e(app, std::move(out), o);
+            ASSERT_TRUE(e.ready()) << c.what;
+            e.SpeakText("Non");
+            EXPECT_EQ(device->plays(), 1) << c.what;
+            wav = e.wavPath();
+            EXPECT_EQ(nb::test::fileBytes(wav).substr(0, 4), "RIFF") << c.what << ": " << wav;
+            EXPECT_EQ(folderKind(wav.parent_path()), "private") << c.what << ": " << wav;
+            if (c.folder.empty()) {
+                const std::string at = wav.parent_path().string();
+                EXPECT_TRUE(at.size() == wanted.string().size() + 7 && at.starts_with(wanted.string() + "."))
+                    << c.what << ": " << wav;
+            } else {
+                EXPECT_EQ(wav.parent_path(), fs::path(c.folder)) << c.what;
+            }
+            EXPECT_NE(e.window().Edit1->text().find(wav.string()), std::string::npos)
+                << c.what << ": " << e.window().Edit1->text();
+        }
+        EXPECT_FALSE(fs::exists(wav)) << c.what;  // removed with its engine
+        EXPECT_EQ(nb::test::fileBytes(notes), "mes notes") << c.what;
+        EXPECT_EQ(nb::test::entries(pupil), 1u) << c.what;
+    }
+    if (!notMade.empty()) GTEST_SKIP() << "not made here (no other account to run as): " << notMade.front();
+}
+
+// With no home folder, the engine's settings and sound go to one folder per
+// account in the system's temporary folder, made by this account and open to
+// no other; one that is not its own is never written in.
+TEST_F(EngineFixture, WithNoHomeItsFilesGoToAFolderOfThisAccountsOwn) {
+    const SharedTemp shared(writeDir / "tmp");
+    const fs::path wanted = shared.accountFolder();
+    const fs::path notes = writeDir / "notes.txt";
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        bool wantedUsed;
+    };
+    const Case cases[] = {
+        {"nothing there", [] {}, true},
+        {"this account's folder open to others, links in it",
+         [&] {
+             fs::create_directories(wanted);
+             fs::permissions(wanted, fs::perms(0777));
+             fs::create_symlink(notes, wanted / "default.txt");
+             fs::create_symlink(notes, wanted / ("Buffer11025x16-" + std::to_string(::getpid()) + ".wav"));
+         },
+         false},
+    };
+    const ScopedEnv home("HOME", nullptr), config("XDG_CONFIG_HOME", nullptr), cache("XDG_CACHE_HOME", nullptr);
+    for (const auto& c : cases) {
+        shared.empty();
+        std::ofstream(notes) << "mes notes";
+        c.prepare();
+        Engine::Options o = options(test::SmallSpeechData());
+        o.writeFolder.clear();
+        Engine e(app, std::make_unique<SilentOutput>(), o);
+        ASSERT_TRUE(e.ready()) << c.what;
+        e.SpeakText("Non");
+        const fs::path folder = e.configPath().parent_path();
+        EXPECT_EQ(folder == wanted, c.wantedUsed) << c.what << ": " << folder;
+        EXPECT_TRUE(folder.string().starts_with(wanted.string())) << c.what << ": " << folder;
+        EXPECT_EQ(folderKind(folder), "private") << c.what << ": " << folder;
+        EXPECT_EQ(e.wavPath().parent_path(), folder) << c.what;
+        EXPECT_TRUE(nb::test::fileBytes(e.configPath()).starts_with(test::SmallSpeechData().string() + "/\r\n"))
+            << c.what;
+        EXPECT_EQ(nb::test::fileBytes(e.wavPath()).substr(0, 4), "RIFF") << c.what;
+        EXPECT_EQ(nb::test::fileBytes(notes), "mes notes") << c.what;
+        EXPECT_EQ(e.window().Edit1->text(), "") << c.what;
+    }
 }
 
 }  // namespace

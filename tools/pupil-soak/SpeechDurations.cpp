@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "speech/Engine.h"
 #include "speech/SpeechTestData.h"
+#include "ui/FileWrites.h"
 #include "ui/Headless.h"
 
 namespace soak {
@@ -67,7 +69,12 @@ private:
             // the builder's sources in this tree
             setenv("NUMBREL_SOURCE_DIR", NUMBREL_SOAK_SOURCE_DIR, 0);
             nb::speech::Engine::Options o;
-            o.writeFolder = fs::temp_directory_path() / ("numbrel-pupil-soak-" + std::to_string(::getpid()));
+            // A new folder of this run's own in the system's temporary folder.
+            const nb::ui::OwnFolder made =
+                nb::ui::freshPrivateFolder((fs::temp_directory_path() / "numbrel-pupil-soak-").string());
+            if (made.error)
+                throw std::runtime_error("cannot make a folder for the engine's files: " + made.path.string());
+            o.writeFolder = made.path;
             o.onFatal = [](const std::string&) {};
             writeFolder_ = o.writeFolder;
             // the program's own data where they are built, else the small data
@@ -103,7 +110,7 @@ private:
     ~EngineDurations() {
         engine_.reset();
         std::error_code ec;
-        std::filesystem::remove_all(writeFolder_, ec);
+        if (!writeFolder_.empty()) std::filesystem::remove_all(writeFolder_, ec);
     }
     // The speech data the program would speak with, where they have been
     // built (scripts/build-speechdata.sh): $NUMBREL_DATA, the build's

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ui/FileWrites.h"
+
 namespace soak {
 namespace {
 
@@ -46,21 +48,21 @@ TestButtons algebraButtons(const std::string& form, const std::string& prefix) {
 TestButtons columnButtons() { return {"FormNUM.CarLez", "FormNUM.BtImpostaVerif", "FormNUM.BtValutazione", false}; }
 
 const std::string& teacherConfigFolder() {
-    // A folder of this process's own, made empty and left so: no password file is ever in it.
+    // A new folder of this process's own, left empty: no password file is
+    // ever in it, nor can another account put one there.
     static const std::string folder = [] {
         namespace fs = std::filesystem;
         std::error_code ec;
-        const fs::path p = fs::temp_directory_path(ec) / ("numbrel-soak-teacher-" + std::to_string(::getpid()));
-        fs::remove_all(p, ec);
-        fs::create_directories(p, ec);
+        const nb::ui::OwnFolder made =
+            nb::ui::freshPrivateFolder((fs::temp_directory_path(ec) / "numbrel-soak-teacher-").string());
         static struct Cleanup {
             fs::path p;
             ~Cleanup() {
                 std::error_code e;
-                fs::remove_all(p, e);
+                if (!p.empty()) fs::remove_all(p, e);
             }
-        } cleanup{p};
-        return p.string();
+        } cleanup{made.error ? fs::path() : made.path};
+        return made.path.string();
     }();
     return folder;
 }
