@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -247,14 +251,18 @@ TEST(TaskFile, ASaveRefusesWhatItMayNotReplace) {
 }
 
 // What saves killed before their end left beside the file goes with the
-// next save there; the file of a save still running (its run alive, or the
+// next save there, whatever the width of the process id in its name (a
+// 64-bit system gives ids of 7 digits; those named here are above any the
+// kernel gives); the file of a save still running (its run alive, or the
 // file held) and every other file stay.
 TEST(TaskFile, ASaveRemovesWhatKilledSavesLeft) {
     test::TempDir dir;
     const auto ended = std::to_string(nb::test::endedProcessId());
     const auto own = std::to_string(::getpid());
-    const std::string left = dir.file(".numbrel-save-" + ended + "-a1B2c3", std::string(4096, 'x'));
-    const std::string leftToo = dir.file(".numbrel-save-" + ended + "-zzzzzz", "");
+    const std::string gone[] = {dir.file(".numbrel-save-" + ended + "-a1B2c3", std::string(4096, 'x')),
+                                dir.file(".numbrel-save-" + ended + "-zzzzzz", ""),
+                                dir.file(".numbrel-save-9999999-s7S7s7", "x"),
+                                dir.file(".numbrel-save-999999999-n9N9n9", "x")};
     const std::string running = dir.file(".numbrel-save-" + own + "-q9Q9q9", "x");
     const std::string held = dir.file(".numbrel-save-" + ended + "-h0h0h0", "x");
     const std::string others[] = {dir.file(".numbrel-save-" + ended + "-short", "x"), dir.file("notes.txt", "x"),
@@ -264,12 +272,74 @@ TEST(TaskFile, ASaveRemovesWhatKilledSavesLeft) {
     const std::string path = dir.file("tasks.txt", "old\r\n");
     writeTaskFile(path, {"new"});
     ::close(fd);
-    EXPECT_FALSE(std::filesystem::exists(left));
-    EXPECT_FALSE(std::filesystem::exists(leftToo));
+    for (const auto& left : gone) EXPECT_FALSE(std::filesystem::exists(left)) << left;
     for (const auto& kept : {running, held, others[0], others[1], others[2]})
         EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
     EXPECT_EQ(nb::test::entries(dir.path()), 6u);
     EXPECT_EQ(readTaskFile(path), Lines{"new"});
+}
+
+// A save's temporary file is held locked while it is written, so that a run
+// that cannot see the saving process (one of another PID namespace sharing
+// the folder) never takes it for a killed save's. Another process tries the
+// lock at the moment the save writes: a file-size limit refuses the save's
+// second write, and its signal holds the save there until that process is done.
+int lockWatcherIn = -1, lockWatcherOut = -1;
+void waitForTheLockWatcher(int) {
+    char b = 'w';
+    (void)!::write(lockWatcherOut, &b, 1);
+    (void)!::read(lockWatcherIn, &b, 1);
+}
+
+TEST(TaskFile, ASavesTemporaryFileIsHeldLockedWhileItIsWritten) {
+    test::TempDir dir;
+    const std::string path = dir.file("tasks.txt", "old\r\n");
+    int toWatcher[2], toSave[2];
+    ASSERT_EQ(::pipe(toWatcher), 0);
+    ASSERT_EQ(::pipe(toSave), 0);
+    std::fflush(nullptr);
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        ::alarm(60);
+        lockWatcherOut = toWatcher[1];
+        lockWatcherIn = toSave[0];
+        struct sigaction sa {};
+        sa.sa_handler = waitForTheLockWatcher;
+        ::sigaction(SIGXFSZ, &sa, nullptr);
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            writeTaskFile(path, {std::string(64 * 1024, '7')});
+        } catch (const std::runtime_error&) {
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    ::close(toWatcher[1]);
+    ::close(toSave[0]);
+    // The save is in the middle of its writes once a byte comes.
+    char b = 0;
+    std::string seen = "the save never reached its limit";
+    if (::read(toWatcher[0], &b, 1) == 1) {
+        seen = "no temporary file";
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+            if (e.path().filename().string().rfind(".numbrel-save-", 0) != 0) continue;
+            const int fd = ::open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
+            const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            seen = taken ? "taken by another process" : errno == EWOULDBLOCK ? "held" : std::strerror(errno);
+            if (fd >= 0) ::close(fd);
+        }
+        (void)!::write(toSave[1], &b, 1);
+    }
+    ::close(toSave[1]);
+    ::close(toWatcher[0]);
+    int status = 0;
+    ::waitpid(saver, &status, 0);
+    EXPECT_EQ(seen, "held");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save did not fail as a full disk: " << status;
+    EXPECT_EQ(readFileBytes(path), "old\r\n");
+    EXPECT_EQ(nb::test::entries(dir.path()), 1u);
 }
 
 }  // namespace
