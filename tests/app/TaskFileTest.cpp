@@ -250,6 +250,44 @@ TEST(TaskFile, ASaveRefusesWhatItMayNotReplace) {
     }
 }
 
+// A name the disk refuses (a FAT or NTFS stick takes no ':' and no '?') is
+// said to be the disk's refusal of that name, not a folder that may not be
+// written: the same folder takes a plain name, and nothing else is left in it.
+TEST(TaskFile, ANameTheDiskRefusesIsSaidSo) {
+    namespace fs = std::filesystem;
+    const char* const refused[] = {"a:b.txt", "q?.txt"};
+    bool mounted = false;
+    for (const auto disk : {nb::test::ForeignDisk::Fat, nb::test::ForeignDisk::Ntfs}) {
+        SCOPED_TRACE(nb::test::diskName(disk));
+        test::TempDir dir;
+        const auto stick = dir.path() / "stick";
+        fs::create_directory(stick);
+        auto save = [&](const char* name) {
+            try {
+                writeTaskFile((stick / name).string(), {"1+2="});
+                return std::string(name) + ": saved\n";
+            } catch (const std::runtime_error& e) {
+                return std::string(name) + ": " + e.what() + "\n";
+            }
+        };
+        const auto got = nb::test::onForeignDisk(disk, dir.path() / "disk.img", stick, [&] {
+            std::string seen;
+            for (const char* name : refused) seen += save(name);
+            seen += save("bon.txt");
+            return seen + "entries: " + std::to_string(nb::test::entries(stick)) + "\n";
+        });
+        if (!got) continue;
+        mounted = true;
+        for (const char* name : refused)
+            EXPECT_NE(got->find(std::string(name) + ": Impossible d'enregistrer le fichier " + (stick / name).string() +
+                                " (le disque n'accepte pas ce nom de fichier)."),
+                      std::string::npos)
+                << *got;
+        EXPECT_NE(got->find("bon.txt: saved\nentries: 1\n"), std::string::npos) << *got;
+    }
+    if (!mounted) GTEST_SKIP() << "no FAT or NTFS disk can be mounted here";
+}
+
 // What saves killed before their end left beside the file goes with the
 // next save there, whatever the width of the process id in its name (a
 // 64-bit system gives ids of 7 digits; those named here are above any the
