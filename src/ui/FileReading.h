@@ -10,8 +10,13 @@
 namespace nb::ui {
 
 inline constexpr std::size_t kMegabyte = std::size_t(1) << 20;
-// Well above what any real file of each kind holds.
-inline constexpr std::size_t kTaskFileLimit = 256 * kMegabyte;
+// Well above what any real file of each kind holds. A task file's is the
+// most the task editor loads in a second or two within a few hundred
+// megabytes: its Qt widget keeps some 450 bytes for each line, so that 4 MB
+// of the shortest tasks ("1+2=", 700 000 lines) need under 400 MB and three
+// seconds (bench/task-file-bench --qt), where a lesson's file is a few
+// kilobytes.
+inline constexpr std::size_t kTaskFileLimit = 4 * kMegabyte;
 inline constexpr std::size_t kPictureLimit = 16 * kMegabyte;
 inline constexpr std::size_t kPasswordFileLimit = 1 * kMegabyte;
 inline constexpr std::size_t kSpeechListLimit = 16 * kMegabyte;

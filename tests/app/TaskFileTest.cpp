@@ -24,18 +24,41 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// Each kind of line break splits; the editor's text is the same lines
+// joined by CR LF.
 TEST(TaskFile, SplitsAtEveryKindOfLineBreak) {
-    struct Case { std::string text; Lines lines; };
+    struct Case { std::string text; Lines lines; std::string joined; };
     const Case cases[] = {
-        {"", {}},
-        {"12+3=", {"12+3="}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\rb\nc", {"a", "b", "c"}},
-        {"a\n\nb", {"a", "", "b"}},
-        {"a\r\n\r\n", {"a", ""}},
-        {"\n", {""}},
+        {"", {}, ""},
+        {"12+3=", {"12+3="}, "12+3="},
+        {"a\r\nb\r\n", {"a", "b"}, "a\r\nb"},
+        {"a\rb\nc", {"a", "b", "c"}, "a\r\nb\r\nc"},
+        {"a\n\nb", {"a", "", "b"}, "a\r\n\r\nb"},
+        {"a\r\n\r\n", {"a", ""}, "a\r\n"},
+        {"\n", {""}, ""},
+        {"\r\r\n", {"", ""}, "\r\n"},
+        {"a\n\r", {"a", ""}, "a\r\n"},
+        {"a\r\nb\nc\r", {"a", "b", "c"}, "a\r\nb\r\nc"},
     };
-    for (const auto& c : cases) EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
+        EXPECT_EQ(crLfJoinedLines(c.text), c.joined) << c.text;
+    }
+}
+
+// A big file is held once on its way to the editor: bytes that are UTF-8
+// already (behind a byte-order mark or not) and lines ended by CR LF keep
+// the buffer they were read into.
+TEST(TaskFile, AFileOfUtf8AndCrLfKeepsItsBuffer) {
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        std::string bytes = mark + std::string(4096, '7') + "+1=\r\n1+2=\r\n";
+        const char* at = bytes.data();
+        std::string text = decodeTaskBytes(std::move(bytes));
+        EXPECT_EQ(text.data(), at) << mark.size();
+        text = crLfJoinedLines(std::move(text));
+        EXPECT_EQ(text.data(), at) << mark.size();
+        EXPECT_EQ(text, std::string(4096, '7') + "+1=\r\n1+2=");
+    }
 }
 
 TEST(TaskFile, ReadsUtf8AndWindows1252Alike) {
@@ -99,7 +122,7 @@ TEST(TaskFile, WhatIsNotARegularFileIsRefusedAtOnce) {
         {FileShape::Folder, "dossier"},
         {FileShape::Device, "périphérique"},
         {FileShape::Socket, "pas un fichier ordinaire"},
-        {FileShape::TooBig, "dépasse 256 Mo"},
+        {FileShape::TooBig, "dépasse 4 Mo"},
     };
     // A read that waits on the file, or reads a device to its end, stops here.
     ::alarm(30);
