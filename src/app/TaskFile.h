@@ -26,9 +26,8 @@ std::size_t taskEnd(std::string_view text, std::size_t pos);
 // The bytes of a task file as UTF-8. A leading byte-order mark says UTF-8 and
 // is dropped (only the first: a U+FEFF of the text behind it is kept); bytes
 // without one are kept when they are valid UTF-8, otherwise read as
-// Windows-1252.
-// Bytes handed over are decoded in their own buffer where they are UTF-8
-// already, so that a big file is never held twice.
+// Windows-1252. Bytes handed over are decoded in their own buffer where they
+// are UTF-8 already, so that a big file is never held twice.
 std::string decodeTaskBytes(std::string bytes);
 
 // A text with each of its line breaks (CR, LF or CR LF) made CR LF and the

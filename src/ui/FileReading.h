@@ -10,12 +10,11 @@
 namespace nb::ui {
 
 inline constexpr std::size_t kMegabyte = std::size_t(1) << 20;
-// Well above what any real file of each kind holds. A task file's is the
-// most the task editor loads in a second or two within a few hundred
-// megabytes: its Qt widget keeps some 450 bytes for each line, so that 4 MB
-// of the shortest tasks ("1+2=", 700 000 lines) need under 400 MB and three
-// seconds (bench/task-file-bench --qt), where a lesson's file is a few
-// kilobytes.
+// Well above what any real file of each kind holds. A lesson's task file is
+// a few kilobytes; the limit is what the task editor still loads in a few
+// seconds within a few hundred megabytes: its Qt widget keeps some 450 bytes
+// a line, so that 4 MB of the shortest tasks ("1+2=", 700 000 lines) take
+// under three seconds and 400 MB (bench/task-file-bench --qt).
 inline constexpr std::size_t kTaskFileLimit = 4 * kMegabyte;
 inline constexpr std::size_t kPictureLimit = 16 * kMegabyte;
 inline constexpr std::size_t kPasswordFileLimit = 1 * kMegabyte;
