@@ -1,8 +1,9 @@
 #pragma once
 // Files as a school PC has them, for the tests of what the program writes:
 // names as long as the file system takes, chains of links, the litter of a
-// run killed mid-way, and a small file system that fills up or cannot be
-// written, mounted where only the test sees it.
+// run killed mid-way, a small file system that fills up or cannot be
+// written, and a stick of another system that refuses some names, each
+// mounted where only the test sees it.
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -54,13 +56,13 @@ inline std::size_t entries(const std::filesystem::path& dir) {
     return std::size_t(std::distance(std::filesystem::directory_iterator(dir), {}));
 }
 
-// Runs `body` in a child process of its own mount namespace, where a small
-// file system (tmpfs, `kilobytes` big, read-only when asked) is mounted on
-// `where`; the child's result comes back as the text `body` returns. Empty
-// when the system lets no test mount one (the caller skips then). A body
-// still running after a minute is ended, and its run reported as failed.
-inline std::optional<std::string> onSmallFileSystem(const std::filesystem::path& where, int kilobytes, bool readOnly,
-                                                    const std::function<std::string()>& body) {
+// Runs `body` in a child process of its own mount namespace, once `mount`
+// has mounted there what the case needs (it returns false when it cannot);
+// the child's result comes back as the text `body` returns. Empty when the
+// system lets no test mount it (the caller skips then). A body still running
+// after a minute is ended, and its run reported as failed.
+inline std::optional<std::string> inOwnMountNamespace(const std::function<bool()>& mount,
+                                                      const std::function<std::string()>& body) {
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
     std::fflush(nullptr);
@@ -84,8 +86,7 @@ inline std::optional<std::string> onSmallFileSystem(const std::filesystem::path&
             std::ofstream("/proc/self/gid_map") << gid << " " << gid << " 1";
         }
         if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("private");
-        const std::string size = "size=" + std::to_string(kilobytes) + "k,mode=0755";
-        if (::mount("tmpfs", where.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, size.c_str()) != 0) fail("mount");
+        if (!mount()) fail("mount");
         const std::string result = body();
         (void)!::write(fds[1], result.data(), result.size());
         ::_exit(0);
@@ -123,6 +124,49 @@ inline int asAnotherAccount(const std::function<int()>& body) {
     }
     if (!WIFEXITED(status)) return 256;
     return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
+// `body` on a small file system (tmpfs, `kilobytes` big, read-only when
+// asked) mounted on `where`, as inOwnMountNamespace runs it.
+inline std::optional<std::string> onSmallFileSystem(const std::filesystem::path& where, int kilobytes, bool readOnly,
+                                                    const std::function<std::string()>& body) {
+    return inOwnMountNamespace(
+        [&] {
+            const std::string size = "size=" + std::to_string(kilobytes) + "k,mode=0755";
+            return ::mount("tmpfs", where.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, size.c_str()) == 0;
+        },
+        body);
+}
+
+// The disks of other systems that a school's sticks come formatted with,
+// which take fewer names than Linux does: FAT (the kernel's vfat, on a loop
+// device) and NTFS with Windows's rules for names (ntfs-3g).
+enum class ForeignDisk { Fat, Ntfs };
+inline const char* diskName(ForeignDisk d) { return d == ForeignDisk::Fat ? "FAT" : "NTFS"; }
+
+// `body` on a small disk of that kind, made as an image file `image` and
+// mounted on `where`, as inOwnMountNamespace runs it; empty where the tools
+// that make or mount it are missing or the system does not allow it (as a
+// user other than root).
+inline std::optional<std::string> onForeignDisk(ForeignDisk disk, const std::filesystem::path& image,
+                                                const std::filesystem::path& where,
+                                                const std::function<std::string()>& body) {
+    const std::string img = "'" + image.string() + "'", at = "'" + where.string() + "'";
+    const std::string quiet = " >/dev/null 2>&1";
+    if (::getuid() != 0) return std::nullopt;
+    std::ofstream(image, std::ios::binary | std::ios::trunc).close();
+    std::filesystem::resize_file(image, 4 * 1024 * 1024);
+    const std::string make = disk == ForeignDisk::Fat ? "mkfs.vfat " + img : "mkntfs -F -f -q " + img;
+    if (std::system((make + quiet).c_str()) != 0) return std::nullopt;
+    const std::string mount = disk == ForeignDisk::Fat ? "mount -t vfat -o loop " + img + " " + at
+                                                       : "ntfs-3g -o windows_names " + img + " " + at;
+    return inOwnMountNamespace([&] { return std::system((mount + quiet).c_str()) == 0; },
+                               [&] {
+                                   const std::string result = body();
+                                   // Ends the file system's own process (ntfs-3g) and frees the loop device.
+                                   (void)!std::system(("umount " + at + quiet).c_str());
+                                   return result;
+                               });
 }
 
 // Fills the file system that holds `dir` to its last byte.

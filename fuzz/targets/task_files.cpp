@@ -40,6 +40,10 @@ FUZZ_TARGET(task_files) {
     const auto path = (nb::fuzz::tempDir() / "task.txt").string();
     nb::fuzz::writeFile(path, bytes);
     FUZZ_CHECK(readTaskFile(path) == lines, "the file reads otherwise than its bytes: " + shown(lines));
+    // The editor's memo gets the same lines, joined by CR LF.
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) joined += (i ? "\r\n" : "") + lines[i];
+    FUZZ_CHECK(readTaskText(path) == joined, "the editor's text is not the file's lines: " + shown(lines));
 
     // What was read survives a save and a reload exactly.
     writeTaskFile(path, lines);

@@ -147,6 +147,15 @@ void TMainForm::snapshotForUndo() {
 
 void TMainForm::setTaskLines(const std::vector<std::string>& lines) {
     Memo->setLines(lines);
+    taskTextReplaced();
+}
+
+void TMainForm::setTaskText(std::string&& text) {
+    Memo->setText(std::move(text));
+    taskTextReplaced();
+}
+
+void TMainForm::taskTextReplaced() {
     Memo->modified = false;
     undoAvailable_ = false;
     SaveActionUpdate();
@@ -210,7 +219,7 @@ void TMainForm::FileNewClick() {
         if (!askToSave()) return;
         Button1->setEnabled(false);
     }
-    if (Memo->lineCount() > 0) Memo->clear();
+    if (!Memo->text().empty()) Memo->clear();
     Memo->modified = false;
     fileName_.clear();
     Button1->setEnabled(false);
@@ -222,9 +231,10 @@ void TMainForm::openFile() {
     auto chosen = ctx_.app.dialogs().openFile(o);
     if (!chosen || chosen->empty()) return;
     openDialogFileName_ = *chosen;
-    // Read first: a file that cannot be read leaves the memo as it was.
-    std::vector<std::string> lines = readTaskFile(*chosen);
-    setTaskLines(lines);
+    // Read first: a file that cannot be read leaves the memo as it was. The
+    // text goes to the memo as it was read, never split into lines: a big
+    // file is held once.
+    setTaskText(readTaskText(*chosen));
     fileName_ = *chosen;
     Button1->setEnabled(false);
     SaveActionUpdate();
@@ -291,7 +301,7 @@ void TMainForm::SaveActionUpdate() {
     const bool canSave = Memo->modified && !Memo->text().empty();
     FileSave->setEnabled(canSave);
     FileSaveAs->setEnabled(canSave);
-    EditSelectAll->setEnabled(Memo->lineCount() > 0);
+    EditSelectAll->setEnabled(!Memo->text().empty());
     EditUndo->setEnabled(Memo->modified);
 }
 

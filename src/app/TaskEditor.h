@@ -54,6 +54,8 @@ public:
 
     // The task text replaced as a whole by the program (not a modification).
     void setTaskLines(const std::vector<std::string>& lines);
+    // The same from the memo's text itself (lines joined by CR LF), taken over.
+    void setTaskText(std::string&& text);
     const std::string& fileName() const { return fileName_; }
     const std::string& openDialogFileName() const { return openDialogFileName_; }
 
@@ -71,6 +73,7 @@ private:
     void writeTo(const std::string& path);
     void openFile();
     void snapshotForUndo();
+    void taskTextReplaced();  // not modified, nothing to undo
     ui::FileDialogOptions openOptions() const;
 
     AppContext& ctx_;

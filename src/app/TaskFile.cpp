@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -82,7 +83,10 @@ bool validUtf8(const std::string& s) {
 std::string cp1252ToUtf8(const std::string& s) {
     std::string out;
     out.reserve(s.size());
-    for (unsigned char b : s) out += ui::utf8::encode(cp1252Char(b));
+    for (unsigned char b : s) {
+        if (b < 0x80) out += char(b);
+        else out += ui::utf8::encode(cp1252Char(b));
+    }
     return out;
 }
 
@@ -90,14 +94,33 @@ namespace {
 constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 }
 
-std::string decodeTaskBytes(const std::string& bytes) {
-    if (bytes.compare(0, 3, kByteOrderMark) == 0) {
-        // Declared UTF-8; a damaged rest still opens, byte for byte.
-        std::string rest = bytes.substr(3);
-        return validUtf8(rest) ? rest : cp1252ToUtf8(rest);
-    }
+std::string decodeTaskBytes(std::string bytes) {
+    // Declared UTF-8 by the mark; a damaged rest still opens, byte for byte.
+    if (bytes.compare(0, 3, kByteOrderMark) == 0) bytes.erase(0, 3);
     if (validUtf8(bytes)) return bytes;
     return cp1252ToUtf8(bytes);
+}
+
+std::string crLfJoinedLines(std::string text) {
+    bool crLf = true;
+    for (std::size_t i = 0; i < text.size() && crLf; ++i) {
+        if (text[i] == '\r') crLf = i + 1 < text.size() && text[++i] == '\n';
+        else if (text[i] == '\n') crLf = false;
+    }
+    if (!crLf) {
+        std::string joined;
+        joined.reserve(text.size() + text.size() / 16);
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t end = std::min(text.find_first_of("\r\n", i), text.size());
+            joined.append(text, i, end - i);
+            if (end == text.size()) break;
+            i = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+            joined += "\r\n";
+        }
+        text = std::move(joined);
+    }
+    if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+    return text;
 }
 
 std::string encodeTaskLines(const std::vector<std::string>& lines) {
@@ -120,6 +143,10 @@ std::size_t taskEnd(std::string_view text, std::size_t pos) {
 }
 
 std::vector<std::string> readTaskFile(const std::string& path) { return splitLines(decodeTaskBytes(readFileBytes(path))); }
+
+std::string readTaskText(const std::string& path, std::size_t limit) {
+    return crLfJoinedLines(decodeTaskBytes(readFileBytes(path, limit)));
+}
 
 namespace {
 

@@ -26,8 +26,15 @@ std::size_t taskEnd(std::string_view text, std::size_t pos);
 // The bytes of a task file as UTF-8. A leading byte-order mark says UTF-8 and
 // is dropped (only the first: a U+FEFF of the text behind it is kept); bytes
 // without one are kept when they are valid UTF-8, otherwise read as
-// Windows-1252.
-std::string decodeTaskBytes(const std::string& bytes);
+// Windows-1252. Bytes handed over are decoded in their own buffer where they
+// are UTF-8 already, so that a big file is never held twice.
+std::string decodeTaskBytes(std::string bytes);
+
+// A text with each of its line breaks (CR, LF or CR LF) made CR LF and the
+// one that ends its last line dropped: the text of its lines (splitLines)
+// joined by CR LF, as the task editor's memo holds them. A text whose breaks
+// are CR LF already keeps its buffer.
+std::string crLfJoinedLines(std::string text);
 
 // Lines to the bytes of a task file: a byte-order mark, then each line
 // followed by CR LF, in UTF-8.
@@ -51,6 +58,9 @@ std::string withTxtExtension(const std::string& path);
 // Whole-file helpers; they throw std::runtime_error with a French message
 // when the file cannot be read or written.
 std::vector<std::string> readTaskFile(const std::string& path);
+// The file's lines joined by CR LF (crLfJoinedLines): what the task editor
+// shows, made without a line of it held apart.
+std::string readTaskText(const std::string& path, std::size_t limit = ui::kTaskFileLimit);
 void writeTaskFile(const std::string& path, const std::vector<std::string>& lines);
 
 // Windows-1252 to UTF-8.

@@ -127,8 +127,12 @@ Edit::Edit(Form* form, Control* parent, std::string name, Kind kind) : Control(f
 int Edit::length() const { return utf8::length(text_); }
 
 void Edit::setText(const std::string& t) {
+    if (text_ != t) setText(std::string(t));
+}
+
+void Edit::setText(std::string&& t) {
     if (text_ == t) return;
-    text_ = t;
+    text_ = std::move(t);
     selStart_ = 0;
     selLength_ = 0;
     changed(Prop::Text);
@@ -312,7 +316,17 @@ std::string joinLines(const std::vector<std::string>& lines) {
 Memo::Memo(Form* form, Control* parent, std::string name, Kind kind) : Edit(form, parent, std::move(name), kind) {}
 
 std::vector<std::string> Memo::lines() const { return splitLines(text_); }
-int Memo::lineCount() const { return int(lines().size()); }
+int Memo::lineCount() const {
+    // As lines() splits the text, without making its lines.
+    if (text_.empty()) return 0;
+    int n = 1;
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+        if (text_[i] != '\r' && text_[i] != '\n') continue;
+        ++n;
+        if (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ++i;
+    }
+    return n;
+}
 
 std::string Memo::line(int i) const {
     auto l = lines();

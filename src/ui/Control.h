@@ -146,6 +146,8 @@ public:
 
     // Writing a text runs the change handler only when the text differs.
     void setText(const std::string& t) override;
+    // The same, the text taken over rather than copied (a whole task file).
+    void setText(std::string&& t);
     // A text the program writes back over what is being typed (a refused
     // character taken away, a number put right): as setText, but the caret
     // keeps its distance from the end of the text, so the next key goes where

@@ -10,8 +10,12 @@
 namespace nb::ui {
 
 inline constexpr std::size_t kMegabyte = std::size_t(1) << 20;
-// Well above what any real file of each kind holds.
-inline constexpr std::size_t kTaskFileLimit = 256 * kMegabyte;
+// Well above what any real file of each kind holds. A lesson's task file is
+// a few kilobytes; the limit is what the task editor still loads in a few
+// seconds within a few hundred megabytes: its Qt widget keeps some 450 bytes
+// a line, so that 4 MB of the shortest tasks ("1+2=", 700 000 lines) take
+// under three seconds and 400 MB (bench/task-file-bench --qt).
+inline constexpr std::size_t kTaskFileLimit = 4 * kMegabyte;
 inline constexpr std::size_t kPictureLimit = 16 * kMegabyte;
 inline constexpr std::size_t kPasswordFileLimit = 1 * kMegabyte;
 inline constexpr std::size_t kSpeechListLimit = 16 * kMegabyte;

@@ -35,6 +35,10 @@ std::string whyNotWritten(int err) {
             return "ce n'est pas un fichier ordinaire";
         case ENAMETOOLONG:
             return "le nom est trop long";
+        case EINVAL:
+            // A name the file system itself refuses: a FAT or NTFS stick
+            // takes no ':' or '?', some drivers no accented letter.
+            return "le disque n'accepte pas ce nom de fichier";
         default:
             return "erreur d'écriture";
     }

@@ -94,6 +94,30 @@ TEST(TaskEditor, FileCommandsAndEveryCancelPath) {
     }
 }
 
+// A file opens as its lines joined by CR LF, whatever its line breaks and
+// code page, and is not taken for a change of the teacher's.
+TEST(TaskEditor, OpensEveryKindOfTaskFileAsItsLines) {
+    struct Case { const char* what; std::string bytes; const char* memo; };
+    const Case cases[] = {
+        {"Linux line breaks, a blank line at the end", "1+2=\n3+4=\n\n", "1+2=\r\n3+4=\r\n"},
+        {"CR alone", "1+2=\r3+4=", "1+2=\r\n3+4="},
+        {"saved by the program", "\xEF\xBB\xBF" "\xC3\xA9l\xC3\xA8ve\r\n5*6=\r\n", "élève\r\n5*6="},
+        {"Windows-1252", "\xC9l\xE8ve\r\n", "Élève"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shell_ s;
+        TempDir dir;
+        s.editor->setTaskLines({"typed"});
+        s.dialogs->answerFile(dir.file("task.txt", c.bytes));
+        s.app.dispatch([&] { s.editor->FileOpen->click(); });
+        EXPECT_EQ(s.editor->Memo->text(), c.memo);
+        EXPECT_FALSE(s.editor->Memo->modified);
+        EXPECT_FALSE(s.editor->FileSave->enabled());
+        EXPECT_TRUE(s.editor->EditSelectAll->enabled());
+    }
+}
+
 // A save that fails half-way (the disk fills up) keeps the old file whole,
 // is reported, and leaves the text unsaved.
 TEST(TaskEditor, AFailedSaveKeepsTheOldFileAndTheText) {

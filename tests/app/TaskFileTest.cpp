@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -20,18 +24,41 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// Each kind of line break splits; the editor's text is the same lines
+// joined by CR LF.
 TEST(TaskFile, SplitsAtEveryKindOfLineBreak) {
-    struct Case { std::string text; Lines lines; };
+    struct Case { std::string text; Lines lines; std::string joined; };
     const Case cases[] = {
-        {"", {}},
-        {"12+3=", {"12+3="}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\rb\nc", {"a", "b", "c"}},
-        {"a\n\nb", {"a", "", "b"}},
-        {"a\r\n\r\n", {"a", ""}},
-        {"\n", {""}},
+        {"", {}, ""},
+        {"12+3=", {"12+3="}, "12+3="},
+        {"a\r\nb\r\n", {"a", "b"}, "a\r\nb"},
+        {"a\rb\nc", {"a", "b", "c"}, "a\r\nb\r\nc"},
+        {"a\n\nb", {"a", "", "b"}, "a\r\n\r\nb"},
+        {"a\r\n\r\n", {"a", ""}, "a\r\n"},
+        {"\n", {""}, ""},
+        {"\r\r\n", {"", ""}, "\r\n"},
+        {"a\n\r", {"a", ""}, "a\r\n"},
+        {"a\r\nb\nc\r", {"a", "b", "c"}, "a\r\nb\r\nc"},
     };
-    for (const auto& c : cases) EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
+        EXPECT_EQ(crLfJoinedLines(c.text), c.joined) << c.text;
+    }
+}
+
+// A big file is held once on its way to the editor: bytes that are UTF-8
+// already (behind a byte-order mark or not) and lines ended by CR LF keep
+// the buffer they were read into.
+TEST(TaskFile, AFileOfUtf8AndCrLfKeepsItsBuffer) {
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        std::string bytes = mark + std::string(4096, '7') + "+1=\r\n1+2=\r\n";
+        const char* at = bytes.data();
+        std::string text = decodeTaskBytes(std::move(bytes));
+        EXPECT_EQ(text.data(), at) << mark.size();
+        text = crLfJoinedLines(std::move(text));
+        EXPECT_EQ(text.data(), at) << mark.size();
+        EXPECT_EQ(text, std::string(4096, '7') + "+1=\r\n1+2=");
+    }
 }
 
 TEST(TaskFile, ReadsUtf8AndWindows1252Alike) {
@@ -95,7 +122,7 @@ TEST(TaskFile, WhatIsNotARegularFileIsRefusedAtOnce) {
         {FileShape::Folder, "dossier"},
         {FileShape::Device, "périphérique"},
         {FileShape::Socket, "pas un fichier ordinaire"},
-        {FileShape::TooBig, "dépasse 256 Mo"},
+        {FileShape::TooBig, "dépasse 4 Mo"},
     };
     // A read that waits on the file, or reads a device to its end, stops here.
     ::alarm(30);
@@ -246,15 +273,57 @@ TEST(TaskFile, ASaveRefusesWhatItMayNotReplace) {
     }
 }
 
+// A name the disk refuses (a FAT or NTFS stick takes no ':' and no '?') is
+// said to be the disk's refusal of that name, not a folder that may not be
+// written: the same folder takes a plain name, and nothing else is left in it.
+TEST(TaskFile, ANameTheDiskRefusesIsSaidSo) {
+    namespace fs = std::filesystem;
+    const char* const refused[] = {"a:b.txt", "q?.txt"};
+    bool mounted = false;
+    for (const auto disk : {nb::test::ForeignDisk::Fat, nb::test::ForeignDisk::Ntfs}) {
+        SCOPED_TRACE(nb::test::diskName(disk));
+        test::TempDir dir;
+        const auto stick = dir.path() / "stick";
+        fs::create_directory(stick);
+        auto save = [&](const char* name) {
+            try {
+                writeTaskFile((stick / name).string(), {"1+2="});
+                return std::string(name) + ": saved\n";
+            } catch (const std::runtime_error& e) {
+                return std::string(name) + ": " + e.what() + "\n";
+            }
+        };
+        const auto got = nb::test::onForeignDisk(disk, dir.path() / "disk.img", stick, [&] {
+            std::string seen;
+            for (const char* name : refused) seen += save(name);
+            seen += save("bon.txt");
+            return seen + "entries: " + std::to_string(nb::test::entries(stick)) + "\n";
+        });
+        if (!got) continue;
+        mounted = true;
+        for (const char* name : refused)
+            EXPECT_NE(got->find(std::string(name) + ": Impossible d'enregistrer le fichier " + (stick / name).string() +
+                                " (le disque n'accepte pas ce nom de fichier)."),
+                      std::string::npos)
+                << *got;
+        EXPECT_NE(got->find("bon.txt: saved\nentries: 1\n"), std::string::npos) << *got;
+    }
+    if (!mounted) GTEST_SKIP() << "no FAT or NTFS disk can be mounted here";
+}
+
 // What saves killed before their end left beside the file goes with the
-// next save there; the file of a save still running (its run alive, or the
+// next save there, whatever the width of the process id in its name (a
+// 64-bit system gives ids of 7 digits; those named here are above any the
+// kernel gives); the file of a save still running (its run alive, or the
 // file held) and every other file stay.
 TEST(TaskFile, ASaveRemovesWhatKilledSavesLeft) {
     test::TempDir dir;
     const auto ended = std::to_string(nb::test::endedProcessId());
     const auto own = std::to_string(::getpid());
-    const std::string left = dir.file(".numbrel-save-" + ended + "-a1B2c3", std::string(4096, 'x'));
-    const std::string leftToo = dir.file(".numbrel-save-" + ended + "-zzzzzz", "");
+    const std::string gone[] = {dir.file(".numbrel-save-" + ended + "-a1B2c3", std::string(4096, 'x')),
+                                dir.file(".numbrel-save-" + ended + "-zzzzzz", ""),
+                                dir.file(".numbrel-save-9999999-s7S7s7", "x"),
+                                dir.file(".numbrel-save-999999999-n9N9n9", "x")};
     const std::string running = dir.file(".numbrel-save-" + own + "-q9Q9q9", "x");
     const std::string held = dir.file(".numbrel-save-" + ended + "-h0h0h0", "x");
     const std::string others[] = {dir.file(".numbrel-save-" + ended + "-short", "x"), dir.file("notes.txt", "x"),
@@ -264,12 +333,74 @@ TEST(TaskFile, ASaveRemovesWhatKilledSavesLeft) {
     const std::string path = dir.file("tasks.txt", "old\r\n");
     writeTaskFile(path, {"new"});
     ::close(fd);
-    EXPECT_FALSE(std::filesystem::exists(left));
-    EXPECT_FALSE(std::filesystem::exists(leftToo));
+    for (const auto& left : gone) EXPECT_FALSE(std::filesystem::exists(left)) << left;
     for (const auto& kept : {running, held, others[0], others[1], others[2]})
         EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
     EXPECT_EQ(nb::test::entries(dir.path()), 6u);
     EXPECT_EQ(readTaskFile(path), Lines{"new"});
+}
+
+// A save's temporary file is held locked while it is written, so that a run
+// that cannot see the saving process (one of another PID namespace sharing
+// the folder) never takes it for a killed save's. Another process tries the
+// lock at the moment the save writes: a file-size limit refuses the save's
+// second write, and its signal holds the save there until that process is done.
+int lockWatcherIn = -1, lockWatcherOut = -1;
+void waitForTheLockWatcher(int) {
+    char b = 'w';
+    (void)!::write(lockWatcherOut, &b, 1);
+    (void)!::read(lockWatcherIn, &b, 1);
+}
+
+TEST(TaskFile, ASavesTemporaryFileIsHeldLockedWhileItIsWritten) {
+    test::TempDir dir;
+    const std::string path = dir.file("tasks.txt", "old\r\n");
+    int toWatcher[2], toSave[2];
+    ASSERT_EQ(::pipe(toWatcher), 0);
+    ASSERT_EQ(::pipe(toSave), 0);
+    std::fflush(nullptr);
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        ::alarm(60);
+        lockWatcherOut = toWatcher[1];
+        lockWatcherIn = toSave[0];
+        struct sigaction sa {};
+        sa.sa_handler = waitForTheLockWatcher;
+        ::sigaction(SIGXFSZ, &sa, nullptr);
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            writeTaskFile(path, {std::string(64 * 1024, '7')});
+        } catch (const std::runtime_error&) {
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    ::close(toWatcher[1]);
+    ::close(toSave[0]);
+    // The save is in the middle of its writes once a byte comes.
+    char b = 0;
+    std::string seen = "the save never reached its limit";
+    if (::read(toWatcher[0], &b, 1) == 1) {
+        seen = "no temporary file";
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+            if (e.path().filename().string().rfind(".numbrel-save-", 0) != 0) continue;
+            const int fd = ::open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
+            const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            seen = taken ? "taken by another process" : errno == EWOULDBLOCK ? "held" : std::strerror(errno);
+            if (fd >= 0) ::close(fd);
+        }
+        (void)!::write(toSave[1], &b, 1);
+    }
+    ::close(toSave[1]);
+    ::close(toWatcher[0]);
+    int status = 0;
+    ::waitpid(saver, &status, 0);
+    EXPECT_EQ(seen, "held");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save did not fail as a full disk: " << status;
+    EXPECT_EQ(readFileBytes(path), "old\r\n");
+    EXPECT_EQ(nb::test::entries(dir.path()), 1u);
 }
 
 }  // namespace

@@ -666,6 +666,13 @@ TEST_F(EngineFixture, TheVoiceWorksWhereItsOwnFilesCannotBeWritten) {
          "pas un fichier ordinaire", "default.txt"},
         {"full cache folder", false, true, [](const fs::path& d) { nb::test::fill(d); }, "le disque est plein",
          "Buffer11025x16-"},
+        // Each file's note gives its own cause, not the other folder's.
+        {"settings a folder, the cache folder's path a file", false, true,
+         [](const fs::path& d) {
+             fs::create_directories(d.parent_path() / "config" / "numbrel" / "default.txt");
+             std::ofstream(d / "numbrel") << "x";
+         },
+         "default.txt ne peut pas être écrit (ce n'est pas un fichier ordinaire)", "Buffer11025x16-"},
     };
     const fs::path data = test::SmallSpeechData();
     const fs::path disk = writeDir / "disk";
@@ -696,6 +703,7 @@ TEST_F(EngineFixture, TheVoiceWorksWhereItsOwnFilesCannotBeWritten) {
         EXPECT_NE(got->find(c.cause), std::string::npos) << c.what << ": " << *got;
         EXPECT_NE(got->find(c.file), std::string::npos) << c.what << ": " << *got;
         fs::remove_all(disk);
+        fs::remove_all(writeDir / "config");
     }
 }
 

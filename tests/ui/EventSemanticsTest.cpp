@@ -600,6 +600,21 @@ TEST(Memo, LinesAreIndexedAndJoinedByCrLf) {
     EXPECT_EQ(m->lineCount(), 0);
 }
 
+// The count of lines is that of the lines the memo gives, at every kind of
+// line break.
+TEST(Memo, CountsTheLinesItGives) {
+    struct Case { const char* text; int lines; };
+    const Case cases[] = {{"", 0},          {"a", 1},         {"a\r\n", 2},       {"a\rb", 2},
+                          {"a\nb\n", 3},    {"\r\n\r\n", 3},  {"a\n\rb", 3},      {"\r\r\n", 3}};
+    for (const auto& c : cases) {
+        Rig r;
+        auto* m = r.form.add<Memo>("M");
+        m->setText(c.text);
+        EXPECT_EQ(m->lineCount(), c.lines) << c.text;
+        EXPECT_EQ(m->lines().size(), std::size_t(c.lines)) << c.text;
+    }
+}
+
 TEST(Memo, CaretKeysWalkLines) {
     struct Case {
         int caret;
