@@ -137,6 +137,14 @@ public:
     // lack (paths), in the order met.
     std::vector<std::string> checkData() const;
 
+    // The first sample that was asked for and is there but could not be read
+    // (a folder or a link to nothing in its place, a file it may not read),
+    // with the cause in French; given once, then empty for the rest of the run.
+    struct SampleFault {
+        std::string path, cause;
+    };
+    std::optional<SampleFault> takeSampleFault();
+
     // The segments of the last word laid (entries 1..n as they were).
     const std::vector<Segment>& lastWord() const { return lastWord_; }
     // Lay no sample bytes, only record the words (to inspect the builder).
@@ -184,6 +192,8 @@ private:
     std::size_t cacheBytes_ = 0;
     static constexpr std::size_t kCacheLimit = 48u << 20;
 
+    std::optional<SampleFault> sampleFault_;
+    bool sampleFaultSeen_ = false;
     std::vector<std::uint8_t> scratch_;
     std::vector<Segment> lastWord_;
     bool dryRun_ = false;
