@@ -10,6 +10,7 @@
 #include <fstream>
 #include <cstdlib>
 #include <iterator>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
@@ -39,6 +40,7 @@ DataKeys ReadDataKeys(const fs::path& file) {
     // short lacks its last one.
     if (r.bytes.empty() || r.bytes.back() != '\n') throw SpeechIoError(file.string());
     DataKeys k;
+    std::set<std::string> seen;
     std::size_t start = 0;
     while (start < r.bytes.size()) {
         const std::size_t end = r.bytes.find('\n', start);
@@ -50,6 +52,8 @@ DataKeys ReadDataKeys(const fs::path& file) {
         // Every other line is a name and its value: anything else is damage.
         if (eq == std::string::npos) throw SpeechIoError(file.string());
         const std::string name = line.substr(0, eq), value = line.substr(eq + 1);
+        // Each name once: a second line for it is damage, not a new value.
+        if (!seen.insert(name).second) throw SpeechIoError(file.string());
         if (name == "tables") k.tables = value;
         else if (name == "a1") k.folders[4] = value;
         else if (name == "a2") k.folders[1] = value;

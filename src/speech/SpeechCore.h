@@ -43,8 +43,8 @@ struct DataKeys {
 inline constexpr const char* kDataSettingsFile = "speechdata.ini";
 // Throws SpeechIoError with the file's path when it cannot be read, or is
 // damaged: cut short (no line break at its end), a line that is not one of
-// its names and a value, a tables key that is not 54 hexadecimal characters,
-// or a folder without its key.
+// its names and a value, a name given twice, a tables key that is not 54
+// hexadecimal characters, or a folder without its key.
 DataKeys ReadDataKeys(const std::filesystem::path& file);
 
 // Sample sub-folder of a folder code ("" for code 0 and unknown codes).

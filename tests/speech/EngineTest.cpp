@@ -280,8 +280,9 @@ TEST_F(EngineFixture, BrokenDataIsShownAndEndsTheProgram) {
 
 // A word table that is missing, cut short or enciphered with another key, a
 // data file that is a FIFO (which nobody writes to), or settings of the data
-// that are garbled or cut short are reported as damaged by the path of the
-// file that failed, at once, and the engine stays silent.
+// that are garbled, cut short, lack a folder's key or hold a stray line are
+// reported as damaged by the path of the file that failed, at once, and the
+// engine stays silent.
 TEST_F(EngineFixture, ADamagedWordTableIsReportedAndTheEngineStaysSilent) {
     const auto fifo = [](const char* name) {
         return [name](const fs::path& d) {
@@ -309,6 +310,16 @@ TEST_F(EngineFixture, ADamagedWordTableIsReportedAndTheEngineStaysSilent) {
         {kDataSettingsFile, ini([](std::string& t) { t.resize(t.size() - 3); })},
         {kDataSettingsFile, ini([](std::string& t) { for (std::size_t i = 0; i < t.size(); i += 7) t[i] = char(0xA7 ^ i); })},
         {kDataSettingsFile, ini([](std::string& t) { t.erase(t.find("a2=")); t += "a3=a3key\n"; })},
+        // A folder's key line missing, each folder in turn.
+        {kDataSettingsFile, ini([](std::string& t) { t.erase(t.find("a1="), t.find('\n', t.find("a1=")) + 1 - t.find("a1=")); })},
+        {kDataSettingsFile, ini([](std::string& t) { t.erase(t.find("a2="), t.find('\n', t.find("a2=")) + 1 - t.find("a2=")); })},
+        {kDataSettingsFile, ini([](std::string& t) { t.erase(t.find("a3="), t.find('\n', t.find("a3=")) + 1 - t.find("a3=")); })},
+        // A stray line: not a name and a value, a name the file never holds,
+        // or a name given twice (which key would be the folder's?).
+        {kDataSettingsFile, ini([](std::string& t) { t.insert(t.find("a1="), "stray line\n"); })},
+        {kDataSettingsFile, ini([](std::string& t) { t += "volume=3\n"; })},
+        {kDataSettingsFile, ini([](std::string& t) { t += "a1=0123456789ABCDEF0123456789ABCDEF01234567\n"; })},
+        {kDataSettingsFile, ini([](std::string& t) { t += t.substr(t.find("count"), t.find('\n', t.find("count")) + 1 - t.find("count")); })},
         {"finali", [](const fs::path& d) { fs::remove(d / "finali"); }},
         {"sillabe", [](const fs::path& d) { fs::resize_file(d / "sillabe", fs::file_size(d / "sillabe") / 2); }},
         {"sillabe",
