@@ -5,6 +5,20 @@
 # --no-words leaves out the pieces of free text cut from the French word list
 # (half a minute instead of several): the tutors' phrases, numbers and
 # vocabulary are recorded whole all the same, at their own lengths.
+#
+# The data folder may be named by anyone, so nothing in it is removed that
+# this script did not make. It fills a folder that is absent or empty, and
+# makes again one that holds nothing but speech data the builder made: its
+# own file and folder names, and in its sample folders only the samples its
+# record (pieces.txt) lists, or, in data of an older builder that kept no
+# record, samples named as it names them. Anything else (a file, a link to
+# nothing, a folder holding other files or one that cannot be read) is
+# refused with the path and the reason, and left as it was. The new data are
+# made in a fresh folder inside the data folder, and only once they are
+# whole are the old ones removed, name by name, and the new ones moved in.
+# A run killed on the way leaves that folder behind; the next run removes
+# it, and makes the data again. Two runs on one folder never work at once:
+# the second waits for the first.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$top/build"}
@@ -19,13 +33,166 @@ for a in "${@:2}"; do
     *) echo "build-speechdata.sh: unknown option $a" >&2; exit 2 ;;
   esac
 done
-# Made again when a source list changed or the data lack the record of their
-# samples (data made by an older builder).
+
+refuse() {
+  echo "build-speechdata.sh: $data $1; nothing was removed. Name an empty or absent folder with NUMBREL_DATA." >&2
+  exit 1
+}
+
+# What the builder makes: the files at the top of its folder, its sample
+# folders, and the first lines of its two records.
+own_files=(speechdata.ini pieces.txt parole.db simb_spe speciali.db spec{1..7}.db eccz.db eccz{1..8}.db
+           utente.db sillabe finali paco head4_16.wav)
+own_folders=(a1 a2 a3 numeri parlun parspec parspec{1..7} utente car_spec)
+keys_head='# Key texts of the enciphered speech data (made by numbrel-speechdata)'
+record_head='# folder/sample<TAB>phonemes (IPA)<TAB>text synthesised'
+
+# The samples the record lists, as paths in the data folder; only plain
+# names in the builder's own folders are taken from it.
+recorded_samples() {
+  local record="$data/pieces.txt"
+  [ -f "$record" ] && [ ! -L "$record" ] || return 0
+  local pattern
+  pattern="^($(IFS='|'; echo "${own_folders[*]}"))/[A-Za-z0-9_]+\$"
+  cut -f1 -- "$record" | grep -E -- "$pattern" | sed 's/$/.PCM/' || true
+}
+
+# What is in the data folder, one line a name: "foreign NAME" for what the
+# builder did not make (the first five), "litter NAME" for a folder of new
+# data that a killed run left, "sample NAME" for each sample of the data.
+# $1, when given, is the folder this run makes its data in, left out.
+#
+# The builder's own are its files and sample folders at the top, in those
+# folders the samples its record lists, and the folders a run makes its new
+# data in: ".speechdata-new." and six letters or digits, a real folder
+# holding only the builder's names, its samples plain NAME.PCM. They are its
+# own only beside a mark of the builder: its settings' or its record's first
+# line, or such a run's folder. With no record at the top (data of an older
+# builder, or of a run killed while it moved its data in) the samples are
+# taken by their form, NAME.PCM. A run's folder is litter only when this run
+# holds the lock ($locked): else it may be another run's, still at work.
+survey() {
+  local skip=${1:-} listing
+  if [ -n "$(find -H "$data" -mindepth 1 -name $'*\n*' -print -quit 2>/dev/null)" ]; then
+    echo "foreign (a name holding a line break)"; return
+  fi
+  listing=$(find -H "$data" -mindepth 1 -printf '%y %P\n' 2>/dev/null) || { echo "foreign (a folder in it cannot be read)"; return; }
+  [ -n "$listing" ] || return 0
+  local made=0 line record=0
+  for f in "$stamp:$keys_head" "$data/pieces.txt:$record_head"; do
+    if [ -f "${f%%:*}" ] && [ ! -L "${f%%:*}" ] && IFS= read -r line < "${f%%:*}" && [ "$line" = "${f#*:}" ]; then
+      made=1
+    fi
+  done
+  if [ -e "$data/pieces.txt" ] || [ -L "$data/pieces.txt" ]; then record=1; fi
+  {
+    printf 'file %s\n' "${own_files[@]}"
+    printf 'folder %s\n' "${own_folders[@]}"
+    recorded_samples | sed 's/^/listed /'
+    echo '--'
+    printf '%s\n' "$listing"
+  } | awk -v skip="$skip" -v made="$made" -v record="$record" -v locked="$locked" '
+    function kind(t) { return t == "f" ? "file" : t == "d" ? "folder" : "other" }
+    # Whether a name in data (at the top of the data folder or of a run
+    # folder) is one the builder makes; "form" takes samples by their form.
+    function own(k, name, form,   slash, folder) {
+      if (name !~ /\//) return ((k " " name) in builder)
+      slash = index(name, "/"); folder = substr(name, 1, slash - 1)
+      if (k != "file" || !(("folder " folder) in builder)) return 0
+      if (substr(name, slash + 1) !~ /^[A-Za-z0-9_]+\.PCM$/) return 0
+      return form || (name in listed)
+    }
+    $0 == "--" { seen = 1; next }
+    !seen {
+      if ($1 == "listed") listed[$2] = 1
+      else builder[$0] = 1
+      next
+    }
+    {
+      k = kind(substr($0, 1, 1)); name = substr($0, 3)
+      top = name; sub(/\/.*/, "", top)
+      if (skip != "" && top == skip) next
+      n++; kinds[n] = k; names[n] = name; tops[n] = top
+      if (locked && name == top && k == "folder" && name ~ /^\.speechdata-new\.[A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9]$/)
+        run[name] = 1
+    }
+    END {
+      # A run folder holding any other name is not litter.
+      for (i = 1; i <= n; i++)
+        if ((tops[i] in run) && names[i] != tops[i] && !own(kinds[i], substr(names[i], length(tops[i]) + 2), 1))
+          spoilt[tops[i]] = bad[i] = 1
+      for (r in run) if (!(r in spoilt)) { litter[r] = 1; made = 1 }
+      shown = 0
+      for (i = 1; i <= n; i++) {
+        if (tops[i] in litter) {
+          if (names[i] == tops[i]) print "litter " names[i]
+        } else if (made && own(kinds[i], names[i], !record)) {
+          if (names[i] ~ /\//) print "sample " names[i]
+        } else if ((tops[i] in spoilt) && !(i in bad)) {
+          # In a run folder holding other names, those names are told.
+        } else if (shown++ < 5) print "foreign " names[i]
+      }
+    }'
+}
+
+# What is at the path, before anything is made.
+if [ -L "$data" ] && [ ! -e "$data" ]; then
+  refuse "is a link to nothing"
+elif [ -e "$data" ] && [ ! -d "$data" ]; then
+  refuse "is a file, not a folder"
+elif [ -d "$data" ] && { [ ! -r "$data" ] || [ ! -x "$data" ]; }; then
+  refuse "is a folder that cannot be read"
+fi
+
+made_folder=0 new=""
+cleanup() {
+  [ -z "$new" ] || rm -rf -- "$new"
+  [ "$made_folder" = 0 ] || rmdir -- "$data" 2>/dev/null || true
+}
+trap cleanup EXIT
+if [ ! -e "$data" ]; then
+  mkdir -p -- "$(dirname -- "$data")" 2>/dev/null || true
+  if mkdir -- "$data" 2>/dev/null; then made_folder=1; fi
+  [ -d "$data" ] || refuse "cannot be made"
+fi
+
+# One run at a time on a folder: a run holds a lock on the folder itself
+# while it looks, builds and moves its data in, so that its folder of new
+# data is never taken for a killed run's. A second run waits for it. Where
+# the file system takes no lock, nothing is taken for litter.
+locked=0
+exec 9<"$data"
+if flock -n -E 75 9; then
+  locked=1
+else
+  rc=$?
+  if [ "$rc" = 75 ]; then
+    echo "build-speechdata.sh: another run is making the speech data in $data; waiting for it to finish..." >&2
+    flock 9 && locked=1
+  fi
+fi
+if [ ! "$data" -ef /dev/fd/9 ]; then
+  echo "build-speechdata.sh: $data was removed or replaced while this run waited for another; run it again." >&2
+  exit 1
+fi
+
+# What is in the folder, looked at under the lock.
+found=$(survey)
+foreign=$(printf '%s\n' "$found" | sed -n 's/^foreign //p')
+if [ -n "$foreign" ]; then
+  refuse "holds files that the speech data builder did not make ($(echo "$foreign" | paste -sd, - | sed 's/,/, /g'))"
+fi
+# A killed run's folder: the data are made again, since that run may have
+# died while moving its data in; it goes with the old data.
+litter=$(printf '%s\n' "$found" | sed -n 's/^litter //p')
+
+# Made again when a source list changed, the data lack the record of their
+# samples (data made by an older builder) or a killed run left its folder.
 fresh=1
 for f in "$top"/tools/speechdata/*.txt; do
   [ "$data/parole.db" -nt "$f" ] || fresh=0
 done
-if [ "$force" = 0 ] && [ -f "$stamp" ] && [ -f "$data/parole.db" ] && [ -f "$data/pieces.txt" ] && [ "$fresh" = 1 ]; then
+if [ "$force" = 0 ] && [ -z "$litter" ] && [ -f "$stamp" ] && [ -f "$data/parole.db" ] && [ -f "$data/pieces.txt" ] && [ "$fresh" = 1 ]; then
   exit 0
 fi
 if [ ! -x "$tool" ]; then
@@ -34,9 +201,28 @@ fi
 words=/usr/share/dict/french
 args=()
 if [ "$nowords" = 0 ] && [ -r "$words" ]; then args+=(--words "$words"); else args+=(--no-words); fi
+
 echo "Making the speech data in $data (once)..."
-tmp="$data.tmp.$$"
-rm -rf "$tmp"
-"$tool" --out "$tmp" --source "$top/tools/speechdata" "${args[@]}"
-rm -rf "$data"
-mv "$tmp" "$data"
+new=$(mktemp -d "$data/.speechdata-new.XXXXXX") || refuse "cannot be written"
+chmod 755 "$new"
+"$tool" --out "$new" --source "$top/tools/speechdata" "${args[@]}"
+
+# Looked at again: the build took a while, and the folder may have been
+# given other files meanwhile. The fresh folder is the builder's own.
+found=$(survey "${new##*/}")
+foreign=$(printf '%s\n' "$found" | sed -n 's/^foreign //p')
+if [ -n "$foreign" ]; then
+  refuse "was given files that the speech data builder did not make ($(echo "$foreign" | paste -sd, - | sed 's/,/, /g'))"
+fi
+printf '%s\n' "$found" | sed -n 's/^sample //p' | (cd "$data" && xargs -r -d '\n' rm -f --)
+printf '%s\n' "$found" | sed -n 's/^litter //p' | (cd "$data" && xargs -r -d '\n' rm -rf --)
+for d in "${own_folders[@]}"; do
+  if [ -d "$data/$d" ] && [ ! -L "$data/$d" ]; then rmdir -- "$data/$d"; fi
+done
+for f in "${own_files[@]}"; do rm -f -- "$data/$f"; done
+for entry in "$new"/* "$new"/.[!.]*; do
+  [ -e "$entry" ] || continue
+  mv -T -- "$entry" "$data/${entry##*/}"
+done
+rmdir -- "$new"
+new="" made_folder=0

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include <utility>
+
 #include "speech/Cp1252.h"
 #include "speech/DataFolder.h"
 #include "speech/NumberWords.h"
@@ -144,24 +146,83 @@ void Engine::showDamage(const std::string& utf8Text) {
     app_.messageBox(damage_, "Numbrel", ui::MsgButtons::Ok, ui::MsgIcon::Warning);
 }
 
-// Data never made (the program started before them), or looked for in a
-// folder that does not hold them: the teacher reads where they were looked
-// for and the command that makes them there, as scripts/run.sh runs it. The
-// paths are the system's own bytes, put in as they are.
+void Engine::noteSampleFault() {
+    if (auto f = core_.takeSampleFault())
+        sampleDamage_ = Cp1252ToUtf8("Les donn\xE9" "es de la voix sont ab\xEEm\xE9" "es : le fichier ") + f->path +
+                        Cp1252ToUtf8(" ne peut pas \xEAtre lu (") + f->cause +
+                        Cp1252ToUtf8("). Les mots qui en ont besoin seront dits en partie.");
+}
+
+// Shown when the outermost request is done, with input free again: never in
+// the middle of an utterance or of a reading that holds input off.
+void Engine::showSampleFault() {
+    if (depth_ != 0 || sampleDamage_.empty()) return;
+    showDamage(std::exchange(sampleDamage_, std::string()));
+}
+
+// Data never made (the program started before them), or looked for where
+// there are none: the teacher reads what is at the path where they were
+// looked for and why there. Where the script can fill the path (nothing
+// there, an empty folder), the command that makes them there, as
+// scripts/run.sh runs it; elsewhere (a file, a link to nothing), the same
+// command for a folder of the teacher's choosing, since the script never
+// removes what it did not make. The paths are the system's own bytes, put in
+// as they are.
 bool Engine::reportMissingData() {
-    std::error_code ec;
-    const bool exists = fs::is_directory(dataFolder_, ec);
-    if (exists && !fs::is_empty(dataFolder_, ec)) return false;
+    enum class At { Data, Absent, Empty, File, NotAFolder, DanglingLink, Unreadable } at = At::Data;
+    std::error_code ec, linkEc;
+    const fs::file_status st = fs::status(dataFolder_, ec);
+    int cause = 0;
+    if (st.type() == fs::file_type::not_found) {
+        at = fs::is_symlink(fs::symlink_status(dataFolder_, linkEc)) ? At::DanglingLink : At::Absent;
+    } else if (ec) {
+        at = At::Unreadable;
+        cause = ec.value();
+    } else if (st.type() == fs::file_type::regular) {
+        at = At::File;
+    } else if (st.type() != fs::file_type::directory) {
+        at = At::NotAFolder;
+    } else {
+        fs::directory_iterator entries(dataFolder_, ec);
+        if (ec) {
+            at = At::Unreadable;
+            cause = ec.value();
+        } else if (entries == fs::directory_iterator()) {
+            at = At::Empty;
+        }
+    }
+    if (at == At::Data) return false;
     ready_ = false;
     const std::string where = dataFrom_ == DataFolderFrom::Environment ? " (NUMBREL_DATA le nomme)"
                               : dataFrom_ == DataFolderFrom::Program   ? " (il est cherch\xE9 \xE0 c\xF4t\xE9 du programme)"
                                                                        : "";
-    std::string command = "bash scripts/build-speechdata.sh " + shellWord(programFolder_.string());
-    if (dataFrom_ != DataFolderFrom::Program) command = "NUMBREL_DATA=" + shellWord(dataFolder_.string()) + " " + command;
-    showDamage(Cp1252ToUtf8("Les donn\xE9" "es de la voix manquent : le dossier ") + folderText(dataFolder_) +
-               Cp1252ToUtf8(std::string(exists ? " est vide" : " n'existe pas") + where +
+    const std::string script = "bash scripts/build-speechdata.sh " + shellWord(programFolder_.string());
+    const std::string end = " \xBB, puis relancez le programme. Le programme reste muet.";
+    std::string text;
+    if (at == At::Absent || at == At::Empty) {
+        const std::string command =
+            dataFrom_ == DataFolderFrom::Program ? script : "NUMBREL_DATA=" + shellWord(dataFolder_.string()) + " " + script;
+        text = Cp1252ToUtf8("Les donn\xE9" "es de la voix manquent : le dossier ") + folderText(dataFolder_) +
+               Cp1252ToUtf8(std::string(at == At::Empty ? " est vide" : " n'existe pas") + where +
                             ". Pour les faire, lancez dans le dossier du projet \xAB ") +
-               command + Cp1252ToUtf8(" \xBB, puis relancez le programme. Le programme reste muet."));
+               command + Cp1252ToUtf8(end);
+    } else if (at == At::Unreadable) {
+        const std::string why = cause == EACCES || cause == EPERM ? "l'acc\xE8s est refus\xE9"
+                                                                   : "erreur de lecture (code " + std::to_string(cause) + ")";
+        text = Cp1252ToUtf8("Les donn\xE9" "es de la voix ne peuvent pas \xEAtre lues : le dossier ") +
+               folderText(dataFolder_) + Cp1252ToUtf8(" ne peut pas \xEAtre lu (" + why + ")" + where +
+                                                      ". Le programme reste muet.");
+    } else {
+        const std::string what = at == At::File           ? " est un fichier, pas un dossier"
+                                 : at == At::DanglingLink ? " est un lien vers un dossier qui n'existe pas"
+                                                          : " n'est pas un dossier";
+        text = Cp1252ToUtf8("Les donn\xE9" "es de la voix manquent : ") + dataFolder_.string() +
+               Cp1252ToUtf8(what + where +
+                            ". Pour les faire, nommez avec NUMBREL_DATA un dossier vide ou qui n'existe pas et "
+                            "lancez dans le dossier du projet \xAB NUMBREL_DATA=DOSSIER ") +
+               script + Cp1252ToUtf8(" \xBB, puis relancez le programme avec ce NUMBREL_DATA. Le programme reste muet.");
+    }
+    showDamage(text);
     return true;
 }
 
@@ -375,17 +436,21 @@ void Engine::speakText(std::string_view text) {
     }
     speakNow(text);
     drainDeferred();
+    showSampleFault();
 }
 
 void Engine::readAloud(std::string_view text) {
-    ui::Application::InputBlock block(app_);
-    if (!ready_) return;
-    if (building_) {
-        deferred_.push_back({Call::ReadAloud, std::string(text)});
-        return;
+    {
+        ui::Application::InputBlock block(app_);
+        if (!ready_) return;
+        if (building_) {
+            deferred_.push_back({Call::ReadAloud, std::string(text)});
+            return;
+        }
+        readNow(text);
+        drainDeferred();
     }
-    readNow(text);
-    drainDeferred();
+    showSampleFault();
 }
 
 void Engine::speakNow(std::string_view utf8) {
@@ -403,6 +468,7 @@ void Engine::speakNow(std::string_view utf8) {
             core_.setSoundKeys(core_.isKeyText(t));
             n = core_.buildUtterance(t);
         }
+        noteSampleFault();
         playUtterance(2 * n);
     });
     if (ready_ && !app_.userStopped()) app_.sleep(SpeechPause);
@@ -444,6 +510,7 @@ void Engine::readNow(std::string_view utf8) {
                 core_.setSoundKeys(keys || codeWord);
                 core_.buildUtterance(u);
             }
+            noteSampleFault();
             playUtterance(core_.utteranceEnd() + core_.writePosition());
         });
     }

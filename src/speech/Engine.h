@@ -92,6 +92,10 @@ private:
     void fatal(const std::string& message);
     void reportDamage(const std::string& cpText);
     void showDamage(const std::string& utf8Text);
+    // Keeps the report of a sample that could not be read, from the build
+    // just made, to be shown once the request that met it is done.
+    void noteSampleFault();
+    void showSampleFault();
     bool reportMissingData();
     void setStatus(ui::Label* l, const std::string& cpText);
     template <class F>
@@ -108,6 +112,7 @@ private:
     std::filesystem::path programFolder_, dataFolder_, wavPath_, configPath_;
     DataFolderFrom dataFrom_ = DataFolderFrom::Program;
     std::string damage_;
+    std::string sampleDamage_;  // the report of an unreadable sample, not shown yet
     std::string configText_;  // the configuration as written
     bool configWritten_ = false;
     bool wavMoved_ = false;  // the WAV file left the cache folder

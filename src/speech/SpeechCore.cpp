@@ -10,6 +10,7 @@
 #include <fstream>
 #include <cstdlib>
 #include <iterator>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
@@ -39,6 +40,7 @@ DataKeys ReadDataKeys(const fs::path& file) {
     // short lacks its last one.
     if (r.bytes.empty() || r.bytes.back() != '\n') throw SpeechIoError(file.string());
     DataKeys k;
+    std::set<std::string> seen;
     std::size_t start = 0;
     while (start < r.bytes.size()) {
         const std::size_t end = r.bytes.find('\n', start);
@@ -50,6 +52,8 @@ DataKeys ReadDataKeys(const fs::path& file) {
         // Every other line is a name and its value: anything else is damage.
         if (eq == std::string::npos) throw SpeechIoError(file.string());
         const std::string name = line.substr(0, eq), value = line.substr(eq + 1);
+        // Each name once: a second line for it is damage, not a new value.
+        if (!seen.insert(name).second) throw SpeechIoError(file.string());
         if (name == "tables") k.tables = value;
         else if (name == "a1") k.folders[4] = value;
         else if (name == "a2") k.folders[1] = value;
@@ -91,11 +95,13 @@ bool IsEnciphered(int code) { return code == 1 || code == 2 || code == 4; }
 
 namespace {
 // The whole of a data file; false when it is not a regular file of at most
-// the size of the speech data's lists, or cannot be read.
-bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
-    const ui::FileRead r = ui::readRegularFile(path.string(), ui::kSpeechListLimit);
+// the size of the speech data's lists, or cannot be read (*failure, when
+// given, then says why).
+bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes, ui::FileRead* failure = nullptr) {
+    ui::FileRead r = ui::readRegularFile(path.string(), ui::kSpeechListLimit);
     if (!r.read()) {
         bytes.clear();
+        if (failure) *failure = std::move(r);
         return false;
     }
     bytes.assign(r.bytes.begin(), r.bytes.end());
@@ -321,8 +327,16 @@ const std::vector<std::uint8_t>* SpeechCore::cachedSample(const fs::path& path, 
     const std::string key = path.string();
     if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    ui::FileRead failure;
+    if (!ReadWholeFile(path, bytes, &failure)) {
         ioError = true;
+        // A sample that is there but cannot be read (a folder in its place,
+        // a link to a file that is gone) is not seen by the start-up check,
+        // which only counts names: the first one is kept to be told.
+        if (!failure.absent() && !sampleFaultSeen_) {
+            sampleFaultSeen_ = true;
+            sampleFault_ = SampleFault{key, failure.cause};
+        }
         return nullptr;
     }
     if (IsEnciphered(folder)) {
@@ -354,8 +368,9 @@ long long SpeechCore::loadSegments(long long start, int n) {
         if (s.name.empty()) return start;
         if (s.name.compare(" ") <= 0 || s.name.compare("z") >= 0) continue;
         // A sample that cannot be read (missing, unreadable or empty) is
-        // skipped and the rest of the utterance is spoken: damaged data are
-        // reported once, at start-up.
+        // skipped and the rest of the utterance is spoken: missing samples
+        // are reported at start-up, the first one that is there but cannot
+        // be read when it is first asked for.
         bool ioError = false;
         const auto* bytes = cachedSample(samplePath(s), s.folder, ioError);
         if (!bytes || bytes->empty()) continue;
@@ -371,6 +386,12 @@ long long SpeechCore::loadSegments(long long start, int n) {
     }
     for (int i = 1; i <= 10; ++i) segments_[std::size_t(i)] = {};
     return p;
+}
+
+std::optional<SpeechCore::SampleFault> SpeechCore::takeSampleFault() {
+    auto f = std::move(sampleFault_);
+    sampleFault_.reset();
+    return f;
 }
 
 std::vector<std::string> SpeechCore::checkData() const {

@@ -43,8 +43,8 @@ struct DataKeys {
 inline constexpr const char* kDataSettingsFile = "speechdata.ini";
 // Throws SpeechIoError with the file's path when it cannot be read, or is
 // damaged: cut short (no line break at its end), a line that is not one of
-// its names and a value, a tables key that is not 54 hexadecimal characters,
-// or a folder without its key.
+// its names and a value, a name given twice, a tables key that is not 54
+// hexadecimal characters, or a folder without its key.
 DataKeys ReadDataKeys(const std::filesystem::path& file);
 
 // Sample sub-folder of a folder code ("" for code 0 and unknown codes).
@@ -137,6 +137,14 @@ public:
     // lack (paths), in the order met.
     std::vector<std::string> checkData() const;
 
+    // The first sample that was asked for and is there but could not be read
+    // (a folder or a link to nothing in its place, a file it may not read),
+    // with the cause in French; given once, then empty for the rest of the run.
+    struct SampleFault {
+        std::string path, cause;
+    };
+    std::optional<SampleFault> takeSampleFault();
+
     // The segments of the last word laid (entries 1..n as they were).
     const std::vector<Segment>& lastWord() const { return lastWord_; }
     // Lay no sample bytes, only record the words (to inspect the builder).
@@ -184,6 +192,8 @@ private:
     std::size_t cacheBytes_ = 0;
     static constexpr std::size_t kCacheLimit = 48u << 20;
 
+    std::optional<SampleFault> sampleFault_;
+    bool sampleFaultSeen_ = false;
     std::vector<std::uint8_t> scratch_;
     std::vector<Segment> lastWord_;
     bool dryRun_ = false;

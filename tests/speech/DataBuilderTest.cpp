@@ -88,6 +88,40 @@ TEST(DataBuilder, SmallSetIsComplete) {
     EXPECT_EQ(core.checkData(), std::vector<std::string>());
 }
 
+// The builder keeps the keys of data it made before, but settings cut short
+// (a build or a copy stopped midway) are no keys: it makes the data again
+// with new ones rather than stop.
+TEST(DataBuilder, MakesTheDataAgainOverCutShortSettings) {
+    const fs::path root = fs::temp_directory_path() / ("numbrel-rebuild-" + std::to_string(::getpid()));
+    const fs::path source = test::SourceDir() / "tools" / "speechdata";
+    std::string whole;
+    std::getline(std::ifstream(test::SmallSpeechData() / kDataSettingsFile), whole, '\0');
+    const std::string cuts[] = {"", whole.substr(0, whole.find("tables=") + 20), whole.substr(0, whole.find("a2=")),
+                                whole.substr(0, whole.size() - 1)};
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE("cut to " + std::to_string(cut.size()) + " bytes");
+        fs::remove_all(root);
+        fs::create_directories(root / "data");
+        std::ofstream(root / "data" / kDataSettingsFile, std::ios::binary) << cut;
+        test::WriteTestPhrases(root / "phrases.txt");
+        BuildOptions o;
+        o.sourceFolder = source;
+        o.outFolder = root / "data";
+        o.wordList.clear();
+        o.phraseFiles = {root / "phrases.txt", source / "letters.txt"};
+        o.maxSyllables = o.maxFinals = 0;
+        EXPECT_NO_THROW(BuildSpeechData(o));
+        SpeechCore core(1000);
+        core.setBaseFolder(root / "data");
+        core.setSampleFolder(root / "data");
+        EXPECT_NO_THROW(core.setKeys(ReadDataKeys(root / "data" / kDataSettingsFile)));
+        EXPECT_NO_THROW(core.loadWordTables());
+        EXPECT_NO_THROW(core.loadLists());
+        EXPECT_EQ(core.checkData(), std::vector<std::string>());
+    }
+    fs::remove_all(root);
+}
+
 // The pieces are the ones the engine asks for: every syllable and final of
 // more than one letter serves some word of the word list as the engine cuts
 // it; each piece starts and ends on silence; the record says what each says.

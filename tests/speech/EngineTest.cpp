@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "FileCases.h"
+#include "common/FileShapes.h"
+#include "ui/FileReading.h"
 #include "SpeechTestData.h"
 #include "speech/Cp1252.h"
 
@@ -322,8 +324,9 @@ TEST_F(EngineFixture, BrokenDataIsShownAndEndsTheProgram) {
 
 // A word table that is missing, cut short or enciphered with another key, a
 // data file that is a FIFO (which nobody writes to), or settings of the data
-// that are garbled or cut short are reported as damaged by the path of the
-// file that failed, at once, and the engine stays silent.
+// that are garbled, cut short, lack a folder's key or hold a stray line are
+// reported as damaged by the path of the file that failed, at once, and the
+// engine stays silent.
 TEST_F(EngineFixture, ADamagedWordTableIsReportedAndTheEngineStaysSilent) {
     const auto fifo = [](const char* name) {
         return [name](const fs::path& d) {
@@ -351,6 +354,16 @@ TEST_F(EngineFixture, ADamagedWordTableIsReportedAndTheEngineStaysSilent) {
         {kDataSettingsFile, ini([](std::string& t) { t.resize(t.size() - 3); })},
         {kDataSettingsFile, ini([](std::string& t) { for (std::size_t i = 0; i < t.size(); i += 7) t[i] = char(0xA7 ^ i); })},
         {kDataSettingsFile, ini([](std::string& t) { t.erase(t.find("a2=")); t += "a3=a3key\n"; })},
+        // A folder's key line missing, each folder in turn.
+        {kDataSettingsFile, ini([](std::string& t) { t.erase(t.find("a1="), t.find('\n', t.find("a1=")) + 1 - t.find("a1=")); })},
+        {kDataSettingsFile, ini([](std::string& t) { t.erase(t.find("a2="), t.find('\n', t.find("a2=")) + 1 - t.find("a2=")); })},
+        {kDataSettingsFile, ini([](std::string& t) { t.erase(t.find("a3="), t.find('\n', t.find("a3=")) + 1 - t.find("a3=")); })},
+        // A stray line: not a name and a value, a name the file never holds,
+        // or a name given twice (which key would be the folder's?).
+        {kDataSettingsFile, ini([](std::string& t) { t.insert(t.find("a1="), "stray line\n"); })},
+        {kDataSettingsFile, ini([](std::string& t) { t += "volume=3\n"; })},
+        {kDataSettingsFile, ini([](std::string& t) { t += "a1=0123456789ABCDEF0123456789ABCDEF01234567\n"; })},
+        {kDataSettingsFile, ini([](std::string& t) { t += t.substr(t.find("count"), t.find('\n', t.find("count")) + 1 - t.find("count")); })},
         {"finali", [](const fs::path& d) { fs::remove(d / "finali"); }},
         {"sillabe", [](const fs::path& d) { fs::resize_file(d / "sillabe", fs::file_size(d / "sillabe") / 2); }},
         {"sillabe",
@@ -382,46 +395,76 @@ TEST_F(EngineFixture, ADamagedWordTableIsReportedAndTheEngineStaysSilent) {
 }
 
 // Data never made, or looked for where there are none: the teacher reads that
-// they are missing, the folder they were looked for in and why there, and the
-// command that makes them there; the engine stays silent.
-TEST_F(EngineFixture, MissingDataAreReportedWithWhereAndTheCommandThatMakesThem) {
+// they are missing, what is at the path they were looked for in and why
+// there, and a command that makes them without removing anything: for the
+// path itself where it is absent or an empty folder, else for a folder of
+// the teacher's choosing. The engine stays silent.
+TEST_F(EngineFixture, MissingDataAreReportedWithWhatIsThereAndACommandThatRemovesNothing) {
     const fs::path program = fs::read_symlink("/proc/self/exe").parent_path();
-    const fs::path absent = writeDir / "no data", empty = writeDir / "empty";
+    const fs::path absent = writeDir / "no data", empty = writeDir / "empty", file = writeDir / "notes.txt",
+                   dangling = writeDir / "stick";
     const std::string builder = "bash scripts/build-speechdata.sh " + program.string();
+    const std::string missing = "Les donn\xC3\xA9" "es de la voix manquent : ";
+    const std::string after = " \xC2\xBB, puis relancez le programme. Le programme reste muet.";
+    const auto fills = [&](const std::string& folder, const std::string& state, const std::string& command) {
+        return missing + "le dossier " + folder + "/" + state +
+               ". Pour les faire, lancez dans le dossier du projet \xC2\xAB " + command + after;
+    };
+    const auto elsewhere = [&](const std::string& path, const std::string& state) {
+        return missing + path + state +
+               ". Pour les faire, nommez avec NUMBREL_DATA un dossier vide ou qui n'existe pas et lancez dans le "
+               "dossier du projet \xC2\xAB NUMBREL_DATA=DOSSIER " + builder +
+               " \xC2\xBB, puis relancez le programme avec ce NUMBREL_DATA. Le programme reste muet.";
+    };
     struct Case {
         const char* name;
         fs::path setting;
         const char* environment;  // NUMBREL_DATA, or nullptr
-        std::string folder, state, command;
+        std::string expected;
     } cases[] = {
-        {"a setting naming no folder", absent, nullptr, absent.string(), " n'existe pas",
-         "NUMBREL_DATA='" + absent.string() + "' " + builder},
-        {"NUMBREL_DATA naming no folder", {}, absent.c_str(), absent.string(), " n'existe pas (NUMBREL_DATA le nomme)",
-         "NUMBREL_DATA='" + absent.string() + "' " + builder},
-        {"an empty folder", empty, nullptr, empty.string(), " est vide", "NUMBREL_DATA=" + empty.string() + " " + builder},
-        {"none beside the program", {}, nullptr, (program / "speechdata").string(),
-         " n'existe pas (il est cherch\xC3\xA9 \xC3\xA0 c\xC3\xB4t\xC3\xA9 du programme)", builder},
+        {"a setting naming no folder", absent, nullptr,
+         fills(absent.string(), " n'existe pas", "NUMBREL_DATA='" + absent.string() + "' " + builder)},
+        {"NUMBREL_DATA naming no folder", {}, absent.c_str(),
+         fills(absent.string(), " n'existe pas (NUMBREL_DATA le nomme)", "NUMBREL_DATA='" + absent.string() + "' " + builder)},
+        {"an empty folder", empty, nullptr, fills(empty.string(), " est vide", "NUMBREL_DATA=" + empty.string() + " " + builder)},
+        {"none beside the program", {}, nullptr,
+         fills((program / "speechdata").string(),
+               " n'existe pas (il est cherch\xC3\xA9 \xC3\xA0 c\xC3\xB4t\xC3\xA9 du programme)", builder)},
+        {"NUMBREL_DATA naming a file", {}, file.c_str(),
+         elsewhere(file.string(), " est un fichier, pas un dossier (NUMBREL_DATA le nomme)")},
+        {"a link to nothing", dangling, nullptr, elsewhere(dangling.string(), " est un lien vers un dossier qui n'existe pas")},
     };
     ASSERT_FALSE(fs::exists(program / "speechdata"));
     auto* dialogs = static_cast<ui::ScriptedDialogs*>(&app.dialogs());
     for (const auto& c : cases) {
         fs::create_directories(empty);
+        std::ofstream(file) << "Ada\n";
+        if (!fs::is_symlink(dangling)) fs::create_symlink(writeDir / "gone", dangling);
         if (c.environment) ::setenv("NUMBREL_DATA", c.environment, 1);
         else ::unsetenv("NUMBREL_DATA");
         dialogs->clearShown();
         auto e = make(c.setting);
         ::unsetenv("NUMBREL_DATA");
-        const std::string expected = "Les donn\xC3\xA9" "es de la voix manquent : le dossier " + c.folder + "/" + c.state +
-                                     ". Pour les faire, lancez dans le dossier du projet \xC2\xAB " + c.command +
-                                     " \xC2\xBB, puis relancez le programme. Le programme reste muet.";
         EXPECT_FALSE(e->ready()) << c.name;
         ASSERT_EQ(dialogs->shown().size(), 1u) << c.name;
-        EXPECT_EQ(dialogs->shown()[0].text, expected) << c.name;
-        EXPECT_EQ(e->damageReport(), expected) << c.name;
+        EXPECT_EQ(dialogs->shown()[0].text, c.expected) << c.name;
+        EXPECT_EQ(e->damageReport(), c.expected) << c.name;
         e->SpeakText("Non");
         EXPECT_EQ(silent->plays(), 0) << c.name;
         EXPECT_TRUE(fatals.empty()) << c.name;
     }
+    // A folder this account cannot search: what it holds cannot be seen.
+    const fs::path locked = writeDir / "locked";
+    fs::create_directories(locked / "speechdata");
+    const std::string expected = "Les donn\xC3\xA9" "es de la voix ne peuvent pas \xC3\xAAtre lues : le dossier " +
+                                 (locked / "speechdata").string() +
+                                 "/ ne peut pas \xC3\xAAtre lu (l'acc\xC3\xA8s est refus\xC3\xA9). Le programme reste muet.";
+    const int got = fuzz::runLockedOut(locked, [&] {
+        auto e = make(locked / "speechdata");
+        return e->damageReport() == expected && !e->ready() ? 0 : 1;
+    });
+    if (got < 0) GTEST_SKIP() << "no account here is locked out of a folder";
+    EXPECT_EQ(got, 0) << "expected: " << expected;
 }
 
 // Samples that are missing or empty, in an enciphered folder or a plain one:
@@ -469,6 +512,60 @@ TEST_F(EngineFixture, MissingSamplesAreSkippedAndReportedOnceAtStartUp) {
     e->core().buildUtterance("MAISON");
     EXPECT_GT(e->core().utteranceEnd(), SpeechCore::kStart + 11 + 100);
     fs::remove_all(copy);
+}
+
+// A sample that is there but cannot be read (a folder or a link to nothing
+// in its place, a FIFO, a device, a file far too big): the start-up check,
+// which only counts names, does not see it, so the teacher hears of it when
+// it is first asked for, once, naming the file and why; the rest is still
+// spoken. Every sample made so (data copied with links from a stick that is
+// gone) is told the same way rather than leaving the voice silent.
+TEST_F(EngineFixture, ASampleThatCannotBeReadIsReportedWhenFirstAskedFor) {
+    using fuzz::FileShape;
+    struct Case {
+        FileShape shape;
+        bool everySample;
+    } cases[] = {
+        {FileShape::Folder, false},   {FileShape::DanglingLink, false}, {FileShape::LinkLoop, false},
+        {FileShape::Fifo, false},     {FileShape::Device, false},       {FileShape::TooBig, false},
+        {FileShape::Folder, true},    {FileShape::DanglingLink, true},
+    };
+    auto* dialogs = static_cast<ui::ScriptedDialogs*>(&app.dialogs());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(fuzz::shapeName(c.shape)) + (c.everySample ? ", every sample" : ""));
+        const fs::path copy = test::CopyOfSmallData("unreadable");
+        std::string nonCode;
+        {
+            auto ok = make(copy);
+            nonCode = ok->core().wordList().find("NON")->code;
+        }
+        const fs::path sample = copy / "parlun" / (nonCode + ".PCM");
+        std::vector<fs::path> samples;
+        for (const auto& e : fs::recursive_directory_iterator(copy))
+            if (e.path().extension() == ".PCM" && (c.everySample || e.path() == sample)) samples.push_back(e.path());
+        for (const auto& p : samples) ASSERT_TRUE(fuzz::makeShape(c.shape, p, "", ui::kSpeechListLimit)) << p;
+        dialogs->clearShown();
+        ::alarm(60);  // a sample that waits stops the test here
+        auto e = make(copy);
+        ASSERT_TRUE(e->ready());
+        EXPECT_EQ(dialogs->shown().size(), 0u) << dialogs->shown()[0].text;
+        e->SpeakText("Non");
+        e->ReadAloud("Non, Non");
+        ::alarm(0);
+        EXPECT_EQ(silent->plays(), 3);
+        EXPECT_TRUE(fatals.empty());
+        EXPECT_EQ(dialogs->shown().size(), 1u) << "told once, when first asked for";
+        const std::string text = dialogs->shown().empty() ? std::string() : dialogs->shown()[0].text;
+        const std::string head = "Les donn\xC3\xA9" "es de la voix sont ab\xC3\xAEm\xC3\xA9" "es : le fichier " +
+                                 sample.string() + " ne peut pas \xC3\xAAtre lu (";
+        const std::string tail = "). Les mots qui en ont besoin seront dits en partie.";
+        EXPECT_EQ(text.substr(0, head.size()), head) << text;
+        EXPECT_GT(text.size(), head.size() + tail.size() + 2) << text;  // the cause stands between them
+        EXPECT_EQ(text.substr(text.size() - std::min(text.size(), tail.size())), tail) << text;
+        EXPECT_EQ(e->damageReport(), text);
+        e.reset();
+        fs::remove_all(copy);
+    }
 }
 
 // The installed data are only read; each running copy writes its own WAV.

@@ -37,10 +37,16 @@ TEST(WordLists, LoadingCases) {
         {"ABCDEFGHIJKLMNOPQRST=x\n", ListMode::WordCode, "ABCDEFGHIJKLMNOPQRST", nullptr, 0, 1},
         {"=A=B\n", ListMode::WordCode, "=A", "B", 1, 1},
         {"UNO\nDUE\n", ListMode::WordOnly, "DUE", "", 1, 2},
+        // The last line without its line break is a line all the same.
+        {"CIAO=c1\r\nBELLO=c2", ListMode::WordCode, "BELLO", "c2", 1, 2},
+        {"UNO\nDUE", ListMode::WordOnly, "DUE", "", 1, 2},
+        {"MAISON", ListMode::User, "MAISON", "", 1, 1},
     };
     for (const auto& c : cases) {
         WordList list;
+        ::alarm(10);  // a list read without end stops the test here
         EXPECT_EQ(LoadWordList(list, dir.write("l.db", c.text), c.mode), LoadResult::Ok) << c.text;
+        ::alarm(0);
         EXPECT_EQ(list.size(), c.size) << c.text;
         const auto* e = list.find(c.word);
         if (!c.code) {

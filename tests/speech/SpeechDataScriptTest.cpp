@@ -1,0 +1,283 @@
+// The speech data script as scripts/run.sh runs it, with the real builder
+// held to a few phrases (seconds rather than minutes): whatever sits at the
+// path NUMBREL_DATA names, the script removes nothing it did not make. It
+// fills what is absent or empty, makes its own data again (those of an
+// older builder, and over what a killed run left), and refuses anything
+// else with the path and the reason, leaving it as it was.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FileCases.h"
+#include "SpeechTestData.h"
+#include "speech/Engine.h"
+
+namespace nb::speech {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ScriptRun {
+    int status = -1;
+    std::string message;  // what it wrote on its error output
+};
+
+// Each entry under the path with what it is: a link's target, a file's
+// length and a hash of its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& at) {
+    std::map<std::string, std::string> out;
+    auto one = [&](const fs::path& p, const std::string& name) {
+        const auto st = fs::symlink_status(p);
+        if (fs::is_symlink(st)) out[name] = "link " + fs::read_symlink(p).string();
+        else if (fs::is_directory(st)) out[name] = "folder";
+        else {
+            const std::string bytes = nb::test::fileBytes(p);
+            out[name] = "file of " + std::to_string(bytes.size()) + " bytes, hash " +
+                        std::to_string(std::hash<std::string>()(bytes));
+        }
+    };
+    if (!fs::exists(fs::symlink_status(at))) return out;
+    one(at, ".");
+    if (fs::is_directory(fs::symlink_status(at)))
+        for (const auto& e : fs::recursive_directory_iterator(at)) one(e.path(), fs::relative(e.path(), at).string());
+    return out;
+}
+
+struct SpeechDataScript : ::testing::Test {
+    fs::path root = fs::temp_directory_path() / ("numbrel-script-" + std::to_string(::getpid()));
+    fs::path build = root / "build", source = root / "source", data = root / "data";
+
+    SpeechDataScript() {
+        fs::remove_all(root);
+        fs::create_directories(build / "tools");
+        fs::create_directories(source);
+        const fs::path lists = test::SourceDir() / "tools" / "speechdata";
+        fs::copy_file(lists / "symbols.txt", source / "symbols.txt");
+        fs::copy_file(lists / "letters.txt", source / "letters.txt");
+        test::WriteTestPhrases(source / "phrases.txt");
+        std::ofstream(source / "vocabulary.txt") << "multiplie par\n";
+        // The script's builder: the real one, on the small lists.
+        const fs::path tool = build / "tools" / "numbrel-speechdata";
+        std::ofstream(tool) << "#!/bin/sh\nexec '" NUMBREL_SPEECHDATA_TOOL "' \"$@\" --source '" << source.string()
+                            << "' --phrases '" << (source / "phrases.txt").string() << "' --phrases '"
+                            << (source / "letters.txt").string() << "'\n";
+        fs::permissions(tool, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    }
+    ~SpeechDataScript() override { fs::remove_all(root); }
+
+    ScriptRun run(const std::vector<std::string>& options) {
+        const fs::path err = root / "script-err.txt";
+        std::string command = "NUMBREL_DATA='" + data.string() + "' bash '" +
+                              (test::SourceDir() / "scripts" / "build-speechdata.sh").string() + "' '" +
+                              build.string() + "'";
+        for (const auto& o : options) command += " " + o;
+        command += " >/dev/null 2>'" + err.string() + "' </dev/null";
+        const int status = std::system(command.c_str());
+        ScriptRun r;
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.message = nb::test::fileBytes(err);
+        return r;
+    }
+
+    // The data at the path are whole: the engine starts on them with no
+    // word of damage, and speaks.
+    std::string engineOn(const fs::path& folder) {
+        ui::Application app;
+        app.setClock(std::make_unique<ui::ManualClock>());
+        Engine::Options o;
+        o.dataFolder = folder;
+        o.writeFolder = root / "engine";
+        std::string fatal;
+        o.onFatal = [&](const std::string& m) { fatal = m; };
+        auto out = std::make_unique<SilentOutput>();
+        SilentOutput* device = out.get();
+        Engine e(app, std::move(out), o);
+        e.SpeakText("Nonsansron");
+        return "ready=" + std::to_string(e.ready()) + " plays=" + std::to_string(device->plays()) + " damage=" +
+               e.damageReport() + " fatal=" + fatal;
+    }
+};
+
+// The folder a run makes its new data in, as a run killed with kill -9
+// leaves it: the name mktemp gives, inside the data folder.
+constexpr const char* kKilledRunsFolder = ".speechdata-new.k1LL3d";
+
+TEST_F(SpeechDataScript, RemovesNothingItDidNotMake) {
+    const auto ownData = [this](const fs::path&) {
+        const ScriptRun first = run({"--no-words"});
+        ASSERT_EQ(first.status, 0) << first.message;
+    };
+    // Own data, then the names that `moved` picks out of them put in a
+    // killed run's folder: what that run had written, or not yet moved in.
+    const auto killedRun = [&](const fs::path& d, const std::function<bool(const std::string&)>& moved) {
+        ownData(d);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(d)) names.push_back(e.path().filename().string());
+        fs::create_directory(d / kKilledRunsFolder);
+        for (const auto& name : names)
+            if (moved(name)) fs::rename(d / name, d / kKilledRunsFolder / name);
+    };
+    // Data made by a builder that kept no record of its samples.
+    const auto oldData = [&](const fs::path& d) {
+        ownData(d);
+        fs::remove(d / "pieces.txt");
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& data)> before;
+        const char* option;  // besides --no-words
+        const char* refusal;  // nullptr: the data are made there
+    } cases[] = {
+        {"nothing there", [](const fs::path&) {}, "", nullptr},
+        {"an empty folder", [](const fs::path& d) { fs::create_directories(d); }, "", nullptr},
+        {"its own data, made again", ownData, "--force", nullptr},
+        {"a class folder",
+         [](const fs::path& d) {
+             fs::create_directories(d / "notes");
+             std::ofstream(d / "eleves.txt") << "Ada\nBen\n";
+             std::ofstream(d / "notes" / "devoir.txt") << "12/20\n";
+         },
+         "", "holds files that the speech data builder did not make (eleves.txt, notes"},
+        {"a file", [](const fs::path& d) { std::ofstream(d) << "Ada\nBen\n"; }, "", "is a file, not a folder"},
+        {"a link to nothing", [](const fs::path& d) { fs::create_symlink(d.parent_path() / "gone", d); }, "",
+         "is a link to nothing"},
+        {"its own data with a teacher's file beside them",
+         [&](const fs::path& d) {
+             ownData(d);
+             std::ofstream(d / "eleves.txt") << "Ada\n";
+         },
+         "--force", "holds files that the speech data builder did not make (eleves.txt)"},
+        {"its own data with a recording it never made",
+         [&](const fs::path& d) {
+             ownData(d);
+             std::ofstream(d / "utente" / "MAISON.PCM") << std::string(100, '\x80');
+         },
+         "--force", "holds files that the speech data builder did not make (utente/MAISON.PCM)"},
+        {"a first run killed while its builder wrote",
+         [&](const fs::path& d) {
+             killedRun(d, [](const std::string&) { return true; });
+             fs::remove(d / kKilledRunsFolder / "pieces.txt");
+             fs::remove_all(d / kKilledRunsFolder / "utente");
+         },
+         "", nullptr},
+        {"its own data beside a killed run's partial data",
+         [&](const fs::path& d) {
+             ownData(d);
+             fs::create_directory(d / kKilledRunsFolder);
+             fs::copy(d / "a1", d / kKilledRunsFolder / "a1");
+             fs::copy_file(d / "speechdata.ini", d / kKilledRunsFolder / "speechdata.ini");
+         },
+         "", nullptr},
+        {"a run killed while it moved its new data in: records and all after them not moved yet",
+         [&](const fs::path& d) { killedRun(d, [](const std::string& n) { return n >= "parole.db"; }); }, "",
+         nullptr},
+        {"a killed run's folder holding a teacher's file",
+         [&](const fs::path& d) {
+             killedRun(d, [](const std::string& n) { return n == "a1" || n == "parole.db"; });
+             std::ofstream(d / kKilledRunsFolder / "eleves.txt") << "Ada\n";
+         },
+         "", "holds files that the speech data builder did not make (.speechdata-new.k1LL3d/eleves.txt)"},
+        {"a link named like a killed run's folder",
+         [&](const fs::path& d) {
+             ownData(d);
+             fs::create_directory(root / "elsewhere");
+             fs::copy(d / "a1", root / "elsewhere" / "a1");
+             fs::create_directory_symlink(root / "elsewhere", d / kKilledRunsFolder);
+         },
+         "", "holds files that the speech data builder did not make (.speechdata-new.k1LL3d)"},
+        {"data of an older builder, with no record of their samples", oldData, "", nullptr},
+        {"data of an older builder, made again on demand", oldData, "--force", nullptr},
+        {"data of an older builder with a teacher's file among the samples",
+         [&](const fs::path& d) {
+             oldData(d);
+             std::ofstream(d / "a1" / "notes.txt") << "12/20\n";
+         },
+         "", "holds files that the speech data builder did not make (a1/notes.txt)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        c.before(data);
+        const auto before = Snapshot(data);
+        struct stat was {};
+        const bool folderWasThere = ::stat(data.c_str(), &was) == 0 && S_ISDIR(was.st_mode);
+        std::vector<std::string> options = {"--no-words"};
+        if (*c.option) options.push_back(c.option);
+        const ScriptRun r = run(options);
+        if (c.refusal) {
+            EXPECT_NE(r.status, 0);
+            EXPECT_NE(r.message.find(data.string() + " " + c.refusal), std::string::npos) << r.message;
+            EXPECT_NE(r.message.find("nothing was removed"), std::string::npos) << r.message;
+            EXPECT_EQ(Snapshot(data), before) << "the path was changed";
+            continue;
+        }
+        EXPECT_EQ(r.status, 0) << r.message;
+        if (r.status != 0) continue;
+        EXPECT_EQ(engineOn(data), "ready=1 plays=1 damage= fatal=");
+        // The folder that was there is filled, not replaced; the new data
+        // were moved in whole, nothing of their making left beside them.
+        struct stat now {};
+        ASSERT_EQ(::stat(data.c_str(), &now), 0);
+        if (folderWasThere) {
+            EXPECT_EQ(now.st_ino, was.st_ino);
+        }
+        for (const auto& e : fs::directory_iterator(data)) {
+            EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+        }
+        EXPECT_TRUE(fs::is_regular_file(data / "pieces.txt"));
+        if (before.count("speechdata.ini")) {
+            EXPECT_NE(Snapshot(data).at("speechdata.ini"), before.at("speechdata.ini"));
+        }
+    }
+}
+
+// While another run holds the data folder, its folder of new data is not
+// litter: a second run waits, touching nothing, and goes on once the first
+// is gone (here it never finished, so its folder is then litter).
+TEST_F(SpeechDataScript, WaitsWhileAnotherRunHoldsTheFolder) {
+    ASSERT_EQ(run({"--no-words"}).status, 0);
+    fs::create_directory(data / kKilledRunsFolder);
+    fs::copy(data / "a1", data / kKilledRunsFolder / "a1");
+    const auto before = Snapshot(data);
+
+    const int held = ::open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const std::string command = "NUMBREL_DATA='" + data.string() + "' bash '" +
+                                (test::SourceDir() / "scripts" / "build-speechdata.sh").string() + "' '" +
+                                build.string() + "' --no-words 2>&1 </dev/null";
+    FILE* out = ::popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string said;
+    char line[4096];
+    bool waiting = false;
+    while (!waiting && std::fgets(line, sizeof line, out)) {
+        said += line;
+        waiting = said.find("another run is making the speech data in " + data.string()) != std::string::npos;
+    }
+    EXPECT_TRUE(waiting) << said;
+    EXPECT_EQ(Snapshot(data), before) << "the folder was changed while another run held it";
+    ::close(held);
+    while (std::fgets(line, sizeof line, out)) said += line;
+    const int status = ::pclose(out);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    EXPECT_FALSE(fs::exists(data / kKilledRunsFolder));
+    EXPECT_NE(Snapshot(data).at("speechdata.ini"), before.at("speechdata.ini"));
+    EXPECT_EQ(engineOn(data), "ready=1 plays=1 damage= fatal=");
+}
+
+}  // namespace
+}  // namespace nb::speech
