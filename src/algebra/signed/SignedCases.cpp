@@ -108,7 +108,20 @@ constexpr SignedCase kPair[] = {
     {{"pair (", Group::Three, r, {refuse, refuse, copy}, always(DigitRow{OR, A, NSoR, NS, NC, NC, EB, NCS}), true}},
 };
 
+// Cell 12 copies a number alone in its bracket. Its square or curly bracket
+// is taken, so that a negative copy's sign can follow it (...+3*[-4]; the
+// sign without it is asked for it); a positive copy may stand bare, as it
+// always could.
+constexpr DigitRow bareOr(std::uint8_t state) {
+    DigitRow row = only(state, EB);
+    row[0] = A;
+    return row;
+}
 constexpr SignedCase kLastCell[] = {
+    {{"last {", Group::Alone, c, {byCell(Copy, Refuse, Refuse), refuse, refuse}, digitsByCell(bareOr(c), kNoOpener)},
+     NotNeg},
+    {{"last [", Group::Alone, s, {refuse, byCell(Copy, Refuse, Refuse), refuse}, digitsByCell(bareOr(s), kNoOpener)},
+     NotNeg},
     {{"last (", Group::Alone, r, {refuse, refuse, byCell(Copy, Refuse, Refuse)}, digitsByCell(kRoundDue, kNoOpener)},
      NotNeg},
     {{"last (", Group::Alone, r, {refuse, refuse, copy}, always(kNoneOrRound)}, Neg, Prompt::OwnBracket},

@@ -59,7 +59,7 @@ struct SignedCase {
 std::span<const SignedCase> runCases();
 std::span<const SignedCase> enclosedCases();
 std::span<const SignedCase> pairCases();
-// Cell 12's one rule: a number alone in its round bracket.
+// Cell 12's rules: a number alone in its bracket.
 std::span<const SignedCase> lastCellCases();
 
 // What a member of the row does differently; everything else follows from k.
