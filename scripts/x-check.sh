@@ -954,6 +954,31 @@ case_signed_operator_after_own_round() {
   counters Form8.FNmErr 1 0 0 0
 }
 
+# Signed grid, [2+[-3]*4]: the number's own square bracket goes with its
+# pair, and the negative product, not first in the group, takes its round
+# bracket: row B starts [2+(-12 (keys s, 2, q, d, -, 1, 2). The "]" (key x)
+# typed before the round bracket is closed is named and counted once and
+# leaves no trace; ")" and "]" (keys c, x) and "=" then take the step
+# [2+(-12)], whose sum -10 ends the expression.
+case_signed_own_square_bracket_in_its_group() {
+  local sheet='Espress. N°       pag.       \r\n[2+[-3]*4]='
+  click Numbrel.RationalNumb && click Form8.FCaricaLezAlg && tasks '[2+[-3]*4]=' &&
+    click Form8.FRispondiTuAlg || return
+  keys 's2qd-12x' || return
+  expect Form8.RBta1 text '('
+  expect Form8.REdB2 text -12
+  expect Form8.REdB2 focus 1
+  expect Form8.RBtc2 text ''
+  expect Form8.RBqc2 text ''
+  counters Form8.FNmErr 1 0 0 0
+  keys 'cx ' || return
+  expect Form8.FRichEspresL text "$sheet"'\r\n[2+(-12)]='
+  counters Form8.FNmErr 1 0 0 0
+  keys '-10 ' || return
+  expect Form8.FRichEspresL text "$sheet"'\r\n[2+(-12)]=\r\n-10'
+  counters Form8.FNmErr 1 0 0 0
+}
+
 # Power tutor, [4+1]+[2]*[3]: the pair of bracketed numbers multiplied
 # beside a square group is laid out with its operator as red as its numbers,
 # and worked first: "[4+1]+" copied (keys s, 4, q, 1, x, q), then 6 and "=".
@@ -1144,6 +1169,7 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   integer_one_mistake integer_next_row integer_closed_and_opened_again \
   integer_back_from_the_report_by_its_title integer_back_from_the_report_closed \
   addition_back_from_the_guide_by_its_title addition_back_from_the_guide_closed signed_early_operator signed_operator_after_own_round \
+  signed_own_square_bracket_in_its_group \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click \
   fraction_curly_exponent_after_square fraction_square_exponent_round_a_signed_run \
   power_bracket_exponents_in_reading_order fraction_bracket_exponents_in_reading_order \

@@ -69,6 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
         FitsCase{"powers", "2^0+1=", Unfit::None},
         FitsCase{"positive", "+3+4=", Unfit::NoNumber},
         FitsCase{"signed", "+3+4=", Unfit::None},
+        // a number's own square or curly bracket inside a group of its kind
+        // fits where the number stands inside the group; first or last in
+        // it, its cell would need two brackets of a kind on one side
+        FitsCase{"signed", "[2+[-3]*4]=", Unfit::None},
+        FitsCase{"signed", "{12*{-7}-38+9}=", Unfit::None},
+        FitsCase{"signed", "[2*3+[-4]]=", Unfit::Incoherent},
+        FitsCase{"signed", "{{3}*2+1}=", Unfit::Incoherent},
         // a character no task line holds is the reason before a first cell without a number
         FitsCase{"positive", "x+y=", Unfit::Incoherent},
         FitsCase{"signed", "abc=", Unfit::Incoherent},

@@ -1,9 +1,11 @@
-// A number in its own round bracket inside a round group: the lines the
-// pupil's own reckoning says fit are laid and worked to the end, every wrong
-// key judged on the way; a line that still cannot be worked is said and
-// skipped with its message.
+// A number in its own bracket inside a group of its kind, (6:(-2)-5) or
+// [2+[3]*4]: the lines the pupil's own reckoning says fit are laid and worked
+// to the end, every wrong key judged on the way (on the square and curly
+// ones every key the pupil has, at every point of each row); a line that
+// still cannot be worked is said and skipped with its message.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -24,21 +26,28 @@ const TutorKind& kindOf(const std::string& name) {
 struct Line {
     const char* tutor;
     const char* line;
+    bool everyKey = false;  // every key judged at every point, not only now and then
 };
+void PrintTo(const Line& l, std::ostream* os) { *os << l.tutor << " " << l.line; }
 
 class RoundInRound : public testing::TestWithParam<Line> {};
 
 TEST_P(RoundInRound, ANumberInItsBracketInsideAGroupOfItsKindIsWorkedToTheEnd) {
     const Line& c = GetParam();
     const TutorKind& kind = kindOf(c.tutor);
-    ASSERT_EQ(ownUnfit(c.line, kind.shape), Unfit::None) << c.line;
+    // (a chain whose pairs another order would divide unevenly is one the
+    // pupil's reckoning cannot tell of, and the tutor works from the left)
+    const Unfit fit = ownUnfit(c.line, kind.shape);
+    ASSERT_TRUE(fit == Unfit::None || fit == Unfit::Unknown) << c.line;
     Tally tally;
     tally.name = c.tutor;
-    const unsigned seeds = 4;
+    const unsigned seeds = c.everyKey ? 2 : 4;
     for (unsigned seed = 1; seed <= seeds; ++seed) {
         std::mt19937 rng(seed);
         auto tutor = kind.make();
-        AlgebraPupil(*tutor, kind, rng, tally).task({c.line}, {false});
+        AlgebraPupil pupil(*tutor, kind, rng, tally);
+        if (c.everyKey) pupil.judgeEveryKey();
+        pupil.task({c.line}, {false});
     }
     std::string found;
     for (const auto& [what, repro] : tally.repro) found += what + ": " + repro + "\n";
@@ -60,6 +69,26 @@ INSTANTIATE_TEST_SUITE_P(
                     Line{"signed", "(2*(3)*4)="}, Line{"signed", "(2+(3)*4)*2="}, Line{"powers", "(2*(3)*4)="},
                     // and in a square or curly group of its kind
                     Line{"signed", "[8:[2]:2]="}, Line{"signed", "{8:{2}:2}="}, Line{"signed", "{1+[8:[2]:2]}*3="}));
+
+// A number's own square or curly bracket inside a group of its kind goes with
+// the pair it stands in, as the round one does: first or later factor, a
+// result positive or negative, chains of "*" and ":", nested in other groups.
+INSTANTIATE_TEST_SUITE_P(
+    SquareAndCurly, RoundInRound,
+    testing::Values(
+        // its pair last in the group: the group's closer follows the result
+        Line{"signed", "[2+[3]*4]=", true}, Line{"signed", "{2+{3}*4}=", true}, Line{"signed", "[2+[-3]*4]=", true},
+        Line{"signed", "5*[2+[3]*4]=", true}, Line{"signed", "[2+[3]:3]=", true}, Line{"signed", "{25+{5}*2}=", true},
+        Line{"signed", "[2+[3]*4:2]=", true}, Line{"signed", "{1+[2+[-3]*4]}*2=", true},
+        Line{"signed", "1-[1+[2]*(-8)]=", true}, Line{"signed", "{8+[38-[28]*(-9)]}+8=", true},
+        Line{"signed", "7*[6+[5]*10*7:7]=", true},
+        // a negative result first in the group: its operator follows it
+        Line{"signed", "[2*[-2]+4]=", true}, Line{"signed", "{2*{-2}+4}=", true}, Line{"signed", "[2:[-2]-4]=", true},
+        Line{"signed", "{12*{-7}-38+9}=", true}, Line{"signed", "[1:[-1]*8]=", true},
+        Line{"signed", "[2*[-2]+4:2]=", true}, Line{"signed", "{6:{-3}*5+1}=", true},
+        Line{"signed", "[13*[-7]*7]+8=", true}, Line{"signed", "3-{5*[2*[-2]+4]}=", true},
+        Line{"signed", "12+{(-3)*2*{14}-(-4)*2*6+9*4*8}=", true},
+        Line{"signed", "{[(-23)+(-3):1-4]*(1*13)+{-8}:1}=", true}));
 
 // Lines of that shape that still cannot be worked: said, skipped, and the
 // task goes on with the next line.

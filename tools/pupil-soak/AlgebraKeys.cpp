@@ -124,11 +124,12 @@ bool AlgebraPupil::Work::mistake(const std::vector<std::string>& rights) {
 }
 
 // Every key a pupil has but "=", one after the other where the pupil is,
-// each judged; stops where a key taken cannot simply be taken back.
-bool AlgebraPupil::Work::sweep(const std::vector<std::string>& rights) {
+// each judged, from key `from` on; stops where a key taken cannot simply be
+// taken back, `from` left at the next key to judge.
+bool AlgebraPupil::Work::sweep(const std::vector<std::string>& rights, std::size_t& from) {
     const auto cell = t_.focus();
-    for (char c : std::string("0123456789asdcxzeqwr+-*:()[]{}/")) {
-        if (!judged(std::string(1, c), Where::InWork, cell, rights)) return false;
+    while (from < kSweptKeys.size()) {
+        if (!judged(std::string(1, kSweptKeys[from++]), Where::InWork, cell, rights)) return false;
         if (retype_ || t_.focus() != cell) return true;
     }
     return true;

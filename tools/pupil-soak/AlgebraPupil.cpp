@@ -426,7 +426,10 @@ AlgebraPupil::Work::Outcome AlgebraPupil::Work::expression(const std::string& li
         std::string typed;  // keys taken so far
         const std::vector<std::string> rights = options;  // every right way, for the keys to refuse
         std::vector<std::string> alive = options;
-        for (int guard = 0; guard < kKeysPerStep; ++guard) {
+        // where every key is judged: the next key to judge at each point of the row
+        std::map<std::string, std::size_t> sweptAt;
+        const int keysPerStep = everyKey_ ? 10 * kKeysPerStep : kKeysPerStep;
+        for (int guard = 0; guard < keysPerStep; ++guard) {
             // the next key of the ways still open
             std::vector<char> next;
             for (const std::string& r : alive) {
@@ -443,13 +446,17 @@ AlgebraPupil::Work::Outcome AlgebraPupil::Work::expression(const std::string& li
             }
             // past half its keys the pupil types the row straight: on a long
             // row its own restarts alone could use every key up
-            const bool calm = guard >= kKeysPerStep / 2;
+            const bool calm = guard >= keysPerStep / 2;
             if (!calm && typed.empty() && chance(4)) {
                 // a whole row with a gap, which only the step guard sees
                 if (!rowPastTheOperation(options)) return Outcome::Stuck;
             }
-            const bool odd = !calm && !typed.empty() && chance(3);
-            const bool sweeping = !calm && !odd && chance(2);
+            std::size_t sweepFrom = 0;
+            std::size_t* sweepAt = &sweepFrom;
+            if (everyKey_ && !calm && sweptAt[typed] < kSweptKeys.size()) sweepAt = &sweptAt[typed];
+            const bool everyHere = sweepAt != &sweepFrom;
+            const bool odd = !everyHere && !calm && !typed.empty() && chance(3);
+            const bool sweeping = everyHere || (!calm && !odd && chance(2));
             closerDue_ = !calm && !odd && !sweeping &&
                          std::any_of(next.begin(), next.end(), [](char c) { return c == 'c' || c == 'x' || c == 'z'; }) &&
                          chance(25);
@@ -460,7 +467,7 @@ AlgebraPupil::Work::Outcome AlgebraPupil::Work::expression(const std::string& li
                     // Backspace over right keys, in the middle of the row
                     for (int i = pick(1, 3); i > 0; --i) press("\b");
                     retype_ = true;
-                } else if (!(sweeping ? sweep(rights) : mistake(rights))) {
+                } else if (!(sweeping ? sweep(rights, *sweepAt) : mistake(rights))) {
                     return Outcome::Stuck;
                 }
                 if (acceptedEarly_ || t_.steps() != stepsBefore || t_.done() != startDone) break;
@@ -537,7 +544,7 @@ AlgebraPupil::Work::Outcome AlgebraPupil::Work::expression(const std::string& li
         if (t_.steps() == stepsBefore && t_.done() == startDone && !acceptedEarly_) {
             // the keys ran out with no step taken: row A is the row it was,
             // which is no row laid again
-            tally_.fault(tally_.stuck, "no step after " + std::to_string(kKeysPerStep) + " keys", "row A " + write(*above) + "; " + repro());
+            tally_.fault(tally_.stuck, "no step after " + std::to_string(keysPerStep) + " keys", "row A " + write(*above) + "; " + repro());
             return Outcome::Stuck;
         }
         if (t_.done() != startDone) {
@@ -586,5 +593,7 @@ AlgebraPupil::~AlgebraPupil() = default;
 void AlgebraPupil::task(const std::vector<std::string>& lines, const std::vector<bool>& refuse, bool test, bool box) {
     work_->task(lines, refuse, test, box);
 }
+
+void AlgebraPupil::judgeEveryKey() { work_->judgeEveryKey(); }
 
 }  // namespace soak

@@ -25,6 +25,9 @@ public:
     // test (the tutor must take tests), its box "évaluation" ticked or not.
     void task(const std::vector<std::string>& lines, const std::vector<bool>& refuse, bool test = false,
               bool box = false);
+    // From now on every key it has (but "=") is typed and judged at every
+    // point of each row it types, not only now and then.
+    void judgeEveryKey();
 
 private:
     class Work;

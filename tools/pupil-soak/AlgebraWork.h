@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,7 @@ public:
     // a tutor that takes tests, as a test (`box`: "évaluation" ticked).
     // `refuse`: the lines mixed in that the tutor must refuse, say and skip.
     void task(const std::vector<std::string>& lines, const std::vector<bool>& refuse, bool test, bool box);
+    void judgeEveryKey() { everyKey_ = true; }
 
 private:
     enum class Outcome { Right, Wrong, Stuck, Loop, Left };
@@ -132,8 +134,10 @@ private:
     bool mistake(const std::vector<std::string>& rights);
 
     // Every key a pupil has but "=", one after the other where the pupil is,
-    // each judged; stops where a key taken cannot simply be taken back.
-    bool sweep(const std::vector<std::string>& rights);
+    // each judged, from key `from` on; stops where a key taken cannot simply
+    // be taken back, `from` left at the next key to judge.
+    static constexpr std::string_view kSweptKeys = "0123456789asdcxzeqwr+-*:()[]{}/";
+    bool sweep(const std::vector<std::string>& rights, std::size_t& from);
 
     // Types wrong key `k` (the focus where `where` says) and judges what the
     // tutor did; then the row set right again, back in `cell`.
@@ -205,6 +209,7 @@ private:
     bool reopened_ = false;    // its window was closed and opened again
     bool leaves_ = false;      // the pupil leaves the task for another section, somewhere in it
     bool left_ = false;        // ... and did: the task is over, unjudged
+    bool everyKey_ = false;    // every key it has judged at every point of each row it types
 };
 
 }  // namespace soak

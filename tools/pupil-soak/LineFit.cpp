@@ -245,8 +245,8 @@ bool stepsFit(Toks row, const TaskShape& shape) {
 // the ways disagree, are too many to follow or never come to a result.
 // A cell holds one bracket of each kind in front of its number and one after
 // it: a row whose number would need two of a kind, "(-6))" or "((-2)", is
-// one no step row shows. Only a number's own round bracket inside a round
-// group meets it.
+// one no step row shows. Only a number's own bracket inside a group of its
+// kind meets it.
 bool showable(const Toks& row) {
     for (std::size_t i = 0; i + 1 < row.size(); ++i)
         if (row[i].type == row[i + 1].type && (row[i].type == Tok::Open || row[i].type == Tok::Close) &&
@@ -255,14 +255,12 @@ bool showable(const Toks& row) {
     return true;
 }
 
-bool roundInRound(const Toks& t) {
-    int round = 0;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i].type == Tok::Open && t[i].ch == '(') {
-            if (round > 0) return true;
-            ++round;
-        }
-        if (t[i].type == Tok::Close && t[i].ch == ')') --round;
+// A bracket opened while one of its kind is open: (3+(-8)-36), [2+[3]*4].
+bool ownInItsKind(const Toks& t) {
+    int open[3] = {};  // by rank
+    for (const Tok& k : t) {
+        if (k.type == Tok::Open && open[rank(k.ch)]++ > 0) return true;
+        if (k.type == Tok::Close) --open[rank(k.ch)];
     }
     return false;
 }
@@ -472,10 +470,11 @@ Unfit ownUnfit(const std::string& written, const TaskShape& shape) {
     auto inCell = [&](const mpq_class& v) { return v >= shape.cellMin && v <= shape.cellMax; };
     for (const mpq_class& v : w.sure)
         if (!inCell(v)) return Unfit::Incoherent;
-    // The signed grid's steps are followed where a number's own round
-    // bracket stands in a round group: a later step may need two brackets
-    // of a kind round one number, (5-(-3)*2) giving (5-(-6)).
-    if (shape.powers || (shape.signs && roundInRound(*toks))) {
+    // The signed grid's steps are followed where a number's own bracket
+    // stands in a group of its kind: a later step may need two brackets of
+    // a kind round one number, (5-(-3)*2) giving (5-(-6)), [2*3+[-4]] giving
+    // [6+[-4]].
+    if (shape.powers || (shape.signs && ownInItsKind(*toks))) {
         const auto fit = stepsShown(*toks, shape, shape.powers ? Rule::Powers : Rule::Signed);
         if (!fit) return Unfit::Unknown;
         if (!*fit) return Unfit::Incoherent;

@@ -648,6 +648,16 @@ struct Gen {
     std::string factor(int depth, int& height, bool first) {
         if (depth < 3 && chance(depth == 0 ? 45 : 30)) return group(depth, height, !first);
         std::string s = leaf(height);
+        if (shape.signs && !shape.powers && !first && depth > 0 && s.find('^') == std::string::npos && chance(12)) {
+            // a number alone in its square or curly bracket, positive or
+            // negative, often inside a group of that kind: [2+[-3]*4],
+            // {12*{-7}-38}; the square one else inside a curly group
+            const bool curly = chance(40);
+            if (s[0] != '0' && chance(50)) s = "-" + s;
+            s = (curly ? "{" : "[") + s + (curly ? "}" : "]");
+            height = curly ? 2 : chance(70) ? 1 : 2;
+            return s;
+        }
         if (shape.signs && chance(30)) {
             if (s[0] == '0') {
                 // no sign on 0

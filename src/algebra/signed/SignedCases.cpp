@@ -108,7 +108,20 @@ constexpr SignedCase kPair[] = {
     {{"pair (", Group::Three, r, {refuse, refuse, copy}, always(DigitRow{OR, A, NSoR, NS, NC, NC, EB, NCS}), true}},
 };
 
+// Cell 12 copies a number alone in its bracket. Its square or curly bracket
+// is taken, so that a negative copy's sign can follow it (...+3*[-4]; the
+// sign without it is asked for it); a positive copy may stand bare, as it
+// always could.
+constexpr DigitRow bareOr(std::uint8_t state) {
+    DigitRow row = only(state, EB);
+    row[0] = A;
+    return row;
+}
 constexpr SignedCase kLastCell[] = {
+    {{"last {", Group::Alone, c, {byCell(Copy, Refuse, Refuse), refuse, refuse}, digitsByCell(bareOr(c), kNoOpener)},
+     NotNeg},
+    {{"last [", Group::Alone, s, {refuse, byCell(Copy, Refuse, Refuse), refuse}, digitsByCell(bareOr(s), kNoOpener)},
+     NotNeg},
     {{"last (", Group::Alone, r, {refuse, refuse, byCell(Copy, Refuse, Refuse)}, digitsByCell(kRoundDue, kNoOpener)},
      NotNeg},
     {{"last (", Group::Alone, r, {refuse, refuse, copy}, always(kNoneOrRound)}, Neg, Prompt::OwnBracket},
@@ -287,11 +300,6 @@ void noPlaceAfter(C& x, Kind kd) {
     refuseStray(x);
 }
 bool roundAlone(const C& x, int j) { return ao(x, Round, j) && ac(x, Round, j); }
-// Row A's round bracket in front of the pair at cell j is a group's that
-// closes past the pair, whatever round closer stands after the pair's second
-// number (its own, (6:(-2)-5)): the result, first in that group, needs none
-// of its own.
-bool roundGroupGoesOn(const C& x, int j) { return ao(x, Round, j) && partnerOf(x.A, j, Round) > j + 1; }
 bool squareAlone(const C& x, int j) { return ao(x, Square, j) && ac(x, Square, j); }
 bool curlyAlone(const C& x, int j) { return ao(x, Curly, j) && ac(x, Curly, j); }
 
@@ -362,6 +370,19 @@ constexpr CloseRule kCloseRules[] = {
              put(x, Round, x.k);
      }},
     // After a pair's accepted result.
+    // A negative one's own round bracket where row A has none round the cell
+    // (cell 1's product -2*3, 2*[-3], or [2+[-3]*4] whose number's own square
+    // bracket goes with the pair): ")" and nothing else, before any closer
+    // the rules after it would take or ask for.
+    {"R29", CloseRule::AfterNegativePair,
+     [](C& x) {
+         map(x, Round);
+         const int k = x.k;
+         if (!(bo(x, Round, k) && !bc(x, Round, k) && !ao(x, Round, k) && !ac(x, Round, k) && !x.roundClosedNow))
+             return;
+         if (is(x, Round)) take(x, Round, k);
+         else refuseNow(x, "Close round ");
+     }},
     {"R1", CloseRule::AfterPair, [](C& x) { ownCloser(x, Round); }},
     {"R2", CloseRule::AfterPair, [](C& x) { ownCloser(x, Square); }},
     {"R3", CloseRule::AfterPair, [](C& x) { ownCloser(x, Curly); }},
@@ -387,7 +408,9 @@ constexpr CloseRule kCloseRules[] = {
          if (!(!ao(x, Square, k) && !ao(x, Square, k + 1) && ac(x, Square, k + 1) && !bo(x, Square, k + 1) &&
                x.negative))
              return;
-         const bool roundsFit = bo(x, Round, k) && bc(x, Round, k) && roundAlone(x, k + 1);
+         // the round brackets before it closed: the second number's own, or
+         // the result's own where row A has none round the cell
+         const bool roundsFit = bo(x, Round, k) && bc(x, Round, k) && (roundAlone(x, k + 1) || !ao(x, Round, k));
          const bool roundRoundPair = ao(x, Round, k) && !ac(x, Round, k) && !ao(x, Round, k + 1) &&
                                      ac(x, Round, k + 1);
          const bool bothAlone = roundAlone(x, k) && roundAlone(x, k + 1) && bo(x, Round, k) && !bc(x, Round, k);
@@ -510,16 +533,6 @@ constexpr CloseRule kCloseRules[] = {
      [](C& x) {
          if (bo(x, Round, x.k) && !bc(x, Round, x.k) && roundAlone(x, x.k) && is(x, Round)) take(x, Round, x.k);
      }},
-    // Its own round bracket where row A has none round the cell (cell 1's
-    // product -2*3, or 2*[-3]): ")" and nothing else.
-    {"R29", CloseRule::AfterNegativePair,
-     [](C& x) {
-         const int k = x.k;
-         if (!(bo(x, Round, k) && !bc(x, Round, k) && !ao(x, Round, k) && !ac(x, Round, k) && !x.roundClosedNow))
-             return;
-         if (is(x, Round)) take(x, Round, k);
-         else refuseNow(x, "Close round ");
-     }},
     {"R18", CloseRule::AfterNegativePair,
      [](C& x) {
          if (bo(x, Curly, x.k) && ac(x, Curly, x.k + 1) && is(x, Curly)) {
@@ -566,7 +579,7 @@ constexpr CloseRule kCloseRules[] = {
      }},
     {"R26", CloseRule::AfterNegativePair,
      [](C& x) {
-         if (bo(x, Round, x.k) && ac(x, Round, x.k + 1) && !roundGroupGoesOn(x, x.k) && is(x, Round)) {
+         if (bo(x, Round, x.k) && ac(x, Round, x.k + 1) && is(x, Round)) {
              take(x, Round, x.k);
              x.skip = 1;
          }
@@ -574,7 +587,7 @@ constexpr CloseRule kCloseRules[] = {
     {"R27", CloseRule::AfterNegativePair,
      [](C& x) {
          if (bo(x, Round, x.k) && ac(x, Round, x.k + 1) && !bc(x, Round, x.k + 1) && !bc(x, Round, x.k) &&
-             !roundGroupGoesOn(x, x.k) && !x.roundClosedNow)
+             !x.roundClosedNow)
              deny(x, "Close round ");
      }},
     {"R28", CloseRule::AfterNegativePair, [](C& x) { noPlaceAfter(x, Round); }},

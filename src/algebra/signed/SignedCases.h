@@ -18,9 +18,13 @@
 // with the prompt's message.
 //
 // Closing brackets. After the cell's number, in this order: the round brackets
-// of a signed copy (S), the rules after a pair's result (R1-R29, N1-N2), after
-// a copy (C1-C3) and after a run's sum (B1-B5). Each rule tests its own
-// conditions; a refused key is dropped, and the later rules see it so.
+// of a signed copy (S), the rules after a pair's result (R29, whose own round
+// bracket closes before anything else, then R1-R28, N1-N3), after a copy
+// (C1-C3) and after a run's sum (B1-B5). Each rule tests its own conditions; a
+// refused key is dropped, and the later rules see it so.
+//
+// Both read row A as the marker does: a bracket round a single number inside
+// a group of its kind is none, but round the number the cell copies.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -55,7 +59,7 @@ struct SignedCase {
 std::span<const SignedCase> runCases();
 std::span<const SignedCase> enclosedCases();
 std::span<const SignedCase> pairCases();
-// Cell 12's one rule: a number alone in its round bracket.
+// Cell 12's rules: a number alone in its bracket.
 std::span<const SignedCase> lastCellCases();
 
 // What a member of the row does differently; everything else follows from k.

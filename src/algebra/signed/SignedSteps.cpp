@@ -1,6 +1,7 @@
 #include "algebra/signed/SignedSteps.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "algebra/common/RowAEntry.h"
 #include "algebra/common/StepGuard.h"
@@ -59,6 +60,20 @@ std::string_view missingOpeners(const Cell& above, const Cell& cell) {
     return digitMessage(c && s ? Digit::OpenCurlySquare : c ? Digit::OpenCurly : s ? Digit::OpenSquare : Digit::Accept);
 }
 
+// Row A's brackets as the rules of cell k read them: a bracket round a single
+// number inside a group of its kind is none, the number one of the group's,
+// as the marker reads it; the pair or run that number stands in takes the
+// bracket with it ([2+[3]*4] steps to [2+12], [2*[-2]+4] to [-4+4]), as the
+// loading check plans. Only the number cell k copies keeps its own ((2*3*(-4)-1)
+// steps to (6*(-4)-1)). Empty when row A holds no such bracket: it is read as
+// it stands, not copied for each key.
+std::optional<Row> bracketsAsRead(const Row& A, int k) {
+    if (!hasEnclosedSingles(A)) return std::nullopt;
+    Row read = withoutEnclosedSingles(A);
+    if (copyAt(A, k)) read.cell(k) = A.cell(k);
+    return read;
+}
+
 }  // namespace
 
 struct SignedStepChecker::Ctx {
@@ -80,6 +95,8 @@ struct SignedStepChecker::Ctx {
 void SignedStepChecker::keyPress(int k, char32_t& key) {
     if (keyPastTheRow(host_, g_.v, g_.a(), k, key)) return;
     Ctx c{signedMember(k), g_.a(), g_.b(), key};
+    const std::optional<Row> read = bracketsAsRead(c.A, k);
+    const Row& brackets = read ? *read : c.A;
     const bool erasing = erasingBackspace(g_.v, key);
     if (g_.v.judged.staleFor('B', k, c.cell().number.text)) {
         // a number judged again for a key from another cell says nothing new
@@ -93,13 +110,13 @@ void SignedStepChecker::keyPress(int k, char32_t& key) {
     const bool finalStep = c.m.first && g_.finalStep;
     // At the final step cell 1 takes the result as it is, without brackets.
     if (!finalStep && !(signedCopyInBrackets(c.above()) && g_.v.keys.means(Sym::OpenRound, c.key))) {
-        const CaseSituation st = caseSituation(c.A, k, c.empty(), g_.v.redPairMarked);
+        const CaseSituation st = caseSituation(brackets, k, c.empty(), g_.v.redPairMarked);
         // A worked result's sign and a copy's alike wait for the brackets due
         // in front of them; not a signed copy's in its brackets, whose round
         // one is rule S's, written also after the sign ("-(" gives "(-").
         applySignedCases(c.m, st, c.negative, !signedCopyInBrackets(c.above()), c.cell(), c.key, host_, g_.v);
     }
-    CloseCtx close{c.A, c.B, k, c.key, host_, g_.v, c.negative, g_.v.resultAccepted, g_.v.openIn('B')};
+    CloseCtx close{brackets, c.B, k, c.key, host_, g_.v, c.negative, g_.v.resultAccepted, g_.v.openIn('B')};
     applyCloseRules(close);
     // A key the rules above refused is answered, never written: an operator
     // taken after the refusal would move on from a row no key could finish.

@@ -492,6 +492,30 @@ TEST(SignedMembers, FirstAndLastCells) {
     EXPECT_EQ(last.rowB(), "(-5)");
     last.type(12, "e");
     EXPECT_EQ(last.rowB(), "(-5)");
+    // A number alone in its square or curly bracket too: its bracket is
+    // taken in front of it, which a negative one's sign waits for; a
+    // positive one may stand bare.
+    struct Copy {
+        const char* aboveText;  // the number copied into cell 12
+        const char* keys;
+        const char* rowB;
+        const char* heard;
+    };
+    const Copy copies[] = {
+        {"[-5]", "s-5x", "[-5]", ""},
+        {"{-5}", "a-5z", "{-5}", ""},
+        {"[5]", "s5x", "[5]", ""},
+        {"{5}", "5", "5", ""},
+        {"[-5]", "-", "", "[Open brackets ]"},
+    };
+    for (const Copy& c : copies) {
+        Grid g;
+        g.rowA(std::string("1+2+3+4+5+6+7+8+9+1+2+") + c.aboveText + "=");
+        g.paint(12, T, T);
+        g.type(12, c.keys);
+        EXPECT_EQ(g.rowB(), c.rowB) << c.aboveText << " " << c.keys;
+        EXPECT_EQ(g.heard(), c.heard) << c.aboveText << " " << c.keys;
+    }
     // Backspace in the empty cell 12 takes its round bracket away too.
     Grid back;
     back.rowA("1+2+3+4+5+6+7+8+9+1+2+(-5)=");

@@ -42,10 +42,7 @@ CaseSituation caseSituation(const Row& W, int k, bool cellEmpty, bool redPairMar
         // A copy's bracket that closes round its own number holds that one
         // column, not two, whatever the next cell closes ({(6)*[(3)+5]}).
         const bool ownColumnOnly = above.closes(innermost) && copiedAt(W, k);
-        // Nor is a group's bracket closed by the next number's own bracket of
-        // its kind, which opens there too ((-9:(-3)-1)): the group goes on.
-        const bool nextsOwn = !above.closes(innermost) && next.opens(innermost);
-        st.innermostClosesNext = st.above != 0 && !ownColumnOnly && !nextsOwn && next.closes(innermost);
+        st.innermostClosesNext = st.above != 0 && !ownColumnOnly && next.closes(innermost);
         st.roundClosesNext = next.closes(Round);
     }
     return st;
