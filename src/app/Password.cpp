@@ -1,5 +1,8 @@
 #include "app/Password.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -17,9 +20,16 @@ const char* const kPasswordCaption = "Mot de passe";
 
 std::string configFolder(const Settings& s) {
     if (!s.configDir.empty()) return s.configDir;
-    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/numbrel";
+    // A relative XDG_CONFIG_HOME is to be ignored, as every other program
+    // does: taken, it would make the password whatever file the working
+    // folder of the moment holds under that name.
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') return std::string(x) + "/numbrel";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.config/numbrel";
-    return ".config/numbrel";
+    // With no HOME (a session started by a service), the account's own home
+    // as the system records it, never the working folder.
+    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir && *pw->pw_dir == '/')
+        return std::string(pw->pw_dir) + "/.config/numbrel";
+    return "/nonexistent/.config/numbrel";
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "common/FileShapes.h"
 #include "ui/FileReading.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -133,6 +134,16 @@ TEST(Password, ConfigFolderFollowsTheEnvironment) {
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", "/home/t", 1);
     EXPECT_EQ(configFolder(s), "/home/t/.config/numbrel");
+    // A relative XDG_CONFIG_HOME and a missing HOME never send the password
+    // to the working folder: the account's own home is read instead.
+    const passwd* pw = ::getpwuid(::geteuid());
+    ASSERT_NE(pw, nullptr);
+    const std::string own = std::string(pw->pw_dir) + "/.config/numbrel";
+    setenv("XDG_CONFIG_HOME", "cfg", 1);
+    EXPECT_EQ(configFolder(s), "/home/t/.config/numbrel");
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(configFolder(s), own);
 }
 
 }  // namespace
