@@ -979,6 +979,23 @@ case_signed_own_square_bracket_in_its_group() {
   counters Form8.FNmErr 1 0 0 0
 }
 
+# Signed grid, (1+(2*3)*4): the product's own round group goes with its
+# step and the outer group stays open: "(1+6*4)" (keys d, 1, q, 6, e, 4, c)
+# takes the step, then "(1+24)" and 25 end the expression, no error counted.
+case_signed_product_group_in_a_round_group() {
+  local sheet='Espress. N°       pag.       \r\n(1+(2*3)*4)='
+  click Numbrel.RationalNumb && click Form8.FCaricaLezAlg && tasks '(1+(2*3)*4)=' &&
+    click Form8.FRispondiTuAlg || return
+  keys 'd1q6e4c ' || return
+  expect Form8.FRichEspresL text "$sheet"'\r\n(1+6*4)='
+  counters Form8.FNmErr 0 0 0 0
+  keys 'd1q24c ' || return
+  expect Form8.FRichEspresL text "$sheet"'\r\n(1+6*4)=\r\n(1+24)='
+  keys '25 ' || return
+  expect Form8.FRichEspresL text "$sheet"'\r\n(1+6*4)=\r\n(1+24)=\r\n25'
+  counters Form8.FNmErr 0 0 0 0
+}
+
 # Power tutor, [4+1]+[2]*[3]: the pair of bracketed numbers multiplied
 # beside a square group is laid out with its operator as red as its numbers,
 # and worked first: "[4+1]+" copied (keys s, 4, q, 1, x, q), then 6 and "=".
@@ -1169,7 +1186,7 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   integer_one_mistake integer_next_row integer_closed_and_opened_again \
   integer_back_from_the_report_by_its_title integer_back_from_the_report_closed \
   addition_back_from_the_guide_by_its_title addition_back_from_the_guide_closed signed_early_operator signed_operator_after_own_round \
-  signed_own_square_bracket_in_its_group \
+  signed_own_square_bracket_in_its_group signed_product_group_in_a_round_group \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click \
   fraction_curly_exponent_after_square fraction_square_exponent_round_a_signed_run \
   power_bracket_exponents_in_reading_order fraction_bracket_exponents_in_reading_order \

@@ -90,12 +90,26 @@ INSTANTIATE_TEST_SUITE_P(
         Line{"signed", "12+{(-3)*2*{14}-(-4)*2*6+9*4*8}=", true},
         Line{"signed", "{[(-23)+(-3):1-4]*(1*13)+{-8}:1}=", true}));
 
+// A group of one product or quotient chain inside a group of its kind goes in
+// one step, its brackets with it: (1+(2*3)*4) steps to (1+6*4), the outer
+// group still open.
+INSTANTIATE_TEST_SUITE_P(
+    ChainGroup, RoundInRound,
+    testing::Values(Line{"signed", "(1+(2*3)*4)=", true}, Line{"signed", "(4*5+(8*8)-12:3):5=", true},
+                    Line{"signed", "(10-(2*3)*4)*2=", true}, Line{"signed", "(2*(2*3)-40)=", true},
+                    Line{"signed", "(1+(8:2:2)*4)=", true}, Line{"signed", "{2*[1+(2*3)*4]}=", true},
+                    Line{"signed", "[1+[2*3]*4]=", true}, Line{"signed", "{1+{2*3}*4}=", true},
+                    Line{"signed", "[1+[-2*3]*4]=", true}, Line{"signed", "{9-{-8:2}*3}=", true},
+                    Line{"powers", "(1+(2*3)*4)=", true}, Line{"powers", "(4*5+(8*8)-12:3):5=", true}));
+
 // Lines of that shape that still cannot be worked: said, skipped, and the
 // task goes on with the next line.
 TEST(RoundInRoundRefused, StillSaidAndSkipped) {
     const Line lines[] = {
         {"signed", "(7:(-2)-5)*2="},   // a quotient that is not whole
         {"signed", "((2+3)*4)*2="},    // a round group inside a round group
+        {"signed", "(1+(2+3)*4)="},    // ... that holds a sum
+        {"signed", "[1+[2*3+1]*4]="},
         {"signed", "(6:((-2))-5)*2="}, // a number in two round brackets
         {"signed", "((-3)+2]*2="},     // brackets that do not pair
         {"signed", "(9-(-3)):4="},     // two round closers after one number
@@ -103,6 +117,8 @@ TEST(RoundInRoundRefused, StillSaidAndSkipped) {
         {"signed", "(7+(-2)*3)*2="},
         {"powers", "(7:(-2)-5)*2="},
         {"powers", "((2+3)*4)*2="},
+        {"powers", "(1+(2+3)*4)="},
+        {"powers", "[1+[2*3]*4]="},    // its marker reads a square group to the first "]"
         {"powers", "(6:((-2))-5)*2="},
         {"powers", "(9-(-3)):4="},
     };

@@ -37,15 +37,41 @@ bool ownBracketAt(const Toks& t, std::size_t i) {
            t[i + 1].exp < 0 && t[i + 2].type == Tok::Close && t[i + 2].exp < 0;
 }
 
+// A group of one product or quotient chain of plain numbers, (2*3) or
+// [-8:2*3]: worked in one step, its brackets go with it. In a round one the
+// first number carries no sign, which would need a round bracket of its own.
+bool chainGroupAt(const Toks& t, std::size_t i) {
+    if (t[i].type != Tok::Open) return false;
+    std::size_t j = i + 1;
+    int ops = 0;
+    for (;; j += 2) {
+        if (j >= t.size() || t[j].type != Tok::Num || t[j].exp >= 0) return false;
+        if (j == i + 1 && t[i].ch == '(' && t[j].value < 0) return false;
+        if (j + 1 >= t.size()) return false;
+        const Tok& after = t[j + 1];
+        if (after.type == Tok::Close) {
+            if (rank(after.ch) != rank(t[i].ch) || after.exp >= 0) return false;
+            break;
+        }
+        if (after.type != Tok::Op || (after.ch != '*' && after.ch != ':')) return false;
+        ++ops;
+    }
+    return ops > 0;
+}
+
 // Brackets pair up, and each one opened inside another is of a lower kind:
 // round inside square inside curly. With signs, a number's own bracket may
-// stand inside a group of its kind too: (3+(-8)-36), (2*(3)*4), [8:[2]:2].
-bool bracketsInOrder(const Toks& t, bool signs = false) {
+// stand inside a group of its kind too: (3+(-8)-36), (2*(3)*4), [8:[2]:2];
+// and so may a chain's group, (1+(2*3)*4), [1+[-2*3]*4] (with powers, a
+// round one only: that tutor's marker reads a square or curly group to the
+// first closer of its kind).
+bool bracketsInOrder(const Toks& t, bool signs = false, bool powers = false) {
     std::vector<char> open;
     for (std::size_t i = 0; i < t.size(); ++i) {
         const Tok& k = t[i];
         if (k.type == Tok::Open) {
-            const bool own = signs && ownBracketAt(t, i);
+            const bool own =
+                signs && (ownBracketAt(t, i) || (chainGroupAt(t, i) && (k.ch == '(' || !powers)));
             if (!open.empty() && rank(k.ch) >= rank(open.back()) && !(own && open.back() == k.ch)) return false;
             open.push_back(k.ch);
         } else if (k.type == Tok::Close) {
@@ -461,7 +487,8 @@ Unfit ownUnfit(const std::string& written, const TaskShape& shape) {
         if (k.exp >= 0 && !shape.powers) return Unfit::Incoherent;
     }
     if (numbers > shape.cells) return Unfit::TooLong;
-    if (!endsWithEquals(line) || !bracketsInOrder(*toks, shape.signs) || ops == 0) return Unfit::Incoherent;
+    if (!endsWithEquals(line) || !bracketsInOrder(*toks, shape.signs, shape.powers) || ops == 0)
+        return Unfit::Incoherent;
     Walk w{*toks, 0, false, false, {}, {}};
     w.sum();
     // a quotient that is not whole, met at once or once steps are worked:

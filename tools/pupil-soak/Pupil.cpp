@@ -647,6 +647,17 @@ struct Gen {
     // may carry its sign bare ("-3+5", "(-3+5)"; "-2^2" at the line's start)
     std::string factor(int depth, int& height, bool first) {
         if (depth < 3 && chance(depth == 0 ? 45 : 30)) return group(depth, height, !first);
+        if (shape.signs && !shape.powers && !first && depth > 0 && chance(6)) {
+            // a group of one product or quotient chain inside a group of its
+            // kind, (1+(2*3)*4), [2*[-8:2]+4]: worked in one step, its
+            // brackets go with it; a round one's first number carries no sign
+            const int kind = pick(0, 2);
+            std::string s = leaf(height);
+            if (kind > 0 && s[0] != '0' && chance(40)) s = "-" + s;
+            for (int n = pick(1, 2); n > 0; --n) s += (chance(60) ? "*" : ":") + leaf(height);
+            height = kind;
+            return std::string(1, "([{"[kind]) + s + ")]}"[kind];
+        }
         std::string s = leaf(height);
         if (shape.signs && !shape.powers && !first && depth > 0 && s.find('^') == std::string::npos && chance(12)) {
             // a number alone in its square or curly bracket, positive or

@@ -300,6 +300,17 @@ void noPlaceAfter(C& x, Kind kd) {
     refuseStray(x);
 }
 bool roundAlone(const C& x, int j) { return ao(x, Round, j) && ac(x, Round, j); }
+// Row B holds open, in front of cell k, a round bracket of the pair's own
+// rather than only those of the groups round it: (1+(2*3)*4) steps to
+// (1+6*4), the pair's brackets gone with it and the outer group still open.
+bool ownRoundOpenInB(const C& x, int k) {
+    int outer = 0, inB = 0;
+    for (int j = 1; j < k; ++j) {
+        outer += int(ao(x, Round, j)) - int(ac(x, Round, j));
+        inB += int(bo(x, Round, j)) - int(bc(x, Round, j));
+    }
+    return inB + int(bo(x, Round, k)) > outer;
+}
 bool squareAlone(const C& x, int j) { return ao(x, Square, j) && ac(x, Square, j); }
 bool curlyAlone(const C& x, int j) { return ao(x, Curly, j) && ac(x, Curly, j); }
 
@@ -459,7 +470,8 @@ constexpr CloseRule kCloseRules[] = {
      [](C& x) {
          map(x, Round);
          const int k = x.k;
-         if (!(ao(x, Round, k) && !ao(x, Round, k + 1) && ac(x, Round, k + 1) && !bc(x, Round, k) && x.open.round))
+         if (!(ao(x, Round, k) && !ao(x, Round, k + 1) && ac(x, Round, k + 1) && !bc(x, Round, k) && x.open.round &&
+               ownRoundOpenInB(x, k)))
              return;
          const bool squareNext = is(x, Round) && bo(x, Round, k) && ac(x, Square, k + 1);
          closerAfterPair(x, Round, false);
