@@ -14,6 +14,7 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 
 #include "speech/Blowfish.h"
 #include "speech/TextPasses.h"
@@ -389,9 +390,7 @@ long long SpeechCore::loadSegments(long long start, int n) {
 }
 
 std::optional<SpeechCore::SampleFault> SpeechCore::takeSampleFault() {
-    auto f = std::move(sampleFault_);
-    sampleFault_.reset();
-    return f;
+    return std::exchange(sampleFault_, std::nullopt);
 }
 
 std::vector<std::string> SpeechCore::checkData() const {

@@ -451,10 +451,10 @@ AlgebraPupil::Work::Outcome AlgebraPupil::Work::expression(const std::string& li
                 // a whole row with a gap, which only the step guard sees
                 if (!rowPastTheOperation(options)) return Outcome::Stuck;
             }
-            std::size_t sweepFrom = 0;
-            std::size_t* sweepAt = &sweepFrom;
-            if (everyKey_ && !calm && sweptAt[typed] < kSweptKeys.size()) sweepAt = &sweptAt[typed];
-            const bool everyHere = sweepAt != &sweepFrom;
+            // every key judged here, from where the last sweep at this point stopped
+            const bool everyHere = everyKey_ && !calm && sweptAt[typed] < kSweptKeys.size();
+            std::size_t fromTheFirst = 0;
+            std::size_t& sweepFrom = everyHere ? sweptAt[typed] : fromTheFirst;
             const bool odd = !everyHere && !calm && !typed.empty() && chance(3);
             const bool sweeping = everyHere || (!calm && !odd && chance(2));
             closerDue_ = !calm && !odd && !sweeping &&
@@ -467,7 +467,7 @@ AlgebraPupil::Work::Outcome AlgebraPupil::Work::expression(const std::string& li
                     // Backspace over right keys, in the middle of the row
                     for (int i = pick(1, 3); i > 0; --i) press("\b");
                     retype_ = true;
-                } else if (!(sweeping ? sweep(rights, *sweepAt) : mistake(rights))) {
+                } else if (!(sweeping ? sweep(rights, sweepFrom) : mistake(rights))) {
                     return Outcome::Stuck;
                 }
                 if (acceptedEarly_ || t_.steps() != stepsBefore || t_.done() != startDone) break;
