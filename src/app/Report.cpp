@@ -40,23 +40,38 @@ void setTimeOfDay(DateParts& p, double fraction) {
 
 std::string timeText(const DateParts& p) { return two(p.hour) + ":" + two(p.minute) + ":" + two(p.second); }
 
+// The day of an OLE date and its millisecond of the day, rounded to the
+// millisecond. The day is the integral part; the time the fraction, taken as
+// positive also before 1899-12-30 (the OLE convention).
+struct OleInstant {
+    long long day = 0, ms = 0;
+};
+OleInstant oleInstant(double d) {
+    double whole = std::trunc(d);
+    long long ms = std::llround(std::fabs(d - whole) * 86400000.0);
+    if (ms >= 86400000) {  // rounds up to the next midnight
+        whole += d < 0 ? -1 : 1;
+        ms = 0;
+    }
+    return {static_cast<long long>(whole), ms};
+}
+
+// The second a time is printed at, counted from the OLE epoch: a time is
+// printed cut to the second.
+long long printedSecond(double d) {
+    const OleInstant at = oleInstant(d);
+    return at.day * 86400 + at.ms / 1000;
+}
+
 }  // namespace
 
 DateParts decodeOleDate(double d) {
     DateParts p;
     if (!std::isfinite(d)) return p;
-    // The day is the integral part; the time the fraction, taken as positive
-    // also before 1899-12-30 (the OLE convention).
-    double whole = std::trunc(d);
-    double frac = std::fabs(d - whole);
-    long long ms = std::llround(frac * 86400000.0);
-    if (ms >= 86400000) {  // rounds up to the next midnight
-        whole += d < 0 ? -1 : 1;
-        ms = 0;
-    }
+    const OleInstant at = oleInstant(d);
     const long long kEpochShift = 25569;  // days from 1899-12-30 to 1970-01-01
-    civilFromDays(static_cast<long long>(whole) - kEpochShift, p.year, p.month, p.day);
-    setTimeOfDay(p, static_cast<double>(ms) / 86400000.0);
+    civilFromDays(at.day - kEpochShift, p.year, p.month, p.day);
+    setTimeOfDay(p, static_cast<double>(at.ms) / 86400000.0);
     return p;
 }
 
@@ -70,13 +85,12 @@ std::string shortDate(double d) {
 std::string longTime(double d) { return timeText(decodeOleDate(d)); }
 
 std::string employedTime(double start, double end) {
-    double diff = std::fabs(start - end);
-    if (!std::isfinite(diff)) diff = 0;
-    // Rounded to the millisecond first, then the whole days dropped: a
-    // difference a hair short of a day is a whole day, shown as midnight.
-    const long long ms = std::llround((diff - std::floor(diff)) * 86400000.0) % 86400000;
+    // The printed end less the printed begin, so that the report's three
+    // times add up whatever their fractions of a second; whole days dropped.
+    long long s = 0;
+    if (std::isfinite(start) && std::isfinite(end)) s = std::llabs(printedSecond(end) - printedSecond(start)) % 86400;
     DateParts p;
-    setTimeOfDay(p, static_cast<double>(ms) / 86400000.0);
+    setTimeOfDay(p, static_cast<double>(s) / 86400.0);
     return timeText(p);
 }
 

@@ -18,7 +18,8 @@ DateParts decodeOleDate(double d);
 
 std::string shortDate(double d);  // "30/12/1899"
 std::string longTime(double d);   // "00:00:00"
-// |end - start| as a time of day, whole days dropped, rounded to the millisecond.
+// The time between the two as the report prints them: the later time less the
+// earlier, each cut to the second as longTime prints it, whole days dropped.
 std::string employedTime(double start, double end);
 
 // The date-and-times text of the report: four parts, each ended by CR. A

@@ -37,6 +37,31 @@ TEST(Report, DatesAndTimesOfOleValues) {
     EXPECT_EQ(employedTime(46000.5, 46001.5 - 0.0001 / 86400), "00:00:00");
 }
 
+// The time employed is the printed end less the printed begin: each time is
+// printed cut to the second, so the three add up whatever the fractions of a
+// second, across midnight too (whole days dropped).
+TEST(Report, EmployedTimeIsThePrintedEndLessThePrintedBegin) {
+    const double day = 46000;
+    auto at = [&](int h, int m, int s, int ms, int days = 0) {
+        return day + days + ((h * 60 + m) * 60 + s + ms / 1000.0) / 86400;
+    };
+    struct Case { double start, end; const char* begin; const char* finished; const char* employed; };
+    const Case cases[] = {
+        {at(9, 0, 0, 600), at(9, 2, 0, 300), "09:00:00", "09:02:00", "00:02:00"},
+        {at(9, 0, 0, 300), at(9, 2, 0, 600), "09:00:00", "09:02:00", "00:02:00"},
+        {at(9, 0, 0, 999), at(9, 0, 1, 1), "09:00:00", "09:00:01", "00:00:01"},
+        {at(9, 59, 59, 700), at(10, 0, 0, 200), "09:59:59", "10:00:00", "00:00:01"},
+        {at(23, 59, 59, 600), at(0, 0, 0, 300, 1), "23:59:59", "00:00:00", "00:00:01"},
+        {at(23, 59, 58, 900), at(0, 0, 1, 100, 2), "23:59:58", "00:00:01", "00:00:03"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(longTime(c.start), c.begin);
+        EXPECT_EQ(longTime(c.end), c.finished);
+        EXPECT_EQ(employedTime(c.start, c.end), c.employed) << c.begin << " to " << c.finished;
+        EXPECT_EQ(employedTime(c.end, c.start), c.employed) << c.finished << " back to " << c.begin;
+    }
+}
+
 // The report's times are real: a lesson never started shows today's date
 // and no times (never 30/12/1899), a lesson under way is timed up to now,
 // and the end of an earlier lesson is not this lesson's end.

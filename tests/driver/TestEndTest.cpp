@@ -6,8 +6,12 @@
 // pupil, its mode label, its hold on the main menu's sections, its times and
 // its counts. The times and counts are read from the report, by the test's
 // own clock: begun at 09:00:00 and its last line worked twelve minutes later.
+// Below, the lines an algebra test lays after the set-up window was opened
+// and closed, and the report's times at fractions of a second.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "ProgramRun.h"
@@ -77,13 +81,24 @@ std::vector<Row> rows() {
     return out;
 }
 
-class TestEndedByFinTestAlone : public ::testing::TestWithParam<Row>, protected ProgramRun {
+// A test run by the teacher and the pupil, through the whole program.
+class TestRun : protected ProgramRun {
 protected:
-    static void SetUpTestSuite() { startInPicturesFolder(); }
-    TestEndedByFinTestAlone() { app.setMainForm(program->mainWindow()); }
+    TestRun() { app.setMainForm(program->mainWindow()); }
 
     static std::string in(const TestedSection& s, const char* control) { return std::string(s.window) + "." + control; }
     void teacher(const TestedSection& s) { run("click " + in(s, s.testButton) + "\ntype ImpostaVerifica.Edit1 pluvok\n"); }
+    // The second line of the section's task, whose keys are `second`.
+    static std::string secondLine(const TestedSection& s) {
+        const std::string task = s.task;
+        return task.substr(task.find("\\r\\n") + 4);
+    }
+    // The section opened on the task and its test begun.
+    void beginTest(const TestedSection& s, const std::string& task) {
+        run(std::string("click Numbrel.") + s.open + "\nsettext MainForm.Memo " + task + "\n");
+        teacher(s);
+        run("click ImpostaVerifica.InizioVer\n");
+    }
 
     // The test as the pupil has it: no lesson button, the mode label the test's.
     void expectTheTest(const TestedSection& s, const char* when) {
@@ -110,12 +125,17 @@ protected:
     }
 };
 
+class TestEndedByFinTestAlone : public ::testing::TestWithParam<Row>, protected TestRun {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
+
 TEST_P(TestEndedByFinTestAlone, TheSetUpLeftWithoutItKeepsTheTest) {
     const TestedSection& s = *GetParam().section;
     const Leaving& l = *GetParam().leaving;
-    run(std::string("date 2026-12-16 09:00:00\nclick Numbrel.") + s.open + "\nsettext MainForm.Memo " + s.task + "\n");
-    teacher(s);
-    run("click ImpostaVerifica.InizioVer\nadvance 300000\n");
+    run("date 2026-12-16 09:00:00\n");
+    beginTest(s, s.task);
+    run("advance 300000\n");
     std::string out = typeAtFocus(s.wrong);
     ASSERT_EQ(count(in(s, s.errors)), 1) << out;
     out += typeAtFocus(s.first);
@@ -159,6 +179,120 @@ TEST_P(TestEndedByFinTestAlone, TheSetUpLeftWithoutItKeepsTheTest) {
 INSTANTIATE_TEST_SUITE_P(Sections, TestEndedByFinTestAlone, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<Row>& info) {
                              return std::string(info.param.section->name) + "_" + info.param.leaving->name;
+                         });
+
+// The set-up window opened and closed in the middle of an algebra test takes
+// nothing from the lines laid after it: the next line laid still shows the
+// test's mode label and the test goes on to its last line.
+class SetUpLeftMidTest : public ::testing::TestWithParam<const TestedSection*>, protected TestRun {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
+
+TEST_P(SetUpLeftMidTest, TheNextLineLaidShowsTheTestsMode) {
+    const TestedSection& s = *GetParam();
+    // Three lines alike.
+    const std::string line = secondLine(s);
+    beginTest(s, line + "\\r\\n" + line + "\\r\\n" + line);
+    typeAtFocus(s.second);
+    run("click " + in(s, s.testButton) + "\nclose ImpostaVerifica\nactivate " + s.window + "\n");
+    std::string out = typeAtFocus(s.second);
+    EXPECT_EQ(out.find(" \"Fin"), std::string::npos) << "the test ended at its second line: " << out;
+    expectTheTest(s, "the line after the set-up's laid");
+    out = typeAtFocus(s.second);
+    EXPECT_NE(out.find(" \"Fin"), std::string::npos) << "the third line was not worked: " << out;
+}
+
+std::vector<const TestedSection*> algebraSections() {
+    std::vector<const TestedSection*> out;
+    for (const auto& s : kSections)
+        if (std::string(s.window) != "FormNUM") out.push_back(&s);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(AlgebraTutors, SetUpLeftMidTest, ::testing::ValuesIn(algebraSections()),
+                         [](const ::testing::TestParamInfo<const TestedSection*>& info) {
+                             return std::string(info.param->name);
+                         });
+
+// The report prints each time cut to the second, and the time employed is
+// the printed end less the printed begin, whatever the fractions of a second
+// the test began and ended at: a test of one line, begun at one instant and
+// its last key typed at another.
+struct Instants {
+    const char* name;
+    const char* begin;  // "YYYY-MM-DD HH:MM:SS" and the milliseconds past it
+    int beginMs;
+    const char* end;
+    int endMs;
+    const char* employed;
+};
+const Instants kInstants[] = {
+    {"EndsEarlierInItsSecond", "2026-12-16 09:00:00", 950, "2026-12-16 09:02:00", 300, "00:02:00"},
+    {"LessThanASecondAcrossOne", "2026-12-16 09:00:00", 950, "2026-12-16 09:00:01", 0, "00:00:01"},
+    {"AcrossAMinute", "2026-12-16 09:00:59", 900, "2026-12-16 09:01:00", 0, "00:00:01"},
+    {"AcrossAnHour", "2026-12-16 09:59:30", 900, "2026-12-16 10:00:30", 200, "00:01:00"},
+    {"AcrossMidnight", "2026-12-16 23:59:59", 900, "2026-12-17 00:00:00", 100, "00:00:01"},
+};
+
+struct TimedRow {
+    const TestedSection* section;
+    const Instants* instants;
+};
+void PrintTo(const TimedRow& r, std::ostream* os) { *os << r.section->name << " " << r.instants->name; }
+
+class ReportTimes : public ::testing::TestWithParam<TimedRow>, protected TestRun {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+    // The millisecond of the day of an OLE date, and the second of the day of a row's instant.
+    static long long msOfDay(double ole) { return std::llround((ole - std::floor(ole)) * 86400000.0) % 86400000; }
+    static long long secondOfDay(const char* when) {
+        return (std::atoi(when + 11) * 60LL + std::atoi(when + 14)) * 60 + std::atoi(when + 17);
+    }
+};
+
+TEST_P(ReportTimes, EmployedIsThePrintedEndLessThePrintedBegin) {
+    const TestedSection& s = *GetParam().section;
+    const Instants& t = *GetParam().instants;
+    // One line; its keys but the last before the end instant.
+    const std::string keys = s.second;
+    const std::size_t last = keys.back() == '}' ? keys.rfind('{') : keys.size() - 1;
+    run(std::string("date ") + t.begin + "\nadvance " + std::to_string(t.beginMs) + "\n");
+    beginTest(s, secondLine(s));
+    typeAtFocus(keys.substr(0, last));
+    run(std::string("date ") + t.end + "\nadvance " + std::to_string(t.endMs) + "\n");
+    const std::string out = typeAtFocus(keys.substr(last));
+    ASSERT_NE(out.find(" \"Fin"), std::string::npos) << "the test did not end: " << out;
+    // The tutor took its times in the rows' seconds, a moment after each
+    // instant (what it does before it looks at the clock), the end's fraction
+    // of a second still below the begin's.
+    app::AppContext& ctx = program->ctx;
+    const app::TutorKind k = ctx.registry.inUse();
+    const app::Tutor* tutor = ctx.tutor(k);
+    ASSERT_NE(tutor, nullptr);
+    const long long began = msOfDay(tutor->lessonStartTime());
+    const long long ended = msOfDay(k == app::TutorKind::Arithmetic ? ctx.LessonEndTime : tutor->lessonEndTime());
+    ASSERT_TRUE(began / 1000 == secondOfDay(t.begin) && ended / 1000 == secondOfDay(t.end) &&
+                ended % 1000 < began % 1000)
+        << "begun at " << began << " ms of the day, ended at " << ended;
+    const std::string r = editorReport();
+    const std::string day(t.begin + 8, 2), month(t.begin + 5, 2), year(t.begin, 4);
+    const std::string want = " Date: " + day + "/" + month + "/" + year + "\r\n Begin times: " +
+                             std::string(t.begin + 11) + "\r\n Finisced times: " + std::string(t.end + 11) +
+                             "\r\n Employed time: " + t.employed + "\r";
+    EXPECT_NE(r.find(want), std::string::npos) << "want:\n" << want << "\nthe report:\n" << r;
+}
+
+std::vector<TimedRow> timedRows() {
+    std::vector<TimedRow> out;
+    for (const auto& s : kSections)
+        for (const auto& t : kInstants) out.push_back({&s, &t});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, ReportTimes, ::testing::ValuesIn(timedRows()),
+                         [](const ::testing::TestParamInfo<TimedRow>& info) {
+                             return std::string(info.param.section->name) + "_" + info.param.instants->name;
                          });
 
 }  // namespace
