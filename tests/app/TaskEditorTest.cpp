@@ -94,6 +94,40 @@ TEST(TaskEditor, FileCommandsAndEveryCancelPath) {
     }
 }
 
+// "Non" to saving, then a file opened, by each way of opening one: the
+// opened file is all there is. Nothing asks to be saved or undone, and an
+// undo after the next key goes back to the opened file, never to the text
+// that was given up.
+TEST(TaskEditor, AfterNoTheOpenedFileHasNothingToSaveOrUndo) {
+    Shell_ s;
+    TempDir dir;
+    const std::string task = dir.file("task.txt", "1+2=\r\n3+4=\r\n");
+    for (ui::Control* way : std::initializer_list<ui::Control*>{s.editor->FileOpen, s.editor->OpenButton,
+                                                                s.editor->DataOra}) {
+        SCOPED_TRACE(way->name());
+        s.editor->setTaskLines({});
+        s.editor->show();
+        for (char32_t c : U"78") s.app.typeKey(*s.editor->Memo, ui::strokeForChar(c));
+        ASSERT_TRUE(s.editor->EditUndo->enabled());
+        s.dialogs->answerMessage(MsgResult::No);
+        s.dialogs->answerFile(task);
+        s.app.userClick(*way);
+        ASSERT_EQ(s.editor->Memo->text(), "1+2=\r\n3+4=");
+        EXPECT_FALSE(s.editor->Memo->modified);
+        for (ui::Control* c : std::initializer_list<ui::Control*>{s.editor->FileSave, s.editor->FileSaveAs,
+                                                                  s.editor->EditUndo, s.editor->Button1})
+            EXPECT_FALSE(c->enabled()) << c->name();
+        s.app.userClick(*s.editor->EditUndo);
+        EXPECT_EQ(s.editor->Memo->text(), "1+2=\r\n3+4=");
+        s.editor->Memo->setSelection(int(s.editor->Memo->text().size()), 0);
+        s.app.typeKey(*s.editor->Memo, ui::strokeForChar(U'9'));
+        ASSERT_EQ(s.editor->Memo->text(), "1+2=\r\n3+4=9");
+        s.app.userClick(*s.editor->EditUndo);
+        EXPECT_EQ(s.editor->Memo->text(), "1+2=\r\n3+4=");
+        s.dialogs->clearShown();
+    }
+}
+
 // A file opens as its lines joined by CR LF, whatever its line breaks and
 // code page, and is not taken for a change of the teacher's.
 TEST(TaskEditor, OpensEveryKindOfTaskFileAsItsLines) {
