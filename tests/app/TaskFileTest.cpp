@@ -273,6 +273,67 @@ TEST(TaskFile, ASaveRefusesWhatItMayNotReplace) {
     }
 }
 
+// In a class folder open to all (0777, no sticky bit), where a rename would
+// go round the file's own rights, a colleague's file that this account may
+// not write, by whichever right the system applies to it (everyone's, its
+// group's over everyone's, an ACL entry over both), is refused as a
+// read-only file of its own is, and stays the colleague's, whole. The save
+// runs as another account; a colleague's file open to it is saved.
+TEST(TaskFile, ASaveRefusesAFileThisAccountMayNotWrite) {
+    namespace fs = std::filesystem;
+    constexpr gid_t kNobodysGroup = 65534;
+    struct Case { const char* what; mode_t mode; bool nobodysGroup; const char* acl; bool saved; };
+    const Case cases[] = {
+        {"a colleague's file others may read", 0644, false, nullptr, false},
+        {"a colleague's file its group may only read, others write", 0646, true, nullptr, false},
+        {"a colleague's file an ACL lets this account only read", 0666, false, "u:nobody:r", false},
+        {"a colleague's file open to all", 0666, false, nullptr, true},
+    };
+    std::string skipped;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        fs::permissions(dir.path(), fs::perms(0777));
+        const std::string file = dir.file("tasks.txt", "old\r\n");
+        ASSERT_EQ(::chown(file.c_str(), ::geteuid(), c.nobodysGroup ? kNobodysGroup : ::getegid()), 0);
+        fs::permissions(file, fs::perms(c.mode));
+        if (c.acl && std::system(("setfacl -m " + std::string(c.acl) + " '" + file + "' 2>/dev/null").c_str()) != 0) {
+            skipped += std::string(c.what) + " (no ACL here); ";
+            continue;
+        }
+        struct stat old {};
+        ::stat(file.c_str(), &old);
+        // 0 refused as read-only, naming the file; 1 saved; 2 refused for another cause.
+        const int got = nb::test::asAnotherAccount([&] {
+            try {
+                writeTaskFile(file, {"new"});
+                return 1;
+            } catch (const std::runtime_error& e) {
+                const std::string m = e.what();
+                std::fprintf(stderr, "%s\n", m.c_str());
+                return m.find("(le fichier est en lecture seule)") != std::string::npos &&
+                               m.find(file) != std::string::npos
+                           ? 0
+                           : 2;
+            }
+        });
+        if (got < 0) GTEST_SKIP() << "no other account can be had here";
+        EXPECT_EQ(got, c.saved ? 1 : 0);
+        EXPECT_EQ(nb::test::entries(dir.path()), 1u);
+        if (c.saved) {
+            EXPECT_EQ(readTaskFile(file), Lines{"new"});
+            continue;
+        }
+        struct stat now {};
+        ::stat(file.c_str(), &now);
+        EXPECT_EQ(nb::test::fileBytes(file), "old\r\n");
+        EXPECT_EQ(now.st_ino, old.st_ino);
+        EXPECT_EQ(now.st_uid, old.st_uid);
+        EXPECT_EQ(now.st_mode, old.st_mode);
+    }
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
 // A name the disk refuses (a FAT or NTFS stick takes no ':' and no '?') is
 // said to be the disk's refusal of that name, not a folder that may not be
 // written: the same folder takes a plain name, and nothing else is left in it.
