@@ -227,8 +227,9 @@ bool writeAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-void writeFileAtomically(const std::string& path, const std::string& bytes) {
+void writeFileAtomically(const std::string& path, const std::string& bytes, std::size_t limit) {
     namespace fs = std::filesystem;
+    if (bytes.size() > limit) throw std::runtime_error(saveFailure(path, ui::whyTooBigToReadBack(limit)));
     // A link is followed to the file its chain ends at, which is replaced;
     // the links stay.
     const fs::path target = endOfLinks(path);

@@ -174,6 +174,54 @@ TEST(TaskFile, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(readTaskFile(path), big);
 }
 
+// What a save writes is a task file that opens again: a text whose saved
+// form (a mark, CR LF after each line) is the largest a task file may be is
+// saved and read back whole; one byte more, or the lines of a file of LF
+// lines that opened under the limit and grow past it with their CR, is
+// refused before anything is written, the old file whole.
+TEST(TaskFile, WhatIsSavedAlwaysOpensAgain) {
+    const std::size_t limit = ui::kTaskFileLimit;
+    // Lines whose saved form is `bytes` long.
+    auto linesSaving = [](std::size_t bytes) {
+        Lines lines;
+        std::size_t size = 3;
+        while (size + 2 * 12 <= bytes) lines.push_back("12345+678="), size += 12;
+        lines.push_back(std::string(bytes - size - 2, '7'));
+        return lines;
+    };
+    std::string lf;
+    while (lf.size() + 5 <= 4190100) lf += "1+2=\n";
+    test::TempDir dir;
+    const std::string lfFile = dir.file("lf.txt", lf);
+    struct Case { const char* what; Lines lines; bool saved; };
+    const Case cases[] = {
+        {"saved form of the limit", linesSaving(limit), true},
+        {"one byte more", linesSaving(limit + 1), false},
+        {"a file of LF lines that opens", readTaskFile(lfFile), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("tasks.txt", "old\r\n");
+        std::string message;
+        try {
+            writeTaskFile(path, c.lines);
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
+        if (c.saved) {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(readTaskFile(path), c.lines);
+        } else {
+            EXPECT_EQ(message, "Impossible d'enregistrer le fichier " + path +
+                                   " (le fichier dépasserait 4 Mo et le programme ne pourrait plus le lire). "
+                                   "L'ancien fichier n'a pas été modifié.");
+            EXPECT_EQ(nb::test::fileBytes(path), "old\r\n");
+        }
+        EXPECT_EQ(nb::test::entries(dir.path()), 2u);
+    }
+    EXPECT_EQ(readFileBytes(lfFile), lf);
+}
+
 // A save through a link replaces the file it names and keeps the link.
 TEST(TaskFile, SavingThroughALinkKeepsTheLink) {
     test::TempDir dir;
