@@ -242,7 +242,9 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, std:
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists) {
         if (!S_ISREG(st.st_mode)) throw std::runtime_error(saveFailure(path, ui::kNotARegularFile));
-        const bool mayWrite = ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == EROFS;
+        // Another failure (a read-only disk) is the save's own to say.
+        const bool mayWrite = ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 ||
+                              (errno != EACCES && errno != EPERM);
         if (!(st.st_mode & S_IWUSR) || !mayWrite)
             throw std::runtime_error(saveFailure(path, "le fichier est en lecture seule"));
     }
