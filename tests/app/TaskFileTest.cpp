@@ -358,11 +358,10 @@ TEST(TaskFile, ASaveRefusesAFileThisAccountMayNotWrite) {
                 return 1;
             } catch (const std::runtime_error& e) {
                 const std::string m = e.what();
-                std::fprintf(stderr, "%s\n", m.c_str());
-                return m.find("(le fichier est en lecture seule)") != std::string::npos &&
-                               m.find(file) != std::string::npos
-                           ? 0
-                           : 2;
+                if (m.find("(le fichier est en lecture seule)") != std::string::npos && m.find(file) != std::string::npos)
+                    return 0;
+                std::fprintf(stderr, "refused otherwise: %s\n", m.c_str());
+                return 2;
             }
         });
         if (got < 0) GTEST_SKIP() << "no other account can be had here";
