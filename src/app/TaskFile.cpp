@@ -227,18 +227,26 @@ bool writeAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-void writeFileAtomically(const std::string& path, const std::string& bytes) {
+void writeFileAtomically(const std::string& path, const std::string& bytes, std::size_t limit) {
     namespace fs = std::filesystem;
+    if (bytes.size() > limit) throw std::runtime_error(saveFailure(path, ui::whyTooBigToReadBack(limit)));
     // A link is followed to the file its chain ends at, which is replaced;
     // the links stay.
     const fs::path target = endOfLinks(path);
-    // A device or a FIFO is no file to replace, and a file its owner made
-    // read-only is kept as it is, even where the system would let it go.
+    // A device or a FIFO is no file to replace. A file this account may not
+    // write is kept as it is: the rename would go round its rights in a
+    // folder open to all. Which right applies (owner, group, others, an ACL)
+    // is the system's to say; and a file its owner made read-only is kept
+    // even where the system would let it go (to root).
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists) {
         if (!S_ISREG(st.st_mode)) throw std::runtime_error(saveFailure(path, ui::kNotARegularFile));
-        if (!(st.st_mode & S_IWUSR)) throw std::runtime_error(saveFailure(path, "le fichier est en lecture seule"));
+        // Another failure (a read-only disk) is the save's own to say.
+        const bool mayWrite = ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 ||
+                              (errno != EACCES && errno != EPERM);
+        if (!(st.st_mode & S_IWUSR) || !mayWrite)
+            throw std::runtime_error(saveFailure(path, "le fichier est en lecture seule"));
     }
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";

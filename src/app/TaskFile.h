@@ -44,8 +44,10 @@ std::string encodeTaskLines(const std::vector<std::string>& lines);
 // temporary file in the same folder, are flushed to the disk, and only then
 // is it renamed over the old one. Throws std::runtime_error with a French
 // message when anything fails (disk full, no right to write), after removing
-// the temporary file.
-void writeFileAtomically(const std::string& path, const std::string& bytes);
+// the temporary file. Bytes above `limit`, the size the file is read back
+// at (every file written here opens in the task editor), are refused before
+// anything is written: what is saved always opens again.
+void writeFileAtomically(const std::string& path, const std::string& bytes, std::size_t limit = ui::kTaskFileLimit);
 
 // The bytes of a whole regular file of at most `limit` bytes; throws
 // std::runtime_error with a French message naming the file and the cause

@@ -248,16 +248,21 @@ void Engine::writeEngineConfig() {
     configText_.clear();
     for (const auto& l : lines) configText_ += l + "\r\n";
     // A folder that could not be had is the cause, not the missing file; a
-    // folder that is not the account's own is never written in.
+    // folder that is not the account's own is never written in; settings
+    // longer than it reads back (a data folder's name of tens of kilobytes)
+    // are not written.
     int err = configFolder.error;
-    if (!err) {
+    const bool tooBig = configText_.size() > ui::kSpeechHeaderLimit;
+    if (!err && !tooBig) {
         FileRewrite out(configPath());
         out.write(configText_.data(), configText_.size());
         err = out.finish();
     }
-    configWritten_ = err == 0;
-    if (err) note("Le fichier " + configPath().string() + " ne peut pas être écrit (" + ui::whyNotWritten(err) +
-                  ") : la voix garde ses réglages sans lui.");
+    configWritten_ = err == 0 && !tooBig;
+    if (!configWritten_)
+        note("Le fichier " + configPath().string() + " ne peut pas être écrit (" +
+             (err ? ui::whyNotWritten(err) : ui::whyTooBigToReadBack(ui::kSpeechHeaderLimit)) +
+             ") : la voix garde ses réglages sans lui.");
 }
 
 void Engine::readEngineConfig() {

@@ -8,13 +8,14 @@
 #include <cerrno>
 
 namespace nb::ui {
-namespace {
 
 std::string sizeText(std::size_t limit) {
     if (limit >= kMegabyte && limit % kMegabyte == 0) return std::to_string(limit / kMegabyte) + " Mo";
     if (limit >= 1024 && limit % 1024 == 0) return std::to_string(limit / 1024) + " Ko";
     return std::to_string(limit) + " octets";
 }
+
+namespace {
 
 std::string kindText(mode_t mode) {
     if (S_ISDIR(mode)) return "c'est un dossier, pas un fichier";

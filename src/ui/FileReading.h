@@ -41,4 +41,7 @@ FileRead readRegularFile(const std::string& path, std::size_t limit);
 // "Impossible de lire le fichier NAME : CAUSE." for a read that was not Read.
 std::string readFailure(const std::string& shownName, const FileRead& r);
 
+// A size limit in French, as the messages give it: "4 Mo", "64 Ko".
+std::string sizeText(std::size_t limit);
+
 }  // namespace nb::ui

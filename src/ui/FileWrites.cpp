@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "ui/FileReading.h"
+
 namespace nb::ui {
 
 std::string whyNotWritten(int err) {
@@ -42,6 +44,10 @@ std::string whyNotWritten(int err) {
         default:
             return "erreur d'écriture";
     }
+}
+
+std::string whyTooBigToReadBack(std::size_t limit) {
+    return "le fichier dépasserait " + sizeText(limit) + " et le programme ne pourrait plus le lire";
 }
 
 namespace {

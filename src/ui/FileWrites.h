@@ -17,6 +17,11 @@ inline constexpr int kNotARegularFile = ENODEV;
 // Why a write failed, in French, from its error number ("le disque est plein").
 std::string whyNotWritten(int err);
 
+// Why a file is not written at all: its bytes would pass `limit`, the size
+// the program reads back of a file of its kind (FileReading.h), so that it
+// would be refused the next time it is read.
+std::string whyTooBigToReadBack(std::size_t limit);
+
 // Removes the files of `folder` named by `pattern` whose run has ended:
 // '#' stands for the process id of the run that made the file, '?' for one
 // character of any kind. A file is removed only when no process of that id is

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
+#include "FileCases.h"
 #include "FileSizeLimit.h"
 #include "Support.h"
 #include "app/Controls.h"
@@ -94,6 +98,40 @@ TEST(TaskEditor, FileCommandsAndEveryCancelPath) {
     }
 }
 
+// "Non" to saving, then a file opened, by each way of opening one: the
+// opened file is all there is. Nothing asks to be saved or undone, and an
+// undo after the next key goes back to the opened file, never to the text
+// that was given up.
+TEST(TaskEditor, AfterNoTheOpenedFileHasNothingToSaveOrUndo) {
+    Shell_ s;
+    TempDir dir;
+    const std::string task = dir.file("task.txt", "1+2=\r\n3+4=\r\n");
+    for (ui::Control* way : std::initializer_list<ui::Control*>{s.editor->FileOpen, s.editor->OpenButton,
+                                                                s.editor->DataOra}) {
+        SCOPED_TRACE(way->name());
+        s.editor->setTaskLines({});
+        s.editor->show();
+        for (char32_t c : U"78") s.app.typeKey(*s.editor->Memo, ui::strokeForChar(c));
+        ASSERT_TRUE(s.editor->EditUndo->enabled());
+        s.dialogs->answerMessage(MsgResult::No);
+        s.dialogs->answerFile(task);
+        s.app.userClick(*way);
+        ASSERT_EQ(s.editor->Memo->text(), "1+2=\r\n3+4=");
+        EXPECT_FALSE(s.editor->Memo->modified);
+        for (ui::Control* c : std::initializer_list<ui::Control*>{s.editor->FileSave, s.editor->FileSaveAs,
+                                                                  s.editor->EditUndo, s.editor->Button1})
+            EXPECT_FALSE(c->enabled()) << c->name();
+        s.app.userClick(*s.editor->EditUndo);
+        EXPECT_EQ(s.editor->Memo->text(), "1+2=\r\n3+4=");
+        s.editor->Memo->setSelection(int(s.editor->Memo->text().size()), 0);
+        s.app.typeKey(*s.editor->Memo, ui::strokeForChar(U'9'));
+        ASSERT_EQ(s.editor->Memo->text(), "1+2=\r\n3+4=9");
+        s.app.userClick(*s.editor->EditUndo);
+        EXPECT_EQ(s.editor->Memo->text(), "1+2=\r\n3+4=");
+        s.dialogs->clearShown();
+    }
+}
+
 // A file opens as its lines joined by CR LF, whatever its line breaks and
 // code page, and is not taken for a change of the teacher's.
 TEST(TaskEditor, OpensEveryKindOfTaskFileAsItsLines) {
@@ -118,28 +156,56 @@ TEST(TaskEditor, OpensEveryKindOfTaskFileAsItsLines) {
     }
 }
 
-// A save that fails half-way (the disk fills up) keeps the old file whole,
-// is reported, and leaves the text unsaved.
+// A save that fails half-way (the disk fills up), or that would write a
+// file past the 4 MB the editor opens (a file of LF lines opened under it
+// and one key typed: its lines grow by their CR; a text pasted past it),
+// keeps the old file whole, is reported, and leaves the text unsaved.
 TEST(TaskEditor, AFailedSaveKeepsTheOldFileAndTheText) {
-    Shell_ s;
-    TempDir dir;
-    const std::string path = dir.file("task.txt", "1+2=\r\n");
-    s.dialogs->answerFile(path);
-    s.editor->show();
-    s.editor->FileOpen->click();
-    std::string big;
+    std::string big, lf, pasted;
     for (int i = 0; i < 300; ++i) big += "123456789+987654321=\r\n";
-    typeTask(s, big);
-    {
-        nb::test::FileSizeLimit full(1000);
-        s.app.userClick(*s.editor->SaveButton);
+    while (lf.size() + 5 <= 4190100) lf += "1+2=\n";
+    while (pasted.size() <= ui::kTaskFileLimit) pasted += "12+3=\r\n";
+    struct Case { const char* what; std::string old; int diskBytes; std::function<void(Shell_&)> change; const char* why; };
+    const Case cases[] = {
+        {"the disk fills up", "1+2=\r\n", 1000, [&](Shell_& s) { typeTask(s, big); }, "disque est plein"},
+        {"a file of LF lines under 4 MB, one key typed", lf, 0,
+         [](Shell_& s) {
+             s.editor->Memo->setSelection(int(s.editor->Memo->text().size()), 0);
+             s.app.typeKey(*s.editor->Memo, ui::strokeForChar(U'7'));
+         },
+         "dépasserait 4 Mo"},
+        {"a text pasted past 4 MB", "1+2=\r\n", 0,
+         [&](Shell_& s) {
+             s.app.clipboard().setText(pasted);
+             s.app.userClick(*s.editor->PasteButton);
+         },
+         "dépasserait 4 Mo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shell_ s;
+        TempDir dir;
+        const std::string path = dir.file("task.txt", c.old);
+        s.dialogs->answerFile(path);
+        s.editor->show();
+        s.editor->Memo->setFocus();
+        s.editor->FileOpen->click();
+        c.change(s);
+        const std::string typed = s.editor->Memo->text();
+        ASSERT_TRUE(s.editor->Memo->modified);
+        {
+            std::optional<nb::test::FileSizeLimit> full;
+            if (c.diskBytes) full.emplace(c.diskBytes);
+            s.app.userClick(*s.editor->SaveButton);
+        }
+        ASSERT_FALSE(s.dialogs->shown().empty());
+        EXPECT_EQ(s.dialogs->shown().back().kind, "message");
+        EXPECT_NE(s.dialogs->shown().back().text.find(c.why), std::string::npos) << s.dialogs->shown().back().text;
+        EXPECT_TRUE(slurp(path) == c.old);
+        EXPECT_EQ(nb::test::entries(dir.path()), 1u);
+        EXPECT_TRUE(s.editor->Memo->modified);
+        EXPECT_TRUE(s.editor->Memo->text() == typed);
     }
-    ASSERT_FALSE(s.dialogs->shown().empty());
-    EXPECT_EQ(s.dialogs->shown().back().kind, "message");
-    EXPECT_NE(s.dialogs->shown().back().text.find("disque est plein"), std::string::npos);
-    EXPECT_EQ(slurp(path), "1+2=\r\n");
-    EXPECT_TRUE(s.editor->Memo->modified);
-    EXPECT_EQ(s.editor->Memo->text(), big);
 }
 
 TEST(TaskEditor, AnyKeyMarksTheMemoModified) {
@@ -357,6 +423,13 @@ TEST(TaskEditor, ReportWindowSavesAndPrints) {
     s.report->BtSaveReport->click();
     EXPECT_EQ(readTaskFile((dir.path() / "anna.txt").string()),
               (std::vector<std::string>{"NOME Anna", "TOTALE ERRORI  N°:0"}));
+    // A report the editor could not open (past 4 MB) is said and not written.
+    s.report->showReport(std::vector<std::string>(ui::kTaskFileLimit / 8, "NOME Anna"));
+    s.dialogs->answerFile((dir.path() / "big").string());
+    s.app.userClick(*s.report->BtSaveReport);
+    ASSERT_FALSE(s.dialogs->shown().empty());
+    EXPECT_NE(s.dialogs->shown().back().text.find("dépasserait 4 Mo"), std::string::npos);
+    EXPECT_EQ(nb::test::entries(dir.path()), 1u);
     s.dialogs->answerPrint(true);
     s.report->BtPrintReport->click();
     ASSERT_EQ(s.printer->documents().size(), 1u);

@@ -174,6 +174,54 @@ TEST(TaskFile, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(readTaskFile(path), big);
 }
 
+// What a save writes is a task file that opens again: a text whose saved
+// form (a mark, CR LF after each line) is the largest a task file may be is
+// saved and read back whole; one byte more, or the lines of a file of LF
+// lines that opened under the limit and grow past it with their CR, is
+// refused before anything is written, the old file whole.
+TEST(TaskFile, WhatIsSavedAlwaysOpensAgain) {
+    const std::size_t limit = ui::kTaskFileLimit;
+    // Lines whose saved form is `bytes` long.
+    auto linesSaving = [](std::size_t bytes) {
+        Lines lines;
+        std::size_t size = 3;
+        while (size + 2 * 12 <= bytes) lines.push_back("12345+678="), size += 12;
+        lines.push_back(std::string(bytes - size - 2, '7'));
+        return lines;
+    };
+    std::string lf;
+    while (lf.size() + 5 <= 4190100) lf += "1+2=\n";
+    test::TempDir dir;
+    const std::string lfFile = dir.file("lf.txt", lf);
+    struct Case { const char* what; Lines lines; bool saved; };
+    const Case cases[] = {
+        {"saved form of the limit", linesSaving(limit), true},
+        {"one byte more", linesSaving(limit + 1), false},
+        {"a file of LF lines that opens", readTaskFile(lfFile), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("tasks.txt", "old\r\n");
+        std::string message;
+        try {
+            writeTaskFile(path, c.lines);
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
+        if (c.saved) {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(readTaskFile(path), c.lines);
+        } else {
+            EXPECT_EQ(message, "Impossible d'enregistrer le fichier " + path +
+                                   " (le fichier dépasserait 4 Mo et le programme ne pourrait plus le lire). "
+                                   "L'ancien fichier n'a pas été modifié.");
+            EXPECT_EQ(nb::test::fileBytes(path), "old\r\n");
+        }
+        EXPECT_EQ(nb::test::entries(dir.path()), 2u);
+    }
+    EXPECT_EQ(readFileBytes(lfFile), lf);
+}
+
 // A save through a link replaces the file it names and keeps the link.
 TEST(TaskFile, SavingThroughALinkKeepsTheLink) {
     test::TempDir dir;
@@ -271,6 +319,66 @@ TEST(TaskFile, ASaveRefusesWhatItMayNotReplace) {
             EXPECT_EQ(nb::test::fileBytes(dir.path() / "tasks.txt"), "old\r\n") << c.what;
         }
     }
+}
+
+// In a class folder open to all (0777, no sticky bit), where a rename would
+// go round the file's own rights, a colleague's file that this account may
+// not write, by whichever right the system applies to it (everyone's, its
+// group's over everyone's, an ACL entry over both), is refused as a
+// read-only file of its own is, and stays the colleague's, whole. The save
+// runs as another account; a colleague's file open to it is saved.
+TEST(TaskFile, ASaveRefusesAFileThisAccountMayNotWrite) {
+    namespace fs = std::filesystem;
+    constexpr gid_t kNobodysGroup = 65534;
+    struct Case { const char* what; mode_t mode; bool nobodysGroup; const char* acl; bool saved; };
+    const Case cases[] = {
+        {"a colleague's file others may read", 0644, false, nullptr, false},
+        {"a colleague's file its group may only read, others write", 0646, true, nullptr, false},
+        {"a colleague's file an ACL lets this account only read", 0666, false, "u:nobody:r", false},
+        {"a colleague's file open to all", 0666, false, nullptr, true},
+    };
+    std::string skipped;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        fs::permissions(dir.path(), fs::perms(0777));
+        const std::string file = dir.file("tasks.txt", "old\r\n");
+        ASSERT_EQ(::chown(file.c_str(), ::geteuid(), c.nobodysGroup ? kNobodysGroup : ::getegid()), 0);
+        fs::permissions(file, fs::perms(c.mode));
+        if (c.acl && std::system(("setfacl -m " + std::string(c.acl) + " '" + file + "' 2>/dev/null").c_str()) != 0) {
+            skipped += std::string(c.what) + " (no ACL here); ";
+            continue;
+        }
+        struct stat old {};
+        ::stat(file.c_str(), &old);
+        // 0 refused as read-only, naming the file; 1 saved; 2 refused for another cause.
+        const int got = nb::test::asAnotherAccount([&] {
+            try {
+                writeTaskFile(file, {"new"});
+                return 1;
+            } catch (const std::runtime_error& e) {
+                const std::string m = e.what();
+                if (m.find("(le fichier est en lecture seule)") != std::string::npos && m.find(file) != std::string::npos)
+                    return 0;
+                std::fprintf(stderr, "refused otherwise: %s\n", m.c_str());
+                return 2;
+            }
+        });
+        if (got < 0) GTEST_SKIP() << "no other account can be had here";
+        EXPECT_EQ(got, c.saved ? 1 : 0);
+        EXPECT_EQ(nb::test::entries(dir.path()), 1u);
+        if (c.saved) {
+            EXPECT_EQ(readTaskFile(file), Lines{"new"});
+            continue;
+        }
+        struct stat now {};
+        ::stat(file.c_str(), &now);
+        EXPECT_EQ(nb::test::fileBytes(file), "old\r\n");
+        EXPECT_EQ(now.st_ino, old.st_ino);
+        EXPECT_EQ(now.st_uid, old.st_uid);
+        EXPECT_EQ(now.st_mode, old.st_mode);
+    }
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 // A name the disk refuses (a FAT or NTFS stick takes no ':' and no '?') is

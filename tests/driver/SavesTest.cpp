@@ -109,13 +109,15 @@ TEST(KilledSaves, LeaveTheFileWholeAndNoLitter) {
         versions[v] = "\xEF\xBB\xBF";
         while (versions[v].size() < bytes) versions[v] += std::to_string(v + 1) + "23+456=\r\n";
     }
+    // The size limit lifted: a longer run saves files bigger than a task file.
+    auto write = [&](const std::string& bytes) { app::writeFileAtomically(path, bytes, bytes.size()); };
     // A save by a process of its own, to the end or killed after `after`.
     auto save = [&](const std::string& bytes, std::optional<std::chrono::nanoseconds> after) {
         std::fflush(nullptr);
         const pid_t pid = ::fork();
         if (pid == 0) {
             try {
-                app::writeFileAtomically(path, bytes);
+                write(bytes);
             } catch (...) {
                 ::_exit(2);
             }
@@ -129,7 +131,7 @@ TEST(KilledSaves, LeaveTheFileWholeAndNoLitter) {
         ::waitpid(pid, &status, 0);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     };
-    app::writeFileAtomically(path, versions[0]);
+    write(versions[0]);
     // One whole save's time, so that the kills fall all over it.
     const auto t0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(save(versions[1], std::nullopt));
@@ -152,7 +154,7 @@ TEST(KilledSaves, LeaveTheFileWholeAndNoLitter) {
                 saves, bytes, old, replaced, broken, finished);
     EXPECT_EQ(broken, 0);
     EXPECT_EQ(old + replaced, saves);
-    app::writeFileAtomically(path, versions[0]);
+    write(versions[0]);
     EXPECT_EQ(nb::test::entries(dir), 1u);
     fs::remove_all(dir);
 }

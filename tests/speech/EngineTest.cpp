@@ -569,6 +569,22 @@ TEST_F(EngineFixture, ASampleThatCannotBeReadIsReportedWhenFirstAskedFor) {
 }
 
 // The installed data are only read; each running copy writes its own WAV.
+// The settings name the data folder twice: a name so long (past what the
+// system opens) that they would pass the 64 KB they are read back at are
+// not written, and the note says why, instead of a file written that the
+// engine then refuses to read.
+TEST_F(EngineFixture, SettingsItCouldNotReadBackAreNotWritten) {
+    std::string name = "/";
+    while (name.size() < ui::kSpeechHeaderLimit / 2) name += "./";
+    auto e = make(name + "speechdata");
+    EXPECT_FALSE(fs::exists(writeDir / "default.txt"));
+    EXPECT_NE(e->window().Edit1->text().find(
+                  "default.txt ne peut pas être écrit (le fichier dépasserait 64 Ko et le programme ne pourrait "
+                  "plus le lire) : la voix garde ses réglages sans lui."),
+              std::string::npos)
+        << e->window().Edit1->text().substr(0, 300);
+}
+
 TEST_F(EngineFixture, TheDataFolderIsOnlyReadAndTheWavIsPerProcess) {
     const fs::path copy = test::CopyOfSmallData("readonly");
     const auto before = fs::last_write_time(copy);

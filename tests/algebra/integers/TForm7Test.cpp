@@ -8,6 +8,7 @@
 
 #include "WindowFixture.h"
 #include "app/FileSizeLimit.h"
+#include "ui/FileReading.h"
 
 namespace nb::alg::integers {
 namespace {
@@ -175,28 +176,40 @@ TEST_F(Window, SaveToAPlaceThatCannotBeWrittenReportsAndStaysModified) {
     EXPECT_TRUE(form->get<Button>("BtnSalvaAlg")->enabled());
 }
 
-// A disk that fills up during the save: the worksheet saved before is kept
-// whole, the failure is shown, and the worksheet can be saved again.
+// A disk that fills up during the save, or a worksheet past the 4 MB the
+// task editor opens (what "Sauver" writes, it opens again): the worksheet
+// saved before is kept whole, the failure is shown, and the worksheet can
+// be saved again.
 TEST_F(Window, AFailedSaveKeepsTheOldWorksheet) {
-    const auto dir = std::filesystem::temp_directory_path() / "numbrel-int-full";
-    std::filesystem::create_directories(dir);
-    const auto file = dir / "feuille.txt";
-    std::ofstream(file, std::ios::binary) << "old worksheet\r\n";
-    std::string many;
-    for (int i = 0; i < 200; ++i) many += "{[(2+3)*4]-5}:3=\r\n";
-    form->handle([&] { form->tutor().setWorksheetText(many); });
-    dialogs->answerFile(file.string());
-    {
-        nb::test::FileSizeLimit full(1000);
-        app.userClick(*form->get<Button>("BtnSalvaAlg"));
+    struct Case { const char* what; std::size_t lines; rlim_t diskBytes; const char* why; };
+    const Case cases[] = {
+        {"the disk fills up", 200, 1000, "disque est plein"},
+        {"past 4 MB", nb::ui::kTaskFileLimit / 18 + 1, RLIM_INFINITY, "dépasserait 4 Mo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dir = std::filesystem::temp_directory_path() / "numbrel-int-full";
+        std::filesystem::create_directories(dir);
+        const auto file = dir / "feuille.txt";
+        std::ofstream(file, std::ios::binary) << "old worksheet\r\n";
+        std::string many;
+        for (std::size_t i = 0; i < c.lines; ++i) many += "{[(2+3)*4]-5}:3=\r\n";
+        form->handle([&] { form->tutor().setWorksheetText(many); });
+        dialogs->clearShown();
+        dialogs->answerFile(file.string());
+        {
+            nb::test::FileSizeLimit full(c.diskBytes);
+            app.userClick(*form->get<Button>("BtnSalvaAlg"));
+        }
+        ASSERT_FALSE(dialogs->shown().empty());
+        EXPECT_EQ(dialogs->shown().back().kind, "message");
+        EXPECT_NE(dialogs->shown().back().text.find(c.why), std::string::npos) << dialogs->shown().back().text;
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "old worksheet\r\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+        EXPECT_TRUE(form->tutor().worksheet.modified);
+        std::filesystem::remove_all(dir);
     }
-    ASSERT_FALSE(dialogs->shown().empty());
-    EXPECT_EQ(dialogs->shown().back().kind, "message");
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "old worksheet\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
-    EXPECT_TRUE(form->tutor().worksheet.modified);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Window, PrintsEveryLineAndAFooterOnEachPage) {
