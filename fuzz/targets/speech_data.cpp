@@ -75,10 +75,9 @@ void readers(const std::string& bytes) {
         // Damaged settings are refused by their path.
     }
     SampleStore store(4096);
-    if (store.loadHeaderTemplate(file)) {
+    if (store.loadHeaderTemplate(file).empty()) {
         store.setHeaderFields(100, 44100);
-        (void)store.channels();
-        (void)store.bitsPerSample();
+        FUZZ_CHECK(store.channels() == 1 && store.bitsPerSample() == 8, "a header taken in another format");
     }
 }
 

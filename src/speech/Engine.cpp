@@ -129,10 +129,12 @@ void Engine::principale() {
     } catch (const SpeechFatalError& e) {
         fatal(e.what());
     } catch (const SpeechIoError& e) {
-        // The engine stays silent; the user sees why.
+        // The engine stays silent; the user sees why. The path and the
+        // cause are UTF-8 already.
         ready_ = false;
-        reportDamage("Les donn\xE9" "es de la voix sont ab\xEEm\xE9" "es : le fichier " + std::string(e.what()) +
-                     " ne peut pas \xEAtre lu. Le programme reste muet.");
+        showDamage(Cp1252ToUtf8("Les donn\xE9" "es de la voix sont ab\xEEm\xE9" "es : le fichier ") + e.what() +
+                   Cp1252ToUtf8(" ne peut pas \xEAtre lu") + (e.cause().empty() ? "" : " (" + e.cause() + ")") +
+                   ". Le programme reste muet.");
     } catch (const std::exception& e) {
         ready_ = false;
         reportDamage("La voix ne peut pas d\xE9marrer : " + std::string(e.what()) + ". Le programme reste muet.");
@@ -363,7 +365,9 @@ void Engine::playUtterance(long long doubledLength) {
     const long long cap = static_cast<long long>(core_.store().capacity());
     if (n > cap) n = cap;
     if (n < 0) n = 0;
-    core_.loadWavHeader(std::uint32_t(n));
+    // The header taken at start, never read again: what its file becomes
+    // while the program runs never sets an utterance's format.
+    core_.store().setHeaderFields(std::uint32_t(n), core_.sampleRate());
     const std::uint8_t* data = core_.store().dataFor(std::size_t(n));
 
     // A file that could not be written is reported; the utterance is still

@@ -1,14 +1,21 @@
 #include "speech/Engine.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <span>
 #include <thread>
 
@@ -348,7 +355,6 @@ TEST_F(EngineFixture, ADamagedWordTableIsReportedAndTheEngineStaysSilent) {
     } cases[] = {
         {"sillabe", fifo("sillabe")},
         {"parole.db", fifo("parole.db")},
-        {"head4_16.wav", fifo("head4_16.wav")},
         {kDataSettingsFile, fifo(kDataSettingsFile)},
         {kDataSettingsFile, ini([](std::string& t) { t.resize(t.find("tables=") + 20); })},
         {kDataSettingsFile, ini([](std::string& t) { t.resize(t.size() - 3); })},
@@ -392,6 +398,109 @@ TEST_F(EngineFixture, ADamagedWordTableIsReportedAndTheEngineStaysSilent) {
         EXPECT_TRUE(fatals.empty());
         fs::remove_all(copy);
     }
+}
+
+// The sound's header as the data builder writes it: 8-bit mono PCM at
+// 44,100 Hz, the sizes left for the engine to fill.
+std::string BuilderHeader() {
+    const unsigned char h[44] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                 16, 0, 0, 0, 1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x44, 0xAC, 0, 0,
+                                 1, 0, 8, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    return std::string(reinterpret_cast<const char*>(h), sizeof h);
+}
+
+// The header of the data (head4_16.wav) gives every utterance its format: one
+// that is not the builder's own, byte for byte (random bytes, a format
+// damaged, cut short or lengthened, empty, a FIFO), is damage, reported at
+// start naming the file and why, and the engine stays silent rather than
+// play the samples in another format.
+TEST_F(EngineFixture, AHeaderNotTheBuildersOwnIsReportedAndTheEngineStaysSilent) {
+    std::string random(44, '\0');
+    std::minstd_rand bytes(72);
+    for (auto& c : random) c = char(bytes() & 0xFF);
+    std::string manyChannels = BuilderHeader();
+    manyChannels[22] = manyChannels[23] = char(0xFF);
+    manyChannels[34] = 1;
+    std::string stereo = BuilderHeader();
+    stereo[22] = 2;
+    const std::string header = BuilderHeader();
+    const std::string notTheBuilders = "son en-t\xC3\xAAte n'est pas celui des donn\xC3\xA9" "es de la voix (PCM 8 bits, mono, 44 100 Hz)";
+    struct Case {
+        const char* what;
+        std::optional<std::string> bytes;  // nullopt: a FIFO
+        std::string cause;
+    } cases[] = {
+        {"random bytes", random, notTheBuilders},
+        {"65535 channels of 1 bit", manyChannels, notTheBuilders},
+        {"two channels", stereo, notTheBuilders},
+        {"cut short", header.substr(0, 43), "il fait 43 octets au lieu de 44"},
+        {"a byte more", header + "x", "il fait 45 octets au lieu de 44"},
+        {"empty", std::string(), "il est vide"},
+        {"a FIFO", std::nullopt, "c'est un tube (FIFO), pas un fichier ordinaire"},
+    };
+    auto* dialogs = static_cast<ui::ScriptedDialogs*>(&app.dialogs());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path copy = test::CopyOfSmallData("header");
+        const fs::path file = copy / "head4_16.wav";
+        fs::remove(file);
+        if (c.bytes) std::ofstream(file, std::ios::binary) << *c.bytes;
+        else ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        dialogs->clearShown();
+        ::alarm(60);  // a start-up that waits on the file stops the test here
+        auto e = make(copy);
+        ::alarm(0);
+        EXPECT_FALSE(e->ready());
+        EXPECT_EQ(e->damageReport(), "Les donn\xC3\xA9" "es de la voix sont ab\xC3\xAEm\xC3\xA9" "es : le fichier " +
+                                         file.string() + " ne peut pas \xC3\xAAtre lu (" + c.cause +
+                                         "). Le programme reste muet.");
+        EXPECT_EQ(dialogs->shown().size(), 1u);
+        e->SpeakText("Non");
+        e->ReadAloud("Non");
+        EXPECT_EQ(silent->plays(), 0);
+        EXPECT_EQ(dialogs->shown().size(), 1u) << "told once";
+        EXPECT_TRUE(fatals.empty());
+        fs::remove_all(copy);
+    }
+}
+
+// The header is taken once, at start: whatever its file becomes while the
+// program runs (another header, damage, nothing), every utterance keeps the
+// builder's format, and the voice goes on.
+TEST_F(EngineFixture, TheUtterancesFormatIsTheOneTakenAtStart) {
+    const fs::path copy = test::CopyOfSmallData("header-later");
+    const fs::path file = copy / "head4_16.wav";
+    std::string manyChannels = BuilderHeader();
+    manyChannels[22] = manyChannels[23] = char(0xFF);
+    manyChannels[34] = 1;
+    auto e = make(copy);
+    ASSERT_TRUE(e->ready());
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { std::ofstream(file, std::ios::binary | std::ios::trunc) << manyChannels; },
+        [&] { fs::remove(file); },
+    };
+    auto* dialogs = static_cast<ui::ScriptedDialogs*>(&app.dialogs());
+    dialogs->clearShown();
+    int said = 0;
+    for (const auto& change : changes) {
+        change();
+        e->SpeakText("Non");
+        EXPECT_EQ(silent->plays(), ++said);
+        EXPECT_EQ(silent->lastFormat().channels, 1);
+        EXPECT_EQ(silent->lastFormat().bitsPerSample, 8);
+        EXPECT_EQ(silent->lastFormat().sampleRate, 44100);
+        const auto wav = readFile(e->wavPath());
+        ASSERT_GT(wav.size(), 44u);
+        std::string head(wav.begin(), wav.begin() + 44);
+        for (const int at : {4, 40})  // the sizes, the engine's own
+            for (int i = 0; i < 4; ++i) head[std::size_t(at + i)] = BuilderHeader()[std::size_t(at + i)];
+        EXPECT_EQ(head, BuilderHeader());
+    }
+    EXPECT_EQ(dialogs->shown().size(), 0u);
+    EXPECT_TRUE(fatals.empty());
+    e.reset();
+    fs::remove_all(copy);
 }
 
 // Data never made, or looked for where there are none: the teacher reads that
@@ -507,7 +616,13 @@ TEST_F(EngineFixture, MissingSamplesAreSkippedAndReportedOnceAtStartUp) {
     e->SpeakText("Non");
     EXPECT_EQ(silent->plays(), 2);
     EXPECT_TRUE(fatals.empty());
-    EXPECT_EQ(dialogs->shown().size(), 1u);  // nothing more while speaking
+    // Nothing more while speaking but the empty sample, which is there (not
+    // counted as missing) and told when first asked for.
+    ASSERT_EQ(dialogs->shown().size(), 2u);
+    EXPECT_NE(dialogs->shown()[1].text.find((copy / "parlun" / (nonCode + ".PCM")).string() +
+                                            " ne peut pas \xC3\xAAtre lu (il est vide)"),
+              std::string::npos)
+        << dialogs->shown()[1].text;
     // The word lost its first syllable only; the rest was laid.
     e->core().buildUtterance("MAISON");
     EXPECT_GT(e->core().utteranceEnd(), SpeechCore::kStart + 11 + 100);
@@ -515,24 +630,26 @@ TEST_F(EngineFixture, MissingSamplesAreSkippedAndReportedOnceAtStartUp) {
 }
 
 // A sample that is there but cannot be read (a folder or a link to nothing
-// in its place, a FIFO, a device, a file far too big): the start-up check,
-// which only counts names, does not see it, so the teacher hears of it when
-// it is first asked for, once, naming the file and why; the rest is still
-// spoken. Every sample made so (data copied with links from a stick that is
-// gone) is told the same way rather than leaving the voice silent.
+// in its place, a FIFO, a device, a file far too big, an empty one): the
+// start-up check, which only counts names, does not see it, so the teacher
+// hears of it when it is first asked for, once, naming the file and why; the
+// rest is still spoken. Every sample made so (data copied with links from a
+// stick that is gone, or cut short to nothing on a full one) is told the
+// same way rather than leaving the voice silent.
 TEST_F(EngineFixture, ASampleThatCannotBeReadIsReportedWhenFirstAskedFor) {
     using fuzz::FileShape;
     struct Case {
-        FileShape shape;
+        std::optional<FileShape> shape;  // nullopt: an empty file
         bool everySample;
     } cases[] = {
         {FileShape::Folder, false},   {FileShape::DanglingLink, false}, {FileShape::LinkLoop, false},
         {FileShape::Fifo, false},     {FileShape::Device, false},       {FileShape::TooBig, false},
-        {FileShape::Folder, true},    {FileShape::DanglingLink, true},
+        {std::nullopt, false},        {FileShape::Folder, true},        {FileShape::DanglingLink, true},
+        {std::nullopt, true},
     };
     auto* dialogs = static_cast<ui::ScriptedDialogs*>(&app.dialogs());
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(fuzz::shapeName(c.shape)) + (c.everySample ? ", every sample" : ""));
+        SCOPED_TRACE(std::string(c.shape ? fuzz::shapeName(*c.shape) : "empty") + (c.everySample ? ", every sample" : ""));
         const fs::path copy = test::CopyOfSmallData("unreadable");
         std::string nonCode;
         {
@@ -543,7 +660,10 @@ TEST_F(EngineFixture, ASampleThatCannotBeReadIsReportedWhenFirstAskedFor) {
         std::vector<fs::path> samples;
         for (const auto& e : fs::recursive_directory_iterator(copy))
             if (e.path().extension() == ".PCM" && (c.everySample || e.path() == sample)) samples.push_back(e.path());
-        for (const auto& p : samples) ASSERT_TRUE(fuzz::makeShape(c.shape, p, "", ui::kSpeechListLimit)) << p;
+        for (const auto& p : samples) {
+            if (c.shape) ASSERT_TRUE(fuzz::makeShape(*c.shape, p, "", ui::kSpeechListLimit)) << p;
+            else fs::resize_file(p, 0);
+        }
         dialogs->clearShown();
         ::alarm(60);  // a sample that waits stops the test here
         auto e = make(copy);
@@ -561,6 +681,9 @@ TEST_F(EngineFixture, ASampleThatCannotBeReadIsReportedWhenFirstAskedFor) {
         const std::string tail = "). Les mots qui en ont besoin seront dits en partie.";
         EXPECT_EQ(text.substr(0, head.size()), head) << text;
         EXPECT_GT(text.size(), head.size() + tail.size() + 2) << text;  // the cause stands between them
+        if (!c.shape) {
+            EXPECT_EQ(text, head + "il est vide" + tail);
+        }
         EXPECT_EQ(text.substr(text.size() - std::min(text.size(), tail.size())), tail) << text;
         EXPECT_EQ(e->damageReport(), text);
         e.reset();
