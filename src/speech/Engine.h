@@ -66,6 +66,7 @@ public:
     SpeechCore& core() { return core_; }
     AudioOutput& output() { return *output_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    // The sound file, once the first utterance has made it (empty before).
     std::filesystem::path wavPath() const { return wavPath_; }
     std::filesystem::path configPath() const { return configPath_; }
     // The damage found in the speech data at start-up, as reported (French).

@@ -180,6 +180,15 @@ struct EngineFixture : ::testing::Test {
         silent = out.get();
         return std::make_unique<Engine>(app, std::move(out), options(data));
     }
+    // One whose own files go to the user's folders (as HOME, XDG_CONFIG_HOME
+    // and XDG_CACHE_HOME name them), not the test's.
+    std::unique_ptr<Engine> makeInTheUsersFolders(const fs::path& data = test::SmallSpeechData()) {
+        Engine::Options o = options(data);
+        o.writeFolder.clear();
+        auto out = std::make_unique<SilentOutput>();
+        silent = out.get();
+        return std::make_unique<Engine>(app, std::move(out), o);
+    }
 };
 
 TEST_F(EngineFixture, StartsUpAndWritesItsConfiguration) {
@@ -1181,11 +1190,7 @@ TEST_F(EngineFixture, TheSpareSoundFolderIsWrittenAsItWasChecked) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         ::chmod(dir.c_str(), 0777);
-        Engine::Options o = options(test::SmallSpeechData());
-        o.writeFolder.clear();
-        auto out = std::make_unique<SilentOutput>();
-        SilentOutput* device = out.get();
-        auto e = std::make_unique<Engine>(app, std::move(out), o);
+        auto e = makeInTheUsersFolders();
         ASSERT_TRUE(e->ready());
         e->SpeakText("Non");
         const fs::path wav = e->wavPath();
@@ -1199,7 +1204,7 @@ TEST_F(EngineFixture, TheSpareSoundFolderIsWrittenAsItWasChecked) {
         ASSERT_EQ(swapped, 0);
         const fs::path other = link ? theirs : wanted;
         e->SpeakText("Nonsansron");
-        EXPECT_EQ(device->plays(), 2);
+        EXPECT_EQ(silent->plays(), 2);
         EXPECT_EQ(nb::test::entries(other), 0u);
         const auto bytes = readFile(moved / wav.filename());
         ASSERT_GT(bytes.size(), 44u);
@@ -1347,19 +1352,15 @@ TEST_F(EngineFixture, UnderAMaskThatTakesTheOwnersRightsItsFilesStayWritable) {
             ::umask(0277);
             std::string r;
             for (int start = 1; start <= 2; ++start) {
-                Engine::Options o = options(data);
-                o.writeFolder.clear();
-                auto out = std::make_unique<SilentOutput>();
-                SilentOutput* device = out.get();
-                Engine e(app, std::move(out), o);
-                e.SpeakText("Non");
-                e.SpeakText("Nonsansron");
-                const auto wav = readFile(e.wavPath());
+                const auto e = makeInTheUsersFolders(data);
+                e->SpeakText("Non");
+                e->SpeakText("Nonsansron");
+                const auto wav = readFile(e->wavPath());
                 const bool whole = wav.size() > 44 && wav.size() == 44 + le32(wav, 40);
-                r += "start " + std::to_string(start) + ": ready=" + std::to_string(e.ready()) +
-                     " plays=" + std::to_string(device->plays()) + " wav=" + std::to_string(whole) + " settings=" +
-                     std::to_string(nb::test::fileBytes(e.configPath()).starts_with(data.string() + "/\r\n")) +
-                     " note=" + e.window().Edit1->text() + "\n";
+                r += "start " + std::to_string(start) + ": ready=" + std::to_string(e->ready()) +
+                     " plays=" + std::to_string(silent->plays()) + " wav=" + std::to_string(whole) + " settings=" +
+                     std::to_string(nb::test::fileBytes(e->configPath()).starts_with(data.string() + "/\r\n")) +
+                     " note=" + e->window().Edit1->text() + "\n";
             }
             return r;
         });
@@ -1383,14 +1384,10 @@ TEST_F(EngineFixture, WithNoFolderOfItsOwnItWritesNothing) {
     const ScopedEnv tmpdir("TMPDIR", tmp.c_str());
     const ScopedEnv home("HOME", nullptr), config("XDG_CONFIG_HOME", nullptr), cache("XDG_CACHE_HOME", nullptr);
     const auto got = reportAsAnotherAccount([&] {
-        Engine::Options o = options(data);
-        o.writeFolder.clear();
-        auto out = std::make_unique<SilentOutput>();
-        SilentOutput* device = out.get();
-        Engine e(app, std::move(out), o);
-        e.SpeakText("Non");
-        return "ready=" + std::to_string(e.ready()) + " plays=" + std::to_string(device->plays()) +
-               "\nnote=" + e.window().Edit1->text();
+        const auto e = makeInTheUsersFolders(data);
+        e->SpeakText("Non");
+        return "ready=" + std::to_string(e->ready()) + " plays=" + std::to_string(silent->plays()) +
+               "\nnote=" + e->window().Edit1->text();
     });
     if (!got) GTEST_SKIP() << "no other account to run as";
     EXPECT_TRUE(got->starts_with("ready=1 plays=1\n")) << *got;
