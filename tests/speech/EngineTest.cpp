@@ -138,6 +138,8 @@ bool IsRunsSoundName(const std::string& name, long pid) {
 
 // The report of `body`, run in a child process as another account of the
 // machine (nb::test::asAnotherAccount); nullopt where there is none to run as.
+// An engine run there reads a copy of the data in the temporary folder: the
+// build's own may lie in a folder no other account can open.
 std::optional<std::string> reportAsAnotherAccount(const std::function<std::string()>& body) {
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
@@ -155,6 +157,15 @@ std::optional<std::string> reportAsAnotherAccount(const std::function<std::strin
     if (got != 0) return "the other account's run ended badly (" + std::to_string(got) + "): " + text;
     return text;
 }
+
+// A copy of the small data, removed with its holder.
+struct DataCopy {
+    fs::path path;
+    explicit DataCopy(const std::string& name) : path(test::CopyOfSmallData(name)) {}
+    ~DataCopy() { fs::remove_all(path); }
+    DataCopy(const DataCopy&) = delete;
+    DataCopy& operator=(const DataCopy&) = delete;
+};
 
 struct EngineFixture : ::testing::Test {
     ui::Application app;
@@ -1337,7 +1348,8 @@ TEST_F(EngineFixture, RunsOfOtherPidNamespacesKeepTheirOwnSoundFiles) {
 // an account of the machine (not root, whom no right stops) runs it, with a
 // home folder and without.
 TEST_F(EngineFixture, UnderAMaskThatTakesTheOwnersRightsItsFilesStayWritable) {
-    const fs::path data = test::SmallSpeechData();
+    const DataCopy copy("other-account");  // readable by the other account
+    const fs::path& data = copy.path;
     const fs::path home = writeDir / "home";
     const SharedTemp shared(writeDir / "tmp");
     for (const bool withHome : {true, false}) {
@@ -1380,7 +1392,8 @@ TEST_F(EngineFixture, WithNoFolderOfItsOwnItWritesNothing) {
     fs::create_directories(theirs);
     ::chmod(tmp.c_str(), 0755);
     ::chmod(theirs.c_str(), 0777);
-    const fs::path data = test::SmallSpeechData();
+    const DataCopy copy("other-account");  // readable by the other account
+    const fs::path& data = copy.path;
     const ScopedEnv tmpdir("TMPDIR", tmp.c_str());
     const ScopedEnv home("HOME", nullptr), config("XDG_CONFIG_HOME", nullptr), cache("XDG_CACHE_HOME", nullptr);
     const auto got = reportAsAnotherAccount([&] {
