@@ -207,10 +207,11 @@ std::size_t removeFilesOfEndedRuns(const std::filesystem::path& folder, std::str
 }
 
 RunFile::RunFile(const OwnFolder& folder, const std::string& prefix, const std::string& suffix) : folder_(folder) {
+    const auto newName = [&] { name_ = prefix + std::to_string(::getpid()) + "-" + randomLetters() + suffix; };
+    newName();  // the name meant, for the message, where none can be made
     error_ = folder.error ? folder.error : EBADF;
     if (folder.fd() < 0) return;
-    for (int tries = 0; tries < 100; ++tries) {
-        name_ = prefix + std::to_string(::getpid()) + "-" + randomLetters() + suffix;
+    for (int tries = 0; tries < 100; ++tries, newName()) {
         const int fd = ::openat(folder.fd(), name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
@@ -229,6 +230,7 @@ RunFile::RunFile(const OwnFolder& folder, const std::string& prefix, const std::
         error_ = 0;
         return;
     }
+    error_ = EEXIST;
 }
 
 void RunFile::giveUp() {

@@ -1408,6 +1408,7 @@ TEST_F(EngineFixture, WithNoFolderOfItsOwnItWritesNothing) {
                         " ne peut pas être écrit (l'écriture n'est pas permise dans ce dossier)"),
               std::string::npos)
         << *got;
+    EXPECT_NE(got->find("Le fichier " + (theirs / "Buffer11025x16-").string()), std::string::npos) << *got;
     EXPECT_NE(got->find("la voix parle sans lui"), std::string::npos) << *got;
     EXPECT_EQ(nb::test::entries(theirs), 0u);
     EXPECT_EQ(nb::test::entries(tmp), 1u);
