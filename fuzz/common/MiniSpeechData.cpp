@@ -87,10 +87,7 @@ MiniSpeechData::MiniSpeechData() : tableKey("0123456789abcdef0123456789abcdef012
 
     files[speech::kDataSettingsFile] = "# keys\ntables=" + tableKey + "\na1=" + kFolderKeys[4] + "\na2=" +
                                        kFolderKeys[1] + "\na3=" + kFolderKeys[2] + "\n";
-    const unsigned char h[44] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                 16, 0, 0, 0, 1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x44, 0xAC, 0, 0,
-                                 1, 0, 8, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
-    files["head4_16.wav"] = std::string(reinterpret_cast<const char*>(h), sizeof h);
+    files["head4_16.wav"] = std::string(speech::kWavHeaderTemplate.begin(), speech::kWavHeaderTemplate.end());
 }
 
 std::string MiniSpeechData::encipherTable(std::string text) const {

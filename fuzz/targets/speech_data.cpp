@@ -75,10 +75,9 @@ void readers(const std::string& bytes) {
         // Damaged settings are refused by their path.
     }
     SampleStore store(4096);
-    if (store.loadHeaderTemplate(file)) {
+    if (store.loadHeaderTemplate(file).empty()) {
         store.setHeaderFields(100, 44100);
-        (void)store.channels();
-        (void)store.bitsPerSample();
+        FUZZ_CHECK(store.channels() == 1 && store.bitsPerSample() == 8, "a header taken in another format");
     }
 }
 
@@ -108,5 +107,10 @@ FUZZ_TARGET(speech_data) {
         r.collect();
     }
     FUZZ_CHECK(r.reports.size() <= 1, "damaged data reported more than once: " + name);
-    if (started) FUZZ_CHECK(r.reports.size() == atStart, "damaged data reported while speaking: " + name + ": " + r.reports.back());
+    // Only a sample made empty is told while speaking, when it is first laid;
+    // everything else is told at start or not at all.
+    const bool emptySample = !removed && bytes.empty() && name.ends_with(".PCM");
+    if (started && r.reports.size() != atStart)
+        FUZZ_CHECK(emptySample && r.reports.back().find(name + " ne peut pas être lu (il est vide)") != std::string::npos,
+                   "damaged data reported while speaking: " + name + ": " + r.reports.back());
 }

@@ -742,13 +742,8 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
     writeTable("finali", finalEntries);
     writeTable("paco", pacoEntries);
 
-    // Header template: 8-bit mono PCM at 44,100 Hz.
-    {
-        std::uint8_t h[44] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                              16,  0,   0,   0,   1,  0, 1, 0, 0x44, 0xAC, 0, 0, 0x44, 0xAC, 0, 0,
-                              1,   0,   8,   0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
-        writeAll(out / "head4_16.wav", h, sizeof h);
-    }
+    // Header template: 8-bit mono PCM at 44,100 Hz, the only one the engine takes.
+    writeAll(out / "head4_16.wav", kWavHeaderTemplate.data(), kWavHeaderTemplate.size());
 
     // The record of how many samples each folder holds speaks for a folder
     // only while the folder is unchanged: the folders are dated before the

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "ui/FileWrites.h"
 
@@ -39,9 +40,25 @@ fs::path ResolveDataFolder(const fs::path& setting, DataFolderFrom* from) {
 }
 
 ui::OwnFolder MadeFolder(const fs::path& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    return {folder, ec.value()};
+    // Each missing folder of the path is made, from the first one missing.
+    std::vector<fs::path> missing;
+    struct stat st {};
+    for (fs::path p = folder; !p.empty() && ::stat(p.c_str(), &st) != 0 && errno == ENOENT; p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0777) != 0) {
+            if (errno == EEXIST) continue;  // made meanwhile (another run)
+            return {folder, errno};
+        }
+        // Made here: the mask may have left its owner unable to write in it.
+        if (::stat(it->c_str(), &st) == 0 && (st.st_mode & 0700) != 0700)
+            (void)::chmod(it->c_str(), (st.st_mode & 07777) | 0700);
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return {folder, errno};
+    return ui::heldFolder(folder, fd);
 }
 
 namespace {
@@ -70,25 +87,31 @@ ui::OwnFolder AccountTempFolder() {
     return ui::privateFolder(name);
 }
 
-fs::path ExistingAccountTempFolder() {
+ui::OwnFolder ExistingAccountTempFolder() {
     int error = 0;
     const fs::path name = accountTempName(&error);
-    return error ? fs::path() : ui::existingPrivateFolder(name);
+    if (error) return {name, error};
+    return ui::existingPrivateFolder(name);
 }
 
 ui::OwnFolder UserCacheFolder() { return userFolder("XDG_CACHE_HOME", ".cache"); }
 ui::OwnFolder UserConfigFolder() { return userFolder("XDG_CONFIG_HOME", ".config"); }
 
-FileRewrite::FileRewrite(const fs::path& file) {
+FileRewrite::FileRewrite(const ui::OwnFolder& folder, const std::string& name) {
+    if (folder.fd() < 0) {
+        openError_ = error_ = folder.error ? folder.error : EBADF;
+        return;
+    }
     // Never waits on a FIFO without a reader; what is not a regular file is
     // not written at all. A link is not followed: in a folder that another
     // account could reach, it would name a file of the user's to be
     // overwritten with sound.
-    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
+    fd_ = ::openat(folder.fd(), name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
     if (fd_ < 0) {
         openError_ = error_ = errno ? errno : EIO;
         struct stat st {};
-        if (openError_ == ELOOP && ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        if (openError_ == ELOOP && ::fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(st.st_mode))
             openError_ = error_ = ui::kNotARegularFile;
         return;
     }
@@ -102,11 +125,15 @@ FileRewrite::FileRewrite(const fs::path& file) {
         ::close(fd_);
         fd_ = -1;
         openError_ = error_ = refused;
+        return;
     }
+    // Made under a mask that takes its owner's rights (umask 0277), it could
+    // not be written again at the next start.
+    if ((st.st_mode & 0600) != 0600) (void)::fchmod(fd_, (st.st_mode & 07777) | 0600);
 }
 
 FileRewrite::~FileRewrite() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && !borrowed_) ::close(fd_);
 }
 
 bool FileRewrite::write(const void* bytes, std::size_t n) {
@@ -129,7 +156,7 @@ bool FileRewrite::write(const void* bytes, std::size_t n) {
 int FileRewrite::finish() {
     if (fd_ < 0) return error_;
     if (!error_ && ::ftruncate(fd_, off_t(written_)) != 0) error_ = errno;
-    if (::close(fd_) != 0 && !error_) error_ = errno;
+    if (!borrowed_ && ::close(fd_) != 0 && !error_) error_ = errno;
     fd_ = -1;
     return error_;
 }

@@ -2,6 +2,7 @@
 // Where the speech data live and where the engine may write.
 #include <cstddef>
 #include <filesystem>
+#include <string>
 
 #include "ui/FileWrites.h"
 
@@ -20,15 +21,17 @@ std::filesystem::path ResolveDataFolder(const std::filesystem::path& setting = {
 // both are AccountTempFolder().
 ui::OwnFolder UserCacheFolder();
 ui::OwnFolder UserConfigFolder();
-// A folder made when missing, with its parents.
+// A folder made when missing, with its parents, and held (ui::OwnFolder).
+// The folders it makes keep their owner's rights whatever the mask (umask
+// 0277 would leave them unwritable).
 ui::OwnFolder MadeFolder(const std::filesystem::path& folder);
 // This account's own folder in the system's temporary folder, where every
 // account writes: $TMPDIR/numbrel-UID as ui::privateFolder takes it, made
 // when missing. The engine's sound goes there when the cache folder takes no
 // file.
 ui::OwnFolder AccountTempFolder();
-// The same folder when it is there already (never made); empty otherwise.
-std::filesystem::path ExistingAccountTempFolder();
+// The same folder when it is there already (never made); ENOENT otherwise.
+ui::OwnFolder ExistingAccountTempFolder();
 
 // Writes a file's new contents over its old ones, then cuts it to their
 // length. The engine rewrites its configuration at every start and its WAV
@@ -37,11 +40,15 @@ std::filesystem::path ExistingAccountTempFolder();
 // milliseconds each time; written over, the file stays in the page cache.
 class FileRewrite {
 public:
-    // Opens the file, creating it when missing; a file that is not a regular
-    // one (a FIFO, a device, a link: ui::kNotARegularFile), another
-    // account's file or one with another name too (a hard link: EPERM) is
-    // not opened.
-    explicit FileRewrite(const std::filesystem::path& file);
+    // Opens the file `name` of the folder as it is held, creating it when
+    // missing (with its owner's rights whatever the mask); a folder not held
+    // gives its error, a file that is not a regular one (a FIFO, a device, a
+    // link: ui::kNotARegularFile), another account's file or one with
+    // another name too (a hard link: EPERM) is not opened.
+    FileRewrite(const ui::OwnFolder& folder, const std::string& name);
+    // Writes over a file held open elsewhere (the sound file), which
+    // finish() leaves open.
+    explicit FileRewrite(int heldFile) : fd_(heldFile), borrowed_(true) {}
     ~FileRewrite();
     FileRewrite(const FileRewrite&) = delete;
     FileRewrite& operator=(const FileRewrite&) = delete;
@@ -56,6 +63,7 @@ public:
 
 private:
     int fd_ = -1;
+    bool borrowed_ = false;
     int openError_ = 0;
     int error_ = 0;
     std::size_t written_ = 0;

@@ -86,11 +86,9 @@ Engine::Engine(ui::Application& app, std::unique_ptr<AudioOutput> output, Option
 }
 
 Engine::~Engine() {
+    // The WAV file is this run's own: wav_ removes it, since nothing else
+    // reads it afterwards.
     if (output_) output_->stop();
-    // The WAV file is this process's own: nothing else reads it afterwards.
-    // In a folder that could not be had, the name is not its own.
-    std::error_code ec;
-    if (!wavPath_.empty() && !wavFolderError_) fs::remove(wavPath_, ec);
 }
 
 TForm1& Engine::window() {
@@ -129,10 +127,12 @@ void Engine::principale() {
     } catch (const SpeechFatalError& e) {
         fatal(e.what());
     } catch (const SpeechIoError& e) {
-        // The engine stays silent; the user sees why.
+        // The engine stays silent; the user sees why. The path and the
+        // cause are UTF-8 already.
         ready_ = false;
-        reportDamage("Les donn\xE9" "es de la voix sont ab\xEEm\xE9" "es : le fichier " + std::string(e.what()) +
-                     " ne peut pas \xEAtre lu. Le programme reste muet.");
+        showDamage(Cp1252ToUtf8("Les donn\xE9" "es de la voix sont ab\xEEm\xE9" "es : le fichier ") + e.what() +
+                   Cp1252ToUtf8(" ne peut pas \xEAtre lu") + (e.cause().empty() ? "" : " (" + e.cause() + ")") +
+                   ". Le programme reste muet.");
     } catch (const std::exception& e) {
         ready_ = false;
         reportDamage("La voix ne peut pas d\xE9marrer : " + std::string(e.what()) + ". Le programme reste muet.");
@@ -232,29 +232,29 @@ void Engine::writeEngineConfig() {
     core_.setBaseFolder(dataFolder_);
     core_.setSampleFolder(dataFolder_);
     // The installed data are only read; two running copies never share a WAV.
+    // The folders are held as they were had: their files are written there
+    // whatever is put at their names later.
     const bool given = !options_.writeFolder.empty();
-    const ui::OwnFolder configFolder = given ? MadeFolder(options_.writeFolder) : UserConfigFolder();
-    const ui::OwnFolder cacheFolder = given ? MadeFolder(options_.writeFolder) : UserCacheFolder();
-    configPath_ = configFolder.path / kConfigFile;
-    wavPath_ = cacheFolder.path / (std::string(kWavFile) + "-" + std::to_string(::getpid()) + ".wav");
-    wavFolderError_ = cacheFolder.error;
+    configFolder_ = given ? MadeFolder(options_.writeFolder) : UserConfigFolder();
+    wavFolder_ = given ? configFolder_ : UserCacheFolder();
+    configPath_ = configFolder_.path / kConfigFile;
     // What killed runs left grows with every one of them, in the spare
     // folder too when a run had to write there.
-    if (!cacheFolder.error) ui::removeFilesOfEndedRuns(cacheFolder.path, kWavPattern);
-    if (const fs::path spare = ExistingAccountTempFolder(); !spare.empty() && spare != cacheFolder.path)
-        ui::removeFilesOfEndedRuns(spare, kWavPattern);
+    removeEndedRunsWavs(wavFolder_);
+    if (const ui::OwnFolder spare = ExistingAccountTempFolder(); !spare.error && spare.path != wavFolder_.path)
+        removeEndedRunsWavs(spare);
     const std::string folder = folderText(dataFolder_);
     const std::string lines[10] = {folder, "0", "0", "0", "0", "0", "0", folder, "0", "0"};
     configText_.clear();
     for (const auto& l : lines) configText_ += l + "\r\n";
-    // A folder that could not be had is the cause, not the missing file; a
-    // folder that is not the account's own is never written in; settings
-    // longer than it reads back (a data folder's name of tens of kilobytes)
-    // are not written.
-    int err = configFolder.error;
+    // A folder that could not be had gives its own error, not the missing
+    // file's: FileRewrite writes nothing there, nor in a folder that is not
+    // the account's own. Settings longer than it reads back (a data folder's
+    // name of tens of kilobytes) are not written.
     const bool tooBig = configText_.size() > ui::kSpeechHeaderLimit;
-    if (!err && !tooBig) {
-        FileRewrite out(configPath());
+    int err = 0;
+    if (!tooBig) {
+        FileRewrite out(configFolder_, kConfigFile);
         out.write(configText_.data(), configText_.size());
         err = out.finish();
     }
@@ -270,7 +270,7 @@ void Engine::readEngineConfig() {
     // back, those values are taken as they are, and the voice goes on.
     std::string text = configText_;
     if (configWritten_) {
-        const ui::FileRead r = ui::readRegularFile(configPath().string(), ui::kSpeechHeaderLimit);
+        const ui::FileRead r = ui::readRegularFile(kConfigFile, ui::kSpeechHeaderLimit, configFolder_.fd());
         if (r.read()) text = r.bytes;
         else note("Le fichier " + configPath().string() + " ne peut pas être relu (" + r.cause +
                   ") : la voix garde ses réglages sans lui.");
@@ -295,11 +295,19 @@ void Engine::note(const std::string& utf8Text) {
     edit->setText(edit->text().empty() ? utf8Text : edit->text() + "\n" + utf8Text);
 }
 
-int Engine::writeWav(const fs::path& wav, const std::uint8_t* data, std::size_t n) {
-    FileRewrite out(wav);
-    setStatus(window().Label1, "errore nel file " + std::to_string(out.openError()));
+void Engine::removeEndedRunsWavs(const ui::OwnFolder& folder) {
+    ui::removeFilesOfEndedRuns(folder, {kWavPattern, kOldWavPattern});
+}
+
+int Engine::writeWav(const std::uint8_t* data, std::size_t n) {
+    if (wav_.fd() < 0) {
+        wav_ = ui::RunFile(wavFolder_, kWavPrefix, kWavSuffix);
+        wavPath_ = wav_.path();
+    }
+    setStatus(window().Label1, "errore nel file " + std::to_string(wav_.error()));
     app_.processMessages();
-    if (out.openError()) return out.openError();
+    if (wav_.error()) return wav_.error();
+    FileRewrite out(wav_.fd());
     out.write(core_.store().header().data(), SampleStore::kHeaderSize);
     out.write(data, n);
     app_.processMessages();
@@ -368,29 +376,28 @@ void Engine::playUtterance(long long doubledLength) {
     const long long cap = static_cast<long long>(core_.store().capacity());
     if (n > cap) n = cap;
     if (n < 0) n = 0;
-    core_.loadWavHeader(std::uint32_t(n));
+    // The header taken at start, never read again: what its file becomes
+    // while the program runs never sets an utterance's format.
+    core_.store().setHeaderFields(std::uint32_t(n), core_.sampleRate());
     const std::uint8_t* data = core_.store().dataFor(std::size_t(n));
 
     // A file that could not be written is reported; the utterance is still
     // played from memory. A cache folder that takes no file gives its place
     // to this account's own folder of the system's temporary files, once.
     // A folder that could not be had is never written in.
-    if (int err = wavFolderError_ ? wavFolderError_ : writeWav(wavPath_, data, std::size_t(n)); err && !wavMoved_) {
+    if (const int err = writeWav(data, std::size_t(n)); err && !wavMoved_) {
         wavMoved_ = true;
-        std::error_code ec;
-        if (!wavFolderError_) fs::remove(wavPath_, ec);
-        const ui::OwnFolder spare = AccountTempFolder();
         const std::string why =
             "Le fichier " + wavPath_.string() + " ne peut pas être écrit (" + ui::whyNotWritten(err);
-        if (spare.error || spare.path == wavPath_.parent_path()) {
+        wav_ = ui::RunFile();
+        const ui::OwnFolder spare = AccountTempFolder();
+        if (spare.error || spare.path == wavFolder_.path) {
             note(why + ") : la voix parle sans lui.");
         } else {
-            ui::removeFilesOfEndedRuns(spare.path, kWavPattern);
-            const fs::path moved = spare.path / wavPath_.filename();
-            note(why + ") : la voix écrit " + moved.string() + " à sa place.");
-            wavPath_ = moved;
-            wavFolderError_ = 0;
-            writeWav(wavPath_, data, std::size_t(n));
+            removeEndedRunsWavs(spare);
+            wavFolder_ = spare;
+            writeWav(data, std::size_t(n));
+            note(why + ") : la voix écrit " + wavPath_.string() + " à sa place.");
         }
     }
 

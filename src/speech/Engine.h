@@ -29,8 +29,13 @@ public:
 class Engine : public Speech {
 public:
     static constexpr const char* kConfigFile = "default.txt";
-    static constexpr const char* kWavFile = "Buffer11025x16";  // + "-" + process id + ".wav"
-    static constexpr const char* kWavPattern = "Buffer11025x16-#.wav";  // as ui::removeFilesOfEndedRuns reads it
+    // The sound file: this prefix, then the run's own part (ui::RunFile).
+    static constexpr const char* kWavPrefix = "Buffer11025x16-";
+    static constexpr const char* kWavSuffix = ".wav";
+    // Its names as ui::removeFilesOfEndedRuns reads them, and those of
+    // earlier runs, named by their process id alone.
+    static constexpr const char* kWavPattern = "Buffer11025x16-#-??????.wav";
+    static constexpr const char* kOldWavPattern = "Buffer11025x16-#.wav";
 
     struct Options {
         std::filesystem::path dataFolder;   // empty: $NUMBREL_DATA, else beside the program
@@ -61,6 +66,7 @@ public:
     SpeechCore& core() { return core_; }
     AudioOutput& output() { return *output_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    // The sound file, once the first utterance has made it (empty before).
     std::filesystem::path wavPath() const { return wavPath_; }
     std::filesystem::path configPath() const { return configPath_; }
     // The damage found in the speech data at start-up, as reported (French).
@@ -86,7 +92,11 @@ private:
     // A note of the engine's own files (UTF-8) in its hidden window, where
     // nothing stops for it.
     void note(const std::string& utf8Text);
-    int writeWav(const std::filesystem::path& wav, const std::uint8_t* data, std::size_t n);
+    // Writes the utterance over the sound file, made at the first one; 0 or
+    // the error number.
+    int writeWav(const std::uint8_t* data, std::size_t n);
+    // Removes what ended runs left in a folder of sound files.
+    static void removeEndedRunsWavs(const ui::OwnFolder& folder);
     void playUtterance(long long doubledLength);
     void waitForPlayEnd();
     void fatal(const std::string& message);
@@ -110,13 +120,15 @@ private:
     std::unique_ptr<TForm1> form_;  // made at the first use
     SpeechCore core_;
     std::filesystem::path programFolder_, dataFolder_, wavPath_, configPath_;
+    // The folders of the engine's own files as they were had at start (held).
+    ui::OwnFolder configFolder_, wavFolder_;
+    ui::RunFile wav_;  // the sound file, held for the run's life
     DataFolderFrom dataFrom_ = DataFolderFrom::Program;
     std::string damage_;
     std::string sampleDamage_;  // the report of an unreadable sample, not shown yet
     std::string configText_;  // the configuration as written
     bool configWritten_ = false;
     bool wavMoved_ = false;  // the WAV file left the cache folder
-    int wavFolderError_ = 0;  // why the WAV file's folder could not be had (it is then never written in)
     bool ready_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // a later start never runs on a gone engine
     bool playing_ = false;

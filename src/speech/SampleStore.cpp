@@ -40,11 +40,19 @@ std::size_t SampleStore::write(long long p, const std::uint8_t* bytes, std::size
     return k;
 }
 
-bool SampleStore::loadHeaderTemplate(const std::filesystem::path& file) {
+std::string SampleStore::loadHeaderTemplate(const std::filesystem::path& file) {
     const ui::FileRead r = ui::readRegularFile(file.string(), ui::kSpeechHeaderLimit);
-    if (!r.read() || r.bytes.size() < 43) return false;
-    std::memcpy(header_.data(), r.bytes.data(), 43);
-    return true;
+    if (!r.read()) return r.cause;
+    if (r.bytes.empty()) return "il est vide";
+    if (r.bytes.size() != kHeaderSize)
+        return "il fait " + std::to_string(r.bytes.size()) + (r.bytes.size() == 1 ? " octet" : " octets") +
+               " au lieu de " + std::to_string(kHeaderSize);
+    // Any other format (channels, bits, an encoding) would play the samples
+    // as something they are not, and pace the tutors by it.
+    if (std::memcmp(r.bytes.data(), kWavHeaderTemplate.data(), kHeaderSize) != 0)
+        return "son en-tête n'est pas celui des données de la voix (PCM 8 bits, mono, 44 100 Hz)";
+    std::memcpy(header_.data(), r.bytes.data(), kHeaderSize);
+    return {};
 }
 
 void SampleStore::setHeaderFields(std::uint32_t dataSize, std::uint32_t sampleRate) {

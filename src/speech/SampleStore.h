@@ -9,9 +9,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace nb::speech {
+
+// The header template the data builder writes (head4_16.wav): 8-bit mono
+// PCM at 44,100 Hz, the sizes left at nothing.
+inline constexpr std::array<std::uint8_t, 44> kWavHeaderTemplate = {
+    'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0,   0,   1, 0,
+    1,   0,   0x44, 0xAC, 0, 0, 0x44, 0xAC, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
 
 class SampleStore {
 public:
@@ -42,9 +49,12 @@ public:
         return data_.data();
     }
 
-    // Header image from the first 43 bytes of a template; false when it
-    // cannot be read. The four size and rate fields are then set.
-    bool loadHeaderTemplate(const std::filesystem::path& file);
+    // The header image from its template file, taken only when the file is
+    // the data builder's header byte for byte (kWavHeaderTemplate): the
+    // format of every utterance comes from it. Empty when taken, else why
+    // not, in French; the image is then left as it was. The four size and
+    // rate fields are set afterwards.
+    std::string loadHeaderTemplate(const std::filesystem::path& file);
     void setHeaderFields(std::uint32_t dataSize, std::uint32_t sampleRate);
     int channels() const;
     int bitsPerSample() const;

@@ -191,9 +191,9 @@ void SpeechCore::loadWordTables() {
 
 void SpeechCore::loadWavHeader(std::uint32_t dataSize) {
     const fs::path path = samples_ / "head4_16.wav";
-    if (!store_.loadHeaderTemplate(path)) {
+    if (std::string why = store_.loadHeaderTemplate(path); !why.empty()) {
         status("Errore nel caricamento del file head4_16.wav");
-        throw SpeechIoError(path.string());
+        throw SpeechIoError(path.string(), std::move(why));
     }
     store_.setHeaderFields(dataSize, sampleRate_);
 }
@@ -334,10 +334,7 @@ const std::vector<std::uint8_t>* SpeechCore::cachedSample(const fs::path& path, 
         // A sample that is there but cannot be read (a folder in its place,
         // a link to a file that is gone) is not seen by the start-up check,
         // which only counts names: the first one is kept to be told.
-        if (!failure.absent() && !sampleFaultSeen_) {
-            sampleFaultSeen_ = true;
-            sampleFault_ = SampleFault{key, failure.cause};
-        }
+        if (!failure.absent()) keepSampleFault(key, failure.cause);
         return nullptr;
     }
     if (IsEnciphered(folder)) {
@@ -349,8 +346,11 @@ const std::vector<std::uint8_t>* SpeechCore::cachedSample(const fs::path& path, 
         k->decipher(bytes.data(), bytes.data(), bytes.size());
     }
     if (bytes.empty()) {
+        // Broken data (a copy cut short, a full stick), told as an
+        // unreadable one is; never kept.
+        keepSampleFault(key, "il est vide");
         scratch_.clear();
-        return &scratch_;  // never kept: an empty sample is broken data
+        return &scratch_;
     }
     if (cacheBytes_ + bytes.size() > kCacheLimit) {
         cache_.clear();
@@ -387,6 +387,12 @@ long long SpeechCore::loadSegments(long long start, int n) {
     }
     for (int i = 1; i <= 10; ++i) segments_[std::size_t(i)] = {};
     return p;
+}
+
+void SpeechCore::keepSampleFault(const std::string& path, const std::string& cause) {
+    if (sampleFaultSeen_) return;
+    sampleFaultSeen_ = true;
+    sampleFault_ = SampleFault{path, cause};
 }
 
 std::optional<SpeechCore::SampleFault> SpeechCore::takeSampleFault() {

@@ -21,10 +21,15 @@
 namespace nb::speech {
 
 // Reading speech data failed (a missing or damaged table or template); the
-// message is the file's path.
+// message is the file's path, the cause (French, UTF-8) why when it is known.
 class SpeechIoError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SpeechIoError(const std::string& path, std::string cause = {})
+        : std::runtime_error(path), cause_(std::move(cause)) {}
+    const std::string& cause() const { return cause_; }
+
+private:
+    std::string cause_;
 };
 
 // Speech data so broken that the program cannot go on (a missing list file,
@@ -84,6 +89,9 @@ public:
     // SpeechFatalError with its message.
     void loadLists();
     void loadWordTables();
+    // Takes the header template once (SampleStore::loadHeaderTemplate);
+    // SpeechIoError with the cause when it is not the builder's. Each
+    // utterance then sets only its sizes in the image taken.
     void loadWavHeader(std::uint32_t dataSize);
     void clearStore(long long from);
 
@@ -138,7 +146,8 @@ public:
     std::vector<std::string> checkData() const;
 
     // The first sample that was asked for and is there but could not be read
-    // (a folder or a link to nothing in its place, a file it may not read),
+    // (a folder or a link to nothing in its place, a file it may not read, an
+    // empty one),
     // with the cause in French; given once, then empty for the rest of the run.
     struct SampleFault {
         std::string path, cause;
@@ -192,6 +201,8 @@ private:
     std::size_t cacheBytes_ = 0;
     static constexpr std::size_t kCacheLimit = 48u << 20;
 
+    // Keeps the first sample that could not be read, to be told.
+    void keepSampleFault(const std::string& path, const std::string& cause);
     std::optional<SampleFault> sampleFault_;
     bool sampleFaultSeen_ = false;
     std::vector<std::uint8_t> scratch_;

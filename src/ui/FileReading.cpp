@@ -53,15 +53,15 @@ FileRead failed(int err, std::string cause) {
 
 }  // namespace
 
-FileRead readRegularFile(const std::string& path, std::size_t limit) {
+FileRead readRegularFile(const std::string& path, std::size_t limit, int folder) {
     // Non-blocking: opening a FIFO without a writer, or a terminal, returns at
     // once, so that what it is can be seen before anything waits on it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::openat(folder, path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT) {
             struct stat st {};
-            if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
+            if (::fstatat(folder, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
                 FileRead r;
                 r.outcome = FileRead::Outcome::Absent;
                 r.error = ENOENT;

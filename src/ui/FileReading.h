@@ -4,6 +4,8 @@
 // of that kind reaches (a device such as /dev/zero has no end). Only a
 // regular file is read; anything else is refused with its cause, and a path
 // where nothing at all exists is told apart from one that cannot be seen.
+#include <fcntl.h>
+
 #include <cstddef>
 #include <string>
 
@@ -35,8 +37,9 @@ struct FileRead {
 // The whole of the regular file at path, of at most `limit` bytes. Absent
 // only when the path itself names nothing (a link to nothing is Failed: the
 // link is there). A folder, FIFO, socket or device, a file above the limit
-// or one that cannot be opened or read is Failed with its cause.
-FileRead readRegularFile(const std::string& path, std::size_t limit);
+// or one that cannot be opened or read is Failed with its cause. A relative
+// path is taken from `folder` when given (an open folder's descriptor).
+FileRead readRegularFile(const std::string& path, std::size_t limit, int folder = AT_FDCWD);
 
 // "Impossible de lire le fichier NAME : CAUSE." for a read that was not Read.
 std::string readFailure(const std::string& shownName, const FileRead& r);

@@ -1,13 +1,16 @@
 #include "ui/FileWrites.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <system_error>
 
 #include "ui/FileReading.h"
@@ -75,81 +78,192 @@ long pidInName(std::string_view name, std::string_view pattern) {
 
 bool running(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
 
-// True when no one holds a lock on the file (a regular file, not a link).
-bool unheld(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+// Removes `name` of the folder when no one holds a lock on it (a regular
+// file, not a link), holding the lock while it does, so that no run takes
+// it up meanwhile.
+bool removeUnheld(int folder, const char* name) {
+    const int fd = ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                    ::unlinkat(folder, name, 0) == 0;
     ::close(fd);
     return ok;
 }
 
-// A real folder (lstat: not a link) owned by this account, with no
-// permission for its group or any other account.
-bool isOwnClosedFolder(const std::filesystem::path& p) {
+// The folder at `p` when it is a real one (not a link) owned by this account,
+// with no permission for its group or any other account, held open as it was
+// checked; -1 otherwise.
+int openOwnClosedFolder(const std::filesystem::path& p) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
     struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// The folder this run has just made at `p` (mkdir, mkdtemp), held and given
+// mode 0700: a mask (umask 0277) may have taken this account's own rights
+// away. -1 when what is at the name is not this account's (another account
+// put its own there in the meantime).
+int holdMadeFolder(const std::filesystem::path& p) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::fchmod(fd, 0700) == 0) return fd;
+    ::close(fd);
+    return -1;
 }
 
 constexpr std::size_t kFreshLetters = 6;  // the XXXXXX of mkdtemp
 
 // A folder `wanted`.XXXXXX made by an earlier run beside a name it found taken.
-std::filesystem::path earlierFreshFolder(const std::filesystem::path& wanted) {
+OwnFolder earlierFreshFolder(const std::filesystem::path& wanted) {
     const std::string stem = wanted.filename().string() + ".";
     std::error_code ec;
     for (std::filesystem::directory_iterator it(wanted.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() == stem.size() + kFreshLetters && name.starts_with(stem) && isOwnClosedFolder(it->path()))
-            return it->path();
+        if (name.size() != stem.size() + kFreshLetters || !name.starts_with(stem)) continue;
+        if (const int fd = openOwnClosedFolder(it->path()); fd >= 0) return heldFolder(it->path(), fd);
     }
-    return {};
+    return {wanted, ENOENT};
+}
+
+// Six random letters and digits.
+std::string randomLetters() {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[kFreshLetters];
+    if (::getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) {
+        // No random source: the clock, which differs from run to run.
+        timespec t {};
+        ::clock_gettime(CLOCK_REALTIME, &t);
+        unsigned long long v = (unsigned long long)t.tv_nsec * 2654435761ULL ^ (unsigned long long)t.tv_sec;
+        for (auto& b : bytes) b = (unsigned char)(v >>= 5);
+    }
+    std::string s;
+    for (const unsigned char b : bytes) s += kLetters[b % (sizeof kLetters - 1)];
+    return s;
 }
 
 }  // namespace
 
+OwnFolder heldFolder(const std::filesystem::path& path, int fd) {
+    return {path, 0, std::shared_ptr<const int>(new int(fd), [](const int* p) {
+                ::close(*p);
+                delete p;
+            })};
+}
+
 OwnFolder freshPrivateFolder(const std::string& prefix) {
     std::string name = prefix + std::string(kFreshLetters, 'X');
     if (::mkdtemp(name.data()) == nullptr) return {prefix, errno ? errno : EIO};
-    return {name, 0};
+    const int fd = holdMadeFolder(name);
+    if (fd < 0) return {name, EPERM};
+    return heldFolder(name, fd);
 }
 
-std::filesystem::path existingPrivateFolder(const std::filesystem::path& wanted) {
-    if (isOwnClosedFolder(wanted)) return wanted;
+OwnFolder existingPrivateFolder(const std::filesystem::path& wanted) {
+    if (const int fd = openOwnClosedFolder(wanted); fd >= 0) return heldFolder(wanted, fd);
     // Nothing at the name: no run had to go beside it (the common case, and
     // no look through a folder that may hold thousands of names).
     struct stat st {};
-    if (::lstat(wanted.c_str(), &st) != 0) return {};
+    if (::lstat(wanted.c_str(), &st) != 0) return {wanted, ENOENT};
     return earlierFreshFolder(wanted);
 }
 
 OwnFolder privateFolder(const std::filesystem::path& wanted) {
     if (::mkdir(wanted.c_str(), 0700) == 0) {
-        // Made here, but a mask may have taken this account's own rights away.
-        const int fd = ::open(wanted.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st {};
-        const bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::fchmod(fd, 0700) == 0;
-        if (fd >= 0) ::close(fd);
-        if (ok) return {wanted, 0};
+        if (const int fd = holdMadeFolder(wanted); fd >= 0) return heldFolder(wanted, fd);
     } else if (errno != EEXIST) {
         return {wanted, errno};
     }
-    if (std::filesystem::path found = existingPrivateFolder(wanted); !found.empty()) return {found, 0};
+    if (OwnFolder found = existingPrivateFolder(wanted); !found.error) return found;
     OwnFolder fresh = freshPrivateFolder(wanted.string() + ".");
     if (fresh.error) fresh.path = wanted;
     return fresh;
 }
 
-std::size_t removeFilesOfEndedRuns(const std::filesystem::path& folder, std::string_view pattern) {
-    std::size_t removed = 0;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const long pid = pidInName(name, pattern);
-        if (pid <= 0 || running(pid) || !unheld(it->path())) continue;
-        if (::unlink(it->path().c_str()) == 0) ++removed;
+std::size_t removeFilesOfEndedRuns(const OwnFolder& folder, std::initializer_list<std::string_view> patterns) {
+    if (folder.fd() < 0) return 0;
+    // A descriptor of its own to read the names with: the folder's own stays
+    // as it is for its other users.
+    const int listing = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!d) {
+        if (listing >= 0) ::close(listing);
+        return 0;
     }
+    std::size_t removed = 0;
+    while (const dirent* e = ::readdir(d)) {
+        long pid = -1;
+        for (const std::string_view pattern : patterns)
+            if (pid <= 0) pid = pidInName(e->d_name, pattern);
+        if (pid > 0 && !running(pid) && removeUnheld(folder.fd(), e->d_name)) ++removed;
+    }
+    ::closedir(d);
     return removed;
+}
+
+std::size_t removeFilesOfEndedRuns(const std::filesystem::path& folder, std::string_view pattern) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    return removeFilesOfEndedRuns(heldFolder(folder, fd), {pattern});
+}
+
+RunFile::RunFile(const OwnFolder& folder, const std::string& prefix, const std::string& suffix) : folder_(folder) {
+    const auto newName = [&] { name_ = prefix + std::to_string(::getpid()) + "-" + randomLetters() + suffix; };
+    newName();  // the name meant, for the message, where none can be made
+    error_ = folder.error ? folder.error : EBADF;
+    if (folder.fd() < 0) return;
+    for (int tries = 0; tries < 100; ++tries, newName()) {
+        const int fd = ::openat(folder.fd(), name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            error_ = errno ? errno : EIO;
+            return;
+        }
+        // Held from here on. A clean-up that found it unheld just before may
+        // have removed it: then it is made again under another name.
+        struct stat st {};
+        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        if ((st.st_mode & 0600) != 0600) (void)::fchmod(fd, (st.st_mode & 07777) | 0600);
+        fd_ = fd;
+        error_ = 0;
+        return;
+    }
+    error_ = EEXIST;
+}
+
+void RunFile::giveUp() {
+    if (fd_ >= 0) {
+        ::unlinkat(folder_.fd(), name_.c_str(), 0);
+        ::close(fd_);
+    }
+    fd_ = -1;
+}
+
+RunFile::~RunFile() { giveUp(); }
+
+RunFile::RunFile(RunFile&& other) noexcept
+    : folder_(std::move(other.folder_)), name_(std::move(other.name_)), fd_(other.fd_), error_(other.error_) {
+    other.fd_ = -1;
+}
+
+RunFile& RunFile::operator=(RunFile&& other) noexcept {
+    if (this != &other) {
+        giveUp();
+        folder_ = std::move(other.folder_);
+        name_ = std::move(other.name_);
+        fd_ = other.fd_;
+        error_ = other.error_;
+        other.fd_ = -1;
+    }
+    return *this;
 }
 
 }  // namespace nb::ui

@@ -1,10 +1,13 @@
 #pragma once
 // What the program's own writes share: the French words for why a file could
-// not be written, the removal of what a run killed mid-way left behind, and
-// folders of this account's own in a place every account writes in.
+// not be written, a run's own files and the removal of what a run killed
+// mid-way left behind, and folders of this account's own in a place every
+// account writes in.
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,37 +25,82 @@ std::string whyNotWritten(int err);
 // would be refused the next time it is read.
 std::string whyTooBigToReadBack(std::size_t limit);
 
-// Removes the files of `folder` named by `pattern` whose run has ended:
-// '#' stands for the process id of the run that made the file, '?' for one
-// character of any kind. A file is removed only when no process of that id is
-// running and no one holds a lock on it (a run of another PID namespace
-// sharing the folder), so a live run never loses its file. Folders, links and
-// other names are left. Returns how many were removed.
-std::size_t removeFilesOfEndedRuns(const std::filesystem::path& folder, std::string_view pattern);
-
 // A folder for this account's files alone. `error` is 0 when `path` can be
 // written in; else the error number of the failure, and `path` names the
-// folder that was meant (for the message) and is not to be written in.
+// folder that was meant (for the message) and is not to be written in. A
+// folder that can be written in is held open as it was found (`held`): its
+// files are made, written and removed relative to it (openat, unlinkat),
+// never by its name again, so that a folder another account puts at that
+// name later (where it may rename this one away) is never written in.
 struct OwnFolder {
     std::filesystem::path path;
     int error = 0;
+    std::shared_ptr<const int> held = {};  // its descriptor, closed with the last copy
+    // The descriptor to make its files relative to; -1 when it is not held.
+    int fd() const { return held ? *held : -1; }
+};
+
+// `path` held by `fd` (an open folder), which the result then owns.
+OwnFolder heldFolder(const std::filesystem::path& path, int fd);
+
+// Removes the files of `folder` named by one of `patterns` whose run has
+// ended: '#' stands for the process id of the run that made the file, '?'
+// for one character of any kind. A file is removed only when no process of
+// that id is running and no one holds a lock on it (a run of another PID
+// namespace sharing the folder, whose ids mean nothing here), so a live run
+// never loses its file. Folders, links and other names are left. Returns how
+// many were removed.
+std::size_t removeFilesOfEndedRuns(const OwnFolder& folder, std::initializer_list<std::string_view> patterns);
+// The same for a folder by its name.
+std::size_t removeFilesOfEndedRuns(const std::filesystem::path& folder, std::string_view pattern);
+
+// A file of this run's own: named `prefix`, the process id, '-', six random
+// letters or digits and `suffix` (the pattern `prefix`#-??????`suffix`), a
+// name no other run's file has, not even one of another PID namespace with
+// the same id; made new in its folder, held open and locked (flock) until it
+// is given up, so that removeFilesOfEndedRuns never takes it for an ended
+// run's, and then removed. A file the mask made unwritable (umask 0277) is
+// given back its owner's rights.
+class RunFile {
+public:
+    RunFile() = default;
+    // Makes it; error() says why not (the name tried is still given).
+    RunFile(const OwnFolder& folder, const std::string& prefix, const std::string& suffix);
+    ~RunFile();
+    RunFile(RunFile&& other) noexcept;
+    RunFile& operator=(RunFile&& other) noexcept;
+    RunFile(const RunFile&) = delete;
+    RunFile& operator=(const RunFile&) = delete;
+
+    int fd() const { return fd_; }
+    int error() const { return error_; }
+    std::filesystem::path path() const { return folder_.path / name_; }
+
+private:
+    void giveUp();
+    OwnFolder folder_;
+    std::string name_;
+    int fd_ = -1;
+    int error_ = 0;
 };
 
 // This account's folder `wanted` in a place every account writes in (the
 // system's temporary folder): used only when it is a real folder (not a
 // link) owned by this account and open to no other (no group or other
-// permission), made so (mode 0700) when nothing is there. When something
-// else holds the name (another account's folder, one open to others, a
-// link, a file), a folder of this account's own named `wanted`.XXXXXX
-// beside it is taken, one made before if it is there, else a new one.
+// permission), made so (mode 0700, whatever the mask) when nothing is there.
+// When something else holds the name (another account's folder, one open
+// to others, a link, a file), a folder of this account's own named
+// `wanted`.XXXXXX beside it is taken, one made before if it is there, else
+// a new one. The folder is checked as it is held (OwnFolder::held).
 OwnFolder privateFolder(const std::filesystem::path& wanted);
 
 // The folder privateFolder would give when it is there already; never
-// makes one. Empty when there is none.
-std::filesystem::path existingPrivateFolder(const std::filesystem::path& wanted);
+// makes one. ENOENT when there is none.
+OwnFolder existingPrivateFolder(const std::filesystem::path& wanted);
 
-// A new folder of this account's own, mode 0700, named `prefix` and six
-// random characters, for one run's scratch files in a shared place.
+// A new folder of this account's own, mode 0700 whatever the mask, named
+// `prefix` and six random characters, for one run's scratch files in a
+// shared place.
 OwnFolder freshPrivateFolder(const std::string& prefix);
 
 }  // namespace nb::ui

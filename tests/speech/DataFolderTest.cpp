@@ -40,11 +40,12 @@ TEST(FileRewrite, LeavesExactlyTheNewBytes) {
         {"old", "RIFF", "longer than the old one"},
         {"something", "", ""},
     };
+    const ui::OwnFolder folder = MadeFolder(dir);
     for (const auto& c : cases) {
         const fs::path file = dir / "Buffer.wav";
         fs::remove(file);
         if (c.before) std::ofstream(file, std::ios::binary) << c.before;
-        FileRewrite w(file);
+        FileRewrite w(folder, "Buffer.wav");
         EXPECT_EQ(w.openError(), 0);
         EXPECT_TRUE(w.write(c.head.data(), c.head.size()));
         EXPECT_TRUE(w.write(c.rest.data(), c.rest.size()));
@@ -52,7 +53,7 @@ TEST(FileRewrite, LeavesExactlyTheNewBytes) {
         EXPECT_EQ(contents(file), c.head + c.rest) << (c.before ? c.before : "(none)");
     }
     // A file that cannot be made reports why, and nothing is written.
-    FileRewrite w(dir / "missing-folder" / "Buffer.wav");
+    FileRewrite w(folder, "missing-folder/Buffer.wav");
     EXPECT_EQ(w.openError(), ENOENT);
     EXPECT_FALSE(w.write("x", 1));
     EXPECT_EQ(w.finish(), ENOENT);
@@ -93,7 +94,7 @@ TEST(FileRewrite, NeverWritesThroughALinkOrIntoAFileNotItsOwn) {
             continue;
         }
         const std::string before = contents(file);
-        FileRewrite w(file);
+        FileRewrite w(MadeFolder(dir), file.filename());
         EXPECT_EQ(w.openError(), c.error) << c.what;
         EXPECT_FALSE(w.write("RIFF", 4)) << c.what;
         EXPECT_EQ(w.finish(), c.error) << c.what;

@@ -1,14 +1,21 @@
 #include "speech/Engine.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <span>
 #include <thread>
 
@@ -119,6 +126,47 @@ std::string folderKind(const fs::path& p) {
     return "private";
 }
 
+// Whether `name` is a sound file's name of the run `pid`: its id, then six
+// characters of its own (letters and digits), as no other run's can be.
+bool IsRunsSoundName(const std::string& name, long pid) {
+    const std::string head = "Buffer11025x16-" + std::to_string(pid) + "-";
+    if (name.size() != head.size() + 6 + 4 || !name.starts_with(head) || !name.ends_with(".wav")) return false;
+    for (std::size_t i = head.size(); i < head.size() + 6; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// The report of `body`, run in a child process as another account of the
+// machine (nb::test::asAnotherAccount); nullopt where there is none to run as.
+// An engine run there reads a copy of the data in the temporary folder: the
+// build's own may lie in a folder no other account can open.
+std::optional<std::string> reportAsAnotherAccount(const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return std::nullopt;
+    const int got = nb::test::asAnotherAccount([&] {
+        ::close(fds[0]);
+        const std::string r = body();
+        return ::write(fds[1], r.data(), r.size()) == ssize_t(r.size()) ? 0 : 1;
+    });
+    ::close(fds[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, std::size_t(n));
+    ::close(fds[0]);
+    if (got < 0) return std::nullopt;
+    if (got != 0) return "the other account's run ended badly (" + std::to_string(got) + "): " + text;
+    return text;
+}
+
+// A copy of the small data, removed with its holder.
+struct DataCopy {
+    fs::path path;
+    explicit DataCopy(const std::string& name) : path(test::CopyOfSmallData(name)) {}
+    ~DataCopy() { fs::remove_all(path); }
+    DataCopy(const DataCopy&) = delete;
+    DataCopy& operator=(const DataCopy&) = delete;
+};
+
 struct EngineFixture : ::testing::Test {
     ui::Application app;
     fs::path writeDir = fs::temp_directory_path() / ("numbrel-engine-" + std::to_string(::getpid()));
@@ -142,6 +190,15 @@ struct EngineFixture : ::testing::Test {
         auto out = std::make_unique<SilentOutput>();
         silent = out.get();
         return std::make_unique<Engine>(app, std::move(out), options(data));
+    }
+    // One whose own files go to the user's folders (as HOME, XDG_CONFIG_HOME
+    // and XDG_CACHE_HOME name them), not the test's.
+    std::unique_ptr<Engine> makeInTheUsersFolders(const fs::path& data = test::SmallSpeechData()) {
+        Engine::Options o = options(data);
+        o.writeFolder.clear();
+        auto out = std::make_unique<SilentOutput>();
+        silent = out.get();
+        return std::make_unique<Engine>(app, std::move(out), o);
     }
 };
 
@@ -348,7 +405,6 @@ TEST_F(EngineFixture, ADamagedWordTableIsReportedAndTheEngineStaysSilent) {
     } cases[] = {
         {"sillabe", fifo("sillabe")},
         {"parole.db", fifo("parole.db")},
-        {"head4_16.wav", fifo("head4_16.wav")},
         {kDataSettingsFile, fifo(kDataSettingsFile)},
         {kDataSettingsFile, ini([](std::string& t) { t.resize(t.find("tables=") + 20); })},
         {kDataSettingsFile, ini([](std::string& t) { t.resize(t.size() - 3); })},
@@ -392,6 +448,109 @@ TEST_F(EngineFixture, ADamagedWordTableIsReportedAndTheEngineStaysSilent) {
         EXPECT_TRUE(fatals.empty());
         fs::remove_all(copy);
     }
+}
+
+// The sound's header as the data builder writes it: 8-bit mono PCM at
+// 44,100 Hz, the sizes left for the engine to fill.
+std::string BuilderHeader() {
+    const unsigned char h[44] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                 16, 0, 0, 0, 1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x44, 0xAC, 0, 0,
+                                 1, 0, 8, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    return std::string(reinterpret_cast<const char*>(h), sizeof h);
+}
+
+// The header of the data (head4_16.wav) gives every utterance its format: one
+// that is not the builder's own, byte for byte (random bytes, a format
+// damaged, cut short or lengthened, empty, a FIFO), is damage, reported at
+// start naming the file and why, and the engine stays silent rather than
+// play the samples in another format.
+TEST_F(EngineFixture, AHeaderNotTheBuildersOwnIsReportedAndTheEngineStaysSilent) {
+    std::string random(44, '\0');
+    std::minstd_rand bytes(72);
+    for (auto& c : random) c = char(bytes() & 0xFF);
+    std::string manyChannels = BuilderHeader();
+    manyChannels[22] = manyChannels[23] = char(0xFF);
+    manyChannels[34] = 1;
+    std::string stereo = BuilderHeader();
+    stereo[22] = 2;
+    const std::string header = BuilderHeader();
+    const std::string notTheBuilders = "son en-t\xC3\xAAte n'est pas celui des donn\xC3\xA9" "es de la voix (PCM 8 bits, mono, 44 100 Hz)";
+    struct Case {
+        const char* what;
+        std::optional<std::string> bytes;  // nullopt: a FIFO
+        std::string cause;
+    } cases[] = {
+        {"random bytes", random, notTheBuilders},
+        {"65535 channels of 1 bit", manyChannels, notTheBuilders},
+        {"two channels", stereo, notTheBuilders},
+        {"cut short", header.substr(0, 43), "il fait 43 octets au lieu de 44"},
+        {"a byte more", header + "x", "il fait 45 octets au lieu de 44"},
+        {"empty", std::string(), "il est vide"},
+        {"a FIFO", std::nullopt, "c'est un tube (FIFO), pas un fichier ordinaire"},
+    };
+    auto* dialogs = static_cast<ui::ScriptedDialogs*>(&app.dialogs());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path copy = test::CopyOfSmallData("header");
+        const fs::path file = copy / "head4_16.wav";
+        fs::remove(file);
+        if (c.bytes) std::ofstream(file, std::ios::binary) << *c.bytes;
+        else ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        dialogs->clearShown();
+        ::alarm(60);  // a start-up that waits on the file stops the test here
+        auto e = make(copy);
+        ::alarm(0);
+        EXPECT_FALSE(e->ready());
+        EXPECT_EQ(e->damageReport(), "Les donn\xC3\xA9" "es de la voix sont ab\xC3\xAEm\xC3\xA9" "es : le fichier " +
+                                         file.string() + " ne peut pas \xC3\xAAtre lu (" + c.cause +
+                                         "). Le programme reste muet.");
+        EXPECT_EQ(dialogs->shown().size(), 1u);
+        e->SpeakText("Non");
+        e->ReadAloud("Non");
+        EXPECT_EQ(silent->plays(), 0);
+        EXPECT_EQ(dialogs->shown().size(), 1u) << "told once";
+        EXPECT_TRUE(fatals.empty());
+        fs::remove_all(copy);
+    }
+}
+
+// The header is taken once, at start: whatever its file becomes while the
+// program runs (another header, damage, nothing), every utterance keeps the
+// builder's format, and the voice goes on.
+TEST_F(EngineFixture, TheUtterancesFormatIsTheOneTakenAtStart) {
+    const fs::path copy = test::CopyOfSmallData("header-later");
+    const fs::path file = copy / "head4_16.wav";
+    std::string manyChannels = BuilderHeader();
+    manyChannels[22] = manyChannels[23] = char(0xFF);
+    manyChannels[34] = 1;
+    auto e = make(copy);
+    ASSERT_TRUE(e->ready());
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { std::ofstream(file, std::ios::binary | std::ios::trunc) << manyChannels; },
+        [&] { fs::remove(file); },
+    };
+    auto* dialogs = static_cast<ui::ScriptedDialogs*>(&app.dialogs());
+    dialogs->clearShown();
+    int said = 0;
+    for (const auto& change : changes) {
+        change();
+        e->SpeakText("Non");
+        EXPECT_EQ(silent->plays(), ++said);
+        EXPECT_EQ(silent->lastFormat().channels, 1);
+        EXPECT_EQ(silent->lastFormat().bitsPerSample, 8);
+        EXPECT_EQ(silent->lastFormat().sampleRate, 44100);
+        const auto wav = readFile(e->wavPath());
+        ASSERT_GT(wav.size(), 44u);
+        std::string head(wav.begin(), wav.begin() + 44);
+        for (const int at : {4, 40})  // the sizes, the engine's own
+            for (int i = 0; i < 4; ++i) head[std::size_t(at + i)] = BuilderHeader()[std::size_t(at + i)];
+        EXPECT_EQ(head, BuilderHeader());
+    }
+    EXPECT_EQ(dialogs->shown().size(), 0u);
+    EXPECT_TRUE(fatals.empty());
+    e.reset();
+    fs::remove_all(copy);
 }
 
 // Data never made, or looked for where there are none: the teacher reads that
@@ -507,7 +666,13 @@ TEST_F(EngineFixture, MissingSamplesAreSkippedAndReportedOnceAtStartUp) {
     e->SpeakText("Non");
     EXPECT_EQ(silent->plays(), 2);
     EXPECT_TRUE(fatals.empty());
-    EXPECT_EQ(dialogs->shown().size(), 1u);  // nothing more while speaking
+    // Nothing more while speaking but the empty sample, which is there (not
+    // counted as missing) and told when first asked for.
+    ASSERT_EQ(dialogs->shown().size(), 2u);
+    EXPECT_NE(dialogs->shown()[1].text.find((copy / "parlun" / (nonCode + ".PCM")).string() +
+                                            " ne peut pas \xC3\xAAtre lu (il est vide)"),
+              std::string::npos)
+        << dialogs->shown()[1].text;
     // The word lost its first syllable only; the rest was laid.
     e->core().buildUtterance("MAISON");
     EXPECT_GT(e->core().utteranceEnd(), SpeechCore::kStart + 11 + 100);
@@ -515,24 +680,26 @@ TEST_F(EngineFixture, MissingSamplesAreSkippedAndReportedOnceAtStartUp) {
 }
 
 // A sample that is there but cannot be read (a folder or a link to nothing
-// in its place, a FIFO, a device, a file far too big): the start-up check,
-// which only counts names, does not see it, so the teacher hears of it when
-// it is first asked for, once, naming the file and why; the rest is still
-// spoken. Every sample made so (data copied with links from a stick that is
-// gone) is told the same way rather than leaving the voice silent.
+// in its place, a FIFO, a device, a file far too big, an empty one): the
+// start-up check, which only counts names, does not see it, so the teacher
+// hears of it when it is first asked for, once, naming the file and why; the
+// rest is still spoken. Every sample made so (data copied with links from a
+// stick that is gone, or cut short to nothing on a full one) is told the
+// same way rather than leaving the voice silent.
 TEST_F(EngineFixture, ASampleThatCannotBeReadIsReportedWhenFirstAskedFor) {
     using fuzz::FileShape;
     struct Case {
-        FileShape shape;
+        std::optional<FileShape> shape;  // nullopt: an empty file
         bool everySample;
     } cases[] = {
         {FileShape::Folder, false},   {FileShape::DanglingLink, false}, {FileShape::LinkLoop, false},
         {FileShape::Fifo, false},     {FileShape::Device, false},       {FileShape::TooBig, false},
-        {FileShape::Folder, true},    {FileShape::DanglingLink, true},
+        {std::nullopt, false},        {FileShape::Folder, true},        {FileShape::DanglingLink, true},
+        {std::nullopt, true},
     };
     auto* dialogs = static_cast<ui::ScriptedDialogs*>(&app.dialogs());
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(fuzz::shapeName(c.shape)) + (c.everySample ? ", every sample" : ""));
+        SCOPED_TRACE(std::string(c.shape ? fuzz::shapeName(*c.shape) : "empty") + (c.everySample ? ", every sample" : ""));
         const fs::path copy = test::CopyOfSmallData("unreadable");
         std::string nonCode;
         {
@@ -543,7 +710,10 @@ TEST_F(EngineFixture, ASampleThatCannotBeReadIsReportedWhenFirstAskedFor) {
         std::vector<fs::path> samples;
         for (const auto& e : fs::recursive_directory_iterator(copy))
             if (e.path().extension() == ".PCM" && (c.everySample || e.path() == sample)) samples.push_back(e.path());
-        for (const auto& p : samples) ASSERT_TRUE(fuzz::makeShape(c.shape, p, "", ui::kSpeechListLimit)) << p;
+        for (const auto& p : samples) {
+            if (c.shape) ASSERT_TRUE(fuzz::makeShape(*c.shape, p, "", ui::kSpeechListLimit)) << p;
+            else fs::resize_file(p, 0);
+        }
         dialogs->clearShown();
         ::alarm(60);  // a sample that waits stops the test here
         auto e = make(copy);
@@ -561,6 +731,9 @@ TEST_F(EngineFixture, ASampleThatCannotBeReadIsReportedWhenFirstAskedFor) {
         const std::string tail = "). Les mots qui en ont besoin seront dits en partie.";
         EXPECT_EQ(text.substr(0, head.size()), head) << text;
         EXPECT_GT(text.size(), head.size() + tail.size() + 2) << text;  // the cause stands between them
+        if (!c.shape) {
+            EXPECT_EQ(text, head + "il est vide" + tail);
+        }
         EXPECT_EQ(text.substr(text.size() - std::min(text.size(), tail.size())), tail) << text;
         EXPECT_EQ(e->damageReport(), text);
         e.reset();
@@ -602,7 +775,8 @@ TEST_F(EngineFixture, TheDataFolderIsOnlyReadAndTheWavIsPerProcess) {
         e.SpeakText("Non");
         wav = e.wavPath();
         EXPECT_EQ(e.configPath(), home / "config" / "numbrel" / "default.txt");
-        EXPECT_EQ(wav, home / "cache" / "numbrel" / ("Buffer11025x16-" + std::to_string(::getpid()) + ".wav"));
+        EXPECT_EQ(wav.parent_path(), home / "cache" / "numbrel");
+        EXPECT_TRUE(IsRunsSoundName(wav.filename().string(), ::getpid())) << wav;
         EXPECT_TRUE(fs::exists(e.configPath()));
         EXPECT_TRUE(fs::exists(wav));
     }
@@ -822,9 +996,12 @@ TEST_F(EngineFixture, TheVoiceWorksWhereItsOwnFilesCannotBeWritten) {
 
 // The WAV files of runs that ended without removing theirs (killed) are
 // removed at start, in the cache folder and in the spare sound folder of the
-// system's temporary folder alike; those of running processes and other
-// names stay, and so does everything in a spare folder that is not this
-// account's own (another account may have put it there).
+// system's temporary folder alike, by the names of this program's runs and
+// of its earlier ones (without the part of their own); those of running
+// processes, those a run holds locked (a run of another PID namespace, whose
+// id means nothing here) and other names stay, and so does everything in a
+// spare folder that is not this account's own (another account may have put
+// it there).
 TEST_F(EngineFixture, TheWavFilesOfEndedRunsAreRemovedAtStart) {
     const SharedTemp shared(writeDir / "tmp");
     const fs::path spare = shared.accountFolder();
@@ -844,19 +1021,26 @@ TEST_F(EngineFixture, TheWavFilesOfEndedRunsAreRemovedAtStart) {
         shared.empty();
         fs::create_directories(c.folder);
         fs::permissions(c.folder, c.mode);
-        const fs::path left = c.folder / ("Buffer11025x16-" + ended + ".wav");
-        const fs::path kept[] = {c.folder / "Buffer11025x16-1.wav",
+        const fs::path left[] = {c.folder / ("Buffer11025x16-" + ended + ".wav"),
+                                 c.folder / ("Buffer11025x16-" + ended + "-Ab12Cd.wav")};
+        const fs::path held = c.folder / ("Buffer11025x16-" + ended + "-Zz99Yy.wav");
+        const fs::path kept[] = {c.folder / "Buffer11025x16-1.wav", c.folder / "Buffer11025x16-1-Ab12Cd.wav",
+                                 held,
                                  c.folder / ("Buffer11025x16-" + ended + ".wav.old"),
-                                 c.folder / ("Buffer11025x16-" + ended + "x.wav")};
-        std::ofstream(left) << std::string(4096, 'x');
+                                 c.folder / ("Buffer11025x16-" + ended + "x.wav"),
+                                 c.folder / ("Buffer11025x16-" + ended + "-Ab12C.wav")};
+        for (const auto& l : left) std::ofstream(l) << std::string(4096, 'x');
         for (const auto& k : kept) std::ofstream(k) << "x";
+        const int lock = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(lock, LOCK_EX), 0);
         {
             auto e = make();
             ASSERT_TRUE(e->ready()) << c.what;
-            EXPECT_EQ(fs::exists(left), !c.removed) << c.what;
+            for (const auto& l : left) EXPECT_EQ(fs::exists(l), !c.removed) << c.what << ": " << l;
             for (const auto& k : kept) EXPECT_TRUE(fs::exists(k)) << c.what << ": " << k;
         }
-        fs::remove(left);
+        ::close(lock);
+        for (const auto& l : left) fs::remove(l);
         for (const auto& k : kept) fs::remove(k);
     }
 }
@@ -872,7 +1056,7 @@ TEST_F(EngineFixture, TheSpareSoundFolderIsThisAccountsOwn) {
     const fs::path wanted = shared.accountFolder();
     const fs::path pupil = writeDir / "pupil", notes = pupil / "notes.txt";
     const std::string wavName = "Buffer11025x16-" + std::to_string(::getpid()) + ".wav";
-    const std::string earlier = wanted.string() + ".Ab12Cd";
+    const std::string earlier = wanted.string() + ".Ab12Cd", notesFolder = wanted.string() + ".notes-2025";
     // A folder open to all, holding a link named as the next sound file to the pupil's notes.
     const auto openWithLink = [&] {
         return ::mkdir(wanted.c_str(), 0777) == 0 && ::chmod(wanted.c_str(), 0777) == 0 &&
@@ -882,6 +1066,7 @@ TEST_F(EngineFixture, TheSpareSoundFolderIsThisAccountsOwn) {
         const char* what;
         std::function<bool()> prepare;  // false: cannot be made here
         std::string folder;             // where the sound goes; empty: a new folder beside the name
+        std::string leftAlone = {};     // a folder beside it that stays empty
     };
     const Case cases[] = {
         {"nothing there", [] { return true; }, wanted.string()},
@@ -894,6 +1079,18 @@ TEST_F(EngineFixture, TheSpareSoundFolderIsThisAccountsOwn) {
         {"a file in its place", [&] { return bool(std::ofstream(wanted) << "x"); }, ""},
         {"a folder open to others and this account's own beside it",
          [&] { return openWithLink() && ::mkdir(earlier.c_str(), 0700) == 0; }, earlier},
+        // Beside a name taken, only a folder of this account's own of the
+        // name's own pattern is taken: not another account's, nor one
+        // whose name only begins like it.
+        {"a file in its place, another account's folder open to all beside it",
+         [&] {
+             return bool(std::ofstream(wanted) << "x") &&
+                    nb::test::asAnotherAccount([&] { return ::mkdir(earlier.c_str(), 0777) == 0 ? 0 : 1; }) == 0;
+         },
+         "", earlier},
+        {"a file in its place, a folder of this account's own with a longer name beside it",
+         [&] { return bool(std::ofstream(wanted) << "x") && ::mkdir(notesFolder.c_str(), 0700) == 0; }, "",
+         notesFolder},
     };
     const fs::path notAFolder = writeDir / "cache-file";
     std::ofstream(notAFolder) << "x";
@@ -931,6 +1128,9 @@ TEST_F(EngineFixture, TheSpareSoundFolderIsThisAccountsOwn) {
             }
             EXPECT_NE(e.window().Edit1->text().find(wav.string()), std::string::npos)
                 << c.what << ": " << e.window().Edit1->text();
+            if (!c.leftAlone.empty()) {
+                EXPECT_EQ(nb::test::entries(c.leftAlone), 0u) << c.what;
+            }
         }
         EXPECT_FALSE(fs::exists(wav)) << c.what;  // removed with its engine
         EXPECT_EQ(nb::test::fileBytes(notes), "mes notes") << c.what;
@@ -948,25 +1148,35 @@ TEST_F(EngineFixture, WithNoHomeItsFilesGoToAFolderOfThisAccountsOwn) {
     const fs::path notes = writeDir / "notes.txt";
     struct Case {
         const char* what;
-        std::function<void()> prepare;
+        std::function<bool()> prepare;  // false: cannot be made here
         bool wantedUsed;
     };
     const Case cases[] = {
-        {"nothing there", [] {}, true},
+        {"nothing there", [] { return true; }, true},
         {"this account's folder open to others, links in it",
          [&] {
              fs::create_directories(wanted);
              fs::permissions(wanted, fs::perms(0777));
              fs::create_symlink(notes, wanted / "default.txt");
              fs::create_symlink(notes, wanted / ("Buffer11025x16-" + std::to_string(::getpid()) + ".wav"));
+             return true;
          },
+         false},
+        {"this account's folder that others may read",
+         [&] { return ::mkdir(wanted.c_str(), 0755) == 0 && ::chmod(wanted.c_str(), 0755) == 0; }, false},
+        {"another account's folder closed to others",
+         [&] { return nb::test::asAnotherAccount([&] { return ::mkdir(wanted.c_str(), 0700) == 0 ? 0 : 1; }) == 0; },
          false},
     };
     const ScopedEnv home("HOME", nullptr), config("XDG_CONFIG_HOME", nullptr), cache("XDG_CACHE_HOME", nullptr);
+    std::vector<std::string> notMade;
     for (const auto& c : cases) {
         shared.empty();
         std::ofstream(notes) << "mes notes";
-        c.prepare();
+        if (!c.prepare()) {
+            notMade.push_back(c.what);
+            continue;
+        }
         Engine::Options o = options(test::SmallSpeechData());
         o.writeFolder.clear();
         Engine e(app, std::make_unique<SilentOutput>(), o);
@@ -983,6 +1193,241 @@ TEST_F(EngineFixture, WithNoHomeItsFilesGoToAFolderOfThisAccountsOwn) {
         EXPECT_EQ(nb::test::fileBytes(notes), "mes notes") << c.what;
         EXPECT_EQ(e.window().Edit1->text(), "") << c.what;
     }
+    if (!notMade.empty()) GTEST_SKIP() << "not made here (no other account to run as): " << notMade.front();
+}
+
+
+// In a shared temporary folder without the sticky bit, another account may
+// rename this account's folder away once it is in use and put its own
+// folder, or a link to it, at the name: the sound still goes to the folder
+// that was checked, wherever it now is, and is removed from there at the
+// end; the other account's folder gets nothing.
+TEST_F(EngineFixture, TheSpareSoundFolderIsWrittenAsItWasChecked) {
+    const fs::path dir = writeDir / "tmp-open";  // open to all, no sticky bit
+    const fs::path wanted = dir / ("numbrel-" + std::to_string(::geteuid()));
+    const fs::path moved = dir / "moved", theirs = dir / "theirs";
+    const ScopedEnv tmpdir("TMPDIR", dir.c_str());
+    const fs::path notAFolder = writeDir / "cache-file";
+    fs::create_directories(writeDir);
+    std::ofstream(notAFolder) << "x";
+    const ScopedEnv config("XDG_CONFIG_HOME", (writeDir / "config").c_str());
+    const ScopedEnv cache("XDG_CACHE_HOME", notAFolder.c_str());  // the sound goes to the spare folder
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link to the other account's folder" : "the other account's folder");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ::chmod(dir.c_str(), 0777);
+        auto e = makeInTheUsersFolders();
+        ASSERT_TRUE(e->ready());
+        e->SpeakText("Non");
+        const fs::path wav = e->wavPath();
+        ASSERT_EQ(wav.parent_path(), wanted);
+        const int swapped = nb::test::asAnotherAccount([&] {
+            if (::rename(wanted.c_str(), moved.c_str()) != 0) return 1;
+            if (link) return ::mkdir(theirs.c_str(), 0777) == 0 && ::symlink(theirs.c_str(), wanted.c_str()) == 0 ? 0 : 2;
+            return ::mkdir(wanted.c_str(), 0777) == 0 ? 0 : 3;
+        });
+        if (swapped < 0) GTEST_SKIP() << "no other account to run as";
+        ASSERT_EQ(swapped, 0);
+        const fs::path other = link ? theirs : wanted;
+        e->SpeakText("Nonsansron");
+        EXPECT_EQ(silent->plays(), 2);
+        EXPECT_EQ(nb::test::entries(other), 0u);
+        const auto bytes = readFile(moved / wav.filename());
+        ASSERT_GT(bytes.size(), 44u);
+        EXPECT_EQ(bytes.size(), 44u + le32(bytes, 40));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+        e.reset();
+        EXPECT_FALSE(fs::exists(moved / wav.filename())) << "removed with its engine";
+        EXPECT_EQ(nb::test::entries(other), 0u);
+    }
+}
+
+// A run started as `unshare --pid --fork` starts a program: the first
+// process (pid 1) of a PID namespace of its own, with the same files.
+// `body` runs there and calls its argument with a report while its engine
+// lives; the report comes back from start(), and the run waits there until
+// finish(). start() gives nullopt where no such namespace can be made.
+class RunInItsOwnPidNamespace {
+public:
+    using Body = std::function<void(const std::function<void(const std::string&)>& report)>;
+    ~RunInItsOwnPidNamespace() { finish(); }
+
+    std::optional<std::string> start(const Body& body) {
+        int report[2], go[2];
+        if (::pipe(report) != 0 || ::pipe(go) != 0) return std::nullopt;
+        std::fflush(nullptr);
+        outer_ = ::fork();
+        if (outer_ == 0) {
+            ::close(report[0]);
+            ::close(go[1]);
+            ::setpgid(0, 0);  // the test ends the whole group if the run hangs
+            if (::unshare(CLONE_NEWPID) != 0) ::_exit(77);
+            const pid_t first = ::fork();
+            if (first == 0) {
+                body([&](const std::string& r) {
+                    const std::string line = r + "\n";
+                    (void)!::write(report[1], line.data(), line.size());
+                    char c;
+                    (void)!::read(go[0], &c, 1);
+                });
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(first, &status, 0);
+            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 3);
+        }
+        ::close(report[1]);
+        ::close(go[0]);
+        go_ = go[1];
+        std::string got;
+        pollfd p{report[0], POLLIN, 0};
+        while (got.find('\n') == std::string::npos && ::poll(&p, 1, 60000) == 1) {
+            char buf[512];
+            const ssize_t n = ::read(report[0], buf, sizeof buf);
+            if (n <= 0) break;
+            got.append(buf, std::size_t(n));
+        }
+        ::close(report[0]);
+        if (got.find('\n') == std::string::npos) {
+            if (finish() == 77) return std::nullopt;
+            return "the run ended without a report: " + got;
+        }
+        return got.substr(0, got.find('\n'));
+    }
+
+    // Lets the run end; its exit status (a run that hung is killed).
+    int finish() {
+        if (outer_ <= 0) return -1;
+        // A byte, not the pipe's end: a run started later holds a copy of
+        // this end too.
+        if (go_ >= 0) {
+            (void)!::write(go_, "x", 1);
+            ::close(go_);
+        }
+        go_ = -1;
+        int status = 0;
+        for (int i = 0; i < 6000 && ::waitpid(outer_, &status, WNOHANG) == 0; ++i) ::usleep(10000);
+        if (::waitpid(outer_, &status, WNOHANG) == 0) {
+            ::kill(-outer_, SIGKILL);
+            ::waitpid(outer_, &status, 0);
+        }
+        outer_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 256;
+    }
+
+private:
+    pid_t outer_ = -1;
+    int go_ = -1;
+};
+
+// Runs of PID namespaces of their own (each its namespace's process 1) beside
+// a run of this one, all with the same folders: each sound file is its own
+// run's (its name no other run's), none is removed while its run lives, and
+// each is removed when its run ends.
+TEST_F(EngineFixture, RunsOfOtherPidNamespacesKeepTheirOwnSoundFiles) {
+    auto here = make();
+    here->SpeakText("Non");
+    const fs::path mine = here->wavPath();
+    ASSERT_TRUE(fs::exists(mine));
+    const auto body = [&](const std::function<void(const std::string&)>& report) {
+        auto e = make();
+        e->SpeakText("Nonsansron");
+        report(std::to_string(::getpid()) + " " + e->wavPath().string());
+    };
+    RunInItsOwnPidNamespace first, second;
+    const auto one = first.start(body);
+    if (!one) GTEST_SKIP() << "no PID namespace can be made here";
+    const auto two = second.start(body);
+    ASSERT_TRUE(two);
+    ASSERT_TRUE(one->starts_with("1 ")) << *one;
+    ASSERT_TRUE(two->starts_with("1 ")) << *two;
+    const fs::path a = one->substr(2), b = two->substr(2);
+    EXPECT_NE(a, b);
+    for (const fs::path& p : {a, b}) {
+        EXPECT_TRUE(IsRunsSoundName(p.filename().string(), 1)) << p;
+        EXPECT_EQ(nb::test::fileBytes(p).substr(0, 4), "RIFF") << p;
+    }
+    EXPECT_TRUE(fs::exists(mine)) << "removed by a run of another PID namespace";
+    EXPECT_EQ(first.finish(), 0);
+    EXPECT_EQ(second.finish(), 0);
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_FALSE(fs::exists(b));
+    EXPECT_TRUE(fs::exists(mine));
+    here->SpeakText("Non");
+    EXPECT_EQ(nb::test::fileBytes(mine).substr(0, 4), "RIFF");
+}
+
+// Under a mask that takes the owner's own rights (umask 0277), the folders
+// the engine makes and the files it writes there stay its own to write: a
+// second start writes its settings again, and every utterance its sound, as
+// an account of the machine (not root, whom no right stops) runs it, with a
+// home folder and without.
+TEST_F(EngineFixture, UnderAMaskThatTakesTheOwnersRightsItsFilesStayWritable) {
+    const DataCopy copy("other-account");  // readable by the other account
+    const fs::path& data = copy.path;
+    const fs::path home = writeDir / "home";
+    const SharedTemp shared(writeDir / "tmp");
+    for (const bool withHome : {true, false}) {
+        SCOPED_TRACE(withHome ? "with a home folder" : "without a home folder");
+        shared.empty();
+        fs::remove_all(home);
+        fs::create_directories(home);
+        ::chown(home.c_str(), 65534, 65534);
+        const ScopedEnv h("HOME", withHome ? home.c_str() : nullptr);
+        const ScopedEnv config("XDG_CONFIG_HOME", nullptr), cache("XDG_CACHE_HOME", nullptr);
+        const auto got = reportAsAnotherAccount([&] {
+            ::umask(0277);
+            std::string r;
+            for (int start = 1; start <= 2; ++start) {
+                const auto e = makeInTheUsersFolders(data);
+                e->SpeakText("Non");
+                e->SpeakText("Nonsansron");
+                const auto wav = readFile(e->wavPath());
+                const bool whole = wav.size() > 44 && wav.size() == 44 + le32(wav, 40);
+                r += "start " + std::to_string(start) + ": ready=" + std::to_string(e->ready()) +
+                     " plays=" + std::to_string(silent->plays()) + " wav=" + std::to_string(whole) + " settings=" +
+                     std::to_string(nb::test::fileBytes(e->configPath()).starts_with(data.string() + "/\r\n")) +
+                     " note=" + e->window().Edit1->text() + "\n";
+            }
+            return r;
+        });
+        if (!got) GTEST_SKIP() << "no other account to run as";
+        EXPECT_EQ(*got, "start 1: ready=1 plays=2 wav=1 settings=1 note=\n"
+                        "start 2: ready=1 plays=2 wav=1 settings=1 note=\n");
+    }
+}
+
+// With no folder of its own to be had (the temporary folder closed to this
+// account, another account's folder open to all at its name, no home), the
+// engine writes nothing anywhere, not even in the folder open to all that
+// holds its name, notes why, and speaks.
+TEST_F(EngineFixture, WithNoFolderOfItsOwnItWritesNothing) {
+    const fs::path tmp = writeDir / "closed-tmp";  // this test's, closed to the other account
+    const fs::path theirs = tmp / "numbrel-65534";
+    fs::create_directories(theirs);
+    ::chmod(tmp.c_str(), 0755);
+    ::chmod(theirs.c_str(), 0777);
+    const DataCopy copy("other-account");  // readable by the other account
+    const fs::path& data = copy.path;
+    const ScopedEnv tmpdir("TMPDIR", tmp.c_str());
+    const ScopedEnv home("HOME", nullptr), config("XDG_CONFIG_HOME", nullptr), cache("XDG_CACHE_HOME", nullptr);
+    const auto got = reportAsAnotherAccount([&] {
+        const auto e = makeInTheUsersFolders(data);
+        e->SpeakText("Non");
+        return "ready=" + std::to_string(e->ready()) + " plays=" + std::to_string(silent->plays()) +
+               "\nnote=" + e->window().Edit1->text();
+    });
+    if (!got) GTEST_SKIP() << "no other account to run as";
+    EXPECT_TRUE(got->starts_with("ready=1 plays=1\n")) << *got;
+    EXPECT_NE(got->find("Le fichier " + (theirs / "default.txt").string() +
+                        " ne peut pas être écrit (l'écriture n'est pas permise dans ce dossier)"),
+              std::string::npos)
+        << *got;
+    EXPECT_NE(got->find("Le fichier " + (theirs / "Buffer11025x16-").string()), std::string::npos) << *got;
+    EXPECT_NE(got->find("la voix parle sans lui"), std::string::npos) << *got;
+    EXPECT_EQ(nb::test::entries(theirs), 0u);
+    EXPECT_EQ(nb::test::entries(tmp), 1u);
 }
 
 }  // namespace
