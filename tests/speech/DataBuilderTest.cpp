@@ -200,16 +200,29 @@ std::string BuildWithTemporaryFolder(const fs::path& root, const fs::path& temp)
     return failure;
 }
 
+// A folder of the test's own, `shared` in it standing for the system's
+// temporary folder (open to every account, sticky, as that one is).
+struct TestTemporaryFolder {
+    fs::path root, shared;
+    explicit TestTemporaryFolder(const std::string& name)
+        : root(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))), shared(root / "tmp") {
+        fs::remove_all(root);
+        fs::create_directories(shared);
+        fs::permissions(shared, fs::perms(01777));
+    }
+    ~TestTemporaryFolder() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
 // The builder's scratch files go to new folders of its own in the system's
 // temporary folder: a folder that is there already under a name it could
 // have meant (made by another account, open to all, holding links to a
 // user's file) is neither written in nor removed.
 TEST(DataBuilder, ScratchFoldersAreItsOwn) {
-    const fs::path root = fs::temp_directory_path() / ("numbrel-builder-scratch-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    const fs::path shared = root / "tmp", notes = root / "notes.txt";
-    fs::create_directories(shared);
-    fs::permissions(shared, fs::perms(01777));
+    const TestTemporaryFolder t("numbrel-builder-scratch");
+    const fs::path &root = t.root, &shared = t.shared, notes = root / "notes.txt";
     std::ofstream(notes) << "mes notes";
     // Every name the builder could have given its one worker's folder.
     const fs::path taken = shared / ("numbrel-speechdata-" + std::to_string(::getpid()) + "-0");
@@ -224,7 +237,6 @@ TEST(DataBuilder, ScratchFoldersAreItsOwn) {
         EXPECT_EQ(nb::test::entries(taken), 6u);  // the links, left as they were
     }
     EXPECT_EQ(nb::test::entries(shared), 1u);  // its own folders gone
-    fs::remove_all(root);
 }
 
 // A build removes the scratch folders that killed builds of this account
@@ -233,11 +245,8 @@ TEST(DataBuilder, ScratchFoldersAreItsOwn) {
 // not a link, not a folder holding a file the builder never writes there,
 // not a name of another form.
 TEST(DataBuilder, RemovesTheScratchFoldersOfKilledBuilds) {
-    const fs::path root = fs::temp_directory_path() / ("numbrel-builder-killed-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    const fs::path shared = root / "tmp", elsewhere = root / "elsewhere";
-    fs::create_directories(shared);
-    fs::permissions(shared, fs::perms(01777));
+    const TestTemporaryFolder t("numbrel-builder-killed");
+    const fs::path &root = t.root, &shared = t.shared, elsewhere = root / "elsewhere";
     fs::create_directories(elsewhere);
     // A folder as a killed worker leaves it: mode 0700, holding `files`.
     const auto killed = [](const fs::path& dir, std::vector<std::string> files) {
@@ -322,7 +331,6 @@ TEST(DataBuilder, RemovesTheScratchFoldersOfKilledBuilds) {
     EXPECT_TRUE(fs::exists(elsewhere / "scratch" / "t.wav"));
     EXPECT_EQ(nb::test::fileBytes(elsewhere / "notes.txt"), "mes notes");
     if (held >= 0) ::close(held);
-    fs::remove_all(root);
     if (!notMade.empty()) GTEST_SKIP() << "not made here: " << notMade.front();
 }
 
