@@ -191,15 +191,7 @@ ScratchFolder::ScratchFolder(const std::string& prefix) {
         if (fd < 0) continue;
         // Where the file system takes no lock, no run removes the folder.
         if ((::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && stillAt(fd, folder_.path)) {
-            // Made under a mask that may have taken this account's own rights away.
-            if (::fchmod(fd, 0700) == 0) {
-                fd_ = fd;
-                return;
-            }
-            folder_.error = errno;
-            ::close(fd);
-            std::error_code ec;
-            std::filesystem::remove(folder_.path, ec);
+            fd_ = fd;
             return;
         }
         // Taken by a sweep (which removes it) or gone already.

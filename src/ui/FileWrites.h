@@ -53,9 +53,8 @@ std::filesystem::path existingPrivateFolder(const std::filesystem::path& wanted)
 OwnFolder freshPrivateFolder(const std::string& prefix);
 
 // One run's scratch folder in a place every account writes in: a new folder
-// as freshPrivateFolder makes it (mode 0700 whatever the mask), held under a
-// lock (flock, on the folder itself) while this object lives and removed
-// with it. A run killed on the way leaves it behind without its lock, for
+// as freshPrivateFolder makes it, held under a lock (flock, on the folder
+// itself) while this object lives and removed with it. A run killed on the way leaves it behind without its lock, for
 // removeScratchOfEndedRuns to find.
 class ScratchFolder {
 public:

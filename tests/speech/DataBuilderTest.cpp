@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "speech/Blowfish.h"
 #include "speech/TextPasses.h"
@@ -19,6 +21,7 @@
 #include "SpeechTestData.h"
 #include "speech/SpeechCore.h"
 #include "speech/WordLists.h"
+#include "ui/FileWrites.h"
 
 namespace nb::speech {
 namespace {
@@ -237,6 +240,37 @@ TEST(DataBuilder, ScratchFoldersAreItsOwn) {
         EXPECT_EQ(nb::test::entries(taken), 6u);  // the links, left as they were
     }
     EXPECT_EQ(nb::test::entries(shared), 1u);  // its own folders gone
+}
+
+// A scratch folder is held for its owner's life: a sweep beside it (another
+// build's, at work at once) leaves it; once its process has died without a
+// word (killed), the next sweep removes it.
+TEST(DataBuilder, AScratchFolderIsHeldWhileItsRunLives) {
+    const TestTemporaryFolder t("numbrel-builder-held");
+    const std::string prefix = (t.shared / "numbrel-speechdata-").string();
+    constexpr std::string_view files[] = {"t.wav"};
+    {
+        const ui::ScratchFolder live(prefix);
+        ASSERT_EQ(live.folder().error, 0);
+        std::ofstream(live.folder().path / "t.wav") << "RIFF";
+        EXPECT_EQ(ui::removeScratchOfEndedRuns(prefix, files), 0u);
+        EXPECT_TRUE(fs::exists(live.folder().path / "t.wav"));
+    }
+    EXPECT_EQ(nb::test::entries(t.shared), 0u);  // removed with its object
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const ui::ScratchFolder killed(prefix);
+        std::ofstream(killed.folder().path / "t.wav") << "RIFF";
+        ::_exit(killed.folder().error);  // no destructor runs, as with SIGKILL
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(nb::test::entries(t.shared), 1u);
+    EXPECT_EQ(ui::removeScratchOfEndedRuns(prefix, files), 1u);
+    EXPECT_EQ(nb::test::entries(t.shared), 0u);
 }
 
 // A build removes the scratch folders that killed builds of this account
