@@ -58,8 +58,11 @@ recorded_samples() {
 }
 
 # What is in the data folder, one line a name: "foreign NAME" for what the
-# builder did not make (the first five), "litter NAME" for a folder of new
-# data that a killed run left, "sample NAME" for each sample of the data.
+# builder did not make (the first five), "unreadable NAME" for a folder in
+# it that cannot be read (the first five; "unreadable" alone when the folder
+# could not be looked through), "litter NAME" for a folder of new
+# data that a killed run left, "sample NAME" for each sample of the data,
+# "marked NAME" for its settings and record when they begin as it writes them.
 # $1, when given, is the folder this run makes its data in, left out.
 #
 # The builder's own are its files and sample folders at the top, in those
@@ -67,31 +70,44 @@ recorded_samples() {
 # data in: ".speechdata-new." and six letters or digits, a real folder
 # holding only the builder's names, its samples plain NAME.PCM. They are its
 # own only beside a mark of the builder: its settings' or its record's first
-# line, or such a run's folder. With no record at the top (data of an older
-# builder, or of a run killed while it moved its data in) the samples are
-# taken by their form, NAME.PCM. A run's folder is litter only when this run
-# holds the lock ($locked): else it may be another run's, still at work.
+# line, or such a run's folder. Its settings and record at the top are its
+# own only when they begin with that line, or are empty: a file of another
+# first line is someone else's under the builder's name. With no record of
+# the builder at the top (data of an older builder, or of a run killed while
+# it moved its data in) the samples are taken by their form, NAME.PCM. A
+# run's folder is litter only when this run holds the lock ($locked): else
+# it may be another run's, still at work.
 survey() {
-  local skip=${1:-} listing
+  local skip=${1:-} listing unreadable
   if [ -n "$(find -H "$data" -mindepth 1 -name $'*\n*' -print -quit 2>/dev/null)" ]; then
     echo "foreign (a name holding a line break)"; return
   fi
-  listing=$(find -H "$data" -mindepth 1 -printf '%y %P\n' 2>/dev/null) || { echo "foreign (a folder in it cannot be read)"; return; }
+  unreadable=$(find -H "$data" -mindepth 1 -type d \( ! -readable -o ! -executable \) -prune -printf '%P\n' 2>/dev/null | head -n 5) || true
+  if [ -n "$unreadable" ]; then
+    printf 'unreadable %s\n' "$unreadable"; return
+  fi
+  listing=$(find -H "$data" -mindepth 1 -printf '%y %P\n' 2>/dev/null) || { echo "unreadable"; return; }
   [ -n "$listing" ] || return 0
-  local made=0 line record=0
-  for f in "$stamp:$keys_head" "$data/pieces.txt:$record_head"; do
-    if [ -f "${f%%:*}" ] && [ ! -L "${f%%:*}" ] && IFS= read -r line < "${f%%:*}" && [ "$line" = "${f#*:}" ]; then
+  local made=0 line record=0 unmarked="" name first
+  for name in speechdata.ini pieces.txt; do
+    if [ "$name" = pieces.txt ]; then first=$record_head; else first=$keys_head; fi
+    [ -f "$data/$name" ] && [ ! -L "$data/$name" ] || continue
+    if IFS= read -r line < "$data/$name" && [ "$line" = "$first" ]; then
       made=1
+      echo "marked $name"
+      [ "$name" != pieces.txt ] || record=1
+    elif [ -s "$data/$name" ]; then
+      unmarked+=" $name"
     fi
   done
-  if [ -e "$data/pieces.txt" ] || [ -L "$data/pieces.txt" ]; then record=1; fi
   {
     printf 'file %s\n' "${own_files[@]}"
     printf 'folder %s\n' "${own_folders[@]}"
     recorded_samples | sed 's/^/listed /'
     echo '--'
     printf '%s\n' "$listing"
-  } | awk -v skip="$skip" -v made="$made" -v record="$record" -v locked="$locked" '
+  } | awk -v skip="$skip" -v made="$made" -v record="$record" -v locked="$locked" -v unmarked="$unmarked" '
+    BEGIN { split(unmarked, u, " "); for (i in u) others[u[i]] = 1 }
     function kind(t) { return t == "f" ? "file" : t == "d" ? "folder" : "other" }
     # Whether a name in data (at the top of the data folder or of a run
     # folder) is one the builder makes; "form" takes samples by their form.
@@ -126,7 +142,7 @@ survey() {
       for (i = 1; i <= n; i++) {
         if (tops[i] in litter) {
           if (names[i] == tops[i]) print "litter " names[i]
-        } else if (made && own(kinds[i], names[i], !record)) {
+        } else if (made && !(names[i] in others) && own(kinds[i], names[i], !record)) {
           if (names[i] ~ /\//) print "sample " names[i]
         } else if ((tops[i] in spoilt) && !(i in bad)) {
           # In a run folder holding other names, those names are told.
@@ -176,23 +192,34 @@ if [ ! "$data" -ef /dev/fd/9 ]; then
   exit 1
 fi
 
+# Refuses the folder when the survey $1 found what cannot be read or is not
+# the builder's; $2 says when it came there ("holds", "was given").
+refuse_found() {
+  local names
+  names=$(printf '%s\n' "$1" | sed -n 's/^unreadable //p' | paste -sd, - | sed 's/,/, /g')
+  if printf '%s\n' "$1" | grep -q '^unreadable'; then
+    refuse "$2 a folder that cannot be read${names:+ ($names)}"
+  fi
+  names=$(printf '%s\n' "$1" | sed -n 's/^foreign //p' | paste -sd, - | sed 's/,/, /g')
+  [ -z "$names" ] || refuse "$2 files that the speech data builder did not make ($names)"
+}
+
 # What is in the folder, looked at under the lock.
 found=$(survey)
-foreign=$(printf '%s\n' "$found" | sed -n 's/^foreign //p')
-if [ -n "$foreign" ]; then
-  refuse "holds files that the speech data builder did not make ($(echo "$foreign" | paste -sd, - | sed 's/,/, /g'))"
-fi
+refuse_found "$found" holds
 # A killed run's folder: the data are made again, since that run may have
 # died while moving its data in; it goes with the old data.
 litter=$(printf '%s\n' "$found" | sed -n 's/^litter //p')
 
-# Made again when a source list changed, the data lack the record of their
-# samples (data made by an older builder) or a killed run left its folder.
+# Made again when a source list changed, the data lack their settings or
+# the record of their samples (data made by an older builder), those are
+# empty, or a killed run left its folder.
 fresh=1
 for f in "$top"/tools/speechdata/*.txt; do
   [ "$data/parole.db" -nt "$f" ] || fresh=0
 done
-if [ "$force" = 0 ] && [ -z "$litter" ] && [ -f "$stamp" ] && [ -f "$data/parole.db" ] && [ -f "$data/pieces.txt" ] && [ "$fresh" = 1 ]; then
+marked=$(printf '%s\n' "$found" | sed -n 's/^marked //p' | sort | paste -sd' ' -)
+if [ "$force" = 0 ] && [ -z "$litter" ] && [ "$marked" = "pieces.txt speechdata.ini" ] && [ -f "$data/parole.db" ] && [ "$fresh" = 1 ]; then
   exit 0
 fi
 if [ ! -x "$tool" ]; then
@@ -210,10 +237,7 @@ chmod 755 "$new"
 # Looked at again: the build took a while, and the folder may have been
 # given other files meanwhile. The fresh folder is the builder's own.
 found=$(survey "${new##*/}")
-foreign=$(printf '%s\n' "$found" | sed -n 's/^foreign //p')
-if [ -n "$foreign" ]; then
-  refuse "was given files that the speech data builder did not make ($(echo "$foreign" | paste -sd, - | sed 's/,/, /g'))"
-fi
+refuse_found "$found" "was given"
 printf '%s\n' "$found" | sed -n 's/^sample //p' | (cd "$data" && xargs -r -d '\n' rm -f --)
 printf '%s\n' "$found" | sed -n 's/^litter //p' | (cd "$data" && xargs -r -d '\n' rm -rf --)
 for d in "${own_folders[@]}"; do

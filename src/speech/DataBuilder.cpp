@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
@@ -268,6 +269,17 @@ void writeAll(const fs::path& p, const void* data, std::size_t n) {
     if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
+// A worker's scratch files, the only names its folder ever holds: the text
+// given to espeak-ng, its sound, the sound converted by sox and its
+// phonemes, and the word list with espeak-ng's trace of it.
+constexpr const char* kText = "t.txt";
+constexpr const char* kSound = "t.wav";
+constexpr const char* kConverted = "t.raw";
+constexpr const char* kPhonemes = "t.ipa";
+constexpr const char* kWords = "w.txt";
+constexpr const char* kTrace = "trace.txt";
+constexpr std::string_view kScratchFiles[] = {kText, kSound, kConverted, kPhonemes, kWords, kTrace};
+
 // A sample: 8-bit unsigned mono at 44,100 Hz, and the phonemes espeak-ng
 // gave for it (IPA), the builder's record of what each piece says.
 struct Synthesised {
@@ -281,7 +293,7 @@ Synthesised synthesise(const std::string& text, const std::string& voice, const 
     constexpr std::size_t kPauseBytes = 2205;  // 50 ms
     if (text == kPause) return {std::vector<std::uint8_t>(kPauseBytes, SampleStore::kSilence), ""};
     if (text == "[[]]") return {std::vector<std::uint8_t>(1, SampleStore::kSilence), ""};  // silent letters
-    const fs::path txt = tmp / "t.txt", wav = tmp / "t.wav", raw = tmp / "t.raw", ipa = tmp / "t.ipa";
+    const fs::path txt = tmp / kText, wav = tmp / kSound, raw = tmp / kConverted, ipa = tmp / kPhonemes;
     writeAll(txt, text.data(), text.size());
     if (runQuiet({"espeak-ng", "-v", voice, "-s", piece ? "200" : "175", "--ipa", "-f", txt.string(), "-w",
                   wav.string()},
@@ -303,35 +315,38 @@ Synthesised synthesise(const std::string& text, const std::string& voice, const 
     return out;
 }
 
-// Runs f(i, folder) for i in 0..n-1 on `jobs` threads, each with a temporary
+// Where each worker's scratch folder is made: the system's temporary folder,
+// every account's, where a name known beforehand may be taken.
+std::string scratchPrefix(std::error_code& ec) {
+    return (fs::temp_directory_path(ec) / "numbrel-speechdata-").string();
+}
+
+// Runs f(i, folder) for i in 0..n-1 on `jobs` threads, each with a scratch
 // folder of its own; the first error stops the rest and is thrown.
 void forEachInParallel(std::size_t n, int jobs, const std::function<void(std::size_t, const fs::path&)>& f) {
     std::atomic<std::size_t> next{0};
     std::mutex errMutex;
     std::string error;
     auto worker = [&](int) {
-        // A new folder of this run's own: the system's temporary folder is
-        // every account's, and a name known beforehand may be taken there.
         std::error_code ec;
-        const fs::path base = fs::temp_directory_path(ec);
-        const ui::OwnFolder tmp =
-            ec ? ui::OwnFolder{base, ec.value()} : ui::freshPrivateFolder((base / "numbrel-speechdata-").string());
+        const std::string prefix = scratchPrefix(ec);
         try {
-            if (tmp.error)
-                throw std::runtime_error("cannot make a temporary folder in " + base.string() + ": " +
-                                         std::strerror(tmp.error));
+            if (ec) throw std::runtime_error("no temporary folder: " + ec.message());
+            const ui::ScratchFolder tmp(prefix);
+            if (tmp.folder().error)
+                throw std::runtime_error("cannot make a temporary folder in " + fs::path(prefix).parent_path().string() +
+                                         ": " + std::strerror(tmp.folder().error));
             for (std::size_t i = next++; i < n; i = next++) {
                 {
                     std::lock_guard<std::mutex> g(errMutex);
                     if (!error.empty()) break;
                 }
-                f(i, tmp.path);
+                f(i, tmp.folder().path);
             }
         } catch (const std::exception& e) {
             std::lock_guard<std::mutex> g(errMutex);
             if (error.empty()) error = e.what();
         }
-        if (!tmp.error) fs::remove_all(tmp.path, ec);
     };
     std::vector<std::thread> threads;
     for (int t = 0; t < jobs; ++t) threads.emplace_back(worker, t);
@@ -400,6 +415,12 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
     fs::create_directories(out);
     BuildReport report;
     const int jobs = opt.jobs > 0 ? opt.jobs : std::max(1u, std::thread::hardware_concurrency());
+    // The scratch folders that killed runs of this account left.
+    {
+        std::error_code ec;
+        const std::string prefix = scratchPrefix(ec);
+        if (!ec) ui::removeScratchOfEndedRuns(prefix, kScratchFiles);
+    }
 
     // Symbols first: the reader's words depend on them.
     std::vector<PhraseLine> symbolLines;
@@ -619,11 +640,11 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
         forEachInParallel(chunks, jobs, [&](std::size_t c, const fs::path& tmp) {
             std::string text;
             for (std::size_t i = c; i < listWords.size(); i += chunks) text += listWords[i].text + "\n";
-            writeAll(tmp / "w.txt", text.data(), text.size());
-            if (runQuiet({"espeak-ng", "-q", "-X", "-v", opt.voice, "-f", (tmp / "w.txt").string()},
-                         (tmp / "trace.txt").string()) != 0)
+            writeAll(tmp / kWords, text.data(), text.size());
+            if (runQuiet({"espeak-ng", "-q", "-X", "-v", opt.voice, "-f", (tmp / kWords).string()},
+                         (tmp / kTrace).string()) != 0)
                 throw std::runtime_error("espeak-ng failed on the word list");
-            const auto bytes = readAll(tmp / "trace.txt");
+            const auto bytes = readAll(tmp / kTrace);
             traces[c] = ParseTrace(std::string(bytes.begin(), bytes.end()));
         });
         std::size_t aligned = 0;

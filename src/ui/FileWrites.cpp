@@ -8,10 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
+#include <vector>
 
 #include "ui/FileReading.h"
 
@@ -183,6 +187,100 @@ OwnFolder privateFolder(const std::filesystem::path& wanted) {
     OwnFolder fresh = freshPrivateFolder(wanted.string() + ".");
     if (fresh.error) fresh.path = wanted;
     return fresh;
+}
+
+namespace {
+
+// A character mkdtemp puts in place of an X.
+bool isFreshLetter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The open folder is still the one at `path` (not removed, nor replaced).
+bool stillAt(int fd, const std::filesystem::path& path) {
+    struct stat held {}, there {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &there) == 0 && sameFile(held, there);
+}
+
+// Whether every name in the open folder is a regular file (not a link)
+// named in `files`; those names go to `names`.
+bool onlyTheseFiles(int fd, std::span<const std::string_view> files, std::vector<std::string>& names) {
+    const int listed = ::dup(fd);
+    if (listed < 0) return false;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return false;
+    }
+    bool ok = true;
+    errno = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        if (std::find(files.begin(), files.end(), name) == files.end() ||
+            ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+            ok = false;
+            break;
+        }
+        names.emplace_back(name);
+    }
+    if (errno != 0) ok = false;
+    ::closedir(dir);
+    return ok;
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder(const std::string& prefix) {
+    // A run that sweeps the folders of ended runs may find this one between
+    // its making and its lock, and remove it (it is empty): another is made.
+    for (int tries = 0; tries < 8; ++tries) {
+        folder_ = freshPrivateFolder(prefix);
+        if (folder_.error) return;
+        const int fd = ::open(folder_.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Where the file system takes no lock, no run removes the folder.
+        if ((::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && stillAt(fd, folder_.path)) {
+            fd_ = fd;
+            return;
+        }
+        // Taken by a sweep (which removes it) or gone already.
+        ::close(fd);
+    }
+    folder_ = {prefix, EAGAIN};
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    if (!folder_.error) std::filesystem::remove_all(folder_.path, ec);
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t removeScratchOfEndedRuns(const std::string& prefix, std::span<const std::string_view> files) {
+    const std::filesystem::path start(prefix);
+    const std::string stem = start.filename().string();
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(start.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != stem.size() + kFreshLetters || !name.starts_with(stem) ||
+            !std::all_of(name.begin() + std::ptrdiff_t(stem.size()), name.end(), isFreshLetter))
+            continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st {};
+        std::vector<std::string> names;
+        // Held under its lock while it is emptied, so that no run takes it meanwhile.
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0 &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillAt(fd, it->path()) && onlyTheseFiles(fd, files, names)) {
+            bool emptied = true;
+            for (const auto& n : names) emptied = ::unlinkat(fd, n.c_str(), 0) == 0 && emptied;
+            if (emptied && stillAt(fd, it->path()) && ::rmdir(it->path().c_str()) == 0) ++removed;
+        }
+        ::close(fd);
+    }
+    return removed;
 }
 
 std::size_t removeFilesOfEndedRuns(const OwnFolder& folder, std::initializer_list<std::string_view> patterns) {

@@ -2,12 +2,13 @@
 // What the program's own writes share: the French words for why a file could
 // not be written, a run's own files and the removal of what a run killed
 // mid-way left behind, and folders of this account's own in a place every
-// account writes in.
+// account writes in (its own one, and one run's scratch folders).
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -102,5 +103,32 @@ OwnFolder existingPrivateFolder(const std::filesystem::path& wanted);
 // `prefix` and six random characters, for one run's scratch files in a
 // shared place.
 OwnFolder freshPrivateFolder(const std::string& prefix);
+
+// One run's scratch folder in a place every account writes in: a new folder
+// as freshPrivateFolder makes it, held under a lock (flock, on the folder
+// itself) while this object lives and removed with it. A run killed on the way leaves it behind without its lock, for
+// removeScratchOfEndedRuns to find.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& prefix);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // As OwnFolder: the folder, or the error number of the failure to make it.
+    const OwnFolder& folder() const { return folder_; }
+
+private:
+    OwnFolder folder_;
+    int fd_ = -1;
+};
+
+// Removes the scratch folders `prefix`XXXXXX that this account's ended runs
+// left: a real folder (not a link) of this account's, open to no other,
+// whose lock no run holds (so never a live run's, whatever PID namespace
+// it runs in), holding nothing but regular files named in `files`. Any
+// other name of that form is left whole; where the file system takes no
+// lock, nothing is removed. Returns how many were removed.
+std::size_t removeScratchOfEndedRuns(const std::string& prefix, std::span<const std::string_view> files);
 
 }  // namespace nb::ui

@@ -1,12 +1,18 @@
 #include "speech/DataBuilder.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "speech/Blowfish.h"
 #include "speech/TextPasses.h"
@@ -15,6 +21,7 @@
 #include "SpeechTestData.h"
 #include "speech/SpeechCore.h"
 #include "speech/WordLists.h"
+#include "ui/FileWrites.h"
 
 namespace nb::speech {
 namespace {
@@ -168,26 +175,12 @@ TEST(DataBuilder, PiecesAreTheEnginesOwnAndJoinOnSilence) {
     EXPECT_NE(said.at("parlun/" + core.wordList().find("NON")->code).find("\xC9\x94\xCC\x83"), std::string::npos);  // [nɔ̃]
 }
 
-// The builder's scratch files go to new folders of its own in the system's
-// temporary folder: a folder that is there already under a name it could
-// have meant (made by another account, open to all, holding links to a
-// user's file) is neither written in nor removed.
-TEST(DataBuilder, ScratchFoldersAreItsOwn) {
-    const fs::path root = fs::temp_directory_path() / ("numbrel-builder-scratch-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    const fs::path shared = root / "tmp", notes = root / "notes.txt";
-    fs::create_directories(shared);
-    fs::permissions(shared, fs::perms(01777));
-    std::ofstream(notes) << "mes notes";
+// A small build into root/data with the system's temporary folder at
+// `temp`: its error, empty when it succeeded.
+std::string BuildWithTemporaryFolder(const fs::path& root, const fs::path& temp) {
     const char* before = std::getenv("TMPDIR");
     const std::string kept = before ? before : "";
-    ::setenv("TMPDIR", shared.c_str(), 1);
-    // Every name the builder could have given its one worker's folder.
-    const fs::path taken = shared / ("numbrel-speechdata-" + std::to_string(::getpid()) + "-0");
-    fs::create_directories(taken);
-    fs::permissions(taken, fs::perms(0777));
-    for (const char* name : {"t.txt", "t.wav", "t.raw", "t.ipa", "w.txt", "trace.txt"})
-        fs::create_symlink(notes, taken / name);
+    ::setenv("TMPDIR", temp.c_str(), 1);
     BuildOptions o;
     o.sourceFolder = test::SourceDir() / "tools" / "speechdata";
     o.outFolder = root / "data";
@@ -201,20 +194,178 @@ TEST(DataBuilder, ScratchFoldersAreItsOwn) {
     std::string failure;
     try {
         BuildSpeechData(o);
+        if (!fs::exists(o.outFolder / "parole.db")) failure = "no parole.db made";
     } catch (const std::exception& e) {
         failure = e.what();
     }
     if (before) ::setenv("TMPDIR", kept.c_str(), 1);
     else ::unsetenv("TMPDIR");
-    EXPECT_EQ(failure, "");
+    return failure;
+}
+
+// A folder of the test's own, `shared` in it standing for the system's
+// temporary folder (open to every account, sticky, as that one is).
+struct TestTemporaryFolder {
+    fs::path root, shared;
+    explicit TestTemporaryFolder(const std::string& name)
+        : root(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))), shared(root / "tmp") {
+        fs::remove_all(root);
+        fs::create_directories(shared);
+        fs::permissions(shared, fs::perms(01777));
+    }
+    ~TestTemporaryFolder() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+// The builder's scratch files go to new folders of its own in the system's
+// temporary folder: a folder that is there already under a name it could
+// have meant (made by another account, open to all, holding links to a
+// user's file) is neither written in nor removed.
+TEST(DataBuilder, ScratchFoldersAreItsOwn) {
+    const TestTemporaryFolder t("numbrel-builder-scratch");
+    const fs::path &root = t.root, &shared = t.shared, notes = root / "notes.txt";
+    std::ofstream(notes) << "mes notes";
+    // Every name the builder could have given its one worker's folder.
+    const fs::path taken = shared / ("numbrel-speechdata-" + std::to_string(::getpid()) + "-0");
+    fs::create_directories(taken);
+    fs::permissions(taken, fs::perms(0777));
+    for (const char* name : {"t.txt", "t.wav", "t.raw", "t.ipa", "w.txt", "trace.txt"})
+        fs::create_symlink(notes, taken / name);
+    EXPECT_EQ(BuildWithTemporaryFolder(root, shared), "");
     EXPECT_EQ(nb::test::fileBytes(notes), "mes notes");
     EXPECT_TRUE(fs::is_directory(taken));
     if (fs::is_directory(taken)) {
         EXPECT_EQ(nb::test::entries(taken), 6u);  // the links, left as they were
     }
     EXPECT_EQ(nb::test::entries(shared), 1u);  // its own folders gone
-    EXPECT_TRUE(fs::exists(o.outFolder / "parole.db"));
-    fs::remove_all(root);
+}
+
+// A scratch folder is held for its owner's life: a sweep beside it (another
+// build's, at work at once) leaves it; once its process has died without a
+// word (killed), the next sweep removes it.
+TEST(DataBuilder, AScratchFolderIsHeldWhileItsRunLives) {
+    const TestTemporaryFolder t("numbrel-builder-held");
+    const std::string prefix = (t.shared / "numbrel-speechdata-").string();
+    constexpr std::string_view files[] = {"t.wav"};
+    {
+        const ui::ScratchFolder live(prefix);
+        ASSERT_EQ(live.folder().error, 0);
+        std::ofstream(live.folder().path / "t.wav") << "RIFF";
+        EXPECT_EQ(ui::removeScratchOfEndedRuns(prefix, files), 0u);
+        EXPECT_TRUE(fs::exists(live.folder().path / "t.wav"));
+    }
+    EXPECT_EQ(nb::test::entries(t.shared), 0u);  // removed with its object
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const ui::ScratchFolder killed(prefix);
+        std::ofstream(killed.folder().path / "t.wav") << "RIFF";
+        ::_exit(killed.folder().error);  // no destructor runs, as with SIGKILL
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(nb::test::entries(t.shared), 1u);
+    EXPECT_EQ(ui::removeScratchOfEndedRuns(prefix, files), 1u);
+    EXPECT_EQ(nb::test::entries(t.shared), 0u);
+}
+
+// A build removes the scratch folders that killed builds of this account
+// left in the temporary folder, and nothing else there: not a live build's
+// (its lock held), not another account's, not one that others may enter,
+// not a link, not a folder holding a file the builder never writes there,
+// not a name of another form.
+TEST(DataBuilder, RemovesTheScratchFoldersOfKilledBuilds) {
+    const TestTemporaryFolder t("numbrel-builder-killed");
+    const fs::path &root = t.root, &shared = t.shared, elsewhere = root / "elsewhere";
+    fs::create_directories(elsewhere);
+    // A folder as a killed worker leaves it: mode 0700, holding `files`.
+    const auto killed = [](const fs::path& dir, std::vector<std::string> files) {
+        fs::create_directory(dir);
+        fs::permissions(dir, fs::perms(0700));
+        for (const auto& f : files) std::ofstream(dir / f) << "RIFF";
+        return true;
+    };
+    int held = -1;
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> make;  // false: cannot be made here
+        bool removed;
+    } cases[] = {
+        {"a killed worker's folder", [&](const fs::path& d) { return killed(d, {"t.txt", "t.wav", "t.ipa"}); }, true},
+        {"a killed worker's folder of the word list", [&](const fs::path& d) { return killed(d, {"w.txt", "trace.txt"}); },
+         true},
+        {"a worker's folder killed as soon as it was made", [&](const fs::path& d) { return killed(d, {}); }, true},
+        {"a live worker's folder",
+         [&](const fs::path& d) {
+             killed(d, {"t.raw"});
+             held = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+             return held >= 0 && ::flock(held, LOCK_EX) == 0;
+         },
+         false},
+        {"another account's folder",
+         [&](const fs::path& d) {
+             return nb::test::asAnotherAccount([&] { return ::mkdir(d.c_str(), 0700) == 0 ? 0 : 1; }) == 0;
+         },
+         false},
+        {"a folder others may enter",
+         [&](const fs::path& d) {
+             killed(d, {"t.wav"});
+             fs::permissions(d, fs::perms(0755));
+             return true;
+         },
+         false},
+        {"a link to a folder of the account's",
+         [&](const fs::path& d) {
+             killed(elsewhere / "scratch", {"t.wav"});
+             fs::create_directory_symlink(elsewhere / "scratch", d);
+             return true;
+         },
+         false},
+        {"a folder holding a file the builder never writes there",
+         [&](const fs::path& d) { return killed(d, {"t.wav", "notes.txt"}); }, false},
+        {"a folder holding a link named as a scratch file",
+         [&](const fs::path& d) {
+             killed(d, {});
+             std::ofstream(elsewhere / "notes.txt") << "mes notes";
+             fs::create_symlink(elsewhere / "notes.txt", d / "t.wav");
+             return true;
+         },
+         false},
+        {"a folder holding a folder", [&](const fs::path& d) { return killed(d, {}) && fs::create_directory(d / "t.wav"); },
+         false},
+        {"a file of the name",
+         [&](const fs::path& d) { return bool(std::ofstream(d) << "mes notes"); }, false},
+    };
+    // Names of the form mkdtemp gives, one per case; and two of other forms.
+    std::vector<fs::path> made;
+    std::vector<std::string> notMade;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const fs::path at = shared / ("numbrel-speechdata-kill" + std::string(1, char('A' + i)) + "z");
+        if (cases[i].make(at)) made.push_back(at);
+        else {
+            made.emplace_back();
+            notMade.push_back(cases[i].name);
+        }
+    }
+    const fs::path longer = shared / "numbrel-speechdata-notes-2025", dotted = shared / "numbrel-speechdata-ab.cde";
+    killed(longer, {"t.wav"});
+    killed(dotted, {"t.wav"});
+
+    EXPECT_EQ(BuildWithTemporaryFolder(root, shared), "");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        if (made[i].empty()) continue;
+        EXPECT_EQ(!fs::exists(fs::symlink_status(made[i])), cases[i].removed) << cases[i].name;
+    }
+    EXPECT_TRUE(fs::exists(longer / "t.wav"));
+    EXPECT_TRUE(fs::exists(dotted / "t.wav"));
+    EXPECT_TRUE(fs::exists(elsewhere / "scratch" / "t.wav"));
+    EXPECT_EQ(nb::test::fileBytes(elsewhere / "notes.txt"), "mes notes");
+    if (held >= 0) ::close(held);
+    if (!notMade.empty()) GTEST_SKIP() << "not made here: " << notMade.front();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // else with the path and the reason, leaving it as it was.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -58,11 +60,13 @@ std::map<std::string, std::string> Snapshot(const fs::path& at) {
 
 struct SpeechDataScript : ::testing::Test {
     fs::path root = fs::temp_directory_path() / ("numbrel-script-" + std::to_string(::getpid()));
-    fs::path build = root / "build", source = root / "source", data = root / "data";
+    fs::path build = root / "build", source = root / "source", data = root / "data", temp = root / "tmp";
+    fs::path script = test::SourceDir() / "scripts" / "build-speechdata.sh";
 
     SpeechDataScript() {
         fs::remove_all(root);
         fs::create_directories(build / "tools");
+        fs::create_directories(temp);
         fs::create_directories(source);
         const fs::path lists = test::SourceDir() / "tools" / "speechdata";
         fs::copy_file(lists / "symbols.txt", source / "symbols.txt");
@@ -78,17 +82,52 @@ struct SpeechDataScript : ::testing::Test {
     }
     ~SpeechDataScript() override { fs::remove_all(root); }
 
-    ScriptRun run(const std::vector<std::string>& options) {
-        const fs::path err = root / "script-err.txt";
-        std::string command = "NUMBREL_DATA='" + data.string() + "' bash '" +
-                              (test::SourceDir() / "scripts" / "build-speechdata.sh").string() + "' '" +
-                              build.string() + "'";
-        for (const auto& o : options) command += " " + o;
-        command += " >/dev/null 2>'" + err.string() + "' </dev/null";
-        const int status = std::system(command.c_str());
+    // The script's command line; its builder's scratch folders go to a
+    // temporary folder of the test's own.
+    std::string command(const std::vector<std::string>& options) const {
+        std::string c = "TMPDIR='" + temp.string() + "' NUMBREL_DATA='" + data.string() + "' bash '" +
+                        script.string() + "' '" + build.string() + "'";
+        for (const auto& o : options) c += " " + o;
+        return c;
+    }
+
+    ScriptRun run(const std::vector<std::string>& options) { return runIn(options, root); }
+
+    // A run whose error output goes to a file in `folder`.
+    ScriptRun runIn(const std::vector<std::string>& options, const fs::path& folder) {
+        const fs::path err = folder / "script-err.txt";
+        const std::string line = command(options) + " >/dev/null 2>'" + err.string() + "' </dev/null";
+        const int status = std::system(line.c_str());
         ScriptRun r;
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.message = nb::test::fileBytes(err);
+        return r;
+    }
+
+    // A run started while this test holds the data folder's lock, as a
+    // build at work holds it: once the run says it waits, `whileWaiting`
+    // runs, then the lock is let go. Returns the run, its error output
+    // with its output.
+    ScriptRun runWhileHeld(const std::function<void()>& whileWaiting) {
+        ScriptRun r;
+        const int held = ::open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        EXPECT_GE(held, 0);
+        EXPECT_EQ(::flock(held, LOCK_EX), 0);
+        FILE* out = ::popen((command({"--no-words"}) + " 2>&1 </dev/null").c_str(), "r");
+        EXPECT_NE(out, nullptr);
+        if (!out) return r;
+        char line[4096];
+        bool waiting = false;
+        while (!waiting && std::fgets(line, sizeof line, out)) {
+            r.message += line;
+            waiting = r.message.find("another run is making the speech data in " + data.string()) != std::string::npos;
+        }
+        EXPECT_TRUE(waiting) << r.message;
+        whileWaiting();
+        ::close(held);
+        while (std::fgets(line, sizeof line, out)) r.message += line;
+        const int status = ::pclose(out);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
     }
 
@@ -160,6 +199,40 @@ TEST_F(SpeechDataScript, RemovesNothingItDidNotMake) {
              std::ofstream(d / "eleves.txt") << "Ada\n";
          },
          "--force", "holds files that the speech data builder did not make (eleves.txt)"},
+        {"its own settings beside a teacher's pieces.txt",
+         [&](const fs::path& d) {
+             ownData(d);
+             for (const auto& e : fs::directory_iterator(d))
+                 if (e.path().filename() != "speechdata.ini") fs::remove_all(e.path());
+             std::ofstream(d / "pieces.txt") << "Ada\tpiano\nBen\tviolon\n";
+         },
+         "", "holds files that the speech data builder did not make (pieces.txt)"},
+        {"its own data with a teacher's pieces.txt in place of the record",
+         [&](const fs::path& d) {
+             ownData(d);
+             std::ofstream(d / "pieces.txt") << "Ada\tpiano\n";
+         },
+         "--force", "holds files that the speech data builder did not make (pieces.txt)"},
+        {"its own data with a teacher's speechdata.ini in place of the settings",
+         [&](const fs::path& d) {
+             ownData(d);
+             std::ofstream(d / "speechdata.ini") << "[classe]\neleves=24\n";
+         },
+         "--force", "holds files that the speech data builder did not make (speechdata.ini)"},
+        // Cut to nothing (a power cut before the disk was written): nothing
+        // of anyone's is in them, and the data are made again.
+        {"its own data with the record cut to nothing",
+         [&](const fs::path& d) {
+             ownData(d);
+             std::ofstream(d / "pieces.txt", std::ios::trunc).close();
+         },
+         "", nullptr},
+        {"its own data with the settings cut to nothing",
+         [&](const fs::path& d) {
+             ownData(d);
+             std::ofstream(d / "speechdata.ini", std::ios::trunc).close();
+         },
+         "", nullptr},
         {"its own data with a recording it never made",
          [&](const fs::path& d) {
              ownData(d);
@@ -244,6 +317,52 @@ TEST_F(SpeechDataScript, RemovesNothingItDidNotMake) {
     }
 }
 
+// The builder's scratch folders in the temporary folder, one per worker.
+std::vector<std::string> ScratchFolders(const fs::path& temp) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(temp))
+        if (e.path().filename().string().starts_with("numbrel-speechdata-")) out.push_back(e.path().filename());
+    return out;
+}
+
+// Builds killed as a closed terminal or a power cut kills them (SIGKILL to
+// the whole process group, at a random moment of the builder's work) leave
+// their workers' scratch folders; the next run removes them, and makes the
+// data whole.
+TEST_F(SpeechDataScript, ScratchFoldersOfKilledBuildsAreRemovedByTheNext) {
+    const unsigned seed = unsigned(std::random_device()());
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::size_t left = 0;
+    for (int kill = 0; kill < 3; ++kill) {
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setpgid(0, 0);
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execl("/bin/sh", "sh", "-c", command({"--no-words", "--force"}).c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::setpgid(pid, pid);
+        // Once the builder is at work, a little later.
+        for (int i = 0; i < 3000 && ScratchFolders(temp).empty(); ++i) ::usleep(10000);
+        ::usleep(std::uniform_int_distribution<unsigned>(0, 300000)(random));
+        ::kill(-pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        left = ScratchFolders(temp).size();
+    }
+    EXPECT_GT(left, 0u) << "no build was killed at work";
+    const ScriptRun r = run({"--no-words"});
+    ASSERT_EQ(r.status, 0) << r.message;
+    EXPECT_EQ(ScratchFolders(temp), std::vector<std::string>());
+    EXPECT_EQ(engineOn(data), "ready=1 plays=1 damage= fatal=");
+}
+
 // While another run holds the data folder, its folder of new data is not
 // litter: a second run waits, touching nothing, and goes on once the first
 // is gone (here it never finished, so its folder is then litter).
@@ -252,31 +371,105 @@ TEST_F(SpeechDataScript, WaitsWhileAnotherRunHoldsTheFolder) {
     fs::create_directory(data / kKilledRunsFolder);
     fs::copy(data / "a1", data / kKilledRunsFolder / "a1");
     const auto before = Snapshot(data);
-
-    const int held = ::open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    const std::string command = "NUMBREL_DATA='" + data.string() + "' bash '" +
-                                (test::SourceDir() / "scripts" / "build-speechdata.sh").string() + "' '" +
-                                build.string() + "' --no-words 2>&1 </dev/null";
-    FILE* out = ::popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string said;
-    char line[4096];
-    bool waiting = false;
-    while (!waiting && std::fgets(line, sizeof line, out)) {
-        said += line;
-        waiting = said.find("another run is making the speech data in " + data.string()) != std::string::npos;
-    }
-    EXPECT_TRUE(waiting) << said;
-    EXPECT_EQ(Snapshot(data), before) << "the folder was changed while another run held it";
-    ::close(held);
-    while (std::fgets(line, sizeof line, out)) said += line;
-    const int status = ::pclose(out);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    const ScriptRun r =
+        runWhileHeld([&] { EXPECT_EQ(Snapshot(data), before) << "the folder was changed while another run held it"; });
+    ASSERT_EQ(r.status, 0) << r.message;
     EXPECT_FALSE(fs::exists(data / kKilledRunsFolder));
     EXPECT_NE(Snapshot(data).at("speechdata.ini"), before.at("speechdata.ini"));
     EXPECT_EQ(engineOn(data), "ready=1 plays=1 damage= fatal=");
+}
+
+// The lock a waiting run is given is the folder's it opened: a folder put
+// at the path meanwhile is not under it, and is left as it is, the run
+// asking to be started again.
+TEST_F(SpeechDataScript, LeavesAFolderReplacedWhileItWaited) {
+    const fs::path moved = root / "moved", other = root / "other";
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;  // what is done at the path while the run waits
+    } cases[] = {
+        {"the folder removed", [&] { fs::rename(data, moved); }},
+        {"an empty folder in its place",
+         [&] {
+             fs::rename(data, moved);
+             fs::create_directory(data);
+         }},
+        {"a link to an empty folder in its place",
+         [&] {
+             fs::rename(data, moved);
+             fs::create_directory(other);
+             fs::create_directory_symlink(other, data);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& p : {data, moved, other}) fs::remove_all(p);
+        ASSERT_EQ(run({"--no-words"}).status, 0);
+        std::map<std::string, std::string> there, old;
+        const ScriptRun r = runWhileHeld([&] {
+            c.meanwhile();
+            there = Snapshot(data);
+            old = Snapshot(moved);
+        });
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.message.find(data.string() + " was removed or replaced while this run waited for another"),
+                  std::string::npos)
+            << r.message;
+        EXPECT_EQ(Snapshot(data), there) << "the path was changed";
+        if (fs::exists(other)) {
+            EXPECT_EQ(nb::test::entries(other), 0u) << "the folder the link leads to was built into";
+        }
+        EXPECT_EQ(Snapshot(moved), old) << "the folder that was there was changed";
+    }
+}
+
+// A folder that this account cannot read is refused as such, whether it is
+// the data folder itself or a folder in it, and left as it was: the
+// script runs as a second account on folders of root's.
+TEST_F(SpeechDataScript, RefusesAFolderItCannotRead) {
+    const fs::path errors = root / "errors";  // where the second account writes
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+        const char* refusal;
+    } cases[] = {
+        {"the folder closed to it", [&] { fs::permissions(data, fs::perms(0700)); }, "is a folder that cannot be read"},
+        {"the folder searched but not listed", [&] { fs::permissions(data, fs::perms(0711)); },
+         "is a folder that cannot be read"},
+        {"the folder listed but not searched", [&] { fs::permissions(data, fs::perms(0744)); },
+         "is a folder that cannot be read"},
+        {"a sample folder closed to it", [&] { fs::permissions(data / "a1", fs::perms(0700)); },
+         "holds a folder that cannot be read (a1)"},
+        {"a folder in a killed run's folder closed to it",
+         [&] {
+             fs::create_directory(data / kKilledRunsFolder);
+             fs::copy(data / "a2", data / kKilledRunsFolder / "a2");
+             fs::permissions(data / kKilledRunsFolder / "a2", fs::perms(0700));
+         },
+         "holds a folder that cannot be read (.speechdata-new.k1LL3d/a2)"},
+    };
+    fs::create_directories(errors);
+    fs::permissions(errors, fs::perms(0777));
+    // A copy that account can read wherever the tree is (a scratch copy of
+    // it may be closed to others).
+    fs::create_directories(root / "scripts");
+    fs::copy_file(script, root / "scripts" / script.filename());
+    script = root / "scripts" / script.filename();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        ASSERT_EQ(run({"--no-words"}).status, 0);
+        c.close();
+        const auto before = Snapshot(data);
+        ScriptRun r;
+        r.status = nb::test::asAnotherAccount([&] { return runIn({"--no-words"}, errors).status; });
+        if (r.status < 0) GTEST_SKIP() << "no second account to run the script as";
+        r.message = nb::test::fileBytes(errors / "script-err.txt");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.message.find(data.string() + " " + c.refusal + "; nothing was removed"), std::string::npos)
+            << r.message;
+        EXPECT_EQ(Snapshot(data), before) << "the path was changed";
+    }
 }
 
 }  // namespace
