@@ -19,7 +19,7 @@ namespace soak {
 
 namespace fr = nb::alg::fractions;
 
-struct FractionPupil::Fixture : fr::testing::FractionFixture {
+struct FractionPupil::Fixture : fr::headless::FractionFixture {
     Fixture() { tutor.setStepCells(fr::makeStepCells(tutor)); }
     std::string rowA() { return nb::alg::powers::rowToString(tutor.row('A'), {}); }
     std::string rowB() { return fr::rowBToString(tutor.row('B')); }

@@ -1,7 +1,7 @@
 #include "algebra/signed/SignedTutor.h"
 
 #include "algebra/common/TaskParser.h"
-#include "algebra/common/steps/WorkThrough.h"
+#include "algebra/signed/SignedTwin.h"
 #include "algebra/signed/PositiveSteps.h"
 #include "algebra/signed/SignedCases.h"
 #include "algebra/signed/SignedRows.h"
@@ -205,15 +205,13 @@ std::string SignedTutor::taskEditorCaption() const {
            (grid == Grid::Positive ? "/A_EsprAlgebriche/EsprNumPositivi/" : "/A_EsprAlgebriche/EprNumRazRelativi/");
 }
 
-bool workableOn(Grid grid, const Row& a) {
+bool workableOn(Grid grid, const Row& a, const app::Flags& flags) {
     CellLimits limits;
     if (grid == Grid::Signed) limits = kSignedLimits;
     if (checkWorkable(a, limits) != Unworkable::None) return false;
-    return grid == Grid::Positive
-               ? workableStepByStep(a, false, [](Row& r) { return markNextOperation(r).redPairMarked; }, limits)
-               : workableStepByStep(a, true, markSignedOperation, limits);
+    return workInSignedTwin(grid, rowToString(a), flags).worked();
 }
 
-bool SignedTutor::workable(const Row& a) { return workableOn(grid, a); }
+bool SignedTutor::workable(const Row& a) { return loadingTwin || workableOn(grid, a, flags()); }
 
 }  // namespace nb::alg::sgn

@@ -10,7 +10,7 @@
 namespace nb::alg::sgn {
 namespace {
 
-using testing::ImmediateWindow;
+using headless::ImmediateWindow;
 
 struct Fixture : ::testing::Test {
     ImmediateWindow window;

@@ -201,8 +201,8 @@ bool aloneInOwnBracket(const Cell& c) {
     return false;
 }
 
-// The next row of a marked row W as an expression string; none when a column
-// has no rule or a value none.
+}  // namespace
+
 std::optional<std::string> stepByValues(const Row& W) {
     int n = 0;
     for (int j = 1; j <= W.width() && !n; ++j)
@@ -247,10 +247,14 @@ std::optional<std::string> stepByValues(const Row& W) {
         };
         for (Kind k : {Curly, Square, Round})
             if (first.opens(k) && !within(k, j)) out += openChar(k);
-        // A negative result after an operator needs its own round bracket.
+        // A negative result that is not the expression's last takes its own
+        // round bracket after an operator and first in the row ((-3-5)*2
+        // steps to (-8)*2); first in a group it takes none ((1*{-7}+11) to
+        // (-7+11)).
         const bool bare = out.empty() || out.back() == '+' || out.back() == '-' || out.back() == '*' ||
                           out.back() == ':';
-        const bool wrap = last > j && number[0] == '-' && !out.empty() && bare;
+        const bool wholeRow = j == 1 && last == n;
+        const bool wrap = last > j && number[0] == '-' && bare && !wholeRow;
         if (wrap) out += '(';
         out += number;
         if (wrap) out += ')';
@@ -261,8 +265,6 @@ std::optional<std::string> stepByValues(const Row& W) {
     }
     return out;
 }
-
-}  // namespace
 
 bool workableStepByStep(const Row& rowA, bool signs, bool (*mark)(Row&), CellLimits limits) {
     Row W = rowA;

@@ -49,4 +49,11 @@ WorkedThrough workThrough(const Row& rowA);
 // 0:(-4)*8*[-351] pairs 8*[-351], -2808, which no signed cell holds).
 bool workableStepByStep(const Row& rowA, bool signs, bool (*mark)(Row&), CellLimits limits = {});
 
+// The next row of a marked row W as an expression string, its "=" last: each
+// red pair worked, each blue run summed, every other number copied, the
+// brackets that held nothing but an operation's columns gone, a negative
+// result after an operator in its own round bracket. None when a column has
+// no rule or a value none.
+std::optional<std::string> stepByValues(const Row& W);
+
 }  // namespace nb::alg

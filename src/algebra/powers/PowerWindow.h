@@ -11,7 +11,7 @@
 #include "algebra/powers/RecordingWindow.h"
 #include "app/Context.h"
 
-namespace nb::alg::powers::testing {
+namespace nb::alg::powers::headless {
 
 class PowerWindow : public alg::headless::RecordingWindow {
 public:
@@ -28,7 +28,7 @@ public:
         char32_t key = ch;
         tutor->keyPress(r, k, key, digit);
         if (key == 0) return;
-        tutor->setCellText(r, k, nb::alg::testing::afterKey(tutor->row(r).cell(k).number.text, key));
+        tutor->setCellText(r, k, nb::alg::headless::afterKey(tutor->row(r).cell(k).number.text, key));
     }
 };
 
@@ -47,4 +47,4 @@ struct PowerFixture {
     }
 };
 
-}  // namespace nb::alg::powers::testing
+}  // namespace nb::alg::powers::headless

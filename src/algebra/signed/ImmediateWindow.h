@@ -10,7 +10,7 @@
 #include "algebra/common/TypedBox.h"
 #include "algebra/signed/SignedTutor.h"
 
-namespace nb::alg::sgn::testing {
+namespace nb::alg::sgn::headless {
 
 class ImmediateWindow : public alg::TutorWindow {
 public:
@@ -39,8 +39,8 @@ public:
         auto [r, c] = focus;
         tutor->keyPress(r, c, k);
         if (k == 0) return;
-        tutor->setCellText(r, c, nb::alg::testing::afterKey(tutor->row(r).cell(c).number.text, k));
+        tutor->setCellText(r, c, nb::alg::headless::afterKey(tutor->row(r).cell(c).number.text, k));
     }
 };
 
-}  // namespace nb::alg::sgn::testing
+}  // namespace nb::alg::sgn::headless

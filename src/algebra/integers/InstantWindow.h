@@ -10,7 +10,7 @@
 #include "algebra/common/TypedBox.h"
 #include "algebra/integers/IntegerTutor.h"
 
-namespace nb::alg::integers::testing {
+namespace nb::alg::integers::headless {
 
 class InstantWindow : public TutorWindow {
 public:
@@ -44,8 +44,8 @@ public:
         char32_t key = ch;
         tutor->keyPress(r, k, key);
         if (key == 0) return;
-        tutor->setCellText(r, k, nb::alg::testing::afterKey(tutor->row(r).cell(k).number.text, key));
+        tutor->setCellText(r, k, nb::alg::headless::afterKey(tutor->row(r).cell(k).number.text, key));
     }
 };
 
-}  // namespace nb::alg::integers::testing
+}  // namespace nb::alg::integers::headless

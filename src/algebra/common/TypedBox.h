@@ -3,7 +3,7 @@
 // through: Backspace takes its last character, any other key is appended.
 #include <string>
 
-namespace nb::alg::testing {
+namespace nb::alg::headless {
 
 inline std::string afterKey(std::string text, char32_t key) {
     if (key == 8) {
@@ -14,4 +14,4 @@ inline std::string afterKey(std::string text, char32_t key) {
     return text;
 }
 
-}  // namespace nb::alg::testing
+}  // namespace nb::alg::headless
