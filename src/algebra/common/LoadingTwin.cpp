@@ -17,6 +17,15 @@ const char* twinOutcomeName(TwinOutcome o) {
     return "?";
 }
 
+std::string lastNumberSaid(const std::vector<std::string>& spoken) {
+    for (auto it = spoken.rbegin(); it != spoken.rend(); ++it) {
+        const std::string& s = *it;
+        const std::size_t from = !s.empty() && s[0] == '-' ? 1 : 0;
+        if (s.size() > from && s.find_first_not_of("0123456789/", from) == std::string::npos) return s;
+    }
+    return {};
+}
+
 namespace detail {
 
 TwinVerdict twinStopped(TwinOutcome o, const std::string& row, const std::vector<std::string>& keys, std::size_t at) {

@@ -69,6 +69,10 @@ public:
     virtual std::string result() = 0;  // the result given, as its last worksheet line writes it
 };
 
+// The last number a tutor read aloud (its result, after "Resultats "): a
+// whole number or a fraction, with its sign; empty when none.
+std::string lastNumberSaid(const std::vector<std::string>& spoken);
+
 namespace detail {
 TwinVerdict twinStopped(TwinOutcome o, const std::string& row, const std::vector<std::string>& keys, std::size_t at);
 }  // namespace detail

@@ -46,20 +46,18 @@ public:
         return t_.ErrBrackets + t_.ErrCopy + t_.ErrSign + t_.ErrCalc + t_.TotErrAll;
     }
     bool finished() override { return t_.ExprDone > 0; }
-    std::string result() override { return t_.v.rowTextOf(lastRow_); }
+    std::string result() override { return lastNumberSaid(w_.spoken); }
 
 private:
     // The row in work: the one under the last row ended with "=".
     char stepRow() {
         char r = 'B';
         while (r <= 'I' && endsWithEquals(t_.row(r))) ++r;
-        if (t_.ExprDone == 0) lastRow_ = r;
         return r;
     }
 
     headless::InstantWindow w_;
     IntegerTutor t_;
-    char lastRow_ = 'B';
 };
 
 }  // namespace

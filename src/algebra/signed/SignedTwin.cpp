@@ -43,7 +43,7 @@ public:
     }
     long errors() override { return t_.ErrBrackets + t_.ErrCopy + t_.ErrSign + t_.ErrCalc + t_.TotErrAll; }
     bool finished() override { return t_.ExprDone > 0; }
-    std::string result() override { return t_.values().rowTextOf('B'); }
+    std::string result() override { return lastNumberSaid(w_.spoken); }
 
 private:
     headless::ImmediateWindow w_;

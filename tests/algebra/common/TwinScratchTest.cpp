@@ -4,6 +4,7 @@
 #include <iostream>
 #include "algebra/integers/IntegerTwin.h"
 #include "algebra/signed/SignedTwin.h"
+#include "algebra/powers/PowerTwin.h"
 #include "algebra/signed/SignedTutor.h"
 #include "app/Context.h"
 namespace nb::alg {
@@ -16,6 +17,7 @@ TEST(TwinScratch, Lines) {
     while (std::getline(in, line)) {
         const std::string t = std::getenv("TWIN_TUTOR") ? std::getenv("TWIN_TUTOR") : "integer";
         auto v = t == "integer" ? integers::workInIntegerTwin(line, flags)
+                 : t == "powers" ? powers::workInPowerTwin(line, flags)
                  : sgn::workInSignedTwin(t == "positive" ? sgn::Grid::Positive : sgn::Grid::Signed, line, flags);
         std::cout << line << "  -> " << twinOutcomeName(v.outcome) << "  " << v.detail << "\n";
     }
