@@ -16,6 +16,8 @@
 //
 // A tutor supplies its twin (TwinTutor) and the plan of its next step; the
 // walk, its judgements and its verdict are written once, here.
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,7 @@ enum class TwinOutcome {
     NotAStep,      // the tutor took a row that is no step of the row before
     WrongResult,   // the tutor ended the expression on another value
     TooManySteps,  // the steps did not come to an end
+    TriesSpent,    // the ways of writing the steps were too many to try
 };
 const char* twinOutcomeName(TwinOutcome o);
 
@@ -44,10 +47,23 @@ struct TwinVerdict {
     // Where the walk stopped, for the tests and the simulated pupil: the row
     // the step worked from, the keys typed of it and the key in hand.
     std::string detail;
+    std::vector<std::string> rows;  // the rows the tutor took, one a step
     bool worked() const { return outcome == TwinOutcome::Worked; }
 };
 
-// A tutor as the check drives it: fresh for each line, on its headless window.
+// The keys of a step as the guide has the pupil type them into the box the
+// tutor has focused, term after term (a result or a copy, with its brackets
+// and its operator; "=" ends the last), each term with every way a tutor
+// may write it, the guide's own first. A key is one string: a character, or
+// the exponent key "^d".
+using TwinKeys = std::vector<std::string>;
+struct PlannedStep {
+    std::vector<std::vector<TwinKeys>> terms;
+};
+// The step written as one term of one way.
+PlannedStep plannedAsTyped(const std::string& row);
+
+// A tutor as the check drives it: fresh for each try, on its headless window.
 class TwinTutor {
 public:
     virtual ~TwinTutor() = default;
@@ -56,60 +72,49 @@ public:
     virtual bool lay(std::string_view line) = 0;
     // The row the step in work starts from, as the worksheet writes it ("=" last).
     virtual std::string rowInWork() = 0;
-    // The keys of that step, "=" last, as the guide has the pupil type them
-    // into the box the tutor has focused (each key one string: a character,
-    // or the exponent key "^d"); none when the guide has no such step.
-    virtual std::optional<std::vector<std::string>> plannedKeys() = 0;
+    // The next step as the guide plans it on the row the tutor shows; none
+    // when the guide has no such step.
+    virtual std::optional<PlannedStep> plannedStep() = 0;
     virtual void key(const std::string& k) = 0;
     // Everything a key may change that a pupil sees: every row, the focus,
     // the worksheet and the counters.
     virtual std::string seen() = 0;
     virtual long errors() = 0;    // errors counted so far
     virtual bool finished() = 0;  // the expression's result is given
-    virtual std::string result() = 0;  // the result given, as its last worksheet line writes it
+    virtual std::string result() = 0;  // the result given, as it was read aloud
 };
+using TwinMaker = std::function<std::unique_ptr<TwinTutor>()>;
 
 // The last number a tutor read aloud (its result, after "Resultats "): a
 // whole number or a fraction, with its sign; empty when none.
 std::string lastNumberSaid(const std::vector<std::string>& spoken);
 
-namespace detail {
-TwinVerdict twinStopped(TwinOutcome o, const std::string& row, const std::vector<std::string>& keys, std::size_t at);
-}  // namespace detail
-
-// The line worked in the twin; `steps` bounds the rows it may take (every
-// step takes an operation away: far fewer than that).
-// `Arith` is the tutor's arithmetic (WholeArithmetic, or the fraction tutor's).
+// What the check asks of the tutor's arithmetic.
+struct TwinArithmetic {
+    bool (*hasValue)(std::string_view row);
+    bool (*sameValue)(std::string_view a, std::string_view b);
+    bool (*isStep)(std::string_view before, std::string_view after);
+};
 template <class Arith>
-TwinVerdict workInTwin(TwinTutor& twin, std::string_view line, int steps = 64) {
-    const auto truth = readRowValue<Arith>(line);
-    if (!truth.complete || !truth.value) return {TwinOutcome::NoValue, std::string(line)};
-    if (!twin.lay(line)) return {TwinOutcome::NotLaid, std::string(line)};
-    for (int step = 0; step < steps; ++step) {
-        const std::string before = twin.rowInWork();
-        const auto keys = twin.plannedKeys();
-        if (!keys || keys->empty()) return detail::twinStopped(TwinOutcome::NoPlan, before, {}, 0);
-        for (std::size_t i = 0; i < keys->size(); ++i) {
-            const long errors = twin.errors();
-            const std::string seen = twin.seen();
-            twin.key((*keys)[i]);
-            if (twin.errors() != errors) return detail::twinStopped(TwinOutcome::KeyRefused, before, *keys, i);
-            if (twin.seen() == seen) return detail::twinStopped(TwinOutcome::KeyIgnored, before, *keys, i);
-        }
-        if (twin.finished()) {
-            const std::string result = twin.result() + "=";
-            const auto given = readRowValue<Arith>(result);
-            if (!given.value || !(*given.value == *truth.value))
-                return detail::twinStopped(TwinOutcome::WrongResult, before, *keys, keys->size());
-            // A lone number's result may repeat it; any other must be a step.
-            if (result != before && !stepOfTheRow<Arith>(before, result))
-                return detail::twinStopped(TwinOutcome::NotAStep, before, *keys, keys->size());
-            return {TwinOutcome::Worked, {}};
-        }
-        if (!stepOfTheRow<Arith>(before, twin.rowInWork()))
-            return detail::twinStopped(TwinOutcome::NotAStep, before, *keys, keys->size());
-    }
-    return {TwinOutcome::TooManySteps, std::string(line)};
+TwinArithmetic twinArithmetic() {
+    return {
+        [](std::string_view row) {
+            const auto r = readRowValue<Arith>(row);
+            return r.complete && r.value.has_value();
+        },
+        [](std::string_view a, std::string_view b) {
+            const auto x = readRowValue<Arith>(a), y = readRowValue<Arith>(b);
+            return x.value && y.value && *x.value == *y.value;
+        },
+        [](std::string_view before, std::string_view after) { return stepOfTheRow<Arith>(before, after); },
+    };
 }
+
+// The line worked in fresh twins from `make`: each step's ways are tried in
+// order, term by term, a twin worked up again for each way tried after the
+// first (tutors cannot be copied), at most `tries` twins. `steps` bounds the
+// rows (every step takes an operation away: far fewer than that).
+TwinVerdict workInTwin(const TwinMaker& make, std::string_view line, const TwinArithmetic& arithmetic,
+                       int steps = 64, int tries = 256);
 
 }  // namespace nb::alg

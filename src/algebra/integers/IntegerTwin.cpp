@@ -22,14 +22,12 @@ public:
         return endsWithEquals(t_.row('A'));
     }
     std::string rowInWork() override { return rowToString(t_.row(static_cast<char>(stepRow() - 1))); }
-    std::optional<std::vector<std::string>> plannedKeys() override {
+    std::optional<PlannedStep> plannedStep() override {
         const char r = stepRow();
         if (r > 'I') return std::nullopt;
         const auto step = nextStep(t_.row(static_cast<char>(r - 1)), t_.v.redPairMarked, r);
         if (!step) return std::nullopt;
-        std::vector<std::string> keys;
-        for (char c : step->keys) keys.emplace_back(1, c);
-        return keys;
+        return plannedAsTyped(step->keys);
     }
     void key(const std::string& k) override {
         w_.typeKey(static_cast<unsigned char>(k[0]));
@@ -63,8 +61,8 @@ private:
 }  // namespace
 
 TwinVerdict workInIntegerTwin(std::string_view line, const app::Flags& flags) {
-    IntegerTwin twin(flags);
-    return workInTwin<WholeArithmetic>(twin, line);
+    static const TwinArithmetic whole = twinArithmetic<WholeArithmetic>();
+    return workInTwin([&flags] { return std::make_unique<IntegerTwin>(flags); }, line, whole);
 }
 
 }  // namespace nb::alg::integers

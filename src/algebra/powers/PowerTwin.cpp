@@ -21,16 +21,12 @@ public:
         return endsWithEquals(t_.row('A'));
     }
     std::string rowInWork() override { return rowToString(t_.row('A')); }
-    std::optional<std::vector<std::string>> plannedKeys() override {
+    std::optional<PlannedStep> plannedStep() override {
         const auto plan = planStep(t_.row('A'));
         if (!plan || plan->empty()) return std::nullopt;
         Row b;
         for (const StepItem& it : *plan) b.cell(it.column) = it.want;
-        const std::string row = rowToString(b);
-        std::vector<std::string> keys;
-        for (std::size_t i = 0; i < row.size(); ++i)
-            keys.push_back(row[i] == '^' && i + 1 < row.size() ? row.substr(i++, 2) : row.substr(i, 1));
-        return keys;
+        return plannedAsTyped(rowToString(b));
     }
     void key(const std::string& k) override { w_.type(k); }
     std::string seen() override {
@@ -51,8 +47,8 @@ private:
 }  // namespace
 
 TwinVerdict workInPowerTwin(std::string_view line, const app::Flags& flags) {
-    PowerTwin twin(flags);
-    return workInTwin<WholeArithmetic>(twin, line);
+    static const TwinArithmetic whole = twinArithmetic<WholeArithmetic>();
+    return workInTwin([&flags] { return std::make_unique<PowerTwin>(flags); }, line, whole);
 }
 
 }  // namespace nb::alg::powers

@@ -209,6 +209,8 @@ bool workableOn(Grid grid, const Row& a, const app::Flags& flags) {
     CellLimits limits;
     if (grid == Grid::Signed) limits = kSignedLimits;
     if (checkWorkable(a, limits) != Unworkable::None) return false;
+    // A task that is one number already has no step to take.
+    if (a.cell(1).op.holds('=')) return false;
     return workInSignedTwin(grid, rowToString(a), flags).worked();
 }
 

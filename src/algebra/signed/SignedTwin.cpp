@@ -22,17 +22,20 @@ public:
         return endsWithEquals(t_.row('A'));
     }
     std::string rowInWork() override { return rowToString(t_.row('A')); }
-    std::optional<std::vector<std::string>> plannedKeys() override {
+    std::optional<PlannedStep> plannedStep() override {
         // The positive grid's step rows read the row above as its marker
         // does, a bracket round a single number inside a group of its kind as
         // none ((2*(3)*4) steps to (6*4)); the signed grid's keep it, the
         // bracket of a negative number.
         const Row& a = t_.row('A');
-        const auto step = stepByValues(t_.positive() ? withoutEnclosedSingles(a) : a);
-        if (!step) return std::nullopt;
-        std::vector<std::string> keys;
-        for (char c : *step) keys.emplace_back(1, c);
-        return keys;
+        const auto terms = stepTermsByValues(t_.positive() ? withoutEnclosedSingles(a) : a);
+        if (!terms) return std::nullopt;
+        PlannedStep step;
+        for (const auto& ways : *terms) {
+            auto& term = step.terms.emplace_back();
+            for (const std::string& w : ways) term.push_back(plannedAsTyped(w).terms[0][0]);
+        }
+        return step;
     }
     void key(const std::string& k) override { w_.key(static_cast<unsigned char>(k[0])); }
     std::string seen() override {
@@ -53,8 +56,8 @@ private:
 }  // namespace
 
 TwinVerdict workInSignedTwin(Grid grid, std::string_view line, const app::Flags& flags) {
-    SignedTwin twin(grid, flags);
-    return workInTwin<WholeArithmetic>(twin, line);
+    static const TwinArithmetic whole = twinArithmetic<WholeArithmetic>();
+    return workInTwin([grid, &flags] { return std::make_unique<SignedTwin>(grid, flags); }, line, whole);
 }
 
 }  // namespace nb::alg::sgn

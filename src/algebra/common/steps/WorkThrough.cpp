@@ -1,5 +1,6 @@
 #include "algebra/common/steps/WorkThrough.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "algebra/common/StepGuard.h"
@@ -203,12 +204,15 @@ bool aloneInOwnBracket(const Cell& c) {
 
 }  // namespace
 
-std::optional<std::string> stepByValues(const Row& W) {
+std::optional<StepTerms> stepTermsByValues(const Row& W) {
     int n = 0;
     for (int j = 1; j <= W.width() && !n; ++j)
         if (W.cell(j).op.holds('=')) n = j;
     if (!n) return std::nullopt;
-    std::string out;
+    StepTerms terms;
+    // What the row holds so far, in the first way of writing each term: a
+    // negative result's own bracket depends on what stands before it.
+    std::string before;
     for (int j = 1; j <= n;) {
         int last = j;
         std::string number;
@@ -236,33 +240,74 @@ std::optional<std::string> stepByValues(const Row& W) {
         } else {
             number = first.number.text;  // copied
         }
-        // Brackets opened and closed within the operation's columns go with it.
+        const bool computed = last > j;
         const Cell& end = W.cell(last);
-        // Its partner, not any bracket of its kind: (6:(-2)-5) keeps the
-        // group's "(" when 6:(-2) is worked.
-        auto within = [&](Kind k, int at) {
-            if (last == j) return false;  // a copy keeps its brackets
-            const int partner = partnerOf(W, at, k);
-            return partner >= j && partner <= last;
-        };
-        for (Kind k : {Curly, Square, Round})
-            if (first.opens(k) && !within(k, j)) out += openChar(k);
+        // The first cell's openers: those whose partner lies past the term
+        // stay; those whose partner lies within it (brackets opened and closed
+        // within the operation's columns, or a copy's own) may go with it. The
+        // partner, not any bracket of its kind: (6:(-2)-5) keeps the group's
+        // "(" when 6:(-2) is worked.
+        std::uint8_t outer = 0, inner = 0, closeOuter = 0;
+        for (Kind k : {Curly, Square, Round}) {
+            if (first.opens(k)) {
+                const int partner = partnerOf(W, j, k);
+                (partner >= j && partner <= last ? inner : outer) |= bitOf(k);
+            }
+            if (end.closes(k) && !end.opens(k) && partnerOf(W, last, k) < j) closeOuter |= bitOf(k);
+        }
         // A negative result that is not the expression's last takes its own
         // round bracket after an operator and first in the row ((-3-5)*2
         // steps to (-8)*2); first in a group it takes none ((1*{-7}+11) to
         // (-7+11)).
-        const bool bare = out.empty() || out.back() == '+' || out.back() == '-' || out.back() == '*' ||
-                          out.back() == ':';
         const bool wholeRow = j == 1 && last == n;
-        const bool wrap = last > j && number[0] == '-' && bare && !wholeRow;
-        if (wrap) out += '(';
-        out += number;
-        if (wrap) out += ')';
-        for (Kind k : kKindsInnermostFirst)
-            if (end.closes(k) && !within(k, last)) out += closeChar(k);
-        out += end.op.text;
+        const bool afterOperator = before.empty() || before.back() == '+' || before.back() == '-' ||
+                                   before.back() == '*' || before.back() == ':';
+        auto wrapDue = [&](std::uint8_t open) { return computed && number[0] == '-' && open == 0 && afterOperator && !wholeRow; };
+        // The ways of writing the term, the guide's first: an operation's
+        // inner brackets go, a copy keeps its own. Then the other ways a tutor
+        // may take: any of the inner brackets kept round the result (a
+        // product's first number standing alone in its brackets keeps them;
+        // a negative result may keep the square one for its sign), a copy's
+        // own bracket left out, a negative result with or without its own
+        // round bracket.
+        struct Way {
+            std::uint8_t open;
+            bool wrap;
+        };
+        const std::uint8_t usual = computed ? outer : std::uint8_t(outer | inner);
+        std::vector<Way> ways{{usual, wrapDue(usual)}};
+        for (std::uint8_t kept = inner;; kept = std::uint8_t((kept - 1) & inner)) {
+            const std::uint8_t open = outer | kept;
+            if (open != usual) ways.push_back({open, wrapDue(open)});
+            if (kept == 0) break;
+        }
+        if (computed && number[0] == '-')
+            for (std::size_t w = 0, count = ways.size(); w < count; ++w) ways.push_back({ways[w].open, !ways[w].wrap});
+        std::vector<std::string> written;
+        for (const Way& w : ways) {
+            std::string t;
+            for (Kind k : {Curly, Square, Round})
+                if (w.open & bitOf(k)) t += openChar(k);
+            if (w.wrap) t += '(';
+            t += number;
+            if (w.wrap) t += ')';
+            for (Kind k : kKindsInnermostFirst)
+                if ((w.open & inner & bitOf(k)) || (closeOuter & bitOf(k))) t += closeChar(k);
+            t += end.op.text;
+            if (std::find(written.begin(), written.end(), t) == written.end()) written.push_back(std::move(t));
+        }
+        before += written.front();
+        terms.push_back(std::move(written));
         j = last + 1;
     }
+    return terms;
+}
+
+std::optional<std::string> stepByValues(const Row& W) {
+    const auto terms = stepTermsByValues(W);
+    if (!terms) return std::nullopt;
+    std::string out;
+    for (const auto& t : *terms) out += t.front();
     return out;
 }
 

@@ -55,5 +55,12 @@ bool workableStepByStep(const Row& rowA, bool signs, bool (*mark)(Row&), CellLim
 // result after an operator in its own round bracket. None when a column has
 // no rule or a value none.
 std::optional<std::string> stepByValues(const Row& W);
+// The same step term by term (a pair's result, a run's sum or a copy, with
+// its brackets and operator), each with every way a tutor may write it, the
+// guide's first: a product's first number standing alone in its brackets
+// keeps them round the result or not, a copy of a number alone in its bracket
+// keeps it or not, a negative result takes its own round bracket or not.
+using StepTerms = std::vector<std::vector<std::string>>;
+std::optional<StepTerms> stepTermsByValues(const Row& W);
 
 }  // namespace nb::alg
