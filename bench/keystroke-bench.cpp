@@ -22,7 +22,7 @@
 
 #include "algebra/integers/IntegerTutor.h"
 #include "algebra/integers/InstantWindow.h"
-#include "algebra/common/steps/WorkThrough.h"
+#include "algebra/integers/IntegerTwin.h"
 #include "algebra/signed/ImmediateWindow.h"
 #include "algebra/signed/SignedTutor.h"
 #include "algebra/powers/PowerWindow.h"
@@ -43,15 +43,15 @@ using KeyTimes = std::vector<std::vector<double>>;
 // Times every key of the integer tutor's expression, over `rounds` runs.
 KeyTimes integerKeys(int rounds) {
     const std::string expression = "(2*1*1*1*1*1)+[(1+2)+3]=";
-    nb::alg::Row a = nb::alg::makeRow('A');
-    nb::alg::layOutRow(a, expression);
-    const nb::alg::WorkedThrough steps = nb::alg::workThrough(a);
-    if (!steps.workable || steps.steps.size() != 8) {
+    nb::app::Flags flags;
+    // The keys of its steps, as the loading check typed them.
+    const nb::alg::TwinVerdict worked = ig::workInIntegerTwin(expression, flags);
+    if (!worked.worked() || worked.steps.size() != 8) {
         std::fprintf(stderr, "integer: the expression is not worked through rows B to I\n");
         std::exit(1);
     }
+    const std::vector<std::string>& steps = worked.steps;
     InstantWindow window;
-    nb::app::Flags flags;
     ig::IntegerTutor tutor(window, flags);
     window.tutor = &tutor;
     window.memo = expression;
@@ -62,8 +62,8 @@ KeyTimes integerKeys(int rounds) {
         tutor.display.IndEspr = "0";
         tutor.answer();
         std::size_t key = 0;
-        for (const nb::alg::Step& s : steps.steps) {
-            for (char ch : s.keys) {
+        for (const std::string& s : steps) {
+            for (char ch : s) {
                 const auto t0 = Clock::now();
                 window.typeKey(static_cast<unsigned char>(ch));
                 window.processMessages();

@@ -50,9 +50,9 @@ public:
         : make_(make), line_(line), arithmetic_(arithmetic), tries_(tries) {}
 
     TwinVerdict run(int steps) {
-        if (!arithmetic_.hasValue(line_)) return {TwinOutcome::NoValue, line_, {}};
+        if (!arithmetic_.hasValue(line_)) return {TwinOutcome::NoValue, line_};
         twin_ = make_();
-        if (!twin_->lay(line_)) return {TwinOutcome::NotLaid, line_, {}};
+        if (!twin_->lay(line_)) return {TwinOutcome::NotLaid, line_};
         for (int step = 0; step < steps; ++step) {
             const std::string before = twin_->rowInWork();
             const auto plan = twin_->plannedStep();
@@ -60,6 +60,7 @@ public:
             TwinKeys typed;
             if (auto refused = typeStep(*plan, before, typed)) return *refused;
             done_.insert(done_.end(), typed.begin(), typed.end());
+            steps_.push_back(joined(typed));
             if (twin_->finished()) {
                 const std::string result = twin_->result() + "=";
                 if (!arithmetic_.sameValue(result, line_))
@@ -67,14 +68,12 @@ public:
                 // A lone number's result may repeat it; any other must be a step.
                 if (result != before && !arithmetic_.isStep(before, result))
                     return stopped(TwinOutcome::NotAStep, before, typed, typed.size());
-                rows_.push_back(twin_->result());
-                return {TwinOutcome::Worked, {}, rows_};
+                return {TwinOutcome::Worked, {}, steps_, twin_->result()};
             }
             const std::string after = twin_->rowInWork();
             if (!arithmetic_.isStep(before, after)) return stopped(TwinOutcome::NotAStep, before, typed, typed.size());
-            rows_.push_back(after);
         }
-        return {TwinOutcome::TooManySteps, line_, rows_};
+        return {TwinOutcome::TooManySteps, line_, steps_};
     }
 
 private:
@@ -84,12 +83,12 @@ private:
     int tries_;
     std::unique_ptr<TwinTutor> twin_;
     TwinKeys done_;  // the keys of the steps taken
-    std::vector<std::string> rows_;
+    std::vector<std::string> steps_;
 
     TwinVerdict stopped(TwinOutcome o, const std::string& row, const TwinKeys& keys, std::size_t at) const {
         std::string d = row + " | " + joined(keys, 0, at);
         if (at < keys.size()) d += " [" + keys[at] + "]";
-        return {o, d, rows_};
+        return {o, d, steps_};
     }
 
     // One key into the twin: taken when it counts no error and changes

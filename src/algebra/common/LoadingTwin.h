@@ -47,7 +47,8 @@ struct TwinVerdict {
     // Where the walk stopped, for the tests and the simulated pupil: the row
     // the step worked from, the keys typed of it and the key in hand.
     std::string detail;
-    std::vector<std::string> rows;  // the rows the tutor took, one a step
+    std::vector<std::string> steps;  // each step the tutor took, as typed ("=" last)
+    std::string result;              // the result it read aloud
     bool worked() const { return outcome == TwinOutcome::Worked; }
 };
 

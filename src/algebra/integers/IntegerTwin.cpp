@@ -1,6 +1,6 @@
 #include "algebra/integers/IntegerTwin.h"
 
-#include "algebra/common/steps/WorkThrough.h"
+#include "algebra/common/steps/PlannedSteps.h"
 #include "algebra/integers/InstantWindow.h"
 
 namespace nb::alg::integers {

@@ -28,11 +28,4 @@ std::optional<std::vector<StepItem>> planStep(const Row& a);
 // (a lone number in brackets without an exponent is written bare).
 bool isFinal(const std::vector<StepItem>& plan);
 
-// The loading check: row A (complete, its "=" in place) marked and worked step
-// by step through this planner, each step re-laid as the tutor does, until
-// the final result. False when a step cannot be planned, when the step guard
-// would refuse one (a value changed, a row laid back unchanged), or when the
-// steps never end.
-bool workableToTheEnd(const Row& a);
-
 }  // namespace nb::alg::powers

@@ -1,6 +1,6 @@
 #include "algebra/signed/SignedTwin.h"
 
-#include "algebra/common/steps/WorkThrough.h"
+#include "algebra/common/steps/PlannedSteps.h"
 #include "algebra/signed/ImmediateWindow.h"
 
 namespace nb::alg::sgn {

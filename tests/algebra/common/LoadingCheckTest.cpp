@@ -1,44 +1,19 @@
-// The loading check of every tutor's planner under the step guard: a task is
-// taken only if the tutor's own steps work it to the end without a step the
+// The loading check of every tutor: a task is laid only if the tutor's own
+// twin works it to the end, every step a step of the row before and none the
 // guard refuses (a division by 0 a step makes, a copy loop, a pair computed
 // from a base instead of its power).
 #include <gtest/gtest.h>
 
+#include "LaidLine.h"
 #include "algebra/common/StepGuard.h"
-#include "algebra/common/steps/WorkThrough.h"
-#include "algebra/powers/StepPlan.h"
-#include "algebra/signed/SignedCases.h"
-#include "algebra/signed/SignedRows.h"
 
 namespace nb::alg::test {
 namespace {
 
-Row laidOut(std::string_view line, int width, bool signs) {
-    Row a = makeRow('A');
-    a.cells.resize(static_cast<std::size_t>(width));
-    layOutRow(a, line, signs);
-    for (int k = 3; k <= a.width(); ++k)
-        if (a.cell(k).number.empty()) a.cell(k).visible = false;
-    return a;
-}
-
-bool integerTutor(std::string_view line) {
-    Row a = laidOut(line, rowWidth('A'), false);
-    hideEmptyCells(a);
-    return workThrough(a).workable;
-}
-bool positiveGrid(std::string_view line) {
-    return workableStepByStep(laidOut(line, 14, false), false,
-                              [](Row& r) { return markNextOperation(r).redPairMarked; });
-}
-bool signedGrid(std::string_view line) {
-    return workableStepByStep(laidOut(line, sgn::kSignedWidth, true), true, sgn::markSignedOperation, sgn::kSignedLimits);
-}
-bool powerTutor(std::string_view line) {
-    powers::Row a;
-    powers::layOutStep(a, line);
-    return powers::workableToTheEnd(a);
-}
+bool integerTutor(std::string_view line) { return laidBy(Tutor::Integer, std::string(line)); }
+bool positiveGrid(std::string_view line) { return laidBy(Tutor::Positive, std::string(line)); }
+bool signedGrid(std::string_view line) { return laidBy(Tutor::Signed, std::string(line)); }
+bool powerTutor(std::string_view line) { return laidBy(Tutor::Powers, std::string(line)); }
 
 struct LoadRow {
     const char* name;

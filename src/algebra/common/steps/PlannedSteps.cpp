@@ -1,4 +1,4 @@
-#include "algebra/common/steps/WorkThrough.h"
+#include "algebra/common/steps/PlannedSteps.h"
 
 #include <algorithm>
 #include <bit>
@@ -156,35 +156,6 @@ std::optional<Step> nextStep(const Row& marked, bool redPairMarked, char row) {
     return step;
 }
 
-WorkedThrough workThrough(const Row& rowA) {
-    WorkedThrough out;
-    Row W = rowA;
-    for (Cell& c : W.cells) c.number.colour = c.op.colour = Colour::Teal;
-    bool red = markNextOperation(W).redPairMarked;
-    for (char row = 'B'; row <= 'I'; ++row) {
-        auto step = nextStep(W, red, row);
-        if (!step) return out;
-        // A planned step that would change the value, stand still (a copy
-        // loop) or work another operation than the marked one is one the
-        // guard refuses at "=": the task cannot be finished.
-        const std::string before = rowToString(W);
-        const StepVerdict v = step->last ? judgeResult<WholeArithmetic>(before, step->line)
-                                         : judgeMarkedStep<WholeArithmetic>(markedRowString(W), step->line);
-        if (v != StepVerdict::Taken) return out;
-        out.steps.push_back(*step);
-        if (step->last) {
-            out.workable = true;
-            return out;
-        }
-        Row X = makeRow(row);
-        layOutRow(X, step->line);
-        hideEmptyCells(X);
-        red = markNextOperation(X).redPairMarked;
-        W = std::move(X);
-    }
-    return out;  // a ninth step would have no row
-}
-
 namespace {
 
 std::optional<std::int64_t> signedNumber(const std::string& t) {
@@ -301,47 +272,6 @@ std::optional<StepTerms> stepTermsByValues(const Row& W) {
         j = last + 1;
     }
     return terms;
-}
-
-std::optional<std::string> stepByValues(const Row& W) {
-    const auto terms = stepTermsByValues(W);
-    if (!terms) return std::nullopt;
-    std::string out;
-    for (const auto& t : *terms) out += t.front();
-    return out;
-}
-
-bool workableStepByStep(const Row& rowA, bool signs, bool (*mark)(Row&), CellLimits limits) {
-    Row W = rowA;
-    for (Cell& c : W.cells) c.number.colour = c.op.colour = Colour::Teal;
-    if (!W.cell(1).op.empty() && W.cell(1).op.holds('=')) return false;  // one number: nothing to step
-    mark(W);
-    // Each step takes an operation away: far fewer steps than this.
-    for (int steps = 0; steps < 64; ++steps) {
-        // The positive grid's step rows read the row above as its marker
-        // does, a bracket round a single number inside a group of its kind
-        // as none ((2*(3)*4) steps to (6*4)); the signed grid's keep it, the
-        // bracket of a negative number.
-        const auto line = stepByValues(signs ? W : withoutEnclosedSingles(W));
-        if (!line) return false;
-        if (judgeMarkedStep<WholeArithmetic>(markedRowString(W), *line) != StepVerdict::Taken) return false;
-        Row X = makeRow(W.letter);
-        X.cells.resize(W.cells.size());
-        layOutRow(X, *line, signs);
-        // Every number of the step must fit its cell, or the pupil could not type it.
-        for (int k = 1; k <= X.width(); ++k) {
-            const std::string& t = X.cell(k).number.text;
-            if (t.empty()) continue;
-            const auto v = signedNumber(t);
-            if (!v || static_cast<int>(t.size()) > limits.maxChars || *v < limits.min || *v > limits.max) return false;
-        }
-        if (X.cell(1).op.holds('=')) return true;  // the result
-        for (int k = 3; k <= X.width(); ++k)
-            if (X.cell(k).number.empty()) X.cell(k).visible = false;
-        mark(X);
-        W = std::move(X);
-    }
-    return false;
 }
 
 }  // namespace nb::alg

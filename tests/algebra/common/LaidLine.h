@@ -1,0 +1,57 @@
+#pragma once
+// Whether a tutor lays a task line: the line in the task editor, "Reponds",
+// and row A holding it with its "=" last, on each tutor's headless window.
+// What was said meanwhile tells why a line was refused.
+#include <string>
+#include <vector>
+
+#include "algebra/integers/InstantWindow.h"
+#include "algebra/powers/PowerWindow.h"
+#include "algebra/signed/ImmediateWindow.h"
+#include "algebra/common/RowAEntry.h"
+#include "app/Context.h"
+
+namespace nb::alg::test {
+
+enum class Tutor { Integer, Positive, Signed, Powers };
+
+struct Laid {
+    bool laid = false;
+    std::vector<std::string> said;
+};
+
+inline Laid layLine(Tutor tutor, const std::string& line) {
+    app::Flags flags;
+    switch (tutor) {
+        case Tutor::Integer: {
+            integers::headless::InstantWindow w;
+            integers::IntegerTutor t(w, flags);
+            w.tutor = &t;
+            t.formCreate();
+            w.memo = line;
+            t.answer();
+            return {endsWithEquals(t.row('A')), w.spoken};
+        }
+        case Tutor::Positive:
+        case Tutor::Signed: {
+            sgn::headless::ImmediateWindow w;
+            sgn::SignedTutor t(w, flags);
+            w.tutor = &t;
+            t.formCreate();
+            t.grid = tutor == Tutor::Positive ? sgn::Grid::Positive : sgn::Grid::Signed;
+            w.memo = line;
+            t.answer();
+            return {endsWithEquals(t.row('A')), w.spoken};
+        }
+        case Tutor::Powers: {
+            powers::headless::PowerFixture f;
+            f.start(line);
+            return {endsWithEquals(f.tutor.row('A')), f.window.spoken};
+        }
+    }
+    return {};
+}
+
+inline bool laidBy(Tutor tutor, const std::string& line) { return layLine(tutor, line).laid; }
+
+}  // namespace nb::alg::test
