@@ -61,6 +61,21 @@ const LoadRow kRows[] = {
     // the signed marker pairs 8*[-351] beside (0):(-4): -2808 fits no signed
     // cell, though the task's value and its left-to-right products all do
     {"PairedProductTooWideForACell", "(0):(-4)*8*[-351]=", false, false, false, true},
+    // Lines the step rules once took and no key finished: the twin's keys
+    // stop where a pupil's would (the power tutor works some of them).
+    // A number in two own brackets of different kinds in the signed grid's
+    // last cell: the cell drops the square or curly one.
+    {"TwoOwnBracketsInTheLastCell", "2+1+1+1+1+1+1+1+1+1*3*[(-4)]=", false, false, false, true},
+    {"TwoOwnBracketsInTheLastCellCurly", "2+1+1+1+1+1+1+1+1+1*3*{[-4]}=", false, false, false, true},
+    // A group holding a sum inside a group of its kind.
+    {"SumInItsKindRound", "(8+(7+6)-9)=", false, false, false, false},
+    {"SumInItsKindSquare", "[12+[8+3]-10]=", false, false, false, false},
+    // ... where the sum before the product would have the line's value
+    {"SumInItsKindBeforeAProduct", "(1+(2+3)*1)=", false, false, false, false},
+    // A wider bracket round the first factor of a pair ending its group.
+    {"CurlyRoundAFactorInARoundGroup", "(6+{8}*8)=", false, false, false, true},
+    {"SquareRoundAFactorInARoundGroup", "(7+[9]*6)=", false, false, false, true},
+    {"SquareRoundANegativeFactor", "(10*[-9]+4)=", false, false, false, true},
 };
 INSTANTIATE_TEST_SUITE_P(Lines, LoadingCheckTable, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
