@@ -312,6 +312,11 @@ bool ownRoundOpenInB(const C& x, int k) {
     return inB + int(bo(x, Round, k)) > outer;
 }
 bool squareAlone(const C& x, int j) { return ao(x, Square, j) && ac(x, Square, j); }
+// Row A's cell j opens a round group that goes on past the pair of cells j
+// and j + 1: the "(" row B has in front of the pair's result is that group's,
+// and the result, first in it, has no round bracket of its own to close
+// ((1*{-7}+11) gives (-7+11), (10*[-9]+4) gives (-90+4)).
+bool roundGroupGoesOnAt(const C& x, int j) { return ao(x, Round, j) && partnerOf(x.A, j, Round) > j + 1; }
 bool curlyAlone(const C& x, int j) { return ao(x, Curly, j) && ac(x, Curly, j); }
 
 // One bracket of row A round cell k closes right there, none opens in front of
@@ -581,11 +586,14 @@ constexpr CloseRule kCloseRules[] = {
     {"R23", CloseRule::AfterNegativePair, [](C& x) { noPlaceAfter(x, Square); }},
     {"R24", CloseRule::AfterNegativePair,
      [](C& x) {
-         if (bo(x, Round, x.k) && !bc(x, Round, x.k) && curlyAlone(x, x.k + 1) && is(x, Round)) take(x, Round, x.k);
+         if (bo(x, Round, x.k) && !bc(x, Round, x.k) && curlyAlone(x, x.k + 1) && !roundGroupGoesOnAt(x, x.k) &&
+             is(x, Round))
+             take(x, Round, x.k);
      }},
     {"R25", CloseRule::AfterNegativePair,
      [](C& x) {
-         if (!(bo(x, Round, x.k) && !bc(x, Round, x.k) && squareAlone(x, x.k + 1))) return;
+         if (!(bo(x, Round, x.k) && !bc(x, Round, x.k) && squareAlone(x, x.k + 1) && !roundGroupGoesOnAt(x, x.k)))
+             return;
          if (is(x, Round)) take(x, Round, x.k);
          else deny(x, "Close round ");
      }},

@@ -75,7 +75,9 @@ const LoadRow kRows[] = {
     // A wider bracket round the first factor of a pair ending its group.
     {"CurlyRoundAFactorInARoundGroup", "(6+{8}*8)=", false, false, false, true},
     {"SquareRoundAFactorInARoundGroup", "(7+[9]*6)=", false, false, false, true},
-    {"SquareRoundANegativeFactor", "(10*[-9]+4)=", false, false, false, true},
+    // ... and round a negative factor: the signed grid works it, the round
+    // bracket in front of the result being the group's
+    {"SquareRoundANegativeFactor", "(10*[-9]+4)=", false, false, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(Lines, LoadingCheckTable, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
