@@ -28,6 +28,7 @@ private:
     struct Operand {
         std::size_t from = 0, to = 0;
         bool number = false;
+        bool raisedNumber = false;  // a number raised, maybe more than once ((8)^0, [(8)^0]^2)
     };
 
     std::string_view s_;
@@ -71,7 +72,7 @@ private:
         }
         if (!ok_) return {};
         markRuns(terms, ops, '+');
-        return terms.size() == 1 ? terms.front() : Operand{terms.front().from, terms.back().to, false};
+        return terms.size() == 1 ? terms.front() : Operand{terms.front().from, terms.back().to, false, false};
     }
 
     Operand product() {
@@ -83,7 +84,7 @@ private:
         }
         if (!ok_) return {};
         markRuns(factors, ops, '*');
-        return factors.size() == 1 ? factors.front() : Operand{factors.front().from, factors.back().to, false};
+        return factors.size() == 1 ? factors.front() : Operand{factors.front().from, factors.back().to, false, false};
     }
 
     // "^" and a digit after a base: a ready power when the base is a number.
@@ -111,7 +112,13 @@ private:
             ++i_;
             const bool raised = exponent();
             f.to = i_;
-            if (raised && inner.number) mark(f.from, f.to);
+            // A power of a number is ready, and so is a power of such a
+            // power as a whole: its exponents may be taken in either order
+            // ([(8)^0]^2 steps to (8^2)^0 or to [1]^2).
+            if (raised && (inner.number || inner.raisedNumber)) {
+                mark(f.from, f.to);
+                f.raisedNumber = true;
+            }
             f.number = inner.number && !raised;
             return f;
         }
@@ -134,6 +141,7 @@ private:
         f.to = i_;
         if (raised) mark(f.from, f.to);
         f.number = !raised;
+        f.raisedNumber = raised;
         return f;
     }
 };

@@ -3,7 +3,9 @@
 // whatever a tutor's marker colours: an operation is ready when its operands
 // are numbers (a number may carry its sign and stand alone in brackets of its
 // own, and in the fraction tutor's rows be a fraction). Ready are
-//   - a power whose base is such a number and whose exponent is a digit;
+//   - a power whose base is such a number and whose exponent is a digit, and
+//     a power of such a power as a whole, its exponents taken in either
+//     order ([(8)^0]^2 steps to [1]^2 or to (8^2)^0);
 //   - in a chain of "*" and ":", a run of numbers that starts the chain or
 //     follows a "*" (12:2*3 from its start, 2*3 in 12:(4)*2*3, never 2*3 in
 //     12:2*3, which would divide by 6);

@@ -40,7 +40,7 @@ TEST(ReadyOperations, OnlyOperationsWhoseOperandsAreNumbers) {
         {"[(7)]-1=", "<[(7)]-1>="},        // a number alone in its brackets is a number
         {"2*3^2+1=", "2*<3^2>+1="},        // a power first
         {"(-2)^3+4*5=", "<(-2)^3>+<4*5>="},
-        {"[(2^3)^1]=", "[(<2^3>)^1]="},    // the outer power waits for the inner one
+        {"[(2^3)^1]=", "[<(2^3)^1>]="},    // a power of a power, as a whole
         {"1/2:3/4+1=", "<1/2:3/4>+1="},    // fractions are numbers
         {"7=", "7="},
         {"(2+3=", "(2+3="},  // not an expression: nothing marked
@@ -64,7 +64,9 @@ TEST(ReadyOperations, AStepWorksReadyOperationsOnlyEachToItsValue) {
         {"12:2*3=", "6*3=", true},
         {"[3]*5+7=", "[15]+7=", true},      // a bracket may stay round a result
         {"10-{[(7)]-1}=", "10-6=", true},   // or go
-        {"3*[1]+[(8)^0]^7+3=", "3+(2097152)^0+3=", false},  // the outer power before the inner one
+        {"3*[1]+[(8)^0]^7+3=", "3+(2097152)^0+3=", true},  // a power of a power, either exponent first
+        {"[(2^3)^1]=", "[(8)^1]=", true},
+        {"[(2^3)^1]+2^2=", "[(8)^1]+2=", false},  // 2^2 worked to another value
         {"2+3=", "2+3=", false},            // no progress
         {"2+3=", "6=", false},              // another value
     };
