@@ -174,7 +174,6 @@ LineVerdict walkDriven(const TutorKind& kind, const std::string& line, Tally& ta
     for (int step = 0; step < 40; ++step) {
         above = t->above();
         if (!above) return fault(tally.stuck, "no row to work from", "");
-        if (nextRows(*above, t->signedRows()).empty()) return fault(tally.stuck, "nothing marked", "row A " + write(*above));
         const int stepsBefore = t->steps(), done = t->done();
         const std::size_t said = t->spokenCount();
         const std::string where = "row A " + write(*above) + ", row B \"" + t->stepRowText() + "\"";

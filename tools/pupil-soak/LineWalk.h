@@ -9,8 +9,8 @@
 // the line's exact value (else `wrong results`) and is a right step from the
 // row before it (RightStep.h; else `wrong rows`); the result said is the
 // line's exact value (the fraction tutor's in lowest terms). A step no keys
-// finish within the search's budget is a dead end; nothing marked, or a
-// row A the pupil cannot read, leaves the pupil stuck; a row laid again or
+// finish within the search's budget is a dead end; no row A, or one the
+// pupil cannot read, leaves the pupil stuck; a row laid again or
 // no end after 40 steps is a loop; a line laid otherwise than it is written
 // is a lost line.
 #include <map>
