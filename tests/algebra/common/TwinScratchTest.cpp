@@ -80,3 +80,17 @@ TEST(TwinScratch, Real2) {
     }
 }
 }
+#include "LaidLine.h"
+namespace nb::alg {
+TEST(TwinScratch, Laid) {
+    const char* f = std::getenv("TWIN_LINES");
+    if (!f) GTEST_SKIP();
+    std::ifstream in(f);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::cout << line;
+        for (auto t : {test::Tutor::Integer, test::Tutor::Positive, test::Tutor::Signed, test::Tutor::Powers}) std::cout << " " << (test::laidBy(t, line) ? "laid" : "refused");
+        std::cout << "\n";
+    }
+}
+}
