@@ -15,10 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "algebra/integers/IntegerTwin.h"
-#include "algebra/powers/PowerTwin.h"
+#include "algebra/common/Twins.h"
 #include "algebra/signed/SignedTutor.h"
-#include "algebra/signed/SignedTwin.h"
 #include "app/Context.h"
 
 namespace {
@@ -58,11 +56,11 @@ int main(int argc, char** argv) {
         "3*[1]+[(8)^0]^7+3=", "(3-3)^0+1=", "2^2*3^2-1+4*5:2=", "{2*[1+(2*3)*4]}=",
     };
     std::vector<Tutor> tutors = {
-        {"integer", [&](const std::string& l) { return nb::alg::integers::workInIntegerTwin(l, flags); }, positive},
-        {"positive", [&](const std::string& l) { return sg::workInSignedTwin(sg::Grid::Positive, l, flags); },
+        {"integer", [&](const std::string& l) { return nb::alg::workInIntegerTwin(l, flags); }, positive},
+        {"positive", [&](const std::string& l) { return nb::alg::workInSignedTwin(sg::Grid::Positive, l, flags); },
          positive},
-        {"signed", [&](const std::string& l) { return sg::workInSignedTwin(sg::Grid::Signed, l, flags); }, signs},
-        {"powers", [&](const std::string& l) { return nb::alg::powers::workInPowerTwin(l, flags); }, powers},
+        {"signed", [&](const std::string& l) { return nb::alg::workInSignedTwin(sg::Grid::Signed, l, flags); }, signs},
+        {"powers", [&](const std::string& l) { return nb::alg::workInPowerTwin(l, flags); }, powers},
     };
     for (Tutor& t : tutors) {
         std::vector<std::string> task;

@@ -2,7 +2,7 @@
 
 #include "algebra/common/TaskParser.h"
 #include "algebra/common/steps/StepChecker.h"
-#include "algebra/integers/IntegerTwin.h"
+#include "algebra/common/Twins.h"
 #include "app/Context.h"
 
 namespace nb::alg::integers {

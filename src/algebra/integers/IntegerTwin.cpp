@@ -1,26 +1,16 @@
-#include "algebra/integers/IntegerTwin.h"
-
+#include "algebra/common/TwinOf.h"
+#include "algebra/common/Twins.h"
 #include "algebra/common/steps/PlannedSteps.h"
 #include "algebra/integers/InstantWindow.h"
 
-namespace nb::alg::integers {
+namespace nb::alg {
 
 namespace {
 
-class IntegerTwin : public TwinTutor {
+class IntegerTwin : public TwinOf<integers::IntegerTutor, integers::headless::InstantWindow> {
 public:
-    explicit IntegerTwin(const app::Flags& flags) : t_(w_, flags) {
-        w_.tutor = &t_;
-        t_.loadingTwin = true;
-        t_.formCreate();
-    }
+    using TwinOf::TwinOf;
 
-    bool lay(std::string_view line) override {
-        w_.memo = std::string(line);
-        t_.answer();
-        w_.processMessages();
-        return endsWithEquals(t_.row('A'));
-    }
     std::string rowInWork() override { return rowToString(t_.row(static_cast<char>(stepRow() - 1))); }
     std::optional<PlannedStep> plannedStep() override {
         const char r = stepRow();
@@ -33,29 +23,19 @@ public:
         w_.typeKey(static_cast<unsigned char>(k[0]));
         w_.processMessages();
     }
-    std::string seen() override {
-        std::string s;
-        for (char r = 'A'; r <= 'I'; ++r) s += rowToString(t_.row(r)) + "|";
-        s += w_.focus.first;
-        s += std::to_string(w_.focus.second) + "|" + t_.worksheet.text() + "|" + std::to_string(t_.ExprDone);
-        return s;
-    }
-    long errors() override {
-        return t_.ErrBrackets + t_.ErrCopy + t_.ErrSign + t_.ErrCalc + t_.TotErrAll;
-    }
-    bool finished() override { return t_.ExprDone > 0; }
-    std::string result() override { return lastNumberSaid(w_.spoken); }
 
 private:
+    std::string rowsSeen() override {
+        std::string s;
+        for (char r = 'A'; r <= 'I'; ++r) s += rowToString(t_.row(r)) + "|";
+        return s;
+    }
     // The row in work: the one under the last row ended with "=".
     char stepRow() {
         char r = 'B';
         while (r <= 'I' && endsWithEquals(t_.row(r))) ++r;
         return r;
     }
-
-    headless::InstantWindow w_;
-    IntegerTutor t_;
 };
 
 }  // namespace
@@ -65,4 +45,4 @@ TwinVerdict workInIntegerTwin(std::string_view line, const app::Flags& flags) {
     return workInTwin([&flags] { return std::make_unique<IntegerTwin>(flags); }, line, whole);
 }
 
-}  // namespace nb::alg::integers
+}  // namespace nb::alg

@@ -5,7 +5,7 @@
 #include "algebra/common/RowAEntry.h"
 #include "algebra/common/StepGuard.h"
 #include "algebra/powers/ExponentEntry.h"
-#include "algebra/powers/PowerTwin.h"
+#include "algebra/common/Twins.h"
 #include "algebra/powers/StepRow.h"
 #include "algebra/powers/TaskParser.h"
 #include "app/Context.h"

@@ -1,7 +1,7 @@
 #include "algebra/signed/SignedTutor.h"
 
 #include "algebra/common/TaskParser.h"
-#include "algebra/signed/SignedTwin.h"
+#include "algebra/common/Twins.h"
 #include "algebra/signed/PositiveSteps.h"
 #include "algebra/signed/SignedCases.h"
 #include "algebra/signed/SignedRows.h"

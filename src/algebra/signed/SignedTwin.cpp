@@ -1,26 +1,16 @@
-#include "algebra/signed/SignedTwin.h"
-
+#include "algebra/common/TwinOf.h"
+#include "algebra/common/Twins.h"
 #include "algebra/common/steps/PlannedSteps.h"
 #include "algebra/signed/ImmediateWindow.h"
 
-namespace nb::alg::sgn {
+namespace nb::alg {
 
 namespace {
 
-class SignedTwin : public TwinTutor {
+class SignedTwin : public TwinOf<sgn::SignedTutor, sgn::headless::ImmediateWindow> {
 public:
-    SignedTwin(Grid grid, const app::Flags& flags) : t_(w_, flags) {
-        w_.tutor = &t_;
-        t_.loadingTwin = true;
-        t_.formCreate();
-        t_.grid = grid;
-    }
+    SignedTwin(sgn::Grid grid, const app::Flags& flags) : TwinOf(flags) { t_.grid = grid; }
 
-    bool lay(std::string_view line) override {
-        w_.memo = std::string(line);
-        t_.answer();
-        return endsWithEquals(t_.row('A'));
-    }
     std::string rowInWork() override { return rowToString(t_.row('A')); }
     std::optional<PlannedStep> plannedStep() override {
         // The positive grid's step rows read the row above as its marker
@@ -38,26 +28,16 @@ public:
         return step;
     }
     void key(const std::string& k) override { w_.key(static_cast<unsigned char>(k[0])); }
-    std::string seen() override {
-        std::string s = rowToString(t_.row('A')) + "|" + rowToString(t_.row('B')) + "|";
-        s += w_.focus.first;
-        s += std::to_string(w_.focus.second) + "|" + t_.worksheet.text() + "|" + std::to_string(t_.ExprDone);
-        return s;
-    }
-    long errors() override { return t_.ErrBrackets + t_.ErrCopy + t_.ErrSign + t_.ErrCalc + t_.TotErrAll; }
-    bool finished() override { return t_.ExprDone > 0; }
-    std::string result() override { return lastNumberSaid(w_.spoken); }
 
 private:
-    headless::ImmediateWindow w_;
-    SignedTutor t_;
+    std::string rowsSeen() override { return rowToString(t_.row('A')) + "|" + rowToString(t_.row('B')); }
 };
 
 }  // namespace
 
-TwinVerdict workInSignedTwin(Grid grid, std::string_view line, const app::Flags& flags) {
+TwinVerdict workInSignedTwin(sgn::Grid grid, std::string_view line, const app::Flags& flags) {
     static const TwinArithmetic whole = twinArithmetic<WholeArithmetic>();
     return workInTwin([grid, &flags] { return std::make_unique<SignedTwin>(grid, flags); }, line, whole);
 }
 
-}  // namespace nb::alg::sgn
+}  // namespace nb::alg

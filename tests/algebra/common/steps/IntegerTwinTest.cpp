@@ -11,7 +11,7 @@
 #include "algebra/common/TaskParser.h"
 #include "algebra/common/steps/Bench.h"
 #include "algebra/integers/InstantWindow.h"
-#include "algebra/integers/IntegerTwin.h"
+#include "algebra/common/Twins.h"
 #include "app/Context.h"
 
 namespace nb::alg::integers::test {
