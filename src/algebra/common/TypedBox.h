@@ -14,4 +14,13 @@ inline std::string afterKey(std::string text, char32_t key) {
     return text;
 }
 
+// One key into cell k of `row` of a tutor: its key handler, then the box
+// takes what the handler left of the key and the change handler runs.
+template <class Tutor, class... Digit>
+void typeIntoCell(Tutor& tutor, char row, int k, char32_t key, Digit... digit) {
+    tutor.keyPress(row, k, key, digit...);
+    if (key == 0) return;
+    tutor.setCellText(row, k, afterKey(tutor.row(row).cell(k).number.text, key));
+}
+
 }  // namespace nb::alg::headless
