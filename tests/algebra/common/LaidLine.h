@@ -54,4 +54,39 @@ inline Laid layLine(Tutor tutor, const std::string& line) {
 
 inline bool laidBy(Tutor tutor, const std::string& line) { return layLine(tutor, line).laid; }
 
+// Whether the tutor takes the line typed into row A by the pupil, key by key
+// from its first cell, its "=" last.
+inline Laid typeRowA(Tutor tutor, const std::string& line) {
+    app::Flags flags;
+    switch (tutor) {
+        case Tutor::Integer: {
+            integers::headless::InstantWindow w;
+            integers::IntegerTutor t(w, flags);
+            w.tutor = &t;
+            t.formCreate();
+            for (char c : line) {
+                w.typeKey(static_cast<unsigned char>(c));
+                w.processMessages();
+            }
+            return {endsWithEquals(t.row('A')), w.spoken};
+        }
+        case Tutor::Positive:
+        case Tutor::Signed: {
+            sgn::headless::ImmediateWindow w;
+            sgn::SignedTutor t(w, flags);
+            w.tutor = &t;
+            t.formCreate();
+            t.grid = tutor == Tutor::Positive ? sgn::Grid::Positive : sgn::Grid::Signed;
+            for (char c : line) w.key(static_cast<unsigned char>(c));
+            return {endsWithEquals(t.row('A')), w.spoken};
+        }
+        case Tutor::Powers: {
+            powers::headless::PowerFixture f;
+            f.window.type(line);
+            return {endsWithEquals(f.tutor.row('A')), f.window.spoken};
+        }
+    }
+    return {};
+}
+
 }  // namespace nb::alg::test

@@ -4,6 +4,8 @@
 // from a base instead of its power).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LaidLine.h"
 #include "algebra/common/StepGuard.h"
 
@@ -103,6 +105,32 @@ TEST(LoadingCheck, APairWaitsForItsOperandsPower) {
     EXPECT_TRUE(powerTutor("4:[(2^2)]+1="));
     EXPECT_TRUE(powerTutor("4:2^2+1="));
     EXPECT_TRUE(powerTutor("20:[(10^1)^1]="));
+}
+
+// Row A typed by the pupil is judged by the same check as a task line: its
+// "=" is refused where the tutor's twin cannot work it, and taken where it can.
+TEST(LoadingCheck, RowATypedByThePupilIsCheckedAsATaskLineIs) {
+    struct Typed {
+        Tutor tutor;
+        const char* line;
+        bool taken;
+    };
+    const Typed cases[] = {
+        {Tutor::Integer, "{[(2+3)*4]-5}:3=", true},
+        {Tutor::Integer, "1*1*1*1*1*1*1*1*1*2=", false},  // nine steps, rows B to I hold eight
+        {Tutor::Positive, "{[(2+3)*4]-5}:3=", true},
+        {Tutor::Signed, "(10*[-9]+4)=", true},
+        {Tutor::Signed, "2+1+1+1+1+1+1+1+1+1*3*[(-4)]=", false},  // the last cell drops "["
+        {Tutor::Powers, "3*[1]+[(8)^0]^7+3=", true},
+    };
+    for (const Typed& c : cases) {
+        const Laid typed = typeRowA(c.tutor, c.line);
+        EXPECT_EQ(typed.laid, c.taken) << c.line;
+        if (c.taken) continue;
+        const auto& said = typed.said;
+        const char* refusal = c.tutor == Tutor::Powers ? "Non " : "Attdefpascoher ";
+        EXPECT_NE(std::find(said.begin(), said.end(), refusal), said.end()) << c.line;
+    }
 }
 
 // Repeated brackets a layout merges change the expression's value.
