@@ -63,13 +63,17 @@ Keys openersOf(const Cell& c) {
         if (c.opens(kind)) keys.emplace_back(1, openChar(kind));
     return keys;
 }
-// Its closers, innermost first, each with the exponent that follows it.
+// An exponent the pupil copies: one the marker left teal (a fuchsia one is
+// the power the step computes).
+bool copied(const Label& e) { return !e.empty() && e.colour != Colour::Fuchsia; }
+
+// Its closers, innermost first, each with the exponent copied after it.
 Keys closersOf(const Cell& c) {
     Keys keys;
     for (Kind kind : {Round, Square, Curly}) {
         if (!c.closes(kind)) continue;
         keys.emplace_back(1, closeChar(kind));
-        if (const Label& e = c.exp[expOf(kind)]; !e.empty()) keys.push_back("^" + e.text);
+        if (const Label& e = c.exp[expOf(kind)]; copied(e)) keys.push_back("^" + e.text);
     }
     return keys;
 }
@@ -381,7 +385,7 @@ std::optional<Item> itemAt(const Row& a, int k) {
     }
     // A copy: its number with its sign and exponent, and its denominator.
     push(it.value, c.number.text);
-    if (!c.exp[ExpNumber].empty()) it.value.push_back("^" + c.exp[ExpNumber].text);
+    if (copied(c.exp[ExpNumber])) it.value.push_back("^" + c.exp[ExpNumber].text);
     if (t->fraction) push(it.value, c.den.text);
     return it;
 }
