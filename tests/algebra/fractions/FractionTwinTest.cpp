@@ -56,6 +56,9 @@ TEST(FractionTwin, WorksEachPathOfTheSteps) {
         {"[(-12/5)]:[(5/5)]+10=", {"[(-12/5)]+10=", "38/5"}},
         // a task of one fraction: its copy, given in lowest terms
         {"6/9=", {"2/3"}},
+        // an exponent the marker colours as computed while its number stays
+        // teal is not copied: (1)^0 steps to (1)
+        {"1-[(1)^0*(1/8-2^2)]=", {"1-[(1)*(1/8-4)]=", "1-[(1)*(-31/8)]=", "1-[-31/8]=", "39/8"}},
     };
     const app::Flags flags;
     for (const auto& c : cases) {
@@ -86,6 +89,10 @@ TEST(FractionTwin, RefusesLinesTheTutorCannotWork) {
         // a division of a number in all three kinds of bracket after an
         // operator: no key lays it out
         {"11+{[(3/6)]}:10=", TwinOutcome::KeyIgnored, "11+{[(3/6)]}:10= | 11+ [ ]"},
+        // a number's own round bracket whose exponent the marker colours as
+        // computed while the number stays teal: (2)^2 is neither copied nor
+        // worked, and (2), another value, is refused at "="
+        {"1/2-[(2)^2*(1-2^2)]=", TwinOutcome::KeyRefused, "1/2-[(2)^2*(1-2^2)]= | 12-[(2)*(1-4)] [=]"},
     };
     const app::Flags flags;
     for (const auto& c : cases) {
