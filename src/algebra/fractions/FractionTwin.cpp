@@ -320,6 +320,8 @@ std::optional<Rational> wholeValue(const Row& a, int first, int last) {
     return r;
 }
 
+// The item row A's marking starts at cell k: a power (fuchsia), a pair (red),
+// a run (blue), or a copy; nothing where a value cannot be reckoned.
 std::optional<Item> itemAt(const Row& a, int k) {
     const Cell& c = a.cell(k);
     Item it;
@@ -399,16 +401,15 @@ std::vector<Keys> waysOf(const Row& a, const Item& it, bool afterStart, bool fin
     const std::string& op = last.op.text;
     std::vector<Keys> ways;
     if (!it.computed) {
-        Keys keys;
+        Keys copy = openersOf(first);
+        push(copy, it.value);
+        push(copy, closersOf(first));
+        push(copy, op);
         // A lone number is the final result: bare, or copied with its brackets.
         Keys bare = it.value;
         push(bare, op);
-        if (final) ways.push_back(bare);
-        push(keys, openersOf(first));
-        push(keys, it.value);
-        push(keys, closersOf(first));
-        push(keys, op);
-        if (!final || keys != bare) ways.push_back(keys);
+        if (final && bare != copy) ways.push_back(bare);
+        ways.push_back(copy);
         return ways;
     }
     Cell model = first;  // openers of the first column
@@ -446,13 +447,13 @@ std::vector<Keys> waysOf(const Row& a, const Item& it, bool afterStart, bool fin
         for (std::size_t split = openers.size() + 1; split-- > (it.restart ? 0 : openers.size());) {
             const Keys front(openers.begin(), openers.begin() + static_cast<std::ptrdiff_t>(split));
             const Keys back(openers.begin() + static_cast<std::ptrdiff_t>(split), openers.end());
-            for (const Keys& first : it.layout ? starts(front) : std::vector<Keys>{front})
-                for (const Keys& second : it.restart ? starts(back) : std::vector<Keys>{Keys{}}) {
+            for (const Keys& opening : it.layout ? starts(front) : std::vector<Keys>{front})
+                for (const Keys& reopening : it.restart ? starts(back) : std::vector<Keys>{Keys{}}) {
                     Keys keys = it.before;
-                    push(keys, first);
+                    push(keys, opening);
                     push(keys, it.value);
                     if (it.restart) {
-                        push(keys, second);
+                        push(keys, reopening);
                         push(keys, it.after);
                     }
                     push(keys, closersOf(w));
@@ -483,6 +484,8 @@ std::optional<PlannedStep> planFractionStep(const Row& a) {
 
 namespace {
 
+// The fraction tutor with its step cells on the headless window, laying its
+// line unchecked.
 class FractionTwin : public TwinTutor {
 public:
     explicit FractionTwin(const app::Flags& flags) : t_(w_, flags) {
