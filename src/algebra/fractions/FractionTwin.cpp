@@ -211,30 +211,24 @@ std::optional<bool> resultKeys(std::optional<std::int64_t> num, std::optional<st
 // denominator with the right numerator, then slot 2 the left numerator with
 // the right denominator), then as one fraction (resultKeys).
 std::optional<bool> productKeys(Term l, Term r, Keys& cross, Keys& value) {
-    const bool slot1 = l.fraction && l.den != 1 && [&] {
-        const auto g = divisor(r.num, l.den);
-        return g && *g != 1;
-    }();
-    const bool slot2 = r.fraction && r.den != 1 && [&] {
-        const auto g = divisor(l.num, r.den);
-        return g && *g != 1;
-    }();
+    // A slot shares a divisor: a denominator shown and not 1, and the other numerator.
+    auto shares = [](bool shown, std::int64_t den, std::int64_t num) {
+        const auto g = divisor(num, den);
+        return shown && den != 1 && g && *g != 1;
+    };
+    // Both reduced, the denominator typed first.
+    auto simplify = [&](std::int64_t& den, std::int64_t& num) {
+        const std::int64_t g = *divisor(num, den);
+        den /= g;
+        num /= g;
+        push(cross, den);
+        push(cross, num);
+    };
+    const bool slot1 = shares(l.fraction, l.den, r.num), slot2 = shares(r.fraction, r.den, l.num);
     if (slot1 || slot2) {
         push(cross, " ");
-        if (slot1) {
-            const std::int64_t g = *divisor(r.num, l.den);
-            l.den /= g;
-            r.num /= g;
-            push(cross, l.den);
-            push(cross, r.num);
-        }
-        if (slot2) {
-            const std::int64_t g = *divisor(l.num, r.den);
-            l.num /= g;
-            r.den /= g;
-            push(cross, r.den);
-            push(cross, l.num);
-        }
+        if (slot1) simplify(l.den, r.num);
+        if (slot2) simplify(r.den, l.num);
     }
     return resultKeys(checkedMul(l.num, r.num), checkedMul(l.den, r.den), value);
 }
