@@ -20,21 +20,6 @@ void takeEnd(Cell& to, const Cell& from) {
     to.op = from.op;
 }
 
-// Brackets opened and closed inside an operation's columns go with it: of the
-// first column's openers and the last column's closers only those stay whose
-// partner lies outside.
-void dropInnerBrackets(Cell& want, const Row& a, int first, int last) {
-    for (Kind kind : {Round, Square, Curly}) {
-        for (int j = first + 1; j <= last; ++j)
-            if (a.cell(j).opens(kind) && want.closes(kind)) {
-                want.close[kind].text.clear();
-                want.exp[expOf(kind)].text.clear();
-            }
-        for (int j = first; j < last; ++j)
-            if (a.cell(j).closes(kind) && want.opens(kind)) want.open[kind].text.clear();
-    }
-}
-
 bool opensAny(const Cell& c) { return c.opens(Round) || c.opens(Square) || c.opens(Curly); }
 
 // The brackets round a computed result. A power's bracket goes with its
@@ -103,6 +88,18 @@ void settleBrackets(Cell& want, std::int64_t value, int consumed, bool powerOnNu
 }
 
 }  // namespace
+
+void dropInnerBrackets(Cell& want, const Row& a, int first, int last) {
+    for (Kind kind : {Round, Square, Curly}) {
+        for (int j = first + 1; j <= last; ++j)
+            if (a.cell(j).opens(kind) && want.closes(kind)) {
+                want.close[kind].text.clear();
+                want.exp[expOf(kind)].text.clear();
+            }
+        for (int j = first; j < last; ++j)
+            if (a.cell(j).closes(kind) && want.opens(kind)) want.open[kind].text.clear();
+    }
+}
 
 std::optional<std::vector<StepItem>> planStep(const Row& a) {
     std::vector<StepItem> plan;

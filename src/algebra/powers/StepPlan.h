@@ -18,6 +18,12 @@ struct StepItem {
     bool computed = false;  // a power, pair or run result; else a copy
 };
 
+// Brackets opened and closed inside an operation's columns (first..last) go
+// with it: of the first column's openers and the last column's closers in
+// `want` only those stay whose partner lies outside (a factor's own bracket,
+// (-3), goes with its pair).
+void dropInnerBrackets(Cell& want, const Row& a, int first, int last);
+
 // The items of the next step, left to right; nothing when row A's marking
 // asks for a value that cannot be computed (the loading check prevents it).
 // A bracket that encloses nothing but a computed result, with no exponent,

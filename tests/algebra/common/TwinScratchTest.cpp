@@ -5,6 +5,7 @@
 #include "algebra/integers/IntegerTwin.h"
 #include "algebra/signed/SignedTwin.h"
 #include "algebra/powers/PowerTwin.h"
+#include "algebra/fractions/FractionTwin.h"
 #include "algebra/signed/SignedTutor.h"
 #include "app/Context.h"
 namespace nb::alg {
@@ -18,6 +19,7 @@ TEST(TwinScratch, Lines) {
         const std::string t = std::getenv("TWIN_TUTOR") ? std::getenv("TWIN_TUTOR") : "integer";
         auto v = t == "integer" ? integers::workInIntegerTwin(line, flags)
                  : t == "powers" ? powers::workInPowerTwin(line, flags)
+                 : t == "fractions" ? fractions::workInFractionTwin(line, flags)
                  : sgn::workInSignedTwin(t == "positive" ? sgn::Grid::Positive : sgn::Grid::Signed, line, flags);
         std::cout << line << "  -> " << twinOutcomeName(v.outcome) << "  " << v.detail << "\n";
     }
