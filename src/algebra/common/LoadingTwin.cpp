@@ -50,9 +50,9 @@ public:
         : make_(make), line_(line), arithmetic_(arithmetic), tries_(tries) {}
 
     TwinVerdict run(int steps) {
-        if (!arithmetic_.hasValue(line_)) return {TwinOutcome::NoValue, line_};
+        if (!arithmetic_.hasValue(line_)) return verdict(TwinOutcome::NoValue, line_);
         twin_ = make_();
-        if (!twin_->lay(line_)) return {TwinOutcome::NotLaid, line_};
+        if (!twin_->lay(line_)) return verdict(TwinOutcome::NotLaid, line_);
         for (int step = 0; step < steps; ++step) {
             const std::string before = twin_->rowInWork();
             const auto plan = twin_->plannedStep();
@@ -68,12 +68,16 @@ public:
                 // A lone number's result may repeat it; any other must be a step.
                 if (result != before && !arithmetic_.isStep(before, result))
                     return stopped(TwinOutcome::NotAStep, before, typed, typed.size());
-                return {TwinOutcome::Worked, {}, steps_, twin_->result()};
+                rows_.push_back(twin_->result());
+                TwinVerdict worked = verdict(TwinOutcome::Worked, {});
+                worked.result = twin_->result();
+                return worked;
             }
             const std::string after = twin_->rowInWork();
             if (!arithmetic_.isStep(before, after)) return stopped(TwinOutcome::NotAStep, before, typed, typed.size());
+            rows_.push_back(after);
         }
-        return {TwinOutcome::TooManySteps, line_, steps_};
+        return verdict(TwinOutcome::TooManySteps, line_);
     }
 
 private:
@@ -83,12 +87,21 @@ private:
     int tries_;
     std::unique_ptr<TwinTutor> twin_;
     TwinKeys done_;  // the keys of the steps taken
-    std::vector<std::string> steps_;
+    std::vector<std::string> steps_, rows_;
+
+    TwinVerdict verdict(TwinOutcome o, std::string detail) const {
+        TwinVerdict v;
+        v.outcome = o;
+        v.detail = std::move(detail);
+        v.steps = steps_;
+        v.rows = rows_;
+        return v;
+    }
 
     TwinVerdict stopped(TwinOutcome o, const std::string& row, const TwinKeys& keys, std::size_t at) const {
         std::string d = row + " | " + joined(keys, 0, at);
         if (at < keys.size()) d += " [" + keys[at] + "]";
-        return {o, d, steps_};
+        return verdict(o, d);
     }
 
     // One key into the twin: taken when it counts no error and changes

@@ -48,6 +48,7 @@ struct TwinVerdict {
     // the step worked from, the keys typed of it and the key in hand.
     std::string detail;
     std::vector<std::string> steps;  // each step the tutor took, as typed ("=" last)
+    std::vector<std::string> rows;   // the row each step laid, the last the result read aloud
     std::string result;              // the result it read aloud
     bool worked() const { return outcome == TwinOutcome::Worked; }
 };
