@@ -1,125 +1,92 @@
 #include "algebra/common/ReadyOperations.h"
 
+#include <memory>
 #include <vector>
 
 namespace nb::alg {
 
 namespace {
 
-// Reads a row's expression string as the step guard's reader does (a sign
-// only in front of digits, "^" and one digit, "n^e/d" a fraction raised) and
-// marks the operations that are ready.
-class ReadyReader {
-public:
-    explicit ReadyReader(std::string_view s) : s_(s) {
-        out_.text = std::string(s);
-        out_.marked.assign(s.size(), false);
-    }
+struct Sum;
 
-    MarkedExpression run() {
-        sum();
-        if (!ok_ || at() != '=' || i_ + 1 != s_.size()) out_.marked.assign(s_.size(), false);
-        return std::move(out_);
+// A factor as the step guard's reader reads it: a number (its sign, digits,
+// exponent and denominator as written: "n^e/d" is the fraction raised), or a
+// group in brackets with its exponent.
+struct Factor {
+    std::string number;  // a number's text; empty for a group
+    char open = 0;       // a group's opening bracket
+    std::unique_ptr<Sum> inner;
+    int exponent = -1;   // the group's, or the number's
+};
+struct Product {
+    std::vector<Factor> factors;
+    std::vector<char> ops;  // between them: "*" or ":"
+};
+struct Sum {
+    std::vector<Product> terms;
+    std::vector<char> ops;  // between them: "+" or "-"
+};
+
+char closerOf(char c) { return c == '(' ? ')' : c == '[' ? ']' : '}'; }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+class Reader {
+public:
+    explicit Reader(std::string_view s) : s_(s) {}
+
+    std::unique_ptr<Sum> row() {
+        auto sum = std::make_unique<Sum>(readSum());
+        if (!ok_ || at() != '=' || i_ + 1 != s_.size()) return nullptr;
+        return sum;
     }
 
 private:
-    // An operand as a chain sees it: where it stands, and whether it is a
-    // number (a lone number, maybe in brackets of its own, with no power on it).
-    struct Operand {
-        std::size_t from = 0, to = 0;
-        bool number = false;
-        bool raisedNumber = false;  // a number raised, maybe more than once ((8)^0, [(8)^0]^2)
-    };
-
     std::string_view s_;
     std::size_t i_ = 0;
     bool ok_ = true;
-    MarkedExpression out_;
 
     char at() const { return i_ < s_.size() ? s_[i_] : '\0'; }
-    static bool digit(char c) { return c >= '0' && c <= '9'; }
-    static bool opener(char c) { return c == '(' || c == '[' || c == '{'; }
-    static char closerOf(char c) { return c == '(' ? ')' : c == '[' ? ']' : '}'; }
 
-    void mark(std::size_t from, std::size_t to) {
-        for (std::size_t j = from; j < to && j < out_.marked.size(); ++j) out_.marked[j] = true;
-    }
-
-    // The ready runs of a chain: numbers one after the other, from the chain's
-    // start or after `free` (the operator whose right side may be worked first).
-    void markRuns(const std::vector<Operand>& operands, const std::vector<char>& ops, char free) {
-        std::size_t i = 0;
-        while (i < operands.size()) {
-            if (!operands[i].number) {
-                ++i;
-                continue;
-            }
-            std::size_t j = i;
-            while (j + 1 < operands.size() && operands[j + 1].number) ++j;
-            std::size_t start = i;
-            if (start > 0 && ops[start - 1] != free) ++start;
-            if (j > start) mark(operands[start].from, operands[j].to);
-            i = j + 1;
-        }
-    }
-
-    Operand sum() {
-        std::vector<Operand> terms{product()};
-        std::vector<char> ops;
+    Sum readSum() {
+        Sum sum;
+        sum.terms.push_back(readProduct());
         while (ok_ && (at() == '+' || at() == '-')) {
-            ops.push_back(s_[i_++]);
-            terms.push_back(product());
+            sum.ops.push_back(s_[i_++]);
+            sum.terms.push_back(readProduct());
         }
-        if (!ok_) return {};
-        markRuns(terms, ops, '+');
-        return terms.size() == 1 ? terms.front() : Operand{terms.front().from, terms.back().to, false, false};
+        return sum;
     }
-
-    Operand product() {
-        std::vector<Operand> factors{factor()};
-        std::vector<char> ops;
+    Product readProduct() {
+        Product p;
+        p.factors.push_back(readFactor());
         while (ok_ && (at() == '*' || at() == ':')) {
-            ops.push_back(s_[i_++]);
-            factors.push_back(factor());
+            p.ops.push_back(s_[i_++]);
+            p.factors.push_back(readFactor());
         }
-        if (!ok_) return {};
-        markRuns(factors, ops, '*');
-        return factors.size() == 1 ? factors.front() : Operand{factors.front().from, factors.back().to, false, false};
+        return p;
     }
-
-    // "^" and a digit after a base: a ready power when the base is a number.
-    bool exponent() {
-        if (at() != '^') return false;
+    int readExponent() {
+        if (at() != '^') return -1;
         ++i_;
         if (!digit(at())) {
             ok_ = false;
-            return false;
+            return -1;
         }
-        ++i_;
-        return true;
+        return s_[i_++] - '0';
     }
-
-    Operand factor() {
-        Operand f{i_, i_, false};
+    Factor readFactor() {
+        Factor f;
+        const std::size_t from = i_;
         if ((at() == '-' || at() == '+') && i_ + 1 < s_.size() && digit(s_[i_ + 1])) ++i_;
-        if (opener(at())) {
-            const char open = s_[i_++];
-            const Operand inner = sum();
-            if (!ok_ || at() != closerOf(open)) {
+        if (from == i_ && (at() == '(' || at() == '[' || at() == '{')) {
+            f.open = s_[i_++];
+            f.inner = std::make_unique<Sum>(readSum());
+            if (!ok_ || at() != closerOf(f.open)) {
                 ok_ = false;
                 return f;
             }
             ++i_;
-            const bool raised = exponent();
-            f.to = i_;
-            // A power of a number is ready, and so is a power of such a
-            // power as a whole: its exponents may be taken in either order
-            // ([(8)^0]^2 steps to (8^2)^0 or to [1]^2).
-            if (raised && (inner.number || inner.raisedNumber)) {
-                mark(f.from, f.to);
-                f.raisedNumber = true;
-            }
-            f.number = inner.number && !raised;
+            f.exponent = readExponent();
             return f;
         }
         const std::size_t digits = i_;
@@ -128,26 +95,179 @@ private:
             ok_ = false;
             return f;
         }
-        const bool raised = exponent();
+        f.exponent = readExponent();
         if (at() == '/') {
             ++i_;
             const std::size_t den = i_;
             while (digit(at())) ++i_;
-            if (i_ == den) {
-                ok_ = false;
-                return f;
-            }
+            if (i_ == den) ok_ = false;
         }
-        f.to = i_;
-        if (raised) mark(f.from, f.to);
-        f.number = !raised;
-        f.raisedNumber = raised;
+        f.number = std::string(s_.substr(from, i_ - from));
         return f;
+    }
+};
+
+// ---- what a factor is to the chain it stands in
+
+const Factor* lone(const Sum& s) {
+    return s.terms.size() == 1 && s.terms[0].factors.size() == 1 ? &s.terms[0].factors[0] : nullptr;
+}
+// A number, maybe alone in brackets of its own, with no power on it (but 1,
+// which leaves it as it is).
+bool isNumber(const Factor& f) {
+    if (f.exponent > 1 || f.exponent == 0) return false;
+    if (!f.number.empty()) return true;
+    const Factor* in = lone(*f.inner);
+    return in && isNumber(*in);
+}
+// A number raised, maybe more than once ((8)^0, [(8)^0]^2).
+bool isRaisedNumber(const Factor& f) {
+    if (f.exponent < 0) return false;
+    if (!f.number.empty()) return true;
+    const Factor* in = lone(*f.inner);
+    return in && (isNumber(*in) || isRaisedNumber(*in));
+}
+
+// ---- brackets that group nothing a chain does not group already go: a
+// group of sums in a sum after a "+" or at its start (8+(7+6)-9 is
+// 8+7+6-9), a group of products in a product after a "*" or at its start
+// ((2*3)*4 is 2*3*4), a group of one product in a sum (1+(2*3) is 1+2*3);
+// so the step that works such a group with the chain round it is a step.
+
+void flatten(Sum& s);
+
+void flatten(Product& p) {
+    for (Factor& f : p.factors)
+        if (f.inner) flatten(*f.inner);
+    std::vector<Factor> factors;
+    std::vector<char> ops;
+    for (std::size_t j = 0; j < p.factors.size(); ++j) {
+        Factor& f = p.factors[j];
+        const bool free = j == 0 || p.ops[j - 1] == '*';
+        const bool group = f.inner && f.exponent < 0 && f.inner->terms.size() == 1 &&
+                           f.inner->terms[0].factors.size() > 1;
+        if (j > 0) ops.push_back(p.ops[j - 1]);
+        if (group && free) {
+            Product& in = f.inner->terms[0];
+            for (std::size_t k = 0; k < in.factors.size(); ++k) {
+                if (k > 0) ops.push_back(in.ops[k - 1]);
+                factors.push_back(std::move(in.factors[k]));
+            }
+        } else {
+            factors.push_back(std::move(f));
+        }
+    }
+    p.factors = std::move(factors);
+    p.ops = std::move(ops);
+}
+
+void flatten(Sum& s) {
+    for (Product& p : s.terms) flatten(p);
+    std::vector<Product> terms;
+    std::vector<char> ops;
+    for (std::size_t i = 0; i < s.terms.size(); ++i) {
+        Product& p = s.terms[i];
+        Factor* f = p.factors.size() == 1 ? &p.factors[0] : nullptr;
+        const bool group = f && f->inner && f->exponent < 0;
+        const bool sums = group && f->inner->terms.size() > 1 && (i == 0 || s.ops[i - 1] == '+');
+        const bool product = group && f->inner->terms.size() == 1 && f->inner->terms[0].factors.size() > 1;
+        if (i > 0) ops.push_back(s.ops[i - 1]);
+        if (sums) {
+            Sum& in = *f->inner;
+            for (std::size_t k = 0; k < in.terms.size(); ++k) {
+                if (k > 0) ops.push_back(in.ops[k - 1]);
+                terms.push_back(std::move(in.terms[k]));
+            }
+        } else if (product) {
+            terms.push_back(std::move(f->inner->terms[0]));
+        } else {
+            terms.push_back(std::move(p));
+        }
+    }
+    s.terms = std::move(terms);
+    s.ops = std::move(ops);
+}
+
+// ---- the row written out again, its ready operations marked
+
+class Writer {
+public:
+    MarkedExpression out;
+
+    void sum(const Sum& s, bool ready) {
+        const std::vector<bool> marks = runs(s.terms, s.ops, '+', [](const Product& p) {
+            return p.factors.size() == 1 && isNumber(p.factors[0]);
+        });
+        for (std::size_t i = 0; i < s.terms.size(); ++i) {
+            if (i > 0) put(std::string(1, s.ops[i - 1]), ready || (marks[i] && marks[i - 1]));
+            product(s.terms[i], ready || marks[i]);
+        }
+    }
+
+private:
+    // Which operands of a chain a ready run covers: numbers one after the
+    // other, from the chain's start or after `free`, two at least.
+    template <class Operand, class IsNumber>
+    static std::vector<bool> runs(const std::vector<Operand>& operands, const std::vector<char>& ops, char free,
+                                  IsNumber isNum) {
+        std::vector<bool> marked(operands.size(), false);
+        std::size_t i = 0;
+        while (i < operands.size()) {
+            if (!isNum(operands[i])) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j + 1 < operands.size() && isNum(operands[j + 1])) ++j;
+            std::size_t start = i;
+            if (start > 0 && ops[start - 1] != free) ++start;
+            if (j > start)
+                for (std::size_t k = start; k <= j; ++k) marked[k] = true;
+            i = j + 1;
+        }
+        return marked;
+    }
+    void product(const Product& p, bool ready) {
+        const std::vector<bool> marks = runs(p.factors, p.ops, '*', [](const Factor& f) { return isNumber(f); });
+        for (std::size_t j = 0; j < p.factors.size(); ++j) {
+            if (j > 0) put(std::string(1, p.ops[j - 1]), ready || (marks[j] && marks[j - 1]));
+            factor(p.factors[j], ready || marks[j]);
+        }
+    }
+
+    void factor(const Factor& f, bool ready) {
+        // A power of a number is ready, and so is a power of such a power as
+        // a whole: its exponents may be taken in either order.
+        const bool raised = ready || isRaisedNumber(f);
+        if (!f.number.empty()) {
+            put(f.number, raised);
+            return;
+        }
+        put(std::string(1, f.open), raised);
+        sum(*f.inner, raised);
+        put(std::string(1, closerOf(f.open)), raised);
+        if (f.exponent >= 0) put("^" + std::to_string(f.exponent), raised);
+    }
+
+    void put(const std::string& t, bool marked) {
+        out.text += t;
+        out.marked.insert(out.marked.end(), t.size(), marked);
     }
 };
 
 }  // namespace
 
-MarkedExpression readyOperations(std::string_view row) { return ReadyReader(row).run(); }
+MarkedExpression readyOperations(std::string_view row) {
+    auto sum = Reader(row).row();
+    if (!sum) return {std::string(row), std::vector<bool>(row.size(), false)};
+    flatten(*sum);
+    Writer w;
+    w.sum(*sum, false);
+    w.out.text += '=';
+    w.out.marked.push_back(false);
+    return std::move(w.out);
+}
+
+std::string withoutRedundantGroups(std::string_view row) { return readyOperations(row).text; }
 
 }  // namespace nb::alg

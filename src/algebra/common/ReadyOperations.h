@@ -19,6 +19,7 @@
 // The step guard's progress rule, handed this marking instead of a tutor's,
 // judges whether a row is a step of the row before by arithmetic alone (the
 // loading check asks it of every step a tutor takes).
+#include <string>
 #include <string_view>
 
 #include "algebra/common/ExpressionString.h"
@@ -26,9 +27,17 @@
 
 namespace nb::alg {
 
-// The row's expression string (with its "=") with every character of a ready
-// operation marked; nothing marked where the text does not read as an
-// expression.
+// Brackets that group nothing the chain round them does not group already
+// are no part of the order of operations, and are read as gone: a group of
+// a sum in a sum after a "+" or at its start (8+(7+6)-9 is 8+7+6-9, so it
+// steps to 21-9), a group of a product in a product after a "*" or at its
+// start ((2^3:4)*5 is 2^3:4*5), a group of one product in a sum (1+(2*3) is
+// 1+2*3). A number raised to 1 is that number.
+std::string withoutRedundantGroups(std::string_view row);
+
+// The row's expression string (with its "="), without its redundant groups,
+// with every character of a ready operation marked; the row as it is,
+// nothing marked, where the text does not read as an expression.
 MarkedExpression readyOperations(std::string_view row);
 
 // Whether `after` (a row with its "=", or a result and "=") is a step of
@@ -37,7 +46,7 @@ MarkedExpression readyOperations(std::string_view row);
 // bracket round a worked operation, or round a lone number, may go).
 template <class Arith>
 bool stepOfTheRow(std::string_view before, std::string_view after) {
-    return judgeMarkedStep<Arith>(readyOperations(before), after) == StepVerdict::Taken;
+    return judgeMarkedStep<Arith>(readyOperations(before), withoutRedundantGroups(after)) == StepVerdict::Taken;
 }
 
 }  // namespace nb::alg

@@ -31,11 +31,15 @@ std::string shownReady(std::string_view row) {
 TEST(ReadyOperations, OnlyOperationsWhoseOperandsAreNumbers) {
     const std::pair<const char*, const char*> rows[] = {
         {"2+3*4=", "2+<3*4>="},
-        {"(1+(2+3)*4)=", "(1+(<2+3>)*4)="},
+        {"(1+(2+3)*4)=", "1+(<2+3>)*4="},  // the row's own group groups nothing more
         {"12:2*3=", "<12:2*3>="},          // from the chain's start
         {"(5+1):2*3=", "(<5+1>):2*3="},    // 2*3 would divide by 6
         {"10-2+3=", "<10-2+3>="},
-        {"(5+5)-2+3=", "(<5+5>)-2+3="},    // never 2+3 after a "-"
+        {"(5+5)-2+3=", "<5+5-2+3>="},      // a sum's group at its start groups nothing
+        {"9-(5+5)-2+3=", "9-(<5+5>)-2+3="},  // never 2+3 after a "-"
+        {"8+(7+6)-9=", "<8+7+6-9>="},      // nor a group of a sum after a "+"
+        {"(2^3:4)*5=", "<2^3>:4*5="},      // nor a group of a product at a product's start
+        {"-18+[-28]^1-13=", "<-18+[-28]^1-13>="},  // a number raised to 1 is that number
         {"12:(4+0)*2*3=", "12:(<4+0>)*<2*3>="},  // after a "*"
         {"[(7)]-1=", "<[(7)]-1>="},        // a number alone in its brackets is a number
         {"2*3^2+1=", "2*<3^2>+1="},        // a power first
@@ -57,7 +61,10 @@ TEST(ReadyOperations, AStepWorksReadyOperationsOnlyEachToItsValue) {
     const StepCase cases[] = {
         {"(1+(2+3)*4)=", "(1+5*4)=", true},
         {"(1+(2+3)*1)=", "(6*1)=", false},  // the sum before the product, of the same value
-        {"(8+(7+6)-9)=", "(21-9)=", false},
+        {"(8+(7+6)-9)=", "(21-9)=", true},  // the inner group groups nothing the sum does not
+        {"(14+[16*15]+(12*16)+11+[14-7]+172)=", "(14+240+192+11+[14-7]+172)=", true},
+        {"(14+240+192+11+[14-7]+172)=", "636=", true},
+        {"9-(7+6)-2=", "9-7+4=", false},  // a group after a "-" groups
         {"(8+(7+6)-9)=", "(8+13-9)=", true},
         {"2*3*4*5=", "6*20=", true},        // pairs of one chain of "*"
         {"12:2*3=", "12:6=", false},        // 2*3 first is another value
