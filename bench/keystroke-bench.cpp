@@ -45,7 +45,7 @@ KeyTimes integerKeys(int rounds) {
     const std::string expression = "(2*1*1*1*1*1)+[(1+2)+3]=";
     nb::app::Flags flags;
     // The keys of its steps, as the loading check typed them.
-    const nb::alg::TwinVerdict worked = nb::alg::workInIntegerTwin(expression, flags);
+    const nb::alg::TwinVerdict worked = nb::alg::workInIntegerTwin(expression);
     if (!worked.worked() || worked.steps.size() != 8) {
         std::fprintf(stderr, "integer: the expression is not worked through rows B to I\n");
         std::exit(1);

@@ -56,11 +56,11 @@ int main(int argc, char** argv) {
         "3*[1]+[(8)^0]^7+3=", "(3-3)^0+1=", "2^2*3^2-1+4*5:2=", "{2*[1+(2*3)*4]}=",
     };
     std::vector<Tutor> tutors = {
-        {"integer", [&](const std::string& l) { return nb::alg::workInIntegerTwin(l, flags); }, positive},
-        {"positive", [&](const std::string& l) { return nb::alg::workInSignedTwin(sg::Grid::Positive, l, flags); },
+        {"integer", [&](const std::string& l) { return nb::alg::workInIntegerTwin(l); }, positive},
+        {"positive", [&](const std::string& l) { return nb::alg::workInSignedTwin(sg::Grid::Positive, l); },
          positive},
-        {"signed", [&](const std::string& l) { return nb::alg::workInSignedTwin(sg::Grid::Signed, l, flags); }, signs},
-        {"powers", [&](const std::string& l) { return nb::alg::workInPowerTwin(l, flags); }, powers},
+        {"signed", [&](const std::string& l) { return nb::alg::workInSignedTwin(sg::Grid::Signed, l); }, signs},
+        {"powers", [&](const std::string& l) { return nb::alg::workInPowerTwin(l); }, powers},
     };
     for (Tutor& t : tutors) {
         std::vector<std::string> task;

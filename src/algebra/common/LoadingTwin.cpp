@@ -1,5 +1,7 @@
 #include "algebra/common/LoadingTwin.h"
 
+#include <deque>
+
 namespace nb::alg {
 
 const char* twinOutcomeName(TwinOutcome o) {
@@ -166,6 +168,22 @@ private:
 };
 
 }  // namespace
+
+bool workedInTwin(TwinCheck check, std::string_view line, const std::function<TwinVerdict()>& work) {
+    struct Kept {
+        TwinCheck check;
+        std::string line;
+        bool worked;
+    };
+    // A verdict depends on the line alone; few lines are laid again soon after.
+    static thread_local std::deque<Kept> kept;
+    for (const Kept& k : kept)
+        if (k.check == check && k.line == line) return k.worked;
+    const bool worked = work().worked();
+    kept.push_back({check, std::string(line), worked});
+    if (kept.size() > 64) kept.pop_front();
+    return worked;
+}
 
 TwinVerdict workInTwin(const TwinMaker& make, std::string_view line, const TwinArithmetic& arithmetic, int steps,
                        int tries) {

@@ -112,6 +112,14 @@ TwinArithmetic twinArithmetic() {
     };
 }
 
+// Whose loading check a verdict is.
+enum class TwinCheck { Integer, Positive, Signed, Powers, Fractions };
+// Whether a tutor's check worked the line in its twin: `work` is asked once
+// for a line, however often the line is laid again (the next lesson's
+// "Reponds", a task worked twice, every fresh tutor a search works up
+// again), for the last lines asked.
+bool workedInTwin(TwinCheck check, std::string_view line, const std::function<TwinVerdict()>& work);
+
 // The line worked in fresh twins from `make`: each step's ways are tried in
 // order, term by term, a twin worked up again for each way tried after the
 // first (tutors cannot be copied), at most `tries` twins. `steps` bounds the

@@ -17,7 +17,7 @@ namespace nb::alg {
 template <class Tutor, class Window>
 class TwinOf : public TwinTutor {
 public:
-    explicit TwinOf(const app::Flags& flags) : t_(w_, flags) {
+    TwinOf() : t_(w_, flags_) {
         w_.tutor = &t_;
         t_.loadingTwin = true;
         t_.formCreate();
@@ -44,6 +44,9 @@ protected:
     // Every row's text: what a key may change in the table.
     virtual std::string rowsSeen() = 0;
 
+    // The program's flags name sections for captions only: the twin's own
+    // leave its verdict a matter of the line alone.
+    app::Flags flags_;
     Window w_;
     Tutor t_;
 };

@@ -11,17 +11,19 @@
 
 #include "algebra/common/LoadingTwin.h"
 
-namespace nb::app {
-struct Flags;
-}
-
 namespace nb::alg {
 namespace sgn {
 enum class Grid;
 }
 
-TwinVerdict workInIntegerTwin(std::string_view line, const app::Flags& flags);
-TwinVerdict workInSignedTwin(sgn::Grid grid, std::string_view line, const app::Flags& flags);
-TwinVerdict workInPowerTwin(std::string_view line, const app::Flags& flags);
+TwinVerdict workInIntegerTwin(std::string_view line);
+TwinVerdict workInSignedTwin(sgn::Grid grid, std::string_view line);
+TwinVerdict workInPowerTwin(std::string_view line);
+
+// Whether the tutor's loading check lays the line: worked in its twin, the
+// verdicts of the last lines kept (workedInTwin).
+bool integerTwinWorks(std::string_view line);
+bool signedTwinWorks(sgn::Grid grid, std::string_view line);
+bool powerTwinWorks(std::string_view line);
 
 }  // namespace nb::alg

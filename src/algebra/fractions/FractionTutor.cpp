@@ -413,7 +413,7 @@ void FractionTutor::skipExpression(const char* key, bool spoken) {
 // line is worked to its value in a twin of this tutor, its steps typed as the
 // guide has them typed (FractionTwin.h). The twin lays its own line unchecked.
 bool FractionTutor::workable(const std::string& line) {
-    return loadingTwin || (checkWorkable(line).ok && workInFractionTwin(line, flags()).worked());
+    return loadingTwin || (checkWorkable(line).ok && fractionTwinWorks(line));
 }
 
 bool FractionTutor::layOutExpression() {

@@ -482,7 +482,7 @@ namespace {
 // line unchecked.
 class FractionTwin : public TwinTutor {
 public:
-    explicit FractionTwin(const app::Flags& flags) : t_(w_, flags) {
+    FractionTwin() : t_(w_, flags_) {
         w_.tutor = &t_;
         t_.setFocusTarget(w_);
         t_.setStepCells(makeStepCells(t_));
@@ -549,15 +549,20 @@ public:
     }
 
 private:
+    app::Flags flags_;  // captions only: the verdict is the line's alone
     headless::FractionWindow w_;
     FractionTutor t_;
 };
 
 }  // namespace
 
-TwinVerdict workInFractionTwin(std::string_view line, const app::Flags& flags) {
+TwinVerdict workInFractionTwin(std::string_view line) {
     static const TwinArithmetic exact = twinArithmetic<ExactArithmetic>();
-    return workInTwin([&flags] { return std::make_unique<FractionTwin>(flags); }, line, exact);
+    return workInTwin([] { return std::make_unique<FractionTwin>(); }, line, exact);
+}
+
+bool fractionTwinWorks(std::string_view line) {
+    return workedInTwin(TwinCheck::Fractions, line, [line] { return workInFractionTwin(line); });
 }
 
 }  // namespace nb::alg::fractions

@@ -9,10 +9,6 @@
 #include "algebra/common/LoadingTwin.h"
 #include "algebra/fractions/Rows.h"
 
-namespace nb::app {
-struct Flags;
-}
-
 namespace nb::alg::fractions {
 
 // The keys of the step row A's marking asks for, term by term, as the
@@ -30,6 +26,9 @@ namespace nb::alg::fractions {
 // plan cannot reckon.
 std::optional<PlannedStep> planFractionStep(const Row& a);
 
-TwinVerdict workInFractionTwin(std::string_view line, const app::Flags& flags);
+TwinVerdict workInFractionTwin(std::string_view line);
+// Whether the fraction tutor's loading check lays the line, the verdicts of
+// the last lines kept (workedInTwin).
+bool fractionTwinWorks(std::string_view line);
 
 }  // namespace nb::alg::fractions

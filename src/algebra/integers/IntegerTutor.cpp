@@ -147,7 +147,7 @@ std::optional<std::int32_t> IntegerTutor::sumPartialLine(std::int32_t start) {
 // that fits a cell, and the tutor's own twin works it to its value by row I.
 bool IntegerTutor::workable(const Row& a) {
     if (checkWorkable(a) != Unworkable::None) return false;
-    return loadingTwin || workInIntegerTwin(rowToString(a), flags()).worked();
+    return loadingTwin || integerTwinWorks(rowToString(a));
 }
 
 void IntegerTutor::clearSteps() {

@@ -40,9 +40,13 @@ private:
 
 }  // namespace
 
-TwinVerdict workInIntegerTwin(std::string_view line, const app::Flags& flags) {
+TwinVerdict workInIntegerTwin(std::string_view line) {
     static const TwinArithmetic whole = twinArithmetic<WholeArithmetic>();
-    return workInTwin([&flags] { return std::make_unique<IntegerTwin>(flags); }, line, whole);
+    return workInTwin([] { return std::make_unique<IntegerTwin>(); }, line, whole);
+}
+
+bool integerTwinWorks(std::string_view line) {
+    return workedInTwin(TwinCheck::Integer, line, [line] { return workInIntegerTwin(line); });
 }
 
 }  // namespace nb::alg

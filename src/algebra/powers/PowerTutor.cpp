@@ -47,9 +47,8 @@ ParseResult layOutTaskExpression(std::string_view text, int pos, Row& row) {
 // does not come out even has none), every step the tutor asks for taken, and
 // the row showing the line as it was written (the openers of a cell are laid
 // in their own order: "([2+3)]" would be worked as "[(2+3)]").
-bool workableExpression(std::string_view line, const ParseResult& r, const Row& row, const app::Flags& flags) {
-    return !r.stray && rowToString(row) == line && checkWorkable(row) == Unworkable::None &&
-           workInPowerTwin(line, flags).worked();
+bool workableExpression(std::string_view line, const ParseResult& r, const Row& row) {
+    return !r.stray && rowToString(row) == line && checkWorkable(row) == Unworkable::None && powerTwinWorks(line);
 }
 }  // namespace
 
@@ -159,7 +158,7 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
             StepLine = 2;
             if (k >= 2) {
                 // An expression the pupil could not work through is refused; the row stays to be corrected.
-                if (checkWorkable(a) != Unworkable::None || !workInPowerTwin(rowToString(a), flags()).worked()) {
+                if (checkWorkable(a) != Unworkable::None || !powerTwinWorks(rowToString(a))) {
                     c.op.text.clear();
                     refuseIncoherent();
                 } else {
@@ -263,7 +262,7 @@ bool PowerTutor::layOutExpression() {
             const auto ahead = std::find_if(workableAhead_.begin(), workableAhead_.end(),
                                             [&](const auto& judged) { return judged.first == line; });
             const bool workable = loadingTwin || (ahead != workableAhead_.end() ? ahead->second
-                                                                                 : workableExpression(line, r, a_, flags()));
+                                                                                 : workableExpression(line, r, a_));
             if (!workable) {
                 refuseIncoherent();
                 clearAll();
@@ -294,7 +293,7 @@ void PowerTutor::readTaskAhead() {
         Row row;
         const ParseResult r = layOutTaskExpression(line, 0, row);
         if (r.outcome == ParseOutcome::Complete && !loadingTwin)
-            workableAhead_.emplace_back(line, workableExpression(line, r, row, flags()));
+            workableAhead_.emplace_back(line, workableExpression(line, r, row));
         if (end <= pos) break;
         pos = expressionStart(TaskText, end);
     }

@@ -29,9 +29,13 @@ private:
 
 }  // namespace
 
-TwinVerdict workInPowerTwin(std::string_view line, const app::Flags& flags) {
+TwinVerdict workInPowerTwin(std::string_view line) {
     static const TwinArithmetic whole = twinArithmetic<WholeArithmetic>();
-    return workInTwin([&flags] { return std::make_unique<PowerTwin>(flags); }, line, whole);
+    return workInTwin([] { return std::make_unique<PowerTwin>(); }, line, whole);
+}
+
+bool powerTwinWorks(std::string_view line) {
+    return workedInTwin(TwinCheck::Powers, line, [line] { return workInPowerTwin(line); });
 }
 
 }  // namespace nb::alg

@@ -205,15 +205,15 @@ std::string SignedTutor::taskEditorCaption() const {
            (grid == Grid::Positive ? "/A_EsprAlgebriche/EsprNumPositivi/" : "/A_EsprAlgebriche/EprNumRazRelativi/");
 }
 
-bool workableOn(Grid grid, const Row& a, const app::Flags& flags) {
+bool workableOn(Grid grid, const Row& a) {
     CellLimits limits;
     if (grid == Grid::Signed) limits = kSignedLimits;
     if (checkWorkable(a, limits) != Unworkable::None) return false;
     // A task that is one number already has no step to take.
     if (a.cell(1).op.holds('=')) return false;
-    return workInSignedTwin(grid, rowToString(a), flags).worked();
+    return signedTwinWorks(grid, rowToString(a));
 }
 
-bool SignedTutor::workable(const Row& a) { return loadingTwin || workableOn(grid, a, flags()); }
+bool SignedTutor::workable(const Row& a) { return loadingTwin || workableOn(grid, a); }
 
 }  // namespace nb::alg::sgn

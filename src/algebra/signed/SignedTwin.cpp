@@ -9,7 +9,7 @@ namespace {
 
 class SignedTwin : public TwinOf<sgn::SignedTutor, sgn::headless::ImmediateWindow> {
 public:
-    SignedTwin(sgn::Grid grid, const app::Flags& flags) : TwinOf(flags) { t_.grid = grid; }
+    explicit SignedTwin(sgn::Grid grid) { t_.grid = grid; }
 
     std::string rowInWork() override { return rowToString(t_.row('A')); }
     std::optional<PlannedStep> plannedStep() override {
@@ -35,9 +35,14 @@ private:
 
 }  // namespace
 
-TwinVerdict workInSignedTwin(sgn::Grid grid, std::string_view line, const app::Flags& flags) {
+TwinVerdict workInSignedTwin(sgn::Grid grid, std::string_view line) {
     static const TwinArithmetic whole = twinArithmetic<WholeArithmetic>();
-    return workInTwin([grid, &flags] { return std::make_unique<SignedTwin>(grid, flags); }, line, whole);
+    return workInTwin([grid] { return std::make_unique<SignedTwin>(grid); }, line, whole);
+}
+
+bool signedTwinWorks(sgn::Grid grid, std::string_view line) {
+    const TwinCheck check = grid == sgn::Grid::Positive ? TwinCheck::Positive : TwinCheck::Signed;
+    return workedInTwin(check, line, [grid, line] { return workInSignedTwin(grid, line); });
 }
 
 }  // namespace nb::alg

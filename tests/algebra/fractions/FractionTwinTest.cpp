@@ -63,7 +63,7 @@ TEST(FractionTwin, WorksEachPathOfTheSteps) {
     const app::Flags flags;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const TwinVerdict v = workInFractionTwin(c.line, flags);
+        const TwinVerdict v = workInFractionTwin(c.line);
         EXPECT_EQ(twinOutcomeName(v.outcome), std::string("worked")) << v.detail;
         EXPECT_EQ(v.rows, c.rows);
     }
@@ -97,7 +97,7 @@ TEST(FractionTwin, RefusesLinesTheTutorCannotWork) {
     const app::Flags flags;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const TwinVerdict v = workInFractionTwin(c.line, flags);
+        const TwinVerdict v = workInFractionTwin(c.line);
         EXPECT_EQ(twinOutcomeName(v.outcome), std::string(twinOutcomeName(c.outcome)));
         EXPECT_EQ(v.detail, c.stop);
     }

@@ -48,7 +48,7 @@ class WorkThroughTable : public ::testing::TestWithParam<WorkRow> {};
 TEST_P(WorkThroughTable, StepsTypedKeyByKeyEndWithTheResult) {
     const WorkRow& r = GetParam();
     app::Flags flags;
-    const TwinVerdict w = workInIntegerTwin(r.expression, flags);
+    const TwinVerdict w = workInIntegerTwin(r.expression);
     ASSERT_TRUE(w.worked()) << twinOutcomeName(w.outcome) << ": " << w.detail;
     ASSERT_EQ(static_cast<int>(w.steps.size()), r.lastRow - 'A');
     EXPECT_EQ(w.result, r.result);
@@ -207,7 +207,7 @@ TEST(IntegerTwin, GeneratedExpressionsTypeWithoutARefusal) {
         if (!taken) continue;
         ++typed;
         app::Flags flags;
-        const TwinVerdict w = workInIntegerTwin(e, flags);
+        const TwinVerdict w = workInIntegerTwin(e);
         ASSERT_TRUE(w.worked()) << e;
         StepBench b(e);
         char row = 'B';
