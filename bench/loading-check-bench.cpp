@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "algebra/common/Twins.h"
+#include "algebra/fractions/FractionTwin.h"
 #include "algebra/signed/SignedTutor.h"
-#include "app/Context.h"
 
 namespace {
 
@@ -38,7 +38,6 @@ double percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    nb::app::Flags flags;
     namespace sg = nb::alg::sgn;
     const std::vector<std::string> positive = {
         "47+85=", "2*3+4=", "{[(2+3)*4]-5}:3=", "(2*1*1*1*1*1)+[(1+2)+3]=", "1+1+1+1+1+1+1+1+1+1+1+1+2*3=",
@@ -55,12 +54,18 @@ int main(int argc, char** argv) {
         "(2+3)^2*1=", "10-{[(7)]-1}=", "(1+(2*3)*4)=", "(4*5+(8*8)-12:3):5=", "(1+(2+3)*1)=", "{[2]}^3=",
         "3*[1]+[(8)^0]^7+3=", "(3-3)^0+1=", "2^2*3^2-1+4*5:2=", "{2*[1+(2*3)*4]}=",
     };
+    const std::vector<std::string> fractions = {
+        "1/2+1/3=", "2*(1/2+1/3)=", "1/2:3/4=", "3/5*10/9=", "(2/3)^2+1/9=", "2*3+1/2=", "7:9*1/2=",
+        "2*3*4*5/7=", "1/3+(-2):5=", "{1/2*3/4+1}=", "{[1/3+1/2]^2}^2=", "[(-6:6)^2]*1/2=",
+        "{[(-8):1]:9}^2*7/7=", "6/9=", "{[(0/1)]}+1*9=", "1/2-[(2)^2*(1-2^2)]=",
+    };
     std::vector<Tutor> tutors = {
         {"integer", [&](const std::string& l) { return nb::alg::workInIntegerTwin(l); }, positive},
         {"positive", [&](const std::string& l) { return nb::alg::workInSignedTwin(sg::Grid::Positive, l); },
          positive},
         {"signed", [&](const std::string& l) { return nb::alg::workInSignedTwin(sg::Grid::Signed, l); }, signs},
         {"powers", [&](const std::string& l) { return nb::alg::workInPowerTwin(l); }, powers},
+        {"fractions", [&](const std::string& l) { return nb::alg::fractions::workInFractionTwin(l); }, fractions},
     };
     for (Tutor& t : tutors) {
         std::vector<std::string> task;
