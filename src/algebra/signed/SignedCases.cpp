@@ -41,7 +41,9 @@ constexpr DigitRow kNoOpener = only(0, EB);
 // The run: an empty cell, nothing red. Keys are listed curly, square, round.
 constexpr SignedCase kRun[] = {
     {{"run {[(", Group::One, c | s | r, {copy, copy, refuse}, always(kCurlySquareMissing)}},
-    {{"run {(", Group::One, c | r, {copy, drop, byCell(Copy, None, Drop)}, always(holdingAnyOf(c | r, OC))}},
+    // Its round bracket may come first or be left out, never its curly one:
+    // a digit after "(" alone waits for the "{" ({(7)} is copied {(7)} or {7}).
+    {{"run {(", Group::One, c | r, {copy, drop, byCell(Copy, None, Drop)}, always(holding(c, OC))}},
     {{"run {[", Group::One, c | s, {copy, byCell(Copy, Refuse, Refuse), refuse},
       digitsByCell(only(c | s, EB), only(c, OC))},
      Any, Prompt::TealCurlySquare},
@@ -327,7 +329,11 @@ bool curlyAlone(const C& x, int j) { return ao(x, Curly, j) && ac(x, Curly, j); 
 void ownCloser(C& x, Kind kd) {
     const int k = x.k;
     map(x, kd);
-    if (!(ao(x, kd, k) && ac(x, kd, k) && !ao(x, kd, k + 1) && !bc(x, kd, k + 1))) return;
+    // The next number alone in a bracket of the kind ([(4)]*[13], [18]:[(-18)])
+    // leaves the result its own: row A's bracket after the next cell is that
+    // number's, gone with the pair.
+    const bool nextAlone = ao(x, kd, k + 1) && ac(x, kd, k + 1);
+    if (!(ao(x, kd, k) && ac(x, kd, k) && (!ao(x, kd, k + 1) || nextAlone) && !bc(x, kd, k + 1))) return;
     if (is(x, kd) && bo(x, kd, k)) take(x, kd, k);
     else if (!x.roundClosedNow && bo(x, kd, k) && !bc(x, kd, k)) refuseNow(x, closeMessage(kd));
 }
