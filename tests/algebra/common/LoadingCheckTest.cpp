@@ -70,7 +70,9 @@ const LoadRow kRows[] = {
     {"TwoOwnBracketsInTheLastCell", "2+1+1+1+1+1+1+1+1+1*3*[(-4)]=", false, false, false, true},
     {"TwoOwnBracketsInTheLastCellCurly", "2+1+1+1+1+1+1+1+1+1*3*{[-4]}=", false, false, false, true},
     // A group holding a sum inside a group of its kind.
-    {"SumInItsKindRound", "(8+(7+6)-9)=", false, false, false, false},
+    // (the power tutor sums the inner group with the sum round it, a step
+    // of the same sum: 21-9)
+    {"SumInItsKindRound", "(8+(7+6)-9)=", false, false, false, true},
     {"SumInItsKindSquare", "[12+[8+3]-10]=", false, false, false, false},
     // ... where the sum before the product would have the line's value
     {"SumInItsKindBeforeAProduct", "(1+(2+3)*1)=", false, false, false, false},
