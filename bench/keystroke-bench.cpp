@@ -22,10 +22,10 @@
 
 #include "algebra/integers/IntegerTutor.h"
 #include "algebra/integers/InstantWindow.h"
-#include "algebra/common/steps/WorkThrough.h"
+#include "algebra/common/Twins.h"
 #include "algebra/signed/ImmediateWindow.h"
 #include "algebra/signed/SignedTutor.h"
-#include "PowerWindow.h"
+#include "algebra/powers/PowerWindow.h"
 #include "algebra/fractions/FractionWindow.h"
 #include "algebra/fractions/steps/TutorSteps.h"
 #include "app/Context.h"
@@ -35,7 +35,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace ig = nb::alg::integers;
 
-using InstantWindow = ig::testing::InstantWindow;
+using InstantWindow = ig::headless::InstantWindow;
 
 // The times of each key of the expression, over `rounds` runs: [key][round].
 using KeyTimes = std::vector<std::vector<double>>;
@@ -43,15 +43,15 @@ using KeyTimes = std::vector<std::vector<double>>;
 // Times every key of the integer tutor's expression, over `rounds` runs.
 KeyTimes integerKeys(int rounds) {
     const std::string expression = "(2*1*1*1*1*1)+[(1+2)+3]=";
-    nb::alg::Row a = nb::alg::makeRow('A');
-    nb::alg::layOutRow(a, expression);
-    const nb::alg::WorkedThrough steps = nb::alg::workThrough(a);
-    if (!steps.workable || steps.steps.size() != 8) {
+    nb::app::Flags flags;
+    // The keys of its steps, as the loading check typed them.
+    const nb::alg::TwinVerdict worked = nb::alg::workInIntegerTwin(expression);
+    if (!worked.worked() || worked.steps.size() != 8) {
         std::fprintf(stderr, "integer: the expression is not worked through rows B to I\n");
         std::exit(1);
     }
+    const std::vector<std::string>& steps = worked.steps;
     InstantWindow window;
-    nb::app::Flags flags;
     ig::IntegerTutor tutor(window, flags);
     window.tutor = &tutor;
     window.memo = expression;
@@ -62,8 +62,8 @@ KeyTimes integerKeys(int rounds) {
         tutor.display.IndEspr = "0";
         tutor.answer();
         std::size_t key = 0;
-        for (const nb::alg::Step& s : steps.steps) {
-            for (char ch : s.keys) {
+        for (const std::string& s : steps) {
+            for (char ch : s) {
                 const auto t0 = Clock::now();
                 window.typeKey(static_cast<unsigned char>(ch));
                 window.processMessages();
@@ -97,7 +97,7 @@ KeyTimes signedKeys(int rounds) {
         {sg::Grid::Positive, "2*3*4+1=", "56e4q1 24q1 25 "},
     };
     nb::app::Flags flags;
-    sg::testing::ImmediateWindow window;
+    sg::headless::ImmediateWindow window;
     sg::SignedTutor tutor(window, flags);
     window.tutor = &tutor;
     tutor.formCreate();
@@ -143,7 +143,7 @@ KeyTimes powerKeys(int rounds) {
     for (int round = 0; round < rounds; ++round) {
         std::size_t key = 0;
         for (const Lesson& l : lessons) {
-            nb::alg::powers::testing::PowerFixture f;
+            nb::alg::powers::headless::PowerFixture f;
             f.start(l.task);
             const std::string keys = l.keys;
             for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -170,7 +170,7 @@ KeyTimes fractionKeys(int rounds) {
     const std::string keys = "1 2132re344 3 2132 4332 " "5 5643wq3245 ";
     KeyTimes us;
     for (int round = 0; round < rounds; ++round) {
-        nb::alg::fractions::testing::FractionFixture f;
+        nb::alg::fractions::headless::FractionFixture f;
         f.tutor.setStepCells(nb::alg::fractions::makeStepCells(f.tutor));
         f.start("1/2:3/4=\r\n1/2+1/3=");
         for (std::size_t i = 0; i < keys.size(); ++i) {

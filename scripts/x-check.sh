@@ -996,6 +996,26 @@ case_signed_product_group_in_a_round_group() {
   counters Form8.FNmErr 0 0 0 0
 }
 
+# Signed grid, (10*[-9]+4): the pair's result stands first in the round
+# group, whose "(" row B has in front of it: a ")" after "-90" is refused
+# (one bracket error, nothing written), "+4)" and "=" take the step, and -86
+# ends the expression.
+case_signed_pair_first_in_its_round_group() {
+  local sheet='Espress. N°       pag.       \r\n(10*[-9]+4)='
+  click Numbrel.RationalNumb && click Form8.FCaricaLezAlg && tasks '(10*[-9]+4)=' &&
+    click Form8.FRispondiTuAlg || return
+  keys 'd-90c' || return
+  expect Form8.REdB1 text -90
+  expect Form8.RBtc1 text ''
+  counters Form8.FNmErr 1 0 0 0
+  keys 'q4c ' || return
+  expect Form8.FRichEspresL text "$sheet"'\r\n(-90+4)='
+  counters Form8.FNmErr 1 0 0 0
+  keys '-86 ' || return
+  expect Form8.FRichEspresL text "$sheet"'\r\n(-90+4)=\r\n-86'
+  counters Form8.FNmErr 1 0 0 0
+}
+
 # Power tutor, [4+1]+[2]*[3]: the pair of bracketed numbers multiplied
 # beside a square group is laid out with its operator as red as its numbers,
 # and worked first: "[4+1]+" copied (keys s, 4, q, 1, x, q), then 6 and "=".
@@ -1187,6 +1207,7 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   integer_back_from_the_report_by_its_title integer_back_from_the_report_closed \
   addition_back_from_the_guide_by_its_title addition_back_from_the_guide_closed signed_early_operator signed_operator_after_own_round \
   signed_own_square_bracket_in_its_group signed_product_group_in_a_round_group \
+  signed_pair_first_in_its_round_group \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click \
   fraction_curly_exponent_after_square fraction_square_exponent_round_a_signed_run \
   power_bracket_exponents_in_reading_order fraction_bracket_exponents_in_reading_order \

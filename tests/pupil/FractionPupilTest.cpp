@@ -66,7 +66,7 @@ TEST(FractionPupil, KnowsWhatAWrongKeyInTheBoxIsCountedUnder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.task) + " keys \"" + c.keys + "\"");
-        nb::alg::fractions::testing::FractionFixture f;
+        nb::alg::fractions::headless::FractionFixture f;
         f.tutor.setStepCells(nb::alg::fractions::makeStepCells(f.tutor));
         f.start(c.task);
         f.window.type(c.keys);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,48 @@ TEST(KeyWalk, NothingSettledOnceTheFreshTutorsRunOutOrAReplayStrays) {
     TableTutor strays(moves, {"a", "b", "\b"}, 50, true);
     ASSERT_TRUE(strays.reach({}));
     EXPECT_EQ(walkKeys(strays, 80), Verdict::NotReached);
+}
+
+// The walk over every state the keys taken reach: each key that finishes is
+// met, and a state only Backspace leaves is stranded, the shortest way there
+// given; a state the budget left unwalked is not taken for stranded.
+TEST(KeyWalk, EveryStateWalkedAndTheStrandedFound) {
+    struct Case {
+        const char* name;
+        std::map<std::pair<std::string, std::string>, std::string> moves;
+        int budget;
+        Verdict verdict;
+        std::vector<std::string> stranded;
+        int finishes;  // keys met that finish
+    } cases[] = {
+        {"two ways, none stranded",
+         {{{"start", "a"}, "x"}, {{"x", "b"}, "end"}, {{"start", "b"}, "y"}, {{"y", "a"}, "end"}}, 50,
+         Verdict::Finishes, {}, 2},
+        // "b" is taken after "a", and then only Backspace leads anywhere
+        {"a key taken into a state only Backspace leaves",
+         {{{"start", "a"}, "x"}, {{"x", "a"}, "end"}, {{"x", "b"}, "xb"}, {{"xb", "\b"}, "x"}}, 50,
+         Verdict::Finishes, {"a", "b"}, 1},
+        {"the shortest way to a stranded state",
+         {{{"start", "a"}, "x"}, {{"x", "a"}, "end"}, {{"x", "b"}, "xb"}, {{"xb", "b"}, "xbb"}, {{"start", "b"}, "xbb"}},
+         50, Verdict::Finishes, {"b"}, 1},
+        {"a loop that leads nowhere but back",
+         {{{"start", "a"}, "x"}, {{"x", "a"}, "start"}, {{"start", "b"}, "end"}}, 50, Verdict::Finishes, {}, 1},
+        {"the budget spent before the dead branch is walked",
+         {{{"start", "a"}, "end"}, {{"start", "b"}, "y"}, {{"y", "b"}, "yy"}}, 1, Verdict::Finishes, {}, 1},
+        {"nothing finishes", {{{"start", "a"}, "x"}, {{"x", "\b"}, "start"}}, 50, Verdict::DeadEnd, {}, 0},
+    };
+    for (const Case& c : cases) {
+        TableTutor t(c.moves, {"a", "b", "\b"}, c.budget);
+        ASSERT_TRUE(t.reach({}));
+        int finishes = 0;
+        const Exploration e = exploreKeys(t, 80, [&](const std::vector<std::string>&) { ++finishes; });
+        EXPECT_EQ(e.verdict, c.verdict) << c.name;
+        EXPECT_EQ(e.stranded, c.stranded) << c.name;
+        EXPECT_EQ(finishes, c.finishes) << c.name;
+        if (c.verdict == Verdict::Finishes) {
+            EXPECT_FALSE(e.way.empty()) << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -43,10 +43,28 @@ enum class Verdict {
     NotReached,   // a replay did not reach the state it was to search from
 };
 // A walk in depth over the keys the tutor takes, from the state the walkable
-// is in now (no deeper than `maxKeys`); a refused key leaves the tutor as it
-// was, so the next key goes on on the same tutor. Each replay of a path must
-// reach the state the path reached when it was walked.
-Verdict walkKeys(Walkable& w, int maxKeys);
+// is in now (no deeper than `maxKeys`), each state walked once; a refused key
+// leaves the tutor as it was, so the next key goes on on the same tutor. Each
+// replay of a path must reach the state the path reached when it was walked.
+// It ends at the first keys that finish the step (`way`, when given, gets
+// them, the last one the key that did).
+Verdict walkKeys(Walkable& w, int maxKeys, std::vector<std::string>* way = nullptr);
+
+// The same walk over every state the keys the tutor takes reach, to the end:
+// `finished` is called at each key that finishes the step, the walkable in
+// the state it left, with the keys from the start. A state some keys reach
+// from which no keys but Backspace ("\b") finish the step is stranded: the
+// key that led there should not have been taken, for Backspace only takes it
+// back. (A state the budget or the depth left unwalked is taken to finish.)
+// `toTheFirst`: as walkKeys, to the first way.
+struct Exploration {
+    Verdict verdict = Verdict::DeadEnd;
+    std::vector<std::string> way;       // the first keys found that finish, the likeliest keys first
+    std::vector<std::string> stranded;  // the shortest keys to a stranded state; empty for none
+    long states = 0;                    // states reached
+};
+Exploration exploreKeys(Walkable& w, int maxKeys, const std::function<void(const std::vector<std::string>&)>& finished,
+                        bool toTheFirst = false);
 
 // What the pupil did to a tutor: a key, a click on a cell, "Reponds", "Efface
 // tous", the task laid again.
@@ -69,7 +87,16 @@ struct Search {
 
 // Whether some keys finish the step from the state `acts` reach: the actions
 // must reach it again as `state` (stateOf the pupil's tutor), or nothing is
-// settled (NotReached). A state with nothing to finish finishes.
-Verdict searchFrom(const Search& search, const Acts& acts, const std::string& state);
+// settled (NotReached). A state with nothing to finish finishes. `way`,
+// when given, gets the acts that finished the step (none where nothing was
+// to finish).
+Verdict searchFrom(const Search& search, const Acts& acts, const std::string& state, Acts* way = nullptr);
+
+// Every state the keys the tutor takes reach from the state `acts` reach
+// (which must be `state`), explored as exploreKeys does on fresh tutors, the
+// pupil's own right rows' keys first; `taken` is called at each key that
+// takes the step, with the tutor that took it and the keys from `state`.
+Exploration exploreFrom(const Search& search, const Acts& acts, const std::string& state,
+                        const std::function<void(Driven&, const std::vector<std::string>&)>& taken);
 
 }  // namespace soak

@@ -152,64 +152,6 @@ static char typedChar(char key) {
     return at == std::string::npos ? key : chars[at];
 }
 
-// What the pupil did to the tutor, to do it again on a fresh one.
-struct FractionPupil::Did {
-    enum Kind { Key, Focus, Answer } kind;
-    std::string key;
-    fr::Focus at;
-};
-
-// The search for keys that finish the step, each way tried on a fresh tutor
-// brought to the pupil's state: the task laid, everything the pupil did.
-class FractionPupil::FractionWalk : public Walkable {
-public:
-    FractionWalk(const std::string& memo, const std::vector<Did>& did, int stepLine, int done)
-        : memo_(memo), did_(did), stepLine_(stepLine), done_(done) {}
-    bool reach(const std::vector<std::string>& path) override {
-        if (replays_++ >= 60) return false;
-        f_ = std::make_unique<Fixture>();
-        f_->window.memo = memo_;
-        f_->tutor.loadLesson();
-        f_->tutor.answer();
-        for (const Did& d : did_) {
-            if (d.kind == Did::Key) f_->window.type(d.key);
-            else if (d.kind == Did::Focus) f_->window.focus = d.at;
-            else f_->tutor.answer();
-        }
-        for (const std::string& k : path) key(k);
-        return true;
-    }
-    void key(const std::string& k) override {
-        if (k != kDelete) f_->window.type(k);
-    }
-    std::string state() override { return f_->seen(); }
-    bool finished() override { return f_->tutor.StepLine != stepLine_ || f_->tutor.ExprDone != done_; }
-    long errors() override { return f_->errors(); }
-    // The digit the pupil's arithmetic gives first, then every key a pupil
-    // has, Backspace and Delete last.
-    std::vector<std::string> keys() override {
-        std::vector<std::string> out;
-        const Focus at = f_->window.focus;
-        const std::string holds = at.where == Focus::RowCell && at.row != 'B' ? "" : f_->window.textOf(at);
-        if (const auto due = expected(f_->tutor.board, at);
-            due && due->size() > holds.size() && due->compare(0, holds.size(), holds) == 0)
-            out.emplace_back(1, (*due)[holds.size()]);
-        for (char c : std::string("0123456789 eqwr-asdcxz+*:/()[]{}"))
-            if (out.empty() || out.front() != std::string(1, c)) out.emplace_back(1, c);
-        for (char d = '0'; d <= '9'; ++d) out.push_back(std::string("^") + d);
-        out.push_back("\b");
-        out.push_back(kDelete);
-        return out;
-    }
-
-private:
-    const std::string& memo_;
-    const std::vector<Did>& did_;
-    const int stepLine_, done_;
-    int replays_ = 0;
-    std::unique_ptr<Fixture> f_;
-};
-
 // One expression worked by the pupil: its keys, its checks, its faults.
 struct FractionPupil::Step {
     FractionPupil& p;
@@ -522,8 +464,7 @@ void FractionPupil::work(const std::vector<std::string>& lines, const std::strin
     bool endDue = false;
     auto refusedAhead = [&](std::size_t i) { return toRefuse_.count(lines[i]) > 0 || fractionUnfit(lines[i]) != Unfit::None; };
     // the pupil's own reckoning of a line: why the tutor cannot work it, and what it then says
-    static const char* const kRefusals[] = {"Attenzione, espressione algebrica errata o troppo lunga ",
-                                            "Nochargeravecfractions ", "Attdefpascoher "};
+    const auto& kRefusals = kFractionRefusals;
     auto dueOf = [&](std::size_t i) -> const char* {
         const Unfit why = fractionUnfit(lines[i]);
         return why == Unfit::TooLong ? kRefusals[0] : why == Unfit::NoFraction ? kRefusals[1] : why == Unfit::None ? nullptr : kRefusals[2];

@@ -57,10 +57,13 @@ public:
     // done on the program's fraction window, to be played there at pace.
     void recordNextTask(PacedScript* to) { record_ = to; }
 
-private:
+    // The pupil's tutor, what it did to it, and the search for keys that
+    // finish a step on fresh tutors (FractionFixture.h).
     struct Fixture;
     struct Did;
     class FractionWalk;
+
+private:
     struct Step;
     std::string workableLine();
     std::string refusedLine();

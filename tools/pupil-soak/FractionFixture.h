@@ -6,6 +6,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "DeadEnd.h"
 
 #include "Fraction.h"
 #include "FractionArithmetic.h"
@@ -19,7 +22,12 @@ namespace soak {
 
 namespace fr = nb::alg::fractions;
 
-struct FractionPupil::Fixture : fr::testing::FractionFixture {
+// What the fraction tutor says when it refuses a line: too long, no
+// fraction, not coherent.
+inline constexpr const char* kFractionRefusals[] = {"Attenzione, espressione algebrica errata o troppo lunga ",
+                                                    "Nochargeravecfractions ", "Attdefpascoher "};
+
+struct FractionPupil::Fixture : fr::headless::FractionFixture {
     Fixture() { tutor.setStepCells(fr::makeStepCells(tutor)); }
     std::string rowA() { return nb::alg::powers::rowToString(tutor.row('A'), {}); }
     std::string rowB() { return fr::rowBToString(tutor.row('B')); }
@@ -99,6 +107,66 @@ struct FractionPupil::Fixture : fr::testing::FractionFixture {
         }
         return out;
     }
+};
+
+// What the pupil did to the tutor, to do it again on a fresh one.
+struct FractionPupil::Did {
+    enum Kind { Key, Focus, Answer } kind;
+    std::string key;
+    fr::Focus at;
+};
+
+// The search for keys that finish the step, each way tried on a fresh tutor
+// brought to the pupil's state: the task laid, everything the pupil did.
+class FractionPupil::FractionWalk : public Walkable {
+public:
+    // `replays`: the fresh tutors it may work up.
+    FractionWalk(const std::string& memo, const std::vector<Did>& did, int stepLine, int done, int replays = 60)
+        : memo_(memo), did_(did), stepLine_(stepLine), done_(done), maxReplays_(replays) {}
+    bool reach(const std::vector<std::string>& path) override {
+        if (replays_++ >= maxReplays_) return false;
+        f_ = std::make_unique<Fixture>();
+        f_->window.memo = memo_;
+        f_->tutor.loadLesson();
+        f_->tutor.answer();
+        for (const Did& d : did_) {
+            if (d.kind == Did::Key) f_->window.type(d.key);
+            else if (d.kind == Did::Focus) f_->window.focus = d.at;
+            else f_->tutor.answer();
+        }
+        for (const std::string& k : path) key(k);
+        return true;
+    }
+    void key(const std::string& k) override {
+        if (k != kDelete) f_->window.type(k);
+    }
+    std::string state() override { return f_->seen(); }
+    Fixture& fixture() { return *f_; }  // the tutor the walk stands on
+    bool finished() override { return f_->tutor.StepLine != stepLine_ || f_->tutor.ExprDone != done_; }
+    long errors() override { return f_->errors(); }
+    // The digit the pupil's arithmetic gives first, then every key a pupil
+    // has, Backspace and Delete last.
+    std::vector<std::string> keys() override {
+        std::vector<std::string> out;
+        const fr::Focus at = f_->window.focus;
+        const std::string holds = at.where == fr::Focus::RowCell && at.row != 'B' ? "" : f_->window.textOf(at);
+        if (const auto due = expected(f_->tutor.board, at);
+            due && due->size() > holds.size() && due->compare(0, holds.size(), holds) == 0)
+            out.emplace_back(1, (*due)[holds.size()]);
+        for (char c : std::string("0123456789 eqwr-asdcxz+*:/()[]{}"))
+            if (out.empty() || out.front() != std::string(1, c)) out.emplace_back(1, c);
+        for (char d = '0'; d <= '9'; ++d) out.push_back(std::string("^") + d);
+        out.push_back("\b");
+        out.push_back(kDelete);
+        return out;
+    }
+
+private:
+    const std::string& memo_;
+    const std::vector<Did>& did_;
+    const int stepLine_, done_, maxReplays_;
+    int replays_ = 0;
+    std::unique_ptr<Fixture> f_;
 };
 
 }  // namespace soak

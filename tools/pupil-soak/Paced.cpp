@@ -19,17 +19,6 @@
 
 namespace soak {
 
-int pacedShare(int& argc, char** argv, int otherwise) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--paced") != 0) continue;
-        const int n = std::max(0, std::atoi(argv[i + 1]));
-        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
-        argc -= 2;
-        return n;
-    }
-    return otherwise;
-}
-
 #if !NUMBREL_SOAK_REAL_WINDOWS
 
 std::unique_ptr<Pacer> makePacer() { return nullptr; }

@@ -196,8 +196,4 @@ std::unique_ptr<Pacer> makePacer();
 // differs (empty when none); "?" and the reason when the line cannot be read.
 std::string replayPaced(const std::string& line);
 
-// Takes "--paced N" out of the arguments: one task in N of every tutor is
-// paced (0: none); `otherwise` without it.
-int pacedShare(int& argc, char** argv, int otherwise);
-
 }  // namespace soak

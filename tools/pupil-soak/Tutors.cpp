@@ -3,7 +3,7 @@
 #include "algebra/integers/InstantWindow.h"
 #include "algebra/signed/ImmediateWindow.h"
 #include "algebra/signed/SignedCases.h"
-#include "PowerWindow.h"
+#include "algebra/powers/PowerWindow.h"
 #include "algebra/common/TaskParser.h"
 #include "app/Context.h"
 
@@ -209,7 +209,7 @@ private:
     void follow() { work_ = std::max('B', w_.focus.first); }
     char work_ = 'B';
     nb::alg::TaskFlow& flow() override { return t_; }
-    nb::alg::integers::testing::InstantWindow w_;
+    nb::alg::integers::headless::InstantWindow w_;
     nb::app::Flags flags_;
     nb::alg::integers::IntegerTutor t_{w_, flags_};
 };
@@ -250,7 +250,7 @@ public:
 
 private:
     nb::alg::TaskFlow& flow() override { return t_; }
-    nb::alg::sgn::testing::ImmediateWindow w_;
+    nb::alg::sgn::headless::ImmediateWindow w_;
     nb::app::Flags flags_;
     nb::alg::sgn::SignedTutor t_{w_, flags_};
 };
@@ -302,7 +302,7 @@ public:
 
 private:
     nb::alg::TaskFlow& flow() override { return f_.tutor; }
-    nb::alg::powers::testing::PowerFixture f_;
+    nb::alg::powers::headless::PowerFixture f_;
 };
 
 }  // namespace

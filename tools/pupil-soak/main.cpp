@@ -36,8 +36,17 @@
 // (random gaps of 0 to 600 ms, many while the program speaks) and at rest,
 // and the two outcomes must be the same (see Paced.h).
 //
+// One task in ten of each algebra tutor is a line written from the grammar
+// the tutors' task parsers read (Grammar.h) instead, and the pupil does not
+// say beforehand whether the tutor lays it: a line refused is counted by
+// its reason, a line laid is worked from its start by the search for keys
+// that finish each step, every step judged (LineWalk.h).
+//
 //   pupil-soak [SECONDS] [SEED]
 //   pupil-soak --tasks N [SEED]
+//   pupil-soak --grammar N [SEED]     N grammar lines a tutor, alone
+//   pupil-soak --grammar-lines N [SEED]  those lines, printed
+//   pupil-soak --verdicts FILE        each line of FILE laid or refused, tutor by tutor
 //
 // Without SECONDS (or with 0) each tutor works 10,000 tasks; otherwise each
 // works for its share of SECONDS. With --tasks each tutor works N tasks, so a
@@ -54,6 +63,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -70,6 +80,8 @@
 #include "DeadEnd.h"
 #include "Escapes.h"
 #include "Fraction.h"
+#include "Grammar.h"
+#include "LineWalk.h"
 #include "RealWindow.h"
 #include "Tally.h"
 #include "Tutors.h"
@@ -155,6 +167,90 @@ int show(const char* name, const std::string& task, RealWindows& windows) {
     return 1;
 }
 
+// Takes "OPTION N" out of the arguments: one task in N (0: none);
+// `otherwise` without it.
+int share(int& argc, char** argv, const char* option, int otherwise) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], option) != 0) continue;
+        const int n = std::max(0, std::atoi(argv[i + 1]));
+        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+        argc -= 2;
+        return n;
+    }
+    return otherwise;
+}
+
+// The algebra tutors a grammar line goes to.
+const char* const kAlgebraTutors[] = {"integer", "positive", "signed", "powers", "fractions"};
+
+// A grammar line's verdict in a tutor's counts: a task, right where it was
+// worked, a line refused (no fault) where it was refused.
+void countLine(const LineVerdict& v, Tally& tally, LineCounts& counts) {
+    ++tally.tasks;
+    if (v.kind == LineVerdict::Worked) ++tally.right;
+    if (v.kind == LineVerdict::Refused) ++tally.refusedLines;
+    counts.count(v);
+}
+
+// pupil-soak --grammar N [SEED]: N grammar lines given to each algebra tutor
+// chosen; false when a fault column is not 0.
+bool grammarRun(long n, unsigned seed, const std::function<bool(const char*)>& chosen) {
+    bool clean = true;
+    for (const char* name : kAlgebraTutors) {
+        if (!chosen(name)) continue;
+        std::mt19937 rng(seed);
+        Tally tally;
+        tally.name = name;
+        LineCounts counts;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (long i = 0; i < n; ++i) countLine(walkLine(name, grammarLine(rng, grammarOf(name)), tally), tally, counts);
+        std::printf("%s: %s; wrong results %ld, stuck %ld, loops %ld, lost lines %ld, wrong keys taken %ld, "
+                    "unreduced results %ld, dead ends %ld, wrong rows %ld\n",
+                    name, counts.summary().c_str(), tally.wrong, tally.stuck, tally.loops, tally.lost,
+                    tally.wrongKeysTaken, tally.unreduced, tally.deadEnds, tally.wrongRows);
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %.1f lines/s\n", name,
+                     static_cast<double>(n) / std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        for (const auto& [what, r] : tally.repro)
+            std::fprintf(stderr, "  %s (%ld): %s\n", what.c_str(), tally.times.at(what), r.c_str());
+        clean = clean && tally.clean();
+    }
+    return clean;
+}
+
+// pupil-soak --verdicts FILE: each line of FILE given to each algebra tutor
+// chosen, one verdict a line: TUTOR, what the tutor did with it, the line,
+// and the reproduction of a fault.
+int verdicts(const char* path, const std::function<bool(const char*)>& chosen) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", path);
+        return 2;
+    }
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (!l.empty()) lines.push_back(l);
+    }
+    for (const char* name : kAlgebraTutors) {
+        if (!chosen(name)) continue;
+        Tally tally;
+        tally.name = name;
+        LineCounts counts;
+        for (const std::string& line : lines) {
+            const LineVerdict v = walkLine(name, line, tally);
+            counts.count(v);
+            const std::string said = v.kind == LineVerdict::Worked  ? "laid, worked"
+                                     : v.kind == LineVerdict::Fault ? "laid, " + v.why
+                                                                    : "refused, " + v.why;
+            std::printf("%s\t%s\t%s\t%s\n", name, said.c_str(), escaped(line).c_str(), v.repro.c_str());
+        }
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %s\n", name, counts.summary().c_str());
+    }
+    return 0;
+}
+
 }  // namespace soak
 
 namespace {
@@ -162,6 +258,9 @@ namespace {
 constexpr int kPacedShare = 40;
 // One task in this many of each tutor is taken as a test without "--tests N".
 constexpr int kTestShare = 10;
+// One task in this many of each algebra tutor is a grammar line without
+// "--grammar-share N".
+constexpr int kGrammarShare = 10;
 // One task in this many of each tutor holds up to five lines, a third of them
 // lines the tutor must refuse: several in a row, first, in the middle, last.
 constexpr int kRunsShare = 8;
@@ -170,6 +269,14 @@ const char* const kUsage =
     "       pupil-soak --tasks N [SEED]\n"
     "       pupil-soak --show NAME TASK   (PUPIL_KEYS: keys to type and show)\n"
     "       pupil-soak --replay LINE      a paced reproduction played again, both outcomes shown\n"
+    "       pupil-soak --grammar N [SEED] N lines a tutor written from the grammar the task parsers\n"
+    "       read, alone: per tutor the lines, those laid and their share, those refused by reason,\n"
+    "       and the faults of the lines laid, each worked from its start step by step\n"
+    "       pupil-soak --grammar-lines N [SEED]  those lines alone, N a tutor\n"
+    "       pupil-soak --verdicts FILE    each line of FILE (one a line) given to every algebra tutor:\n"
+    "       TUTOR<TAB>laid, worked | laid, FAULT | refused, REASON<TAB>LINE<TAB>reproduction\n"
+    "       --grammar-share N before any of these: one task in N of every algebra tutor a grammar\n"
+    "       line (10 without it; 0 none)\n"
     "       --windows N before any of these: one task in N of the integer, positive, signed and\n"
     "       powers tutors on the program's real windows (10 without it; 1 all, and --show on them)\n"
     "       --only NAME before any of these: that tutor alone (one process a tutor for long runs)\n"
@@ -190,7 +297,7 @@ const char* const kUsage =
 int main(int argc, char** argv) {
     using namespace soak;
     RealWindows windows(argc, argv);
-    const int pacedShareOf = pacedShare(argc, argv, kPacedShare);
+    const int pacedShareOf = share(argc, argv, "--paced", kPacedShare);  // --paced N
     // --only NAME: one tutor, so that long runs can share the cores
     std::string only;
     for (int i = 1; i + 1 < argc; ++i) {
@@ -201,15 +308,10 @@ int main(int argc, char** argv) {
         break;
     }
     auto chosen = [&](const char* name) { return only.empty() || only == name; };
-    // --tests N: one task in N of every tutor taken as a test (0: none)
-    int testShare = kTestShare;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) != "--tests") continue;
-        testShare = std::max(0, std::atoi(argv[i + 1]));
-        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
-        argc -= 2;
-        break;
-    }
+    // --tests N: one task in N of every tutor taken as a test
+    const int testShare = share(argc, argv, "--tests", kTestShare);
+    // --grammar-share N: one task in N of every algebra tutor a grammar line
+    const int grammarShare = share(argc, argv, "--grammar-share", kGrammarShare);
     // Whether the next task of a tutor (counted in `given`) is taken as a test.
     auto testNext = [&](long& given) { return testShare > 0 && ++given % testShare == testShare / 2; };
     if (!only.empty() && only != "fractions" && only != "column" &&
@@ -235,6 +337,28 @@ int main(int argc, char** argv) {
         std::printf("%s\n", difference.empty() ? "the same at pace and at rest" : difference.c_str());
         return difference.empty() ? 0 : 1;
     }
+    // --grammar N [SEED]: grammar lines alone; --verdicts FILE: a corpus's lines, laid or refused
+    if (argc > 2 && std::string(argv[1]) == "--grammar") {
+        const long n = std::atol(argv[2]);
+        if (n < 1) {
+            std::fprintf(stderr, "%s(N at least 1)\n", kUsage);
+            return 2;
+        }
+        const unsigned seed = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : std::random_device{}();
+        std::fprintf(stderr, "seed %u\n", seed);
+        return grammarRun(n, seed, chosen) ? 0 : 1;
+    }
+    // --grammar-lines N [SEED]: the lines alone, N a tutor, as --grammar gives them
+    if (argc > 2 && std::string(argv[1]) == "--grammar-lines") {
+        const unsigned seed = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : std::random_device{}();
+        for (const char* name : kAlgebraTutors) {
+            if (!chosen(name)) continue;
+            std::mt19937 rng(seed);
+            for (long i = std::atol(argv[2]); i > 0; --i) std::printf("%s\n", grammarLine(rng, grammarOf(name)).c_str());
+        }
+        return 0;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--verdicts") return verdicts(argv[2], chosen);
     // --tasks N: a fixed count per tutor instead of a time
     const bool counted = argc > 2 && std::string(argv[1]) == "--tasks";
     const long minimum = counted ? std::atol(argv[2]) : 10000;
@@ -251,6 +375,7 @@ int main(int argc, char** argv) {
     const double share = seconds / static_cast<double>(only.empty() ? tutorKinds().size() + 2 : 1);
     PacedShare paced(pacedShareOf > 0 ? windows.pacer() : nullptr, pacedShareOf, seed);
     bool clean = true;
+    std::map<std::string, LineCounts> grammarCounts;  // the grammar lines mixed in, tutor by tutor
     // Works tasks through one tutor for its share of the time (or the minimum
     // count) and prints its line.
     auto soakOne = [&](const char* name, Tally& tally, const std::function<void()>& one) {
@@ -272,6 +397,8 @@ int main(int argc, char** argv) {
                      "again, %ld left for another section\n",
                      name, tally.tasks / spent(), tally.skipped, paced.summary().c_str(), tally.tests, tally.reopened,
                      tally.switched);
+        if (auto g = grammarCounts.find(name); g != grammarCounts.end())
+            std::fprintf(stderr, "  grammar lines mixed in: %s\n", g->second.summary().c_str());
         for (const auto& [what, r] : tally.repro)
             std::fprintf(stderr, "  %s (%ld): %s\n", what.c_str(), tally.times.at(what), r.c_str());
         if (tally.unsettled)
@@ -279,12 +406,20 @@ int main(int argc, char** argv) {
                          tally.unsettled, tally.unsettledRepro.c_str());
         if (!tally.clean()) clean = false;
     };
+    // One task in grammarShare a grammar line, from a generator of its own:
+    // the other tasks are the ones the seed gives without them.
+    auto grammarNext = [&](const char* name, std::mt19937& grammarRng, long& given, Tally& tally) {
+        if (grammarShare <= 0 || ++given % grammarShare != 0) return false;
+        countLine(walkLine(name, grammarLine(grammarRng, grammarOf(name)), tally), tally, grammarCounts[name]);
+        return true;
+    };
     for (const TutorKind& kind : tutorKinds()) {
         if (!chosen(kind.name)) continue;
-        std::mt19937 rng(seed);
+        std::mt19937 rng(seed), grammarRng(seed);
         Tally tally;
-        long given = 0, tested = 0;
+        long given = 0, tested = 0, grammarGiven = 0;
         soakOne(kind.name, tally, [&] {
+            if (grammarNext(kind.name, grammarRng, grammarGiven, tally)) return;
             // each task on a tutor of its own: its reproduction is the task and its keys;
             // one in windows.share() on the program's real windows, and so is
             // each task taken as a test (never one played at pace)
@@ -320,11 +455,12 @@ int main(int argc, char** argv) {
         });
     }
     if (chosen("fractions")) {
-        std::mt19937 rng(seed);
+        std::mt19937 rng(seed), grammarRng(seed);
         Tally tally;
         FractionPupil pupil(rng, tally);
-        long tested = 0;
+        long tested = 0, grammarGiven = 0;
         soakOne("fractions", tally, [&] {
+            if (grammarNext("fractions", grammarRng, grammarGiven, tally)) return;
             std::vector<std::string> lines;
             // now and then a task of up to five lines, a third of them ones to refuse
             const bool runs = std::uniform_int_distribution<int>(1, kRunsShare)(rng) == 1;

@@ -160,6 +160,9 @@ public:
     bool rowAInWork = false;
     // The last expression of the task is done: until "Efface tous".
     bool taskEnded = false;
+    // This tutor is the loading check's twin of another (LoadingTwin.h): the
+    // line it is handed is laid unchecked, for the twin itself judges it.
+    bool loadingTwin = false;
 
     // The line of the step in work shows the row as far as the last operator
     // typed, written at that key. What the pupil takes back (Backspace over

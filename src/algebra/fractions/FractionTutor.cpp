@@ -2,6 +2,7 @@
 
 #include "algebra/common/RowAEntry.h"
 #include "algebra/common/StepGuard.h"
+#include "algebra/fractions/FractionTwin.h"
 #include "algebra/fractions/Marker.h"
 #include "algebra/powers/ExponentEntry.h"
 #include "app/Context.h"
@@ -306,7 +307,7 @@ void FractionTutor::endRowA(int k) {
     c.op.text = "=";
     const std::string line = rowAToString(a);
     const char* refusal = line.find('/') == std::string::npos ? kKeyNoFractions
-                          : !checkWorkable(line).ok            ? kKeyIncoherent
+                          : !workable(line)                    ? kKeyIncoherent
                                                                : nullptr;
     if (refusal) {
         c.op.text.clear();
@@ -407,6 +408,14 @@ void FractionTutor::skipExpression(const char* key, bool spoken) {
     window().processMessages();
 }
 
+// The loading check of a task line and of row A typed by the pupil: every
+// value fits a box in every order a chain's pairs may be worked, and the
+// line is worked to its value in a twin of this tutor, its steps typed as the
+// guide has them typed (FractionTwin.h). The twin lays its own line unchecked.
+bool FractionTutor::workable(const std::string& line) {
+    return loadingTwin || (checkWorkable(line).ok && fractionTwinWorks(line));
+}
+
 bool FractionTutor::layOutExpression() {
     const auto len = static_cast<std::int32_t>(TaskText.size());
     const auto eq = TaskText.find('=', static_cast<std::size_t>(TaskPos));
@@ -428,7 +437,7 @@ bool FractionTutor::layOutExpression() {
     bool spoken = false;
     if (!lastCell) skipped = kSpokenTooLong, spoken = true;  // more than twelve terms
     else if (line.find('/') == std::string::npos) skipped = kKeyNoFractions;
-    else if (!checkWorkable(line).ok || !laidOutAsWritten<ExactArithmetic>(line, rowAToString(a)))
+    else if (!laidOutAsWritten<ExactArithmetic>(line, rowAToString(a)) || !workable(line))
         skipped = kKeyIncoherent;
     if (skipped) {
         skipExpression(skipped, spoken);

@@ -129,6 +129,7 @@ private:
     void rowANumberChanged(int k);
     void rowADenChanged(int k);
     void endRowA(int k);
+    bool workable(const std::string& line);
     void skipExpression(const char* key, bool spoken);
 
     // ResultBoxHost

@@ -2,7 +2,7 @@
 
 #include "algebra/common/TaskParser.h"
 #include "algebra/common/steps/StepChecker.h"
-#include "algebra/common/steps/WorkThrough.h"
+#include "algebra/common/Twins.h"
 #include "app/Context.h"
 
 namespace nb::alg::integers {
@@ -76,9 +76,6 @@ bool stepRow(char letter) { return letter >= 'B' && letter <= 'I'; }
 
 bool ended(const Row& r) { return endsWithEquals(r); }
 
-// An expression the pupil can finish in the table: every value fits a cell
-// and every step its row, the result coming by row I.
-bool canWorkThrough(const Row& a) { return checkWorkable(a) == Unworkable::None && workThrough(a).workable; }
 }  // namespace
 
 void IntegerTutor::sayFeedback(const std::string& key) { caption_.say(kFeedbackTable, window(), key); }
@@ -146,7 +143,12 @@ std::optional<std::int32_t> IntegerTutor::sumPartialLine(std::int32_t start) {
 
 // ---------------------------------------------------------------- lesson flow
 
-bool IntegerTutor::workable(const Row& a) { return canWorkThrough(a); }
+// An expression the pupil can finish in the table: every number a whole one
+// that fits a cell, and the tutor's own twin works it to its value by row I.
+bool IntegerTutor::workable(const Row& a) {
+    if (checkWorkable(a) != Unworkable::None) return false;
+    return loadingTwin || integerTwinWorks(rowToString(a));
+}
 
 void IntegerTutor::clearSteps() {
     v.clearSteps();

@@ -5,6 +5,7 @@
 #include "algebra/common/RowAEntry.h"
 #include "algebra/common/StepGuard.h"
 #include "algebra/powers/ExponentEntry.h"
+#include "algebra/common/Twins.h"
 #include "algebra/powers/StepRow.h"
 #include "algebra/powers/TaskParser.h"
 #include "app/Context.h"
@@ -47,7 +48,7 @@ ParseResult layOutTaskExpression(std::string_view text, int pos, Row& row) {
 // the row showing the line as it was written (the openers of a cell are laid
 // in their own order: "([2+3)]" would be worked as "[(2+3)]").
 bool workableExpression(std::string_view line, const ParseResult& r, const Row& row) {
-    return !r.stray && rowToString(row) == line && checkWorkable(row) == Unworkable::None && workableToTheEnd(row);
+    return !r.stray && rowToString(row) == line && checkWorkable(row) == Unworkable::None && powerTwinWorks(line);
 }
 }  // namespace
 
@@ -157,7 +158,7 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
             StepLine = 2;
             if (k >= 2) {
                 // An expression the pupil could not work through is refused; the row stays to be corrected.
-                if (checkWorkable(a) != Unworkable::None || !workableToTheEnd(a)) {
+                if (checkWorkable(a) != Unworkable::None || !powerTwinWorks(rowToString(a))) {
                     c.op.text.clear();
                     refuseIncoherent();
                 } else {
@@ -260,7 +261,9 @@ bool PowerTutor::layOutExpression() {
             // the task's transcript.
             const auto ahead = std::find_if(workableAhead_.begin(), workableAhead_.end(),
                                             [&](const auto& judged) { return judged.first == line; });
-            if (ahead != workableAhead_.end() ? !ahead->second : !workableExpression(line, r, a_)) {
+            const bool workable = loadingTwin || (ahead != workableAhead_.end() ? ahead->second
+                                                                                 : workableExpression(line, r, a_));
+            if (!workable) {
                 refuseIncoherent();
                 clearAll();
                 window().processMessages();
@@ -289,7 +292,8 @@ void PowerTutor::readTaskAhead() {
             end - pos);
         Row row;
         const ParseResult r = layOutTaskExpression(line, 0, row);
-        if (r.outcome == ParseOutcome::Complete) workableAhead_.emplace_back(line, workableExpression(line, r, row));
+        if (r.outcome == ParseOutcome::Complete && !loadingTwin)
+            workableAhead_.emplace_back(line, workableExpression(line, r, row));
         if (end <= pos) break;
         pos = expressionStart(TaskText, end);
     }

@@ -20,21 +20,6 @@ void takeEnd(Cell& to, const Cell& from) {
     to.op = from.op;
 }
 
-// Brackets opened and closed inside an operation's columns go with it: of the
-// first column's openers and the last column's closers only those stay whose
-// partner lies outside.
-void dropInnerBrackets(Cell& want, const Row& a, int first, int last) {
-    for (Kind kind : {Round, Square, Curly}) {
-        for (int j = first + 1; j <= last; ++j)
-            if (a.cell(j).opens(kind) && want.closes(kind)) {
-                want.close[kind].text.clear();
-                want.exp[expOf(kind)].text.clear();
-            }
-        for (int j = first; j < last; ++j)
-            if (a.cell(j).closes(kind) && want.opens(kind)) want.open[kind].text.clear();
-    }
-}
-
 bool opensAny(const Cell& c) { return c.opens(Round) || c.opens(Square) || c.opens(Curly); }
 
 // The brackets round a computed result. A power's bracket goes with its
@@ -103,6 +88,18 @@ void settleBrackets(Cell& want, std::int64_t value, int consumed, bool powerOnNu
 }
 
 }  // namespace
+
+void dropInnerBrackets(Cell& want, const Row& a, int first, int last) {
+    for (Kind kind : {Round, Square, Curly}) {
+        for (int j = first + 1; j <= last; ++j)
+            if (a.cell(j).opens(kind) && want.closes(kind)) {
+                want.close[kind].text.clear();
+                want.exp[expOf(kind)].text.clear();
+            }
+        for (int j = first; j < last; ++j)
+            if (a.cell(j).closes(kind) && want.opens(kind)) want.open[kind].text.clear();
+    }
+}
 
 std::optional<std::vector<StepItem>> planStep(const Row& a) {
     std::vector<StepItem> plan;
@@ -193,65 +190,6 @@ bool isFinal(const std::vector<StepItem>& plan) {
     for (const Label& e : w.exp)
         if (!e.empty()) return false;
     return true;
-}
-
-namespace {
-// A square or curly bracket opened inside a group of its own kind, such as a
-// number's own bracket ([2+[-12]*1]). The marker closes a square or curly
-// group at the first closer of its kind, so it would read [2+[-12] as the
-// group and work the sum before the product: no step of such a line is one
-// of the line's own.
-bool squareOrCurlyInsideItsKind(const Row& a) {
-    int open[3] = {0, 0, 0};
-    for (const Cell& c : a.cells) {
-        for (Kind k : {Curly, Square, Round}) {
-            if (!c.opens(k)) continue;
-            if (k != Round && open[k] > 0) return true;
-            ++open[k];
-        }
-        for (Kind k : {Round, Square, Curly})
-            if (c.closes(k) && open[k] > 0) --open[k];
-        if (c.op.holds('=')) break;
-    }
-    return false;
-}
-}  // namespace
-
-bool workableToTheEnd(const Row& rowA) {
-    if (squareOrCurlyInsideItsKind(rowA)) return false;
-    Row a = rowA;
-    for (Cell& c : a.cells) {
-        c.number.colour = c.op.colour = Colour::Teal;
-        for (Label& e : c.exp) e.colour = Colour::Teal;
-    }
-    markNextOperation(a);
-    // The step row and the next row are cleared in place, step after step: a
-    // row made afresh costs several times as much, and this runs on the key
-    // that lays the next expression.
-    Row b;
-    b.letter = 'B';
-    std::array<bool, kWidth> shown{};
-    // Every step takes at least one operation or bracket away: a row of twelve
-    // cells has far fewer steps than this.
-    for (int steps = 0; steps < 64; ++steps) {
-        const auto plan = planStep(a);
-        if (!plan || plan->empty()) return false;
-        const MarkedExpression before = markedRowString(a);
-        if (isFinal(*plan))
-            return judgeResult<WholeArithmetic>(before.text, plan->front().want.number.text) == StepVerdict::Taken;
-        clearRow(b);
-        for (const StepItem& it : *plan) b.cell(it.column) = it.want;
-        const std::string after = rowToString(b);
-        if (judgeMarkedStep<WholeArithmetic>(before, after) != StepVerdict::Taken) return false;
-        for (int k = 1; k <= kWidth; ++k) shown[static_cast<std::size_t>(k - 1)] = a.cell(k).visible;
-        clearRow(a);
-        a.letter = 'A';
-        layOutStep(a, after);
-        for (int k = 1; k <= kWidth; ++k) a.cell(k).visible = shown[static_cast<std::size_t>(k - 1)];
-        hideEmptyCells(a, a);  // the row the step shows is the one checked on
-        markNextOperation(a);
-    }
-    return false;
 }
 
 }  // namespace nb::alg::powers

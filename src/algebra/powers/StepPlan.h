@@ -18,6 +18,12 @@ struct StepItem {
     bool computed = false;  // a power, pair or run result; else a copy
 };
 
+// Brackets opened and closed inside an operation's columns (first..last) go
+// with it: of the first column's openers and the last column's closers in
+// `want` only those stay whose partner lies outside (a factor's own bracket,
+// (-3), goes with its pair).
+void dropInnerBrackets(Cell& want, const Row& a, int first, int last);
+
 // The items of the next step, left to right; nothing when row A's marking
 // asks for a value that cannot be computed (the loading check prevents it).
 // A bracket that encloses nothing but a computed result, with no exponent,
@@ -27,12 +33,5 @@ std::optional<std::vector<StepItem>> planStep(const Row& a);
 // The step is the final result: one number, without brackets or exponents
 // (a lone number in brackets without an exponent is written bare).
 bool isFinal(const std::vector<StepItem>& plan);
-
-// The loading check: row A (complete, its "=" in place) marked and worked step
-// by step through this planner, each step re-laid as the tutor does, until
-// the final result. False when a step cannot be planned, when the step guard
-// would refuse one (a value changed, a row laid back unchanged), or when the
-// steps never end.
-bool workableToTheEnd(const Row& a);
 
 }  // namespace nb::alg::powers

@@ -41,7 +41,9 @@ constexpr DigitRow kNoOpener = only(0, EB);
 // The run: an empty cell, nothing red. Keys are listed curly, square, round.
 constexpr SignedCase kRun[] = {
     {{"run {[(", Group::One, c | s | r, {copy, copy, refuse}, always(kCurlySquareMissing)}},
-    {{"run {(", Group::One, c | r, {copy, drop, byCell(Copy, None, Drop)}, always(holdingAnyOf(c | r, OC))}},
+    // Its round bracket may come first or be left out, never its curly one:
+    // a digit after "(" alone waits for the "{" ({(7)} is copied {(7)} or {7}).
+    {{"run {(", Group::One, c | r, {copy, drop, byCell(Copy, None, Drop)}, always(holding(c, OC))}},
     {{"run {[", Group::One, c | s, {copy, byCell(Copy, Refuse, Refuse), refuse},
       digitsByCell(only(c | s, EB), only(c, OC))},
      Any, Prompt::TealCurlySquare},
@@ -312,6 +314,11 @@ bool ownRoundOpenInB(const C& x, int k) {
     return inB + int(bo(x, Round, k)) > outer;
 }
 bool squareAlone(const C& x, int j) { return ao(x, Square, j) && ac(x, Square, j); }
+// Row A's cell j opens a round group that goes on past the pair of cells j
+// and j + 1: the "(" row B has in front of the pair's result is that group's,
+// and the result, first in it, has no round bracket of its own to close
+// ((1*{-7}+11) gives (-7+11), (10*[-9]+4) gives (-90+4)).
+bool roundGroupGoesOnAt(const C& x, int j) { return ao(x, Round, j) && partnerOf(x.A, j, Round) > j + 1; }
 bool curlyAlone(const C& x, int j) { return ao(x, Curly, j) && ac(x, Curly, j); }
 
 // One bracket of row A round cell k closes right there, none opens in front of
@@ -322,7 +329,11 @@ bool curlyAlone(const C& x, int j) { return ao(x, Curly, j) && ac(x, Curly, j); 
 void ownCloser(C& x, Kind kd) {
     const int k = x.k;
     map(x, kd);
-    if (!(ao(x, kd, k) && ac(x, kd, k) && !ao(x, kd, k + 1) && !bc(x, kd, k + 1))) return;
+    // The next number alone in a bracket of the kind ([(4)]*[13], [18]:[(-18)])
+    // leaves the result its own: row A's bracket after the next cell is that
+    // number's, gone with the pair.
+    const bool nextAlone = ao(x, kd, k + 1) && ac(x, kd, k + 1);
+    if (!(ao(x, kd, k) && ac(x, kd, k) && (!ao(x, kd, k + 1) || nextAlone) && !bc(x, kd, k + 1))) return;
     if (is(x, kd) && bo(x, kd, k)) take(x, kd, k);
     else if (!x.roundClosedNow && bo(x, kd, k) && !bc(x, kd, k)) refuseNow(x, closeMessage(kd));
 }
@@ -581,11 +592,14 @@ constexpr CloseRule kCloseRules[] = {
     {"R23", CloseRule::AfterNegativePair, [](C& x) { noPlaceAfter(x, Square); }},
     {"R24", CloseRule::AfterNegativePair,
      [](C& x) {
-         if (bo(x, Round, x.k) && !bc(x, Round, x.k) && curlyAlone(x, x.k + 1) && is(x, Round)) take(x, Round, x.k);
+         if (bo(x, Round, x.k) && !bc(x, Round, x.k) && curlyAlone(x, x.k + 1) && !roundGroupGoesOnAt(x, x.k) &&
+             is(x, Round))
+             take(x, Round, x.k);
      }},
     {"R25", CloseRule::AfterNegativePair,
      [](C& x) {
-         if (!(bo(x, Round, x.k) && !bc(x, Round, x.k) && squareAlone(x, x.k + 1))) return;
+         if (!(bo(x, Round, x.k) && !bc(x, Round, x.k) && squareAlone(x, x.k + 1) && !roundGroupGoesOnAt(x, x.k)))
+             return;
          if (is(x, Round)) take(x, Round, x.k);
          else deny(x, "Close round ");
      }},

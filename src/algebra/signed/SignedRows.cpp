@@ -56,8 +56,10 @@ struct Marker {
             Cell& c = row.cell(k);
             if (!in && !opensGroup(c, kind)) continue;
             in = true;
-            if (k < n && pairOperator(c.op) && !opensGroup(row.cell(k + 1), kind) && !closesGroup(c, kind))
-                colourPair(k);
+            // A group of any kind inside the level, its kind nested out of
+            // order ((-8*{-17*0}*2)), is an operand of the chain, no number
+            // of it paired with one outside: its pair is worked first.
+            if (k < n && pairOperator(c.op) && !opensAGroup(row.cell(k + 1)) && !closesAGroup(c)) colourPair(k);
             if (closesGroup(c, kind)) {
                 c.op.colour = Colour::Teal;
                 in = false;

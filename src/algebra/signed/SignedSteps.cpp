@@ -50,14 +50,22 @@ bool signedCopyInBrackets(const Cell& above) {
     return above.number.colour == Colour::Teal && opens && closes && signedText(above.number.text);
 }
 
-// The curly and square openers of a signed copy in its brackets that the
-// cell does not hold yet, named as one message ("" when none is missing): a
-// copy keeps them, so its sign follows them (its round one is rule S's, and
-// may stay out where the copy is first in its group: [(-9)-7] gives [-9-7]).
-std::string_view missingOpeners(const Cell& above, const Cell& cell) {
+// The openers of a signed copy in its brackets that the cell does not hold
+// yet, named as one message ("" when none is missing): a copy keeps its curly
+// and square ones, so its sign follows them. Its round one is rule S's, and
+// a "-" may come before it ("-(" gives "(-"), for the round bracket of a
+// negative number first in its group may stay out ([(-9)-7] gives [-9-7]);
+// a "+" follows it too, as the copy never leaves it out.
+std::string_view missingOpeners(const Cell& above, const Cell& cell, bool roundToo) {
     auto missing = [&](Kind k) { return above.opens(k) && !cell.opens(k); };
-    const bool c = missing(Curly), s = missing(Square);
-    return digitMessage(c && s ? Digit::OpenCurlySquare : c ? Digit::OpenCurly : s ? Digit::OpenSquare : Digit::Accept);
+    const bool c = missing(Curly), s = missing(Square), r = roundToo && missing(Round);
+    return digitMessage(c && s   ? Digit::OpenCurlySquare
+                        : c && r ? Digit::OpenCurlyRound
+                        : s && r ? Digit::OpenSquareRound
+                        : c      ? Digit::OpenCurly
+                        : s      ? Digit::OpenSquare
+                        : r      ? Digit::OpenRound
+                                 : Digit::Accept);
 }
 
 // Row A's brackets as the rules of cell k read them: a bracket round a single
@@ -266,12 +274,14 @@ void SignedStepChecker::digitsAndSigns(Ctx& c) {
     if (signedText(above.number.text)) {
         const bool aboveMinus = above.number.text[0] == '-';
         if (!c.result()) {
-            // A copy keeps its sign, and a negative number its brackets; in
-            // cell 1 only those row A gives it.
+            // A copy keeps its sign, and a signed number its brackets; in
+            // cell 1 only those row A gives it. Its sign waits for them,
+            // whichever it is ("+" first under {+18} could never be finished).
             const bool bracketsDue = c.m.first ? anyOpener(above) && !opened : !opened;
             if (minus && !aboveMinus) refuseKey("Non ", ErrorKind::Sign);
-            else if (minus && bracketsDue) refuseKey("Open brackets ", ErrorKind::Brackets);
-            else if (const std::string_view due = minus && signedCopyInBrackets(above) ? missingOpeners(above, cell) : "";
+            else if (bracketsDue) refuseKey("Open brackets ", ErrorKind::Brackets);
+            else if (const std::string_view due =
+                         signedCopyInBrackets(above) ? missingOpeners(above, cell, /*roundToo=*/!minus) : "";
                      !due.empty())
                 refuseKey(due.data(), ErrorKind::Brackets);
         } else if (minus != c.negative) {

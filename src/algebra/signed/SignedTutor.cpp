@@ -1,7 +1,7 @@
 #include "algebra/signed/SignedTutor.h"
 
 #include "algebra/common/TaskParser.h"
-#include "algebra/common/steps/WorkThrough.h"
+#include "algebra/common/Twins.h"
 #include "algebra/signed/PositiveSteps.h"
 #include "algebra/signed/SignedCases.h"
 #include "algebra/signed/SignedRows.h"
@@ -209,11 +209,11 @@ bool workableOn(Grid grid, const Row& a) {
     CellLimits limits;
     if (grid == Grid::Signed) limits = kSignedLimits;
     if (checkWorkable(a, limits) != Unworkable::None) return false;
-    return grid == Grid::Positive
-               ? workableStepByStep(a, false, [](Row& r) { return markNextOperation(r).redPairMarked; }, limits)
-               : workableStepByStep(a, true, markSignedOperation, limits);
+    // A task that is one number already has no step to take.
+    if (a.cell(1).op.holds('=')) return false;
+    return signedTwinWorks(grid, rowToString(a));
 }
 
-bool SignedTutor::workable(const Row& a) { return workableOn(grid, a); }
+bool SignedTutor::workable(const Row& a) { return loadingTwin || workableOn(grid, a); }
 
 }  // namespace nb::alg::sgn

@@ -45,7 +45,8 @@ using alg::TutorWindow;
 enum class Grid { Positive, Signed };
 
 // Whether a task line read into row `a` can be worked to its result on the
-// grid: every step's numbers fit the grid's cells.
+// grid: every number fits the grid's cells, and the tutor's own twin works it
+// to its value.
 bool workableOn(Grid grid, const Row& a);
 
 class SignedStepChecker;

@@ -1,44 +1,21 @@
-// The loading check of every tutor's planner under the step guard: a task is
-// taken only if the tutor's own steps work it to the end without a step the
+// The loading check of every tutor: a task is laid only if the tutor's own
+// twin works it to the end, every step a step of the row before and none the
 // guard refuses (a division by 0 a step makes, a copy loop, a pair computed
 // from a base instead of its power).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "LaidLine.h"
 #include "algebra/common/StepGuard.h"
-#include "algebra/common/steps/WorkThrough.h"
-#include "algebra/powers/StepPlan.h"
-#include "algebra/signed/SignedCases.h"
-#include "algebra/signed/SignedRows.h"
 
 namespace nb::alg::test {
 namespace {
 
-Row laidOut(std::string_view line, int width, bool signs) {
-    Row a = makeRow('A');
-    a.cells.resize(static_cast<std::size_t>(width));
-    layOutRow(a, line, signs);
-    for (int k = 3; k <= a.width(); ++k)
-        if (a.cell(k).number.empty()) a.cell(k).visible = false;
-    return a;
-}
-
-bool integerTutor(std::string_view line) {
-    Row a = laidOut(line, rowWidth('A'), false);
-    hideEmptyCells(a);
-    return workThrough(a).workable;
-}
-bool positiveGrid(std::string_view line) {
-    return workableStepByStep(laidOut(line, 14, false), false,
-                              [](Row& r) { return markNextOperation(r).redPairMarked; });
-}
-bool signedGrid(std::string_view line) {
-    return workableStepByStep(laidOut(line, sgn::kSignedWidth, true), true, sgn::markSignedOperation, sgn::kSignedLimits);
-}
-bool powerTutor(std::string_view line) {
-    powers::Row a;
-    powers::layOutStep(a, line);
-    return powers::workableToTheEnd(a);
-}
+bool integerTutor(std::string_view line) { return laidBy(Tutor::Integer, std::string(line)); }
+bool positiveGrid(std::string_view line) { return laidBy(Tutor::Positive, std::string(line)); }
+bool signedGrid(std::string_view line) { return laidBy(Tutor::Signed, std::string(line)); }
+bool powerTutor(std::string_view line) { return laidBy(Tutor::Powers, std::string(line)); }
 
 struct LoadRow {
     const char* name;
@@ -86,6 +63,25 @@ const LoadRow kRows[] = {
     // the signed marker pairs 8*[-351] beside (0):(-4): -2808 fits no signed
     // cell, though the task's value and its left-to-right products all do
     {"PairedProductTooWideForACell", "(0):(-4)*8*[-351]=", false, false, false, true},
+    // Lines the step rules once took and no key finished: the twin's keys
+    // stop where a pupil's would (the power tutor works some of them).
+    // A number in two own brackets of different kinds in the signed grid's
+    // last cell: the cell drops the square or curly one.
+    {"TwoOwnBracketsInTheLastCell", "2+1+1+1+1+1+1+1+1+1*3*[(-4)]=", false, false, false, true},
+    {"TwoOwnBracketsInTheLastCellCurly", "2+1+1+1+1+1+1+1+1+1*3*{[-4]}=", false, false, false, true},
+    // A group holding a sum inside a group of its kind.
+    // (the power tutor sums the inner group with the sum round it, a step
+    // of the same sum: 21-9)
+    {"SumInItsKindRound", "(8+(7+6)-9)=", false, false, false, true},
+    {"SumInItsKindSquare", "[12+[8+3]-10]=", false, false, false, false},
+    // ... where the sum before the product would have the line's value
+    {"SumInItsKindBeforeAProduct", "(1+(2+3)*1)=", false, false, false, false},
+    // A wider bracket round the first factor of a pair ending its group.
+    {"CurlyRoundAFactorInARoundGroup", "(6+{8}*8)=", false, false, false, true},
+    {"SquareRoundAFactorInARoundGroup", "(7+[9]*6)=", false, false, false, true},
+    // ... and round a negative factor: the signed grid works it, the round
+    // bracket in front of the result being the group's
+    {"SquareRoundANegativeFactor", "(10*[-9]+4)=", false, false, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(Lines, LoadingCheckTable, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -111,6 +107,32 @@ TEST(LoadingCheck, APairWaitsForItsOperandsPower) {
     EXPECT_TRUE(powerTutor("4:[(2^2)]+1="));
     EXPECT_TRUE(powerTutor("4:2^2+1="));
     EXPECT_TRUE(powerTutor("20:[(10^1)^1]="));
+}
+
+// Row A typed by the pupil is judged by the same check as a task line: its
+// "=" is refused where the tutor's twin cannot work it, and taken where it can.
+TEST(LoadingCheck, RowATypedByThePupilIsCheckedAsATaskLineIs) {
+    struct Typed {
+        Tutor tutor;
+        const char* line;
+        bool taken;
+    };
+    const Typed cases[] = {
+        {Tutor::Integer, "{[(2+3)*4]-5}:3=", true},
+        {Tutor::Integer, "1*1*1*1*1*1*1*1*1*2=", false},  // nine steps, rows B to I hold eight
+        {Tutor::Positive, "{[(2+3)*4]-5}:3=", true},
+        {Tutor::Signed, "(10*[-9]+4)=", true},
+        {Tutor::Signed, "2+1+1+1+1+1+1+1+1+1*3*[(-4)]=", false},  // the last cell drops "["
+        {Tutor::Powers, "3*[1]+[(8)^0]^7+3=", true},
+    };
+    for (const Typed& c : cases) {
+        const Laid typed = typeRowA(c.tutor, c.line);
+        EXPECT_EQ(typed.laid, c.taken) << c.line;
+        if (c.taken) continue;
+        const auto& said = typed.said;
+        const char* refusal = c.tutor == Tutor::Powers ? "Non " : "Attdefpascoher ";
+        EXPECT_NE(std::find(said.begin(), said.end(), refusal), said.end()) << c.line;
+    }
 }
 
 // Repeated brackets a layout merges change the expression's value.

@@ -9,6 +9,9 @@
 namespace nb::alg::fractions::testing {
 namespace {
 
+using headless::FractionFixture;
+using headless::FractionWindow;
+
 using ::testing::TestWithParam;
 
 // Records what reaches the step cells; takes every key as it comes.

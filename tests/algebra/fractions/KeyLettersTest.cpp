@@ -6,11 +6,14 @@
 
 #include <vector>
 
-#include "FractionWindow.h"
+#include "algebra/fractions/FractionWindow.h"
 #include "algebra/fractions/steps/TutorSteps.h"
 
 namespace nb::alg::fractions::testing {
 namespace {
+
+using headless::FractionFixture;
+using headless::FractionWindow;
 
 // Everything a key can change that the pupil sees or that is counted.
 std::string outcome(FractionFixture& f) {

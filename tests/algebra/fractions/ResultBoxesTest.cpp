@@ -9,6 +9,9 @@
 namespace nb::alg::fractions::testing {
 namespace {
 
+using headless::FractionFixture;
+using headless::FractionWindow;
+
 TEST(ResultBoxes, KeyFilter) {
     const KeyMap keys;
     struct Case {

@@ -2,12 +2,15 @@
 // to its end through the tutor's key path, the result box included.
 #include <gtest/gtest.h>
 
-#include "FractionWindow.h"
+#include "algebra/fractions/FractionWindow.h"
 #include "algebra/fractions/steps/TutorSteps.h"
 #include "algebra/powers/Rows.h"
 
 namespace nb::alg::fractions::testing {
 namespace {
+
+using headless::FractionFixture;
+using headless::FractionWindow;
 
 // The tutor with its step cells, the task started.
 struct StepTutor : FractionFixture {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PowerWindow.h"
+#include "algebra/powers/PowerWindow.h"
 #include "RowText.h"
 #include "algebra/powers/PowerFeedback.h"
 #include "algebra/powers/RunExtent.h"
@@ -17,7 +17,7 @@
 namespace nb::alg::powers {
 namespace {
 
-using testing::PowerFixture;
+using headless::PowerFixture;
 
 int errors(const PowerTutor& t) { return t.ErrBrackets + t.ErrCopy + t.ErrSign + t.ErrCalc; }
 long said(const PowerFixture& f, const std::string& sound) {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "algebra/powers/StepPlan.h"
-#include "PowerWindow.h"
+#include "algebra/powers/PowerWindow.h"
 #include "RowText.h"
 
 namespace nb::alg::powers {
 namespace {
 
-using testing::PowerFixture;
+using headless::PowerFixture;
 
 TEST(PowerTutorFlow, WorkedTaskToTheEnd) {
     PowerFixture f;

@@ -79,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, SignedMarker, ::testing::Values(
     MarkerCase{"(8:4):(2*3)=", "RR RT RR RT", true},
     // ... while a group before the operator is an operand of the chain
     MarkerCase{"{-3+3}*16:[5]*(-3)=", "BB BT TT TT TT", false},
+    // ... and so is a group of another kind inside the round one: its pair
+    // first, none of its numbers paired with one outside it
+    MarkerCase{"(-8*{-17*0}*2)*[8*20]=", "TT RR RT TT TT TT", true},
+    MarkerCase{"(+15*[4*0]*552*(7)*18)=", "TT RR RT RR RT TT", true},
     // A single number in brackets next to a bracket that holds more: the sum first.
     MarkerCase{"(1+2)*[-4]=", "BB BT TT", false},
     MarkerCase{"[1+2]*{-4}=", "BB BT TT", false},

@@ -132,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedOpeningTables, ::testing::Values(
     // The run: an empty cell, nothing red.
     BracketCase5{"run {[( blue", "1+2+3+4+{[(5+6+7)]}=", B, B, false, "d1a1s1",
                  "[No, without round ][Open curly and square ][Open square ]", "{[1"},
-    BracketCase5{"run {( teal", "1+2+3+4+{(5+6*7)+8}=", T, T, false, "s5d5", "[No, without square ][Open curly ]", "(5"},
+    // The curly bracket in front of a copy is due whatever opener came
+    // first: a digit after "(" alone waits for it.
+    BracketCase5{"run {( teal", "1+2+3+4+{(5+6*7)+8}=", T, T, false, "s5d5a5",
+                 "[No, without square ][Open curly ][Open curly ]", "{(5"},
     BracketCase5{"run {[ teal: the brackets first", "1+2+3+4+{[5+6*7]+8}=", T, T, false, "5a5ds5",
                  "[No, Open curly ][ opensquare ][ opensquare ]", "{[5"},
     BracketCase5{"run {[ blue", "1+2+3+4+{[5+6+7]+8}=", B, B, false, "s1a1",
@@ -371,6 +374,37 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedClosingKeys, ::testing::Values(
     // no place left for a "(".
     RowKeysCase{"no round bracket in front of a copy already closed", "-20*[(4)-3+15]:9:[(-12)]-20=",
                 "-20es16xr9rs-12xdw20", "", "-20*[16]:9:[-12]-20"}));
+
+// A key typed while a bracket is still due in front of its number, or after
+// the result in front of the next key, would leave a row no key finishes:
+// refused with the bracket named, one bracket error, row B as it stood.
+INSTANTIATE_TEST_SUITE_P(DueBrackets, SignedClosingKeys, ::testing::Values(
+    // A copy in its curly and its own round bracket: the "(" typed first
+    // stands, the digit waits for the "{" in front of it.
+    RowKeysCase{"a copy's digit after its round bracket alone, cell 1", "{(7)}+16+{13+7}=", "d7a7czq16q20",
+                "[Open curly ]", "{(7)}+16+20"},
+    RowKeysCase{"a copy's digit after its round bracket alone, a later cell", "(6-17)-{(10)}:10-1=",
+                "d-11cwd1a10czr10w1", "[Open curly ]", "(-11)-{(10)}:10-1"},
+    // A copy's "+" waits for the brackets row A gives it, as its "-" does:
+    // the round one too, which a "+" never leaves out.
+    RowKeysCase{"a copy's plus before its curly bracket, cell 1", "{+18}*3*(12+5)=", "qa+18ze3e17",
+                "[Open brackets ]", "{+18}*3*17"},
+    RowKeysCase{"a copy's plus before its square bracket", "[4+20]-0+[+12]-{17}=", "24w0q+s+12xwa17z",
+                "[Open brackets ]", "24-0+[+12]-{17}"},
+    RowKeysCase{"a copy's plus before its round bracket", "[7]+{12+1+3}-18+(+4)-3=", "s7xq16w18q+d+4cw3",
+                "[Open brackets ]", "[7]+16-18+(+4)-3"},
+    RowKeysCase{"a copy's plus after its curly bracket alone", "(1+2)+{[(+2)]:2}=", "3qa+sd+2cxr2z",
+                "[Open square and round ]", "3+{[(+2)]:2}"},
+    // A pair of lone numbers in square brackets whose result keeps the
+    // first one's: "]" after it, before any other key.
+    RowKeysCase{"an operator after a positive result, its square bracket open", "[(4)]*[13]+579-[19]=",
+                "sd52cqxq579ws19x", "[Close square ]", "[(52)]+579-[19]"},
+    RowKeysCase{"an operator after a negative result, its square bracket open", "2+[18]:[(-18)]-1=", "2qs-1wxw1",
+                "[Close square ]", "2+[-1]-1"},
+    RowKeysCase{"a divide after a negative result, its square bracket open", "2+[(-7)]*[(16)]:112+1=",
+                "2qs-112rxr112q1", "[Close square ]", "2+[-112]:112+1"},
+    RowKeysCase{"a curly closer after a negative result, its square bracket open", "11+{[(15)]*[(-6)]}+3=",
+                "11qas-90zxzq3", "[Close square ]", "11+{[-90]}+3"}));
 // clang-format on
 
 // After a copy each missing closer is named, innermost first.

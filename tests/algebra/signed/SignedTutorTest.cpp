@@ -10,7 +10,7 @@
 namespace nb::alg::sgn {
 namespace {
 
-using testing::ImmediateWindow;
+using headless::ImmediateWindow;
 
 struct Fixture : ::testing::Test {
     ImmediateWindow window;
@@ -43,6 +43,44 @@ struct Fixture : ::testing::Test {
 // with the source column after the pair.
 // "=" after a number typed into a later cell whose earlier cell lacks its
 // operator (the pupil clicked past it) does not take the step.
+// A pair first in a round group whose second number stands alone in a wider
+// bracket: the "(" in front of the result is the group's, which goes on after
+// it; the result, first in the group, has no round bracket of its own. A ")"
+// after it is refused, the operator taken, and the group closed at its end.
+TEST_F(Fixture, APairsResultFirstInItsRoundGroupClosesNothing) {
+    struct Case {
+        const char* task;
+        const char* result;   // the pair's result, as typed after "("
+        const char* rest;     // the rest of the step
+        const char* step;     // the row laid back
+        const char* end;      // the result and "="
+        const char* said;
+    };
+    const Case cases[] = {
+        {"(1*{-7}+11)=", "-7", "+11)", "(-7+11)=", "4 ", "[Resultats ][4][Fin ]"},
+        {"(10*[-9]+4)=", "-90", "+4)", "(-90+4)=", "w86 ", "[Resultats ][moins ][-86][Fin ]"},
+        {"(1*[-7]+11)=", "-7", "+11)", "(-7+11)=", "4 ", "[Resultats ][4][Fin ]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.task);
+        start(Grid::Signed, c.task);
+        type(std::string("d") + c.result);
+        said();
+        type("c");
+        EXPECT_EQ(said(), "[Nonsansron ]");
+        EXPECT_EQ(tutor.ErrBrackets, 1);
+        EXPECT_EQ(rowToString(tutor.row('B')), std::string("(") + c.result);
+        type(c.rest);
+        type(" ");
+        EXPECT_EQ(tutor.worksheet.line(2), c.step);
+        said();
+        type(c.end);
+        EXPECT_EQ(said(), c.said);
+        EXPECT_EQ(tutor.ErrBrackets + tutor.ErrCopy + tutor.ErrSign + tutor.ErrCalc + tutor.TotErrAll, 1);
+        tutor.clearAll();
+    }
+}
+
 TEST_F(Fixture, EqualsWithAnOperatorMissingTakesNoStep) {
     start(Grid::Signed, "5+2*3=");
     type("5");

@@ -11,7 +11,7 @@
 #include "algebra/powers/RecordingWindow.h"
 #include "app/Context.h"
 
-namespace nb::alg::powers::testing {
+namespace nb::alg::powers::headless {
 
 class PowerWindow : public alg::headless::RecordingWindow {
 public:
@@ -23,13 +23,7 @@ public:
     void focusCell(char row, int k) override { focus = {row, k}; }
 
     // One key into the focused box.
-    void typeKey(char32_t ch, DigitKey digit) override {
-        const auto [r, k] = focus;
-        char32_t key = ch;
-        tutor->keyPress(r, k, key, digit);
-        if (key == 0) return;
-        tutor->setCellText(r, k, nb::alg::testing::afterKey(tutor->row(r).cell(k).number.text, key));
-    }
+    void typeKey(char32_t ch, DigitKey digit) override { nb::alg::headless::typeIntoCell(*tutor, focus.first, focus.second, ch, digit); }
 };
 
 // A tutor on that window, created as the program creates it.
@@ -47,4 +41,4 @@ struct PowerFixture {
     }
 };
 
-}  // namespace nb::alg::powers::testing
+}  // namespace nb::alg::powers::headless

@@ -1,5 +1,6 @@
-// Whole expressions worked through rows B to I: the loading check's steps typed
-// key by key into the headless step-row checker, and what the check refuses.
+// Whole expressions worked through rows B to I: the rows the integer tutor's
+// loading check took in its twin, typed again key by key into a step-row
+// checker of the tests' own, and what the tutor refuses to lay.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,8 +9,10 @@
 #include <random>
 
 #include "algebra/common/TaskParser.h"
-#include "algebra/common/steps/WorkThrough.h"
 #include "algebra/common/steps/Bench.h"
+#include "algebra/integers/InstantWindow.h"
+#include "algebra/common/Twins.h"
+#include "app/Context.h"
 
 namespace nb::alg::integers::test {
 namespace {
@@ -19,6 +22,18 @@ Row rowA(std::string_view expression) {
     layOutRow(a, expression);
     hideEmptyCells(a);
     return a;
+}
+
+// Whether the tutor lays the line as a task line: row A holds it, its "=" last.
+bool laid(const std::string& line) {
+    headless::InstantWindow w;
+    app::Flags flags;
+    IntegerTutor t(w, flags);
+    w.tutor = &t;
+    t.formCreate();
+    w.memo = line;
+    t.answer();
+    return endsWithEquals(t.row('A'));
 }
 
 struct WorkRow {
@@ -32,20 +47,24 @@ class WorkThroughTable : public ::testing::TestWithParam<WorkRow> {};
 
 TEST_P(WorkThroughTable, StepsTypedKeyByKeyEndWithTheResult) {
     const WorkRow& r = GetParam();
-    const WorkedThrough w = workThrough(rowA(r.expression));
-    ASSERT_TRUE(w.workable);
+    app::Flags flags;
+    const TwinVerdict w = workInIntegerTwin(r.expression);
+    ASSERT_TRUE(w.worked()) << twinOutcomeName(w.outcome) << ": " << w.detail;
     ASSERT_EQ(static_cast<int>(w.steps.size()), r.lastRow - 'A');
-    EXPECT_EQ(w.steps.back().line, r.result);
+    EXPECT_EQ(w.result, r.result);
+    EXPECT_TRUE(laid(r.expression));
 
     StepBench b(r.expression);
     char row = 'B';
-    for (const Step& s : w.steps) {
-        ASSERT_EQ(b.focusRow, row) << s.keys;
-        ASSERT_EQ(b.focusCellK, 1) << s.keys;
-        b.type(s.keys);
-        EXPECT_EQ(b.worksheetLine(alg::worksheetLine(row)), s.line);
-        ASSERT_EQ(b.said.size(), s.last ? 2u : 0u) << "row " << row << " " << s.keys << ": "
-                                                  << (b.said.empty() ? "" : b.said.front());
+    for (std::size_t i = 0; i < w.steps.size(); ++i) {
+        const bool last = i + 1 == w.steps.size();
+        const std::string& keys = w.steps[i];
+        ASSERT_EQ(b.focusRow, row) << keys;
+        ASSERT_EQ(b.focusCellK, 1) << keys;
+        b.type(keys);
+        EXPECT_EQ(b.worksheetLine(alg::worksheetLine(row)), last ? r.result : keys);
+        ASSERT_EQ(b.said.size(), last ? 2u : 0u) << "row " << row << " " << keys << ": "
+                                                 << (b.said.empty() ? "" : b.said.front());
         ++row;
     }
     EXPECT_EQ(b.totalErrors(), 0);
@@ -87,7 +106,7 @@ struct RefuseRow {
 class LoadingCheck : public ::testing::TestWithParam<RefuseRow> {};
 
 TEST_P(LoadingCheck, RefusesWhatTheTableCannotFinish) {
-    EXPECT_EQ(workThrough(rowA(GetParam().expression)).workable, GetParam().workable);
+    EXPECT_EQ(laid(GetParam().expression), GetParam().workable);
 }
 
 const RefuseRow kRefuse[] = {
@@ -151,10 +170,11 @@ std::optional<long long> valueOf(std::string_view t) {
 }
 
 // Random expressions of up to fourteen numbers, brackets nested curly, square,
-// round. Every one the check accepts is typed through the checker without a
-// refusal, and every step keeps the expression's value with its brackets paired;
-// none with a division by 0 or one that does not come out even is accepted.
-TEST(WorkThrough, GeneratedExpressionsTypeWithoutARefusal) {
+// round. Every one the tutor lays has its twin's rows typed through the tests'
+// own checker without a refusal, and every step keeps the expression's value
+// with its brackets paired; none with a division by 0 or one that does not
+// come out even is laid.
+TEST(IntegerTwin, GeneratedExpressionsTypeWithoutARefusal) {
     std::mt19937 rng(7);
     auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     std::function<std::string(int, int&)> gen = [&](int depth, int& numbers) {
@@ -179,21 +199,27 @@ TEST(WorkThrough, GeneratedExpressionsTypeWithoutARefusal) {
         const std::string e = gen(0, numbers) + "=";
         const Row a = rowA(e);
         if (numbers > 14 || checkWorkable(a) != Unworkable::None) continue;
-        const WorkedThrough w = workThrough(a);
+        const bool taken = laid(e);
         if (!valueOf(e)) {
-            EXPECT_FALSE(w.workable) << e;
+            EXPECT_FALSE(taken) << e;
             continue;
         }
-        if (!w.workable) continue;
+        if (!taken) continue;
         ++typed;
+        app::Flags flags;
+        const TwinVerdict w = workInIntegerTwin(e);
+        ASSERT_TRUE(w.worked()) << e;
         StepBench b(e);
         char row = 'B';
-        for (const Step& s : w.steps) {
+        for (std::size_t i = 0; i < w.steps.size(); ++i) {
+            const bool last = i + 1 == w.steps.size();
+            const std::string& keys = w.steps[i];
             ASSERT_EQ(b.focusRow, row) << e;
-            b.type(s.keys);
-            ASSERT_EQ(b.totalErrors(), 0) << e << " row " << row << ": " << s.keys;
-            ASSERT_EQ(b.worksheetLine(alg::worksheetLine(row)), s.line) << e;
-            ASSERT_EQ(valueOf(s.line), valueOf(e)) << e << " row " << row << ": " << s.line;
+            b.type(keys);
+            ASSERT_EQ(b.totalErrors(), 0) << e << " row " << row << ": " << keys;
+            const std::string line = last ? w.result : keys;
+            ASSERT_EQ(b.worksheetLine(alg::worksheetLine(row)), line) << e;
+            ASSERT_EQ(valueOf(line), valueOf(e)) << e << " row " << row << ": " << line;
             ++row;
         }
         EXPECT_EQ(b.expressionsDone, 1) << e;

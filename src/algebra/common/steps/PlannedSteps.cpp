@@ -1,5 +1,6 @@
-#include "algebra/common/steps/WorkThrough.h"
+#include "algebra/common/steps/PlannedSteps.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "algebra/common/StepGuard.h"
@@ -155,35 +156,6 @@ std::optional<Step> nextStep(const Row& marked, bool redPairMarked, char row) {
     return step;
 }
 
-WorkedThrough workThrough(const Row& rowA) {
-    WorkedThrough out;
-    Row W = rowA;
-    for (Cell& c : W.cells) c.number.colour = c.op.colour = Colour::Teal;
-    bool red = markNextOperation(W).redPairMarked;
-    for (char row = 'B'; row <= 'I'; ++row) {
-        auto step = nextStep(W, red, row);
-        if (!step) return out;
-        // A planned step that would change the value, stand still (a copy
-        // loop) or work another operation than the marked one is one the
-        // guard refuses at "=": the task cannot be finished.
-        const std::string before = rowToString(W);
-        const StepVerdict v = step->last ? judgeResult<WholeArithmetic>(before, step->line)
-                                         : judgeMarkedStep<WholeArithmetic>(markedRowString(W), step->line);
-        if (v != StepVerdict::Taken) return out;
-        out.steps.push_back(*step);
-        if (step->last) {
-            out.workable = true;
-            return out;
-        }
-        Row X = makeRow(row);
-        layOutRow(X, step->line);
-        hideEmptyCells(X);
-        red = markNextOperation(X).redPairMarked;
-        W = std::move(X);
-    }
-    return out;  // a ninth step would have no row
-}
-
 namespace {
 
 std::optional<std::int64_t> signedNumber(const std::string& t) {
@@ -201,14 +173,17 @@ bool aloneInOwnBracket(const Cell& c) {
     return false;
 }
 
-// The next row of a marked row W as an expression string; none when a column
-// has no rule or a value none.
-std::optional<std::string> stepByValues(const Row& W) {
+}  // namespace
+
+std::optional<StepTerms> stepTermsByValues(const Row& W) {
     int n = 0;
     for (int j = 1; j <= W.width() && !n; ++j)
         if (W.cell(j).op.holds('=')) n = j;
     if (!n) return std::nullopt;
-    std::string out;
+    StepTerms terms;
+    // What the row holds so far, in the first way of writing each term: a
+    // negative result's own bracket depends on what stands before it.
+    std::string before;
     for (int j = 1; j <= n;) {
         int last = j;
         std::string number;
@@ -236,65 +211,67 @@ std::optional<std::string> stepByValues(const Row& W) {
         } else {
             number = first.number.text;  // copied
         }
-        // Brackets opened and closed within the operation's columns go with it.
+        const bool computed = last > j;
         const Cell& end = W.cell(last);
-        // Its partner, not any bracket of its kind: (6:(-2)-5) keeps the
-        // group's "(" when 6:(-2) is worked.
-        auto within = [&](Kind k, int at) {
-            if (last == j) return false;  // a copy keeps its brackets
-            const int partner = partnerOf(W, at, k);
-            return partner >= j && partner <= last;
+        // The first cell's openers: those whose partner lies past the term
+        // stay; those whose partner lies within it (brackets opened and closed
+        // within the operation's columns, or a copy's own) may go with it. The
+        // partner, not any bracket of its kind: (6:(-2)-5) keeps the group's
+        // "(" when 6:(-2) is worked.
+        std::uint8_t outer = 0, inner = 0, closeOuter = 0;
+        for (Kind k : {Curly, Square, Round}) {
+            if (first.opens(k)) {
+                const int partner = partnerOf(W, j, k);
+                (partner >= j && partner <= last ? inner : outer) |= bitOf(k);
+            }
+            if (end.closes(k) && !end.opens(k) && partnerOf(W, last, k) < j) closeOuter |= bitOf(k);
+        }
+        // A negative result that is not the expression's last takes its own
+        // round bracket after an operator and first in the row ((-3-5)*2
+        // steps to (-8)*2); first in a group it takes none ((1*{-7}+11) to
+        // (-7+11)).
+        const bool wholeRow = j == 1 && last == n;
+        const bool afterOperator = before.empty() || before.back() == '+' || before.back() == '-' ||
+                                   before.back() == '*' || before.back() == ':';
+        auto wrapDue = [&](std::uint8_t open) { return computed && number[0] == '-' && open == 0 && afterOperator && !wholeRow; };
+        // The ways of writing the term, the guide's first: an operation's
+        // inner brackets go, a copy keeps its own. Then the other ways a tutor
+        // may take: any of the inner brackets kept round the result (a
+        // product's first number standing alone in its brackets keeps them;
+        // a negative result may keep the square one for its sign), a copy's
+        // own bracket left out, a negative result with or without its own
+        // round bracket.
+        struct Way {
+            std::uint8_t open;
+            bool wrap;
         };
-        for (Kind k : {Curly, Square, Round})
-            if (first.opens(k) && !within(k, j)) out += openChar(k);
-        // A negative result after an operator needs its own round bracket.
-        const bool bare = out.empty() || out.back() == '+' || out.back() == '-' || out.back() == '*' ||
-                          out.back() == ':';
-        const bool wrap = last > j && number[0] == '-' && !out.empty() && bare;
-        if (wrap) out += '(';
-        out += number;
-        if (wrap) out += ')';
-        for (Kind k : kKindsInnermostFirst)
-            if (end.closes(k) && !within(k, last)) out += closeChar(k);
-        out += end.op.text;
+        const std::uint8_t usual = computed ? outer : std::uint8_t(outer | inner);
+        std::vector<Way> ways{{usual, wrapDue(usual)}};
+        for (std::uint8_t kept = inner;; kept = std::uint8_t((kept - 1) & inner)) {
+            const std::uint8_t open = outer | kept;
+            if (open != usual) ways.push_back({open, wrapDue(open)});
+            if (kept == 0) break;
+        }
+        if (computed && number[0] == '-')
+            for (std::size_t w = 0, count = ways.size(); w < count; ++w) ways.push_back({ways[w].open, !ways[w].wrap});
+        std::vector<std::string> written;
+        for (const Way& w : ways) {
+            std::string t;
+            for (Kind k : {Curly, Square, Round})
+                if (w.open & bitOf(k)) t += openChar(k);
+            if (w.wrap) t += '(';
+            t += number;
+            if (w.wrap) t += ')';
+            for (Kind k : kKindsInnermostFirst)
+                if ((w.open & inner & bitOf(k)) || (closeOuter & bitOf(k))) t += closeChar(k);
+            t += end.op.text;
+            if (std::find(written.begin(), written.end(), t) == written.end()) written.push_back(std::move(t));
+        }
+        before += written.front();
+        terms.push_back(std::move(written));
         j = last + 1;
     }
-    return out;
-}
-
-}  // namespace
-
-bool workableStepByStep(const Row& rowA, bool signs, bool (*mark)(Row&), CellLimits limits) {
-    Row W = rowA;
-    for (Cell& c : W.cells) c.number.colour = c.op.colour = Colour::Teal;
-    if (!W.cell(1).op.empty() && W.cell(1).op.holds('=')) return false;  // one number: nothing to step
-    mark(W);
-    // Each step takes an operation away: far fewer steps than this.
-    for (int steps = 0; steps < 64; ++steps) {
-        // The positive grid's step rows read the row above as its marker
-        // does, a bracket round a single number inside a group of its kind
-        // as none ((2*(3)*4) steps to (6*4)); the signed grid's keep it, the
-        // bracket of a negative number.
-        const auto line = stepByValues(signs ? W : withoutEnclosedSingles(W));
-        if (!line) return false;
-        if (judgeMarkedStep<WholeArithmetic>(markedRowString(W), *line) != StepVerdict::Taken) return false;
-        Row X = makeRow(W.letter);
-        X.cells.resize(W.cells.size());
-        layOutRow(X, *line, signs);
-        // Every number of the step must fit its cell, or the pupil could not type it.
-        for (int k = 1; k <= X.width(); ++k) {
-            const std::string& t = X.cell(k).number.text;
-            if (t.empty()) continue;
-            const auto v = signedNumber(t);
-            if (!v || static_cast<int>(t.size()) > limits.maxChars || *v < limits.min || *v > limits.max) return false;
-        }
-        if (X.cell(1).op.holds('=')) return true;  // the result
-        for (int k = 3; k <= X.width(); ++k)
-            if (X.cell(k).number.empty()) X.cell(k).visible = false;
-        mark(X);
-        W = std::move(X);
-    }
-    return false;
+    return terms;
 }
 
 }  // namespace nb::alg

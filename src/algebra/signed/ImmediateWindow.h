@@ -10,7 +10,7 @@
 #include "algebra/common/TypedBox.h"
 #include "algebra/signed/SignedTutor.h"
 
-namespace nb::alg::sgn::testing {
+namespace nb::alg::sgn::headless {
 
 class ImmediateWindow : public alg::TutorWindow {
 public:
@@ -35,12 +35,7 @@ public:
     double now() override { return clock; }
 
     // One key into the focused box, as the box applies it.
-    void key(char32_t k) {
-        auto [r, c] = focus;
-        tutor->keyPress(r, c, k);
-        if (k == 0) return;
-        tutor->setCellText(r, c, nb::alg::testing::afterKey(tutor->row(r).cell(c).number.text, k));
-    }
+    void key(char32_t k) { nb::alg::headless::typeIntoCell(*tutor, focus.first, focus.second, k); }
 };
 
-}  // namespace nb::alg::sgn::testing
+}  // namespace nb::alg::sgn::headless

@@ -11,7 +11,7 @@
 #include "algebra/powers/RecordingWindow.h"
 #include "app/Context.h"
 
-namespace nb::alg::fractions::testing {
+namespace nb::alg::fractions::headless {
 
 class FractionWindow : public alg::headless::RecordingWindow, public FocusTarget {
 public:
@@ -48,7 +48,7 @@ public:
             tutor->resultKey(f.where == Focus::ResultDen, key);
         }
         if (key == 0) return;
-        const std::string text = nb::alg::testing::afterKey(textOf(f), key);
+        const std::string text = nb::alg::headless::afterKey(textOf(f), key);
         if (f.where == Focus::RowCell) {
             if (f.den) tutor->setDenominator(f.row, f.k, text);
             else tutor->setNumber(f.row, f.k, text);
@@ -74,4 +74,4 @@ struct FractionFixture {
     }
 };
 
-}  // namespace nb::alg::fractions::testing
+}  // namespace nb::alg::fractions::headless

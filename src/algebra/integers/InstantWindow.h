@@ -10,7 +10,7 @@
 #include "algebra/common/TypedBox.h"
 #include "algebra/integers/IntegerTutor.h"
 
-namespace nb::alg::integers::testing {
+namespace nb::alg::integers::headless {
 
 class InstantWindow : public TutorWindow {
 public:
@@ -39,13 +39,7 @@ public:
     void setTaskEditorCaption(const std::string&) override {}
 
     // A key into the focused box, as the box takes it.
-    void typeKey(char32_t ch) {
-        const auto [r, k] = focus;
-        char32_t key = ch;
-        tutor->keyPress(r, k, key);
-        if (key == 0) return;
-        tutor->setCellText(r, k, nb::alg::testing::afterKey(tutor->row(r).cell(k).number.text, key));
-    }
+    void typeKey(char32_t ch) { nb::alg::headless::typeIntoCell(*tutor, focus.first, focus.second, ch); }
 };
 
-}  // namespace nb::alg::integers::testing
+}  // namespace nb::alg::integers::headless

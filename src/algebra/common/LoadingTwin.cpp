@@ -1,0 +1,193 @@
+#include "algebra/common/LoadingTwin.h"
+
+#include <deque>
+
+namespace nb::alg {
+
+const char* twinOutcomeName(TwinOutcome o) {
+    switch (o) {
+        case TwinOutcome::Worked: return "worked";
+        case TwinOutcome::NotLaid: return "not laid";
+        case TwinOutcome::NoValue: return "no value";
+        case TwinOutcome::NoPlan: return "no step planned";
+        case TwinOutcome::KeyRefused: return "key refused";
+        case TwinOutcome::KeyIgnored: return "key without effect";
+        case TwinOutcome::NotAStep: return "not a step of the row";
+        case TwinOutcome::WrongResult: return "wrong result";
+        case TwinOutcome::TooManySteps: return "too many steps";
+        case TwinOutcome::TriesSpent: return "tries spent";
+    }
+    return "?";
+}
+
+PlannedStep plannedAsTyped(const std::string& row) {
+    TwinKeys keys;
+    for (std::size_t i = 0; i < row.size(); ++i)
+        keys.push_back(row[i] == '^' && i + 1 < row.size() ? row.substr(i++, 2) : row.substr(i, 1));
+    return {{{keys}}};
+}
+
+std::string lastNumberSaid(const std::vector<std::string>& spoken) {
+    for (auto it = spoken.rbegin(); it != spoken.rend(); ++it) {
+        const std::string& s = *it;
+        const std::size_t from = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+        if (s.size() > from && s.find_first_not_of("0123456789/", from) == std::string::npos) return s;
+    }
+    return {};
+}
+
+namespace {
+
+std::string joined(const TwinKeys& keys, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+    std::string s;
+    for (std::size_t i = from; i < keys.size() && i < to; ++i) s += keys[i];
+    return s;
+}
+
+// One line's walk: the twin in hand, the keys of the steps taken, and the
+// twins worked up so far.
+class Walk {
+public:
+    Walk(const TwinMaker& make, std::string_view line, const TwinArithmetic& arithmetic, int tries)
+        : make_(make), line_(line), arithmetic_(arithmetic), tries_(tries) {}
+
+    TwinVerdict run(int steps) {
+        if (!arithmetic_.hasValue(line_)) return verdict(TwinOutcome::NoValue, line_);
+        twin_ = make_();
+        if (!twin_->lay(line_)) return verdict(TwinOutcome::NotLaid, line_);
+        for (int step = 0; step < steps; ++step) {
+            const std::string before = twin_->rowInWork();
+            const auto plan = twin_->plannedStep();
+            if (!plan || plan->terms.empty()) return stopped(TwinOutcome::NoPlan, before, {}, 0);
+            TwinKeys typed;
+            if (auto refused = typeStep(*plan, before, typed)) return *refused;
+            done_.insert(done_.end(), typed.begin(), typed.end());
+            steps_.push_back(joined(typed));
+            if (twin_->finished()) {
+                const std::string result = twin_->result() + "=";
+                if (!arithmetic_.sameValue(result, line_))
+                    return stopped(TwinOutcome::WrongResult, before, typed, typed.size());
+                // A lone number's result may repeat it; any other must be a step.
+                if (result != before && !arithmetic_.isStep(before, result))
+                    return stopped(TwinOutcome::NotAStep, before, typed, typed.size());
+                rows_.push_back(twin_->result());
+                TwinVerdict worked = verdict(TwinOutcome::Worked, {});
+                worked.result = twin_->result();
+                return worked;
+            }
+            const std::string after = twin_->rowInWork();
+            if (!arithmetic_.isStep(before, after)) return stopped(TwinOutcome::NotAStep, before, typed, typed.size());
+            rows_.push_back(after);
+        }
+        return verdict(TwinOutcome::TooManySteps, line_);
+    }
+
+private:
+    const TwinMaker& make_;
+    std::string line_;
+    const TwinArithmetic& arithmetic_;
+    int tries_;
+    std::unique_ptr<TwinTutor> twin_;
+    TwinKeys done_;  // the keys of the steps taken
+    std::vector<std::string> steps_, rows_;
+
+    TwinVerdict verdict(TwinOutcome o, std::string detail) const {
+        TwinVerdict v;
+        v.outcome = o;
+        v.detail = std::move(detail);
+        v.steps = steps_;
+        v.rows = rows_;
+        return v;
+    }
+
+    TwinVerdict stopped(TwinOutcome o, const std::string& row, const TwinKeys& keys, std::size_t at) const {
+        std::string d = row + " | " + joined(keys, 0, at);
+        if (at < keys.size()) d += " [" + keys[at] + "]";
+        return verdict(o, d);
+    }
+
+    // One key into the twin: taken when it counts no error and changes
+    // what the pupil sees.
+    std::optional<TwinOutcome> type(const std::string& k) {
+        const long errors = twin_->errors();
+        const std::string seen = twin_->seen();
+        twin_->key(k);
+        if (twin_->errors() != errors) return TwinOutcome::KeyRefused;
+        if (twin_->seen() == seen) return TwinOutcome::KeyIgnored;
+        return std::nullopt;
+    }
+
+    // A fresh twin brought to where the keys `then` of the step in work lead.
+    bool workUpAgain(const TwinKeys& then) {
+        if (--tries_ <= 0) return false;
+        twin_ = make_();
+        if (!twin_->lay(line_)) return false;
+        for (const TwinKeys* keys : {static_cast<const TwinKeys*>(&done_), &then})
+            for (const std::string& k : *keys)
+                if (type(k)) return false;
+        return true;
+    }
+
+    // The step's terms typed, each in the first of its ways the twin takes
+    // (a term's way that fails sends the walk back to try the next way of it,
+    // or of the terms before it). None when the step is taken; else why the
+    // guide's own way failed.
+    std::optional<TwinVerdict> typeStep(const PlannedStep& plan, const std::string& before, TwinKeys& typed) {
+        const std::size_t n = plan.terms.size();
+        std::vector<std::size_t> way(n, 0), start(n, 0);
+        std::optional<TwinVerdict> first;
+        std::size_t t = 0;
+        while (t < n) {
+            start[t] = typed.size();
+            const TwinKeys& keys = plan.terms[t][way[t]];
+            std::optional<TwinOutcome> failed;
+            for (const std::string& k : keys) {
+                typed.push_back(k);
+                if ((failed = type(k))) break;
+            }
+            if (!failed) {
+                ++t;
+                continue;
+            }
+            if (!first) first = stopped(*failed, before, typed, typed.size() - 1);
+            // The next way of this term, or of the nearest term before it that has one.
+            while (way[t] + 1 >= plan.terms[t].size()) {
+                way[t] = 0;
+                if (t == 0) return first;
+                --t;
+            }
+            ++way[t];
+            typed.resize(start[t]);
+            if (!workUpAgain(typed)) {
+                first->outcome = TwinOutcome::TriesSpent;
+                return first;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+bool workedInTwin(TwinCheck check, std::string_view line, const std::function<TwinVerdict()>& work) {
+    struct Kept {
+        TwinCheck check;
+        std::string line;
+        bool worked;
+    };
+    // A verdict depends on the line alone; few lines are laid again soon after.
+    static thread_local std::deque<Kept> kept;
+    for (const Kept& k : kept)
+        if (k.check == check && k.line == line) return k.worked;
+    const bool worked = work().worked();
+    kept.push_back({check, std::string(line), worked});
+    if (kept.size() > 64) kept.pop_front();
+    return worked;
+}
+
+TwinVerdict workInTwin(const TwinMaker& make, std::string_view line, const TwinArithmetic& arithmetic, int steps,
+                       int tries) {
+    return Walk(make, line, arithmetic, tries).run(steps);
+}
+
+}  // namespace nb::alg

@@ -1,0 +1,52 @@
+#pragma once
+// What a step of an expression may work, by the order of operations alone,
+// whatever a tutor's marker colours: an operation is ready when its operands
+// are numbers (a number may carry its sign and stand alone in brackets of its
+// own, and in the fraction tutor's rows be a fraction). Ready are
+//   - a power whose base is such a number and whose exponent is a digit, and
+//     a power of such a power as a whole, its exponents taken in either
+//     order ([(8)^0]^2 steps to [1]^2 or to (8^2)^0);
+//   - in a chain of "*" and ":", a run of numbers that starts the chain or
+//     follows a "*" (12:2*3 from its start, 2*3 in 12:(4)*2*3, never 2*3 in
+//     12:2*3, which would divide by 6);
+//   - in a chain of "+" and "-", a run of numbers that starts the chain or
+//     follows a "+" (never 2+3 in 10-2+3).
+// A number with an exponent is no operand of a chain until its power is
+// worked, and a group that holds more than a number is none until what it
+// holds is worked: in (1+(2+3)*4) only 2+3 is ready, so a step that sums
+// 1+2+3 is no step of that expression, whatever its value.
+//
+// The step guard's progress rule, handed this marking instead of a tutor's,
+// judges whether a row is a step of the row before by arithmetic alone (the
+// loading check asks it of every step a tutor takes).
+#include <string>
+#include <string_view>
+
+#include "algebra/common/ExpressionString.h"
+#include "algebra/common/StepGuard.h"
+
+namespace nb::alg {
+
+// Brackets that group nothing the chain round them does not group already
+// are no part of the order of operations, and are read as gone: a group of
+// a sum in a sum after a "+" or at its start (8+(7+6)-9 is 8+7+6-9, so it
+// steps to 21-9), a group of a product in a product after a "*" or at its
+// start ((2^3:4)*5 is 2^3:4*5), a group of one product in a sum (1+(2*3) is
+// 1+2*3). A number raised to 1 is that number.
+std::string withoutRedundantGroups(std::string_view row);
+
+// The row's expression string (with its "="), without its redundant groups,
+// with every character of a ready operation marked; the row as it is,
+// nothing marked, where the text does not read as an expression.
+MarkedExpression readyOperations(std::string_view row);
+
+// Whether `after` (a row with its "=", or a result and "=") is a step of
+// `before`: complete, of the same value, and reached from it by working some
+// of its ready operations, each to its own value, and copying the rest (a
+// bracket round a worked operation, or round a lone number, may go).
+template <class Arith>
+bool stepOfTheRow(std::string_view before, std::string_view after) {
+    return judgeMarkedStep<Arith>(readyOperations(before), withoutRedundantGroups(after)) == StepVerdict::Taken;
+}
+
+}  // namespace nb::alg

@@ -1,0 +1,54 @@
+#pragma once
+// What every tutor's loading twin is besides its rows and its plan: a fresh
+// tutor on its headless window, its `loadingTwin` flag set so that it lays
+// its line unchecked, the line laid as a task line by "Reponds", and the
+// counters, the expressions done and the result read aloud as the check
+// reads them. A tutor's twin gives the rows a key may change, the row the
+// step works from, the plan of the step and how a key reaches the box.
+#include <string>
+#include <string_view>
+
+#include "algebra/common/LoadingTwin.h"
+#include "algebra/common/RowAEntry.h"
+#include "app/Context.h"
+
+namespace nb::alg {
+
+template <class Tutor, class Window>
+class TwinOf : public TwinTutor {
+public:
+    TwinOf() : t_(w_, flags_) {
+        w_.tutor = &t_;
+        t_.loadingTwin = true;
+        t_.formCreate();
+    }
+
+    bool lay(std::string_view line) override {
+        w_.memo = std::string(line);
+        t_.answer();
+        w_.processMessages();
+        return endsWithEquals(t_.row('A'));
+    }
+    std::string seen() override {
+        std::string s = rowsSeen();
+        s += '|';
+        s += w_.focus.first;
+        s += std::to_string(w_.focus.second) + "|" + t_.worksheet.text() + "|" + std::to_string(t_.ExprDone);
+        return s;
+    }
+    long errors() override { return t_.ErrBrackets + t_.ErrCopy + t_.ErrSign + t_.ErrCalc + t_.TotErrAll; }
+    bool finished() override { return t_.ExprDone > 0; }
+    std::string result() override { return lastNumberSaid(w_.spoken); }
+
+protected:
+    // Every row's text: what a key may change in the table.
+    virtual std::string rowsSeen() = 0;
+
+    // The program's flags name sections for captions only: the twin's own
+    // leave its verdict a matter of the line alone.
+    app::Flags flags_;
+    Window w_;
+    Tutor t_;
+};
+
+}  // namespace nb::alg

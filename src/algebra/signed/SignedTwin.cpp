@@ -1,0 +1,48 @@
+#include "algebra/common/TwinOf.h"
+#include "algebra/common/Twins.h"
+#include "algebra/common/steps/PlannedSteps.h"
+#include "algebra/signed/ImmediateWindow.h"
+
+namespace nb::alg {
+
+namespace {
+
+class SignedTwin : public TwinOf<sgn::SignedTutor, sgn::headless::ImmediateWindow> {
+public:
+    explicit SignedTwin(sgn::Grid grid) { t_.grid = grid; }
+
+    std::string rowInWork() override { return rowToString(t_.row('A')); }
+    std::optional<PlannedStep> plannedStep() override {
+        // The positive grid's step rows read the row above as its marker
+        // does, a bracket round a single number inside a group of its kind as
+        // none ((2*(3)*4) steps to (6*4)); the signed grid's keep it, the
+        // bracket of a negative number.
+        const Row& a = t_.row('A');
+        const auto terms = stepTermsByValues(t_.positive() ? withoutEnclosedSingles(a) : a);
+        if (!terms) return std::nullopt;
+        PlannedStep step;
+        for (const auto& ways : *terms) {
+            auto& term = step.terms.emplace_back();
+            for (const std::string& w : ways) term.push_back(plannedAsTyped(w).terms[0][0]);
+        }
+        return step;
+    }
+    void key(const std::string& k) override { w_.key(static_cast<unsigned char>(k[0])); }
+
+private:
+    std::string rowsSeen() override { return rowToString(t_.row('A')) + "|" + rowToString(t_.row('B')); }
+};
+
+}  // namespace
+
+TwinVerdict workInSignedTwin(sgn::Grid grid, std::string_view line) {
+    static const TwinArithmetic whole = twinArithmetic<WholeArithmetic>();
+    return workInTwin([grid] { return std::make_unique<SignedTwin>(grid); }, line, whole);
+}
+
+bool signedTwinWorks(sgn::Grid grid, std::string_view line) {
+    const TwinCheck check = grid == sgn::Grid::Positive ? TwinCheck::Positive : TwinCheck::Signed;
+    return workedInTwin(check, line, [grid, line] { return workInSignedTwin(grid, line); });
+}
+
+}  // namespace nb::alg

@@ -1,0 +1,222 @@
+// The loading check's twin: which rows are steps of the row before by the
+// order of operations alone, and the walk's verdict on a scripted tutor for
+// every way a line can fail (a key refused or ignored, a row that is no step,
+// a wrong result, no plan, too many tries) and for the ways of a term tried
+// in turn.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "algebra/common/LoadingTwin.h"
+#include "algebra/common/ReadyOperations.h"
+
+namespace nb::alg::test {
+namespace {
+
+// The characters a ready operation covers, between "<" and ">".
+std::string shownReady(std::string_view row) {
+    const MarkedExpression m = readyOperations(row);
+    std::string s;
+    bool in = false;
+    for (std::size_t i = 0; i < m.text.size(); ++i) {
+        if (m.marked[i] != in) s += m.marked[i] ? '<' : '>';
+        in = m.marked[i];
+        s += m.text[i];
+    }
+    return s;
+}
+
+TEST(ReadyOperations, OnlyOperationsWhoseOperandsAreNumbers) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"2+3*4=", "2+<3*4>="},
+        {"(1+(2+3)*4)=", "1+(<2+3>)*4="},  // the row's own group groups nothing more
+        {"12:2*3=", "<12:2*3>="},          // from the chain's start
+        {"(5+1):2*3=", "(<5+1>):2*3="},    // 2*3 would divide by 6
+        {"10-2+3=", "<10-2+3>="},
+        {"(5+5)-2+3=", "<5+5-2+3>="},      // a sum's group at its start groups nothing
+        {"9-(5+5)-2+3=", "9-(<5+5>)-2+3="},  // never 2+3 after a "-"
+        {"8+(7+6)-9=", "<8+7+6-9>="},      // nor a group of a sum after a "+"
+        {"(2^3:4)*5=", "<2^3>:4*5="},      // nor a group of a product at a product's start
+        {"-18+[-28]^1-13=", "<-18+[-28]^1-13>="},  // a number raised to 1 is that number
+        {"12:(4+0)*2*3=", "12:(<4+0>)*<2*3>="},  // after a "*"
+        {"[(7)]-1=", "<[(7)]-1>="},        // a number alone in its brackets is a number
+        {"2*3^2+1=", "2*<3^2>+1="},        // a power first
+        {"(-2)^3+4*5=", "<(-2)^3>+<4*5>="},
+        {"[(2^3)^1]=", "[<(2^3)^1>]="},    // a power of a power, as a whole
+        {"1/2:3/4+1=", "<1/2:3/4>+1="},    // fractions are numbers
+        {"7=", "7="},
+        {"(2+3=", "(2+3="},  // not an expression: nothing marked
+    };
+    for (const auto& [row, ready] : rows) EXPECT_EQ(shownReady(row), ready) << row;
+}
+
+TEST(ReadyOperations, AStepWorksReadyOperationsOnlyEachToItsValue) {
+    struct StepCase {
+        const char* before;
+        const char* after;
+        bool step;
+    };
+    const StepCase cases[] = {
+        {"(1+(2+3)*4)=", "(1+5*4)=", true},
+        {"(1+(2+3)*1)=", "(6*1)=", false},  // the sum before the product, of the same value
+        {"(8+(7+6)-9)=", "(21-9)=", true},  // the inner group groups nothing the sum does not
+        {"(14+[16*15]+(12*16)+11+[14-7]+172)=", "(14+240+192+11+[14-7]+172)=", true},
+        {"(14+240+192+11+[14-7]+172)=", "636=", true},
+        {"9-(7+6)-2=", "9-7+4=", false},  // a group after a "-" groups
+        {"(8+(7+6)-9)=", "(8+13-9)=", true},
+        {"2*3*4*5=", "6*20=", true},        // pairs of one chain of "*"
+        {"12:2*3=", "12:6=", false},        // 2*3 first is another value
+        {"12:2*3=", "6*3=", true},
+        {"[3]*5+7=", "[15]+7=", true},      // a bracket may stay round a result
+        {"10-{[(7)]-1}=", "10-6=", true},   // or go
+        {"3*[1]+[(8)^0]^7+3=", "3+(2097152)^0+3=", true},  // a power of a power, either exponent first
+        {"[(2^3)^1]=", "[(8)^1]=", true},
+        {"[(2^3)^1]+2^2=", "[(8)^1]+2=", false},  // 2^2 worked to another value
+        {"2+3=", "2+3=", false},            // no progress
+        {"2+3=", "6=", false},              // another value
+    };
+    for (const StepCase& c : cases)
+        EXPECT_EQ(stepOfTheRow<WholeArithmetic>(c.before, c.after), c.step) << c.before << " -> " << c.after;
+}
+
+// A tutor played from a script: each row it shows has its step's plan, and
+// each key it takes, refuses or ignores; "=" lays the row the script names.
+struct Script {
+    std::map<std::string, PlannedStep> plans;     // by the row in work
+    std::map<std::string, std::string> next;      // the row "=" lays after a row typed, or "#N" the result N
+    std::set<std::string> refused, ignored;       // keys, as typed after the row in work: "ROW|KEYS"
+    bool lays = true;
+    int made = 0;  // twins made
+};
+
+class ScriptedTwin : public TwinTutor {
+public:
+    explicit ScriptedTwin(Script& s) : s_(s) { ++s_.made; }
+    bool lay(std::string_view line) override {
+        row_ = std::string(line);
+        return s_.lays;
+    }
+    std::string rowInWork() override { return row_; }
+    std::optional<PlannedStep> plannedStep() override {
+        const auto it = s_.plans.find(row_);
+        if (it == s_.plans.end()) return std::nullopt;
+        return it->second;
+    }
+    void key(const std::string& k) override {
+        const std::string at = row_ + "|" + typed_ + k;
+        if (s_.refused.count(at)) {
+            ++errors_;
+            return;
+        }
+        if (s_.ignored.count(at)) return;
+        typed_ += k;
+        if (k != "=") return;
+        const std::string next = s_.next.at(row_ + "|" + typed_);
+        typed_.clear();
+        if (next[0] == '#') result_ = next.substr(1);
+        else row_ = next;
+    }
+    std::string seen() override { return row_ + "|" + typed_ + "|" + result_; }
+    long errors() override { return errors_; }
+    bool finished() override { return !result_.empty(); }
+    std::string result() override { return result_; }
+
+private:
+    Script& s_;
+    std::string row_, typed_, result_;
+    long errors_ = 0;
+};
+
+TwinKeys keys(const std::string& s) { return plannedAsTyped(s).terms[0][0]; }
+
+// 2*3+4=: the product, then the sum.
+Script twoSteps() {
+    Script s;
+    s.plans["2*3+4="] = plannedAsTyped("6+4=");
+    s.next["2*3+4=|6+4="] = "6+4=";
+    s.plans["6+4="] = plannedAsTyped("10=");
+    s.next["6+4=|10="] = "#10";
+    return s;
+}
+
+TwinVerdict walk(Script& s, const std::string& line, int tries = 256) {
+    static const TwinArithmetic whole = twinArithmetic<WholeArithmetic>();
+    return workInTwin([&s] { return std::make_unique<ScriptedTwin>(s); }, line, whole, 64, tries);
+}
+
+TEST(LoadingTwin, WorksALineToItsValueStepByStep) {
+    Script s = twoSteps();
+    const TwinVerdict v = walk(s, "2*3+4=");
+    EXPECT_EQ(v.outcome, TwinOutcome::Worked) << v.detail;
+    EXPECT_EQ(v.steps, (std::vector<std::string>{"6+4=", "10="}));
+    EXPECT_EQ(v.result, "10");
+    EXPECT_EQ(s.made, 1);
+}
+
+TEST(LoadingTwin, RefusesWhereTheTutorWouldStopOrMislead) {
+    struct Failing {
+        const char* name;
+        void (*change)(Script&);
+        const char* line;
+        TwinOutcome outcome;
+    };
+    const Failing cases[] = {
+        {"AKeyRefused", [](Script& s) { s.refused.insert("6+4=|1"); }, "2*3+4=", TwinOutcome::KeyRefused},
+        {"AKeyIgnored", [](Script& s) { s.ignored.insert("2*3+4=|6+"); }, "2*3+4=", TwinOutcome::KeyIgnored},
+        {"ARowOfAnotherValue", [](Script& s) { s.next["6+4=|10="] = "#11"; }, "2*3+4=", TwinOutcome::WrongResult},
+        {"NoPlan", [](Script& s) { s.plans.erase("6+4="); }, "2*3+4=", TwinOutcome::NoPlan},
+        {"NotLaid", [](Script& s) { s.lays = false; }, "2*3+4=", TwinOutcome::NotLaid},
+        {"NoValue", [](Script&) {}, "7:2=", TwinOutcome::NoValue},
+        // the sum 1+2+3 before the product, a row of the line's value all the same
+        {"NotAStep",
+         [](Script& s) {
+             s.plans["(1+(2+3)*1)="] = plannedAsTyped("(6*1)=");
+             s.next["(1+(2+3)*1)=|(6*1)="] = "(6*1)=";
+         },
+         "(1+(2+3)*1)=", TwinOutcome::NotAStep},
+        {"ARowLaidBackUnchanged",
+         [](Script& s) {
+             s.plans["2*3+4="] = plannedAsTyped("2*3+4=");
+             s.next["2*3+4=|2*3+4="] = "2*3+4=";
+         },
+         "2*3+4=", TwinOutcome::NotAStep},
+    };
+    for (const Failing& c : cases) {
+        Script s = twoSteps();
+        c.change(s);
+        const TwinVerdict v = walk(s, c.line);
+        EXPECT_EQ(v.outcome, c.outcome) << c.name << ": " << twinOutcomeName(v.outcome) << " " << v.detail;
+    }
+}
+
+// A term's ways are tried in turn, each on a twin worked up again: the
+// first way refused at its bracket, the second taken; a way that fails at the
+// next term sends the walk back to the term before.
+TEST(LoadingTwin, TriesATermsWaysInTurnOnFreshTwins) {
+    Script s;
+    s.plans["[2]*3+1="].terms = {{keys("6+"), keys("[6]+")}, {keys("1="), keys("(1)=")}};
+    s.refused.insert("[2]*3+1=|6");
+    s.refused.insert("[2]*3+1=|[6]+1");  // only (1) after [6]
+    s.next["[2]*3+1=|[6]+(1)="] = "[6]+1=";
+    s.plans["[6]+1="] = plannedAsTyped("7=");
+    s.next["[6]+1=|7="] = "#7";
+    const TwinVerdict v = walk(s, "[2]*3+1=");
+    EXPECT_EQ(v.outcome, TwinOutcome::Worked) << v.detail;
+    EXPECT_EQ(v.steps.front(), "[6]+(1)=");
+    EXPECT_EQ(s.made, 3);
+    // With too few twins to try them all, the line is refused.
+    Script t = s;
+    t.made = 0;
+    EXPECT_EQ(walk(t, "[2]*3+1=", 2).outcome, TwinOutcome::TriesSpent);
+    // When no way is taken, the guide's own way is the one told.
+    Script u = s;
+    u.refused.insert("[2]*3+1=|[");
+    const TwinVerdict w = walk(u, "[2]*3+1=");
+    EXPECT_EQ(w.outcome, TwinOutcome::KeyRefused);
+    EXPECT_EQ(w.detail, "[2]*3+1= |  [6]");
+}
+
+}  // namespace
+}  // namespace nb::alg::test

@@ -1,0 +1,189 @@
+#include "RightStep.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace soak {
+namespace {
+
+// A row as a tree: a number, a power of a part, or a chain of parts joined by
+// "+" and "-" (a sum) or by "*" and ":" (a product), each part with the
+// operator in front of it (the first one's "+" or "*").
+struct Node {
+    enum Kind { Number, Power, Chain } kind = Number;
+    mpq_class value;  // Number
+    int exponent = -1;  // Power
+    bool sum = false;  // Chain
+    std::vector<char> ops;
+    std::vector<Node> parts;  // Power: its base alone
+};
+
+struct Reader {
+    const Toks& t;
+    std::size_t i = 0;
+
+    bool atOp(bool sum) const {
+        if (i >= t.size() || t[i].type != Tok::Op) return false;
+        const char c = t[i].ch;
+        return sum ? c == '+' || c == '-' : c == '*' || c == ':';
+    }
+    static Node raised(Node base, int e) {
+        if (e < 0) return base;
+        Node p;
+        p.kind = Node::Power;
+        p.exponent = e;
+        p.parts.push_back(std::move(base));
+        return p;
+    }
+    std::optional<Node> primary() {
+        if (i >= t.size()) return std::nullopt;
+        const Tok& k = t[i++];
+        if (k.type == Tok::Num) {
+            Node n;
+            n.value = k.value;
+            return raised(std::move(n), k.exp);
+        }
+        if (k.type != Tok::Open) return std::nullopt;
+        auto inner = chain(true);
+        if (!inner || i >= t.size() || t[i].type != Tok::Close) return std::nullopt;
+        return raised(std::move(*inner), t[i++].exp);
+    }
+    std::optional<Node> chain(bool sum) {
+        auto first = sum ? chain(false) : primary();
+        if (!first) return std::nullopt;
+        if (!atOp(sum)) return first;
+        Node c;
+        c.kind = Node::Chain;
+        c.sum = sum;
+        c.ops.push_back(sum ? '+' : '*');
+        c.parts.push_back(std::move(*first));
+        while (atOp(sum)) {
+            c.ops.push_back(t[i++].ch);
+            auto next = sum ? chain(false) : primary();
+            if (!next) return std::nullopt;
+            c.parts.push_back(std::move(*next));
+        }
+        return c;
+    }
+};
+
+std::optional<mpq_class> apply(const mpq_class& a, char op, const mpq_class& b) {
+    switch (op) {
+        case '+': return a + b;
+        case '-': return a - b;
+        case '*': return a * b;
+        default: break;
+    }
+    if (b == 0) return std::nullopt;
+    return a / b;
+}
+
+std::optional<mpq_class> valueOf(const Node& n) {
+    switch (n.kind) {
+        case Node::Number: return n.value;
+        case Node::Power: {
+            auto b = valueOf(n.parts[0]);
+            if (!b) return std::nullopt;
+            return power(*b, n.exponent);
+        }
+        case Node::Chain: break;
+    }
+    auto v = valueOf(n.parts[0]);
+    for (std::size_t k = 1; v && k < n.parts.size(); ++k) {
+        auto w = valueOf(n.parts[k]);
+        v = w ? apply(*v, n.ops[k], *w) : std::nullopt;
+    }
+    return v;
+}
+
+bool reduces(const Node& a, const Node& b, bool swapped);
+
+// The parts of chain `b` from `j` on stand for the parts of chain `a` from
+// `i` on: each part as itself, some of its operations worked, or a run of
+// neighbours worked into one number.
+struct Runs {
+    const Node& a;
+    const Node& b;
+    std::map<std::pair<std::size_t, std::size_t>, bool> known;
+
+    bool from(std::size_t i, std::size_t j) {
+        if (i == a.parts.size() || j == b.parts.size()) return i == a.parts.size() && j == b.parts.size();
+        const auto key = std::make_pair(i, j);
+        if (auto it = known.find(key); it != known.end()) return it->second;
+        bool ok = false;
+        const Node& part = b.parts[j];
+        const char opA = a.ops[i], opB = b.ops[j];
+        // the part as itself, or a division turned into the product by the inverse
+        if (opA == opB) {
+            ok = reduces(a.parts[i], part, false) && from(i + 1, j + 1);
+        } else if (opA == ':' && opB == '*' && part.kind == Node::Number) {
+            const auto v = valueOf(a.parts[i]);
+            ok = v && *v != 0 && part.value == 1 / *v && from(i + 1, j + 1);
+        }
+        // a run of neighbours worked at once: the chain's beginning, or
+        // after a "+" or a "*", which the run's value keeps in front of it
+        if (!ok && opA == opB && part.kind == Node::Number && (i == 0 || opA == '+' || opA == '*')) {
+            auto v = valueOf(a.parts[i]);
+            for (std::size_t end = i + 1; !ok && v && end < a.parts.size(); ++end) {
+                const auto w = valueOf(a.parts[end]);
+                v = w ? apply(*v, a.ops[end], *w) : std::nullopt;
+                ok = v && *v == part.value && from(end + 1, j + 1);
+            }
+        }
+        // a group of the chain's own kind whose brackets went with the step:
+        // its parts stand in the chain ((a:b)*c is a:b*c, x+(a-b) is x+a-b)
+        const Node& inner = a.parts[i];
+        if (!ok && inner.kind == Node::Chain && inner.sum == a.sum && (i == 0 || opA == '+' || opA == '*')) {
+            Node spliced = a;
+            spliced.parts.erase(spliced.parts.begin() + static_cast<std::ptrdiff_t>(i));
+            spliced.ops.erase(spliced.ops.begin() + static_cast<std::ptrdiff_t>(i));
+            for (std::size_t k = inner.parts.size(); k-- > 0;) {
+                spliced.parts.insert(spliced.parts.begin() + static_cast<std::ptrdiff_t>(i), inner.parts[k]);
+                spliced.ops.insert(spliced.ops.begin() + static_cast<std::ptrdiff_t>(i), k == 0 ? opA : inner.ops[k]);
+            }
+            ok = Runs{spliced, b, {}}.from(i, j);
+        }
+        return known[key] = ok;
+    }
+};
+
+// Whether `b` is `a` with some of its operations worked (`swapped`: a power
+// of a power whose two exponents were swapped already).
+bool reduces(const Node& a, const Node& b, bool swapped = false) {
+    if (b.kind == Node::Number) {
+        const auto v = valueOf(a);
+        return v && *v == b.value;
+    }
+    if (a.kind != b.kind) return false;
+    if (a.kind == Node::Power) {
+        if (a.exponent == b.exponent && reduces(a.parts[0], b.parts[0])) return true;
+        // a power of a power, its outer exponent worked first: {(9)^2}^0 to (1)^2
+        const Node& inner = a.parts[0];
+        if (swapped || inner.kind != Node::Power) return false;
+        Node first;
+        first.kind = Node::Power;
+        first.exponent = a.exponent;
+        first.parts = {inner.parts[0]};
+        Node outer;
+        outer.kind = Node::Power;
+        outer.exponent = inner.exponent;
+        outer.parts = {first};
+        return reduces(outer, b, true);
+    }
+    if (a.sum != b.sum) return false;
+    return Runs{a, b, {}}.from(0, 0);
+}
+
+}  // namespace
+
+bool rightStep(const Toks& from, const Toks& to) {
+    Reader ra{from}, rb{to};
+    const auto a = ra.chain(true), b = rb.chain(true);
+    if (!a || !b || ra.i != from.size() || rb.i != to.size()) return false;
+    return reduces(*a, *b);
+}
+
+}  // namespace soak
