@@ -526,6 +526,42 @@ TEST(TutorSteps, ResultsRoundExponentComesBeforeAWiderCloser) {
     for (const RoundaboutStep& c : cases) workRoundabout(c);
 }
 
+// A power whose round group goes on past it, inside a square or curly group
+// (or both), keeps that group's "(" in front of its value, the outer bracket
+// typed first, in cell 1 as further on. A digit or sign typed where the "("
+// is due is refused by name (one bracket error), the row as it was; the "("
+// and the value then take the step. (Taken, the key left no way to write the
+// "(" in front of the value, and no key finished the step.)
+TEST(TutorSteps, PowerInARoundGroupGoingOnKeepsItsBracket) {
+    struct Case {
+        const char* task;
+        const char* before;  // the keys up to the "(" due
+        const char* wrong;   // the key typed instead
+        const char* rest;    // the step's keys from the "("
+        const char* written;
+    } cases[] = {
+        {"{(-11^2:11)+17}+[16/9]=", "a", "1", "d121r11cq17zqs169x ", "{(121:11)+17}+[16/9]="},
+        {"[(-19^1:19)^1*15]-16/6=", "s", "-", "d-19r19c^1e15xw166 ", "[(-19:19)^1*15]-16/6="},
+        {"7/8*[(3^7*10)-6/12]^1=", "78es", "2", "d2187e10cw612x^1 ", "7/8*[(2187*10)-6/12]^1="},
+        {"6/10+{(1^2/12+151):70/10*18}=", "610qa", "1", "d1144q151cr7010e18z ", "6/10+{(1/144+151):70/10*18}="},
+        {"{[(2^2+1)*3]+1}+1/2=", "as", "4", "d4q1ce3xq1zq12 ", "{[(4+1)*3]+1}+1/2="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.task) + " keys " + c.before + " then " + c.wrong);
+        StepTutor f(c.task);
+        f.window.type(c.before);
+        const std::string row = rowBToString(f.tutor.row('B'));
+        f.window.type(c.wrong);
+        EXPECT_EQ(f.window.spoken.back(), "Ouvreronde ");
+        EXPECT_EQ(f.tutor.ErrBrackets, 1);
+        EXPECT_EQ(f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, 0);
+        EXPECT_EQ(rowBToString(f.tutor.row('B')), row);
+        f.window.type(c.rest);
+        EXPECT_EQ(f.tutor.ErrBrackets, 1);
+        EXPECT_EQ(f.tutor.worksheet.line(2), c.written);
+    }
+}
+
 // A run whose first number stands alone in its own bracket, [-3] as (-3),
 // reaches past that bracket to its group's end: a later number's own
 // bracket of that kind does not end it (the run was cut there, and its
