@@ -508,6 +508,22 @@ TEST(TutorSteps, BackspaceOverAPairsCloserOwesItsExponentNoMore) {
     for (const RoundaboutStep& c : cases) workRoundabout(c);
 }
 
+// A run's result closing its round group, gone back to with Backspace over
+// a later run typed after it and over its own ")" and exponent: the ")" and
+// the exponent are copied again and the step goes on, whatever run came
+// after it (the later run's exponent, or its having none, stood in for the
+// first one's: the exponent was refused, and no key finished the step).
+TEST(TutorSteps, RunsRoundExponentCopiedAgainAfterALaterRun) {
+    const RoundaboutStep cases[] = {
+        {"(2+3)^2+(4+5)+1/2=", "d5c^2q9\b\b\bc^2q9q12 ", 0, 0, 0, "(5)^2+9+1/2="},
+        {"(2+3+4)^2+(4+5)+1/2=", "d9c^2q9\b\b\bc^2q9q12 ", 0, 0, 0, "(9)^2+9+1/2="},
+        {"1/2*(2+3)^2+(4+5)=", "12ed5c^2q9\b\b\bc^2q9 ", 0, 0, 0, "1/2*(5)^2+9="},
+        {"(2+5-11-4/5)^1+[(-12-12):13824/64]=", "d510q25w55w4-24c^1qsd-24c\b\b\b\b\b\b\b\bc^1qsd-24cr1382464x ", 0,
+         0, 0, "(-24/5)^1+[(-24):13824/64]="},
+    };
+    for (const RoundaboutStep& c : cases) workRoundabout(c);
+}
+
 // A pair's or a run's result that closes its round group carries the
 // group's exponent right after the ")": a square or curly closer before it
 // is one copy error and stays unwritten, in cell 1 as further on (written,
