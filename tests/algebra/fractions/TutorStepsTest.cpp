@@ -508,6 +508,22 @@ TEST(TutorSteps, BackspaceOverAPairsCloserOwesItsExponentNoMore) {
     for (const RoundaboutStep& c : cases) workRoundabout(c);
 }
 
+// A run's result closing its round group, gone back to with Backspace over
+// a later run typed after it and over its own ")" and exponent: the ")" and
+// the exponent are copied again and the step goes on, whatever run came
+// after it (the later run's exponent, or its having none, stood in for the
+// first one's: the exponent was refused, and no key finished the step).
+TEST(TutorSteps, RunsRoundExponentCopiedAgainAfterALaterRun) {
+    const RoundaboutStep cases[] = {
+        {"(2+3)^2+(4+5)+1/2=", "d5c^2q9\b\b\bc^2q9q12 ", 0, 0, 0, "(5)^2+9+1/2="},
+        {"(2+3+4)^2+(4+5)+1/2=", "d9c^2q9\b\b\bc^2q9q12 ", 0, 0, 0, "(9)^2+9+1/2="},
+        {"1/2*(2+3)^2+(4+5)=", "12ed5c^2q9\b\b\bc^2q9 ", 0, 0, 0, "1/2*(5)^2+9="},
+        {"(2+5-11-4/5)^1+[(-12-12):13824/64]=", "d510q25w55w4-24c^1qsd-24c\b\b\b\b\b\b\b\bc^1qsd-24cr1382464x ", 0,
+         0, 0, "(-24/5)^1+[(-24):13824/64]="},
+    };
+    for (const RoundaboutStep& c : cases) workRoundabout(c);
+}
+
 // A pair's or a run's result that closes its round group carries the
 // group's exponent right after the ")": a square or curly closer before it
 // is one copy error and stays unwritten, in cell 1 as further on (written,
@@ -524,6 +540,42 @@ TEST(TutorSteps, ResultsRoundExponentComesBeforeAWiderCloser) {
         {"1/2*[(-6+4)^2]=", "12esd-2cx^2x ", 0, 1, 0, "1/2*[(-2)^2]="},
     };
     for (const RoundaboutStep& c : cases) workRoundabout(c);
+}
+
+// A power whose round group goes on past it, inside a square or curly group
+// (or both), keeps that group's "(" in front of its value, the outer bracket
+// typed first, in cell 1 as further on. A digit or sign typed where the "("
+// is due is refused by name (one bracket error), the row as it was; the "("
+// and the value then take the step. (Taken, the key left no way to write the
+// "(" in front of the value, and no key finished the step.)
+TEST(TutorSteps, PowerInARoundGroupGoingOnKeepsItsBracket) {
+    struct Case {
+        const char* task;
+        const char* before;  // the keys up to the "(" due
+        const char* wrong;   // the key typed instead
+        const char* rest;    // the step's keys from the "("
+        const char* written;
+    } cases[] = {
+        {"{(-11^2:11)+17}+[16/9]=", "a", "1", "d121r11cq17zqs169x ", "{(121:11)+17}+[16/9]="},
+        {"[(-19^1:19)^1*15]-16/6=", "s", "-", "d-19r19c^1e15xw166 ", "[(-19:19)^1*15]-16/6="},
+        {"7/8*[(3^7*10)-6/12]^1=", "78es", "2", "d2187e10cw612x^1 ", "7/8*[(2187*10)-6/12]^1="},
+        {"6/10+{(1^2/12+151):70/10*18}=", "610qa", "1", "d1144q151cr7010e18z ", "6/10+{(1/144+151):70/10*18}="},
+        {"{[(2^2+1)*3]+1}+1/2=", "as", "4", "d4q1ce3xq1zq12 ", "{[(4+1)*3]+1}+1/2="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.task) + " keys " + c.before + " then " + c.wrong);
+        StepTutor f(c.task);
+        f.window.type(c.before);
+        const std::string row = rowBToString(f.tutor.row('B'));
+        f.window.type(c.wrong);
+        EXPECT_EQ(f.window.spoken.back(), "Ouvreronde ");
+        EXPECT_EQ(f.tutor.ErrBrackets, 1);
+        EXPECT_EQ(f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, 0);
+        EXPECT_EQ(rowBToString(f.tutor.row('B')), row);
+        f.window.type(c.rest);
+        EXPECT_EQ(f.tutor.ErrBrackets, 1);
+        EXPECT_EQ(f.tutor.worksheet.line(2), c.written);
+    }
 }
 
 // A run whose first number stands alone in its own bracket, [-3] as (-3),

@@ -195,7 +195,7 @@ void StepFamily::closingBrackets(Ctx& c) {
     // the run's last column, is copied right after it, before any wider
     // closer (written first, the exponent would find no ")" to go after).
     const Colour worked = A(k).number.colour;
-    const int groupEnd = worked == Colour::Red && c.m.hasRight() ? k + 1 : worked == Colour::Blue ? src : k;
+    const int groupEnd = resultEnd(c);
     const bool resultRoundExpOwed = (worked == Colour::Red || worked == Colour::Blue) && b.closes(Round) &&
                                     b.close[Square].empty() && b.close[Curly].empty() && A(groupEnd).closes(Round) &&
                                     tealMissing(A(groupEnd).exp[ExpRound], b.exp[ExpRound]);

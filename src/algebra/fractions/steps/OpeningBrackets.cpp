@@ -263,6 +263,12 @@ constexpr std::string_view AQs = "Apri quadra ", NO = "No, ";
     refuse(K::Round, RoundAfterK | N, TSet, NT),                    \
     refuse(K::Round, RoundAfterK | TFuch, NSet, NT),                \
     write(K::Round, RoundAfterK | N | TSet, 0, Round, true)
+// A number's power whose round group goes on past the cell: the "(" stays,
+// so a digit or sign typed once the outer brackets stand asks for it (taken,
+// nothing could write the "(" in front of the value any more).
+constexpr OpeningRule roundGoingOnAfter(std::uint64_t outers) {
+    return refuse(K::Digit, N | outers, RoundAfterK | BR, AT);
+}
 // (A power group, the number alone in all three kinds, has a block of its own.)
 constexpr OpeningRule kPower1[] = {
     write(K::Curly, 0, 0, Curly, false),
@@ -274,7 +280,7 @@ constexpr OpeningRule kPower1[] = {
     refuse(K::Round, BC, RoundAfterK | BS, AQs),
     refuse(K::Digit, 0, BC, PE),
     refuse(K::Digit, 0, BS, PE),
-    refuse(K::Digit, N | BC | BS, RoundAfterK | BR, PE),
+    roundGoingOnAfter(BC | BS),
     refuse(K::Digit, RoundAfterK | TSet | PosOrN | BC | BS, TFuch | BR, PE),
 };
 constexpr OpeningRule kPower2[] = {
@@ -283,6 +289,7 @@ constexpr OpeningRule kPower2[] = {
     NB_POWER_ROUND,
     write(K::Round, N, RoundAfterK, Round, true),
     refuse(K::Digit, 0, BC, PE),
+    roundGoingOnAfter(BC),
     refuse(K::Digit, RoundAfterK | TSet | PosOrN | BC, TFuch | BR, PE),
 };
 constexpr OpeningRule kPower3[] = {
@@ -303,6 +310,7 @@ constexpr OpeningRule kPower4[] = {
     NB_POWER_ROUND,
     write(K::Round, N, RoundAfterK, Round, true),
     refuse(K::Digit, 0, BS, PE),
+    roundGoingOnAfter(BS),
     refuse(K::Digit, RoundAfterK | TSet | PosOrN | BS, TFuch | BR, PE),
 };
 #undef NB_POWER_ROUND

@@ -76,6 +76,17 @@ bool StepFamily::resultKept(int k) const {
     return b_.b.cell(k).numberBg == Background::Hint && (ac == Colour::Blue || ac == Colour::Red);
 }
 
+// The cell whose closers end the result typed into cell k: a pair's second
+// cell, a run's last column (the source column its result stands for), the
+// cell itself otherwise.
+int StepFamily::resultEnd(const Ctx& c) const {
+    const int k = c.k();
+    const Colour worked = b_.a.cell(k).number.colour;
+    if (worked == Colour::Red && c.m.hasRight()) return k + 1;
+    if (worked == Colour::Blue) return std::max(k, host_.sourceColumn());
+    return k;
+}
+
 // The order of the sections of a numerator box's key checker.
 const StepFamily::Section StepFamily::kSections[] = {
     &StepFamily::limeBox,        &StepFamily::entryChecks,  &StepFamily::powerAndRun,
@@ -277,14 +288,20 @@ void StepFamily::exponentKeys(Ctx& c) {
     // 3, 4: a round group's exponent, its own or the one closing the run.
     if (c.key && roundOnly && b.exp[ExpRound].empty()) {
         std::string want;
-        if (markOf(a.exp[ExpRound]) == Mark::Teal) want = a.exp[ExpRound].text;
-        else if (!st_.groupExponent.empty() && a.number.colour == Colour::Blue && c.m.hasRight() &&
-                 A(k + 1).number.colour == Colour::Blue)
-            want = st_.groupExponent;
+        bool runs = false;  // the exponent of the round group the run's result closes
+        if (markOf(a.exp[ExpRound]) == Mark::Teal) {
+            want = a.exp[ExpRound].text;
+        } else if (a.number.colour == Colour::Blue && c.m.hasRight() && A(k + 1).number.colour == Colour::Blue) {
+            // Read from row A where the run ends, as the closing rules read
+            // it: the run's own, whatever run the pupil typed after it.
+            const Cell& end = A(resultEnd(c));
+            runs = end.closes(Round) && markOf(end.exp[ExpRound]) == Mark::Teal;
+            if (runs) want = end.exp[ExpRound].text;
+        }
         if (!want.empty()) {
             if (digit && keyText == want) {
                 copyInto(b.exp[ExpRound]);
-                if (want == st_.groupExponent) f.GroupExponentPending = false;
+                if (runs) f.GroupExponentPending = false;
             } else {
                 refuse(c.key, "No, copiasopra ", ErrorKind::Copy);
             }

@@ -68,8 +68,6 @@ struct StepState {
     int powerExponent = 0;
     std::optional<std::int64_t> powerResult;
     std::string powerText;
-    // The group exponent of the round group closing a run (copied after its ")").
-    std::string groupExponent;
     bool groupDissolved = false;
     bool roundGroupPower = false, squareGroupPower = false, curlyGroupPower = false;
     bool groupPowerCell = false, plainPowerCell = false;
@@ -177,6 +175,7 @@ private:
     void fillPartialLine();
     std::optional<std::int64_t> partialSum();
     bool productOfFractions(int k) const;
+    int resultEnd(const Ctx& c) const;
     bool resultKept(int k) const;
     bool crossStart(int k, char32_t& key);
     // The background of the two boxes of cross-simplification slot 1 (the

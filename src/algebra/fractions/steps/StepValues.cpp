@@ -103,7 +103,6 @@ void StepFamily::apply(int k, bool den, const CheckOutcome& o, int acceptColumn,
 void StepFamily::findRunEnd(int k) {
     Flags& f = b_.flags;
     f.UsedColumn.fill(false);
-    st_.groupExponent.clear();
     const Cell& a = A(k);
     // A bracket the cell also closes is its lone number's own, (-1) or
     // [-3]: it closes first, and the run goes on past it as past a number
@@ -116,11 +115,8 @@ void StepFamily::findRunEnd(int k) {
             (groupRound && am.closes(Round)) || (!groupRound && am.op.holds('='))) {
             for (int j = k; j <= m; ++j) f.UsedColumn[idx(j)] = true;
             setSource(m);
-            if (!am.exp[ExpRound].empty()) {
-                // Every member records the group's exponent as pending until copied.
-                st_.groupExponent = am.exp[ExpRound].text;
-                f.GroupExponentPending = true;
-            }
+            // Every member records the group's exponent as pending until copied.
+            if (!am.exp[ExpRound].empty()) f.GroupExponentPending = true;
             return;
         }
     }
@@ -253,11 +249,10 @@ void StepFamily::ordinaryNumerator(int k) {
             if (st_.powerResult) apply(k, false, checkRunningValue(bText(), *st_.powerResult, Variant::Power), k, true);
         }
     } else if (bText().empty() && a.number.colour == Colour::Blue && opBefore(b_.a, k).colour != Colour::Blue &&
-               !st_.groupExponent.empty()) {
+               f.GroupExponentPending) {
         // The run's first number taken back (a refused digit erased, a
         // Backspace): the exponent of the group it closed is owed no more, and
         // no operator elsewhere in the row waits for it.
-        st_.groupExponent.clear();
         f.GroupExponentPending = false;
     } else if (!bText().empty() && !isLoneSign(bText())) {
         const std::string& t = bText();
