@@ -8,7 +8,7 @@
 
 #include "algebra/common/TypedBox.h"
 #include "algebra/fractions/FractionTutor.h"
-#include "algebra/powers/RecordingWindow.h"
+#include "algebra/common/RecordingWindow.h"
 #include "app/Context.h"
 
 namespace nb::alg::fractions::headless {

@@ -8,7 +8,7 @@
 
 #include "algebra/common/TypedBox.h"
 #include "algebra/powers/PowerTutor.h"
-#include "algebra/powers/RecordingWindow.h"
+#include "algebra/common/RecordingWindow.h"
 #include "app/Context.h"
 
 namespace nb::alg::powers::headless {

@@ -20,7 +20,10 @@ struct Laid {
     std::vector<std::string> said;
 };
 
-inline Laid layLine(Tutor tutor, const std::string& line) {
+// A fresh tutor of the kind on its headless window, created as the program
+// creates it, `act` done to it (its window and itself), and what came of it.
+template <class Act>
+Laid onTutor(Tutor tutor, Act act) {
     app::Flags flags;
     switch (tutor) {
         case Tutor::Integer: {
@@ -28,8 +31,7 @@ inline Laid layLine(Tutor tutor, const std::string& line) {
             integers::IntegerTutor t(w, flags);
             w.tutor = &t;
             t.formCreate();
-            w.memo = line;
-            t.answer();
+            act(w, t);
             return {endsWithEquals(t.row('A')), w.spoken};
         }
         case Tutor::Positive:
@@ -39,17 +41,24 @@ inline Laid layLine(Tutor tutor, const std::string& line) {
             w.tutor = &t;
             t.formCreate();
             t.grid = tutor == Tutor::Positive ? sgn::Grid::Positive : sgn::Grid::Signed;
-            w.memo = line;
-            t.answer();
+            act(w, t);
             return {endsWithEquals(t.row('A')), w.spoken};
         }
         case Tutor::Powers: {
             powers::headless::PowerFixture f;
-            f.start(line);
+            act(f.window, f.tutor);
             return {endsWithEquals(f.tutor.row('A')), f.window.spoken};
         }
     }
     return {};
+}
+
+inline Laid layLine(Tutor tutor, const std::string& line) {
+    return onTutor(tutor, [&](auto& window, auto& t) {
+        window.memo = line;
+        t.answer();
+        window.processMessages();
+    });
 }
 
 inline bool laidBy(Tutor tutor, const std::string& line) { return layLine(tutor, line).laid; }
@@ -57,36 +66,15 @@ inline bool laidBy(Tutor tutor, const std::string& line) { return layLine(tutor,
 // Whether the tutor takes the line typed into row A by the pupil, key by key
 // from its first cell, its "=" last.
 inline Laid typeRowA(Tutor tutor, const std::string& line) {
-    app::Flags flags;
-    switch (tutor) {
-        case Tutor::Integer: {
-            integers::headless::InstantWindow w;
-            integers::IntegerTutor t(w, flags);
-            w.tutor = &t;
-            t.formCreate();
-            for (char c : line) {
-                w.typeKey(static_cast<unsigned char>(c));
-                w.processMessages();
-            }
-            return {endsWithEquals(t.row('A')), w.spoken};
+    return onTutor(tutor, [&](auto& window, auto&) {
+        // one key at a time, what it queued handled before the next, as the
+        // real window does ("^" and its digit are one exponent key)
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            window.type(line.substr(i, line[i] == '^' ? 2 : 1));
+            if (line[i] == '^') ++i;
+            window.processMessages();
         }
-        case Tutor::Positive:
-        case Tutor::Signed: {
-            sgn::headless::ImmediateWindow w;
-            sgn::SignedTutor t(w, flags);
-            w.tutor = &t;
-            t.formCreate();
-            t.grid = tutor == Tutor::Positive ? sgn::Grid::Positive : sgn::Grid::Signed;
-            for (char c : line) w.key(static_cast<unsigned char>(c));
-            return {endsWithEquals(t.row('A')), w.spoken};
-        }
-        case Tutor::Powers: {
-            powers::headless::PowerFixture f;
-            f.window.type(line);
-            return {endsWithEquals(f.tutor.row('A')), f.window.spoken};
-        }
-    }
-    return {};
+    });
 }
 
 }  // namespace nb::alg::test

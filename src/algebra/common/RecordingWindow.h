@@ -1,8 +1,9 @@
 #pragma once
-// What the headless windows of the power and fraction tutors' tests share:
-// speech is recorded and returns at once, the task editor is a plain memo,
-// the simulated Backspace is handled at once, and keys typed as a pupil types
-// them go, one by one, to the focused box as the window's typeKey has it.
+// What the tutors' headless windows share (the loading check's twins, the
+// tests, the simulated pupil): speech is recorded and returns at once, the
+// task editor is a plain memo, the simulated Backspace is handled at once
+// (a window may queue it instead), and keys typed as a pupil types them go,
+// one by one, to the focused box as the window's typeKey has it.
 #include <string>
 #include <vector>
 
