@@ -4,7 +4,7 @@
 // its line unchecked, the line laid as a task line by "Reponds", and the
 // counters, the expressions done and the result read aloud as the check
 // reads them. A tutor's twin gives the rows a key may change, the row the
-// step works from, the plan of the step and how a key reaches the box.
+// step works from and the plan of the step.
 #include <string>
 #include <string_view>
 
@@ -28,6 +28,12 @@ public:
         t_.answer();
         w_.processMessages();
         return endsWithEquals(t_.row('A'));
+    }
+    // A key as the pupil types it, into the box the tutor has focused, and
+    // whatever the key had the window queue handled after it.
+    void key(const std::string& k) override {
+        w_.type(k);
+        w_.processMessages();
     }
     std::string seen() override {
         std::string s = rowsSeen();

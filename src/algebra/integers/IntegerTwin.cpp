@@ -19,10 +19,6 @@ public:
         if (!step) return std::nullopt;
         return plannedAsTyped(step->keys);
     }
-    void key(const std::string& k) override {
-        w_.typeKey(static_cast<unsigned char>(k[0]));
-        w_.processMessages();
-    }
 
 private:
     std::string rowsSeen() override {

@@ -19,7 +19,6 @@ public:
         for (const powers::StepItem& it : *plan) b.cell(it.column) = it.want;
         return plannedAsTyped(powers::rowToString(b));
     }
-    void key(const std::string& k) override { w_.type(k); }
 
 private:
     std::string rowsSeen() override {

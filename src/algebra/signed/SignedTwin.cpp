@@ -27,7 +27,6 @@ public:
         }
         return step;
     }
-    void key(const std::string& k) override { w_.key(static_cast<unsigned char>(k[0])); }
 
 private:
     std::string rowsSeen() override { return rowToString(t_.row('A')) + "|" + rowToString(t_.row('B')); }
