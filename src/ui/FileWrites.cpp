@@ -8,8 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -202,9 +200,9 @@ bool stillAt(int fd, const std::filesystem::path& path) {
     return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &there) == 0 && sameFile(held, there);
 }
 
-// Whether every name in the open folder is a regular file (not a link)
-// named in `files`; those names go to `names`.
-bool onlyTheseFiles(int fd, std::span<const std::string_view> files, std::vector<std::string>& names) {
+// The names in the open folder (but "." and ".."); false when they could
+// not all be read.
+bool namesIn(int fd, std::vector<std::string>& names) {
     const int listed = ::dup(fd);
     if (listed < 0) return false;
     DIR* dir = ::fdopendir(listed);
@@ -212,22 +210,27 @@ bool onlyTheseFiles(int fd, std::span<const std::string_view> files, std::vector
         ::close(listed);
         return false;
     }
-    bool ok = true;
     errno = 0;
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view name = e->d_name;
-        if (name == "." || name == "..") continue;
-        struct stat st {};
-        if (std::find(files.begin(), files.end(), name) == files.end() ||
-            ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
-            ok = false;
-            break;
-        }
-        names.emplace_back(name);
+        if (name != "." && name != "..") names.emplace_back(name);
     }
-    if (errno != 0) ok = false;
+    const bool ok = errno == 0;
     ::closedir(dir);
     return ok;
+}
+
+// Whether every name in the open folder is a regular file (not a link)
+// named in `files`; those names go to `names`.
+bool onlyTheseFiles(int fd, std::span<const std::string_view> files, std::vector<std::string>& names) {
+    if (!namesIn(fd, names)) return false;
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (std::find(files.begin(), files.end(), name) == files.end() ||
+            ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -252,9 +255,18 @@ ScratchFolder::ScratchFolder(const std::string& prefix) {
 }
 
 ScratchFolder::~ScratchFolder() {
-    std::error_code ec;
-    if (!folder_.error) std::filesystem::remove_all(folder_.path, ec);
-    if (fd_ >= 0) ::close(fd_);
+    // Emptied through the folder held (no other account can put a name in a
+    // folder closed to it), and its name removed only while it is still this
+    // folder: what another account may have put at the name in a folder open
+    // to all is left whole.
+    if (fd_ >= 0) {
+        std::vector<std::string> names;
+        namesIn(fd_, names);
+        for (const std::string& name : names)
+            if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno == EISDIR) ::unlinkat(fd_, name.c_str(), AT_REMOVEDIR);
+        if (stillAt(fd_, folder_.path)) ::rmdir(folder_.path.c_str());
+        ::close(fd_);
+    }
 }
 
 std::size_t removeScratchOfEndedRuns(const std::string& prefix, std::span<const std::string_view> files) {

@@ -106,7 +106,9 @@ OwnFolder freshPrivateFolder(const std::string& prefix);
 
 // One run's scratch folder in a place every account writes in: a new folder
 // as freshPrivateFolder makes it, held under a lock (flock, on the folder
-// itself) while this object lives and removed with it. A run killed on the way leaves it behind without its lock, for
+// itself) while this object lives, then emptied through the folder held and
+// removed by its name only while the name is still that folder. A run
+// killed on the way leaves it behind without its lock, for
 // removeScratchOfEndedRuns to find.
 class ScratchFolder {
 public:

@@ -273,6 +273,31 @@ TEST(DataBuilder, AScratchFolderIsHeldWhileItsRunLives) {
     EXPECT_EQ(nb::test::entries(t.shared), 0u);
 }
 
+// A scratch folder is emptied through the folder it holds: where its name
+// was taken away while the run lived (renamed in a temporary folder open to
+// all, another folder put there), what now stands at the name is left whole,
+// and the run's own folder is emptied wherever it went.
+TEST(DataBuilder, AScratchFolderMovedAwayLeavesWhatStandsAtItsName) {
+    const TestTemporaryFolder t("numbrel-builder-moved");
+    const std::string prefix = (t.shared / "numbrel-speechdata-").string();
+    const fs::path moved = t.root / "moved";
+    fs::path name;
+    {
+        const ui::ScratchFolder live(prefix);
+        ASSERT_EQ(live.folder().error, 0);
+        name = live.folder().path;
+        std::ofstream(name / "t.wav") << "RIFF";
+        fs::rename(name, moved);
+        fs::create_directory(name);
+        std::ofstream(name / "t.wav") << "someone else's";
+    }
+    EXPECT_EQ(nb::test::fileBytes(name / "t.wav"), "someone else's");
+    EXPECT_TRUE(fs::is_directory(moved));
+    if (fs::is_directory(moved)) {
+        EXPECT_EQ(nb::test::entries(moved), 0u);
+    }
+}
+
 // A build removes the scratch folders that killed builds of this account
 // left in the temporary folder, and nothing else there: not a live build's
 // (its lock held), not another account's, not one that others may enter,
