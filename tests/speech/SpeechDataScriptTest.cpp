@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,27 @@ std::vector<std::string> ScratchFolders(const fs::path& temp) {
     return out;
 }
 
+// Whether a process of the group is still at work (not yet ended): the
+// shell is reaped first, the builder and its tools it started end a moment
+// later, and only then are their locks let go.
+bool groupAtWork(pid_t group) {
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(it->path() / "stat");
+        std::string line;
+        std::getline(in, line);
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        long parent = 0, pgrp = 0;
+        if (rest >> state >> parent >> pgrp && pgrp == group && state != 'Z' && state != 'X') return true;
+    }
+    return false;
+}
+
 // Builds killed as a closed terminal or a power cut kills them (SIGKILL to
 // the whole process group, at a random moment of the builder's work) leave
 // their workers' scratch folders; the next run removes them, and makes the
@@ -354,6 +376,7 @@ TEST_F(SpeechDataScript, ScratchFoldersOfKilledBuildsAreRemovedByTheNext) {
         ::kill(-pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
+        for (int i = 0; i < 3000 && groupAtWork(pid); ++i) ::usleep(10000);
         left = ScratchFolders(temp).size();
     }
     EXPECT_GT(left, 0u) << "no build was killed at work";
