@@ -162,7 +162,7 @@ public:
     void key(const std::string& k) override {
         // a key into another row leaves the row in work where it is
         const bool inWork = w_.focus.first == work_;
-        w_.typeKey(static_cast<unsigned char>(k[0]));
+        w_.type(k);
         w_.processMessages();
         if (inWork) follow();
     }
@@ -228,7 +228,7 @@ public:
     }
     void answer() override { t_.answer(); }
     void clearAll() override { t_.clearAll(); }
-    void key(const std::string& k) override { w_.key(static_cast<unsigned char>(k[0])); }
+    void key(const std::string& k) override { w_.type(k); }
     std::optional<Toks> above() override { return tokensOf(t_.row('A'), t_.row('A').width(), noExponent); }
     Seen labelsAbove() override { return labelsOf(t_.row('A'), t_.row('A').width(), noExponentLabel); }
     std::optional<std::string> worksheetLine(int i) override { return t_.worksheet.line(i); }
