@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the speech data beside the program when it is missing.
+# Makes the speech data beside the program when they are missing or damaged.
 # Usage: scripts/build-speechdata.sh BUILD_DIR [--force] [--no-words]
 # The data go to $NUMBREL_DATA when set, else BUILD_DIR/speechdata.
 # --no-words leaves out the pieces of free text cut from the French word list
@@ -18,7 +18,11 @@
 # whole are the old ones removed, name by name, and the new ones moved in.
 # A run killed on the way leaves that folder behind; the next run removes
 # it, and makes the data again. Two runs on one folder never work at once:
-# the second waits for the first.
+# the second waits for the first. Data it made are made again when one of
+# their files is not as the record has it (its length and sum, checked with
+# cksum: a sample emptied, the header cut short), and so are data of an
+# older builder, whose record keeps no sums. Every run first sweeps the
+# scratch folders that killed builds left in the temporary folder.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$top/build"}
@@ -34,6 +38,12 @@ for a in "${@:2}"; do
   esac
 done
 
+# Whatever this run then does, the scratch folders that killed builds of
+# this account left in the temporary folder go first, by the builder's own
+# rules (its own, closed to others, unlocked, holding only its scratch
+# names). With no builder built yet, the first build does it.
+if [ -x "$tool" ]; then "$tool" --sweep || true; fi
+
 refuse() {
   echo "build-speechdata.sh: $data $1; nothing was removed. Name an empty or absent folder with NUMBREL_DATA." >&2
   exit 1
@@ -45,7 +55,9 @@ own_files=(speechdata.ini pieces.txt parole.db simb_spe speciali.db spec{1..7}.d
            utente.db sillabe finali paco head4_16.wav)
 own_folders=(a1 a2 a3 numeri parlun parspec parspec{1..7} utente car_spec)
 keys_head='# Key texts of the enciphered speech data (made by numbrel-speechdata)'
-record_head='# folder/sample<TAB>phonemes (IPA)<TAB>text synthesised'
+record_head='# folder/sample<TAB>phonemes (IPA)<TAB>text synthesised<TAB>bytes<TAB>cksum'
+# The record of an older builder, which kept no length or sum of its files.
+older_record_head='# folder/sample<TAB>phonemes (IPA)<TAB>text synthesised'
 
 # The samples the record lists, as paths in the data folder; only plain
 # names in the builder's own folders are taken from it.
@@ -62,7 +74,9 @@ recorded_samples() {
 # it that cannot be read (the first five; "unreadable" alone when the folder
 # could not be looked through), "litter NAME" for a folder of new
 # data that a killed run left, "sample NAME" for each sample of the data,
-# "marked NAME" for its settings and record when they begin as it writes them.
+# "marked NAME" for its settings and record when they begin as it writes them
+# (the record of an older builder too), "summed" when the record is one
+# that keeps the length and sum of every file.
 # $1, when given, is the folder this run makes its data in, left out.
 #
 # The builder's own are its files and sample folders at the top, in those
@@ -92,10 +106,12 @@ survey() {
   for name in speechdata.ini pieces.txt; do
     if [ "$name" = pieces.txt ]; then first=$record_head; else first=$keys_head; fi
     [ -f "$data/$name" ] && [ ! -L "$data/$name" ] || continue
-    if IFS= read -r line < "$data/$name" && [ "$line" = "$first" ]; then
+    if IFS= read -r line < "$data/$name" &&
+       { [ "$line" = "$first" ] || { [ "$name" = pieces.txt ] && [ "$line" = "$older_record_head" ]; }; }; then
       made=1
       echo "marked $name"
       [ "$name" != pieces.txt ] || record=1
+      [ "$name" != pieces.txt ] || [ "$line" != "$record_head" ] || echo "summed"
     elif [ -s "$data/$name" ]; then
       unmarked+=" $name"
     fi
@@ -192,6 +208,28 @@ if [ ! "$data" -ef /dev/fd/9 ]; then
   exit 1
 fi
 
+# The files the record lists that are not as it has them (another length or
+# sum, or not there as a file), one a line (the first five): data damaged
+# since they were made, a sample emptied, the header cut short. The length
+# and sum are the last two fields of a line; a sample's line names it
+# without its .PCM.
+damaged() {
+  {
+    tail -n +2 -- "$data/pieces.txt" | awk -F'\t' 'NF >= 5 { print $(NF - 1), $NF, $1 }'
+    echo '--'
+    # A file cksum cannot read gets no sum, and is told as damaged.
+    (cd "$data" && find . -mindepth 1 \( -name '.*' -prune \) -o \( -type f ! -path ./pieces.txt -exec cksum -- {} + \) 2>/dev/null) || true
+  } | awk '
+    $0 == "--" { seen = 1; next }
+    !seen {
+      name = $3; if (name ~ /\//) name = name ".PCM"
+      n++; names[n] = name; want[name] = $1 " " $2
+      next
+    }
+    { name = $3; sub(/^\.\//, "", name); got[name] = $2 " " $1 }
+    END { for (i = 1; i <= n; i++) if (got[names[i]] != want[names[i]] && shown++ < 5) print names[i] }'
+}
+
 # Refuses the folder when the survey $1 found what cannot be read or is not
 # the builder's; $2 says when it came there ("holds", "was given").
 refuse_found() {
@@ -212,15 +250,20 @@ refuse_found "$found" holds
 litter=$(printf '%s\n' "$found" | sed -n 's/^litter //p')
 
 # Made again when a source list changed, the data lack their settings or
-# the record of their samples (data made by an older builder), those are
-# empty, or a killed run left its folder.
+# the record of their samples, those are empty, the record keeps no length
+# and sum of the files (data made by an older builder), a file is not as
+# the record has it (damaged), or a killed run left its folder.
 fresh=1
 for f in "$top"/tools/speechdata/*.txt; do
   [ "$data/parole.db" -nt "$f" ] || fresh=0
 done
 marked=$(printf '%s\n' "$found" | sed -n 's/^marked //p' | sort | paste -sd' ' -)
-if [ "$force" = 0 ] && [ -z "$litter" ] && [ "$marked" = "pieces.txt speechdata.ini" ] && [ -f "$data/parole.db" ] && [ "$fresh" = 1 ]; then
-  exit 0
+summed=$(printf '%s\n' "$found" | grep -cx summed) || true
+if [ "$force" = 0 ] && [ -z "$litter" ] && [ "$marked" = "pieces.txt speechdata.ini" ] && [ -f "$data/parole.db" ] &&
+   [ "$fresh" = 1 ] && [ "$summed" = 1 ]; then
+  bad=$(damaged | paste -sd, - | sed 's/,/, /g')
+  [ -n "$bad" ] || exit 0
+  echo "build-speechdata.sh: the speech data in $data are damaged ($bad: not as their record pieces.txt has them); making them again." >&2
 fi
 if [ ! -x "$tool" ]; then
   cmake --build "$build" --target numbrel-speechdata -j"$(nproc)"

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -22,12 +23,14 @@
 
 #include "speech/Blowfish.h"
 #include "speech/Cp1252.h"
+#include "speech/DataFolder.h"
 #include "speech/NumberWords.h"
 #include "speech/SampleStore.h"
 #include "speech/SpeechCore.h"
 #include "speech/SpeechPieces.h"
 #include "speech/TextPasses.h"
 #include "speech/WordLists.h"
+#include "ui/FileReading.h"
 #include "ui/FileWrites.h"
 
 extern char** environ;
@@ -238,14 +241,22 @@ std::string toCode(char prefix, std::size_t n) {
     return prefix + code;
 }
 
-// Runs a tool; its output goes to the file named, or nowhere.
-int runQuiet(const std::vector<std::string>& args, const std::string& stdoutFile = "/dev/null") {
+// Runs a tool in a worker's scratch folder, as it is held: the tool's working
+// folder is that folder (fchdir to its descriptor), so the scratch names
+// given to it are taken there, whatever stands at the folder's name by
+// then (in a temporary folder open to all, another account may rename it
+// away and put a link at its name). No other account can put a name in a
+// folder closed to it. Its output goes to the file `stdoutName` there, or
+// nowhere.
+int runQuiet(const std::vector<std::string>& args, const ui::OwnFolder& folder, const char* stdoutName = nullptr) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addfchdir_np(&fa, folder.fd());
+    posix_spawn_file_actions_addopen(&fa, 1, stdoutName ? stdoutName : "/dev/null",
+                                     O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
@@ -257,16 +268,58 @@ int runQuiet(const std::vector<std::string>& args, const std::string& stdoutFile
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<std::uint8_t> readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// A file's length and its CRC as POSIX cksum reckons it (the CRC-32 of
+// polynomial 04C11DB7 over the bytes, then the length's bytes, complemented):
+// the record of every file made, which the data script checks with cksum.
+struct FileSum {
+    std::size_t bytes = 0;
+    std::uint32_t crc = 0;
+};
+
+FileSum sumOf(const void* data, std::size_t n) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i << 24;
+            for (int k = 0; k < 8; ++k) c = (c & 0x80000000u) ? (c << 1) ^ 0x04C11DB7u : c << 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0;
+    const auto add = [&](std::uint8_t b) { crc = (crc << 8) ^ table[((crc >> 24) ^ b) & 0xFF]; };
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i < n; ++i) add(p[i]);
+    for (std::size_t len = n; len; len >>= 8) add(std::uint8_t(len & 0xFF));
+    return {n, ~crc};
 }
 
-void writeAll(const fs::path& p, const void* data, std::size_t n) {
+// Writes a file of the data and gives its sum.
+FileSum writeAll(const fs::path& p, const void* data, std::size_t n) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(static_cast<const char*>(data), std::streamsize(n));
     out.close();
     if (!out) throw std::runtime_error("cannot write " + p.string());
+    return sumOf(data, n);
+}
+
+// A scratch file written and read through the worker's folder as it is held
+// (never by the folder's name, which another account may have taken over).
+void writeScratch(const ui::OwnFolder& folder, const char* name, const std::string& text) {
+    FileRewrite out(folder, name);
+    out.write(text.data(), text.size());
+    if (const int err = out.finish())
+        throw std::runtime_error("cannot write " + (folder.path / name).string() + ": " + std::strerror(err));
+}
+
+// The tools' output: a word list's trace is some megabytes, a sample's sound
+// under one.
+constexpr std::size_t kScratchReadLimit = std::size_t(1) << 30;
+
+std::string readScratch(const ui::OwnFolder& folder, const char* name) {
+    ui::FileRead r = ui::readRegularFile(name, kScratchReadLimit, folder.fd());
+    if (!r.read()) throw std::runtime_error("cannot read " + (folder.path / name).string() + ": " + r.cause);
+    return std::move(r.bytes);
 }
 
 // A worker's scratch files, the only names its folder ever holds: the text
@@ -289,27 +342,25 @@ struct Synthesised {
 
 // Pieces of words (syllables and finals) are said a little faster than whole
 // words and phrases: said alone, espeak-ng lengthens them as a word's end.
-Synthesised synthesise(const std::string& text, const std::string& voice, const fs::path& tmp, bool piece) {
+Synthesised synthesise(const std::string& text, const std::string& voice, const ui::OwnFolder& tmp, bool piece) {
     constexpr std::size_t kPauseBytes = 2205;  // 50 ms
     if (text == kPause) return {std::vector<std::uint8_t>(kPauseBytes, SampleStore::kSilence), ""};
     if (text == "[[]]") return {std::vector<std::uint8_t>(1, SampleStore::kSilence), ""};  // silent letters
-    const fs::path txt = tmp / kText, wav = tmp / kSound, raw = tmp / kConverted, ipa = tmp / kPhonemes;
-    writeAll(txt, text.data(), text.size());
-    if (runQuiet({"espeak-ng", "-v", voice, "-s", piece ? "200" : "175", "--ipa", "-f", txt.string(), "-w",
-                  wav.string()},
-                 ipa.string()) != 0)
+    writeScratch(tmp, kText, text);
+    if (runQuiet({"espeak-ng", "-v", voice, "-s", piece ? "200" : "175", "--ipa", "-f", kText, "-w", kSound}, tmp,
+                 kPhonemes) != 0)
         throw std::runtime_error("espeak-ng failed on: " + text);
     // 16-bit at the engine's rate, no dither: the shaping rounds once, at the end.
-    if (runQuiet({"sox", "-D", wav.string(), "-t", "raw", "-r", "44100", "-e", "signed-integer", "-b", "16", "-c",
-                  "1", raw.string()}) != 0)
+    if (runQuiet({"sox", "-D", kSound, "-t", "raw", "-r", "44100", "-e", "signed-integer", "-b", "16", "-c", "1",
+                  kConverted},
+                 tmp) != 0)
         throw std::runtime_error("sox failed on: " + text);
-    const auto bytes = readAll(raw);
+    const std::string bytes = readScratch(tmp, kConverted);
     std::vector<std::int16_t> pcm(bytes.size() / 2);
     for (std::size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = std::int16_t(std::uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+        pcm[i] = std::int16_t(std::uint16_t(std::uint8_t(bytes[2 * i]) | (std::uint8_t(bytes[2 * i + 1]) << 8)));
     Synthesised out{ShapePiece(pcm), ""};
-    const auto said = readAll(ipa);
-    for (char c : std::string(said.begin(), said.end()))
+    for (char c : readScratch(tmp, kPhonemes))
         if (c != '\n' && c != '\r') out.ipa += c;
     out.ipa = TrimBlanks(out.ipa);
     return out;
@@ -323,7 +374,7 @@ std::string scratchPrefix(std::error_code& ec) {
 
 // Runs f(i, folder) for i in 0..n-1 on `jobs` threads, each with a scratch
 // folder of its own; the first error stops the rest and is thrown.
-void forEachInParallel(std::size_t n, int jobs, const std::function<void(std::size_t, const fs::path&)>& f) {
+void forEachInParallel(std::size_t n, int jobs, const std::function<void(std::size_t, const ui::OwnFolder&)>& f) {
     std::atomic<std::size_t> next{0};
     std::mutex errMutex;
     std::string error;
@@ -341,7 +392,7 @@ void forEachInParallel(std::size_t n, int jobs, const std::function<void(std::si
                     std::lock_guard<std::mutex> g(errMutex);
                     if (!error.empty()) break;
                 }
-                f(i, tmp.folder().path);
+                f(i, tmp.folder());
             }
         } catch (const std::exception& e) {
             std::lock_guard<std::mutex> g(errMutex);
@@ -409,18 +460,19 @@ std::string tableText(std::vector<std::pair<std::string, std::string>> entries, 
 
 }  // namespace
 
+std::size_t RemoveScratchOfKilledBuilds() {
+    std::error_code ec;
+    const std::string prefix = scratchPrefix(ec);
+    return ec ? 0 : ui::removeScratchOfEndedRuns(prefix, kScratchFiles);
+}
+
 BuildReport BuildSpeechData(const BuildOptions& opt) {
     auto log = [&](const std::string& s) { if (opt.log) opt.log(s); };
     const fs::path out = opt.outFolder;
     fs::create_directories(out);
     BuildReport report;
     const int jobs = opt.jobs > 0 ? opt.jobs : std::max(1u, std::thread::hardware_concurrency());
-    // The scratch folders that killed runs of this account left.
-    {
-        std::error_code ec;
-        const std::string prefix = scratchPrefix(ec);
-        if (!ec) ui::removeScratchOfEndedRuns(prefix, kScratchFiles);
-    }
+    RemoveScratchOfKilledBuilds();
 
     // Symbols first: the reader's words depend on them.
     std::vector<PhraseLine> symbolLines;
@@ -637,15 +689,13 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
     if (!listWords.empty()) {
         const std::size_t chunks = std::size_t(jobs) * 4;
         std::vector<std::map<std::string, std::vector<LetterRule>>> traces(chunks);
-        forEachInParallel(chunks, jobs, [&](std::size_t c, const fs::path& tmp) {
+        forEachInParallel(chunks, jobs, [&](std::size_t c, const ui::OwnFolder& tmp) {
             std::string text;
             for (std::size_t i = c; i < listWords.size(); i += chunks) text += listWords[i].text + "\n";
-            writeAll(tmp / kWords, text.data(), text.size());
-            if (runQuiet({"espeak-ng", "-q", "-X", "-v", opt.voice, "-f", (tmp / kWords).string()},
-                         (tmp / kTrace).string()) != 0)
+            writeScratch(tmp, kWords, text);
+            if (runQuiet({"espeak-ng", "-q", "-X", "-v", opt.voice, "-f", kWords}, tmp, kTrace) != 0)
                 throw std::runtime_error("espeak-ng failed on the word list");
-            const auto bytes = readAll(tmp / kTrace);
-            traces[c] = ParseTrace(std::string(bytes.begin(), bytes.end()));
+            traces[c] = ParseTrace(readScratch(tmp, kTrace));
         });
         std::size_t aligned = 0;
         for (std::size_t i = 0; i < listWords.size(); ++i) {
@@ -683,6 +733,12 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
     const std::map<std::string, std::string> sampleCodes = {
         {"sillabe", sampleFor(1, kPause, 'S')}, {"finali", sampleFor(2, kPause, 'F')}, {"paco", sampleFor(4, kPause, 'K')}};
 
+    // Every file made but the record, with its sum, for the record.
+    std::vector<std::pair<std::string, FileSum>> made;
+    const auto writeFile = [&](const std::string& name, const void* data, std::size_t n) {
+        made.emplace_back(name, writeAll(out / name, data, n));
+    };
+
     // Keys of the enciphered data, kept in the data's own settings file.
     DataKeys keys;
     const fs::path keyFile = out / kDataSettingsFile;
@@ -707,7 +763,7 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
         for (const auto& sm : samples) ++count[sm.folder];
         for (const auto& [folder, n] : count) k << "count" << folder << "=" << n << "\n";
         const std::string s = k.str();
-        writeAll(keyFile, s.data(), s.size());
+        writeFile(kDataSettingsFile, s.data(), s.size());
     }
 
     // Folders.
@@ -716,7 +772,8 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
     // Synthesis, in parallel.
     log("synthesising " + std::to_string(samples.size()) + " samples");
     std::vector<std::string> said(samples.size());
-    forEachInParallel(samples.size(), jobs, [&](std::size_t i, const fs::path& tmp) {
+    std::vector<FileSum> sums(samples.size());
+    forEachInParallel(samples.size(), jobs, [&](std::size_t i, const ui::OwnFolder& tmp) {
         const Sample& s = samples[i];
         auto made = synthesise(s.text, opt.voice, tmp, s.folder == 1 || s.folder == 2);
         said[i] = made.ipa;
@@ -726,15 +783,8 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
             pcm.resize(pcm.size() + SpeechCore::kOverlap, SampleStore::kSilence);
             EncipherBuffer(keys.folders.at(s.folder), pcm.data(), pcm.size());
         }
-        writeAll(out / (FolderOfCode(s.folder) + s.code + ".PCM"), pcm.data(), pcm.size());
+        sums[i] = writeAll(out / (FolderOfCode(s.folder) + s.code + ".PCM"), pcm.data(), pcm.size());
     });
-    {
-        // The record of what each sample says, for checking the data.
-        std::string text = "# folder/sample<TAB>phonemes (IPA)<TAB>text synthesised\n";
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            text += FolderOfCode(samples[i].folder) + samples[i].code + "\t" + said[i] + "\t" + samples[i].text + "\n";
-        writeAll(out / kPieceRecordFile, text.data(), text.size());
-    }
     // Symbols are also spoken from the word list's folder.
     for (const auto& s : samples)
         if (s.folder == 5 || s.folder == 15) ++report.samples;
@@ -743,28 +793,41 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
     auto writeList = [&](const std::string& name, const std::map<std::string, std::string>& entries) {
         std::string text;
         for (const auto& [w, c] : entries) text += w + "=" + c + "\r\n";
-        writeAll(out / name, text.data(), text.size());
+        writeFile(name, text.data(), text.size());
     };
     writeList("parole.db", words);
     writeList("simb_spe", symbolList);
     for (const std::string name : {"speciali.db", "spec1.db", "spec2.db", "spec3.db", "spec4.db", "spec5.db",
                                    "spec6.db", "spec7.db", "eccz.db", "eccz1.db", "eccz2.db", "eccz3.db",
                                    "eccz4.db", "eccz5.db", "eccz6.db", "eccz7.db", "eccz8.db", "utente.db"})
-        writeAll(out / name, "", 0);
+        writeFile(name, "", 0);
 
     // Tables.
     auto writeTable = [&](const std::string& name, const std::vector<std::pair<std::string, std::string>>& e) {
         std::string text = tableText(e, sampleCodes.at(name));
         if (text.size() > WordTable::kScanLimit) throw std::runtime_error("table too large: " + name);
         EncipherBuffer(keys.tables, reinterpret_cast<std::uint8_t*>(text.data()), text.size());
-        writeAll(out / name, text.data(), text.size());
+        writeFile(name, text.data(), text.size());
     };
     writeTable("sillabe", syllableEntries);
     writeTable("finali", finalEntries);
     writeTable("paco", pacoEntries);
 
     // Header template: 8-bit mono PCM at 44,100 Hz, the only one the engine takes.
-    writeAll(out / "head4_16.wav", kWavHeaderTemplate.data(), kWavHeaderTemplate.size());
+    writeFile("head4_16.wav", kWavHeaderTemplate.data(), kWavHeaderTemplate.size());
+
+    // The record, made last: what each sample says, for checking the data,
+    // and the length and sum of every file made, by which the data script
+    // tells data that were damaged since (a sample emptied, the header cut).
+    {
+        std::string text = "# folder/sample<TAB>phonemes (IPA)<TAB>text synthesised<TAB>bytes<TAB>cksum\n";
+        const auto sumText = [](const FileSum& f) { return std::to_string(f.bytes) + "\t" + std::to_string(f.crc); };
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            text += FolderOfCode(samples[i].folder) + samples[i].code + "\t" + said[i] + "\t" + samples[i].text + "\t" +
+                    sumText(sums[i]) + "\n";
+        for (const auto& [name, sum] : made) text += name + "\t\t\t" + sumText(sum) + "\n";
+        writeAll(out / kPieceRecordFile, text.data(), text.size());
+    }
 
     // The record of how many samples each folder holds speaks for a folder
     // only while the folder is unchanged: the folders are dated before the

@@ -31,7 +31,9 @@ struct BuildOptions {
 };
 
 // The builder's record of every sample: its path in the data folder, the
-// phonemes it says (IPA) and the text it was synthesised from.
+// phonemes it says (IPA) and the text it was synthesised from; and of every
+// file it made (the samples and the others), its length in bytes and its
+// CRC as POSIX cksum gives it, the last two fields of its line.
 inline constexpr const char* kPieceRecordFile = "pieces.txt";
 
 struct BuildReport {
@@ -39,7 +41,14 @@ struct BuildReport {
 };
 
 // Throws std::runtime_error on failure (a tool missing, a file not written).
+// Removes first the scratch folders that killed builds left, as below.
 BuildReport BuildSpeechData(const BuildOptions& options);
+
+// Removes the scratch folders that this account's killed builds left in the
+// system's temporary folder: its own, closed to others, unlocked, holding
+// nothing but the builder's scratch names (ui::removeScratchOfEndedRuns).
+// Returns how many.
+std::size_t RemoveScratchOfKilledBuilds();
 
 // The words the engine looks up for a key, spoken with SpeakText and read
 // with ReadAloud (symbols: the characters of the symbol list).

@@ -73,10 +73,16 @@ fs::path accountTempName(int* error) {
 }
 
 ui::OwnFolder userFolder(const char* variable, const char* underHome) {
-    if (const char* x = std::getenv(variable); x && *x && fs::path(x).is_absolute())
-        return MadeFolder(fs::path(x) / "numbrel");
-    if (const char* h = std::getenv("HOME"); h && *h) return MadeFolder(fs::path(h) / underHome / "numbrel");
-    return AccountTempFolder();
+    fs::path base;
+    if (const char* x = std::getenv(variable); x && *x && fs::path(x).is_absolute()) base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h) base = fs::path(h) / underHome;
+    else return AccountTempFolder();
+    // The folder that holds it may be one every account writes in (a class
+    // folder open to all): what is found at "numbrel" is taken only when it
+    // is this account's own as the spare folder is, never another account's
+    // folder or a link put there between two runs.
+    if (const ui::OwnFolder holder = MadeFolder(base); holder.error) return {base / "numbrel", holder.error};
+    return ui::privateFolder(base / "numbrel");
 }
 }  // namespace
 

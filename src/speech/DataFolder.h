@@ -15,10 +15,13 @@ enum class DataFolderFrom { Setting, Environment, Program };
 // The speech data folder: the setting when given, else $NUMBREL_DATA, else
 // "speechdata" beside the program; *from, when given, says which.
 std::filesystem::path ResolveDataFolder(const std::filesystem::path& setting = {}, DataFolderFrom* from = nullptr);
-// The user's folders for the engine's own files (the data are only read),
-// made when missing: $XDG_CACHE_HOME/numbrel, else ~/.cache/numbrel;
-// $XDG_CONFIG_HOME/numbrel, else ~/.config/numbrel. With no home folder,
-// both are AccountTempFolder().
+// The user's folders for the engine's own files (the data are only read):
+// $XDG_CACHE_HOME/numbrel, else ~/.cache/numbrel; $XDG_CONFIG_HOME/numbrel,
+// else ~/.config/numbrel; the folder that holds it made when missing. The
+// "numbrel" folder is taken as ui::privateFolder takes a folder: made (mode
+// 0700) when missing, used when it is this account's own, not a link and
+// closed to others, else a folder of this account's own beside it. With no
+// home folder, both are AccountTempFolder().
 ui::OwnFolder UserCacheFolder();
 ui::OwnFolder UserConfigFolder();
 // A folder made when missing, with its parents, and held (ui::OwnFolder).

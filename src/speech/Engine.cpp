@@ -57,6 +57,21 @@ std::string shellWord(const std::string& s) {
     return q + "'";
 }
 
+// The command that makes the data at `data` (run in the project's folder),
+// as scripts/run.sh runs it for the data beside the program; data found
+// elsewhere are named to it by NUMBREL_DATA.
+std::string dataCommand(DataFolderFrom from, const fs::path& data, const fs::path& program) {
+    const std::string script = "bash scripts/build-speechdata.sh " + shellWord(program.string());
+    return from == DataFolderFrom::Program ? script : "NUMBREL_DATA=" + shellWord(data.string()) + " " + script;
+}
+
+// What to do about damaged data (UTF-8): the data script makes again the
+// data it made when one of their files is not as its record has it.
+std::string remakeAdvice(DataFolderFrom from, const fs::path& data, const fs::path& program) {
+    return Cp1252ToUtf8(" Pour les refaire, lancez dans le dossier du projet \xAB ") + dataCommand(from, data, program) +
+           Cp1252ToUtf8(" \xBB, puis relancez le programme.");
+}
+
 // The long time text of the clock's wall time (HH:MM:SS).
 std::string longTimeText(double ole) {
     double frac = ole - std::floor(ole);
@@ -131,8 +146,8 @@ void Engine::principale() {
         // cause are UTF-8 already.
         ready_ = false;
         showDamage(Cp1252ToUtf8("Les donn\xE9" "es de la voix sont ab\xEEm\xE9" "es : le fichier ") + e.what() +
-                   Cp1252ToUtf8(" ne peut pas \xEAtre lu") + (e.cause().empty() ? "" : " (" + e.cause() + ")") +
-                   ". Le programme reste muet.");
+                   Cp1252ToUtf8(" ne peut pas \xEAtre lu") + (e.cause().empty() ? "" : " (" + e.cause() + ")") + "." +
+                   remakeAdvice(dataFrom_, dataFolder_, programFolder_) + " Le programme reste muet.");
     } catch (const std::exception& e) {
         ready_ = false;
         reportDamage("La voix ne peut pas d\xE9marrer : " + std::string(e.what()) + ". Le programme reste muet.");
@@ -150,7 +165,8 @@ void Engine::noteSampleFault() {
     if (auto f = core_.takeSampleFault())
         sampleDamage_ = Cp1252ToUtf8("Les donn\xE9" "es de la voix sont ab\xEEm\xE9" "es : le fichier ") + f->path +
                         Cp1252ToUtf8(" ne peut pas \xEAtre lu (") + f->cause +
-                        Cp1252ToUtf8("). Les mots qui en ont besoin seront dits en partie.");
+                        Cp1252ToUtf8("). Les mots qui en ont besoin seront dits en partie.") +
+                        remakeAdvice(dataFrom_, dataFolder_, programFolder_);
 }
 
 // Shown when the outermost request is done, with input free again: never in
@@ -200,8 +216,7 @@ bool Engine::reportMissingData() {
     const std::string end = " \xBB, puis relancez le programme. Le programme reste muet.";
     std::string text;
     if (at == At::Absent || at == At::Empty) {
-        const std::string command =
-            dataFrom_ == DataFolderFrom::Program ? script : "NUMBREL_DATA=" + shellWord(dataFolder_.string()) + " " + script;
+        const std::string command = dataCommand(dataFrom_, dataFolder_, programFolder_);
         text = Cp1252ToUtf8("Les donn\xE9" "es de la voix manquent : le dossier ") + folderText(dataFolder_) +
                Cp1252ToUtf8(std::string(at == At::Empty ? " est vide" : " n'existe pas") + where +
                             ". Pour les faire, lancez dans le dossier du projet \xAB ") +
@@ -244,42 +259,50 @@ void Engine::writeEngineConfig() {
     if (const ui::OwnFolder spare = ExistingAccountTempFolder(); !spare.error && spare.path != wavFolder_.path)
         removeEndedRunsWavs(spare);
     const std::string folder = folderText(dataFolder_);
-    const std::string lines[10] = {folder, "0", "0", "0", "0", "0", "0", folder, "0", "0"};
-    configText_.clear();
-    for (const auto& l : lines) configText_ += l + "\r\n";
+    configLines_ = {folder, "0", "0", "0", "0", "0", "0", folder, "0", "0"};
+    std::string text;
+    for (const auto& l : configLines_) text += l + "\r\n";
     // A folder that could not be had gives its own error, not the missing
     // file's: FileRewrite writes nothing there, nor in a folder that is not
     // the account's own. Settings longer than it reads back (a data folder's
-    // name of tens of kilobytes) are not written.
-    const bool tooBig = configText_.size() > ui::kSpeechHeaderLimit;
-    int err = 0;
-    if (!tooBig) {
+    // name of tens of kilobytes) are not written, nor a data folder's name
+    // that holds a line break: read back, its line would be two, every line
+    // after it would shift, and the samples would be looked for in "0".
+    std::string whyNot;
+    if (text.size() > ui::kSpeechHeaderLimit) {
+        whyNot = ui::whyTooBigToReadBack(ui::kSpeechHeaderLimit);
+    } else if (folder.find('\n') != std::string::npos) {
+        whyNot = "le nom du dossier des données de la voix contient un saut de ligne, qu'une ligne du fichier ne "
+                 "peut pas garder";
+    } else {
         FileRewrite out(configFolder_, kConfigFile);
-        out.write(configText_.data(), configText_.size());
-        err = out.finish();
+        out.write(text.data(), text.size());
+        const int err = out.finish();
+        if (err) whyNot = ui::whyNotWritten(err);
     }
-    configWritten_ = err == 0 && !tooBig;
+    configWritten_ = whyNot.empty();
     if (!configWritten_)
-        note("Le fichier " + configPath().string() + " ne peut pas être écrit (" +
-             (err ? ui::whyNotWritten(err) : ui::whyTooBigToReadBack(ui::kSpeechHeaderLimit)) +
+        note("Le fichier " + configPath().string() + " ne peut pas être écrit (" + whyNot +
              ") : la voix garde ses réglages sans lui.");
 }
 
 void Engine::readEngineConfig() {
     // The file holds only the values just written: when it cannot be read
     // back, those values are taken as they are, and the voice goes on.
-    std::string text = configText_;
+    std::array<std::string, 10> lines = configLines_;
     if (configWritten_) {
         const ui::FileRead r = ui::readRegularFile(kConfigFile, ui::kSpeechHeaderLimit, configFolder_.fd());
-        if (r.read()) text = r.bytes;
-        else note("Le fichier " + configPath().string() + " ne peut pas être relu (" + r.cause +
-                  ") : la voix garde ses réglages sans lui.");
-    }
-    std::istringstream in(text);
-    std::string lines[10];
-    for (auto& l : lines) {
-        if (!std::getline(in, l)) break;
-        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (r.read()) {
+            std::istringstream in(r.bytes);
+            lines = {};
+            for (auto& l : lines) {
+                if (!std::getline(in, l)) break;
+                if (!l.empty() && l.back() == '\r') l.pop_back();
+            }
+        } else {
+            note("Le fichier " + configPath().string() + " ne peut pas être relu (" + r.cause +
+                 ") : la voix garde ses réglages sans lui.");
+        }
     }
     auto num = [](const std::string& s) { return std::atoi(s.c_str()); };
     if (!lines[1].empty()) core_.setPauseUnit(num(lines[1]));
@@ -296,7 +319,10 @@ void Engine::note(const std::string& utf8Text) {
 }
 
 void Engine::removeEndedRunsWavs(const ui::OwnFolder& folder) {
-    ui::removeFilesOfEndedRuns(folder, {kWavPattern, kOldWavPattern});
+    // A run holds its sound file locked for its whole life; earlier runs,
+    // which locked nothing, are told by their process id.
+    ui::removeFilesOfEndedRuns(folder, {kWavPattern}, ui::LockedFor::RunsLife);
+    ui::removeFilesOfEndedRuns(folder, {kOldWavPattern});
 }
 
 int Engine::writeWav(const std::uint8_t* data, std::size_t n) {

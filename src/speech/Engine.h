@@ -1,6 +1,7 @@
 #pragma once
 // The speech engine: its hidden host window, start-up with the configuration
 // file, speaking short phrases and reading any text aloud.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -126,7 +127,7 @@ private:
     DataFolderFrom dataFrom_ = DataFolderFrom::Program;
     std::string damage_;
     std::string sampleDamage_;  // the report of an unreadable sample, not shown yet
-    std::string configText_;  // the configuration as written
+    std::array<std::string, 10> configLines_;  // the configuration as written
     bool configWritten_ = false;
     bool wavMoved_ = false;  // the WAV file left the cache folder
     bool ready_ = false;

@@ -80,17 +80,21 @@ long pidInName(std::string_view name, std::string_view pattern) {
 
 bool running(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
 
-// Removes `name` of the folder when no one holds a lock on it (a regular
-// file, not a link), holding the lock while it does, so that no run takes
-// it up meanwhile.
-bool removeUnheld(int folder, const char* name) {
+// Removes `name` of the folder, a file of the run `pid`, when that run has
+// ended, as removeFilesOfEndedRuns tells it: the lock decides, and the
+// process id is a hint where the file system takes none. The lock is held
+// while the file is removed, so that no run takes it up meanwhile.
+bool removeIfEnded(int folder, const char* name, long pid, LockedFor locked) {
+    if (locked == LockedFor::Writing && running(pid)) return false;
     const int fd = ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                    ::unlinkat(folder, name, 0) == 0;
+    bool ended = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+        ended = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && !running(pid));
+    const bool removed = ended && ::unlinkat(folder, name, 0) == 0;
     ::close(fd);
-    return ok;
+    return removed;
 }
 
 // The folder at `p` when it is a real one (not a link) owned by this account,
@@ -238,18 +242,18 @@ bool onlyTheseFiles(int fd, std::span<const std::string_view> files, std::vector
 ScratchFolder::ScratchFolder(const std::string& prefix) {
     // A run that sweeps the folders of ended runs may find this one between
     // its making and its lock, and remove it (it is empty): another is made.
+    // The lock is taken on the folder as it is held, not opened again by its
+    // name: the folder locked is the one worked in and emptied.
     for (int tries = 0; tries < 8; ++tries) {
         folder_ = freshPrivateFolder(prefix);
         if (folder_.error) return;
-        const int fd = ::open(folder_.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue;
+        const int fd = folder_.fd();
         // Where the file system takes no lock, no run removes the folder.
         if ((::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && stillAt(fd, folder_.path)) {
-            fd_ = fd;
+            held_ = true;
             return;
         }
         // Taken by a sweep (which removes it) or gone already.
-        ::close(fd);
     }
     folder_ = {prefix, EAGAIN};
 }
@@ -259,13 +263,13 @@ ScratchFolder::~ScratchFolder() {
     // folder closed to it), and its name removed only while it is still this
     // folder: what another account may have put at the name in a folder open
     // to all is left whole.
-    if (fd_ >= 0) {
+    if (held_) {
+        const int fd = folder_.fd();
         std::vector<std::string> names;
-        namesIn(fd_, names);
+        namesIn(fd, names);
         for (const std::string& name : names)
-            if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno == EISDIR) ::unlinkat(fd_, name.c_str(), AT_REMOVEDIR);
-        if (stillAt(fd_, folder_.path)) ::rmdir(folder_.path.c_str());
-        ::close(fd_);
+            if (::unlinkat(fd, name.c_str(), 0) != 0 && errno == EISDIR) ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+        if (stillAt(fd, folder_.path)) ::rmdir(folder_.path.c_str());
     }
 }
 
@@ -295,7 +299,8 @@ std::size_t removeScratchOfEndedRuns(const std::string& prefix, std::span<const 
     return removed;
 }
 
-std::size_t removeFilesOfEndedRuns(const OwnFolder& folder, std::initializer_list<std::string_view> patterns) {
+std::size_t removeFilesOfEndedRuns(const OwnFolder& folder, std::initializer_list<std::string_view> patterns,
+                                   LockedFor locked) {
     if (folder.fd() < 0) return 0;
     // A descriptor of its own to read the names with: the folder's own stays
     // as it is for its other users.
@@ -310,7 +315,7 @@ std::size_t removeFilesOfEndedRuns(const OwnFolder& folder, std::initializer_lis
         long pid = -1;
         for (const std::string_view pattern : patterns)
             if (pid <= 0) pid = pidInName(e->d_name, pattern);
-        if (pid > 0 && !running(pid) && removeUnheld(folder.fd(), e->d_name)) ++removed;
+        if (pid > 0 && removeIfEnded(folder.fd(), e->d_name, pid, locked)) ++removed;
     }
     ::closedir(d);
     return removed;
@@ -334,10 +339,15 @@ RunFile::RunFile(const OwnFolder& folder, const std::string& prefix, const std::
             error_ = errno ? errno : EIO;
             return;
         }
-        // Held from here on. A clean-up that found it unheld just before may
-        // have removed it: then it is made again under another name.
+        // Held from here on. Where the file system takes no lock (ENOLCK),
+        // the file is the run's all the same, and the clean-up goes by its
+        // process id. A clean-up that found it unheld just before may have
+        // removed it: then it is made again under another name.
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
         struct stat st {};
-        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+        if (const bool seen = ::fstat(fd, &st) == 0; !seen || st.st_nlink == 0) {
+            if (!seen) ::unlinkat(folder.fd(), name_.c_str(), 0);
             ::close(fd);
             continue;
         }
@@ -355,6 +365,15 @@ void RunFile::giveUp() {
         ::close(fd_);
     }
     fd_ = -1;
+}
+
+int RunFile::keepAs(const std::string& name) {
+    if (fd_ < 0) return EBADF;
+    if (::renameat(folder_.fd(), name_.c_str(), folder_.fd(), name.c_str()) != 0) return errno ? errno : EIO;
+    ::close(fd_);
+    fd_ = -1;
+    name_ = name;
+    return 0;
 }
 
 RunFile::~RunFile() { giveUp(); }

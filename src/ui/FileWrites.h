@@ -44,14 +44,27 @@ struct OwnFolder {
 // `path` held by `fd` (an open folder), which the result then owns.
 OwnFolder heldFolder(const std::filesystem::path& path, int fd);
 
+// How long a run held its file locked (flock): for its whole life (a
+// RunFile, a save's temporary file among them), or only while it wrote it
+// (the sound files of earlier versions, which locked nothing).
+enum class LockedFor { RunsLife, Writing };
+
 // Removes the files of `folder` named by one of `patterns` whose run has
 // ended: '#' stands for the process id of the run that made the file, '?'
-// for one character of any kind. A file is removed only when no process of
-// that id is running and no one holds a lock on it (a run of another PID
-// namespace sharing the folder, whose ids mean nothing here), so a live run
-// never loses its file. Folders, links and other names are left. Returns how
-// many were removed.
-std::size_t removeFilesOfEndedRuns(const OwnFolder& folder, std::initializer_list<std::string_view> patterns);
+// for one character of any kind. Only regular files of this account's own
+// are removed; folders, links, FIFOs, devices, another account's files and
+// other names are left. A file someone holds a lock on is never removed (a
+// run of another PID namespace sharing the folder, whose ids mean nothing
+// here, holds its file so). A file locked for its run's life is removed
+// whenever no one holds its lock, whatever process has its id here (pid 1
+// always lives); one locked only while written also needs no process of that
+// id to be running. Where the file system takes no lock (flock answers
+// ENOLCK, as on some network file systems), the process id alone tells: a
+// file of an id that no process has here is removed (then a run of another
+// PID namespace may lose its file, and one killed as pid 1 of its namespace
+// leaves its file there). Returns how many were removed.
+std::size_t removeFilesOfEndedRuns(const OwnFolder& folder, std::initializer_list<std::string_view> patterns,
+                                   LockedFor locked = LockedFor::Writing);
 // The same for a folder by its name.
 std::size_t removeFilesOfEndedRuns(const std::filesystem::path& folder, std::string_view pattern);
 
@@ -59,9 +72,11 @@ std::size_t removeFilesOfEndedRuns(const std::filesystem::path& folder, std::str
 // letters or digits and `suffix` (the pattern `prefix`#-??????`suffix`), a
 // name no other run's file has, not even one of another PID namespace with
 // the same id; made new in its folder, held open and locked (flock) until it
-// is given up, so that removeFilesOfEndedRuns never takes it for an ended
-// run's, and then removed. A file the mask made unwritable (umask 0277) is
-// given back its owner's rights.
+// is given up, so that removeFilesOfEndedRuns (LockedFor::RunsLife) never
+// takes it for an ended run's, and then removed. Where the file system takes
+// no lock, it is made and held all the same, unlocked (one file a run). A
+// file the mask made unwritable (umask 0277) is given back its owner's
+// rights.
 class RunFile {
 public:
     RunFile() = default;
@@ -76,6 +91,10 @@ public:
     int fd() const { return fd_; }
     int error() const { return error_; }
     std::filesystem::path path() const { return folder_.path / name_; }
+    // Renames it `name` in its folder (over what is there), where it stays:
+    // it is closed and no longer this run's to remove. 0, or the error
+    // number of the rename (the file is then still this run's).
+    int keepAs(const std::string& name);
 
 private:
     void giveUp();
@@ -105,11 +124,13 @@ OwnFolder existingPrivateFolder(const std::filesystem::path& wanted);
 OwnFolder freshPrivateFolder(const std::string& prefix);
 
 // One run's scratch folder in a place every account writes in: a new folder
-// as freshPrivateFolder makes it, held under a lock (flock, on the folder
-// itself) while this object lives, then emptied through the folder held and
-// removed by its name only while the name is still that folder. A run
-// killed on the way leaves it behind without its lock, for
-// removeScratchOfEndedRuns to find.
+// as freshPrivateFolder makes it, held under a lock (flock, on the folder as
+// it is held) while this object lives, then emptied through the folder held
+// and removed by its name only while the name is still that folder. Its
+// files are made and read through folder().fd(), never by its name: another
+// account may rename it away and put a link at the name. A run killed on
+// the way leaves it behind without its lock, for removeScratchOfEndedRuns to
+// find.
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& prefix);
@@ -122,7 +143,7 @@ public:
 
 private:
     OwnFolder folder_;
-    int fd_ = -1;
+    bool held_ = false;  // locked, and to be emptied and removed
 };
 
 // Removes the scratch folders `prefix`XXXXXX that this account's ended runs

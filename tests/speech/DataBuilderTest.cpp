@@ -242,6 +242,44 @@ TEST(DataBuilder, ScratchFoldersAreItsOwn) {
     EXPECT_EQ(nb::test::entries(shared), 1u);  // its own folders gone
 }
 
+// In a temporary folder open to all without the sticky bit, another account
+// renames each worker's scratch folder away as soon as it appears and puts a
+// link to a folder of its own at the name: the build goes on in the folders
+// it made, wherever they now are, leaves them empty, and writes and reads
+// nothing through the link.
+TEST(DataBuilder, AScratchFolderSwappedForALinkGetsNothingThroughIt) {
+    const TestTemporaryFolder t("numbrel-builder-swapped");
+    fs::permissions(t.shared, fs::perms(0777));  // no sticky bit
+    const std::string prefix = "numbrel-speechdata-";
+    const fs::path theirs = t.shared / "theirs";
+    nb::test::AnotherAccountMeanwhile other([&] {
+        if (!fs::exists(theirs) && ::mkdir(theirs.c_str(), 0777) != 0) return 0;
+        int swapped = 0;
+        std::error_code ec;
+        for (fs::directory_iterator it(t.shared, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename();
+            if (!name.starts_with(prefix) || name.size() != prefix.size() + 6 || !it->is_directory(ec) ||
+                it->is_symlink(ec))
+                continue;
+            if (::rename(it->path().c_str(), (t.shared / ("moved-" + name)).c_str()) == 0 &&
+                ::symlink(theirs.c_str(), it->path().c_str()) == 0)
+                ++swapped;
+        }
+        return swapped;
+    });
+    const std::string failure = BuildWithTemporaryFolder(t.root, t.shared);
+    const long swapped = other.stop();
+    if (swapped < 0) GTEST_SKIP() << "no other account to run as";
+    ASSERT_LT(swapped, 256) << "the other account's process failed";
+    EXPECT_GT(swapped, 0) << "no scratch folder was swapped while the build ran";
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(nb::test::entries(theirs), 0u) << "the build wrote through the other account's link";
+    for (const auto& e : fs::directory_iterator(t.shared))
+        if (e.path().filename().string().starts_with("moved-")) {
+            EXPECT_EQ(nb::test::entries(e.path()), 0u) << e.path();
+        }
+}
+
 // A scratch folder is held for its owner's life: a sweep beside it (another
 // build's, at work at once) leaves it; once its process has died without a
 // word (killed), the next sweep removes it.

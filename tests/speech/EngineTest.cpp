@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <span>
@@ -156,6 +157,14 @@ std::optional<std::string> reportAsAnotherAccount(const std::function<std::strin
     if (got < 0) return std::nullopt;
     if (got != 0) return "the other account's run ended badly (" + std::to_string(got) + "): " + text;
     return text;
+}
+
+// What a message of damaged data says to do: the data script's command for
+// the data folder, run in the project's folder.
+std::string RemakeAdvice(const fs::path& data) {
+    return " Pour les refaire, lancez dans le dossier du projet \xC2\xAB NUMBREL_DATA=" + data.string() +
+           " bash scripts/build-speechdata.sh " + fs::read_symlink("/proc/self/exe").parent_path().string() +
+           " \xC2\xBB, puis relancez le programme.";
 }
 
 // A copy of the small data, removed with its holder.
@@ -441,7 +450,8 @@ TEST_F(EngineFixture, ADamagedWordTableIsReportedAndTheEngineStaysSilent) {
         ::alarm(0);
         EXPECT_FALSE(e->ready()) << c.table;
         EXPECT_EQ(e->damageReport(), "Les donn\xC3\xA9" "es de la voix sont ab\xC3\xAEm\xC3\xA9" "es : le fichier " +
-                                         (copy / c.table).string() + " ne peut pas \xC3\xAAtre lu. Le programme reste muet.");
+                                         (copy / c.table).string() + " ne peut pas \xC3\xAAtre lu." +
+                                         RemakeAdvice(copy) + " Le programme reste muet.");
         EXPECT_EQ(dialogs->shown().size(), 1u) << c.table;
         e->SpeakText("Non");
         EXPECT_EQ(silent->plays(), 0) << c.table;
@@ -461,7 +471,8 @@ std::string BuilderHeader() {
 
 // The header of the data (head4_16.wav) gives every utterance its format: one
 // that is not the builder's own, byte for byte (random bytes, a format
-// damaged, cut short or lengthened, empty, a FIFO), is damage, reported at
+// damaged, another chunk in place of the samples' in its last bytes, cut
+// short or lengthened, empty, a FIFO), is damage, reported at
 // start naming the file and why, and the engine stays silent rather than
 // play the samples in another format.
 TEST_F(EngineFixture, AHeaderNotTheBuildersOwnIsReportedAndTheEngineStaysSilent) {
@@ -473,6 +484,8 @@ TEST_F(EngineFixture, AHeaderNotTheBuildersOwnIsReportedAndTheEngineStaysSilent)
     manyChannels[34] = 1;
     std::string stereo = BuilderHeader();
     stereo[22] = 2;
+    std::string list = BuilderHeader();
+    list.replace(36, 4, "LIST");
     const std::string header = BuilderHeader();
     const std::string notTheBuilders = "son en-t\xC3\xAAte n'est pas celui des donn\xC3\xA9" "es de la voix (PCM 8 bits, mono, 44 100 Hz)";
     struct Case {
@@ -483,6 +496,7 @@ TEST_F(EngineFixture, AHeaderNotTheBuildersOwnIsReportedAndTheEngineStaysSilent)
         {"random bytes", random, notTheBuilders},
         {"65535 channels of 1 bit", manyChannels, notTheBuilders},
         {"two channels", stereo, notTheBuilders},
+        {"a LIST chunk where the samples begin", list, notTheBuilders},
         {"cut short", header.substr(0, 43), "il fait 43 octets au lieu de 44"},
         {"a byte more", header + "x", "il fait 45 octets au lieu de 44"},
         {"empty", std::string(), "il est vide"},
@@ -502,8 +516,8 @@ TEST_F(EngineFixture, AHeaderNotTheBuildersOwnIsReportedAndTheEngineStaysSilent)
         ::alarm(0);
         EXPECT_FALSE(e->ready());
         EXPECT_EQ(e->damageReport(), "Les donn\xC3\xA9" "es de la voix sont ab\xC3\xAEm\xC3\xA9" "es : le fichier " +
-                                         file.string() + " ne peut pas \xC3\xAAtre lu (" + c.cause +
-                                         "). Le programme reste muet.");
+                                         file.string() + " ne peut pas \xC3\xAAtre lu (" + c.cause + ")." +
+                                         RemakeAdvice(copy) + " Le programme reste muet.");
         EXPECT_EQ(dialogs->shown().size(), 1u);
         e->SpeakText("Non");
         e->ReadAloud("Non");
@@ -728,7 +742,7 @@ TEST_F(EngineFixture, ASampleThatCannotBeReadIsReportedWhenFirstAskedFor) {
         const std::string text = dialogs->shown().empty() ? std::string() : dialogs->shown()[0].text;
         const std::string head = "Les donn\xC3\xA9" "es de la voix sont ab\xC3\xAEm\xC3\xA9" "es : le fichier " +
                                  sample.string() + " ne peut pas \xC3\xAAtre lu (";
-        const std::string tail = "). Les mots qui en ont besoin seront dits en partie.";
+        const std::string tail = "). Les mots qui en ont besoin seront dits en partie." + RemakeAdvice(copy);
         EXPECT_EQ(text.substr(0, head.size()), head) << text;
         EXPECT_GT(text.size(), head.size() + tail.size() + 2) << text;  // the cause stands between them
         if (!c.shape) {
@@ -742,20 +756,50 @@ TEST_F(EngineFixture, ASampleThatCannotBeReadIsReportedWhenFirstAskedFor) {
 }
 
 // The installed data are only read; each running copy writes its own WAV.
-// The settings name the data folder twice: a name so long (past what the
-// system opens) that they would pass the 64 KB they are read back at are
-// not written, and the note says why, instead of a file written that the
-// engine then refuses to read.
+// The settings name the data folder twice, each on a line of its own:
+// settings that would not read back as they were written are not written,
+// and the note says why, instead of a file written that the engine then
+// refuses to read (a name so long, past what the system opens, that they
+// would pass the 64 KB they are read back at) or reads shifted (a name
+// holding a line break: read back as two lines, the samples would be looked
+// for in "0", and the voice would be silent). The voice goes on with the
+// settings it meant: from a folder whose name holds a line break it speaks
+// as from any other.
 TEST_F(EngineFixture, SettingsItCouldNotReadBackAreNotWritten) {
-    std::string name = "/";
-    while (name.size() < ui::kSpeechHeaderLimit / 2) name += "./";
-    auto e = make(name + "speechdata");
-    EXPECT_FALSE(fs::exists(writeDir / "default.txt"));
-    EXPECT_NE(e->window().Edit1->text().find(
-                  "default.txt ne peut pas être écrit (le fichier dépasserait 64 Ko et le programme ne pourrait "
-                  "plus le lire) : la voix garde ses réglages sans lui."),
-              std::string::npos)
-        << e->window().Edit1->text().substr(0, 300);
+    std::string tooLong = "/";
+    while (tooLong.size() < ui::kSpeechHeaderLimit / 2) tooLong += "./";
+    const DataCopy lineBreak("voix\nde la classe");
+    const struct Case {
+        const char* what;
+        fs::path data;
+        const char* cause;
+        bool speaks;
+    } cases[] = {
+        {"a name too long", tooLong + "speechdata",
+         "le fichier dépasserait 64 Ko et le programme ne pourrait plus le lire", false},
+        {"a name with a line break", lineBreak.path,
+         "le nom du dossier des données de la voix contient un saut de ligne, qu'une ligne du fichier ne peut pas "
+         "garder",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(writeDir);
+        auto e = make(c.data);
+        EXPECT_FALSE(fs::exists(writeDir / "default.txt"));
+        EXPECT_NE(e->window().Edit1->text().find("default.txt ne peut pas être écrit (" + std::string(c.cause) +
+                                                 ") : la voix garde ses réglages sans lui."),
+                  std::string::npos)
+            << e->window().Edit1->text().substr(0, 300);
+        if (!c.speaks) continue;
+        ASSERT_TRUE(e->ready());
+        EXPECT_EQ(e->damageReport(), "");
+        e->SpeakText("Nonsansron");
+        const auto wav = readFile(e->wavPath());
+        int voiced = 0;
+        for (std::size_t i = 44; i < wav.size(); ++i) voiced += wav[i] != SampleStore::kSilence;
+        EXPECT_GT(voiced, 1000);
+    }
 }
 
 TEST_F(EngineFixture, TheDataFolderIsOnlyReadAndTheWavIsPerProcess) {
@@ -941,6 +985,7 @@ TEST_F(EngineFixture, TheVoiceWorksWhereItsOwnFilesCannotBeWritten) {
         std::function<void(const fs::path&)> prepare;
         const char* cause;
         const char* file;
+        const char* cacheHome = "";  // XDG_CACHE_HOME under the small file system (cacheOnly)
     };
     const Case cases[] = {
         {"full disk", false, false, [](const fs::path& d) { nb::test::fill(d); }, "le disque est plein", "default.txt"},
@@ -954,12 +999,13 @@ TEST_F(EngineFixture, TheVoiceWorksWhereItsOwnFilesCannotBeWritten) {
         {"full cache folder", false, true, [](const fs::path& d) { nb::test::fill(d); }, "le disque est plein",
          "Buffer11025x16-"},
         // Each file's note gives its own cause, not the other folder's.
-        {"settings a folder, the cache folder's path a file", false, true,
+        {"settings a folder, the cache folder's holder a file", false, true,
          [](const fs::path& d) {
              fs::create_directories(d.parent_path() / "config" / "numbrel" / "default.txt");
-             std::ofstream(d / "numbrel") << "x";
+             fs::permissions(d.parent_path() / "config" / "numbrel", fs::perms(0700));
+             std::ofstream(d / "home") << "x";
          },
-         "default.txt ne peut pas être écrit (ce n'est pas un fichier ordinaire)", "Buffer11025x16-"},
+         "default.txt ne peut pas être écrit (ce n'est pas un fichier ordinaire)", "Buffer11025x16-", "home"},
     };
     const fs::path data = test::SmallSpeechData();
     const fs::path disk = writeDir / "disk";
@@ -973,7 +1019,7 @@ TEST_F(EngineFixture, TheVoiceWorksWhereItsOwnFilesCannotBeWritten) {
             if (c.cacheOnly) {
                 o.writeFolder.clear();
                 ::setenv("XDG_CONFIG_HOME", (writeDir / "config").c_str(), 1);
-                ::setenv("XDG_CACHE_HOME", disk.c_str(), 1);
+                ::setenv("XDG_CACHE_HOME", (*c.cacheHome ? disk / c.cacheHome : disk).c_str(), 1);
             }
             auto out = std::make_unique<SilentOutput>();
             SilentOutput* device = out.get();
@@ -997,11 +1043,16 @@ TEST_F(EngineFixture, TheVoiceWorksWhereItsOwnFilesCannotBeWritten) {
 // The WAV files of runs that ended without removing theirs (killed) are
 // removed at start, in the cache folder and in the spare sound folder of the
 // system's temporary folder alike, by the names of this program's runs and
-// of its earlier ones (without the part of their own); those of running
-// processes, those a run holds locked (a run of another PID namespace, whose
-// id means nothing here) and other names stay, and so does everything in a
-// spare folder that is not this account's own (another account may have put
-// it there).
+// of its earlier ones (without the part of their own). A run holds its file
+// locked for its life: one no run holds is an ended run's whatever process
+// has its id here (pid 1 always lives, and a run killed as pid 1 of a PID
+// namespace of its own leaves one so named). Those a run holds locked (a run
+// of another PID namespace, whose id means nothing here), those of earlier
+// runs whose process runs (they locked nothing), what is not a regular file
+// of this account's own by those names (a FIFO, a link, a folder, another
+// account's file) and other names stay, and so does everything in a spare
+// folder that is not this account's own (another account may have put it
+// there).
 TEST_F(EngineFixture, TheWavFilesOfEndedRunsAreRemovedAtStart) {
     const SharedTemp shared(writeDir / "tmp");
     const fs::path spare = shared.accountFolder();
@@ -1022,15 +1073,28 @@ TEST_F(EngineFixture, TheWavFilesOfEndedRunsAreRemovedAtStart) {
         fs::create_directories(c.folder);
         fs::permissions(c.folder, c.mode);
         const fs::path left[] = {c.folder / ("Buffer11025x16-" + ended + ".wav"),
-                                 c.folder / ("Buffer11025x16-" + ended + "-Ab12Cd.wav")};
+                                 c.folder / ("Buffer11025x16-" + ended + "-Ab12Cd.wav"),
+                                 c.folder / "Buffer11025x16-1-Ab12Cd.wav"};
         const fs::path held = c.folder / ("Buffer11025x16-" + ended + "-Zz99Yy.wav");
-        const fs::path kept[] = {c.folder / "Buffer11025x16-1.wav", c.folder / "Buffer11025x16-1-Ab12Cd.wav",
+        const fs::path fifo = c.folder / ("Buffer11025x16-" + ended + "-Ff00Ff.wav");
+        const fs::path link = c.folder / ("Buffer11025x16-" + ended + "-Ll00Ll.wav");
+        const fs::path folder = c.folder / ("Buffer11025x16-" + ended + "-Dd00Dd.wav");
+        const fs::path theirs = c.folder / ("Buffer11025x16-" + ended + "-Tt00Tt.wav");
+        const fs::path notes = writeDir / "notes.txt";
+        const fs::path kept[] = {c.folder / "Buffer11025x16-1.wav",
                                  held,
                                  c.folder / ("Buffer11025x16-" + ended + ".wav.old"),
                                  c.folder / ("Buffer11025x16-" + ended + "x.wav"),
                                  c.folder / ("Buffer11025x16-" + ended + "-Ab12C.wav")};
         for (const auto& l : left) std::ofstream(l) << std::string(4096, 'x');
         for (const auto& k : kept) std::ofstream(k) << "x";
+        std::ofstream(notes) << "mes notes";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+        fs::create_symlink(notes, link);
+        fs::create_directory(folder);
+        std::ofstream(theirs) << "x";
+        // Only root gives a file to another account.
+        const bool theirsMade = ::chown(theirs.c_str(), 65534, 65534) == 0;
         const int lock = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_EQ(::flock(lock, LOCK_EX), 0);
         {
@@ -1038,10 +1102,18 @@ TEST_F(EngineFixture, TheWavFilesOfEndedRunsAreRemovedAtStart) {
             ASSERT_TRUE(e->ready()) << c.what;
             for (const auto& l : left) EXPECT_EQ(fs::exists(l), !c.removed) << c.what << ": " << l;
             for (const auto& k : kept) EXPECT_TRUE(fs::exists(k)) << c.what << ": " << k;
+            EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo) << c.what;
+            EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::symlink) << c.what;
+            EXPECT_EQ(fs::symlink_status(folder).type(), fs::file_type::directory) << c.what;
+            EXPECT_EQ(nb::test::fileBytes(notes), "mes notes") << c.what;
+            if (theirsMade) {
+                EXPECT_TRUE(fs::exists(theirs)) << c.what << ": another account's file";
+            }
         }
         ::close(lock);
         for (const auto& l : left) fs::remove(l);
         for (const auto& k : kept) fs::remove(k);
+        for (const auto& p : {fifo, link, folder, theirs, notes}) fs::remove(p);
     }
 }
 
@@ -1196,6 +1268,117 @@ TEST_F(EngineFixture, WithNoHomeItsFilesGoToAFolderOfThisAccountsOwn) {
     if (!notMade.empty()) GTEST_SKIP() << "not made here (no other account to run as): " << notMade.front();
 }
 
+// With XDG_CONFIG_HOME and XDG_CACHE_HOME in folders every account writes in
+// (0777, no sticky bit), another account may rename away what this
+// account's first run made at "numbrel" and put there, before the next run,
+// its own folder (open to all, or closed), a link to it, or a link to a
+// folder of this account's elsewhere: the next start takes none of them, as
+// the spare folder is taken. Its settings and sound go to a folder of this
+// account's own beside the name, the voice speaks, and what the other
+// account put there gets nothing. The folder a run makes is closed to
+// others; one of this account's found open to them is not taken either.
+TEST_F(EngineFixture, FoldersFoundAtStartAreTakenOnlyWhenTheyAreThisAccountsOwn) {
+    const fs::path config = writeDir / "class-config", cache = writeDir / "class-cache";
+    const fs::path elsewhere = writeDir / "open", theirs = elsewhere / "theirs";  // the other account's folder
+    const fs::path pupil = writeDir / "pupil", notes = pupil / "notes.txt";
+    // Run as the other account: the first run's folder renamed away, then `put` at its name.
+    const auto asOther = [](std::function<bool(const fs::path&)> put) {
+        return [put](const fs::path& name) {
+            return nb::test::asAnotherAccount([&] {
+                       const fs::path away = name.string() + "-moved";
+                       return ::rename(name.c_str(), away.c_str()) == 0 && put(name) ? 0 : 1;
+                   }) == 0;
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> put;  // false: cannot be made here
+        bool taken;                                // the folder at the name is written in
+    };
+    const Case cases[] = {
+        {"this account's folder, as its first run made it", [](const fs::path&) { return true; }, true},
+        {"another account's folder open to all",
+         asOther([](const fs::path& n) { return ::mkdir(n.c_str(), 0777) == 0 && ::chmod(n.c_str(), 0777) == 0; }),
+         false},
+        {"another account's folder closed to others",
+         asOther([](const fs::path& n) { return ::mkdir(n.c_str(), 0700) == 0; }), false},
+        {"a link to another account's folder",
+         asOther([&](const fs::path& n) {
+             return (::mkdir(theirs.c_str(), 0777) == 0 || errno == EEXIST) && ::chmod(theirs.c_str(), 0777) == 0 &&
+                    ::symlink(theirs.c_str(), n.c_str()) == 0;
+         }),
+         false},
+        {"a link to a folder of this account's own",
+         asOther([&](const fs::path& n) { return ::symlink(pupil.c_str(), n.c_str()) == 0; }), false},
+        {"this account's folder open to others", [](const fs::path& n) { return ::chmod(n.c_str(), 0755) == 0; },
+         false},
+    };
+    const ScopedEnv configHome("XDG_CONFIG_HOME", config.c_str()), cacheHome("XDG_CACHE_HOME", cache.c_str());
+    std::vector<std::string> notMade;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::path& d : {config, cache, elsewhere, pupil}) {
+            fs::remove_all(d);
+            fs::create_directories(d);
+            ::chmod(d.c_str(), 0777);
+        }
+        ::chmod(pupil.c_str(), 0755);
+        std::ofstream(notes) << "mes notes";
+        {
+            auto first = makeInTheUsersFolders();
+            first->SpeakText("Non");
+            EXPECT_EQ(first->configPath().parent_path(), config / "numbrel");
+            EXPECT_EQ(first->wavPath().parent_path(), cache / "numbrel");
+        }
+        EXPECT_EQ(folderKind(config / "numbrel"), "private");
+        EXPECT_EQ(folderKind(cache / "numbrel"), "private");
+        if (!c.put(config / "numbrel") || !c.put(cache / "numbrel")) {
+            notMade.push_back(c.what);
+            continue;
+        }
+        // What is at the names (through a link too): each file's size and
+        // time of its last write, as they were before the start.
+        const auto contents = [](const fs::path& dir) {
+            std::map<std::string, std::string> files;
+            std::error_code ec;
+            for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+                files[it->path().filename()] =
+                    std::to_string(fs::file_size(it->path(), ec)) + " bytes, written at " +
+                    std::to_string(fs::last_write_time(it->path(), ec).time_since_epoch().count());
+            return files;
+        };
+        const auto configBefore = contents(config / "numbrel"), cacheBefore = contents(cache / "numbrel");
+        auto e = makeInTheUsersFolders();
+        ASSERT_TRUE(e->ready());
+        e->SpeakText("Non");
+        EXPECT_EQ(silent->plays(), 1);
+        for (const auto& [file, home] : {std::pair(e->configPath(), config), std::pair(e->wavPath(), cache)}) {
+            const fs::path name = home / "numbrel", at = file.parent_path();
+            if (c.taken) {
+                EXPECT_EQ(at, name);
+            } else {
+                const std::string a = at.string(), n = name.string();
+                EXPECT_TRUE(a.size() == n.size() + 7 && a.starts_with(n + ".")) << file;
+                EXPECT_EQ(folderKind(at), "private") << file;
+            }
+        }
+        // What is at the name gets nothing, nor what a link there leads to.
+        if (!c.taken) {
+            EXPECT_EQ(contents(config / "numbrel"), configBefore);
+            EXPECT_EQ(contents(cache / "numbrel"), cacheBefore);
+        }
+        EXPECT_TRUE(nb::test::fileBytes(e->configPath()).starts_with(test::SmallSpeechData().string() + "/\r\n"));
+        EXPECT_EQ(nb::test::fileBytes(e->wavPath()).substr(0, 4), "RIFF");
+        EXPECT_EQ(e->window().Edit1->text(), "");
+        EXPECT_EQ(nb::test::entries(pupil), 1u);
+        EXPECT_EQ(nb::test::fileBytes(notes), "mes notes");
+        if (fs::exists(theirs)) {
+            EXPECT_EQ(nb::test::entries(theirs), 0u);
+        }
+    }
+    if (!notMade.empty()) GTEST_SKIP() << "not made here (no other account to run as): " << notMade.front();
+}
+
 
 // In a shared temporary folder without the sticky bit, another account may
 // rename this account's folder away once it is in use and put its own
@@ -1243,28 +1426,41 @@ TEST_F(EngineFixture, TheSpareSoundFolderIsWrittenAsItWasChecked) {
     }
 }
 
-// A run started as `unshare --pid --fork` starts a program: the first
-// process (pid 1) of a PID namespace of its own, with the same files.
-// `body` runs there and calls its argument with a report while its engine
-// lives; the report comes back from start(), and the run waits there until
-// finish(). start() gives nullopt where no such namespace can be made.
-class RunInItsOwnPidNamespace {
+// A run of its own beside the test's, in a child process: as `unshare --pid
+// --fork` starts a program when asked (ownPidNamespace: the first process,
+// pid 1, of a PID namespace of its own), with the same files, and with every
+// lock failing when asked (withoutLocks, nb::test::makeLocksFail). `body`
+// runs there and calls its argument with a report while its engine lives;
+// the report comes back from start(), and the run waits there until finish()
+// lets it end, or kill() kills it (SIGKILL, as a power cut or a closed
+// session ends it). start() gives nullopt where no such run can be made.
+class RunOfItsOwn {
 public:
+    struct How {
+        bool ownPidNamespace = false;
+        bool withoutLocks = false;
+    };
     using Body = std::function<void(const std::function<void(const std::string&)>& report)>;
-    ~RunInItsOwnPidNamespace() { finish(); }
+    explicit RunOfItsOwn(How how) : how_(how) {}
+    ~RunOfItsOwn() { finish(); }
+    RunOfItsOwn(const RunOfItsOwn&) = delete;
+    RunOfItsOwn& operator=(const RunOfItsOwn&) = delete;
 
     std::optional<std::string> start(const Body& body) {
-        int report[2], go[2];
-        if (::pipe(report) != 0 || ::pipe(go) != 0) return std::nullopt;
+        int report[2], go[2], end[2];
+        if (::pipe(report) != 0 || ::pipe(go) != 0 || ::pipe(end) != 0) return std::nullopt;
         std::fflush(nullptr);
         outer_ = ::fork();
         if (outer_ == 0) {
             ::close(report[0]);
             ::close(go[1]);
+            ::close(end[1]);
             ::setpgid(0, 0);  // the test ends the whole group if the run hangs
-            if (::unshare(CLONE_NEWPID) != 0) ::_exit(77);
+            if (how_.ownPidNamespace && ::unshare(CLONE_NEWPID) != 0) ::_exit(77);
+            if (how_.withoutLocks && !nb::test::makeLocksFail()) ::_exit(77);
             const pid_t first = ::fork();
             if (first == 0) {
+                ::close(end[0]);
                 body([&](const std::string& r) {
                     const std::string line = r + "\n";
                     (void)!::write(report[1], line.data(), line.size());
@@ -1273,13 +1469,19 @@ public:
                 });
                 ::_exit(0);
             }
+            // The test's word: 'k' kills the run where it is; any other lets it end.
+            char word = 0;
+            (void)!::read(end[0], &word, 1);
+            if (word == 'k') ::kill(first, SIGKILL);
             int status = 0;
             ::waitpid(first, &status, 0);
-            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 3);
+            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : word == 'k' ? 0 : 3);
         }
         ::close(report[1]);
         ::close(go[0]);
+        ::close(end[0]);
         go_ = go[1];
+        end_ = end[1];
         std::string got;
         pollfd p{report[0], POLLIN, 0};
         while (got.find('\n') == std::string::npos && ::poll(&p, 1, 60000) == 1) {
@@ -1297,15 +1499,22 @@ public:
     }
 
     // Lets the run end; its exit status (a run that hung is killed).
-    int finish() {
+    int finish() { return end('x'); }
+    // Kills the run (its engine never ends); once this returns, no process of it is left.
+    int kill() { return end('k'); }
+
+private:
+    int end(char word) {
         if (outer_ <= 0) return -1;
-        // A byte, not the pipe's end: a run started later holds a copy of
-        // this end too.
-        if (go_ >= 0) {
-            (void)!::write(go_, "x", 1);
-            ::close(go_);
+        // Bytes, not the pipes' ends: a run started later holds a copy of
+        // these ends too. The run's own end is closed only once it is over:
+        // a run to be killed would otherwise end on its own first.
+        if (word != 'k' && go_ >= 0) (void)!::write(go_, &word, 1);
+        if (end_ >= 0) {
+            (void)!::write(end_, &word, 1);
+            ::close(end_);
+            end_ = -1;
         }
-        go_ = -1;
         int status = 0;
         for (int i = 0; i < 6000 && ::waitpid(outer_, &status, WNOHANG) == 0; ++i) ::usleep(10000);
         if (::waitpid(outer_, &status, WNOHANG) == 0) {
@@ -1313,12 +1522,14 @@ public:
             ::waitpid(outer_, &status, 0);
         }
         outer_ = -1;
+        if (go_ >= 0) ::close(go_);
+        go_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 256;
     }
 
-private:
+    How how_;
     pid_t outer_ = -1;
-    int go_ = -1;
+    int go_ = -1, end_ = -1;
 };
 
 // Runs of PID namespaces of their own (each its namespace's process 1) beside
@@ -1335,7 +1546,7 @@ TEST_F(EngineFixture, RunsOfOtherPidNamespacesKeepTheirOwnSoundFiles) {
         e->SpeakText("Nonsansron");
         report(std::to_string(::getpid()) + " " + e->wavPath().string());
     };
-    RunInItsOwnPidNamespace first, second;
+    RunOfItsOwn first({.ownPidNamespace = true}), second({.ownPidNamespace = true});
     const auto one = first.start(body);
     if (!one) GTEST_SKIP() << "no PID namespace can be made here";
     const auto two = second.start(body);
@@ -1356,6 +1567,97 @@ TEST_F(EngineFixture, RunsOfOtherPidNamespacesKeepTheirOwnSoundFiles) {
     EXPECT_TRUE(fs::exists(mine));
     here->SpeakText("Non");
     EXPECT_EQ(nb::test::fileBytes(mine).substr(0, 4), "RIFF");
+}
+
+// A run killed while it was pid 1 of a PID namespace of its own leaves its
+// sound file, which no run holds: the next start removes it, whether it runs
+// here (where pid 1 is the system's first process, which lives) or as pid 1
+// of a namespace of its own (where pid 1 is itself). A live run's file, of
+// another namespace, stays all along.
+TEST_F(EngineFixture, TheSoundFileOfARunKilledAsPidOneGoesWithTheNextStartInAnyNamespace) {
+    const RunOfItsOwn::Body speak = [&](const std::function<void(const std::string&)>& report) {
+        auto e = make();
+        e->SpeakText("Nonsansron");
+        report(e->wavPath().string());
+    };
+    RunOfItsOwn live({.ownPidNamespace = true});
+    const auto liveWav = live.start(speak);
+    if (!liveWav) GTEST_SKIP() << "no PID namespace can be made here";
+    for (const bool laterInItsOwn : {false, true}) {
+        SCOPED_TRACE(laterInItsOwn ? "the next start pid 1 of a namespace of its own" : "the next start here");
+        RunOfItsOwn killed({.ownPidNamespace = true});
+        const auto wav = killed.start(speak);
+        ASSERT_TRUE(wav);
+        ASSERT_TRUE(IsRunsSoundName(fs::path(*wav).filename().string(), 1)) << *wav;
+        killed.kill();
+        ASSERT_TRUE(fs::exists(*wav)) << "not left by the killed run";
+        if (laterInItsOwn) {
+            RunOfItsOwn later({.ownPidNamespace = true});
+            const auto seen = later.start([&](const std::function<void(const std::string&)>& report) {
+                const auto e = make();
+                report(fs::exists(*wav) ? "kept" : "removed");
+            });
+            EXPECT_EQ(seen, "removed");
+            EXPECT_EQ(later.finish(), 0);
+        } else {
+            const auto e = make();
+            EXPECT_FALSE(fs::exists(*wav));
+        }
+        EXPECT_TRUE(fs::exists(*liveWav)) << "a live run's file removed";
+    }
+    EXPECT_EQ(live.finish(), 0);
+    EXPECT_FALSE(fs::exists(*liveWav));
+}
+
+// Where locks fail (flock answers ENOLCK, as on some network file systems),
+// each run that speaks has one sound file, its own, removed when it ends,
+// three runs one after another alike. A run killed there leaves its file,
+// which the next start removes by its process id, which no process has any
+// more; the file of a process that runs (unlocked, as every file is there)
+// stays.
+TEST_F(EngineFixture, WhereLocksFailEachRunHasOneSoundFileAndThoseOfEndedRunsGo) {
+    const SharedTemp shared(writeDir / "tmp");  // where the sound would go in its place
+    (void)test::SmallSpeechData();              // made here, where locks work
+    const auto soundFiles = [&](const fs::path& dir) {
+        std::size_t n = 0;
+        for (const auto& f : fs::directory_iterator(dir))
+            n += f.path().filename().string().starts_with("Buffer11025x16-");
+        return n;
+    };
+    fs::create_directories(writeDir);
+    const fs::path living = writeDir / ("Buffer11025x16-" + std::to_string(::getpid()) + "-Lv00Lv.wav");
+    std::ofstream(living) << "x";
+    const RunOfItsOwn::Body speak = [&](const std::function<void(const std::string&)>& report) {
+        auto e = make();
+        e->SpeakText("Non");
+        e->SpeakText("Nonsansron");
+        const bool own = IsRunsSoundName(e->wavPath().filename(), ::getpid());
+        report(std::to_string(soundFiles(writeDir)) + " " + std::to_string(own) + " " +
+               std::to_string(silent->plays()) + " note=" + e->window().Edit1->text() + "|" + e->wavPath().string());
+    };
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        RunOfItsOwn r({.withoutLocks = true});
+        const auto got = r.start(speak);
+        if (!got) GTEST_SKIP() << "locks cannot be made to fail here";
+        EXPECT_EQ(got->substr(0, got->find('|')), "2 1 2 note=");  // its own and the living process's
+        EXPECT_EQ(r.finish(), 0);
+        EXPECT_EQ(soundFiles(writeDir), 1u);
+    }
+    RunOfItsOwn killed({.withoutLocks = true});
+    const auto got = killed.start(speak);
+    ASSERT_TRUE(got);
+    const fs::path wav = got->substr(got->find('|') + 1);
+    killed.kill();
+    ASSERT_TRUE(fs::exists(wav)) << "not left by the killed run";
+    const auto seen = nb::test::inChildProcess(nb::test::makeLocksFail, [&] {
+        const auto e = make();
+        return std::string(fs::exists(wav) ? "kept" : "removed");
+    });
+    EXPECT_EQ(seen, "removed");
+    EXPECT_TRUE(fs::exists(living));
+    EXPECT_EQ(soundFiles(writeDir), 1u);
+    EXPECT_FALSE(fs::exists(shared.accountFolder())) << "the sound went to the spare folder";
 }
 
 // Under a mask that takes the owner's own rights (umask 0277), the folders

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -85,19 +86,27 @@ struct SpeechDataScript : ::testing::Test {
 
     // The script's command line; its builder's scratch folders go to a
     // temporary folder of the test's own.
-    std::string command(const std::vector<std::string>& options) const {
-        std::string c = "TMPDIR='" + temp.string() + "' NUMBREL_DATA='" + data.string() + "' bash '" +
+    std::string command(const std::vector<std::string>& options) const { return commandFor(data, options); }
+    std::string commandFor(const fs::path& folder, const std::vector<std::string>& options) const {
+        std::string c = "TMPDIR='" + temp.string() + "' NUMBREL_DATA='" + folder.string() + "' bash '" +
                         script.string() + "' '" + build.string() + "'";
         for (const auto& o : options) c += " " + o;
         return c;
     }
 
     ScriptRun run(const std::vector<std::string>& options) { return runIn(options, root); }
+    ScriptRun runFor(const fs::path& folder, const std::vector<std::string>& options) {
+        return runIn(options, root, folder);
+    }
 
     // A run whose error output goes to a file in `folder`.
     ScriptRun runIn(const std::vector<std::string>& options, const fs::path& folder) {
+        return runIn(options, folder, data);
+    }
+    // A run on the data folder `dataFolder`.
+    ScriptRun runIn(const std::vector<std::string>& options, const fs::path& folder, const fs::path& dataFolder) {
         const fs::path err = folder / "script-err.txt";
-        const std::string line = command(options) + " >/dev/null 2>'" + err.string() + "' </dev/null";
+        const std::string line = commandFor(dataFolder, options) + " >/dev/null 2>'" + err.string() + "' </dev/null";
         const int status = std::system(line.c_str());
         ScriptRun r;
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -318,6 +327,140 @@ TEST_F(SpeechDataScript, RemovesNothingItDidNotMake) {
     }
 }
 
+// Its own data damaged since they were made (the header cut short or
+// changed, a sample emptied, changed or gone, the settings cut short) are
+// made again by the plain command, which names what it found, and are then
+// whole; whole data are left as they are. Data of an older builder's record
+// (without the files' lengths and sums) are made again.
+TEST_F(SpeechDataScript, MakesItsDamagedDataAgain) {
+    // The first sample of the record, as a path in the data folder.
+    const auto aSample = [](const fs::path& d) {
+        std::ifstream in(d / "pieces.txt");
+        std::string line;
+        std::getline(in, line);
+        std::getline(in, line);
+        return line.substr(0, line.find('\t')) + ".PCM";
+    };
+    const auto changeByte = [](const fs::path& file, std::size_t at) {
+        std::string bytes = nb::test::fileBytes(file);
+        bytes[at] = char(bytes[at] ^ 0x40);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string(const fs::path& data)> damage;  // the damaged file named, or "" when none
+    } cases[] = {
+        {"whole data", [](const fs::path&) { return std::string(); }},
+        {"the header cut to 40 bytes",
+         [](const fs::path& d) {
+             fs::resize_file(d / "head4_16.wav", 40);
+             return std::string("head4_16.wav");
+         }},
+        {"a byte of the header changed",
+         [&](const fs::path& d) {
+             changeByte(d / "head4_16.wav", 22);
+             return std::string("head4_16.wav");
+         }},
+        {"a sample emptied",
+         [&](const fs::path& d) {
+             fs::resize_file(d / aSample(d), 0);
+             return aSample(d);
+         }},
+        {"a byte of a sample changed",
+         [&](const fs::path& d) {
+             changeByte(d / aSample(d), 0);
+             return aSample(d);
+         }},
+        {"a sample gone",
+         [&](const fs::path& d) {
+             fs::remove(d / aSample(d));
+             return aSample(d);
+         }},
+        {"the settings cut short",
+         [](const fs::path& d) {
+             fs::resize_file(d / "speechdata.ini", fs::file_size(d / "speechdata.ini") - 3);
+             return std::string("speechdata.ini");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        ASSERT_EQ(run({"--no-words"}).status, 0);
+        const auto whole = Snapshot(data);
+        const std::string damaged = c.damage(data);
+        const auto before = Snapshot(data);
+        const ScriptRun r = run({"--no-words"});
+        EXPECT_EQ(r.status, 0) << r.message;
+        if (damaged.empty()) {
+            EXPECT_EQ(Snapshot(data), whole) << "whole data were made again";
+            EXPECT_EQ(r.message, "");
+            continue;
+        }
+        EXPECT_NE(r.message.find("the speech data in " + data.string() + " are damaged (" + damaged +
+                                 ": not as their record pieces.txt has them); making them again."),
+                  std::string::npos)
+            << r.message;
+        EXPECT_NE(Snapshot(data).at("speechdata.ini"), before.at("speechdata.ini")) << "not made again";
+        EXPECT_EQ(engineOn(data), "ready=1 plays=1 damage= fatal=");
+        const auto remade = Snapshot(data);
+        EXPECT_EQ(run({"--no-words"}).status, 0);
+        EXPECT_EQ(Snapshot(data), remade) << "data made again are whole";
+    }
+    // An older builder's record: the same samples, without lengths and sums.
+    fs::remove_all(data);
+    ASSERT_EQ(run({"--no-words"}).status, 0);
+    {
+        std::ifstream in(data / "pieces.txt");
+        std::string line, older = "# folder/sample<TAB>phonemes (IPA)<TAB>text synthesised\n";
+        std::getline(in, line);
+        while (std::getline(in, line))
+            if (line.find('/') < line.find('\t')) older += line.substr(0, line.rfind('\t', line.rfind('\t') - 1)) + "\n";
+        in.close();
+        std::ofstream(data / "pieces.txt", std::ios::trunc) << older;
+    }
+    const auto older = Snapshot(data);
+    EXPECT_EQ(run({"--no-words"}).status, 0);
+    EXPECT_NE(Snapshot(data).at("speechdata.ini"), older.at("speechdata.ini")) << "an older builder's data kept";
+    EXPECT_EQ(engineOn(data), "ready=1 plays=1 damage= fatal=");
+}
+
+// A sample that the account running the script cannot read ("nobody", on
+// data of its own but for that sample's mode) is damaged too: the data are
+// made again, not a silent failure. The builder is copied where that
+// account may run it, wherever the tree is.
+TEST_F(SpeechDataScript, MakesDataAgainWithASampleItsAccountCannotRead) {
+    ASSERT_EQ(run({"--no-words"}).status, 0);
+    std::string unreadable;
+    {
+        std::ifstream in(data / "pieces.txt");
+        std::getline(in, unreadable);
+        std::getline(in, unreadable);
+        unreadable = unreadable.substr(0, unreadable.find('\t')) + ".PCM";
+    }
+    ::chown(data.c_str(), 65534, 65534);
+    for (const auto& e : fs::recursive_directory_iterator(data)) ::lchown(e.path().c_str(), 65534, 65534);
+    ::chmod((data / unreadable).c_str(), 0);
+    const fs::path errors = root / "errors", tool = build / "tools" / "numbrel-speechdata";
+    fs::create_directories(errors);
+    fs::permissions(errors, fs::perms(0777));
+    fs::permissions(temp, fs::perms(01777));
+    fs::copy_file(NUMBREL_SPEECHDATA_TOOL, build / "tools" / "builder");
+    std::ofstream(tool, std::ios::trunc) << "#!/bin/sh\nexec '" << (build / "tools" / "builder").string()
+                                         << "' \"$@\" --source '" << source.string() << "' --phrases '"
+                                         << (source / "phrases.txt").string() << "' --phrases '"
+                                         << (source / "letters.txt").string() << "'\n";
+    fs::permissions(tool, fs::perms(0755));
+    fs::create_directories(root / "scripts");
+    fs::copy_file(script, root / "scripts" / script.filename());
+    script = root / "scripts" / script.filename();
+    const int status = nb::test::asAnotherAccount([&] { return runIn({"--no-words"}, errors).status; });
+    if (status < 0) GTEST_SKIP() << "no second account to run the script as";
+    const std::string message = nb::test::fileBytes(errors / "script-err.txt");
+    EXPECT_EQ(status, 0) << message;
+    EXPECT_NE(message.find("are damaged (" + unreadable + ": not as their record"), std::string::npos) << message;
+    EXPECT_EQ(engineOn(data), "ready=1 plays=1 damage= fatal=");
+}
+
 // The builder's scratch folders in the temporary folder, one per worker.
 std::vector<std::string> ScratchFolders(const fs::path& temp) {
     std::vector<std::string> out;
@@ -349,14 +492,19 @@ bool groupAtWork(pid_t group) {
 
 // Builds killed as a closed terminal or a power cut kills them (SIGKILL to
 // the whole process group, at a random moment of the builder's work) leave
-// their workers' scratch folders; the next run removes them, and makes the
-// data whole.
+// their workers' scratch folders; the next run of the script removes them,
+// even one that finds its data whole and builds nothing, and a run on the
+// killed builds' folder makes the data whole.
 TEST_F(SpeechDataScript, ScratchFoldersOfKilledBuildsAreRemovedByTheNext) {
     const unsigned seed = unsigned(std::random_device()());
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
+    ASSERT_EQ(run({"--no-words"}).status, 0);
+    const auto whole = Snapshot(data);
+    const fs::path killed = root / "killed";
     std::size_t left = 0;
     for (int kill = 0; kill < 3; ++kill) {
+        const std::vector<std::string> before = ScratchFolders(temp);
         std::fflush(nullptr);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
@@ -366,12 +514,18 @@ TEST_F(SpeechDataScript, ScratchFoldersOfKilledBuildsAreRemovedByTheNext) {
             ::dup2(null, 0);
             ::dup2(null, 1);
             ::dup2(null, 2);
-            ::execl("/bin/sh", "sh", "-c", command({"--no-words", "--force"}).c_str(), nullptr);
+            ::execl("/bin/sh", "sh", "-c", commandFor(killed, {"--no-words", "--force"}).c_str(), nullptr);
             ::_exit(127);
         }
         ::setpgid(pid, pid);
-        // Once the builder is at work, a little later.
-        for (int i = 0; i < 3000 && ScratchFolders(temp).empty(); ++i) ::usleep(10000);
+        // Once this build's builder is at work (a scratch folder of its own:
+        // the run sweeps those the last killed build left), a little later.
+        const auto newFolder = [&] {
+            for (const auto& name : ScratchFolders(temp))
+                if (std::find(before.begin(), before.end(), name) == before.end()) return true;
+            return false;
+        };
+        for (int i = 0; i < 3000 && !newFolder(); ++i) ::usleep(10000);
         ::usleep(std::uniform_int_distribution<unsigned>(0, 300000)(random));
         ::kill(-pid, SIGKILL);
         int status = 0;
@@ -382,8 +536,53 @@ TEST_F(SpeechDataScript, ScratchFoldersOfKilledBuildsAreRemovedByTheNext) {
     EXPECT_GT(left, 0u) << "no build was killed at work";
     const ScriptRun r = run({"--no-words"});
     ASSERT_EQ(r.status, 0) << r.message;
+    EXPECT_EQ(Snapshot(data), whole) << "whole data were made again";
     EXPECT_EQ(ScratchFolders(temp), std::vector<std::string>());
-    EXPECT_EQ(engineOn(data), "ready=1 plays=1 damage= fatal=");
+    ASSERT_EQ(runFor(killed, {"--no-words"}).status, 0);
+    EXPECT_EQ(engineOn(killed), "ready=1 plays=1 damage= fatal=");
+}
+
+// Every run of the script sweeps the scratch folders of killed builds by the
+// builder's own rules, whatever it then does with its data folder: a killed
+// worker's folder goes, and a live build's, another account's, or one holding
+// a file the builder never writes there stays.
+TEST_F(SpeechDataScript, EveryRunSweepsTheScratchOfKilledBuildsByTheBuildersRules) {
+    ASSERT_EQ(run({"--no-words"}).status, 0);
+    fs::permissions(temp, fs::perms(01777));  // as the system's is: every account's
+    const fs::path classFolder = root / "classe";
+    fs::create_directories(classFolder);
+    std::ofstream(classFolder / "eleves.txt") << "Ada\n";
+    const auto worker = [&](const std::string& name, std::vector<std::string> files) {
+        const fs::path d = temp / ("numbrel-speechdata-" + name);
+        fs::create_directory(d);
+        fs::permissions(d, fs::perms(0700));
+        for (const auto& f : files) std::ofstream(d / f) << "RIFF";
+        return d;
+    };
+    struct Run {
+        const char* name;
+        fs::path folder;
+        int status;
+    } runs[] = {{"a run that finds its data whole", data, 0}, {"a run that refuses a class folder", classFolder, 1}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        const fs::path gone = worker("kiLLed", {"t.txt", "t.wav"}), live = worker("LiVe01", {"t.raw"}),
+                       other = worker("0thers", {"w.txt"}), theirs = temp / "numbrel-speechdata-Th31rs";
+        std::ofstream(other / "notes.txt") << "mes notes";
+        const int held = ::open(live.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        const bool another =
+            nb::test::asAnotherAccount([&] { return ::mkdir(theirs.c_str(), 0700) == 0 ? 0 : 1; }) == 0;
+        EXPECT_EQ(runFor(r.folder, {"--no-words"}).status, r.status);
+        ::close(held);
+        EXPECT_FALSE(fs::exists(gone));
+        EXPECT_TRUE(fs::exists(live / "t.raw"));
+        EXPECT_TRUE(fs::exists(other / "notes.txt"));
+        if (another) {
+            EXPECT_TRUE(fs::is_directory(theirs));
+        }
+        for (const auto& p : {live, other, theirs}) fs::remove_all(p);
+    }
 }
 
 // While another run holds the data folder, its folder of new data is not
