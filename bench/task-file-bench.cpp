@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/MainMenu.h"
+#include "bench-task-lines.h"
 #include "app/TaskEditor.h"
 #include "app/TaskFile.h"
 #include "app/startup/Startup.h"
@@ -46,25 +47,7 @@ namespace {
 // A task file of about `mb` megabytes, each line ended by CR LF.
 void writeTaskFile(const fs::path& path, std::size_t mb, bool shortest) {
     std::ofstream out(path, std::ios::binary);
-    const std::size_t target = mb << 20;
-    std::size_t written = 0;
-    char line[64];
-    for (unsigned i = 0;; ++i) {
-        const unsigned a = 10 + i * 7919 % 9990, b = 2 + i * 104729 % 998;
-        int n;
-        switch (shortest ? 4 : i % 4) {
-            case 0: n = std::snprintf(line, sizeof line, "%u+%u=\r\n", a, b); break;
-            case 1: n = std::snprintf(line, sizeof line, "%u*%u=\r\n", a % 1000, b % 100); break;
-            case 2: n = std::snprintf(line, sizeof line, "%u-%u=\r\n", a, b); break;
-            case 3:
-                n = std::snprintf(line, sizeof line, "{[(%u+%u)*%u]-%u}:%u=\r\n", a % 10, b % 10, 4u, 5u, 3u);
-                break;
-            default: n = std::snprintf(line, sizeof line, "%u+%u=\r\n", 1 + i % 9, 1 + i / 9 % 9);
-        }
-        if (written + std::size_t(n) > target) break;  // no more than the size asked for
-        out.write(line, n);
-        written += std::size_t(n);
-    }
+    out << nb::bench::taskText(mb << 20, shortest ? nb::bench::TaskLines::Shortest : nb::bench::TaskLines::Mix);
 }
 
 double residentMb() {

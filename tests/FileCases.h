@@ -3,15 +3,24 @@
 // names as long as the file system takes, chains of links, the litter of a
 // run killed mid-way, a small file system that fills up or cannot be
 // written, and a stick of another system that refuses some names, each
-// mounted where only the test sees it.
+// mounted where only the test sees it; a process whose locks all fail.
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,11 +29,24 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nb::test {
 
 // A name of exactly `bytes` bytes ending in ".txt".
 inline std::string nameOfLength(std::size_t bytes) { return std::string(bytes - 4, 'n') + ".txt"; }
+
+// A text as a Windows editor saves it as "Unicode": UTF-16 behind its mark,
+// little-endian (FF FE) or big-endian (FE FF).
+inline std::string windowsUnicode(const std::u16string& text, bool bigEndian = false) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char hi = char(unit >> 8), lo = char(unit & 0xFF);
+        bytes += bigEndian ? hi : lo;
+        bytes += bigEndian ? lo : hi;
+    }
+    return bytes;
+}
 
 // The id of a process that has ended (and been reaped).
 inline pid_t endedProcessId() {
@@ -56,13 +78,13 @@ inline std::size_t entries(const std::filesystem::path& dir) {
     return std::size_t(std::distance(std::filesystem::directory_iterator(dir), {}));
 }
 
-// Runs `body` in a child process of its own mount namespace, once `mount`
-// has mounted there what the case needs (it returns false when it cannot);
-// the child's result comes back as the text `body` returns. Empty when the
-// system lets no test mount it (the caller skips then). A body still running
-// after a minute is ended, and its run reported as failed.
-inline std::optional<std::string> inOwnMountNamespace(const std::function<bool()>& mount,
-                                                      const std::function<std::string()>& body) {
+// Runs `body` in a child process once `prepare` has made the child what the
+// case needs (it returns false when it cannot); the child's result comes back
+// as the text `body` returns. Empty when `prepare` cannot (the caller skips
+// then). A body still running after a minute is ended, and its run reported
+// as failed.
+inline std::optional<std::string> inChildProcess(const std::function<bool()>& prepare,
+                                                 const std::function<std::string()>& body) {
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
     std::fflush(nullptr);
@@ -71,22 +93,10 @@ inline std::optional<std::string> inOwnMountNamespace(const std::function<bool()
         ::close(fds[0]);
         // A body that waits for ever ends as a failure, not a hung test.
         ::alarm(60);
-        auto fail = [&](const char* what) {
-            const std::string t = std::string("\x01") + what;
-            (void)!::write(fds[1], t.data(), t.size());
+        if (!prepare()) {
+            (void)!::write(fds[1], "\x01", 1);
             ::_exit(3);
-        };
-        const uid_t uid = ::getuid();
-        const gid_t gid = ::getgid();
-        if (::unshare(CLONE_NEWNS) != 0) {
-            // Not allowed as this user: a user namespace of its own allows it.
-            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) fail("unshare");
-            std::ofstream("/proc/self/setgroups") << "deny";
-            std::ofstream("/proc/self/uid_map") << uid << " " << uid << " 1";
-            std::ofstream("/proc/self/gid_map") << gid << " " << gid << " 1";
         }
-        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("private");
-        if (!mount()) fail("mount");
         const std::string result = body();
         (void)!::write(fds[1], result.data(), result.size());
         ::_exit(0);
@@ -103,20 +113,102 @@ inline std::optional<std::string> inOwnMountNamespace(const std::function<bool()
     return got;
 }
 
-// Runs `body` in a child process as another account of the machine (the
-// user "nobody"), as one pupil's session runs beside another's: its result
-// (0 to 254), 256 when it died or was still running after 30 seconds, or -1
-// where no such child can be made (only root becomes another account).
-inline int asAnotherAccount(const std::function<int()>& body) {
-    if (::geteuid() != 0) return -1;
+// Runs `body` in a child process of its own mount namespace, once `mount`
+// has mounted there what the case needs (it returns false when it cannot),
+// as inChildProcess runs it.
+inline std::optional<std::string> inOwnMountNamespace(const std::function<bool()>& mount,
+                                                      const std::function<std::string()>& body) {
+    return inChildProcess(
+        [&] {
+            const uid_t uid = ::getuid();
+            const gid_t gid = ::getgid();
+            if (::unshare(CLONE_NEWNS) != 0) {
+                // Not allowed as this user: a user namespace of its own allows it.
+                if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+                std::ofstream("/proc/self/setgroups") << "deny";
+                std::ofstream("/proc/self/uid_map") << uid << " " << uid << " 1";
+                std::ofstream("/proc/self/gid_map") << gid << " " << gid << " 1";
+            }
+            return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 && mount();
+        },
+        body);
+}
+
+// Makes every flock of this process (and of the children it makes from now
+// on) fail with ENOLCK, as it fails on a network file system with no lock
+// service: the kernel itself answers so (a seccomp filter), the code under
+// test is not changed. For a child process only: it cannot be undone. False
+// where the system allows no such filter.
+inline bool makeLocksFail() {
+#if defined(__x86_64__)
+    constexpr std::uint32_t arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr std::uint32_t arch = AUDIT_ARCH_AARCH64;
+#else
+    return false;
+#endif
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        return false;
+    // Seen to answer as meant: on no file at all, the kernel would say EBADF.
+    return ::flock(-1, LOCK_EX | LOCK_NB) != 0 && errno == ENOLCK;
+}
+
+// An account of the machine a child process runs as: its user, its group
+// and the other groups it is in.
+struct Account {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::vector<gid_t> groups;
+};
+
+// The accounts of a school PC that the tests of a class folder need, taken
+// from the system's own (Debian's base accounts): the teacher who saves
+// ("daemon"), a colleague whose files the teacher may write ("bin"; the two
+// are in the group "staff"), and an account that means harm ("nobody").
+// Empty where the system has no such account.
+enum class Role { Teacher, Colleague, Hostile };
+inline std::optional<Account> account(Role role) {
+    const char* name = role == Role::Teacher ? "daemon" : role == Role::Colleague ? "bin" : "nobody";
+    const passwd* pw = ::getpwnam(name);
+    if (!pw) return std::nullopt;
+    Account a{pw->pw_uid, pw->pw_gid, {}};
+    if (role != Role::Hostile) {
+        const group* staff = ::getgrnam("staff");
+        if (!staff) return std::nullopt;
+        a.groups.push_back(staff->gr_gid);
+    }
+    return a;
+}
+
+// Makes this process `who` for good (its groups first); false where it
+// cannot (only root can).
+inline bool become(const Account& who) {
+    return ::setgroups(who.groups.size(), who.groups.data()) == 0 && ::setgid(who.gid) == 0 && ::setuid(who.uid) == 0;
+}
+
+// Runs `body` in a child process as `who`, under the mask `mask`, as one
+// session runs beside another's: its result (0 to 254), 256 when it died or
+// was still running after 30 seconds, or -1 where no such child can be made
+// (only root becomes another account).
+inline int asAccount(const std::optional<Account>& who, const std::function<int()>& body, mode_t mask = 022) {
+    if (::geteuid() != 0 || !who) return -1;
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {
         ::alarm(30);
-        const uid_t nobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(255);
-        ::umask(0);
+        if (!become(*who)) ::_exit(255);
+        ::umask(mask);
         ::_exit(body() & 0xFF);
     }
     int status = 0;
@@ -125,6 +217,79 @@ inline int asAnotherAccount(const std::function<int()>& body) {
     if (!WIFEXITED(status)) return 256;
     return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
 }
+
+// The user "nobody", in no other group: another account of the machine, as a
+// pupil's or a hostile session is.
+inline Account anotherAccount() { return Account{65534, 65534, {}}; }
+
+// Makes this process (a child of the test's) that other account, with no
+// mask, as another account's session is: false where it cannot be done.
+inline bool becomeAnotherAccount() {
+    if (!become(anotherAccount())) return false;
+    ::umask(0);
+    return true;
+}
+
+// `body` as that other account, under no mask, as asAccount runs it.
+inline int asAnotherAccount(const std::function<int()>& body) { return asAccount(anotherAccount(), body, 0); }
+
+// Another account at work beside the test, as a hostile session runs beside
+// a teacher's: `step` runs over and over as the user "nobody" in a child
+// process, from its making until stop(), which gives the sum of what the
+// steps returned; -1 where no such child can be made (only root becomes
+// another account), 256 when the child died or ran for more than two
+// minutes.
+class AnotherAccountMeanwhile {
+public:
+    explicit AnotherAccountMeanwhile(const std::function<int()>& step) {
+        if (::geteuid() != 0 || ::pipe(stop_) != 0) return;
+        if (::pipe(result_) != 0) {
+            ::close(stop_[0]);
+            ::close(stop_[1]);
+            return;
+        }
+        std::fflush(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::alarm(120);
+            ::close(stop_[1]);
+            ::close(result_[0]);
+            long total = becomeAnotherAccount() ? 0 : -1;
+            ::fcntl(stop_[0], F_SETFL, O_NONBLOCK);
+            char c;
+            while (total >= 0 && ::read(stop_[0], &c, 1) < 0 && errno == EAGAIN) {
+                total += step();
+                ::usleep(200);
+            }
+            (void)!::write(result_[1], &total, sizeof total);
+            ::_exit(0);
+        }
+        ::close(stop_[0]);
+        ::close(result_[1]);
+    }
+    ~AnotherAccountMeanwhile() { stop(); }
+    AnotherAccountMeanwhile(const AnotherAccountMeanwhile&) = delete;
+    AnotherAccountMeanwhile& operator=(const AnotherAccountMeanwhile&) = delete;
+
+    long stop() {
+        if (pid_ <= 0) return pid_ == 0 ? total_ : -1;
+        (void)!::write(stop_[1], "x", 1);
+        ::close(stop_[1]);
+        long total = 256;
+        if (::read(result_[0], &total, sizeof total) != ssize_t(sizeof total)) total = 256;
+        ::close(result_[0]);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = 0;
+        return total_ = total;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int stop_[2] = {-1, -1}, result_[2] = {-1, -1};
+    long total_ = -1;
+};
 
 // `body` on a small file system (tmpfs, `kilobytes` big, read-only when
 // asked) mounted on `where`, as inOwnMountNamespace runs it.

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "app/TaskFile.h"
 #include "ui/FileReading.h"
@@ -58,10 +59,21 @@ std::string foldCase(std::string s) {
 }
 
 namespace {
-std::string trimControls(const std::string& s) {
+// The word without the blanks around it: characters 0 to 32, and the
+// no-break space (U+00A0) a word processor may put after a word.
+std::string trimBlanks(const std::string& s) {
+    constexpr std::string_view noBreak = "\xC2\xA0";
     std::size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
+    for (;;) {
+        if (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
+        else if (b - a >= 2 && s.compare(a, 2, noBreak) == 0) a += 2;
+        else break;
+    }
+    for (;;) {
+        if (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
+        else if (b - a >= 2 && s.compare(b - 2, 2, noBreak) == 0) b -= 2;
+        else break;
+    }
     return s.substr(a, b - a);
 }
 }  // namespace
@@ -71,13 +83,13 @@ std::string storedPassword(const Settings& s) {
     const ui::FileRead file = ui::readRegularFile(path, ui::kPasswordFileLimit);
     // Only a file that is truly not there gives the default: one that cannot
     // be seen (a locked folder, a link to nothing) must not open the test.
-    if (file.absent()) return trimControls(foldCase(s.defaultPassword));
+    if (file.absent()) return trimBlanks(foldCase(s.defaultPassword));
     // Name the file, not the folder, in what the teacher is shown.
     if (!file.read()) throw std::runtime_error("Impossible de lire le fichier " + std::string(kPasswordFileName));
     // The first line only: a second line or the line break never becomes
     // part of the password.
     const auto lines = splitLines(decodeTaskBytes(file.bytes));
-    std::string password = trimControls(foldCase(lines.empty() ? std::string() : lines.front()));
+    std::string password = trimBlanks(foldCase(lines.empty() ? std::string() : lines.front()));
     if (password.empty()) throw std::runtime_error(kNoPasswordInFile);
     return password;
 }

@@ -17,8 +17,9 @@ extern const char* const kPasswordCaption;   // caption of those messages
 // $XDG_CONFIG_HOME/numbrel, else ~/.config/numbrel; settings.configDir when set.
 std::string configFolder(const Settings& s);
 
-// The password to compare with: the first line of the file (UTF-8 or
-// Windows-1252), trimmed of characters 0 to 32, its capitals lowered; the
+// The password to compare with: the first line of the file (UTF-8, UTF-16
+// by its mark, or Windows-1252), trimmed of characters 0 to 32 and of
+// no-break spaces, its capitals lowered; the
 // settings' default only when nothing at all is at the file's path. Throws
 // std::runtime_error with a French message for the teacher when anything else
 // keeps the file from being read (a folder that cannot be searched, a link to

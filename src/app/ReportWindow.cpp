@@ -43,7 +43,7 @@ void TReportForm::BtSaveReportClick() {
 
 void TReportForm::BtPrintReportClick() {
     ui::PrintOptions po;
-    po.title = std::string("RivozudEdi - ") + kCaption;
+    po.title = printTitle(kCaption);
     if (!ctx_.app.dialogs().print(po)) return;
     printLines(ctx_.app.printer(), po.title, kCaption, ReportMemo->lines(), ReportMemo->font());
 }

@@ -1,8 +1,8 @@
 #include "app/TaskFile.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "ui/FileReading.h"
 #include "ui/FileWrites.h"
@@ -91,12 +94,43 @@ std::string cp1252ToUtf8(const std::string& s) {
 }
 
 namespace {
+
 constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+
+// UTF-16 (without its mark) to UTF-8, in the byte order given. A surrogate
+// without its pair and a last odd byte become U+FFFD.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size());
+    const auto unit = [&](std::size_t i) {
+        const auto hi = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
+        const auto lo = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
+        return char32_t(hi << 8 | lo);
+    };
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        out += ui::utf8::encode(c);
+    }
+    if (bytes.size() % 2) out += ui::utf8::encode(char32_t(0xFFFD));
+    return out;
 }
+
+}  // namespace
 
 std::string decodeTaskBytes(std::string bytes) {
     // Declared UTF-8 by the mark; a damaged rest still opens, byte for byte.
-    if (bytes.compare(0, 3, kByteOrderMark) == 0) bytes.erase(0, 3);
+    if (bytes.compare(0, 3, kByteOrderMark) == 0) {
+        bytes.erase(0, 3);
+    } else if (bytes.size() >= 2 && (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0)) {
+        // UTF-16 by its mark, as a Windows editor saves "Unicode" text.
+        return utf16ToUtf8(std::string_view(bytes).substr(2), bytes[0] == '\xFE');
+    }
     if (validUtf8(bytes)) return bytes;
     return cp1252ToUtf8(bytes);
 }
@@ -161,60 +195,137 @@ std::string saveFailure(const std::string& path, int err) { return saveFailure(p
 // The temporary files of saves: their name holds the saving run's process
 // id, not the file's name, so that it is short enough beside any name the
 // file system takes.
+constexpr const char* kTempPrefix = ".numbrel-save-";
 constexpr const char* kTempPattern = ".numbrel-save-#-??????";
-std::string tempName(const std::filesystem::path& dir) {
-    return (dir / (".numbrel-save-" + std::to_string(::getpid()) + "-XXXXXX")).string();
-}
+// The name a temporary file takes, whole, before the file is written in
+// place: what a save cut off in the middle leaves to recover the text from.
+// No later save removes it.
+constexpr const char* kCopyPrefix = "numbrel-copie-";
 
-// The file a chain of links ends at (the path itself when it is no link).
-// Throws with the French message when the chain does not end.
-std::filesystem::path endOfLinks(const std::string& path) {
-    namespace fs = std::filesystem;
-    fs::path at(path);
-    for (int links = 0;; ++links) {
-        struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
-        if (links == kMaxLinks) throw std::runtime_error(saveFailure(path, ELOOP));
-        std::error_code ec;
-        const fs::path to = fs::read_symlink(at, ec);
-        if (ec) throw std::runtime_error(saveFailure(path, ec.value()));
-        at = to.is_absolute() ? to : at.parent_path() / to;
+// A descriptor closed with its holder.
+struct Held {
+    int fd = -1;
+    explicit Held(int f = -1) : fd(f) {}
+    ~Held() {
+        if (fd >= 0) ::close(fd);
     }
-}
-
-// Closes the descriptor and removes the temporary file when the save fails.
-class TempFile {
-public:
-    explicit TempFile(std::string tmpl) : name_(std::move(tmpl)) {
-        fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
-        if (fd_ < 0) name_.clear();
-        // Held while it is written: no other run takes it for a killed save's.
-        else ::flock(fd_, LOCK_EX);
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    void reset(int f) {
+        if (fd >= 0) ::close(fd);
+        fd = f;
     }
-    ~TempFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!name_.empty()) ::unlink(name_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    int fd() const { return fd_; }
-    const std::string& name() const { return name_; }
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-    void keep() { name_.clear(); }  // renamed into place
-
-private:
-    std::string name_;
-    int fd_ = -1;
+    int release() { return std::exchange(fd, -1); }
 };
 
-bool writeAll(int fd, const std::string& bytes) {
+// Where a save writes: the folder that holds the file, held open as it was
+// found, the file's name in it, and the file when one is there.
+struct SaveTarget {
+    ui::OwnFolder folder;
+    std::string name;
+    std::optional<struct stat> file;
+};
+
+// `name` in the folder `at` as a path reads (for the messages).
+std::string joined(const std::string& at, const std::string& name) {
+    if (at.empty()) return name;
+    return at.ends_with('/') ? at + name : at + "/" + name;
+}
+
+// The names of a path on `names`, the last one first, so that the next to
+// walk is at the back. A path that ends in '/' ends in ".": it names a folder.
+void pushNames(std::vector<std::string>& names, const std::string& path) {
+    std::vector<std::string> in;
+    for (std::size_t i = 0; i < path.size();) {
+        const std::size_t end = std::min(path.find('/', i), path.size());
+        if (end > i) in.push_back(path.substr(i, end - i));
+        i = end + 1;
+    }
+    if (path.size() > 1 && path.ends_with('/')) in.push_back(".");
+    names.insert(names.end(), in.rbegin(), in.rend());
+}
+
+// A link a save follows: this account's own or root's, or one in a folder no
+// other account may write in (where no other account can have put it). Any
+// other may be another account's way to the teacher's files.
+bool mayFollow(const struct stat& link, int folder) {
+    const uid_t self = ::geteuid();
+    if (link.st_uid == self || link.st_uid == 0) return true;
+    struct stat in {};
+    // An ACL entry gives no more than the group bits (its mask) allow.
+    return ::fstat(folder, &in) == 0 && (in.st_uid == self || in.st_uid == 0) &&
+           (in.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// What the link held by `fd` (O_PATH) leads to; false with errno set.
+bool linkText(int fd, std::string& to) {
+    for (std::size_t size = 256;; size *= 2) {
+        to.resize(size);
+        const ssize_t n = ::readlinkat(fd, "", to.data(), size);
+        if (n < 0) return false;
+        if (std::size_t(n) < size) {
+            to.resize(std::size_t(n));
+            return true;
+        }
+    }
+}
+
+// The save's target, the path walked one name at a time from a folder held
+// open, every link read by the save itself (O_NOFOLLOW), so that each is
+// seen for what it is, whoever owns it and whatever another account
+// renames meanwhile. Throws with the French message.
+SaveTarget saveTarget(const std::string& path) {
+    const auto fail = [&](const auto& why) { return std::runtime_error(saveFailure(path, why)); };
+    std::vector<std::string> names;
+    pushNames(names, path);
+    const bool absolute = path.starts_with('/');
+    Held dir(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd < 0) throw fail(errno);
+    std::string at = absolute ? "/" : "";
+    if (names.empty()) throw fail(path.empty() ? ENOENT : ui::kNotARegularFile);
+    for (int links = 0; !names.empty();) {
+        const std::string name = std::move(names.back());
+        names.pop_back();
+        const bool last = names.empty();
+        if (name == "." || name == "..") {
+            if (last) throw fail(ui::kNotARegularFile);
+            if (name == "..") dir.reset(::openat(dir.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (dir.fd < 0) throw fail(errno);
+            at = joined(at, name);
+            continue;
+        }
+        Held it(::openat(dir.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (it.fd < 0 && errno == ENOENT && last) return {ui::heldFolder(at, dir.release()), name, std::nullopt};
+        struct stat st {};
+        if (it.fd < 0 || ::fstat(it.fd, &st) != 0) throw fail(errno);
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > kMaxLinks) throw fail(ELOOP);
+            if (!mayFollow(st, dir.fd))
+                throw fail("le lien " + joined(at, name) + " a été mis là par un autre compte");
+            std::string to;
+            if (!linkText(it.fd, to)) throw fail(errno);
+            if (to.starts_with('/')) {
+                dir.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                if (dir.fd < 0) throw fail(errno);
+                at = "/";
+            }
+            pushNames(names, to);
+            if (names.empty()) throw fail(to.empty() ? ENOENT : ui::kNotARegularFile);
+            continue;
+        }
+        if (last) return {ui::heldFolder(at, dir.release()), name, st};
+        if (!S_ISDIR(st.st_mode)) throw fail(ENOTDIR);
+        dir.reset(it.release());
+        at = joined(at, name);
+    }
+    throw fail(ui::kNotARegularFile);  // not reached: the last name returns
+}
+
+bool writeAll(int fd, const std::string& bytes, std::optional<off_t> at = std::nullopt) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = at ? ::pwrite(fd, bytes.data() + done, bytes.size() - done, *at + off_t(done))
+                             : ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
@@ -225,55 +336,132 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// The folder's names reach the disk (a rename, a new file).
+void syncFolder(int folder) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+
+// A file's access ACL as the system keeps it (the bytes of its extended
+// attribute, read by `get` as getxattr reads): empty when it has none,
+// nothing when that cannot be told.
+template <class Get>
+std::optional<std::string> aclOf(Get get) {
+    for (;;) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0) return errno == ENODATA || errno == ENOTSUP ? std::optional<std::string>("") : std::nullopt;
+        std::string acl(std::size_t(size), '\0');
+        const ssize_t n = get(acl.data(), acl.size());
+        if (n >= 0) return acl.substr(0, std::size_t(n));
+        if (errno != ERANGE) return std::nullopt;  // else it grew meanwhile
+    }
+}
+
+// Gives the new copy `fd` the old file's owner, group, access ACL and mode,
+// as far as this account may (only root gives a file away; its owner gives
+// it a group it is in): whether it took them all, so that a rename leaves
+// the file as it was but for its text.
+bool takesTheRightsOf(int fd, const struct stat& old, int folder, const std::string& name) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, uid_t(-1), old.st_gid);
+    const std::string there = "/proc/self/fd/" + std::to_string(folder) + "/" + name;
+    const auto acl = aclOf([&](void* b, std::size_t n) { return ::lgetxattr(there.c_str(), kAccessAcl, b, n); });
+    if (acl && !acl->empty()) (void)::fsetxattr(fd, kAccessAcl, acl->data(), acl->size(), 0);
+    if (acl && acl->empty()) (void)::fremovexattr(fd, kAccessAcl);  // one a folder's default gave
+    // After the owner (which drops the set-ID bits) and the ACL (which sets the group bits).
+    (void)::fchmod(fd, old.st_mode & 07777);
+    struct stat now {};
+    return acl && ::fstat(fd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid &&
+           (now.st_mode & 07777) == (old.st_mode & 07777) &&
+           aclOf([&](void* b, std::size_t n) { return ::fgetxattr(fd, kAccessAcl, b, n); }) == acl;
+}
+
+// Writes the file over in place, for a file whose owner, group or ACL a new
+// file cannot take: the whole text is in `tmp` (synced) first, and is given
+// the name numbrel-copie-... beside the file before the file is touched, so
+// that a save cut off in the middle leaves it whole there. Removed once the
+// file holds the text whole; kept, and named in the message, when the file
+// could not be written whole. A failure told before the file is touched
+// leaves it as it was.
+void writeInPlace(const std::string& path, const SaveTarget& at, ui::RunFile& tmp, const std::string& bytes) {
+    const int dir = at.folder.fd();
+    const std::string made = tmp.path().filename().string();
+    const std::string copy = kCopyPrefix + made.substr(std::string_view(kTempPrefix).size()) + ".txt";
+    if (const int err = tmp.keepAs(copy)) throw std::runtime_error(saveFailure(path, err));
+    syncFolder(dir);
+    const auto untouched = [&](const auto& why) {
+        ::unlinkat(dir, copy.c_str(), 0);
+        return std::runtime_error(saveFailure(path, why));
+    };
+    Held file(::openat(dir, at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) throw untouched(errno);
+    if (st.st_dev != at.file->st_dev || st.st_ino != at.file->st_ino)
+        throw untouched("le fichier a été remplacé pendant l'enregistrement");
+    // Room for the whole text first, where the file system makes it: a full
+    // disk is told before anything of the file changes.
+    if (!bytes.empty() && ::fallocate(file.fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT))
+        throw untouched(errno);
+    // Cut to its new size first: from here on it never holds more than the
+    // text, and always opens again.
+    if (::ftruncate(file.fd, off_t(bytes.size())) != 0 || !writeAll(file.fd, bytes, 0) || ::fsync(file.fd) != 0) {
+        const int err = errno;
+        throw std::runtime_error("Impossible d'enregistrer le fichier " + path + " (" + ui::whyNotWritten(err) +
+                                 "). Le fichier a pu être abîmé : le texte à enregistrer est entier dans le fichier " +
+                                 joined(at.folder.path.string(), copy) + ".");
+    }
+    ::unlinkat(dir, copy.c_str(), 0);
+}
+
 }  // namespace
 
 void writeFileAtomically(const std::string& path, const std::string& bytes, std::size_t limit) {
-    namespace fs = std::filesystem;
     if (bytes.size() > limit) throw std::runtime_error(saveFailure(path, ui::whyTooBigToReadBack(limit)));
     // A link is followed to the file its chain ends at, which is replaced;
-    // the links stay.
-    const fs::path target = endOfLinks(path);
+    // the links stay. Only a link no other account can have put there is
+    // followed.
+    const SaveTarget at = saveTarget(path);
+    const int dir = at.folder.fd();
     // A device or a FIFO is no file to replace. A file this account may not
     // write is kept as it is: the rename would go round its rights in a
     // folder open to all. Which right applies (owner, group, others, an ACL)
     // is the system's to say; and a file its owner made read-only is kept
     // even where the system would let it go (to root).
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists) {
+    if (at.file) {
+        const struct stat& st = *at.file;
         if (!S_ISREG(st.st_mode)) throw std::runtime_error(saveFailure(path, ui::kNotARegularFile));
         // Another failure (a read-only disk) is the save's own to say.
-        const bool mayWrite = ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 ||
+        const bool mayWrite = ::faccessat(dir, at.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0 ||
                               (errno != EACCES && errno != EPERM);
         if (!(st.st_mode & S_IWUSR) || !mayWrite)
             throw std::runtime_error(saveFailure(path, "le fichier est en lecture seule"));
     }
-    fs::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    // What saves of runs killed before their end left here goes first.
-    ui::removeFilesOfEndedRuns(dir, kTempPattern);
-    TempFile tmp(tempName(dir));
-    if (tmp.fd() < 0) throw std::runtime_error(saveFailure(path, errno));
-    // The new file gets the old one's permissions, or those of a new file.
-    mode_t mode;
-    if (exists) {
-        mode = st.st_mode & 07777;
+    // What saves of runs killed before their end left here goes first. A
+    // save holds its temporary file locked until it is renamed into place (a
+    // RunFile), so the lock tells a killed save's file from a running one's.
+    ui::removeFilesOfEndedRuns(at.folder, {kTempPattern}, ui::LockedFor::RunsLife);
+    ui::RunFile tmp(at.folder, kTempPrefix, "");
+    if (tmp.error()) throw std::runtime_error(saveFailure(path, tmp.error()));
+    // The new file gets the old one's owner, group, ACL and mode, or the
+    // permissions of a new file.
+    bool renamed = true;
+    if (at.file) {
+        renamed = takesTheRightsOf(tmp.fd(), *at.file, dir, at.name);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        mode = 0666 & ~mask;
+        ::fchmod(tmp.fd(), 0666 & ~mask);
     }
-    ::fchmod(tmp.fd(), mode);
     if (!writeAll(tmp.fd(), bytes) || ::fsync(tmp.fd()) != 0) throw std::runtime_error(saveFailure(path, errno));
-    if (!tmp.close()) throw std::runtime_error(saveFailure(path, errno));
-    if (::rename(tmp.name().c_str(), target.c_str()) != 0) throw std::runtime_error(saveFailure(path, errno));
-    tmp.keep();
+    if (!renamed) return writeInPlace(path, at, tmp, bytes);
+    if (const int err = tmp.keepAs(at.name)) throw std::runtime_error(saveFailure(path, err));
     // The rename itself reaches the disk with the folder.
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    syncFolder(dir);
 }
 
 std::string withTxtExtension(const std::string& path) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FileCases.h"
 #include "Support.h"
 #include "app/Password.h"
 #include "common/FileShapes.h"
@@ -38,6 +39,13 @@ TEST(Password, CasesOfTheFileAndTheTypedText) {
         {"the last capital of Latin-1 typed", "þorn", "ÞORN", Match},
         {"letters of Latin Extended-A", "Œuvre Šárka ŸŽ", "œUVRE šÁRKA ÿž", Match},
         {"a sign is no capital", "\xD7", "÷", NoMatch},
+        {"UTF-16 behind its mark, as a Windows editor saves it", nb::test::windowsUnicode(u"Élève\r\nautre\r\n"), "ÉLÈVE", Match},
+        {"UTF-16 big-endian behind its mark", nb::test::windowsUnicode(u"Secret", true), "secret", Match},
+        {"a no-break space after the word", "secret\xC2\xA0\r\n", "secret", Match},
+        {"a no-break space after the word, single-byte", "secret\xA0", "secret", Match},
+        {"no-break spaces around the word, UTF-16", nb::test::windowsUnicode(u"\u00A0secret\u00A0 \r\n"), "secret", Match},
+        {"a no-break space inside the word stays", "mot\xC2\xA0passe", "mot\xC2\xA0passe", Match},
+        {"no-break spaces alone", "\xC2\xA0\xC2\xA0\r\n", "", NoPassword},
         {"another accent is another letter", "élève", "ELEVE", NoMatch},
         {"no file: the default", std::nullopt, "PLUVOK", Match},
         {"no file: anything else", std::nullopt, "secret", NoMatch},

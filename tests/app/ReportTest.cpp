@@ -64,9 +64,11 @@ TEST(Report, EmployedTimeIsThePrintedEndLessThePrintedBegin) {
 
 // The report's times are real: a lesson never started shows today's date
 // and no times (never 30/12/1899), a lesson under way is timed up to now,
-// and the end of an earlier lesson is not this lesson's end.
+// and the end of an earlier lesson is not this lesson's end. A lesson begun
+// so near midnight that its time rounds up to it begins on the next day.
 TEST(Report, TimesTextOfEachStateOfTheLesson) {
     const double noon = 46000.5, s90 = 90.0 / 86400, s125 = 125.0 / 86400;
+    const double midnight = 46001, ms = 1.0 / 86400000;
     struct Case { const char* name; double start, end, now; const char* text; };
     const Case cases[] = {
         {"never started", 0, 0, noon + 1,
@@ -77,6 +79,8 @@ TEST(Report, TimesTextOfEachStateOfTheLesson) {
          " Date: 09/12/2025\r Begin times: 12:00:00\r Finisced times: 12:01:30\r Employed time: 00:01:30\r"},
         {"an earlier lesson's end", noon, noon - s125, noon + s90,
          " Date: 09/12/2025\r Begin times: 12:00:00\r Finisced times: 12:01:30\r Employed time: 00:01:30\r"},
+        {"begun 0.05 ms before midnight", midnight - 0.05 * ms, midnight + 5000 * ms, noon + 1,
+         " Date: 10/12/2025\r Begin times: 00:00:00\r Finisced times: 00:00:05\r Employed time: 00:00:05\r"},
     };
     for (const auto& c : cases) EXPECT_EQ(evaluationTimesText(c.start, c.end, c.now), c.text) << c.name;
 }

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -71,6 +78,11 @@ TEST(TaskFile, ReadsUtf8AndWindows1252Alike) {
         {"\xEF\xBB\xBF\xE9t\xE9", "été"},         // marked UTF-8 but damaged: still opens
         {"\xC9l\xE8ve", "Élève"},                 // single-byte code page
         {"\x80 5", "€ 5"},                        // code page's own upper half
+        {nb::test::windowsUnicode(u"12+3=\r\nÉlève"), "12+3=\r\nÉlève"},  // UTF-16 by its mark
+        {nb::test::windowsUnicode(u"Élève €", true), "Élève €"},           // big-endian
+        {nb::test::windowsUnicode(u"a\U0001F600"), "a\xF0\x9F\x98\x80"},  // a pair of surrogates
+        {nb::test::windowsUnicode(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b"},      // a lone one
+        {nb::test::windowsUnicode(u"a") + "b", "a\xEF\xBF\xBD"},          // a last odd byte
     };
     for (const auto& c : cases) EXPECT_EQ(decodeTaskBytes(c.bytes), c.utf8);
 }
@@ -321,20 +333,59 @@ TEST(TaskFile, ASaveRefusesWhatItMayNotReplace) {
     }
 }
 
+// The bytes of a file's access ACL as the system keeps them; empty when it has none.
+std::string aclOf(const std::filesystem::path& p) {
+    char buf[4096];
+    const ssize_t n = ::lgetxattr(p.c_str(), "system.posix_acl_access", buf, sizeof buf);
+    return n > 0 ? std::string(buf, std::size_t(n)) : std::string();
+}
+
+// Gives a link (or any name) to another owner, as that account making it would.
+void ownedBy(const std::filesystem::path& p, uid_t uid) { ASSERT_EQ(::lchown(p.c_str(), uid, gid_t(-1)), 0) << p; }
+
+// What a save by `who` does, as 1 saved, 0 refused with `refusal` word for
+// word, 2 refused otherwise (said on stderr), or below 0 where that account
+// cannot be had.
+int saveAs(const std::optional<nb::test::Account>& who, const std::string& path, const std::string& refusal) {
+    return nb::test::asAccount(who, [&] {
+        try {
+            writeTaskFile(path, {"new"});
+            return 1;
+        } catch (const std::runtime_error& e) {
+            if (e.what() == refusal) return 0;
+            std::fprintf(stderr, "refused otherwise: %s\n", e.what());
+            return 2;
+        }
+    });
+}
+
+// Names a save leaves behind it in the tree: its temporary files and copies.
+std::string saveLitter(const std::filesystem::path& top) {
+    std::string found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(top)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with(".numbrel-save-") || name.starts_with("numbrel-copie-")) found += e.path().string() + " ";
+    }
+    return found;
+}
+
 // In a class folder open to all (0777, no sticky bit), where a rename would
 // go round the file's own rights, a colleague's file that this account may
 // not write, by whichever right the system applies to it (everyone's, its
 // group's over everyone's, an ACL entry over both), is refused as a
-// read-only file of its own is, and stays the colleague's, whole. The save
-// runs as another account; a colleague's file open to it is saved.
+// read-only file of its own is, and stays the colleague's, whole; so is one
+// reached through this account's own link, whose own rights (a link's are
+// all open) say nothing of the file's. The save runs as another account; a
+// colleague's file open to it is saved, still the colleague's.
 TEST(TaskFile, ASaveRefusesAFileThisAccountMayNotWrite) {
     namespace fs = std::filesystem;
     constexpr gid_t kNobodysGroup = 65534;
-    struct Case { const char* what; mode_t mode; bool nobodysGroup; const char* acl; bool saved; };
+    struct Case { const char* what; mode_t mode; bool nobodysGroup; const char* acl; bool saved; bool ownLink = false; };
     const Case cases[] = {
         {"a colleague's file others may read", 0644, false, nullptr, false},
         {"a colleague's file its group may only read, others write", 0646, true, nullptr, false},
         {"a colleague's file an ACL lets this account only read", 0666, false, "u:nobody:r", false},
+        {"a colleague's file others may read, through this account's own link", 0644, false, nullptr, false, true},
         {"a colleague's file open to all", 0666, false, nullptr, true},
     };
     std::string skipped;
@@ -349,16 +400,21 @@ TEST(TaskFile, ASaveRefusesAFileThisAccountMayNotWrite) {
             skipped += std::string(c.what) + " (no ACL here); ";
             continue;
         }
+        const std::string named = c.ownLink ? (dir.path() / "lien.txt").string() : file;
+        if (c.ownLink) {
+            fs::create_symlink("tasks.txt", named);
+            ownedBy(named, 65534);
+        }
         struct stat old {};
         ::stat(file.c_str(), &old);
         // 0 refused as read-only, naming the file; 1 saved; 2 refused for another cause.
         const int got = nb::test::asAnotherAccount([&] {
             try {
-                writeTaskFile(file, {"new"});
+                writeTaskFile(named, {"new"});
                 return 1;
             } catch (const std::runtime_error& e) {
                 const std::string m = e.what();
-                if (m.find("(le fichier est en lecture seule)") != std::string::npos && m.find(file) != std::string::npos)
+                if (m.find("(le fichier est en lecture seule)") != std::string::npos && m.find(named) != std::string::npos)
                     return 0;
                 std::fprintf(stderr, "refused otherwise: %s\n", m.c_str());
                 return 2;
@@ -366,19 +422,244 @@ TEST(TaskFile, ASaveRefusesAFileThisAccountMayNotWrite) {
         });
         if (got < 0) GTEST_SKIP() << "no other account can be had here";
         EXPECT_EQ(got, c.saved ? 1 : 0);
-        EXPECT_EQ(nb::test::entries(dir.path()), 1u);
+        EXPECT_EQ(nb::test::entries(dir.path()), c.ownLink ? 2u : 1u);
+        struct stat now {};
+        ::stat(file.c_str(), &now);
+        EXPECT_EQ(now.st_uid, old.st_uid);
+        EXPECT_EQ(now.st_mode, old.st_mode);
         if (c.saved) {
             EXPECT_EQ(readTaskFile(file), Lines{"new"});
             continue;
         }
-        struct stat now {};
-        ::stat(file.c_str(), &now);
         EXPECT_EQ(nb::test::fileBytes(file), "old\r\n");
         EXPECT_EQ(now.st_ino, old.st_ino);
-        EXPECT_EQ(now.st_uid, old.st_uid);
-        EXPECT_EQ(now.st_mode, old.st_mode);
     }
     if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+// A link on the way to the file is followed only when no other account can
+// have put it there: the teacher's own, root's, or one in a folder no other
+// account may write in. In a class folder open to all (0777) or sticky
+// (1777), a link another account made (in place of the teacher's file, of a
+// folder on the path, or down a chain of the teacher's own links) is refused,
+// named, and the teacher's file it leads to, in the teacher's own folder,
+// stays whole. The teacher saves; the hostile account made the link.
+TEST(TaskFile, ASaveFollowsNoLinkAnotherAccountCanHavePut) {
+    namespace fs = std::filesystem;
+    using nb::test::Role;
+    const auto teacher = nb::test::account(Role::Teacher), hostile = nb::test::account(Role::Hostile);
+    if (::geteuid() != 0 || !teacher || !hostile) GTEST_SKIP() << "no teacher and hostile accounts can be had here";
+    struct Link { const char* at; const char* to; Role maker; };
+    struct Case { const char* what; mode_t classMode; std::vector<Link> links; const char* named; const char* refused; };
+    // home/notes.txt is the teacher's file, in the teacher's folder (0700).
+    const Case cases[] = {
+        {"another account's link at the name, class folder open to all", 0777,
+         {{"classe/taches.txt", "home/notes.txt", Role::Hostile}}, "classe/taches.txt", "classe/taches.txt"},
+        {"another account's link at the name, sticky class folder", 01777,
+         {{"classe/taches.txt", "home/notes.txt", Role::Hostile}}, "classe/taches.txt", "classe/taches.txt"},
+        {"another account's link down a chain of the teacher's", 0777,
+         {{"classe/mien.txt", "classe/taches.txt", Role::Teacher}, {"classe/taches.txt", "home/notes.txt", Role::Hostile}},
+         "classe/mien.txt", "classe/taches.txt"},
+        {"a folder on the path swapped for another account's link", 0777,
+         {{"classe/sous", "home", Role::Hostile}}, "classe/sous/notes.txt", "classe/sous"},
+        {"the teacher's own link, class folder open to all", 0777,
+         {{"classe/taches.txt", "home/notes.txt", Role::Teacher}}, "classe/taches.txt", nullptr},
+        {"root's link, sticky class folder", 01777,
+         {{"classe/taches.txt", "home/notes.txt", Role(-1)}}, "classe/taches.txt", nullptr},
+        {"another account's link in a folder no other account may write", 0777,
+         {{"home/lien.txt", "home/notes.txt", Role::Hostile}}, "home/lien.txt", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const fs::path home = dir.path() / "home", classe = dir.path() / "classe";
+        fs::create_directory(home);
+        fs::create_directory(classe);
+        fs::permissions(classe, fs::perms(c.classMode));
+        const std::string notes = dir.file("home/notes.txt", "notes\r\n");
+        ASSERT_EQ(::chown(notes.c_str(), teacher->uid, teacher->gid), 0);
+        ASSERT_EQ(::chown(home.c_str(), teacher->uid, teacher->gid), 0);
+        fs::permissions(home, fs::perms(0700));
+        for (const Link& l : c.links) {
+            const fs::path at = dir.path() / l.at;
+            fs::create_symlink(dir.path() / l.to, at);
+            if (int(l.maker) >= 0) ownedBy(at, (l.maker == Role::Teacher ? teacher : hostile)->uid);
+        }
+        const std::string named = (dir.path() / c.named).string();
+        const std::string refusal =
+            c.refused ? "Impossible d'enregistrer le fichier " + named + " (le lien " + (dir.path() / c.refused).string() +
+                            " a été mis là par un autre compte). L'ancien fichier n'a pas été modifié."
+                      : "";
+        EXPECT_EQ(saveAs(teacher, named, refusal), c.refused ? 0 : 1);
+        EXPECT_EQ(nb::test::fileBytes(notes), c.refused ? "notes\r\n" : "\xEF\xBB\xBFnew\r\n");
+        for (const Link& l : c.links) EXPECT_TRUE(fs::is_symlink(dir.path() / l.at)) << l.at;
+        EXPECT_EQ(saveLitter(dir.path()), "");
+    }
+}
+
+// A save keeps the file's owner, group, mode and ACL: a colleague's file the
+// teacher may write (by the group they share, or by an ACL entry), in a
+// class folder open to all or sticky, and the teacher's own file of another
+// group or with an ACL entry for the colleague, stay as they were but for
+// their text; each account that could write the file still can, the
+// colleague first. Where only root could give a new file the old one's
+// owner, the file is written in place (root itself saves so too), and
+// nothing is left beside it.
+TEST(TaskFile, ASaveKeepsTheFilesOwnerGroupModeAndAcl) {
+    namespace fs = std::filesystem;
+    using nb::test::Role;
+    const auto teacher = nb::test::account(Role::Teacher), colleague = nb::test::account(Role::Colleague);
+    if (::geteuid() != 0 || !teacher || !colleague) GTEST_SKIP() << "no teacher and colleague accounts can be had here";
+    const gid_t staff = colleague->groups.at(0);
+    enum Saver { ByTeacher, ByRoot };
+    struct Case { const char* what; Saver saver; Role owner; bool staffGroup; mode_t mode; std::optional<Role> aclFor; mode_t classMode; };
+    const Case cases[] = {
+        {"a colleague's file its group may write", ByTeacher, Role::Colleague, true, 0664, std::nullopt, 0777},
+        {"a colleague's file its group may write, sticky class folder", ByTeacher, Role::Colleague, true, 0664, std::nullopt, 01777},
+        {"a colleague's file an ACL entry lets the teacher write", ByTeacher, Role::Colleague, false, 0644, Role::Teacher, 0777},
+        {"the teacher's own file an ACL entry opens to the colleague", ByTeacher, Role::Teacher, false, 0644, Role::Colleague, 01777},
+        {"the teacher's own file of the group it shares", ByTeacher, Role::Teacher, true, 0660, std::nullopt, 0777},
+        {"a colleague's file saved by root", ByRoot, Role::Colleague, true, 0664, Role::Teacher, 0777},
+    };
+    std::string skipped;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const fs::path classe = dir.path() / "classe";
+        fs::create_directory(classe);
+        fs::permissions(classe, fs::perms(c.classMode));
+        const std::string file = dir.file("classe/taches.txt", "old\r\n");
+        const auto& owner = c.owner == Role::Teacher ? teacher : colleague;
+        ASSERT_EQ(::chown(file.c_str(), owner->uid, c.staffGroup ? staff : owner->gid), 0);
+        fs::permissions(file, fs::perms(c.mode));
+        if (c.aclFor) {
+            const uid_t entry = (*c.aclFor == Role::Teacher ? teacher : colleague)->uid;
+            if (std::system(("setfacl -m u:" + std::to_string(entry) + ":rw '" + file + "' 2>/dev/null").c_str()) != 0) {
+                skipped += std::string(c.what) + " (no ACL here); ";
+                continue;
+            }
+        }
+        auto mayWrite = [&](const std::optional<nb::test::Account>& who) {
+            return nb::test::asAccount(who, [&] { return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0; });
+        };
+        const int colleagueWrote = mayWrite(colleague), teacherWrote = mayWrite(teacher);
+        struct stat old {};
+        ::stat(file.c_str(), &old);
+        const std::string oldAcl = aclOf(file);
+        if (c.saver == ByRoot) {
+            writeTaskFile(file, {"new"});
+        } else {
+            EXPECT_EQ(saveAs(teacher, file, ""), 1);
+        }
+        struct stat now {};
+        ::stat(file.c_str(), &now);
+        EXPECT_EQ(readTaskFile(file), Lines{"new"});
+        EXPECT_EQ(now.st_uid, old.st_uid);
+        EXPECT_EQ(now.st_gid, old.st_gid);
+        EXPECT_EQ(now.st_mode, old.st_mode);
+        EXPECT_EQ(aclOf(file), oldAcl);
+        EXPECT_EQ(mayWrite(colleague), colleagueWrote);
+        EXPECT_EQ(mayWrite(teacher), teacherWrote);
+        EXPECT_EQ(nb::test::entries(classe), 1u);
+    }
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+// A colleague's file written in place that cannot be written whole: a disk
+// with room for the copy but not for the file's new text is told before the
+// file is touched (the old file whole, nothing left beside it); a write that
+// fails in the middle says that the file may be damaged and names the copy
+// beside it, and a save killed there leaves that copy too: it holds the text
+// whole and opens as a task file. The teacher saves.
+TEST(TaskFile, AnInPlaceSaveThatCannotBeMadeWholeSaysWhatIsLeft) {
+    namespace fs = std::filesystem;
+    using nb::test::Role;
+    const auto teacher = nb::test::account(Role::Teacher), colleague = nb::test::account(Role::Colleague);
+    if (::geteuid() != 0 || !teacher || !colleague) GTEST_SKIP() << "no teacher and colleague accounts can be had here";
+    const Lines lines(2000, "123+456=");  // 20 KB saved
+    auto colleaguesFile = [&](const fs::path& folder) {
+        fs::permissions(folder, fs::perms(0777));
+        const std::string file = (folder / "taches.txt").string();
+        std::ofstream(file, std::ios::binary) << "old\r\n";
+        (void)!::chown(file.c_str(), colleague->uid, colleague->groups.at(0));
+        ::chmod(file.c_str(), 0664);
+        return file;
+    };
+    auto owner = [](const std::string& file) {
+        struct stat st {};
+        ::stat(file.c_str(), &st);
+        return std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid) + " " + std::to_string(st.st_mode & 07777);
+    };
+
+    // The disk: 32 KB, the copy takes 20 of them.
+    test::TempDir dir;
+    const fs::path disk = dir.path() / "disk";
+    fs::create_directory(disk);
+    const auto full = nb::test::onSmallFileSystem(disk, 32, false, [&] {
+        const std::string file = colleaguesFile(disk);
+        const std::string before = owner(file);
+        const std::string refusal = "Impossible d'enregistrer le fichier " + file +
+                                    " (le disque est plein). L'ancien fichier n'a pas été modifié.";
+        const int got = nb::test::asAccount(teacher, [&] {
+            try {
+                writeTaskFile(file, lines);
+                return 1;
+            } catch (const std::runtime_error& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                return e.what() == refusal ? 0 : 2;
+            }
+        });
+        return "said " + std::to_string(got) + ", " + (nb::test::fileBytes(file) == "old\r\n" ? "old" : "changed") + ", owner " +
+               (owner(file) == before ? "kept" : owner(file)) + ", entries " + std::to_string(nb::test::entries(disk));
+    });
+    if (full) {
+        EXPECT_EQ(*full, "said 0, old, owner kept, entries 1");
+    } else {
+        std::fprintf(stderr, "no small file system can be mounted here: the full disk is not tried\n");
+    }
+
+    // The write in place fails, or the save is killed there (as by a power
+    // cut): the system answers the positioned writes (pwrite) so.
+    struct Cut { const char* what; std::uint32_t answer; int said; };
+    const Cut cuts[] = {{"the write fails", SECCOMP_RET_ERRNO | EIO, 0}, {"the save is killed", SECCOMP_RET_KILL_PROCESS, 256}};
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.what);
+        test::TempDir here;
+        const std::string file = colleaguesFile(here.path());
+        const std::string before = owner(file);
+        const std::string head = "Impossible d'enregistrer le fichier " + file +
+                                 " (erreur d'écriture). Le fichier a pu être abîmé : le texte à enregistrer est "
+                                 "entier dans le fichier " + here.path().string() + "/numbrel-copie-";
+        const int got = nb::test::asAccount(teacher, [&] {
+            sock_filter filter[] = {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwrite64, 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, cut.answer),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            };
+            const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+            if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+                return 9;
+            try {
+                writeTaskFile(file, lines);
+                return 1;
+            } catch (const std::runtime_error& e) {
+                const std::string m = e.what();
+                std::fprintf(stderr, "%s\n", m.c_str());
+                return m.starts_with(head) && m.ends_with(".txt.") ? 0 : 2;
+            }
+        });
+        EXPECT_EQ(got, cut.said) << "9: no filter, 1: saved, 2: another message, 256: killed";
+        EXPECT_EQ(owner(file), before);
+        // The copy, whole, beside the file.
+        std::vector<fs::path> copies;
+        for (const auto& e : fs::directory_iterator(here.path()))
+            if (e.path().filename().string().starts_with("numbrel-copie-")) copies.push_back(e.path());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(nb::test::entries(here.path()), 2u);
+        EXPECT_EQ(nb::test::fileBytes(copies[0]), encodeTaskLines(lines));
+        EXPECT_EQ(readTaskFile(copies[0].string()), lines);
+    }
 }
 
 // A name the disk refuses (a FAT or NTFS stick takes no ':' and no '?') is
@@ -422,8 +703,11 @@ TEST(TaskFile, ANameTheDiskRefusesIsSaidSo) {
 // What saves killed before their end left beside the file goes with the
 // next save there, whatever the width of the process id in its name (a
 // 64-bit system gives ids of 7 digits; those named here are above any the
-// kernel gives); the file of a save still running (its run alive, or the
-// file held) and every other file stay.
+// kernel gives). A save holds its temporary file locked until it is renamed
+// into place, so the lock decides, not the id: a file no one holds goes even
+// where a process has its id (a save killed as pid 1 of its own PID
+// namespace, an id taken again since); the file of a save still running
+// (held) and every other file stay.
 TEST(TaskFile, ASaveRemovesWhatKilledSavesLeft) {
     test::TempDir dir;
     const auto ended = std::to_string(nb::test::endedProcessId());
@@ -431,8 +715,9 @@ TEST(TaskFile, ASaveRemovesWhatKilledSavesLeft) {
     const std::string gone[] = {dir.file(".numbrel-save-" + ended + "-a1B2c3", std::string(4096, 'x')),
                                 dir.file(".numbrel-save-" + ended + "-zzzzzz", ""),
                                 dir.file(".numbrel-save-9999999-s7S7s7", "x"),
-                                dir.file(".numbrel-save-999999999-n9N9n9", "x")};
-    const std::string running = dir.file(".numbrel-save-" + own + "-q9Q9q9", "x");
+                                dir.file(".numbrel-save-999999999-n9N9n9", "x"),
+                                dir.file(".numbrel-save-1-p1P1p1", "x"),
+                                dir.file(".numbrel-save-" + own + "-q9Q9q9", "x")};
     const std::string held = dir.file(".numbrel-save-" + ended + "-h0h0h0", "x");
     const std::string others[] = {dir.file(".numbrel-save-" + ended + "-short", "x"), dir.file("notes.txt", "x"),
                                   dir.file(".numbrel-save-x" + ended + "-a1B2c3", "x")};
@@ -442,9 +727,8 @@ TEST(TaskFile, ASaveRemovesWhatKilledSavesLeft) {
     writeTaskFile(path, {"new"});
     ::close(fd);
     for (const auto& left : gone) EXPECT_FALSE(std::filesystem::exists(left)) << left;
-    for (const auto& kept : {running, held, others[0], others[1], others[2]})
-        EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
-    EXPECT_EQ(nb::test::entries(dir.path()), 6u);
+    for (const auto& kept : {held, others[0], others[1], others[2]}) EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
+    EXPECT_EQ(nb::test::entries(dir.path()), 5u);
     EXPECT_EQ(readTaskFile(path), Lines{"new"});
 }
 

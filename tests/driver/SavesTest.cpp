@@ -25,6 +25,12 @@ namespace fs = std::filesystem;
 const std::string kOld = "\xEF\xBB\xBF" "1+1=\r\n";
 const std::string kNew = "\xEF\xBB\xBF" "12+3=\r\n4*5=\r\n";
 
+// A link at `at` to `to`, made by another account (the user "nobody").
+void putThereByAnotherAccount(const fs::path& at, const fs::path& to) {
+    fs::create_symlink(to, at);
+    ASSERT_EQ(::lchown(at.c_str(), 65534, 65534), 0);
+}
+
 class SavePath : public ::testing::Test, protected ProgramRun {
 protected:
     static void SetUpTestSuite() { startInPicturesFolder(); }
@@ -69,6 +75,13 @@ TEST_F(SavePath, SaveAsReachesTheFileOrSaysWhyNot) {
              fs::permissions(d / "tasks.txt", fs::perms(0444));
              return d / "tasks.txt";
          }, "tasks.txt", false, "le fichier est en lecture seule"},
+        {"a link another account put in a class folder open to all", [](const fs::path& d) {
+             fs::create_directory(d / "real");
+             std::ofstream(d / "real" / "tasks.txt", std::ios::binary) << kOld;
+             fs::permissions(d, fs::perms(0777));
+             putThereByAnotherAccount(d / "tasks.txt", d / "real" / "tasks.txt");
+             return d / "tasks.txt";
+         }, "real/tasks.txt", false, "a été mis là par un autre compte"},
     };
     for (const auto& c : cases) {
         const fs::path named = c.make(dir);
@@ -87,6 +100,35 @@ TEST_F(SavePath, SaveAsReachesTheFileOrSaysWhyNot) {
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
+}
+
+// The teacher's open task file, in a class folder open to all, swapped by
+// another account for a link to a file of the teacher's elsewhere: "Save"
+// refuses, naming the link, that file stays whole, and the editor keeps its
+// text, still to be saved.
+TEST_F(SavePath, ASaveOntoALinkAnotherAccountPutInPlaceOfTheFileKeepsTheText) {
+    fs::create_directory(dir / "own");
+    std::ofstream(dir / "own" / "notes.txt", std::ios::binary) << kOld;
+    fs::create_directory(dir / "classe");
+    fs::permissions(dir / "classe", fs::perms(0777));
+    const fs::path open = dir / "classe" / "tasks.txt";
+    saveAs(open);
+    ASSERT_EQ(nb::test::fileBytes(open), kNew);
+    fs::remove(open);
+    putThereByAnotherAccount(open, dir / "own" / "notes.txt");
+    const std::string out = run("settext MainForm.Memo 7+8=\ntype MainForm.Memo {END}\nclick MainForm.FileSave\n"
+                                "print MainForm.Memo MainForm.FileSave\n");
+    EXPECT_NE(out.find("dialog: message \"Erreur\" \"Impossible d'enregistrer le fichier " + open.string() + " (le lien " +
+                       open.string() + " a été mis là par un autre compte). L'ancien fichier n'a pas été modifié.\""),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("MainForm.Memo: text=\"7+8=\""), std::string::npos) << out;
+    EXPECT_EQ(nb::test::fileBytes(dir / "own" / "notes.txt"), kOld);
+    EXPECT_TRUE(fs::is_symlink(open));
+    // Still to be saved: "Save" and "Save as" stay offered.
+    const std::size_t save = out.find("MainForm.FileSave:");
+    ASSERT_NE(save, std::string::npos) << out;
+    EXPECT_NE(out.substr(save, out.find('\n', save) - save).find(" enabled=1 "), std::string::npos) << out;
 }
 
 // Saves of a big task file killed with SIGKILL at any moment of their run:

@@ -39,7 +39,10 @@ void LessonRecord::recordExpressionErrors() {
 void LessonRecord::recordExpressionDone() { *labels_.done = std::to_string(++ExprDone); }
 
 void LessonRecord::showTaskTotals() {
-    appendToTranscript(worksheet.text());
+    // A worksheet left with its heading alone (the task's last line could
+    // not be worked) adds nothing: an expression typed after the end goes on
+    // after the task's.
+    if (worksheet.lines().size() > 1) appendToTranscript(worksheet.text());
     setWorksheetText(TaskTranscript);
     addCountsToTotals();
     TotErrAll = TotErrBrackets + TotErrCopy + TotErrSign + TotErrCalc;
