@@ -202,6 +202,9 @@ public:
     virtual ~ShellServices() = default;
     // Task editor: its memo's whole text as stored (callers trim and upper-case).
     virtual std::string memoText() const { return {}; }
+    // The memo's count of changes (ui::Edit::textChanges), by which a tutor
+    // knows its task text is still the memo's; none where it cannot be told.
+    virtual std::optional<unsigned> memoChanges() const { return std::nullopt; }
     virtual void showTaskEditor() {}
     virtual void setTaskEditorCaption(const std::string&) {}
     // Presses the task editor's "Evaluation": the report of the tutor in use,

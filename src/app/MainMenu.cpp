@@ -235,6 +235,15 @@ bool TNumbrel::resumeSection(Section s) {
     return true;
 }
 
+// A section opened afresh: the test set-up shows nothing of the section
+// before, as the first time a section is opened (its tutor's own
+// sectionOpened does so for the tutor's window). Done before the section's
+// window shows, while the tutor left is still the one in use: the evaluation
+// box unticked takes that tutor's "Évaluation" away.
+void TNumbrel::testSetUpAsMade() {
+    if (shell_.ImpostaVerifica) shell_.ImpostaVerifica->sectionOpened();
+}
+
 // The random task writer writes the section's operation.
 void TNumbrel::chooseWriterOperation(Operation op) {
     if (TFormRand* w = shell_.FormRand) {
@@ -259,6 +268,7 @@ void TNumbrel::ArithmeticEntry(Operation op, bool afresh) {
 
     ctl::setText(fa, "NumErr", "");
     shell_.closeArithmeticGuide();
+    testSetUpAsMade();
     if (fa) fa->show();
     if (t) t->sectionOpened();
     clearCalculator(fa);
@@ -291,6 +301,7 @@ void TNumbrel::MathOperClick() {
     Flags& fl = ctx_.flags;
     ctl::setText(fa, "NumErr", "");
     shell_.closeArithmeticGuide();
+    testSetUpAsMade();
     if (fa) fa->show();
     if (t) t->sectionOpened();
     clearCalculator(fa);
@@ -324,7 +335,7 @@ void TNumbrel::AlgebraEntry(TutorKind k, bool positiveGrid) {
     setLessonButtons(fa);
 
     if (k == TutorKind::Integer || k == TutorKind::Signed) ctx_.app.clock().sleepMs(20);
-    if (shell_.ImpostaVerifica) shell_.ImpostaVerifica->xValutareNum->setChecked(false);
+    testSetUpAsMade();
     if (k == TutorKind::Fraction && ctx_.power && ctx_.power->form()) ctx_.power->form()->close();
 
     Tutor* t = ctx_.tutor(k);

@@ -58,6 +58,7 @@ private:
     void setSectionFlags(Section s);
     void chooseWriterOperation(Operation op);
     bool resumeSection(Section s);
+    void testSetUpAsMade();
 
     AppContext& ctx_;
     Shell& shell_;

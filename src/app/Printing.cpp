@@ -6,6 +6,8 @@
 
 namespace nb::app {
 
+std::string printTitle(const std::string& document) { return "RivozudEdi - " + document; }
+
 int printLineHeight(const ui::Font& font, int dpiY) {
     int a = std::abs(static_cast<int>(std::lround(font.size * static_cast<double>(dpiY) / 72.0)));
     return a + (4 * a) / 10;

@@ -15,6 +15,11 @@ struct PrintRect {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The title of a printout, which the print queue shows and the PDF written
+// for it is named after: "RivozudEdi - " and the name of the document
+// printed. Every printout is titled so, each after its own document.
+std::string printTitle(const std::string& document);
+
 // Line height: the font size at the printer's vertical resolution, plus 40 %.
 int printLineHeight(const ui::Font& font, int dpiY);
 

@@ -10,6 +10,11 @@ namespace nb::app {
 
 std::string Shell::memoText() const { return MainForm ? MainForm->Memo->text() : std::string(); }
 
+std::optional<unsigned> Shell::memoChanges() const {
+    if (!MainForm) return std::nullopt;
+    return MainForm->Memo->textChanges();
+}
+
 void Shell::showTaskEditor() {
     if (MainForm) MainForm->show();
 }

@@ -30,6 +30,7 @@ public:
     TReportForm* ReportForm = nullptr;  // the evaluation report
 
     std::string memoText() const override;
+    std::optional<unsigned> memoChanges() const override;
     void showTaskEditor() override;
     void setTaskEditorCaption(const std::string& c) override;
     void pressEvaluation() override;

@@ -141,7 +141,7 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::snapshotForUndo() {
-    undoText_ = Memo->text();
+    Memo->setUndoPoint();
     undoAvailable_ = true;
 }
 
@@ -210,7 +210,7 @@ bool TMainForm::askToSave() {
 }
 
 bool TMainForm::mayEndProgram() {
-    if (!Memo->modified || Memo->text().empty()) return true;
+    if (!Memo->modified || Memo->empty()) return true;
     return askToSave();
 }
 
@@ -219,7 +219,7 @@ void TMainForm::FileNewClick() {
         if (!askToSave()) return;
         Button1->setEnabled(false);
     }
-    if (!Memo->text().empty()) Memo->clear();
+    if (!Memo->empty()) Memo->clear();
     Memo->modified = false;
     fileName_.clear();
     Button1->setEnabled(false);
@@ -271,7 +271,9 @@ void TMainForm::DataOraClick() {
 
 void TMainForm::FilePrintClick() {
     ui::PrintOptions po;
-    po.title = "RivozudEdi - " + openDialogFileName_;
+    // Named after the file opened; a task typed and never opened from a file
+    // has no name of its own, and is named after the editor's window.
+    po.title = printTitle(openDialogFileName_.empty() ? kCaption : openDialogFileName_);
     if (!ctx_.app.dialogs().print(po)) return;
     printLines(ctx_.app.printer(), po.title, openDialogFileName_, Memo->lines(), Memo->font());
 }
@@ -281,11 +283,7 @@ void TMainForm::FilePrintSetupClick() { ctx_.app.dialogs().printerSetup(); }
 void TMainForm::FileExitClick() { close(); }
 
 void TMainForm::EditUndoClick() {
-    if (undoAvailable_) {
-        std::string current = Memo->text();
-        Memo->setText(undoText_);
-        undoText_ = current;
-    }
+    if (undoAvailable_) Memo->undoToPoint();
     Button1->setEnabled(false);
     SaveActionUpdate();
 }
@@ -298,15 +296,17 @@ void TMainForm::EditWordWrapClick() {
 }
 
 void TMainForm::SaveActionUpdate() {
-    const bool canSave = Memo->modified && !Memo->text().empty();
-    FileSave->setEnabled(canSave);
-    FileSaveAs->setEnabled(canSave);
-    EditSelectAll->setEnabled(!Memo->text().empty());
+    const bool hasText = !Memo->empty();
+    FileSave->setEnabled(Memo->modified && hasText);
+    // A file opened and left unchanged is still saved under a name of one's
+    // own: a colleague's task this account may not write over, for one.
+    FileSaveAs->setEnabled(hasText);
+    EditSelectAll->setEnabled(hasText);
     EditUndo->setEnabled(Memo->modified);
 }
 
 void TMainForm::MemoChange() {
-    if (!Memo->text().empty()) {
+    if (!Memo->empty()) {
         InizioLez->setEnabled(true);
         if (Memo->modified) Button1->setEnabled(true);
     } else {
@@ -363,7 +363,7 @@ void TMainForm::ValutaLezClick() {
 }
 
 void TMainForm::InizioLezClick() {
-    if (!Memo->text().empty()) {
+    if (!Memo->empty()) {
         ui::Form* fa = ctx_.arithmetic ? ctx_.arithmetic->form() : nullptr;
         const std::string other = "Write directly, or, load the lesson from file with \"Load Lesson\"";
         struct Box { const char* name; Byte flag; const char* loaded; };

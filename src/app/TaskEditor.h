@@ -80,7 +80,6 @@ private:
     Shell& shell_;
     std::string fileName_;            // current file
     std::string openDialogFileName_;  // last file chosen in the open dialog
-    std::string undoText_;
     bool undoAvailable_ = false;
 };
 

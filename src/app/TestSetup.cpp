@@ -57,9 +57,8 @@ TImpostaVerifica::TImpostaVerifica(AppContext& ctx, Shell& shell)
     Label3 = label("Label3", "Avant de mettre en place la procédure de vérification pour le choix de la tâche avec une", 8);
     Label2 = label("Label2", "«Leçon de charge\", par écrit, directement ou en téléchargeant un fichier file.txt le ", 24);
     Label10 = label("Label10", "contenu correspondant à la fonction choisie: mathématiques ou de l'algèbre", 40);
-    Label4 = label("Label4", "Réservés Enseignants", 70);
-    Label1 = label("Label1", "Ecrire password", 95);
-    Label1->setFontColor(ui::clNavy);
+    Label4 = label("Label4", "", 70);
+    Label1 = label("Label1", "", 95);
     Edit1 = add<ui::Edit>("Edit1");
     Edit1->passwordChar = U'*';
     Edit1->setBounds(16, 115, 200, 21);
@@ -69,20 +68,18 @@ TImpostaVerifica::TImpostaVerifica(AppContext& ctx, Shell& shell)
     Label8 = label("Label8", "", 193);
     Label9 = label("Label9", "", 209);
     InizioVer = addCaptioned<ui::Button>("InizioVer", nullptr, "Commencer le test", 16, 235, 140, 25);
-    InizioVer->setEnabled(false);
     AnnulVer = addCaptioned<ui::Button>("AnnulVer", nullptr, "Fin Test", 170, 235, 140, 25);
-    AnnulVer->setEnabled(false);
     Label11 = label("Label11", "D'autres caractéristiques propres à l'enseignant. ", 275);
     GroupBox1 = addCaptioned<ui::GroupBox>("GroupBox1", nullptr,
                                            "Entrez password d'activer ou de désactiver les fonctions: ", 16, 295, 410, 70);
     xValutareNum = addCaptioned<ui::CheckBox>("xValutareNum", GroupBox1, "évaluation", 10, 25, 100, 17);
-    xValutareNum->setEnabled(false);
     CheckBox2 = add<ui::CheckBox>("CheckBox2", GroupBox1);
     CheckBox2->setBounds(120, 25, 100, 17);
     CheckBox2->setEnabled(false);
     BitBtn1 = addCaptioned<ui::Button>("BitBtn1", GroupBox1, "OK", 320, 20, 75, 25);
     Bevel3 = add<ui::Bevel>("Bevel3");
     Bevel3->setBounds(0, 0, 580, 377);
+    showAsMade();
 
     onCreate = [this] { FormCreate(); };
     onActivate = [this] { FormActivate(); };
@@ -98,6 +95,26 @@ TImpostaVerifica::TImpostaVerifica(AppContext& ctx, Shell& shell)
     xValutareNum->onClick = [this] { xValutareNumClick(); };
     BitBtn1->onClick = [this] { BitBtn1Click(); };
 }
+
+void TImpostaVerifica::showAsMade() {
+    Edit1->setText("");  // a match made before is withdrawn with it
+    Edit1->show();
+    Label4->setCaption("Réservés Enseignants");
+    Label1->setCaption("Ecrire password");
+    Label1->setFontColor(ui::clNavy);
+    for (auto* l : {Label5, Label6, Label7, Label8, Label9}) {
+        l->setCaption("");
+        l->show();
+    }
+    for (auto* b : {InizioVer, AnnulVer}) {
+        b->setEnabled(false);
+        b->setFontColor(ui::clBlack);
+    }
+    xValutareNum->setChecked(false);
+    xValutareNum->setEnabled(false);
+}
+
+void TImpostaVerifica::sectionOpened() { showAsMade(); }
 
 void TImpostaVerifica::FormCreate() { setBounds(left(), top(), Bevel3->width() + 35, Bevel3->height() + 52); }
 

@@ -31,7 +31,15 @@ public:
     void xValutareNumClick();
     void BitBtn1Click();
 
+    // A section opened afresh from the main menu finds the window as it was
+    // made: no password given, neither test button live, nothing the last
+    // match wrote, the evaluation box unticked. (A test under way holds
+    // every section's button, so that none opens afresh during one.)
+    void sectionOpened();
+
 private:
+    // The password, the buttons, the lines and the evaluation box as made.
+    void showAsMade();
     // The teacher confirms the typed password (Return, "OK"): a wrong one is
     // said to be wrong, and the box is emptied for another try.
     void confirmPassword();

@@ -279,12 +279,16 @@ bool TFormNUM::answerPress() {
     LblIndiceCfrTotale->setText(std::to_string(state.TaskTextLength));
     IndPrzComp->setText(std::to_string(state.TaskPosition));
 
-    const std::string memo = ctx_.shell ? ctx_.shell->memoText() : std::string();
-    if (memo.empty()) {
+    std::string fresh;
+    if (taskRead_.refresh(fresh, ctx_.shell ? ctx_.shell->memoChanges() : std::nullopt,
+                          [this] { return ctx_.shell ? ctx_.shell->memoText() : std::string(); }, prepareTaskText))
+        taskText_ = std::make_shared<const std::string>(std::move(fresh));
+    if (taskRead_.memoEmpty()) {
         BtStopLez->click();
         return false;
     }
-    const std::string text = prepareTaskText(memo);
+    const std::shared_ptr<const std::string> held = taskText_;
+    const std::string& text = *held;
     state.TaskTextLength = static_cast<int>(text.size());
     setAdvance(state.ManualAdvance, false);
     setAdvance(state.ManualAdvanceSub, false);

@@ -111,13 +111,29 @@ void TFormNUM::FormCreate() {
     for (Button* b : {ASCOLTA, RISPONDI, BtStopLez, BtAiuto, RispondiTu, BtValutazione}) b->setEnabled(false);
     RichEdit2->setColor(clGreen);
     RichEdit1->setColor(clWhite);
-    Controllo->setColor(clSilver);
-    Rimanenza->setColor(clSilver);
-    Resto->setEnabled(false);
+    showAsMade();
     hidePlaceBlocks();
     ctx_.speech.SpeechPause = 50;
-    for (Label* l : {LabModalita, LabModalita2, LabModalita3, LabModalita4}) l->setText("Modalit\xC3\xA9 le\xC3\xA7on");
     for (Label* l : {Label40, Label41, Label44, Label42, Label43, Label45}) l->hide();
+}
+
+// What a lesson or a test of a section leaves on show, as the window was
+// made: the mode labels and "Modalité Test" as a test's end wrote them, the
+// calculator's judgement and the colours of its fields.
+void TFormNUM::showAsMade() {
+    for (Label* l : {LabModalita, LabModalita2, LabModalita3, LabModalita4}) l->setText("Modalit\xC3\xA9 le\xC3\xA7on");
+    BtImpostaVerif->setText("Modalit\xC3\xA9 Test");
+    for (Edit* operand : {RichOperat, RichDivMol}) operand->setText("");  // before their colours, which a change sets
+    for (Edit* field : {RichOperat, RichDivMol, RichProdot}) {
+        field->setColor(clWhite);
+        field->setFontColor(clBlack);
+    }
+    Controllo->setText("");
+    Controllo->setFontColor(clBlack);
+    Controllo->setColor(clSilver);
+    Rimanenza->setText("");
+    Rimanenza->setColor(clSilver);
+    Resto->setEnabled(false);
 }
 
 // The place-value panel's blocks wait, hidden, for a number to split.
@@ -148,6 +164,7 @@ void TFormNUM::openAfresh() {
     state.TimingStarted = 0;
     ctx_.LessonEndTime = 0;
     heldWhenHidden_ = false;  // the pointer of the section left is not held again
+    showAsMade();
     hidePlaceBlocks();
     ChLeggiNumeri->setChecked(true);
     ctx_.flags.ReaderVoiceOff = 0;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/Context.h"
+#include "app/TaskTextCache.h"
 #include "arithmetic/Columns.h"
 #include "speech/Speech.h"
 #include "ui/UI.h"
@@ -246,6 +247,11 @@ private:
     class TutorPart;
     class SettingsPart;
 
+    // The task text "Reponds" reads, as the memo held it at the last read:
+    // each press reads its own to its end.
+    app::TaskTextCache taskRead_;
+    std::shared_ptr<const std::string> taskText_ = std::make_shared<const std::string>();
+
     void build();
     void buildGrid(ui::GroupBox* box, bool subtraction);
     void buildCalculator();
@@ -257,6 +263,7 @@ private:
     void FormCreate();
     void FormHidden();
     void hidePlaceBlocks();
+    void showAsMade();  // the mode labels, the test button and the calculator as made
     void openAfresh();
     void resume();
     void ChLeggiNumeriClick();

@@ -153,7 +153,7 @@ bool Application::keyPath(Control& target, KeyStroke k, bool editing) {
     if (target.onKeyDown && down.key) target.onKeyDown(down);
     if (down.key == 0 && k.key != 0) return false;  // swallowed
     auto* edit = dynamic_cast<Edit*>(&target);
-    if (editing && down.key && edit && k.ch == 0) edit->applyKeyDown(down.key);
+    if (editing && down.key && edit && k.ch == 0) edit->applyKeyDown(down.key, down.shift, down.ctrl);
 
     char32_t ch = k.ch;
     bool reached = false;
@@ -265,7 +265,7 @@ void Application::deliver(const UserInput& in) {
             break;
         case UserInput::What::Click:
             dispatch([&] {
-                if (c.canFocus()) c.setFocus();
+                if (c.takesFocusOnClick()) c.setFocus();
                 c.click();
             });
             // A click held on a menu's title: its menu opens now.

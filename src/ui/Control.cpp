@@ -1,6 +1,7 @@
 #include "ui/Control.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -126,13 +127,28 @@ Edit::Edit(Form* form, Control* parent, std::string name, Kind kind) : Control(f
 
 int Edit::length() const { return utf8::length(text_); }
 
+std::string Edit::textRange(int start, int len) const {
+    const std::size_t a = utf8::offset(text_, start), b = utf8::offset(text_, start + len);
+    return text_.substr(a, b - a);
+}
+
+void Edit::storeEdit(int start, int len, std::string_view ins) {
+    const std::size_t a = utf8::offset(text_, start), b = utf8::offset(text_, start + len);
+    text_.replace(a, b - a, ins);
+}
+
 void Edit::setText(const std::string& t) {
-    if (text_ != t) setText(std::string(t));
+    if (!textIs(t)) setText(std::string(t));
 }
 
 void Edit::setText(std::string&& t) {
-    if (text_ == t) return;
-    text_ = std::move(t);
+    if (textIs(t)) return;
+    storeText(std::move(t));
+    textWritten();
+}
+
+void Edit::textWritten() {
+    ++textChanges_;
     selStart_ = 0;
     selLength_ = 0;
     changed(Prop::Text);
@@ -140,23 +156,25 @@ void Edit::setText(std::string&& t) {
 }
 
 void Edit::writeBack(const std::string& t) {
-    if (text_ == t) return;
+    if (textIs(t)) return;
     const int fromEnd = length() - (selStart_ + selLength_);
-    text_ = t;
+    storeText(std::string(t));
+    ++textChanges_;
     selStart_ = std::max(0, length() - fromEnd);
     selLength_ = 0;
     changed(Prop::Text);
     fire(onChange);
 }
 
-void Edit::replaceText(const std::string& t, int caret) {
+void Edit::replaceRange(int start, int len, const std::string& ins, int caret) {
     selStart_ = caret;
     selLength_ = 0;
-    if (text_ == t) {
+    if (textRange(start, len) == ins) {
         changed(Prop::Selection);
         return;
     }
-    text_ = t;
+    storeEdit(start, len, ins);
+    ++textChanges_;
     modified = true;
     changed(Prop::Text);
     fire(onChange);
@@ -180,10 +198,7 @@ void Edit::setSelection(int start, int len) {
 
 void Edit::selectAll() { setSelection(0, length()); }
 
-std::string Edit::selText() const {
-    std::size_t a = utf8::offset(text_, selStart_), b = utf8::offset(text_, selStart_ + selLength_);
-    return text_.substr(a, b - a);
-}
+std::string Edit::selText() const { return textRange(selStart_, selLength_); }
 
 void Edit::setSelText(const std::string& s) {
     std::string ins = s;
@@ -192,44 +207,30 @@ void Edit::setSelText(const std::string& s) {
         if (room <= 0) return;
         if (utf8::length(ins) > room) ins = ins.substr(0, utf8::offset(ins, room));
     }
-    std::size_t a = utf8::offset(text_, selStart_), b = utf8::offset(text_, selStart_ + selLength_);
-    std::string t = text_.substr(0, a) + ins + text_.substr(b);
-    replaceText(t, selStart_ + utf8::length(ins));
+    replaceRange(selStart_, selLength_, ins, selStart_ + utf8::length(ins));
 }
 
 bool Edit::applyChar(char32_t ch) {
+    const unsigned before = textChanges_;
     // The control characters of Ctrl+A, Ctrl+C, Ctrl+V and Ctrl+X edit as a desktop box does.
     switch (ch) {
         case 0x01: selectAll(); return false;
         case 0x03: copyToClipboard(); return false;
-        case 0x16: {
-            std::string before = text_;
-            pasteFromClipboard();
-            return text_ != before;
-        }
-        case 0x18: {
-            std::string before = text_;
-            cutToClipboard();
-            return text_ != before;
-        }
+        case 0x16: pasteFromClipboard(); return textChanges_ != before;
+        case 0x18: cutToClipboard(); return textChanges_ != before;
         default: break;
     }
     if (readOnly_) return false;
-    std::string before = text_;
     if (ch == U'\b') {
-        if (selLength_ > 0) {
-            setSelText("");
-        } else if (selStart_ > 0) {
-            std::size_t a = utf8::offset(text_, selStart_ - 1), b = utf8::offset(text_, selStart_);
-            replaceText(text_.substr(0, a) + text_.substr(b), selStart_ - 1);
-        }
+        if (selLength_ > 0) setSelText("");
+        else if (selStart_ > 0) replaceRange(selStart_ - 1, 1, "", selStart_ - 1);
     } else if (ch >= 0x20 && ch != 0x7F) {
         setSelText(utf8::encode(ch));
     }
-    return text_ != before;
+    return textChanges_ != before;
 }
 
-void Edit::applyKeyDown(int key) {
+void Edit::applyKeyDown(int key, bool, bool) {
     int n = length();
     switch (key) {
         case vk::End: setSelection(n, 0); break;
@@ -315,23 +316,121 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 Memo::Memo(Form* form, Control* parent, std::string name, Kind kind) : Edit(form, parent, std::move(name), kind) {}
 
-std::vector<std::string> Memo::lines() const { return splitLines(text_); }
-int Memo::lineCount() const {
-    // As lines() splits the text, without making its lines.
-    if (text_.empty()) return 0;
-    int n = 1;
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-        if (text_[i] != '\r' && text_[i] != '\n') continue;
-        ++n;
-        if (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ++i;
+const std::string& Memo::text() const {
+    if (!wholeMade_) {
+        whole_ = store_.whole();
+        wholeMade_ = true;
     }
-    return n;
+    return whole_;
 }
 
-std::string Memo::line(int i) const {
-    auto l = lines();
-    return i >= 0 && i < int(l.size()) ? l[i] : std::string();
+bool Memo::textIs(std::string_view t) const {
+    if (wholeMade_) return whole_ == t;
+    if (store_.bytes() != t.size()) return false;
+    bool same = true;
+    store_.forEachChunkFrom(0, [&](std::string_view v) {
+        same = t.substr(0, v.size()) == v;
+        t.remove_prefix(v.size());
+        return same;
+    });
+    return same;
 }
+
+void Memo::storeText(std::string&& t) {
+    if (undoPointSet_ && !undoing_ && !undoWhole_) {
+        undoText_ = textAtUndoPoint();
+        undoWhole_ = true;
+        undoEdits_.clear();
+    }
+    // Held once, in its chunks: the whole string is made again only when
+    // text() is asked for it.
+    store_.assign(t);
+    whole_.clear();
+    whole_.shrink_to_fit();
+    wholeMade_ = false;
+    lineChange_ = {true, true, 0, 0, 0};
+}
+
+void Memo::storeEdit(int start, int len, std::string_view ins) {
+    // The lines of the characters just before and just after the edit: what
+    // lies outside them, their breaks included, is the same before and after.
+    const int first = start > 0 ? store_.lineOf(start - 1) : 0;
+    const int oldEnd = start + len < store_.length() ? store_.lineOf(start + len) + 1 : store_.breaks() + 1;
+    if (undoPointSet_ && !undoing_ && !undoWhole_)
+        undoEdits_.push_back({start, store_.range(start, len), std::string(ins)});
+    store_.replace(start, len, ins);
+    const int after = start + utf8::length(std::string(ins));
+    const int newEnd = after < store_.length() ? store_.lineOf(after) + 1 : store_.breaks() + 1;
+    noteLines(first, oldEnd, newEnd);
+    whole_.clear();
+    wholeMade_ = false;
+}
+
+void Memo::noteLines(int first, int oldEnd, int newEnd) {
+    LineChange& c = lineChange_;
+    if (!c.any) {
+        c = {true, false, first, oldEnd, newEnd};
+        return;
+    }
+    if (c.whole) return;
+    // Joined with the change before, in the numbering between the two.
+    const int top = std::max(c.newEnd, oldEnd);
+    c.oldEnd = top - (c.newEnd - c.oldEnd);
+    c.newEnd = top + (newEnd - oldEnd);
+    c.first = std::min(c.first, first);
+}
+
+Memo::LineChange Memo::takeLineChange() { return std::exchange(lineChange_, LineChange{}); }
+
+void Memo::setUndoPoint() {
+    undoPointSet_ = true;
+    undoWhole_ = false;
+    undoText_.clear();
+    undoEdits_.clear();
+}
+
+std::string Memo::textAtUndoPoint() const {
+    if (undoWhole_) return undoText_;
+    std::string t = text();
+    for (auto e = undoEdits_.rbegin(); e != undoEdits_.rend(); ++e) {
+        const std::size_t a = utf8::offset(t, e->start);
+        const std::size_t b = utf8::offset(t, e->start + utf8::length(e->inserted));
+        t.replace(a, b - a, e->removed);
+    }
+    return t;
+}
+
+void Memo::undoToPoint() {
+    if (!undoPointSet_) return;
+    if (undoWhole_) {
+        std::string current = text();
+        undoing_ = true;
+        setText(std::exchange(undoText_, {}));
+        undoing_ = false;
+        undoText_ = std::move(current);
+        return;
+    }
+    // Edits that come back to the same text change nothing, as writing the
+    // same text changes nothing.
+    if (undoEdits_.empty() || (undoEdits_.size() > 1 && textAtUndoPoint() == text())) {
+        undoEdits_.clear();
+        return;
+    }
+    std::vector<UndoEdit> redo;
+    undoing_ = true;
+    for (auto e = undoEdits_.rbegin(); e != undoEdits_.rend(); ++e) {
+        storeEdit(e->start, utf8::length(e->inserted), e->removed);
+        redo.push_back({e->start, e->inserted, e->removed});
+    }
+    undoing_ = false;
+    undoEdits_ = std::move(redo);
+    textWritten();
+}
+
+std::vector<std::string> Memo::lines() const { return splitLines(text()); }
+int Memo::lineCount() const { return store_.empty() ? 0 : store_.breaks() + 1; }
+
+std::string Memo::line(int i) const { return i >= 0 && i < lineCount() ? store_.line(i) : std::string(); }
 
 void Memo::setLines(const std::vector<std::string>& l) { setText(joinLines(l)); }
 
@@ -362,46 +461,64 @@ void Memo::deleteLine(int i) {
     setLines(l);
 }
 
+bool Memo::crLfAt(int pos) const { return pos >= 0 && store_.range(pos, 2) == "\r\n"; }
+
 bool Memo::applyChar(char32_t ch) {
     if (ch == U'\r') {
         if (readOnly()) return false;
-        std::string before = text_;
+        const unsigned before = textChanges();
         setSelText("\r\n");
-        return text_ != before;
+        return textChanges() != before;
+    }
+    // Backspace takes a line break back whole, as it came with Return.
+    if (ch == U'\b' && !readOnly() && selLength() == 0 && crLfAt(selStart() - 2)) {
+        replaceRange(selStart() - 2, 2, "", selStart() - 2);
+        return true;
     }
     return Edit::applyChar(ch);
 }
 
-void Memo::applyKeyDown(int key) {
+void Memo::applyKeyDown(int key, bool shift, bool ctrl) {
+    const int caret = selStart() + selLength();
+    if (ctrl && (key == vk::Home || key == vk::End)) {
+        // The start or the end of the text; with Shift the selection runs
+        // there from its other end.
+        const int to = key == vk::Home ? 0 : length();
+        if (!shift) setSelection(to, 0);
+        else if (key == vk::Home) setSelection(0, caret);
+        else setSelection(selStart(), to - selStart());
+        return;
+    }
+    // A line break is one step for the caret and one for Delete: the caret
+    // never stands between its CR and its LF, where a letter typed would
+    // split it into two breaks.
+    if (key == vk::Left && crLfAt(selStart() - 2)) {
+        setSelection(selStart() - 2, 0);
+        return;
+    }
+    if (key == vk::Right && selLength() == 0 && crLfAt(caret)) {
+        setSelection(caret + 2, 0);
+        return;
+    }
+    if (key == vk::Delete && !readOnly() && selLength() == 0 && crLfAt(caret)) {
+        setSelection(caret, 2);
+        setSelText("");
+        return;
+    }
     if (key != vk::Home && key != vk::End && key != vk::Up && key != vk::Down) {
-        Edit::applyKeyDown(key);
+        Edit::applyKeyDown(key, shift, ctrl);
         return;
     }
     // Line starts and lengths in characters; a line break (CR LF) counts two.
-    std::vector<int> starts{0}, lengths;
-    const std::u32string t = utf8::decode(text_);
-    int len = 0;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == U'\r' || t[i] == U'\n') {
-            lengths.push_back(len);
-            if (t[i] == U'\r' && i + 1 < t.size() && t[i + 1] == U'\n') ++i;
-            starts.push_back(int(i) + 1);
-            len = 0;
-        } else {
-            ++len;
-        }
-    }
-    lengths.push_back(len);
-    const int caret = selStart() + selLength();
-    std::size_t line = 0;
-    while (line + 1 < starts.size() && starts[line + 1] <= caret) ++line;
-    const int column = caret - starts[line];
-    std::size_t target = line;
+    const int line = store_.lineOf(caret);
+    const int start = store_.lineStart(line);
+    int target = line;
     if (key == vk::Up && line > 0) --target;
-    if (key == vk::Down && line + 1 < starts.size()) ++target;
-    int pos = starts[target] + std::min(column, lengths[target]);
-    if (key == vk::Home) pos = starts[line];
-    if (key == vk::End) pos = starts[line] + lengths[line];
+    if (key == vk::Down && line < store_.breaks()) ++target;
+    const int targetStart = store_.lineStart(target);
+    int pos = targetStart + std::min(caret - start, store_.lineEnd(target) - targetStart);
+    if (key == vk::Home) pos = start;
+    if (key == vk::End) pos = store_.lineEnd(line);
     setSelection(pos, 0);
 }
 
@@ -412,6 +529,8 @@ Label::Label(Form* form, Control* parent, std::string name) : Control(form, pare
 Button::Button(Form* form, Control* parent, std::string name, Kind kind) : Control(form, parent, std::move(name), kind) {
     tabStop = true;
 }
+
+bool Button::takesFocusOnClick() const { return !parent() || parent()->kind() != Kind::ToolBar; }
 
 void Button::click() {
     Form* f = form();

@@ -9,6 +9,7 @@
 
 #include "ui/Color.h"
 #include "ui/Keys.h"
+#include "ui/MemoText.h"
 
 namespace nb::ui {
 
@@ -61,9 +62,9 @@ public:
     Application& app() const;
 
     // Text of an edit, caption of anything else.
-    const std::string& text() const { return text_; }
+    virtual const std::string& text() const { return text_; }
     virtual void setText(const std::string& t);
-    const std::string& caption() const { return text_; }
+    const std::string& caption() const { return text(); }
     void setCaption(const std::string& t) { setText(t); }
 
     const Font& font() const { return font_; }
@@ -101,6 +102,10 @@ public:
 
     // Focus: only a showing, enabled control that can take focus gets it.
     virtual bool canFocus() const { return false; }
+    // Whether a click puts the focus on it. A tool bar's buttons leave it in
+    // the box the user was typing in, as any program's do: the next key goes
+    // on in the text, never presses the button again.
+    virtual bool takesFocusOnClick() const { return canFocus(); }
     bool focused() const;
     void setFocus();
 
@@ -168,30 +173,51 @@ public:
     std::string selText() const;
     void setSelText(const std::string& s);  // replaces the selection, as typing would
     void selectAll();
-    int length() const;  // characters
+    virtual int length() const;  // characters
 
     // What the box does itself with a key that its handlers let through.
     // Returns true when the text changed (the change handler has run then).
     virtual bool applyChar(char32_t ch);
-    virtual void applyKeyDown(int key);
+    virtual void applyKeyDown(int key, bool shift = false, bool ctrl = false);
 
     void cutToClipboard();
     void copyToClipboard();
     void pasteFromClipboard();
 
+    // Counts the changes of the text: what a key changed is told by it, and
+    // whether a text read before is still the box's, without a copy of it.
+    unsigned textChanges() const { return textChanges_; }
+
 protected:
-    void replaceText(const std::string& t, int caret);  // used by editing; fires change when different
+    // The text as the editing reaches it: a one-line box's is its string, a
+    // memo's the chunks of its lines (MemoText). Positions in characters;
+    // the store calls run no handler.
+    virtual std::string textRange(int start, int length) const;
+    virtual bool textIs(std::string_view t) const { return text_ == t; }
+    virtual void storeText(std::string&& t) { text_ = std::move(t); }
+    virtual void storeEdit(int start, int length, std::string_view ins);
+    // The characters [start, start + length) replaced as typing does, the
+    // caret put at `caret`; fires change when the text differs.
+    void replaceRange(int start, int length, const std::string& ins, int caret);
+    // A text written whole: the caret at the start, the change told and run.
+    void textWritten();
 
 private:
     bool readOnly_ = false;
     int selStart_ = 0;
     int selLength_ = 0;
+    unsigned textChanges_ = 0;
 };
 
-// Multi-line box: its text is its lines joined by CR LF.
+// Multi-line box: its text is its lines joined by CR LF. It is held as the
+// chunks of a MemoText, so that a key in a text of megabytes costs what it
+// does in a short one; the whole string is made only when text() asks.
 class Memo : public Edit {
 public:
     Memo(Form* form, Control* parent, std::string name, Kind kind = Kind::Memo);
+    const std::string& text() const override;
+    int length() const override { return store_.length(); }
+    bool empty() const { return store_.empty(); }
     int lineCount() const;
     std::string line(int i) const;
     std::vector<std::string> lines() const;
@@ -203,7 +229,62 @@ public:
     void clear() { setText(""); }
     bool wordWrap = true;
     bool applyChar(char32_t ch) override;
-    void applyKeyDown(int key) override;  // Home, End, Up and Down work on lines
+    // Home, End, Up and Down work on lines; with Ctrl, Home and End go to the
+    // start and end of the text, Shift with them selecting up to there.
+    void applyKeyDown(int key, bool shift = false, bool ctrl = false) override;
+
+    // The line the character at `pos` belongs to, and where a line starts
+    // and where its break starts, in characters (MemoText).
+    int lineOf(int pos) const { return store_.lineOf(pos); }
+    int lineStart(int line) const { return store_.lineStart(line); }
+    int lineEnd(int line) const { return store_.lineEnd(line); }
+    const MemoText& store() const { return store_; }
+
+    // The lines a change replaced, for a front end that shows the text line
+    // by line: lines [first, oldEnd) of the text as it was became lines
+    // [first, newEnd). Lines are counted as breaks + 1 (an empty text has
+    // one, empty). The changes since the last take are joined into one; a
+    // text written whole is told as such.
+    struct LineChange {
+        bool any = false;
+        bool whole = false;
+        int first = 0, oldEnd = 0, newEnd = 0;
+    };
+    LineChange takeLineChange();
+
+    // The one-step undo of a desktop memo. The text as it is now becomes the
+    // one an undo goes back to; what changes it afterwards is kept as those
+    // edits, not as a copy of the text.
+    void setUndoPoint();
+    // The text put back as it was at the undo point, as setText would put it
+    // (the caret at the start, change run when it differs); the text undone
+    // becomes the undo point's, so that undo again redoes.
+    void undoToPoint();
+
+protected:
+    std::string textRange(int start, int length) const override { return store_.range(start, length); }
+    bool textIs(std::string_view t) const override;
+    void storeText(std::string&& t) override;
+    void storeEdit(int start, int length, std::string_view ins) override;
+
+private:
+    void noteLines(int first, int oldEnd, int newEnd);
+    bool crLfAt(int pos) const;  // a CR LF pair starts at character pos
+    std::string textAtUndoPoint() const;
+
+    MemoText store_;
+    mutable std::string whole_;
+    mutable bool wholeMade_ = true;
+    LineChange lineChange_;
+    struct UndoEdit {
+        int start;
+        std::string removed, inserted;
+    };
+    // Since the undo point: its edits, or, once the text was written whole,
+    // the text itself.
+    std::vector<UndoEdit> undoEdits_;
+    bool undoPointSet_ = false, undoWhole_ = false, undoing_ = false;
+    std::string undoText_;
 };
 
 // Rich edit: a memo whose lines are indexed the same way; formatting of
@@ -225,6 +306,7 @@ class Button : public Control {
 public:
     Button(Form* form, Control* parent, std::string name, Kind kind = Kind::Button);
     bool canFocus() const override { return true; }
+    bool takesFocusOnClick() const override;
     // Runs the click handler; where it opened another window of the
     // program, its form may give the focus back to its box once active
     // again (Form::returnFocusToBox).

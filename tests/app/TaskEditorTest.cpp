@@ -118,9 +118,11 @@ TEST(TaskEditor, AfterNoTheOpenedFileHasNothingToSaveOrUndo) {
         s.app.userClick(*way);
         ASSERT_EQ(s.editor->Memo->text(), "1+2=\r\n3+4=");
         EXPECT_FALSE(s.editor->Memo->modified);
-        for (ui::Control* c : std::initializer_list<ui::Control*>{s.editor->FileSave, s.editor->FileSaveAs,
-                                                                  s.editor->EditUndo, s.editor->Button1})
+        for (ui::Control* c : std::initializer_list<ui::Control*>{s.editor->FileSave, s.editor->EditUndo,
+                                                                  s.editor->Button1})
             EXPECT_FALSE(c->enabled()) << c->name();
+        // Saved under another name, though: unchanged, it is still a text.
+        EXPECT_TRUE(s.editor->FileSaveAs->enabled());
         s.app.userClick(*s.editor->EditUndo);
         EXPECT_EQ(s.editor->Memo->text(), "1+2=\r\n3+4=");
         s.editor->Memo->setSelection(int(s.editor->Memo->text().size()), 0);
@@ -269,7 +271,7 @@ TEST(TaskEditor, PrintsTheMemoWithHeadingAndFooter) {
     s.editor->setTaskLines({"5+5="});
     s.editor->FilePrint->click();
     ASSERT_EQ(s.printer->documents().size(), 1u);
-    EXPECT_EQ(s.printer->documents()[0].title, "RivozudEdi - ");
+    EXPECT_EQ(s.printer->documents()[0].title, std::string("RivozudEdi - ") + TMainForm::kCaption);
     EXPECT_EQ(s.printer->documents()[0].pages[0].texts(), (std::vector<std::string>{"", "5+5=", "Page 1"}));
     s.dialogs->answerFile(file);
     s.editor->FileOpen->click();

@@ -9,6 +9,26 @@
 namespace nb::arith::test {
 namespace {
 
+// "Reponds" reads the memo again only when it has changed since the last
+// press: a task gone through task by task is read once, and a task the
+// teacher changed meanwhile is read as changed.
+TEST(Lesson, RepondsReadsTheMemoAgainOnlyWhenItChanged) {
+    Rig rig;
+    TFormNUM& f = rig.f();
+    rig.open(Section::Mixed);
+    rig.shell.memo = "12+7=\r\n30-4=\r\n5+5=";
+    rig.shell.changes = 1;
+    f.RispondiTu->click();
+    rig.type("19");
+    EXPECT_EQ(f.state.TaskPosition, 14);
+    EXPECT_EQ(rig.shell.memoReads, 1);
+    rig.shell.memo = "12+7=\r\n30-4=\r\n6+6=";
+    rig.shell.changes = 2;
+    rig.type("26");
+    EXPECT_EQ(rig.shell.memoReads, 2);
+    EXPECT_EQ(f.RichDivMol->text(), "6");  // the changed last task's second operand
+}
+
 TEST(Lesson, MixedOperationsSpokenFromStartToEnd) {
     Rig rig;
     TFormNUM& f = rig.f();

@@ -72,7 +72,13 @@ public:
     int evaluations = 0;
     int editorShown = 0;
     std::string editorCaption;
-    std::string memoText() const override { return memo; }
+    std::optional<unsigned> changes;  // none: the memo's changes cannot be told
+    mutable int memoReads = 0;
+    std::string memoText() const override {
+        ++memoReads;
+        return memo;
+    }
+    std::optional<unsigned> memoChanges() const override { return changes; }
     void showTaskEditor() override { ++editorShown; }
     void setTaskEditorCaption(const std::string& c) override { editorCaption = c; }
     void pressEvaluation() override { ++evaluations; }

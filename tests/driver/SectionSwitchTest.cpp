@@ -231,5 +231,70 @@ INSTANTIATE_TEST_SUITE_P(Tutors, TypedInAfresh, ::testing::ValuesIn(kTypedIn),
                              return std::string(info.param.section->name);
                          });
 
+// A line typed into row A after a lesson has ended (its last line could not
+// be worked, the rows left empty) is a new expression after the lesson's: the
+// worksheet shows it after them, its "=" ends it, and the report counts the
+// lesson's work and it, from the lesson's begin time. So whether the last
+// line was laid by the pupil's "Reponds" or by the key that ended the
+// expression before it.
+struct AfterTheEnd {
+    const TypedIn* typed;  // the section and the keys of the line typed after the end
+    const char* line;      // the lesson's line worked
+    const char* keys;      // its step, to the result
+    const char* worksheet;
+    const char* typedLine;  // the line typed after the end, as the worksheet writes it
+};
+
+const AfterTheEnd kAfterTheEnd[] = {
+    {&kTypedIn[0], "2+3=", "5 ", "Form7.RichEspresL", "4*5="},
+    {&kTypedIn[1], "2+3=", "5 ", "Form8.FRichEspresL", "4*5="},
+    {&kTypedIn[2], "2+3=", "5 ", "Form8.FRichEspresL", "4*5="},
+    {&kTypedIn[3], "2+3=", "{5}{SPACE}", "FormPt.PtRichEspresL", "4*5="},
+    {&kTypedIn[4], "1/2*1/3=", "{SPACE}{6}{1}{SPACE}", "FormPotFr.PtFrRichEspresL", "1/2*1/4="},
+};
+
+void PrintTo(const AfterTheEnd& a, std::ostream* os) { *os << a.typed->section->name; }
+
+class TypedAfterTheEnd : public ::testing::TestWithParam<std::tuple<AfterTheEnd, bool>>, protected Sections {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
+
+TEST_P(TypedAfterTheEnd, IsANewExpressionAfterTheLessonsAndTheReportKeepsTheLesson) {
+    const auto& [a, byReponds] = GetParam();
+    const TypedIn& t = *a.typed;
+    const SwitchedSection& s = *t.section;
+    // Two lines no tutor works after the first: "Reponds" lays the last one;
+    // one: the key that ends the first line lays it.
+    const std::string refused = byReponds ? "\\r\\n7:2=\\r\\n8:3=" : "\\r\\n7:2=";
+    run(std::string("date 2026-12-16 09:30:00\nclick Numbrel.") + s.open + "\nsettext MainForm.Memo " + a.line +
+        refused + "\nclick " + s.window + "." + s.answer + "\n");
+    std::string out = typeAtFocus(a.keys);
+    if (byReponds) out += run(std::string("click ") + s.window + "." + s.answer + "\n");
+    ASSERT_NE(out.find("\"Fin"), std::string::npos) << "the lesson ended\n" << out;
+    run("date 2026-12-16 09:40:00\nclick " + std::string(t.rowA) + "\n");
+    out += typeAtFocus(t.typed);
+    ASSERT_NE(app.focused(), &control(t.rowA)) << "row A not ended\n" << out;
+    run("advance 60000\n");
+    out += typeAtFocus(t.worked);
+    const std::string sheet = text(a.worksheet);
+    run("show MainForm\n");
+    const std::string r = reportBy("MainForm.ValutaLez");
+    SCOPED_TRACE(out + "\n" + sheet + "\n" + r);
+    EXPECT_NE(r.find("Espressioni svolte N°:2\r"), std::string::npos);
+    EXPECT_NE(r.find(" Begin times: 09:30:00\r\n Finisced times: 09:41:0"), std::string::npos);
+    // the lesson's line first, then the line typed
+    const std::size_t lesson = sheet.find(a.line), typed = sheet.find(a.typedLine);
+    EXPECT_NE(lesson, std::string::npos);
+    EXPECT_NE(typed, std::string::npos);
+    EXPECT_LT(lesson, typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutors, TypedAfterTheEnd, ::testing::Combine(::testing::ValuesIn(kAfterTheEnd), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<AfterTheEnd, bool>>& info) {
+                             return std::string(std::get<0>(info.param).typed->section->name) +
+                                    (std::get<1>(info.param) ? "_LastLineByReponds" : "_LastLineByTheKey");
+                         });
+
 }  // namespace
 }  // namespace nb::driver

@@ -12,6 +12,7 @@
 
 #include "ProgramRun.h"
 #include "StdRegex.h"
+#include "ui/StateText.h"
 
 namespace nb::driver {
 namespace {
@@ -260,6 +261,113 @@ TEST_F(TaskEditorPath, OpenSaveAndSaveAsRoundTrip) {
     EXPECT_EQ(control("Form7.EdA1").text(), "12");
     EXPECT_EQ(control("Form7.EdA2").text(), "3");
 }
+
+// A colleague's task file, opened and left as it is, saved under a name of
+// one's own: the file this account may not write stays as it was, the new
+// one holds the task, and the next save goes to it.
+TEST_F(TaskEditorPath, AnUnchangedFileIsSavedUnderANameOfOnesOwn) {
+    const auto colleague = dir / "colleague.txt", own = dir / "mine.txt";
+    std::ofstream(colleague, std::ios::binary) << "12+3=\r\n4*5=\r\n";
+    std::filesystem::permissions(colleague, std::filesystem::perms(0444));
+    run("show MainForm\nanswer file " + colleague.string() + "\nclick MainForm.FileOpen\n");
+    const std::string out = run("answer file " + own.string() + "\nclick MainForm.FileSaveAs\n");
+    EXPECT_EQ(out.find("ignored"), std::string::npos) << out;
+    EXPECT_EQ(slurp(own), file({"12+3=", "4*5="}));
+    EXPECT_EQ(slurp(colleague), "12+3=\r\n4*5=\r\n");
+    run(edit({"12+3=", "4*5=", "6+1="}) + "click MainForm.FileSave\n");
+    EXPECT_EQ(slurp(own), file({"12+3=", "4*5=", "6+1="}));
+    EXPECT_EQ(slurp(colleague), "12+3=\r\n4*5=\r\n");
+}
+
+// A save by any of the editor's ways, taken or refused (the file read-only),
+// leaves the keys in the text where the teacher was typing: the next letter
+// goes on there, and a Return is a line break in the task, never a second
+// save, nor the refused save's message a second time.
+struct SaveWay {
+    const char* name;
+    const char* click;
+    bool readOnly;         // the file opened cannot be written: the save is refused
+    bool chooses = false;  // a save dialog asks for the name
+};
+const SaveWay kSaveWays[] = {
+    {"SaveButton", "MainForm.SaveButton", false},
+    {"SaveButtonRefused", "MainForm.SaveButton", true},
+    {"SaveFileButton", "MainForm.Button1", false, true},
+    {"FileSave", "MainForm.FileSave", false},
+    {"FileSaveRefused", "MainForm.FileSave", true},
+    {"FileSaveAs", "MainForm.FileSaveAs", false, true},
+};
+
+class CaretAfterSave : public TaskEditorPath, public ::testing::WithParamInterface<SaveWay> {};
+
+TEST_P(CaretAfterSave, TheKeysGoOnInTheTextWhereTheyWere) {
+    const SaveWay& w = GetParam();
+    const auto task = dir / "task.txt";
+    std::ofstream(task, std::ios::binary) << "12+3=\r\n";
+    if (w.readOnly) std::filesystem::permissions(task, std::filesystem::perms(0444));
+    run("show MainForm\nanswer file " + task.string() + "\nclick MainForm.FileOpen\n");
+    // The teacher clicks into the text, ends its second line and goes back
+    // to the end of the first.
+    run("settext MainForm.Memo 12+3=\\r\\n4*5\nclick MainForm.Memo\ntype MainForm.Memo {DOWN}{END}={UP}{END}\n");
+    std::string out = run((w.chooses ? "answer file " + task.string() + "\n" : std::string()) + "click " + w.click + "\n");
+    out += typeAtFocus("7{RET}");
+    EXPECT_EQ(control("MainForm.Memo").text(), "12+3=7\r\n\r\n4*5=") << out;
+    std::size_t boxes = 0;
+    for (auto at = out.find("dialog: message"); at != std::string::npos; at = out.find("dialog: message", at + 1)) ++boxes;
+    EXPECT_EQ(boxes, w.readOnly ? 1u : 0u) << out;
+    EXPECT_EQ(slurp(task), w.readOnly ? "12+3=\r\n" : file({"12+3=", "4*5="}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CaretAfterSave, ::testing::ValuesIn(kSaveWays),
+                         [](const ::testing::TestParamInfo<SaveWay>& info) { return std::string(info.param.name); });
+
+// --------------------------------------------------------------- printouts
+
+// Each printout is titled after its own document, and the PDF written for it
+// where no printer is installed is named after that title: a worksheet after
+// the tutor's window as it was made (whatever its caption says since), the
+// editor's task after the file opened or, typed and never opened, after the
+// editor's window, the report after its window. None is titled with the bare
+// "RivozudEdi - ", which named every such PDF alike.
+struct Printout {
+    const char* name;
+    const char* script;  // opens the document and presses its print command
+    const char* title;
+};
+const Printout kPrintouts[] = {
+    {"IntegerWorksheet", "click Numbrel.PosNumbExt\npress Form7.BtnStampaAlg\n",
+     "RivozudEdi - Quillora Numbrel - Table pour les expressions algébriques avec des nombres entiers positifs "
+     "(extended)"},
+    {"SignedWorksheetAfterDebutLecon",
+     "click Numbrel.RationalNumb\nsettext MainForm.Memo 2+3=\nshow MainForm\nclick MainForm.InizioLez\n"
+     "press Form8.FBtnStampaAlg\n",
+     "RivozudEdi - Quillora Numbrel -  Expressions algébriques avec des nombres positifs et rationnels relatifs "},
+    {"PowerWorksheet", "click Numbrel.RationalNumbPot\npress FormPt.FBtnStampaAlg\n",
+     "RivozudEdi - Quillora Numbrel -  Expressions algébriques avec nombres positifs, rationnels relatifs et "
+     "pouvoirs  "},
+    {"FractionWorksheet", "click Numbrel.BitBtn1\npress FormPotFr.FBtnStampaAlg\n",
+     "RivozudEdi - Quillora Numbrel -  Expressions algébriques avec fractions, nombres rationnels relatifs et "
+     "pouvoirs  "},
+    {"TypedTask", "show MainForm\nsettext MainForm.Memo 2+3=\nclick MainForm.FilePrint\n",
+     "RivozudEdi - Quillora Numbrel - Pour écrire, charger, sauvegarder, et d'évaluer les tâches"},
+    {"Report", "click Numbrel.PosNumbExt\nshow MainForm\nclick MainForm.ValutaLez\nclick ReportForm.BtPrintReport\n",
+     "RivozudEdi - Quillora Numbrel - Évaluation"},
+};
+
+class PrintoutTitle : public ::testing::TestWithParam<Printout>, protected TeacherPath {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
+
+TEST_P(PrintoutTitle, NamesItsOwnDocument) {
+    const Printout& p = GetParam();
+    run(std::string("answer print ok\n") + p.script);
+    const std::string printed = run("printed\n");
+    EXPECT_EQ(printed.substr(0, printed.find(" pages=")), "document: " + ui::quoteText(p.title)) << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, PrintoutTitle, ::testing::ValuesIn(kPrintouts),
+                         [](const ::testing::TestParamInfo<Printout>& info) { return std::string(info.param.name); });
 
 // --------------------------------------------------------------- the test set-up
 

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QWindow>
 
@@ -453,6 +454,82 @@ TEST(QtFrontEnd, EditsMadeByQtItselfReachTheLayer) {
     pe->insertPlainText(QStringLiteral("!"));
     EXPECT_EQ(m->text(), "un\r\nydeux\r\nx");
     EXPECT_EQ(pe->toPlainText(), QStringLiteral("un\nydeux\nx"));
+}
+
+// Keys typed in a memo's real widget: after each the widget shows the memo's
+// text and selection, and lines the key did not change are the widget's own
+// still (a mark kept on the first line survives: the text is not written
+// into the widget whole). Ctrl+Home and Ctrl+End reach the ends of the text,
+// with Shift selecting up to there, as Qt's own widget does.
+TEST(QtFrontEnd, AMemoShowsEachKeyByTheLinesItChanged) {
+    Rig r;
+    auto* m = r.form.add<Memo>("M");
+    m->setBounds(0, 0, 380, 280);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300; ++i) lines.push_back("ligne " + std::to_string(i) + " é=");
+    m->setLines(lines);
+    r.showAndSettle();
+    auto* pe = r.mirror<QPlainTextEdit>(*m);
+    m->setFocus();
+    m->setSelection(int(utf8::length(m->text().substr(0, m->text().find("ligne 150")))) + 3, 0);
+    r.settle();
+    pe->document()->firstBlock().setUserState(7);
+    // The widget's position of a layer's: each CR LF before it is one
+    // character there.
+    auto qtPos = [&](int pos) {
+        const std::string before = m->text().substr(0, utf8::offset(m->text(), pos));
+        int pairs = 0;
+        for (std::size_t i = 0; i + 1 < before.size(); ++i) pairs += before[i] == '\r' && before[i + 1] == '\n';
+        return pos - pairs;
+    };
+    struct Row {
+        const char* what;
+        int key;
+        QString text;
+        Qt::KeyboardModifiers mods;
+        int selStart = -1, selLength = -1;  // where the layer's selection must be, when checked
+    };
+    const int n = m->length();
+    const Row rows[] = {
+        {"a letter", Qt::Key_X, "x", Qt::NoModifier},
+        {"return", Qt::Key_Return, "\r", Qt::NoModifier},
+        {"backspace takes the break back whole", Qt::Key_Backspace, "", Qt::NoModifier},
+        {"delete", Qt::Key_Delete, "", Qt::NoModifier},
+        {"up", Qt::Key_Up, "", Qt::NoModifier},
+        {"end", Qt::Key_End, "", Qt::NoModifier},
+        {"down", Qt::Key_Down, "", Qt::NoModifier},
+        {"ctrl+end", Qt::Key_End, "", Qt::ControlModifier, n, 0},
+        {"a letter at the end", Qt::Key_Y, "y", Qt::NoModifier, n + 1, 0},
+        {"page up", Qt::Key_PageUp, "", Qt::NoModifier},
+        {"shift+down", Qt::Key_Down, "", Qt::ShiftModifier},
+        {"a letter over the selection", Qt::Key_Z, "z", Qt::NoModifier},
+        {"left", Qt::Key_Left, "", Qt::NoModifier},
+        {"ctrl+home", Qt::Key_Home, "", Qt::ControlModifier, 0, 0},
+        {"ctrl+end again", Qt::Key_End, "", Qt::ControlModifier},
+        {"shift+ctrl+home", Qt::Key_Home, "", Qt::ShiftModifier | Qt::ControlModifier},
+        {"shift+ctrl+end", Qt::Key_End, "", Qt::ShiftModifier | Qt::ControlModifier},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int caret = m->selStart() + m->selLength();
+        sendKey(pe, row.key, row.text, row.mods);
+        r.settle();
+        ASSERT_EQ(pe->toPlainText(), linesToQ(m->text()));
+        const QTextCursor cur = pe->textCursor();
+        EXPECT_EQ(cur.selectionStart(), qtPos(m->selStart()));
+        EXPECT_EQ(cur.selectionEnd(), qtPos(m->selStart() + m->selLength()));
+        if (row.selStart >= 0) {
+            EXPECT_EQ(m->selStart(), row.selStart);
+            EXPECT_EQ(m->selLength(), row.selLength);
+        }
+        if (row.mods == (Qt::ShiftModifier | Qt::ControlModifier)) {
+            // From the caret to the start, or to the end, of the text.
+            const bool home = row.key == Qt::Key_Home;
+            EXPECT_EQ(m->selStart(), home ? 0 : caret);
+            EXPECT_EQ(m->selStart() + m->selLength(), home ? caret : m->length());
+        }
+        EXPECT_EQ(pe->document()->firstBlock().userState(), 7);
+    }
 }
 
 TEST(QtFrontEnd, VerticalTabsShowAsLineBreaksAndComeBackUnchanged) {

@@ -212,6 +212,8 @@ void QtFrontEnd::createControl(Control& c) {
         case Kind::BitButton: {
             auto* b = new QPushButton(parent);
             b->setAutoDefault(false);
+            // Reached by Tab, not taken by a click: the focus stays in the text.
+            if (!c.takesFocusOnClick()) b->setFocusPolicy(Qt::TabFocus);
             w = b;
             break;
         }
@@ -284,6 +286,13 @@ void QtFrontEnd::connectSignals(Control& c, QWidget* w) {
         connect(box, &Box::textChanged, this, [this, ctl] { pushTextBack(*ctl); });
         connect(box, &Box::cursorPositionChanged, this, [this, ctl] { pushSelectionBack(*ctl); });
         connect(box, &Box::selectionChanged, this, [this, ctl] { pushSelectionBack(*ctl); });
+    });
+    // A change Qt makes itself in a memo's widget, told before its caret
+    // moves: the widget no longer shows the memo's lines as they were.
+    withTextArea(w, [this, ctl](auto* area) {
+        connect(area->document(), &QTextDocument::contentsChange, this, [this, ctl](int, int, int) {
+            if (Entry* e = syncing_ ? nullptr : entry(*ctl)) e->linesShown = false;
+        });
     });
     if (textBox) return;
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
@@ -380,9 +389,10 @@ void QtFrontEnd::refresh(Control& c) {
 
 void QtFrontEnd::applyText(Control& c) {
     QWidget* w = widget(c);
-    const QString t = toQ(c.text());
+    // Read where it is shown whole: a memo's text is shown by its lines.
+    auto t = [&c] { return toQ(c.text()); };
     switch (c.kind()) {
-        case Kind::Form: w->setWindowTitle(t); break;
+        case Kind::Form: w->setWindowTitle(t()); break;
         case Kind::Edit:
         case Kind::Memo:
         case Kind::RichEdit: applyBoxText(c); break;
@@ -394,11 +404,11 @@ void QtFrontEnd::applyText(Control& c) {
         case Kind::CheckBox:
         case Kind::RadioButton: {
             auto* b = static_cast<QAbstractButton*>(w);
-            if (b->text() != t) b->setText(t);
+            if (const QString text = t(); b->text() != text) b->setText(text);
             break;
         }
         case Kind::GroupBox:
-            static_cast<QGroupBox*>(w)->setTitle(static_cast<GroupBox&>(c).captionLabel() ? QString() : t);
+            static_cast<QGroupBox*>(w)->setTitle(static_cast<GroupBox&>(c).captionLabel() ? QString() : t());
             break;
         case Kind::StatusBar: applyStatusPanels(c); break;
         default: break;

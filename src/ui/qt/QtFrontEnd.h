@@ -101,6 +101,9 @@ private:
         QPointer<QWidget> widget;  // the mirror (a form's window)
         QPointer<QWidget> inner;   // where children go (a form's client area)
         QPointer<QAction> action;  // a menu item's
+        // A memo's widget shows the memo's lines as they were at its last
+        // line change taken: a change is then shown by the lines it replaced.
+        bool linesShown = false;
     };
     // Where a window's client area lies from its frame's corner; none while
     // the window manager has not framed it (or where windows have no frame).
@@ -131,6 +134,9 @@ private:
     QColor textBackground(const Control& c) const;
     void applyBounds(Control& c);
     void applySelection(Control& c);
+    // Whether a memo's widget shows the memo's text: known, or found so by a
+    // look at the whole text (after a change Qt made itself).
+    bool showsMemoText(Memo& m, QWidget* w);
     void applyPicture(Control& c);
     void applyExtras(Control& c);
     void applyFocus();

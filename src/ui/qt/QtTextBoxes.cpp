@@ -2,6 +2,7 @@
 // ways, and changes Qt makes itself taken into the layer.
 #include "ui/qt/QtFrontEnd.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include <QTextBlock>
@@ -34,6 +35,54 @@ void placeLineText(QLineEdit* le, const Edit& e) {
     if (le->alignment() != align) le->setAlignment(align);
 }
 
+namespace {
+
+// A memo's position in its widget: its line is the widget's block of that
+// number, its column the line's characters before it in the widget's units.
+int qtPosInMemo(const Memo& m, const QTextDocument& doc, int pos) {
+    const int line = m.lineOf(pos);
+    const QTextBlock b = doc.findBlockByNumber(line);
+    if (!b.isValid()) return doc.characterCount() - 1;
+    const int start = m.lineStart(line);
+    const QString before = linesToQ(m.store().range(start, pos - start));
+    return b.position() + std::min(int(before.size()), b.length() - 1);
+}
+
+// The other way: the line's start, and the characters of the block before
+// the widget's position.
+int memoPosOfQt(const Memo& m, const QTextDocument& doc, int qtPos) {
+    const QTextBlock b = doc.findBlock(qtPos);
+    if (!b.isValid()) return m.length();
+    const QString before = b.text().left(qtPos - b.position());
+    return m.lineStart(b.blockNumber()) + layerPosFromQt(before, int(before.size()), true);
+}
+
+// Lines [first, oldEnd) of the widget replaced by the memo's lines
+// [first, newEnd): what a key changed, never the whole text. The widget's
+// own undo keeps nothing of it, as after a text written whole.
+template <class Area>
+void showChangedLines(Area* area, const Memo& m, const Memo::LineChange& ch) {
+    QTextDocument* doc = area->document();
+    QString lines;
+    for (int i = ch.first; i < ch.newEnd; ++i) {
+        if (i > ch.first) lines += QLatin1Char('\n');
+        lines += linesToQ(m.store().line(i));
+    }
+    QTextCursor cur(doc);
+    cur.setPosition(doc->findBlockByNumber(ch.first).position());
+    const QTextBlock after = doc->findBlockByNumber(ch.oldEnd);
+    if (after.isValid()) {
+        cur.setPosition(after.position(), QTextCursor::KeepAnchor);
+        lines += QLatin1Char('\n');
+    } else {
+        cur.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    }
+    cur.insertText(lines);
+    doc->clearUndoRedoStacks();
+}
+
+}  // namespace
+
 void QtFrontEnd::applyBoxText(Control& c) {
     QWidget* w = widget(c);
     if (c.kind() == Kind::Edit) {
@@ -42,10 +91,32 @@ void QtFrontEnd::applyBoxText(Control& c) {
         if (le->text() != t) le->setText(t);
         return;
     }
-    const QString lines = linesToQ(c.text());
-    withTextArea(w, [&lines](auto* area) {
+    auto& m = static_cast<Memo&>(c);
+    Entry* e = entry(c);
+    const Memo::LineChange ch = m.takeLineChange();
+    withTextArea(w, [&](auto* area) {
+        if (e->linesShown && !ch.any) return;
+        if (e->linesShown && !ch.whole) {
+            showChangedLines(area, m, ch);
+            return;
+        }
+        const QString lines = linesToQ(c.text());
         if (shownText(area) != lines) area->setPlainText(lines);
+        e->linesShown = true;
     });
+}
+
+bool QtFrontEnd::showsMemoText(Memo& m, QWidget* w) {
+    Entry* e = entry(m);
+    if (!e) return false;
+    if (!e->linesShown) {
+        QString t;
+        withTextArea(w, [&t](auto* area) { t = shownText(area); });
+        // Changes the memo told before are in the text compared.
+        e->linesShown = linesFromQ(t) == m.text();
+        if (e->linesShown) (void)m.takeLineChange();
+    }
+    return e->linesShown;
 }
 
 void QtFrontEnd::applyBoxExtras(Control& c) {
@@ -82,11 +153,14 @@ void QtFrontEnd::applySelection(Control& c) {
         else le->setCursorPosition(start);
         return;
     }
+    if (!multi) return;
+    auto& m = static_cast<Memo&>(c);
+    if (!showsMemoText(m, w)) return;
     QTextCursor cur;
-    QString t;
-    if (!withTextArea(w, [&](auto* area) { cur = area->textCursor(), t = shownText(area); })) return;
-    const int start = qtPosFromLayer(t, e->selStart(), multi);
-    const int end = qtPosFromLayer(t, e->selStart() + e->selLength(), multi);
+    QTextDocument* doc = nullptr;
+    if (!withTextArea(w, [&](auto* area) { cur = area->textCursor(), doc = area->document(); })) return;
+    const int start = qtPosInMemo(m, *doc, e->selStart());
+    const int end = qtPosInMemo(m, *doc, e->selStart() + e->selLength());
     if (cur.selectionStart() == start && cur.selectionEnd() == end) return;
     cur.setPosition(start);
     if (end > start) cur.setPosition(end, QTextCursor::KeepAnchor);
@@ -98,6 +172,8 @@ void QtFrontEnd::pushTextBack(Control& c) {
     auto* e = dynamic_cast<Edit*>(&c);
     QWidget* w = widget(c);
     if (!e || !w) return;
+    // Qt changed the text itself: what it shows is read whole.
+    if (Entry* en = entry(c)) en->linesShown = false;
     QString wt;
     int caret = 0;
     const bool multi = isMultiLine(c.kind());
@@ -132,24 +208,26 @@ void QtFrontEnd::pushSelectionBack(Control& c) {
     auto* e = dynamic_cast<Edit*>(&c);
     QWidget* w = widget(c);
     if (!e || !w) return;
-    const bool multi = isMultiLine(c.kind());
-    QString t;
-    int start = 0, end = 0;
     if (auto* le = qobject_cast<QLineEdit*>(w)) {
-        t = le->text();
-        start = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
-        end = le->hasSelectedText() ? le->selectionEnd() : start;
-    } else {
-        QTextCursor cur;
-        withTextArea(w, [&](auto* area) { cur = area->textCursor(), t = shownText(area); });
-        start = cur.selectionStart();
-        end = cur.selectionEnd();
+        const QString t = le->text();
+        const int start = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+        const int end = le->hasSelectedText() ? le->selectionEnd() : start;
+        if (fromQ(t) != e->text()) return;  // the text change that follows carries the caret
+        Flag guard(syncing_);
+        const int ls = layerPosFromQt(t, start, false);
+        e->setSelection(ls, layerPosFromQt(t, end, false) - ls);
+        return;
     }
-    const std::string lt = multi ? linesFromQ(t) : fromQ(t);
-    if (lt != e->text()) return;  // the text change that follows carries the caret
+    // A memo: read by the lines of the selection's ends, where the widget
+    // shows the memo's text.
+    auto& m = static_cast<Memo&>(c);
+    if (!showsMemoText(m, w)) return;  // the text change that follows carries the caret
+    QTextCursor cur;
+    QTextDocument* doc = nullptr;
+    withTextArea(w, [&](auto* area) { cur = area->textCursor(), doc = area->document(); });
     Flag guard(syncing_);
-    const int ls = layerPosFromQt(t, start, multi);
-    e->setSelection(ls, layerPosFromQt(t, end, multi) - ls);
+    const int ls = memoPosOfQt(m, *doc, cur.selectionStart());
+    e->setSelection(ls, memoPosOfQt(m, *doc, cur.selectionEnd()) - ls);
 }
 
 }  // namespace nb::ui::qt
