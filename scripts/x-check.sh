@@ -277,10 +277,17 @@ acts() {
   [ "$delay" = rest ] || rest
 }
 
-# Text into the task editor (which does not speak), then "Début leçon".
+# Text into the task editor (which does not speak), one task a line ended
+# with Return as a teacher types it (xdotool types a "\n" as Linefeed, which
+# no text box takes), then "Début leçon".
 tasks() {
   click MainForm.Memo || return 1
-  xdotool type --delay 20 -- "$1"
+  local line first=1
+  while IFS= read -r line; do
+    [ "$first" = 1 ] || xdotool key Return
+    first=0
+    xdotool type --delay 20 -- "$line"
+  done <<<"$1"
   click MainForm.InizioLez
 }
 
@@ -380,7 +387,8 @@ case_addition_lesson() {
 # the difference 25 typed (units first), the line 46*23 refused, and 31 - 4
 # laid at once, "Reponds" being hidden in a test; its difference 27 ends the
 # test, the whole task text worked through (the memo holds the three tasks
-# typed on one line, 17 characters, and the end's position is 2 past it).
+# one a line, 21 characters with their line breaks, and the end's position
+# is 2 past it).
 case_subtraction_test_refused_line() {
   click Numbrel.BtSubtraction && click FormNUM.CarLez && tasks $'52-27=\n46*23=\n31-4=' &&
     click FormNUM.BtImpostaVerif && keys_at_rest pluvok && click ImpostaVerifica.InizioVer || return
@@ -392,8 +400,8 @@ case_subtraction_test_refused_line() {
   expect FormNUM.NumErr text 0
   keys 72 || return
   expect FormNUM.NumErr text 0
-  expect FormNUM.LblIndiceCfrTotale text 17
-  expect FormNUM.IndPrzComp text 19
+  expect FormNUM.LblIndiceCfrTotale text 21
+  expect FormNUM.IndPrzComp text 23
 }
 
 # Long division 7854 : 23. 78 : 23 = 3 rest 09, 5 brought down; 95 : 23 = 4,
@@ -431,7 +439,7 @@ case_all_operations() {
 case_listen_then_answer() {
   click Numbrel.BtAddiction && click FormNUM.CarLez && tasks $'404+85=\n16+7=' || return
   acts @FormNUM.ASCOLTA 489 @FormNUM.RispondiTu 9843 || return
-  expect FormNUM.IndPrzComp text 7
+  expect FormNUM.IndPrzComp text 9  # past "404+85=" and its line break
   expect FormNUM.Ad1unit text 6
   expect FormNUM.Ad2unit text 7
   expect FormNUM.Ad3unit text 3
@@ -445,7 +453,7 @@ case_listen_then_answer() {
 case_listen_stopped() {
   click Numbrel.BtAddiction && click FormNUM.CarLez && tasks $'404+85=\n16+7=' || return
   acts @FormNUM.ASCOLTA @FormNUM.BtStopLez @FormNUM.RispondiTu 984 || return
-  expect FormNUM.IndPrzComp text 7
+  expect FormNUM.IndPrzComp text 9  # past "404+85=" and its line break
   expect FormNUM.Ad1unit text 6
   expect FormNUM.Ad2unit text 7
   expect FormNUM.Ad3unit text ""
@@ -1192,6 +1200,56 @@ case_fraction_bracket_exponents_in_reading_order() {
   reading_order FormPotFr A
 }
 
+# Row A typed by the pupil gets the verdict of the same task line, laid as
+# typed. Power tutor: 5 and "=" in cell 1, as the task line 5= is laid: row
+# B takes its one cell, 5 and "=" end the expression.
+case_power_row_a_lone_number() {
+  click Numbrel.RationalNumbPot && click FormPt.REdA1 || return
+  keys '5 ' || return
+  expect FormPt.RAs1 text '='
+  expect FormPt.REdB1 focus 1
+  expect FormPt.REdB2 visible 0
+  expect FormPt.PtRichEspresL text 'Express. N°        pag.\r\n5='
+  keys '5 ' || return
+  expect FormPt.PtRichEspresL text 'Express. N°        pag.\r\n5=\r\n5'
+  expect FormPt.FEsprSvolte text 1
+}
+
+# Integer tutor: (8+(7+6)-9) typed (the second "(" inside the first) is
+# refused at its "=" as its task line is, the row kept as typed; after
+# "Efface tous", (1+(2*3)*4) typed is laid as typed, the focus in row B.
+case_integer_row_a_group_in_its_kind() {
+  click Numbrel.PosNumbExt && click Form7.EdA1 || return
+  keys 'd8qd7q6cw9c ' || return
+  expect Form7.Ata1 text '('
+  expect Form7.EdA4 text 9
+  expect Form7.As4 text ''
+  expect Form7.EdA4 focus 1
+  expect Form7.RichEspresL text 'Express. N°       pag.       \r\n(8+(7+6)-'
+  click Form7.BitCancellaAlg && click Form7.EdA1 || return
+  keys 'd1qd2e3ce4c ' || return
+  expect Form7.Ata1 text '('
+  expect Form7.EdB1 focus 1
+  expect Form7.RichEspresL text 'Express. N°       pag.  \r\n(1+(2*3)*4)='
+  counters Form7.NmErr 0 0 0 0
+}
+
+# Positive grid, a lesson whose last two lines cannot be worked: 2+3 worked,
+# the last line laid by "Reponds" and refused, the lesson ended. 4*5 typed
+# into row A is a new expression after the lesson's: its step 20 ends it,
+# the worksheet shows the lesson and it, and two expressions are done.
+case_positive_row_a_after_the_end() {
+  click Numbrel.PosNumbContr && click Form8.FCaricaLezAlg && tasks $'2+3=\n7:2=\n8:3=' &&
+    click Form8.FRispondiTuAlg && keys_at_rest '5 ' && click Form8.FRispondiTuAlg || return
+  expect Form8.FEsprSvolte text 1
+  click Form8.FEdA1 || return
+  keys '4e5 ' || return
+  expect Form8.FEdB1 focus 1
+  keys '20 ' || return
+  expect Form8.FRichEspresL text 'Express. N°       pag.       \r\n2+3=\r\n5\r\nEspress. N°       pag.       \r\n4*5=\r\n20'
+  expect Form8.FEsprSvolte text 2
+}
+
 say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$delay ms apart")"
 only=${X_CHECK_ONLY:-} repeat=${X_CHECK_REPEAT:-1}
 for c in addition_units addition_hundreds addition_lesson subtraction_test_refused_line division_remainder all_operations \
@@ -1212,7 +1270,8 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   fraction_curly_exponent_after_square fraction_square_exponent_round_a_signed_run \
   power_bracket_exponents_in_reading_order fraction_bracket_exponents_in_reading_order \
   closed_by_its_close_box_while_the_task_is_read closed_by_alt_f4_while_the_task_is_read \
-  integer_closed_while_refusing guide_opened_while_refusing; do
+  integer_closed_while_refusing guide_opened_while_refusing \
+  power_row_a_lone_number integer_row_a_group_in_its_kind positive_row_a_after_the_end; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue
   for ((n = 0; n < repeat; n++)); do run_case "$c" "case_$c"; done
 done

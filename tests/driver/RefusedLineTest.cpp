@@ -243,6 +243,11 @@ const LineCase kUnworkableLines[] = {
     {&kFractionTutor, "1/2+1+1+1+1+1+1+1+1+1+1+1+1,="},
     // ... nor the missing "=" of a line that ends without one
     {&kSignedGrid, "2+x3"},                               {&kFractionTutor, "1/2+1/3#"},
+    // "=" last and once: a second "=", or anything after the first, is of the
+    // same line, which is refused whole
+    {&kIntegerTutor, "(2+3)*4=="},     {&kPositiveGrid, "(2+3)*4=="},   {&kSignedGrid, "(2+3)*4=="},
+    {&kPowerTutor, "(2+3)*4=="},       {&kFractionTutor, "1/2*1/3=="},  {&kIntegerTutor, "2+3=5"},
+    {&kSignedGrid, "2+3=4+5="},        {&kFractionTutor, "1/2*1/3=1/6"},
 };
 
 class UnworkableLine : public ::testing::TestWithParam<std::tuple<LineCase, bool>>, protected TaskRun {

@@ -150,6 +150,27 @@ TEST(GrammarLines, WriteEveryShapeTheParsersRead) {
     }
 }
 
+// Each tutor lays at least its floor's share of the lines (Grammar.h) on the
+// fewest lines a share is judged on: a generator that stops writing a shape
+// a tutor lays, or a tutor that stops laying one, falls below it.
+class LaidShare : public testing::TestWithParam<const char*> {};
+
+TEST_P(LaidShare, EachTutorLaysAtLeastItsFloor) {
+    const GrammarShape g = grammarOf(GetParam());
+    ASSERT_GT(g.laidAtLeast, 0.3) << GetParam();
+    std::mt19937 rng(20261217);
+    LineCounts counts;
+    for (long i = 0; i < kShareLines; ++i) {
+        ++counts.lines;
+        counts.laid += lays(GetParam(), grammarLine(rng, g));
+    }
+    EXPECT_FALSE(counts.laidBelow(g.laidAtLeast))
+        << GetParam() << ": laid " << counts.laid << " of " << counts.lines << ", the floor " << g.laidAtLeast;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutors, LaidShare, testing::ValuesIn(kTutors),
+                         [](const testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
 // A line given to a tutor: laid and worked to its value, or refused, each
 // refusal with the reason its message says. Every tutor works these today,
 // or refuses them, whatever its loading check is.

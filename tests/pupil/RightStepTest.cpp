@@ -17,7 +17,7 @@ TEST(RightStep, WorksOperationsInAnOrderArithmeticAllows) {
     } cases[] = {
         // a product before the sum round it, never the sum first
         {"(1+(2+3)*1)", "(1+5*1)", true},
-        {"(1+(2+3)*1)", "(1+5)", true},
+        {"(1+(2+3)*1)", "(1+5)", false},
         {"(1+(2+3)*1)", "(6*1)", false},
         {"2+3*4", "2+12", true},
         {"2+3*4", "5*4", false},
@@ -36,6 +36,16 @@ TEST(RightStep, WorksOperationsInAnOrderArithmeticAllows) {
         {"7+(3-1)", "7+3-1", true},
         {"7-(3-1)", "7-3-1", false},
         {"6:(3*2)", "6:3*2", false},
+        // a group worked before what stands round it takes part of it:
+        // whole with its neighbours, or among its own parts
+        {"1+{2+3+4}", "1+9", true},
+        {"1+{2+3+4}", "10", true},
+        {"1+{2+3+4}", "6+4", false},
+        {"{2+3+4}+1", "9+1", true},
+        {"{2+3+4}+1", "5+4+1", true},
+        {"{2+3+4}+1", "2+8", false},
+        {"{2*3*4}*5", "2*60", false},
+        {"{2*3*4}*5", "6*4*5", true},
         // brackets only group: their kind and a lone number's are other rules
         {"[2+[3]*4]", "[2+12]", true},
         {"[2+[-3]*4]", "[2+(-12)]", true},
@@ -52,7 +62,17 @@ TEST(RightStep, WorksOperationsInAnOrderArithmeticAllows) {
         {"1/2+1/3", "5/6", true},
         // another value is never a right step
         {"2+3*4", "15", false},
-        {"2+3*4", "14", true},
+        // a part becomes one number only once its operands are numbers: the
+        // last step too, never the row straight to its value
+        {"2+3*4", "14", false},
+        {"2+12", "14", true},
+        {"(2+3)*4", "20", false},
+        {"2^2*3", "12", false},
+        {"[(8)^0]^2", "1", true},
+        {"(16-[-20+0]+972)", "1008", false},
+        {"(16-[-20+0]+972)", "(16-[-20]+972)", true},
+        {"(16-[-20]+972)", "1008", true},
+        {"-4*{-8}^1*3", "32*3", true},
     };
     for (const Case& c : cases) {
         const auto from = parse(c.from), to = parse(c.to);

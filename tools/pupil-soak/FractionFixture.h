@@ -120,12 +120,15 @@ struct FractionPupil::Did {
 // brought to the pupil's state: the task laid, everything the pupil did.
 class FractionPupil::FractionWalk : public Walkable {
 public:
-    // `replays`: the fresh tutors it may work up.
-    FractionWalk(const std::string& memo, const std::vector<Did>& did, int stepLine, int done, int replays = 60)
-        : memo_(memo), did_(did), stepLine_(stepLine), done_(done), maxReplays_(replays) {}
+    // `replays`: the fresh tutors it may work up; `twin`: each of them the
+    // loading check's twin (its `loadingTwin` flag set).
+    FractionWalk(const std::string& memo, const std::vector<Did>& did, int stepLine, int done, int replays = 60,
+                 bool twin = false)
+        : memo_(memo), did_(did), stepLine_(stepLine), done_(done), maxReplays_(replays), twin_(twin) {}
     bool reach(const std::vector<std::string>& path) override {
         if (replays_++ >= maxReplays_) return false;
         f_ = std::make_unique<Fixture>();
+        f_->tutor.loadingTwin = twin_;
         f_->window.memo = memo_;
         f_->tutor.loadLesson();
         f_->tutor.answer();
@@ -165,6 +168,7 @@ private:
     const std::string& memo_;
     const std::vector<Did>& did_;
     const int stepLine_, done_, maxReplays_;
+    const bool twin_;
     int replays_ = 0;
     std::unique_ptr<Fixture> f_;
 };

@@ -10,12 +10,17 @@ namespace soak {
 
 GrammarShape grammarOf(const std::string& tutor) {
     GrammarShape g;
+    // the lowest laid shares measured, 3,000 lines on each of sixteen seeds
+    // (1 to 12, 99, 31337, 424242, 20260301): integer 40.9%, positive 41.1%,
+    // signed 46.0%, powers 46.6%, fractions 39.3%; one point less
+    g.laidAtLeast = tutor == "integer" ? 0.399 : tutor == "positive" ? 0.401 : 0;
     if (tutor == "signed") {
         g.signs = true;
         g.cells = 12;
         g.cellMin = -999;
         g.cellMax = 9999;
         g.maxChars = 4;
+        g.laidAtLeast = 0.450;
     } else if (tutor == "powers" || tutor == "fractions") {
         g.signs = g.powers = true;
         g.fractions = tutor == "fractions";
@@ -23,6 +28,7 @@ GrammarShape grammarOf(const std::string& tutor) {
         g.cellMin = -999999;
         g.cellMax = 9999999;
         g.maxChars = 7;
+        g.laidAtLeast = g.fractions ? 0.383 : 0.456;
     }
     return g;
 }

@@ -24,7 +24,15 @@ struct GrammarShape {
     int cells = 14;          // numbers row A holds
     long cellMin = 0, cellMax = 999;  // the values a cell shows
     int maxChars = 3;        // characters of a number, its sign included
+    // The least share of these lines the tutor lays, over a run of at
+    // least kShareLines lines: the lowest share measured over sixteen seeds
+    // of 3,000 lines, one point less. A generator that stops writing a shape
+    // the tutor lays, or a tutor that stops laying one, falls below it.
+    double laidAtLeast = 0;
 };
+// The fewest lines a laid share is judged on: over 3,000 a share varies
+// from seed to seed by about a point (its standard deviation).
+constexpr long kShareLines = 3000;
 // The grammar of the tutor named (integer, positive, signed, powers, fractions).
 GrammarShape grammarOf(const std::string& tutor);
 

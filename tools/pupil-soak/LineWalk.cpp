@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -36,7 +37,11 @@ std::string reasonSaid(const std::vector<std::string>& said, const std::vector<R
     return "nothing said";
 }
 
-LineVerdict refused(const std::string& why) { return {LineVerdict::Refused, why, {}}; }
+LineVerdict refused(const std::string& why) {
+    LineVerdict v;
+    v.why = v.refusal = why;
+    return v;
+}
 
 // A fault met on the way, counted under its column.
 struct Faults {
@@ -93,15 +98,158 @@ Found judgeRow(Tally& tally, const Toks& before, const std::optional<Toks>& now,
     if (!rightStep(before, *now)) return {&tally.wrongRows, "a step that is not a right step", where, {}};
     return {};
 }
-// The result said at the end of the expression, judged so; the fraction
-// tutor's in lowest terms.
-Found judgeResult(Tally& tally, const std::string& result, const std::optional<mpq_class>& exact, bool fractions) {
+// The result said at the end of the expression, judged so (the fraction
+// tutor's in lowest terms), and as the step it is from the row before.
+Found judgeResult(Tally& tally, const Toks& before, const std::string& result, const std::optional<mpq_class>& exact,
+                  bool fractions) {
     const auto r = evaluate(result);
-    if (!r || !exact || *r != *exact) return {&tally.wrong, "result announced", "result \"" + result + "\" said", {}};
-    if (fractions && !lowestTerms(result))
-        return {&tally.unreduced, "final result not in lowest terms", "result \"" + result + "\" said", {}};
+    const std::string where = "result \"" + result + "\" said";
+    if (!r || !exact || *r != *exact) return {&tally.wrong, "result announced", where, {}};
+    if (fractions && !lowestTerms(result)) return {&tally.unreduced, "final result not in lowest terms", where, {}};
+    const auto said = parse(result);
+    if (!said || !rightStep(before, *said))
+        return {&tally.wrongRows, "a last step that is not a right step", where + " under " + write(before), {}};
     return {};
 }
+
+// What a key that takes a step did: ended the expression with the result
+// said, or laid the next row A.
+struct StepTaken {
+    bool ended = false;
+    std::string result;
+    std::optional<Toks> row;
+};
+using Taken = std::function<void(const StepTaken& step, const std::vector<std::string>& keys)>;
+
+// A tutor a line is walked on: the one the walk stands on, the line laid on
+// it and the keys of the way typed, and fresh ones for each search from there.
+class LineTutor {
+public:
+    virtual ~LineTutor() = default;
+    virtual bool laid() = 0;              // something shows in row A
+    virtual std::string refusal() = 0;    // the reason its message gives, where nothing is laid
+    virtual std::optional<Toks> rowA() = 0;  // the row the step in work starts from, as the pupil reads it
+    virtual std::string rowAText() = 0;   // the same as it shows
+    virtual std::string where() = 0;      // row A and row B, for a reproduction
+    // Every state the keys the tutor takes reach from where the walk stands,
+    // on fresh tutors: `taken` at each key that takes the step.
+    virtual Exploration explore(const Taken& taken) = 0;
+    virtual void type(const std::vector<std::string>& keys) = 0;
+    virtual bool ended() = 0;  // the expression's result given
+    virtual int steps() = 0;   // steps taken
+    virtual long errors() = 0; // errors counted
+    virtual bool raw() = 0;    // its keys are shown as typed (the fraction tutor's)
+};
+
+class DrivenLine : public LineTutor {
+public:
+    DrivenLine(const TutorKind& kind, bool twin, const std::string& line, const WalkBudget& budget)
+        : kind_(kind), make_(twin ? kind.twin : kind.make), line_(line), budget_(budget), t_(make_()) {
+        t_->start(line);
+    }
+    bool laid() override { return t_->above().has_value(); }
+    std::string refusal() override {
+        std::vector<Reason> reasons = {{kind_.tooLong, "too long"}, {kind_.noNumber, "no number first"},
+                                       {kind_.incoherent, "not coherent"}};
+        if (std::string(kind_.noNumber) == kind_.incoherent) reasons.erase(reasons.begin() + 1);
+        return reasonSaid(t_->spoken(), reasons);
+    }
+    std::optional<Toks> rowA() override { return t_->above(); }
+    std::string rowAText() override {
+        const auto a = t_->above();
+        return a ? write(*a) : std::string();
+    }
+    std::string where() override { return "row A " + rowAText() + ", row B \"" + t_->stepRowText() + "\""; }
+    Exploration explore(const Taken& taken) override {
+        const int done = t_->done();
+        const std::size_t said = t_->spokenCount();
+        const Search search{make_, line_, budget_.maxKeys, budget_.maxReplays};
+        return exploreFrom(search, acts_, stateOf(*t_), [&](Driven& d, const std::vector<std::string>& keys) {
+            const bool ended = d.done() > done;
+            taken({ended, ended ? d.resultSaidSince(said) : "", ended ? std::nullopt : d.above()}, keys);
+        });
+    }
+    void type(const std::vector<std::string>& keys) override {
+        for (const std::string& k : keys) {
+            if (k == kDelete) continue;
+            acts_.push_back({Act::Key, k, {}});
+            perform(*t_, acts_.back());
+        }
+    }
+    bool ended() override { return t_->done() > 0; }
+    int steps() override { return t_->steps(); }
+    long errors() override { return t_->errors(); }
+    bool raw() override { return false; }
+
+private:
+    const TutorKind& kind_;
+    const std::function<std::unique_ptr<Driven>()> make_;
+    const std::string line_;
+    const WalkBudget budget_;
+    std::unique_ptr<Driven> t_;
+    Acts acts_;
+};
+
+class FractionLine : public LineTutor {
+public:
+    using Fixture = FractionPupil::Fixture;
+    using Did = FractionPupil::Did;
+    FractionLine(bool twin, const std::string& line, const WalkBudget& budget)
+        : twin_(twin), line_(line), budget_(budget) {
+        f_.tutor.loadingTwin = twin;
+        f_.window.memo = line;
+        f_.tutor.loadLesson();
+        f_.tutor.answer();
+    }
+    bool laid() override { return !f_.rowA().empty(); }
+    std::string refusal() override {
+        return reasonSaid(f_.window.spoken, {{kFractionRefusals[0], "too long"},
+                                             {kFractionRefusals[1], "no fraction"},
+                                             {kFractionRefusals[2], "not coherent"}});
+    }
+    std::optional<Toks> rowA() override { return parse(f_.rowA()); }
+    std::string rowAText() override { return f_.rowA(); }
+    std::string where() override { return "row A " + f_.rowA() + ", row B " + f_.rowBBoxes(); }
+    Exploration explore(const Taken& taken) override {
+        const int done = f_.tutor.ExprDone;
+        const std::size_t said = f_.window.spoken.size();
+        FractionPupil::FractionWalk w(line_, did_, f_.tutor.StepLine, done, budget_.maxReplays, twin_);
+        if (!w.reach({}) || w.state() != f_.seen()) {
+            Exploration e;
+            e.verdict = Verdict::NotReached;
+            return e;
+        }
+        // deep enough for a row of twelve cells with a division by the
+        // inverse laid out (see the fraction pupil's own search)
+        int cells = 0;
+        for (const auto& c : f_.tutor.row('A').cells) cells += c.visible && !c.number.text.empty();
+        return exploreKeys(w, std::max(budget_.maxKeys, 20 * cells), [&](const std::vector<std::string>& keys) {
+            Fixture& g = w.fixture();
+            const bool ended = g.tutor.ExprDone > done;
+            taken({ended, ended ? g.resultSaidSince(said) : "", ended ? std::nullopt : parse(g.rowA())}, keys);
+        });
+    }
+    void type(const std::vector<std::string>& keys) override {
+        for (const std::string& k : keys) {
+            if (k == kDelete) continue;
+            f_.window.type(k);
+            did_.push_back({Did::Key, k, {}});
+        }
+    }
+    bool ended() override { return f_.tutor.ExprDone > 0; }
+    int steps() override { return f_.tutor.StepLine; }
+    long errors() override { return f_.errors(); }
+    bool raw() override { return true; }
+
+private:
+    const bool twin_;
+    const std::string line_;
+    const WalkBudget budget_;
+    Fixture f_;
+    std::vector<Did> did_;
+};
+
+using MakeLine = std::function<std::unique_ptr<LineTutor>(bool twin)>;
 
 // The steps of one line, each explored before the next: what every step
 // taken is judged by, and what the walk found.
@@ -118,7 +266,7 @@ struct Steps {
     void taken(const Toks& before, bool ended, const std::string& result, const std::optional<Toks>& now,
                std::set<std::string>& seen, const std::vector<std::string>& keys) {
         if (first.column) return;
-        Found f = ended ? judgeResult(tally, result, exact, fractions) : Found{};
+        Found f = ended ? judgeResult(tally, before, result, exact, fractions) : Found{};
         if (!ended) {
             if (now && !seen.insert(write(*now)).second) return;
             f = judgeRow(tally, before, now, exact);
@@ -148,138 +296,169 @@ struct Steps {
     }
 };
 
-LineVerdict walkDriven(const TutorKind& kind, const std::string& line, Tally& tally, const WalkBudget& budget) {
-    auto t = kind.make();
-    t->start(line);
-    auto above = t->above();
-    if (!above) {
-        std::vector<Reason> reasons = {{kind.tooLong, "too long"}, {kind.noNumber, "no number first"},
-                                       {kind.incoherent, "not coherent"}};
-        if (std::string(kind.noNumber) == kind.incoherent) reasons.erase(reasons.begin() + 1);
-        return refused(reasonSaid(t->spoken(), reasons));
-    }
+// A line the tutor laid, worked from its start along the first way each
+// step's exploration finds, every step taken judged.
+LineVerdict walkLaid(LineTutor& t, const std::string& line, Tally& tally) {
     Faults fault{tally, line, {}};
+    const bool fractions = t.raw();
     const auto written = parse(line);
-    if (!written || write(*above) != write(*written))
-        return fault(tally.lost, "a line laid otherwise than it is written", "row A " + write(*above));
-    Steps steps{tally, fault, evaluate(*written), false, {write(*above)}, {}};
-    const Search search{kind.make, line, budget.maxKeys, budget.maxReplays};
-    Acts acts;
-    auto asActs = [](const std::vector<std::string>& keys) {
-        Acts out;
-        for (const std::string& k : keys)
-            if (k != kDelete) out.push_back({Act::Key, k, {}});
-        return out;
-    };
+    const auto shownA = t.rowA();
+    if (!written || !shownA || write(*shownA) != write(*written))
+        return fault(tally.lost, "a line laid otherwise than it is written", "row A " + t.rowAText());
+    Steps steps{tally, fault, evaluate(*written), fractions, {write(*shownA)}, {}};
     for (int step = 0; step < 40; ++step) {
-        above = t->above();
-        if (!above) return fault(tally.stuck, "no row to work from", "");
-        const int stepsBefore = t->steps(), done = t->done();
-        const std::size_t said = t->spokenCount();
-        const std::string where = "row A " + write(*above) + ", row B \"" + t->stepRowText() + "\"";
+        const auto before = t.rowA();
+        if (!before) return fault(tally.stuck, "no row A the pupil can read", "row A " + t.rowAText());
+        const std::string where = t.where();
+        const int stepsBefore = t.steps();
         std::set<std::string> seen;
-        const Toks before = *above;
         steps.first = {};
-        const Exploration e =
-            exploreFrom(search, acts, stateOf(*t), [&](Driven& d, const std::vector<std::string>& keys) {
-                const bool ended = d.done() > done;
-                steps.taken(before, ended, ended ? d.resultSaidSince(said) : "", ended ? std::nullopt : d.above(), seen,
-                            keys);
-            });
+        const Exploration e = t.explore([&](const StepTaken& s, const std::vector<std::string>& keys) {
+            steps.taken(*before, s.ended, s.result, s.row, seen, keys);
+        });
         if (auto v = steps.explored(e, where)) return *v;
         if (!e.stranded.empty()) return *steps.stranded(e.stranded, where);
-        for (const Act& a : asActs(e.way)) {
-            perform(*t, a);
-            acts.push_back(a);
-        }
-        fault.keys += shownKeys(e.way, steps.fractions);
-        if (t->done() > done) return {LineVerdict::Worked, {}, {}};
-        if (t->steps() == stepsBefore) return fault(tally.deadEnds, verdictFault(Verdict::NotReached), where);
-        if (auto v = steps.laid(t->above())) return *v;
+        t.type(e.way);
+        fault.keys += shownKeys(e.way, fractions);
+        if (t.ended()) return {LineVerdict::Worked, {}, {}};
+        if (t.steps() == stepsBefore) return fault(tally.deadEnds, verdictFault(Verdict::NotReached), where);
+        if (auto v = steps.laid(t.rowA())) return *v;
     }
     return fault(tally.loops, "no end after 40 steps", "");
 }
 
-LineVerdict walkFraction(const std::string& line, Tally& tally, const WalkBudget& budget) {
-    using Fixture = FractionPupil::Fixture;
-    using Did = FractionPupil::Did;
-    Fixture f;
-    f.window.memo = line;
-    f.tutor.loadLesson();
-    f.tutor.answer();
-    if (f.rowA().empty())
-        return refused(reasonSaid(f.window.spoken, {{kFractionRefusals[0], "too long"},
-                                                    {kFractionRefusals[1], "no fraction"},
-                                                    {kFractionRefusals[2], "not coherent"}}));
-    Faults fault{tally, line, {}};
+// A line the tutor refused, `why`: walked on its twins, laid there where the
+// fixed rules take it, for a route to its exact value over every row a right
+// step reaches, depth first, each row once, the pupil's own rows first (the
+// exploration's order). A route is a fault of the refusal. The exploration
+// goes on after a key refused where the row stays as it was, so each row
+// and each route found is typed again on a fresh twin: keys that count an
+// error there are no route.
+LineVerdict walkRefused(const MakeLine& make, const std::string& line, const std::string& why, Tally& tally,
+                        const WalkBudget& budget) {
+    std::unique_ptr<LineTutor> t = make(true);
     const auto written = parse(line);
-    const auto shownA = parse(f.rowA());
-    if (!written || !shownA || write(*shownA) != write(*written))
-        return fault(tally.lost, "a line laid otherwise than it is written", "row A " + f.rowA());
-    Steps steps{tally, fault, evaluate(*written), true, {write(*shownA)}, {}};
-    std::vector<Did> did;
-    for (int step = 0; step < 40; ++step) {
-        const auto before = parse(f.rowA());
-        if (!before) return fault(tally.stuck, "row A the pupil cannot read", "row A " + f.rowA());
-        const std::string where = "row A " + f.rowA() + ", row B " + f.rowBBoxes();
-        const int stepLine = f.tutor.StepLine, done = f.tutor.ExprDone;
-        const std::size_t said = f.window.spoken.size();
-        FractionPupil::FractionWalk w(line, did, stepLine, done, budget.maxReplays);
-        if (!w.reach({}) || w.state() != f.seen()) return fault(tally.deadEnds, verdictFault(Verdict::NotReached), where);
-        // deep enough for a row of twelve cells with a division by the
-        // inverse laid out (see the fraction pupil's own search)
-        int cells = 0;
-        for (const auto& c : f.tutor.row('A').cells) cells += c.visible && !c.number.text.empty();
-        std::set<std::string> seen;
-        steps.first = {};
-        const Exploration e = exploreKeys(w, std::max(budget.maxKeys, 20 * cells), [&](const std::vector<std::string>& keys) {
-            Fixture& g = w.fixture();
-            const bool ended = g.tutor.ExprDone > done;
-            steps.taken(*before, ended, ended ? g.resultSaidSince(said) : "", ended ? std::nullopt : parse(g.rowA()), seen,
-                        keys);
-        });
-        if (auto v = steps.explored(e, where)) return *v;
-        if (!e.stranded.empty()) return *steps.stranded(e.stranded, where);
-        for (const std::string& k : e.way) {
-            if (k == kDelete) continue;
-            f.window.type(k);
-            did.push_back({Did::Key, k, {}});
+    const auto shownA = t->laid() ? t->rowA() : std::nullopt;
+    if (!written || !shownA || write(*shownA) != write(*written)) return refused(why);
+    LineVerdict v = refused(why);
+    v.walked = true;
+    const bool fractions = t->raw();
+    const auto exact = evaluate(*written);
+    // keys from the line's start, typed on a fresh twin, none counted
+    auto typedClean = [&](const std::vector<std::string>& keys) {
+        t = make(true);
+        t->type(keys);
+        return t->errors() == 0;
+    };
+    // A row to work from: the keys from the line's start that reach it.
+    struct Node {
+        std::vector<std::string> keys;
+        Toks row;
+    };
+    std::vector<Node> open = {{{}, *shownA}};
+    std::set<std::string> rows = {write(*shownA)};
+    for (int n = 0; !open.empty(); ++n) {
+        if (n == budget.maxRoutes) {
+            v.cutShort = true;
+            break;
         }
-        fault.keys += shownKeys(e.way, steps.fractions);
-        if (f.tutor.ExprDone > done) return {LineVerdict::Worked, {}, {}};
-        if (f.tutor.StepLine == stepLine) return fault(tally.deadEnds, verdictFault(Verdict::NotReached), where);
-        if (auto v = steps.laid(parse(f.rowA()))) return *v;
+        const Node node = std::move(open.back());
+        open.pop_back();
+        if (n > 0) {
+            const bool clean = typedClean(node.keys);
+            const auto now = t->rowA();
+            if (!clean || !now || write(*now) != write(node.row)) {
+                v.cutShort = true;  // that row was not reached without an error: nothing settled there
+                continue;
+            }
+        }
+        std::vector<std::vector<std::string>> routes;
+        std::vector<Node> next;
+        const Exploration e = t->explore([&](const StepTaken& s, const std::vector<std::string>& keys) {
+            const Found f = s.ended ? judgeResult(tally, node.row, s.result, exact, fractions)
+                                    : judgeRow(tally, node.row, s.row, exact);
+            if (f.column) return;
+            std::vector<std::string> to = node.keys;
+            to.insert(to.end(), keys.begin(), keys.end());
+            if (s.ended) routes.push_back(to);
+            else if (rows.insert(write(*s.row)).second) next.push_back({to, *s.row});
+        });
+        for (const auto& route : routes) {
+            if (!typedClean(route) || !t->ended()) continue;
+            Faults fault{tally, line, shownKeys(route, fractions)};
+            LineVerdict found = fault(tally.refusedWorkable, "refused, workable", "refused \"" + why + "\"");
+            found.walked = true;
+            found.refusal = why;
+            return found;
+        }
+        if (e.verdict == Verdict::BudgetSpent || e.verdict == Verdict::NotReached) v.cutShort = true;
+        // the first row found is walked first
+        open.insert(open.end(), std::make_move_iterator(next.rbegin()), std::make_move_iterator(next.rend()));
     }
-    return fault(tally.loops, "no end after 40 steps", "");
+    return v;
+}
+
+LineVerdict walkOn(const MakeLine& make, const std::string& line, Tally& tally, const WalkBudget& budget) {
+    std::unique_ptr<LineTutor> t = make(false);
+    if (t->laid()) return walkLaid(*t, line, tally);
+    const std::string why = t->refusal();
+    return budget.refusedToo ? walkRefused(make, line, why, tally, budget) : refused(why);
 }
 
 }  // namespace
 
-LineVerdict walkLine(const std::string& tutor, const std::string& line, Tally& tally, const WalkBudget& budget) {
-    if (tutor == "fractions") return walkFraction(line, tally, budget);
+LineVerdict walkLine(const TutorKind& kind, const std::string& line, Tally& tally, const WalkBudget& budget) {
+    return walkOn([&](bool twin) { return std::make_unique<DrivenLine>(kind, twin, line, budget); }, line, tally,
+                  budget);
+}
+
+namespace {
+// The tutor named as the line walk drives it (the line and the budget must
+// outlive it); none for a name no tutor has.
+MakeLine lineTutor(const std::string& tutor, const std::string& line, const WalkBudget& budget) {
+    const std::string* l = &line;
+    const WalkBudget* b = &budget;
+    if (tutor == "fractions") return [l, b](bool twin) { return std::make_unique<FractionLine>(twin, *l, *b); };
     for (const TutorKind& kind : tutorKinds())
-        if (tutor == kind.name) return walkDriven(kind, line, tally, budget);
-    return refused("no tutor named " + tutor);
+        if (tutor == kind.name)
+            return [k = &kind, l, b](bool twin) { return std::make_unique<DrivenLine>(*k, twin, *l, *b); };
+    return {};
+}
+}  // namespace
+
+LineVerdict walkLine(const std::string& tutor, const std::string& line, Tally& tally, const WalkBudget& budget) {
+    const MakeLine make = lineTutor(tutor, line, budget);
+    return make ? walkOn(make, line, tally, budget) : refused("no tutor named " + tutor);
+}
+
+bool lays(const std::string& tutor, const std::string& line) {
+    const WalkBudget budget;
+    const MakeLine make = lineTutor(tutor, line, budget);
+    return make && make(false)->laid();
 }
 
 void LineCounts::count(const LineVerdict& v) {
     ++lines;
-    if (v.kind == LineVerdict::Refused) {
-        ++refused[v.why];
+    walked += v.walked;
+    cutShort += v.cutShort;
+    if (!v.refusal.empty()) {
+        ++refused[v.refusal];
         return;
     }
     ++laid;
     if (v.kind == LineVerdict::Worked) ++worked;
 }
 
-std::string LineCounts::summary() const {
+std::string LineCounts::summary(bool walking) const {
     char share[32];
-    std::snprintf(share, sizeof share, "%.1f%%", lines ? 100.0 * static_cast<double>(laid) / static_cast<double>(lines) : 0.0);
+    std::snprintf(share, sizeof share, "%.1f%%", 100.0 * laidShare());
     std::string s = "lines " + std::to_string(lines) + ", laid " + std::to_string(laid) + " (" + share + "), worked " +
                     std::to_string(worked) + ", refused " + std::to_string(lines - laid);
     std::string why;
     for (const auto& [reason, n] : refused) why += (why.empty() ? "" : ", ") + reason + " " + std::to_string(n);
-    return s + (why.empty() ? "" : " (" + why + ")");
+    s += why.empty() ? "" : " (" + why + ")";
+    // the lines refused after the fixed rules, where the run walks them
+    return walking ? s + ", refused lines walked " + std::to_string(walked) : s;
 }
 
 }  // namespace soak

@@ -101,16 +101,50 @@ std::optional<mpq_class> valueOf(const Node& n) {
 
 bool reduces(const Node& a, const Node& b, bool swapped);
 
-// The parts of chain `b` from `j` on stand for the parts of chain `a` from
-// `i` on: each part as itself, some of its operations worked, or a run of
-// neighbours worked into one number.
+// A number, or a number raised to 1, which leaves it as it is.
+bool isNumber(const Node& n) {
+    return n.kind == Node::Number || (n.kind == Node::Power && n.exponent == 1 && isNumber(n.parts[0]));
+}
+bool workedWhole(const Node& n);
+// Whether part k of chain `c` stands in it as a number of a run: a number,
+// or a group of the chain's own kind at its start or after a "+" (in a
+// product a "*"), which groups nothing the chain does not, worked whole
+// (8+(7+6)-9 to 21-9).
+bool runOperand(const Node& c, std::size_t k) {
+    const Node& part = c.parts[k];
+    if (isNumber(part)) return true;
+    const bool free = k == 0 || c.ops[k] == (c.sum ? '+' : '*');
+    return free && part.kind == Node::Chain && part.sum == c.sum && workedWhole(part);
+}
+// Whether a part may become one number in one step: a number; a power of a
+// number, or of a power of one, its exponents at once; a chain of numbers
+// worked whole. A part whose operands are not numbers yet may not: (2+3)*4
+// steps to 5*4 first, 2+3*4 to 2+12, (16-[-20+0]+972) to (16-[-20]+972).
+bool workedWhole(const Node& n) {
+    switch (n.kind) {
+        case Node::Number: return true;
+        case Node::Power: {
+            const Node& base = n.parts[0];
+            return base.kind == Node::Number || (base.kind == Node::Power && workedWhole(base));
+        }
+        case Node::Chain: break;
+    }
+    for (std::size_t k = 0; k < n.parts.size(); ++k)
+        if (!runOperand(n, k)) return false;
+    return true;
+}
+
+// The parts of chain `b` from `j` up to `end` stand for the parts of chain
+// `a` from `i` on: each part as itself, some of its operations worked, or a
+// run of neighbours worked into one number.
 struct Runs {
     const Node& a;
     const Node& b;
+    std::size_t end;
     std::map<std::pair<std::size_t, std::size_t>, bool> known;
 
     bool from(std::size_t i, std::size_t j) {
-        if (i == a.parts.size() || j == b.parts.size()) return i == a.parts.size() && j == b.parts.size();
+        if (i == a.parts.size() || j == end) return i == a.parts.size() && j == end;
         const auto key = std::make_pair(i, j);
         if (auto it = known.find(key); it != known.end()) return it->second;
         bool ok = false;
@@ -123,28 +157,26 @@ struct Runs {
             const auto v = valueOf(a.parts[i]);
             ok = v && *v != 0 && part.value == 1 / *v && from(i + 1, j + 1);
         }
-        // a run of neighbours worked at once: the chain's beginning, or
-        // after a "+" or a "*", which the run's value keeps in front of it
-        if (!ok && opA == opB && part.kind == Node::Number && (i == 0 || opA == '+' || opA == '*')) {
+        // a run of numbers worked at once: the chain's beginning, or after a
+        // "+" or a "*", which the run's value keeps in front of it
+        if (!ok && opA == opB && part.kind == Node::Number && (i == 0 || opA == '+' || opA == '*') && runOperand(a, i)) {
             auto v = valueOf(a.parts[i]);
-            for (std::size_t end = i + 1; !ok && v && end < a.parts.size(); ++end) {
-                const auto w = valueOf(a.parts[end]);
-                v = w ? apply(*v, a.ops[end], *w) : std::nullopt;
-                ok = v && *v == part.value && from(end + 1, j + 1);
+            for (std::size_t last = i + 1; !ok && v && last < a.parts.size() && runOperand(a, last); ++last) {
+                const auto w = valueOf(a.parts[last]);
+                v = w ? apply(*v, a.ops[last], *w) : std::nullopt;
+                ok = v && *v == part.value && from(last + 1, j + 1);
             }
         }
         // a group of the chain's own kind whose brackets went with the step:
-        // its parts stand in the chain ((a:b)*c is a:b*c, x+(a-b) is x+a-b)
+        // its parts stand in the chain ((a:b)*c is a:b*c, x+(a-b) is x+a-b),
+        // worked among themselves only: a group is worked before what stands
+        // round it takes part of it ({2+3+4}+1 steps to 9+1, never to 2+8)
         const Node& inner = a.parts[i];
         if (!ok && inner.kind == Node::Chain && inner.sum == a.sum && (i == 0 || opA == '+' || opA == '*')) {
-            Node spliced = a;
-            spliced.parts.erase(spliced.parts.begin() + static_cast<std::ptrdiff_t>(i));
-            spliced.ops.erase(spliced.ops.begin() + static_cast<std::ptrdiff_t>(i));
-            for (std::size_t k = inner.parts.size(); k-- > 0;) {
-                spliced.parts.insert(spliced.parts.begin() + static_cast<std::ptrdiff_t>(i), inner.parts[k]);
-                spliced.ops.insert(spliced.ops.begin() + static_cast<std::ptrdiff_t>(i), k == 0 ? opA : inner.ops[k]);
-            }
-            ok = Runs{spliced, b, {}}.from(i, j);
+            Node group = inner;
+            group.ops[0] = opA;
+            for (std::size_t to = j + 1; !ok && to <= end; ++to)
+                ok = Runs{group, b, to, {}}.from(0, j) && from(i + 1, to);
         }
         return known[key] = ok;
     }
@@ -154,7 +186,7 @@ struct Runs {
 // of a power whose two exponents were swapped already).
 bool reduces(const Node& a, const Node& b, bool swapped = false) {
     if (b.kind == Node::Number) {
-        const auto v = valueOf(a);
+        const auto v = workedWhole(a) ? valueOf(a) : std::nullopt;
         return v && *v == b.value;
     }
     if (a.kind != b.kind) return false;
@@ -174,7 +206,7 @@ bool reduces(const Node& a, const Node& b, bool swapped = false) {
         return reduces(outer, b, true);
     }
     if (a.sum != b.sum) return false;
-    return Runs{a, b, {}}.from(0, 0);
+    return Runs{a, b, b.parts.size(), {}}.from(0, 0);
 }
 
 }  // namespace

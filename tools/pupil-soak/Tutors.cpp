@@ -138,8 +138,9 @@ auto noExponent = [](const auto&, int) { return std::pair<int, char>{-1, 'T'}; }
 
 class IntegerDriven : public OnFlow<IntegerDriven> {
 public:
-    IntegerDriven() {
+    explicit IntegerDriven(bool twin) {
         w_.tutor = &t_;
+        t_.loadingTwin = twin;
         t_.formCreate();
     }
     void start(const std::string& memo) override {
@@ -216,8 +217,9 @@ private:
 
 class SignedDriven : public OnFlow<SignedDriven> {
 public:
-    explicit SignedDriven(nb::alg::sgn::Grid grid) {
+    SignedDriven(nb::alg::sgn::Grid grid, bool twin) {
         w_.tutor = &t_;
+        t_.loadingTwin = twin;
         t_.formCreate();
         t_.grid = grid;
     }
@@ -257,6 +259,7 @@ private:
 
 class PowerDriven : public OnFlow<PowerDriven> {
 public:
+    explicit PowerDriven(bool twin) { f_.tutor.loadingTwin = twin; }
     void start(const std::string& memo) override {
         f_.window.memo = memo;
         f_.tutor.loadLesson();
@@ -309,22 +312,27 @@ private:
 
 const std::vector<TutorKind>& tutorKinds() {
     static const std::vector<TutorKind> kinds = [] {
+        using nb::alg::sgn::Grid;
         std::vector<TutorKind> k = {
-        {"integer", {false, false, 14, 999, 20, 14, true, 0, 999, true}, [] { return std::make_unique<IntegerDriven>(); },
+        {"integer", {false, false, 14, 999, 20, 14, true, 0, 999, true}, [] { return std::make_unique<IntegerDriven>(false); },
          "Attexpreserrlong ", "Attdefpascoher ", "Nonchargenomposit "},
         {"positive", {false, false, 14, 999, 20, 14, true, 0, 999},
-         [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Positive); }, "Attexpreserrlong ",
+         [] { return std::make_unique<SignedDriven>(Grid::Positive, false); }, "Attexpreserrlong ",
          "Attdefpascoher ", "Nonchargenomposit "},
         {"signed", {true, false, 12, 999, 20, 12, true, -999, 9999},
-         [] { return std::make_unique<SignedDriven>(nb::alg::sgn::Grid::Signed); }},
+         [] { return std::make_unique<SignedDriven>(Grid::Signed, false); }},
         // the power tutor's cells hold seven characters, a sign included; it
         // answers a line it cannot work with "Non "
-        {"powers", {true, true, 12, 999, 12, 12, true, -999999, 9999999}, [] { return std::make_unique<PowerDriven>(); },
-         "Attexpreserrlong ", "Non ", "Non ", "Fin ", nullptr},
+        {"powers", {true, true, 12, 999, 12, 12, true, -999999, 9999999},
+         [] { return std::make_unique<PowerDriven>(false); }, "Attexpreserrlong ", "Non ", "Non ", "Fin ", nullptr},
         };
         // the integer tutor and the positive grid mark by one rule, the signed grid and the power tutor each by its own
         k[2].rule = Rule::Signed;
         k[3].rule = Rule::Powers;
+        k[0].twin = [] { return std::make_unique<IntegerDriven>(true); };
+        k[1].twin = [] { return std::make_unique<SignedDriven>(Grid::Positive, true); };
+        k[2].twin = [] { return std::make_unique<SignedDriven>(Grid::Signed, true); };
+        k[3].twin = [] { return std::make_unique<PowerDriven>(true); };
         return k;
     }();
     return kinds;

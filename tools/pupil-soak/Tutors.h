@@ -130,6 +130,9 @@ struct TutorKind {
     // On the program's real windows: a search replays the pupil's keys there,
     // each replay a whole task of Qt events.
     bool realWindows = false;
+    // The same tutor as its loading check's twin (its `loadingTwin` flag
+    // set): it lays a line its fixed rules take without working it first.
+    std::function<std::unique_ptr<Driven>()> twin{};
 };
 const std::vector<TutorKind>& tutorKinds();
 

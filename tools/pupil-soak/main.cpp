@@ -40,7 +40,9 @@
 // the tutors' task parsers read (Grammar.h) instead, and the pupil does not
 // say beforehand whether the tutor lays it: a line refused is counted by
 // its reason, a line laid is worked from its start by the search for keys
-// that finish each step, every step judged (LineWalk.h).
+// that finish each step, every step judged (LineWalk.h). Alone (--grammar,
+// --verdicts), a line refused after the fixed rules is walked on the
+// tutor's twin too: keys that work it to its value are a fault.
 //
 //   pupil-soak [SECONDS] [SEED]
 //   pupil-soak --tasks N [SEED]
@@ -184,11 +186,11 @@ int share(int& argc, char** argv, const char* option, int otherwise) {
 const char* const kAlgebraTutors[] = {"integer", "positive", "signed", "powers", "fractions"};
 
 // A grammar line's verdict in a tutor's counts: a task, right where it was
-// worked, a line refused (no fault) where it was refused.
+// worked, a line refused where it was refused (no fault, unless keys work it).
 void countLine(const LineVerdict& v, Tally& tally, LineCounts& counts) {
     ++tally.tasks;
     if (v.kind == LineVerdict::Worked) ++tally.right;
-    if (v.kind == LineVerdict::Refused) ++tally.refusedLines;
+    if (!v.refusal.empty()) ++tally.refusedLines;
     counts.count(v);
 }
 
@@ -203,17 +205,26 @@ bool grammarRun(long n, unsigned seed, const std::function<bool(const char*)>& c
         tally.name = name;
         LineCounts counts;
         const auto t0 = std::chrono::steady_clock::now();
-        for (long i = 0; i < n; ++i) countLine(walkLine(name, grammarLine(rng, grammarOf(name)), tally), tally, counts);
+        WalkBudget budget;
+        budget.refusedToo = true;
+        for (long i = 0; i < n; ++i)
+            countLine(walkLine(name, grammarLine(rng, grammarOf(name)), tally, budget), tally, counts);
         std::printf("%s: %s; wrong results %ld, stuck %ld, loops %ld, lost lines %ld, wrong keys taken %ld, "
-                    "unreduced results %ld, dead ends %ld, wrong rows %ld\n",
-                    name, counts.summary().c_str(), tally.wrong, tally.stuck, tally.loops, tally.lost,
-                    tally.wrongKeysTaken, tally.unreduced, tally.deadEnds, tally.wrongRows);
+                    "unreduced results %ld, dead ends %ld, wrong rows %ld, refused workable %ld\n",
+                    name, counts.summary(budget.refusedToo).c_str(), tally.wrong, tally.stuck, tally.loops, tally.lost,
+                    tally.wrongKeysTaken, tally.unreduced, tally.deadEnds, tally.wrongRows, tally.refusedWorkable);
         std::fflush(stdout);
-        std::fprintf(stderr, "%s: %.1f lines/s\n", name,
-                     static_cast<double>(n) / std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        std::fprintf(stderr, "%s: %.1f lines/s, %ld walks of refused lines cut short by their budget\n", name,
+                     static_cast<double>(n) / std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                     counts.cutShort);
         for (const auto& [what, r] : tally.repro)
             std::fprintf(stderr, "  %s (%ld): %s\n", what.c_str(), tally.times.at(what), r.c_str());
-        clean = clean && tally.clean();
+        // a run long enough to judge the share laid holds it to the tutor's floor
+        const double floor = grammarOf(name).laidAtLeast;
+        if (counts.laidBelow(floor))
+            std::fprintf(stderr, "  laid share %.1f%% below the tutor's floor of %.1f%%\n", 100 * counts.laidShare(),
+                         100 * floor);
+        clean = clean && tally.clean() && !counts.laidBelow(floor);
     }
     return clean;
 }
@@ -237,16 +248,20 @@ int verdicts(const char* path, const std::function<bool(const char*)>& chosen) {
         Tally tally;
         tally.name = name;
         LineCounts counts;
+        WalkBudget budget;
+        budget.refusedToo = true;
         for (const std::string& line : lines) {
-            const LineVerdict v = walkLine(name, line, tally);
+            const LineVerdict v = walkLine(name, line, tally, budget);
             counts.count(v);
-            const std::string said = v.kind == LineVerdict::Worked  ? "laid, worked"
-                                     : v.kind == LineVerdict::Fault ? "laid, " + v.why
-                                                                    : "refused, " + v.why;
+            // a line refused that keys work: its fault, "refused, workable"
+            const std::string said = v.kind == LineVerdict::Worked    ? "laid, worked"
+                                     : v.kind == LineVerdict::Refused ? "refused, " + v.why
+                                     : v.refusal.empty()              ? "laid, " + v.why
+                                                                      : v.why;
             std::printf("%s\t%s\t%s\t%s\n", name, said.c_str(), escaped(line).c_str(), v.repro.c_str());
         }
         std::fflush(stdout);
-        std::fprintf(stderr, "%s: %s\n", name, counts.summary().c_str());
+        std::fprintf(stderr, "%s: %s\n", name, counts.summary(budget.refusedToo).c_str());
     }
     return 0;
 }
@@ -271,10 +286,13 @@ const char* const kUsage =
     "       pupil-soak --replay LINE      a paced reproduction played again, both outcomes shown\n"
     "       pupil-soak --grammar N [SEED] N lines a tutor written from the grammar the task parsers\n"
     "       read, alone: per tutor the lines, those laid and their share, those refused by reason,\n"
-    "       and the faults of the lines laid, each worked from its start step by step\n"
+    "       and the faults of the lines laid, each worked from its start step by step, and of the lines\n"
+    "       refused after the fixed rules, each walked on the tutor's twin (keys that work one to its\n"
+    "       value: refused, workable); a run of 3,000 lines or more holds each laid share to a floor\n"
     "       pupil-soak --grammar-lines N [SEED]  those lines alone, N a tutor\n"
     "       pupil-soak --verdicts FILE    each line of FILE (one a line) given to every algebra tutor:\n"
-    "       TUTOR<TAB>laid, worked | laid, FAULT | refused, REASON<TAB>LINE<TAB>reproduction\n"
+    "       TUTOR<TAB>laid, worked | laid, FAULT | refused, REASON | refused, workable<TAB>LINE<TAB>\n"
+    "       reproduction\n"
     "       --grammar-share N before any of these: one task in N of every algebra tutor a grammar\n"
     "       line (10 without it; 0 none)\n"
     "       --windows N before any of these: one task in N of the integer, positive, signed and\n"

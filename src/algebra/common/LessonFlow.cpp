@@ -26,6 +26,7 @@ void LessonFlow::setCellText(char letter, int k, const std::string& text) {
 }
 
 void LessonFlow::writeRowAToWorksheet() {
+    rowATyped();
     std::string& text = values().rowTextOf('A');
     text = rowToString(row('A'));
     replaceWorksheetLine(1, text);
@@ -131,7 +132,7 @@ bool LessonFlow::rowAWorkableWithEquals(int k) {
 void LessonFlow::endRowA(int k) {
     Row& a = row('A');
     const bool settling = flowTexts().settle;
-    if (!TaskUnderWay) startTaskCounts(window().now());  // an expression typed directly is a task of its own
+    rowATaken();
     a.cell(k).op.text = "=";
     StepLine = 2;
     if (settling) pause();

@@ -78,6 +78,7 @@ protected:
     void focusStepRow() override { focusCell('B', 1); }
 
     // RowAEntryHost
+    void refuseRowAKey(RowARefusal why) override { TaskFlow::refuseRowAKey(why); }
     bool rowAWorkableWithEquals(int k) override;
     void endRowA(int k) override;
     bool rowAInWorkOfSteps() const override { return rowAInWork; }

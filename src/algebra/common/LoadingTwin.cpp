@@ -67,8 +67,9 @@ public:
                 const std::string result = twin_->result() + "=";
                 if (!arithmetic_.sameValue(result, line_))
                     return stopped(TwinOutcome::WrongResult, before, typed, typed.size());
-                // A lone number's result may repeat it; any other must be a step.
-                if (result != before && !arithmetic_.isStep(before, result))
+                // A lone number's result may repeat it, its own brackets
+                // gone ((7) gives 7); any other must be a step.
+                if (result != withoutRedundantGroups(before) && !arithmetic_.isStep(before, result))
                     return stopped(TwinOutcome::NotAStep, before, typed, typed.size());
                 rows_.push_back(twin_->result());
                 TwinVerdict worked = verdict(TwinOutcome::Worked, {});

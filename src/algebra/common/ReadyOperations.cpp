@@ -1,6 +1,8 @@
 #include "algebra/common/ReadyOperations.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace nb::alg {
@@ -17,14 +19,17 @@ struct Factor {
     char open = 0;       // a group's opening bracket
     std::unique_ptr<Sum> inner;
     int exponent = -1;   // the group's, or the number's
+    std::size_t from = 0, to = 0;  // where it stands in the row, brackets and exponent included
 };
 struct Product {
     std::vector<Factor> factors;
     std::vector<char> ops;  // between them: "*" or ":"
+    std::size_t from = 0, to = 0;
 };
 struct Sum {
     std::vector<Product> terms;
     std::vector<char> ops;  // between them: "+" or "-"
+    std::size_t from = 0, to = 0;
 };
 
 char closerOf(char c) { return c == '(' ? ')' : c == '[' ? ']' : '}'; }
@@ -49,20 +54,24 @@ private:
 
     Sum readSum() {
         Sum sum;
+        sum.from = i_;
         sum.terms.push_back(readProduct());
         while (ok_ && (at() == '+' || at() == '-')) {
             sum.ops.push_back(s_[i_++]);
             sum.terms.push_back(readProduct());
         }
+        sum.to = i_;
         return sum;
     }
     Product readProduct() {
         Product p;
+        p.from = i_;
         p.factors.push_back(readFactor());
         while (ok_ && (at() == '*' || at() == ':')) {
             p.ops.push_back(s_[i_++]);
             p.factors.push_back(readFactor());
         }
+        p.to = i_;
         return p;
     }
     int readExponent() {
@@ -75,8 +84,14 @@ private:
         return s_[i_++] - '0';
     }
     Factor readFactor() {
+        Factor f = readBareFactor();
+        f.to = i_;
+        return f;
+    }
+    Factor readBareFactor() {
         Factor f;
         const std::size_t from = i_;
+        f.from = from;
         if ((at() == '-' || at() == '+') && i_ + 1 < s_.size() && digit(s_[i_ + 1])) ++i_;
         if (from == i_ && (at() == '(' || at() == '[' || at() == '{')) {
             f.open = s_[i_++];
@@ -136,9 +151,23 @@ bool isRaisedNumber(const Factor& f) {
 
 void flatten(Sum& s);
 
+// A number without sign alone in brackets of its own holds no operation in
+// them, however many there are and whichever of them a tutor's row keeps:
+// [(2)], {[2]} and (2) are all 2 (a number with its sign keeps them: [(-2)]).
+void ownBracketsGone(Factor& f) {
+    const Factor* in = &f;
+    while (in->inner && in->exponent < 0 && lone(*in->inner)) in = lone(*in->inner);
+    if (in == &f || in->inner || in->exponent >= 0 || in->number.empty() || !digit(in->number[0])) return;
+    Factor number;
+    number.number = in->number;
+    f = std::move(number);
+}
+
 void flatten(Product& p) {
-    for (Factor& f : p.factors)
+    for (Factor& f : p.factors) {
+        ownBracketsGone(f);
         if (f.inner) flatten(*f.inner);
+    }
     std::vector<Factor> factors;
     std::vector<char> ops;
     for (std::size_t j = 0; j < p.factors.size(); ++j) {
@@ -255,7 +284,157 @@ private:
     }
 };
 
+// ---- the group rule: a row as a tree of parts, each read by its text
+
+// A number, a power of a part (a number's own exponent among them), or a
+// chain of parts joined by "+" and "-" (a sum) or by "*" and ":" (a
+// product). Brackets only group: a group is the part it holds.
+struct Node {
+    enum Kind { Number, Power, Chain } kind = Number;
+    std::string text;  // as it reads alone: a chain or a group with brackets round it
+    int exponent = -1;        // Power
+    bool sum = false;         // Chain
+    std::vector<char> ops;    // Chain: the operator in front of each part, the first one's "+" or "*"
+    std::vector<Node> parts;  // Chain: its parts; Power: its base alone
+};
+
+std::string bracketed(const std::string& t) { return "(" + t + ")"; }
+
+Node raised(Node base, int exponent, std::string text) {
+    Node p;
+    p.kind = Node::Power;
+    p.exponent = exponent;
+    p.text = std::move(text);
+    p.parts.push_back(std::move(base));
+    return p;
+}
+
+Node nodeOf(const Sum& s, std::string_view row);
+
+Node nodeOf(const Factor& f, std::string_view row) {
+    const std::string text(row.substr(f.from, f.to - f.from));
+    if (!f.inner) {
+        Node n;
+        n.text = text;
+        if (f.exponent < 0) return n;
+        // "n^e" or "n^e/d": the number (or the fraction n/d) raised to e
+        const std::size_t caret = n.text.find('^');
+        n.text.erase(caret, 2);
+        return raised(std::move(n), f.exponent, text);
+    }
+    Node inner = nodeOf(*f.inner, row);
+    if (f.exponent >= 0) return raised(std::move(inner), f.exponent, text);
+    inner.text = text;
+    return inner;
+}
+
+template <class Operand, class Of>
+Node chainOf(const std::vector<Operand>& operands, const std::vector<char>& ops, bool sum, std::size_t from,
+             std::size_t to, std::string_view row, Of of) {
+    if (operands.size() == 1) return of(operands[0]);
+    Node c;
+    c.kind = Node::Chain;
+    c.sum = sum;
+    c.text = bracketed(std::string(row.substr(from, to - from)));
+    for (std::size_t k = 0; k < operands.size(); ++k) {
+        c.ops.push_back(k == 0 ? (sum ? '+' : '*') : ops[k - 1]);
+        c.parts.push_back(of(operands[k]));
+    }
+    return c;
+}
+
+Node nodeOf(const Product& p, std::string_view row) {
+    return chainOf(p.factors, p.ops, false, p.from, p.to, row, [&](const Factor& f) { return nodeOf(f, row); });
+}
+
+Node nodeOf(const Sum& s, std::string_view row) {
+    return chainOf(s.terms, s.ops, true, s.from, s.to, row, [&](const Product& p) { return nodeOf(p, row); });
+}
+
+class GroupRule {
+public:
+    explicit GroupRule(const PartValues& v) : v_(v) {}
+
+    // Whether `b` is `a` with some of its operations worked (`swapped`: a
+    // power of a power whose two exponents were swapped already).
+    bool reduces(const Node& a, const Node& b, bool swapped = false) const {
+        if (b.kind == Node::Number) return v_.same(a.text, b.text);
+        if (a.kind != b.kind) return false;
+        if (a.kind == Node::Power) {
+            if (a.exponent == b.exponent && reduces(a.parts[0], b.parts[0])) return true;
+            // a power of a power, its outer exponent worked first: [(8)^0]^2 to (8^2)^0
+            const Node& inner = a.parts[0];
+            if (swapped || inner.kind != Node::Power) return false;
+            const Node& base = inner.parts[0];
+            Node first = raised(base, a.exponent, bracketed(base.text) + "^" + std::to_string(a.exponent));
+            const std::string text = bracketed(first.text) + "^" + std::to_string(inner.exponent);
+            return reduces(raised(std::move(first), inner.exponent, text), b, true);
+        }
+        return a.sum == b.sum && Runs(*this, a, b, b.parts.size()).from(0, 0);
+    }
+
+private:
+    const PartValues& v_;
+
+    // The parts of chain `a` from `i` on stand for the parts of chain `b`
+    // from `j` up to `end`.
+    class Runs {
+    public:
+        Runs(const GroupRule& rule, const Node& a, const Node& b, std::size_t end)
+            : rule_(rule), a_(a), b_(b), end_(end) {}
+
+        bool from(std::size_t i, std::size_t j) {
+            if (i == a_.parts.size() || j == end_) return i == a_.parts.size() && j == end_;
+            const auto key = std::make_pair(i, j);
+            if (auto it = known_.find(key); it != known_.end()) return it->second;
+            known_[key] = false;
+            const Node& part = b_.parts[j];
+            const char opA = a_.ops[i], opB = b_.ops[j];
+            const bool free = i == 0 || opA == '+' || opA == '*';
+            bool ok = false;
+            // the part as itself, some of its operations worked, or a division
+            // turned into the product by the inverse
+            if (opA == opB) ok = rule_.reduces(a_.parts[i], part) && from(i + 1, j + 1);
+            else if (opA == ':' && opB == '*' && part.kind == Node::Number)
+                ok = rule_.v_.inverse(a_.parts[i].text, part.text) && from(i + 1, j + 1);
+            // whole parts worked with their neighbours into one number
+            if (!ok && opA == opB && free && part.kind == Node::Number) {
+                std::string run = a_.parts[i].text;
+                for (std::size_t last = i + 1; !ok && last < a_.parts.size(); ++last) {
+                    run += a_.ops[last];
+                    run += a_.parts[last].text;
+                    ok = rule_.v_.same(run, part.text) && from(last + 1, j + 1);
+                }
+            }
+            // a group of the chain's own kind without its brackets: its parts
+            // stand for parts of `b` among themselves, none with a part after it
+            const Node& group = a_.parts[i];
+            if (!ok && free && group.kind == Node::Chain && group.sum == a_.sum) {
+                Node spliced = group;
+                spliced.ops[0] = opA;
+                for (std::size_t to = j + 1; !ok && to <= end_; ++to)
+                    ok = Runs(rule_, spliced, b_, to).from(0, j) && from(i + 1, to);
+            }
+            return known_[key] = ok;
+        }
+
+    private:
+        const GroupRule& rule_;
+        const Node& a_;
+        const Node& b_;
+        std::size_t end_;
+        std::map<std::pair<std::size_t, std::size_t>, bool> known_;
+    };
+};
+
 }  // namespace
+
+bool groupsWorkedWhole(std::string_view before, std::string_view after, const PartValues& values) {
+    const auto a = Reader(before).row();
+    const auto b = Reader(after).row();
+    if (!a || !b) return true;
+    return GroupRule(values).reduces(nodeOf(*a, before), nodeOf(*b, after));
+}
 
 MarkedExpression readyOperations(std::string_view row) {
     auto sum = Reader(row).row();

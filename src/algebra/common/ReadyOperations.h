@@ -32,7 +32,9 @@ namespace nb::alg {
 // a sum in a sum after a "+" or at its start (8+(7+6)-9 is 8+7+6-9, so it
 // steps to 21-9), a group of a product in a product after a "*" or at its
 // start ((2^3:4)*5 is 2^3:4*5), a group of one product in a sum (1+(2*3) is
-// 1+2*3). A number raised to 1 is that number.
+// 1+2*3). A number raised to 1 is that number, and a number without sign
+// alone in brackets of its own that number ([(2)], {[2]} and (2) are 2),
+// whichever of them a tutor's row keeps.
 std::string withoutRedundantGroups(std::string_view row);
 
 // The row's expression string (with its "="), without its redundant groups,
@@ -40,13 +42,49 @@ std::string withoutRedundantGroups(std::string_view row);
 // nothing marked, where the text does not read as an expression.
 MarkedExpression readyOperations(std::string_view row);
 
+// What the group rule below asks of the values of parts of rows, each part
+// read as readPartValue reads it.
+struct PartValues {
+    bool (*same)(std::string_view a, std::string_view b);     // both have a value, the same
+    bool (*inverse)(std::string_view a, std::string_view b);  // b is 1 over a
+};
+template <class Arith>
+PartValues partValues() {
+    return {
+        [](std::string_view a, std::string_view b) {
+            const auto x = readPartValue<Arith>(a), y = readPartValue<Arith>(b);
+            return x.value && y.value && *x.value == *y.value;
+        },
+        [](std::string_view a, std::string_view b) {
+            const auto x = readPartValue<Arith>("1:" + std::string(a)), y = readPartValue<Arith>(b);
+            return x.value && y.value && *x.value == *y.value;
+        },
+    };
+}
+
+// Whether `after` works every group of `before` before what stands round it
+// takes part of what the group holds. A bracket only groups here (its kind,
+// and a bracket round a lone number, are the tutors' own rules): each part
+// of a chain is copied, worked (some of its own operations, each to its own
+// value) or, with neighbours of its chain, worked into one number, whole: a
+// run from the chain's start or after a "+" (in a sum) or a "*" (in a
+// product), a division turned into the product by the inverse. A group of
+// its chain's own kind there may lose its brackets, its parts then worked
+// among themselves. So `8+(7+6)-9` steps to `8+13-9` or `21-9`, never to
+// `15+6-9`; `1+{2+3+4}` to `1+9` or `10`, never to `6+4`; `{2+3+4}+1` to
+// `9+1` or `5+4+1`, never to `2+8`. A row that does not read as an
+// expression is left to the other rules.
+bool groupsWorkedWhole(std::string_view before, std::string_view after, const PartValues& values);
+
 // Whether `after` (a row with its "=", or a result and "=") is a step of
 // `before`: complete, of the same value, and reached from it by working some
 // of its ready operations, each to its own value, and copying the rest (a
-// bracket round a worked operation, or round a lone number, may go).
+// bracket round a worked operation, or round a lone number, may go); every
+// group worked whole (above).
 template <class Arith>
 bool stepOfTheRow(std::string_view before, std::string_view after) {
-    return judgeMarkedStep<Arith>(readyOperations(before), withoutRedundantGroups(after)) == StepVerdict::Taken;
+    return judgeMarkedStep<Arith>(readyOperations(before), withoutRedundantGroups(after)) == StepVerdict::Taken &&
+           groupsWorkedWhole(before, after, partValues<Arith>());
 }
 
 }  // namespace nb::alg

@@ -28,52 +28,29 @@ void rowAEntryKey(Row& a, OpenFlags& open, const KeyMap& keys, int k, char32_t& 
 
     if (first) host.hidePicture();
 
-    // Opening brackets, only in front of an empty box; the first cell takes them in any order.
-    if (c.number.empty()) {
-        if (keys.means(Sym::OpenCurly, key) && (first || !open.any())) {
-            key = U'{';
-            c.open[Curly].text = "{";
-        }
-        if (keys.means(Sym::OpenSquare, key) && (first || (!open.square && !open.round))) {
-            key = U'[';
-            c.open[Square].text = "[";
-        }
-        if (keys.means(Sym::OpenRound, key) && (first || !open.round)) {
-            key = U'(';
-            c.open[Round].text = "(";
-        }
+    if (auto refused = typeRowABracket(a, k, keys, key)) {
+        host.refuseRowAKey(*refused);
     } else if (holdsNumber(c.number.text)) {
-        // After the number: closing brackets, innermost first, then the operator or
-        // "=". A lone sign takes none of them: it would leave a cell without a number.
-        if (keys.means(Sym::CloseRound, key) && open.round) {
-            key = U')';
-            c.close[Round].text = ")";
-        }
-        if (keys.means(Sym::CloseSquare, key) && open.square && !open.round) {
-            key = U']';
-            c.close[Square].text = "]";
-        }
-        if (keys.means(Sym::CloseCurly, key) && open.curly && !open.square && !open.round) {
-            key = U'}';
-            c.close[Curly].text = "}";
-        }
-        if (!last) {
-            key = keys.operatorOf(key);
-            if (key == U'/') key = U':';
-            if (key == U'+' || key == U'-' || key == U'*' || key == U':') {
-                c.op.text = std::string(1, static_cast<char>(key));
-                host.writeRowAToWorksheet();
-                for (int j = k + 1; j <= n; ++j) a.cell(j).visible = true;
-                if (first) host.pause();
-                host.focusCell('A', k + 1);
-            }
+        // After the number: an operator, or "=".
+        const char32_t op = keys.operatorOf(key) == U'/' ? U':' : keys.operatorOf(key);
+        const bool isOperator = op == U'+' || op == U'-' || op == U'*' || op == U':';
+        if (isOperator && !last) {
+            key = op;
+            c.op.text = std::string(1, static_cast<char>(key));
+            host.writeRowAToWorksheet();
+            for (int j = k + 1; j <= n; ++j) a.cell(j).visible = true;
+            if (first) host.pause();
+            host.focusCell('A', k + 1);
+        } else if (isOperator && !(opt.signs && (op == U'+' || op == U'-'))) {
+            // the line would need one cell more than the row has
+            host.refuseRowAKey(RowARefusal::TooLong);
+            key = 0;
         }
         if (keys.isLetter(Sym::Equals, key)) key = U'=';
-        const bool ends = key == U'=' && !open.any();
-        if (ends && first) {
-            c.op.text = "=";
-        } else if (ends && host.rowAWorkableWithEquals(k)) {
-            host.endRowA(k);
+        if (key == U'=' && openFlagsAfter(a, k).any()) {
+            host.refuseRowAKey(RowARefusal::Incoherent);
+        } else if (key == U'=') {
+            if (host.rowAWorkableWithEquals(k)) host.endRowA(k);
         } else if (!first && !last) {
             for (int j = k + 1; j <= n; ++j) a.cell(j).visible = true;
         }
@@ -92,7 +69,11 @@ void rowAEntryKey(Row& a, OpenFlags& open, const KeyMap& keys, int k, char32_t& 
     if (isDigit(key) || key == kBack || (opt.signs && isSign(key))) {
         c.number.colour = Colour::Teal;
         c.fontSize = key == kBack ? 8 : len < opt.maxChars - 1 ? 8 : 5;
-        if (key != kBack && len >= opt.maxChars) key = 0;
+        if (key != kBack && len >= opt.maxChars) {
+            // a number longer than a cell holds: no line with it is laid
+            if (isDigit(key)) host.refuseRowAKey(RowARefusal::Incoherent);
+            key = 0;
+        }
     } else {
         key = 0;
     }
@@ -101,9 +82,11 @@ void rowAEntryKey(Row& a, OpenFlags& open, const KeyMap& keys, int k, char32_t& 
     if (isSign(key)) {
         const bool placed = before.empty() && (first || anyOpener(c));
         if (before.empty() && !placed) {
-            host.sayFeedback("Open brackets ");
+            host.refuseRowAKey(RowARefusal::OpenBrackets);
         } else if (!before.empty() && last && holdsNumber(before) && !anyOpener(c)) {
-            host.sayFeedback("Open brackets ");
+            host.refuseRowAKey(RowARefusal::OpenBrackets);
+        } else if (!before.empty() && !holdsNumber(before)) {
+            host.refuseRowAKey(RowARefusal::Incoherent);  // a second sign
         }
         if (!placed) key = 0;
     }
@@ -111,7 +94,7 @@ void rowAEntryKey(Row& a, OpenFlags& open, const KeyMap& keys, int k, char32_t& 
     // In the seventh cell one Backspace removes every opening bracket at once.
     if (key == kBack && backspaceCleanUp(a, k, k == 7)) host.focusCell('A', k - 1);
 
-    open = scanOpenBrackets(a, k);
+    open = openFlagsAfter(a, k);
     colourBracketLabels(a, open, k);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "algebra/common/TaskParser.h"
-#include "app/TaskFile.h"
 
 namespace nb::alg {
 
@@ -18,7 +17,8 @@ std::string trimUpper(const std::string& s) {
 }
 
 std::int32_t expressionEnd(std::string_view text, std::int32_t pos) {
-    return static_cast<std::int32_t>(app::taskEnd(text, static_cast<std::size_t>(std::max(pos, 0))));
+    const auto end = text.find_first_of("\r\n", static_cast<std::size_t>(std::max(pos, 0)));
+    return static_cast<std::int32_t>(end == std::string_view::npos ? text.size() : end);
 }
 
 std::int32_t expressionStart(std::string_view text, std::int32_t pos) {
@@ -63,6 +63,9 @@ void TaskFlow::formCreate() {
     ExprErrors = 0;
     *counterLabels().total = "0";
     *labels_.info = texts_.startHint;
+    // What the window shows as it is made, for each section opened afresh.
+    firstMode_ = *labels_.mode;
+    firstWorksheet_ = worksheet.text();
 }
 
 bool TaskFlow::followsStepLine(int line) const {
@@ -88,9 +91,40 @@ void TaskFlow::refuse(const std::string& key) {
     sayFeedback(key);
 }
 
-bool TaskFlow::refusedForAStrayCharacter() {
+void TaskFlow::refuseRowAKey(RowARefusal why) {
+    const RowARefusalKeys& k = texts_.rowAKeys;
+    switch (why) {
+        case RowARefusal::Bracket: refuse(k.bracket); break;
+        case RowARefusal::CloseRound: refuse(k.close[Round]); break;
+        case RowARefusal::CloseSquare: refuse(k.close[Square]); break;
+        case RowARefusal::CloseCurly: refuse(k.close[Curly]); break;
+        case RowARefusal::Incoherent: refuse(texts_.incoherentKey); break;
+        case RowARefusal::TooLong: refuseUnreadLine(k.tooLong); break;
+        case RowARefusal::OpenBrackets: refuse(k.openBrackets); break;
+    }
+}
+
+void TaskFlow::rowATyped() {
+    if (!taskEnded || rowAInWork) return;
+    taskEnded = false;
+    TaskUnderWay = true;
+    *labels_.heading = texts_.countersAnswered;
+    showCounters();
+    setWorksheetText(texts_.clearedHeading);
+}
+
+void TaskFlow::rowATaken() {
+    rowATyped();
+    if (!TaskUnderWay) startTaskCounts(window_.now());
+}
+
+bool TaskFlow::refusedAsNotCoherent() {
     const std::string_view line = std::string_view(TaskText).substr(static_cast<std::size_t>(TaskPos));
-    if (!texts_.incoherentKey || line.find_first_not_of(texts_.lineCharacters) == std::string_view::npos) return false;
+    const auto equals = line.find('=');
+    const bool equalsLastAndOnce = equals == std::string_view::npos || equals + 1 == line.size();
+    if (!texts_.incoherentKey ||
+        (equalsLastAndOnce && line.find_first_not_of(texts_.lineCharacters) == std::string_view::npos))
+        return false;
     refuse(texts_.incoherentKey);
     clearAll();
     window_.processMessages();
@@ -129,11 +163,22 @@ void TaskFlow::sectionOpened() {
     if (holdsWork()) clearAll();
     forgetTask();
     TaskText.clear();
+    taskRead_.forget();
     TaskPos = 0;
     *labels_.position = "0";
     StepLine = 0;
     taskEnded = false;
     rowAInWork = false;
+    // Nothing of the section before stays on show: its end word or last
+    // message, the mode a test ended on, its worksheet's heading, its
+    // counters shown without their cover.
+    showRestingTitle();
+    *labels_.mode = firstMode_;
+    *labels_.picture = true;
+    if (worksheet.text() != firstWorksheet_) {
+        setWorksheetText(firstWorksheet_);
+        worksheet.modified = false;
+    }
 }
 
 void TaskFlow::sendProgramKey(int virtualKey) {
@@ -171,9 +216,8 @@ bool TaskFlow::answerLine() {
     *labels_.heading = texts_.countersAnswered;
     *labels_.picture = false;
     TaskPos = 0;
-    const std::string memo = window_.memoText();
-    TaskText = trimUpper(memo);
-    if (!memo.empty()) {
+    taskRead_.refresh(TaskText, window_.memoChanges(), [this] { return window_.memoText(); }, trimUpper);
+    if (!taskRead_.memoEmpty()) {
         *labels_.info = texts_.useHint;
         if (!flags_.TestRunning) *labels_.mode = texts_.lessonMode;
     }
@@ -187,9 +231,8 @@ bool TaskFlow::answerLine() {
         readTaskAhead();
         doneBeforeTask_ = ExprDone;
     }
-    // The next expression starts after the "=" of the last one and whatever
-    // line ends and blanks follow it (the text is trimmed: something follows);
-    // one written on the same line follows at once.
+    // The next expression starts on the next line, after the line ends and
+    // blanks that follow the last one (the text is trimmed: something follows).
     TaskPos = expressionStart(TaskText, start);
 
     // The tutor reads this expression alone, and the task goes on after it
@@ -197,14 +240,25 @@ bool TaskFlow::answerLine() {
     // and skipped, never offered again, never sends the task back to its first
     // line, and never takes the line after it along.
     // The blanks between the parts of the line are passed over, as a teacher
-    // spaces it.
+    // spaces it. The tutor is handed the expression as a text of its own,
+    // from its first character: it reads nothing before it or after it, and
+    // nothing of the task is copied for it.
     const std::int32_t end = expressionEnd(TaskText, TaskPos);
-    std::string whole = std::move(TaskText);
-    TaskText =
-        withoutBlanksBetweenParts(std::string_view(whole).substr(0, static_cast<std::size_t>(end)), TaskPos, end);
-    const bool laidOut = !refusedForAStrayCharacter() && layOutExpression();
-    TaskText = std::move(whole);
+    bool laidOut = false;
+    {
+        struct Whole {
+            std::string& text;
+            std::string kept;
+            ~Whole() { text = std::move(kept); }  // the task text again, whatever the laying did
+        } whole{TaskText, std::move(TaskText)};
+        const std::string_view line = std::string_view(whole.kept).substr(static_cast<std::size_t>(TaskPos),
+                                                                           static_cast<std::size_t>(end - TaskPos));
+        TaskText = withoutBlanksBetweenParts(line, 0, end - TaskPos);
+        TaskPos = 0;
+        laidOut = !refusedAsNotCoherent() && layOutExpression();
+    }
     TaskPos = end;
+    lineLaid();
     *labels_.position = std::to_string(TaskPos);
     if (!laidOut) {
         if (TaskPos < len) return true;

@@ -10,13 +10,17 @@
 // LessonFlow builds on it for the tutors of the common row model. All of it
 // runs without a window: the window is TutorWindow, which the real window
 // implements and tests fake.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "algebra/common/Feedback.h"
 #include "algebra/common/LessonRecord.h"
+#include "algebra/common/RowAEntry.h"
 #include "app/Context.h"
+#include "app/TaskTextCache.h"
 
 namespace nb::alg {
 
@@ -34,16 +38,24 @@ public:
     // running handler) or immediate, as the window delivers it.
     virtual void sendKeyStroke(int virtualKey) = 0;
     virtual std::string memoText() = 0;  // the task editor's memo, as stored
+    // Its count of changes (app::ShellServices::memoChanges); none where the
+    // window cannot tell, and the memo is read at every "Reponds".
+    virtual std::optional<unsigned> memoChanges() { return std::nullopt; }
     virtual void showTaskEditor() = 0;
     virtual void setTaskEditorCaption(const std::string& caption) = 0;
     virtual double now() { return 0; }  // date and time (OLE date) for the task's times
+    // Work that waits until the handler in hand is done, before the next
+    // input is taken (the real window posts it); by default done at once.
+    virtual void afterHandler(std::function<void()> work) { work(); }
 };
 
 // Trimmed (blanks and control characters at both ends) and a..z upper-cased.
 std::string trimUpper(const std::string& s);
 
-// Where the task's expression that starts at `pos` ends: after its "=", or,
-// on a line without one, at the line's end (never in the next line).
+// Where the task line that starts at `pos` ends: at its line break or the
+// text's end. A line is one expression, "=" last and once: a second "=" or
+// anything after the first is of the same line, which is then refused whole
+// (TaskFlow::refusedAsNotCoherent), never a line of its own.
 std::int32_t expressionEnd(std::string_view text, std::int32_t pos);
 // Where the task's next expression starts: the line ends and blanks at `pos`
 // passed over.
@@ -70,6 +82,18 @@ struct FlowLabels {
     bool* picture;          // the cover over the counters
     bool* answerEnabled;    // "Reponds"
 };
+
+// A tutor's messages for the keys row A refuses (RowARefusal); "=" with a
+// bracket open and a digit past a cell are answered with the tutor's
+// `incoherentKey`, as such a task line is.
+struct RowARefusalKeys {
+    const char* bracket = "Error brackets ";
+    std::array<const char*, 3> close{"Close curly ", "Close square ", "Close round "};  // by Kind
+    const char* tooLong = "Attexpreserrlong ";  // said as a task line too long for the row is
+    const char* openBrackets = "Open brackets ";
+};
+inline constexpr RowARefusalKeys kItalianRowAKeys{"Parentesi errate ", {"Chiudi graffa ", "Chiudiquadra ", "Chiuditonda "},
+                                                  "Attexpreserrlong ", "Apriparentesi "};
 
 // What differs between the tutors' flows, as data.
 struct LessonFlowTexts {
@@ -114,6 +138,7 @@ struct LessonFlowTexts {
     // no number first): it is refused with `incoherentKey`.
     const char* lineCharacters = "0123456789{[()]}+-*:=";
     const char* incoherentKey = nullptr;
+    RowARefusalKeys rowAKeys{};
 };
 
 class TaskFlow : public LessonRecord {
@@ -161,7 +186,9 @@ public:
     // The last expression of the task is done: until "Efface tous".
     bool taskEnded = false;
     // This tutor is the loading check's twin of another (LoadingTwin.h): the
-    // line it is handed is laid unchecked, for the twin itself judges it.
+    // line it is handed is laid without being worked in a twin again, for the
+    // twin itself judges it; the fixed rules of a line (its numbers fit the
+    // cells, its brackets pair, the section's kind of number) hold for it too.
     bool loadingTwin = false;
 
     // The line of the step in work shows the row as far as the last operator
@@ -181,7 +208,10 @@ public:
     // made for each key.
     template <class StepRow, class Box, class Write>
     void followStepLine(int line, StepRow& row, char32_t key, Box box, Write write) {
-        rowAInWork = true;  // a key under row A: its expression is the step's now
+        // A key under row A: its expression is the step's now. A key that
+        // ended the task and left the rows empty (its last line could not be
+        // worked) leaves row A free for a line of the pupil's own.
+        if (!taskEnded) rowAInWork = true;
         if (!followsStepLine(line)) return;
         std::string& text = box(row);
         if (key != U'\b' || text.empty()) {
@@ -222,6 +252,9 @@ protected:
     // a tutor may judge all its expressions now, so that the key that ends one
     // lays the next without judging it.
     virtual void readTaskAhead() {}
+    // A line of the task was laid (or refused), TaskText the whole task again
+    // and TaskPos after the line.
+    virtual void lineLaid() {}
     // The pupil's next key goes into row B's first cell.
     virtual void focusStepRow() = 0;
     // The caption the tutor's messages show on.
@@ -236,14 +269,28 @@ protected:
     // Whether the window holds anything of a task or of the pupil's work.
     bool holdsWork() { return taskEnded || StepLine != 0 || TaskUnderWay || ExprDone != 0 || rowsHoldText(); }
     void refuse(const std::string& key);  // says the refusal, kept as the feedback key
+    // A key row A refuses, answered with the tutor's message for it.
+    void refuseRowAKey(RowARefusal why);
+    // Row A typed by the pupil is written to the worksheet or ended. Once the
+    // task has ended (the rows left empty by a last line that could not be
+    // worked), the line is a new expression after the task's: the task is
+    // under way again, with its counts and times, and its "=" ends it; the
+    // worksheet starts afresh, and at the end the transcript shows it after
+    // the task's expressions.
+    void rowATyped();
+    // Row A typed by the pupil is taken at its "=": rowATyped, and outside
+    // any task the expression is a task of its own, its counts and times
+    // begun now.
+    void rowATaken();
     // A task line the reading stops short of (no "=", or more numbers than
     // row A has cells): `spoken` is said, and its message stands in red
     // above the table as every refusal's does, to be read without sound.
     void refuseUnreadLine(const std::string& spoken);
     void settle();  // pending messages and a rest, where the tutor's texts ask for it
-    // The expression of the task at TaskPos holds a character the tutor's
-    // lines are not written with: refused as not coherent, the rows cleared.
-    bool refusedForAStrayCharacter();
+    // The task line at TaskPos holds a character the tutor's lines are not
+    // written with, or an "=" that is not its last character: refused as not
+    // coherent, the rows cleared.
+    bool refusedAsNotCoherent();
     const FlowLabels& flowLabels() const { return labels_; }
     const LessonFlowTexts& flowTexts() const { return texts_; }
 
@@ -253,6 +300,8 @@ private:
     FlowLabels labels_;
     const LessonFlowTexts& texts_;
     std::int32_t doneBeforeTask_ = 0;  // ExprDone when the task's first line was laid
+    std::string firstMode_, firstWorksheet_;  // the mode label and the worksheet as the window was made
+    app::TaskTextCache taskRead_;      // TaskText is the memo's text as read then
     // One line of the task laid out from the position shown; true when it
     // cannot be worked and the task goes on after it.
     bool answerLine();

@@ -83,6 +83,12 @@ void FormTutorWindow::speakText(const std::string& text) {
 
 std::string FormTutorWindow::memoText() { return ctx_.shell ? ctx_.shell->memoText() : std::string(); }
 
+void FormTutorWindow::afterHandler(std::function<void()> work) { ctx_.app.post(std::move(work)); }
+
+std::optional<unsigned> FormTutorWindow::memoChanges() {
+    return ctx_.shell ? ctx_.shell->memoChanges() : std::nullopt;
+}
+
 void FormTutorWindow::showTaskEditor() {
     if (ctx_.shell) ctx_.shell->showTaskEditor();
 }
@@ -92,10 +98,13 @@ void FormTutorWindow::setTaskEditorCaption(const std::string& caption) {
 }
 
 void FormTutorWindow::printWorksheet(const std::vector<std::string>& lines, const ui::Font& font) {
-    // The open dialog that would name the worksheet is never opened: no name.
+    // The open dialog that would name the worksheet is never opened: no
+    // heading. The printout is named after the window the worksheet is
+    // worked in, by the name it was made with (its caption changes with the
+    // sections and the lessons).
     const std::string fileName;
     ui::PrintOptions opts;
-    opts.title = "RivozudEdi - " + fileName;
+    opts.title = app::printTitle(windowName_);
     if (!form_.application().dialogs().print(opts)) return;
     app::printLines(form_.application().printer(), opts.title, fileName, lines, font);
 }

@@ -78,7 +78,7 @@ void addKeyBox(ui::Form& form, ui::Control* parent, const std::string& name, con
 
 class FormTutorWindow : public TutorWindow {
 public:
-    FormTutorWindow(ui::Form& form, app::AppContext& ctx) : form_(form), ctx_(ctx) {}
+    FormTutorWindow(ui::Form& form, app::AppContext& ctx) : form_(form), ctx_(ctx), windowName_(form.caption()) {}
 
 protected:
     virtual void pull() = 0;
@@ -90,6 +90,8 @@ protected:
     void readAloud(const std::string& text) override;
     void speakText(const std::string& text) override;
     std::string memoText() override;
+    std::optional<unsigned> memoChanges() override;
+    void afterHandler(std::function<void()> work) override;
     void showTaskEditor() override;
     void setTaskEditorCaption(const std::string& caption) override;
     double now() override;  // the program's clock, for the task's times
@@ -129,6 +131,7 @@ protected:
 private:
     ui::Form& form_;
     app::AppContext& ctx_;
+    const std::string windowName_;  // the window's caption as it was made
 };
 
 }  // namespace nb::alg

@@ -1,7 +1,8 @@
 #pragma once
 // What every tutor's loading twin is besides its rows and its plan: a fresh
 // tutor on its headless window, its `loadingTwin` flag set so that it lays
-// its line unchecked, the line laid as a task line by "Reponds", and the
+// its line without working it in a twin again (the line's fixed rules still
+// hold), the line laid as a task line by "Reponds", and the
 // counters, the expressions done and the result read aloud as the check
 // reads them. A tutor's twin gives the rows a key may change, the row the
 // step works from and the plan of the step.

@@ -42,6 +42,7 @@ const LessonFlowTexts kFlow{
     .endWord = "Fine ",
     .lineCharacters = "0123456789{[()]}+-*:/^=",
     .incoherentKey = kKeyIncoherent,
+    .rowAKeys = {kItalianRowAKeys.bracket, kItalianRowAKeys.close, kSpokenTooLong, kKeyOpenBrackets},
 };
 }  // namespace
 
@@ -207,12 +208,11 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     Cell& c = a.cell(k);
     const bool first = k == 1, last = k == kWidth;
     if (first) display.imageVisible = false;
-    const OpenFlags open = openA;  // as the last key left them
     if (digit.role == DigitKey::Digit) key = digit.ch();
     // The letters of the brackets and operators become their characters once, here.
     if (digit.role != DigitKey::Exponent) key = keys_.symbolOf(key);
 
-    powers::typeBracket(c, keys_, key, open, first);
+    if (auto refused = typeRowABracket(a, k, keys_, key)) refuseRowAKey(*refused);
     if (!c.number.empty()) {
         if (digit.role == DigitKey::Exponent) {
             powers::typeExponent(c, digit.value);
@@ -224,23 +224,28 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
             key = 0;
             focusCell('A', k, true);
         }
-        // An operator after a number moves on; the last cell takes none.
-        if (holdsNumber(c.number.text) && !last) {
-            if (isOperator(key)) {
+        // An operator after a number moves on; the last cell takes none: the
+        // line would need one cell more than the row has.
+        if (holdsNumber(c.number.text) && isOperator(key)) {
+            if (last) {
+                refuseRowAKey(RowARefusal::TooLong);
+            } else {
                 undoEmptyFraction(c);
                 c.op.text = std::string(1, static_cast<char>(key));
-                key = 0;
                 writeRowAToWorksheet();
                 for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
                 focusCell('A', k + 1);
             }
+            key = 0;
         }
-        // "=" ends the entry when every bracket is closed.
+        // "=" ends the entry when every bracket is closed, in cell 1 too.
         if (keys_.isLetter(Sym::Equals, key)) key = U'=';
-        if (key == U'=' && !open.any()) {
+        if (key == U'=' && openFlagsAfter(a, k).any()) {
+            refuseRowAKey(RowARefusal::Incoherent);
+            key = 0;
+        } else if (key == U'=') {
             undoEmptyFraction(c);
-            if (first) c.op.text = "=";
-            else endRowA(k);
+            endRowA(k);
             key = 0;
         } else if (!first && !last) {
             // Any other key after a number shows the later cells again (an
@@ -255,7 +260,8 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     if (isSign(key)) {
         const powers::SignKey sign = powers::judgeSign(c, first);
         if (sign != powers::SignKey::Taken) key = 0;
-        if (sign == powers::SignKey::NeedsBracket) TaskFlow::refuse(kKeyOpenBrackets);
+        if (sign == powers::SignKey::NeedsBracket) refuseRowAKey(RowARefusal::OpenBrackets);
+        if (sign == powers::SignKey::Dropped) refuseRowAKey(RowARefusal::Incoherent);  // a second sign
     }
     // In front of cell 7 one Backspace takes every opener away.
     if (key == U'\b' && powers::eraseBracket(a, k, key, k == 7)) focusCell('A', k - 1);
@@ -314,7 +320,7 @@ void FractionTutor::endRowA(int k) {
         TaskFlow::refuse(refusal);
         return;
     }
-    if (!TaskUnderWay) startTaskCounts(window().now());  // an expression typed directly is a task of its own
+    rowATaken();
     directEntry_ = false;
     StepLine = 2;
     writeRowAToWorksheet();
@@ -332,6 +338,7 @@ void FractionTutor::endRowA(int k) {
 // ---------------------------------------------------------------- rows and worksheet
 
 void FractionTutor::writeRowAToWorksheet() {
+    rowATyped();
     const std::string before = worksheet.text();
     WriteRowAToWorksheet(worksheet, board.a);
     worksheet.caret = 0;
@@ -411,9 +418,10 @@ void FractionTutor::skipExpression(const char* key, bool spoken) {
 // The loading check of a task line and of row A typed by the pupil: every
 // value fits a box in every order a chain's pairs may be worked, and the
 // line is worked to its value in a twin of this tutor, its steps typed as the
-// guide has them typed (FractionTwin.h). The twin lays its own line unchecked.
+// guide has them typed (FractionTwin.h). The twin lays its own line without
+// working it in a twin again: the boxes' rule holds for it too.
 bool FractionTutor::workable(const std::string& line) {
-    return loadingTwin || (checkWorkable(line).ok && fractionTwinWorks(line));
+    return checkWorkable(line).ok && (loadingTwin || fractionTwinWorks(line));
 }
 
 bool FractionTutor::layOutExpression() {

@@ -234,17 +234,18 @@ std::optional<bool> productKeys(Term l, Term r, Keys& cross, Keys& value) {
 }
 
 // A division laid out: the dividend copied (a whole one over 1), "*" under
-// it, the divisor inverted (its sign on the new numerator); then the product
-// of the two, simplified crosswise first in row A where it can be, else
-// typed into the result boxes (resultKeys).
-std::optional<bool> divisionKeys(const Cell& dividend, const Term& l, const Term& r, Keys& value, bool& restart,
-                                 Keys& after) {
+// it, the divisor inverted (its sign on the new numerator), both written as
+// row A writes their numbers, leading zeros kept (1/2:03 is 1/2*1/03); then
+// the product of the two, simplified crosswise first in row A where it can
+// be, else typed into the result boxes (resultKeys).
+std::optional<bool> divisionKeys(const Cell& dividend, const Cell& divisorCell, const Term& l, const Term& r,
+                                 Keys& value, bool& restart, Keys& after) {
     push(value, dividend.number.text);
-    push(value, l.den);
+    push(value, denominatorText(dividend));
     push(value, "*");
     const Term inverted{r.num < 0 ? -r.den : r.den, r.num < 0 ? -r.num : r.num, true};
-    push(value, inverted.num);
-    push(value, inverted.den);
+    push(value, invertedNumerator(divisorCell));
+    push(value, invertedDenominator(divisorCell));
     const auto g1 = divisor(inverted.num, l.den), g2 = divisor(l.num, inverted.den);
     if (!g1 || !g2) return std::nullopt;
     if ((l.den != 1 && *g1 != 1) || (inverted.den != 1 && *g2 != 1)) {
@@ -349,7 +350,7 @@ std::optional<Item> itemAt(const Row& a, int k) {
             return it;
         }
         it.layout = true;
-        const auto negative = quotient ? divisionKeys(c, *t, *r, it.value, it.restart, it.after)
+        const auto negative = quotient ? divisionKeys(c, a.cell(k + 1), *t, *r, it.value, it.restart, it.after)
                                        : productKeys(*t, *r, it.before, it.value);
         if (!negative) return std::nullopt;
         it.negative = *negative;
@@ -479,7 +480,7 @@ std::optional<PlannedStep> planFractionStep(const Row& a) {
 namespace {
 
 // The fraction tutor with its step cells on the headless window, laying its
-// line unchecked.
+// line without a twin of its own.
 class FractionTwin : public TwinTutor {
 public:
     FractionTwin() : t_(w_, flags_) {

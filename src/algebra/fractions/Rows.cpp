@@ -22,6 +22,17 @@ void ClearRowA(Row& a) {
 
 std::string denominatorText(const Cell& c) { return c.isFraction() ? c.den.text : "1"; }
 
+namespace {
+bool negative(const Cell& c) { return !c.number.text.empty() && c.number.text[0] == '-'; }
+}  // namespace
+
+std::string invertedNumerator(const Cell& divisor) {
+    return (negative(divisor) ? "-" : "") + denominatorText(divisor);
+}
+std::string invertedDenominator(const Cell& divisor) {
+    return negative(divisor) ? divisor.number.text.substr(1) : divisor.number.text;
+}
+
 std::string rowAToString(const Row& a) { return powers::rowToString(a, powers::FractionWriting{}); }
 
 namespace {

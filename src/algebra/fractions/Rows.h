@@ -171,6 +171,11 @@ struct Board {
 // whole number, whose denominator is 1 by value but never shown (its box stays
 // empty and hidden through every step).
 std::string denominatorText(const Cell& c);
+// A division's divisor written inverted, as row A writes its numbers (a
+// leading zero kept): the numerator is the divisor's denominator with the
+// divisor's sign, the denominator its numerator without it.
+std::string invertedNumerator(const Cell& divisor);
+std::string invertedDenominator(const Cell& divisor);
 
 // Row A emptied for a new expression: every number box visible, every text
 // but the closers' exponents emptied, each emptied cell a whole-number cell

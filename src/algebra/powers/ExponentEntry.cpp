@@ -1,35 +1,8 @@
 #include "algebra/powers/ExponentEntry.h"
 
+#include "algebra/common/RowAEntry.h"
+
 namespace nb::alg::powers {
-
-OpenFlags openAfter(const Row& a, int k) {
-    OpenFlags f;
-    for (int j = 1; j <= k; ++j) {
-        const Cell& c = a.cell(j);
-        if (c.opens(Curly)) f.curly = true;
-        if (c.opens(Square)) f.square = true;
-        if (c.opens(Round)) f.round = true;
-        if (c.closes(Round)) f.round = false;
-        if (c.closes(Square)) f.square = false;
-        if (c.closes(Curly)) f.curly = false;
-    }
-    return f;
-}
-
-void typeBracket(Cell& c, const KeyMap& keys, char32_t& key, const OpenFlags& open, bool first) {
-    if (c.number.empty()) {
-        if (keys.means(Sym::OpenCurly, key) && (first || !open.any())) key = U'{', c.open[Curly].text = "{";
-        else if (keys.means(Sym::OpenSquare, key) && (first || (!open.square && !open.round)))
-            key = U'[', c.open[Square].text = "[";
-        else if (keys.means(Sym::OpenRound, key) && (first || !open.round)) key = U'(', c.open[Round].text = "(";
-    } else {
-        if (keys.means(Sym::CloseRound, key) && open.round) key = U')', c.close[Round].text = ")";
-        else if (keys.means(Sym::CloseSquare, key) && open.square && !open.round)
-            key = U']', c.close[Square].text = "]";
-        else if (keys.means(Sym::CloseCurly, key) && open.curly && !open.square && !open.round)
-            key = U'}', c.close[Curly].text = "}";
-    }
-}
 
 void typeExponent(Cell& c, int digit) {
     Exp e = ExpNumber;
@@ -67,7 +40,7 @@ bool eraseBracket(Row& a, int k, char32_t& key, bool allOpeners) {
 }
 
 OpenFlags colourOpenBrackets(Row& a, int k) {
-    const OpenFlags open = openAfter(a, k);
+    const OpenFlags open = openFlagsAfter(a, k);
     for (int j = 1; j <= k; ++j)
         for (Kind kind : {Curly, Square, Round}) {
             a.cell(j).open[kind].colour = open[kind] ? Colour::Red : Colour::Teal;

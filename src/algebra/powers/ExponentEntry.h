@@ -1,23 +1,14 @@
 #pragma once
 // What direct entry in row A does alike in the power tutor and the fraction
-// tutor, whose rows carry exponents: the brackets a key opens or closes, the
-// exponent digit, Backspace over brackets and operators, the sign rule and the
-// colours of the brackets still open. Each tutor keeps its own keys around
-// them (operators, "=", the fraction's denominator) and its length of a number.
+// tutor, whose rows carry exponents: the exponent digit, Backspace over
+// brackets and operators, the sign rule and the colours of the brackets still
+// open. The brackets a key opens or closes are every tutor's
+// (typeRowABracket, RowAEntry.h). Each tutor keeps its own keys around them
+// (operators, "=", the fraction's denominator) and its length of a number.
 #include "algebra/common/KeyMap.h"
 #include "algebra/powers/Rows.h"
 
 namespace nb::alg::powers {
-
-// Which bracket kinds are open after cell k of row A: the openers in front of
-// each cell up to k, then its closers, in reading order.
-OpenFlags openAfter(const Row& a, int k);
-
-// A bracket key in cell k, the brackets `open` as they stand: in front of an
-// empty number an opener, outermost first (cell 1 takes any order); after a
-// number a closer, innermost first. The key becomes the bracket written; any
-// other key is left as it is.
-void typeBracket(Cell& c, const KeyMap& keys, char32_t& key, const OpenFlags& open, bool first);
 
 // An exponent digit after the number: on the last bracket closed after it, or
 // on the number.

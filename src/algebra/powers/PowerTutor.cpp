@@ -5,6 +5,7 @@
 #include "algebra/common/RowAEntry.h"
 #include "algebra/common/StepGuard.h"
 #include "algebra/powers/ExponentEntry.h"
+#include "algebra/powers/Power.h"
 #include "algebra/common/Twins.h"
 #include "algebra/powers/StepRow.h"
 #include "algebra/powers/TaskParser.h"
@@ -26,6 +27,7 @@ const LessonFlowTexts kFlow{
     .endWord = "Fin ",
     .lineCharacters = "0123456789{[()]}+-*:^=",
     .incoherentKey = kKeyIncoherent,
+    .rowAKeys = kItalianRowAKeys,
 };
 
 // Lays the task's expression that starts at `pos` into the emptied row as it
@@ -46,9 +48,11 @@ ParseResult layOutTaskExpression(std::string_view text, int pos, Row& row) {
 // work through: nothing passed over, every value in range (a division that
 // does not come out even has none), every step the tutor asks for taken, and
 // the row showing the line as it was written (the openers of a cell are laid
-// in their own order: "([2+3)]" would be worked as "[(2+3)]").
-bool workableExpression(std::string_view line, const ParseResult& r, const Row& row) {
-    return !r.stray && rowToString(row) == line && checkWorkable(row) == Unworkable::None && powerTwinWorks(line);
+// in their own order: "([2+3)]" would be worked as "[(2+3)]"). The loading
+// check's twin (`inTwin`) keeps these rules and leaves the steps to the check.
+bool workableExpression(std::string_view line, const ParseResult& r, const Row& row, bool inTwin = false) {
+    return !r.stray && rowToString(row) == line && checkWorkable(row) == Unworkable::None &&
+           (inTwin || powerTwinWorks(line));
 }
 }  // namespace
 
@@ -127,51 +131,58 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     }
     Cell& c = a.cell(k);
     if (k == 1) display.imageVisible = false;
-    openA = openAfter(a, k);
     const bool empty = c.number.empty();
     const bool isNumber = holdsNumber(c.number.text);
     if (digit.role == DigitKey::Digit) key = digit.ch();
 
-    typeBracket(c, keys_, key, openA, k == 1);
+    if (auto refused = typeRowABracket(a, k, keys_, key)) refuseRowAKey(*refused);
     // An exponent goes after a number; in front of none it is dropped.
     if (digit.role == DigitKey::Exponent) {
         if (!empty) typeExponent(c, digit.value);
         key = 0;
     }
-    // Operators after a number; cell 12 takes none.
-    if (isNumber && k < kWidth) {
-        key = keys_.operatorOf(key);
-        if (key == U'/') key = U':';
-        if (key == U'+' || key == U'-' || key == U'*' || key == U':') {
-            c.op.text = std::string(1, static_cast<char>(key));
+    // Operators after a number; cell 12 takes none: the line would need one
+    // cell more than the row has.
+    if (isNumber) {
+        const char32_t op = keys_.operatorOf(key) == U'/' ? U':' : keys_.operatorOf(key);
+        if (op == U'+' || op == U'-' || op == U'*' || op == U':') {
             key = 0;
-            writeRowToWorksheet('A');
-            for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
-            window().focusCell('A', k + 1);
+            if (k == kWidth) {
+                refuseRowAKey(RowARefusal::TooLong);
+            } else {
+                c.op.text = std::string(1, static_cast<char>(op));
+                writeRowToWorksheet('A');
+                for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
+                window().focusCell('A', k + 1);
+            }
         }
     }
-    // "=" ends the entry when every bracket is closed.
+    // "=" ends the entry when every bracket is closed, in cell 1 too, if the
+    // line is one the tutor lays: an expression the pupil could not work
+    // through is refused, and the row stays to be corrected.
     if (!empty && key != 0) {
         if (keys_.isLetter(Sym::Equals, key)) key = U'=';
-        if (key == U'=' && !openA.any()) {
+        if (key == U'=' && openFlagsAfter(a, k).any()) {
+            refuseRowAKey(RowARefusal::Incoherent);
+            key = 0;
+        } else if (key == U'=') {
             c.op.text = "=";
-            StepLine = 2;
-            if (k >= 2) {
-                // An expression the pupil could not work through is refused; the row stays to be corrected.
-                if (checkWorkable(a) != Unworkable::None || !powerTwinWorks(rowToString(a))) {
-                    c.op.text.clear();
-                    refuseIncoherent();
-                } else {
-                    if (!TaskUnderWay) startTaskCounts(window().now());  // an expression typed directly is a task of its own
-                    writeRowToWorksheet('A');
-                    markRowA();
-                    SourceColumn = 1;
-                    if (k < kWidth) {
-                        for (Label& l : a.cell(k + 1).open) l.text.clear();
-                        for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = false;
-                    }
-                    window().focusCell('B', 1);
+            if (checkWorkable(a) != Unworkable::None || !powerTwinWorks(rowToString(a))) {
+                c.op.text.clear();
+                refuseIncoherent();
+            } else {
+                rowATaken();
+                StepLine = 2;
+                writeRowToWorksheet('A');
+                markRowA();
+                SourceColumn = 1;
+                if (k < kWidth) {
+                    for (Label& l : a.cell(k + 1).open) l.text.clear();
+                    for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = false;
                 }
+                // row B shows the cells row A does, as for a task line
+                for (int j = 1; j <= kWidth; ++j) b_.cell(j).visible = a.cell(j).visible;
+                window().focusCell('B', 1);
             }
             key = 0;
         } else if (k >= 2) {
@@ -184,11 +195,15 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     else if (keys_.isLetter(Sym::Plus, key)) key = U'+';
     if (key != 0 && !isDigit(key) && !isSign(key) && key != U'\b') key = 0;
     if (key != 0 && key != U'\b') {
-        if (c.number.text.size() >= 4) key = 0;  // four characters at most, a sign included
-        else if (isSign(key)) {
+        // as many characters as a task line's number may have, a sign included
+        if (c.number.text.size() >= static_cast<std::size_t>(kMaxNumberChars)) {
+            if (isDigit(key)) refuseRowAKey(RowARefusal::Incoherent);
+            key = 0;
+        } else if (isSign(key)) {
             const SignKey sign = judgeSign(c, k == 1);
             if (sign != SignKey::Taken) key = 0;
-            if (sign == SignKey::NeedsBracket) TaskFlow::refuse(kKeyOpenBrackets);
+            if (sign == SignKey::NeedsBracket) refuseRowAKey(RowARefusal::OpenBrackets);
+            if (sign == SignKey::Dropped) refuseRowAKey(RowARefusal::Incoherent);  // a second sign
         }
     }
     if (key == U'\b' && eraseBracket(a, k, key, false)) window().focusCell('A', k - 1);
@@ -200,6 +215,7 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
 // ---------------------------------------------------------------- rows and worksheet
 
 void PowerTutor::writeRowToWorksheet(char letter) {
+    if (letter == 'A') rowATyped();
     replaceWorksheetLine(letter == 'A' ? 1 : StepLine, rowToString(row(letter)));
     worksheet.caret = 0;
 }
@@ -259,10 +275,17 @@ bool PowerTutor::layOutExpression() {
             // An expression the pupil could not work through is skipped: with
             // nothing laid out, nothing is written, so no bare heading reaches
             // the task's transcript.
-            const auto ahead = std::find_if(workableAhead_.begin(), workableAhead_.end(),
-                                            [&](const auto& judged) { return judged.first == line; });
-            const bool workable = loadingTwin || (ahead != workableAhead_.end() ? ahead->second
-                                                                                 : workableExpression(line, r, a_));
+            // The lines come in the order they were judged: the next one
+            // judged is looked at first, the others only when it is not it.
+            auto ahead = workableAhead_.end();
+            if (aheadNext_ < workableAhead_.size() && workableAhead_[aheadNext_].first == line)
+                ahead = workableAhead_.begin() + std::ptrdiff_t(aheadNext_);
+            else
+                ahead = std::find_if(workableAhead_.begin(), workableAhead_.end(),
+                                     [&](const auto& judged) { return judged.first == line; });
+            if (ahead != workableAhead_.end()) aheadNext_ = std::size_t(ahead - workableAhead_.begin()) + 1;
+            const bool workable = ahead != workableAhead_.end() ? ahead->second
+                                                                : workableExpression(line, r, a_, loadingTwin);
             if (!workable) {
                 refuseIncoherent();
                 clearAll();
@@ -283,20 +306,51 @@ bool PowerTutor::layOutExpression() {
 
 void PowerTutor::readTaskAhead() {
     workableAhead_.clear();
-    const auto len = static_cast<std::int32_t>(TaskText.size());
-    for (std::int32_t pos = expressionStart(TaskText, 0); pos < len;) {
-        const std::int32_t end = expressionEnd(TaskText, pos);
-        // the expression alone, as answerLine() hands it over: the blanks between its parts passed over
-        const std::string line = withoutBlanksBetweenParts(
-            std::string_view(TaskText).substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(end - pos)), 0,
-            end - pos);
-        Row row;
-        const ParseResult r = layOutTaskExpression(line, 0, row);
-        if (r.outcome == ParseOutcome::Complete && !loadingTwin)
-            workableAhead_.emplace_back(line, workableExpression(line, r, row));
-        if (end <= pos) break;
-        pos = expressionStart(TaskText, end);
+    aheadNext_ = 0;
+    ++aheadTask_;
+    aheadPos_ = expressionStart(TaskText, 0);
+    linesJudged_ = linesLaid_ = 0;
+    for (int i = 0; i < kLinesAhead && judgeNextLine(); ++i) {
     }
+}
+
+bool PowerTutor::judgeNextLine() {
+    const auto len = static_cast<std::int32_t>(TaskText.size());
+    const std::int32_t pos = aheadPos_;
+    if (pos >= len) return false;
+    const std::int32_t end = expressionEnd(TaskText, pos);
+    // the expression alone, as answerLine() hands it over: the blanks between its parts passed over
+    const std::string line = withoutBlanksBetweenParts(
+        std::string_view(TaskText).substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(end - pos)), 0,
+        end - pos);
+    Row row;
+    const ParseResult r = layOutTaskExpression(line, 0, row);
+    if (r.outcome == ParseOutcome::Complete && !loadingTwin)
+        workableAhead_.emplace_back(line, workableExpression(line, r, row));
+    aheadPos_ = end > pos ? expressionStart(TaskText, end) : len;
+    ++linesJudged_;
+    return true;
+}
+
+void PowerTutor::lineLaid() {
+    ++linesLaid_;
+    // The verdicts of lines laid long ago go: the next ones are looked at.
+    if (aheadNext_ > 256) {
+        workableAhead_.erase(workableAhead_.begin(), workableAhead_.begin() + std::ptrdiff_t(aheadNext_));
+        aheadNext_ = 0;
+    }
+    judgeAheadLater();
+}
+
+void PowerTutor::judgeAheadLater() {
+    if (judgingPosted_ || linesJudged_ >= linesLaid_ + kLinesAhead) return;
+    judgingPosted_ = true;
+    const unsigned task = aheadTask_;
+    window().afterHandler([this, task] {
+        judgingPosted_ = false;
+        if (task != aheadTask_ || linesJudged_ >= linesLaid_ + kLinesAhead) return;
+        if (judgeNextLine()) judgeAheadLater();  // one line at a time, each in a turn of its own
+    });
 }
 
 }  // namespace nb::alg::powers

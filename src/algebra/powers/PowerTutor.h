@@ -101,6 +101,10 @@ private:
     bool rowsHoldText() override { return !rowToString(a_).empty() || !rowToString(b_).empty(); }
     bool layOutExpression() override;
     void readTaskAhead() override;
+    void lineLaid() override;
+    // The next line of the task judged ahead: false at the task's end.
+    bool judgeNextLine();
+    void judgeAheadLater();  // the next line judged once the handler in hand is done
     void focusStepRow() override { window().focusCell('B', 1); }
     std::string loadHint() const override { return kHintLoad; }
     std::string taskEditorCaption() const override;
@@ -110,8 +114,16 @@ private:
     KeyMap keys_;
     std::unique_ptr<StepRow> steps_;
     // Whether each expression of the task in work, by its text, can be worked
-    // through to its end: judged when the task starts.
+    // through to its end: judged a few lines ahead of the one laid, once the
+    // handler that laid it is done, so that the key that ends an expression
+    // lays the next without judging it, and a task of any size starts at once.
     std::vector<std::pair<std::string, bool>> workableAhead_;
+    std::size_t aheadNext_ = 0;  // the line of workableAhead_ laid next, in a task worked in order
+    static constexpr int kLinesAhead = 4;
+    std::int32_t aheadPos_ = 0;  // where the next line to judge starts in TaskText
+    int linesJudged_ = 0, linesLaid_ = 0;
+    unsigned aheadTask_ = 0;     // the task the judging is for: a new one stops the old one's
+    bool judgingPosted_ = false;
 };
 
 }  // namespace nb::alg::powers

@@ -186,6 +186,9 @@ void SignedTutor::sectionOpened() {
         hidden.finalStep = false;
     }
     LessonFlow::sectionOpened();
+    // Both grid titles as made, which differ from the titles at rest.
+    display.positiveCaption = kPositiveTitle;
+    display.signedCaption = kSignedTitle;
 }
 
 void SignedTutor::clearSteps() {
@@ -205,15 +208,15 @@ std::string SignedTutor::taskEditorCaption() const {
            (grid == Grid::Positive ? "/A_EsprAlgebriche/EsprNumPositivi/" : "/A_EsprAlgebriche/EprNumRazRelativi/");
 }
 
-bool workableOn(Grid grid, const Row& a) {
+bool workableOn(Grid grid, const Row& a, bool inTwin) {
     CellLimits limits;
     if (grid == Grid::Signed) limits = kSignedLimits;
     if (checkWorkable(a, limits) != Unworkable::None) return false;
     // A task that is one number already has no step to take.
     if (a.cell(1).op.holds('=')) return false;
-    return signedTwinWorks(grid, rowToString(a));
+    return inTwin || signedTwinWorks(grid, rowToString(a));
 }
 
-bool SignedTutor::workable(const Row& a) { return loadingTwin || workableOn(grid, a); }
+bool SignedTutor::workable(const Row& a) { return workableOn(grid, a, loadingTwin); }
 
 }  // namespace nb::alg::sgn

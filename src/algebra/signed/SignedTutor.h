@@ -46,8 +46,8 @@ enum class Grid { Positive, Signed };
 
 // Whether a task line read into row `a` can be worked to its result on the
 // grid: every number fits the grid's cells, and the tutor's own twin works it
-// to its value.
-bool workableOn(Grid grid, const Row& a);
+// to its value (the twin itself, `inTwin`, keeps the first rule alone).
+bool workableOn(Grid grid, const Row& a, bool inTwin = false);
 
 class SignedStepChecker;
 

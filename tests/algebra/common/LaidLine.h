@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/fractions/FractionWindow.h"
 #include "algebra/integers/InstantWindow.h"
 #include "algebra/powers/PowerWindow.h"
 #include "algebra/signed/ImmediateWindow.h"
@@ -13,11 +14,12 @@
 
 namespace nb::alg::test {
 
-enum class Tutor { Integer, Positive, Signed, Powers };
+enum class Tutor { Integer, Positive, Signed, Powers, Fractions };
 
 struct Laid {
     bool laid = false;
     std::vector<std::string> said;
+    std::string row;  // row A as its expression string
 };
 
 // A fresh tutor of the kind on its headless window, created as the program
@@ -32,7 +34,7 @@ Laid onTutor(Tutor tutor, Act act) {
             w.tutor = &t;
             t.formCreate();
             act(w, t);
-            return {endsWithEquals(t.row('A')), w.spoken};
+            return {endsWithEquals(t.row('A')), w.spoken, rowToString(t.row('A'))};
         }
         case Tutor::Positive:
         case Tutor::Signed: {
@@ -42,12 +44,19 @@ Laid onTutor(Tutor tutor, Act act) {
             t.formCreate();
             t.grid = tutor == Tutor::Positive ? sgn::Grid::Positive : sgn::Grid::Signed;
             act(w, t);
-            return {endsWithEquals(t.row('A')), w.spoken};
+            return {endsWithEquals(t.row('A')), w.spoken, rowToString(t.row('A'))};
         }
         case Tutor::Powers: {
             powers::headless::PowerFixture f;
             act(f.window, f.tutor);
-            return {endsWithEquals(f.tutor.row('A')), f.window.spoken};
+            return {endsWithEquals(f.tutor.row('A')), f.window.spoken, rowToString(f.tutor.row('A'))};
+        }
+        case Tutor::Fractions: {
+            fractions::headless::FractionFixture f;
+            f.window.focus = fractions::Focus{fractions::Focus::RowCell, 'A', 1, false};
+            act(f.window, f.tutor);
+            const auto& a = f.tutor.board.a;
+            return {endsWithEquals(a), f.window.spoken, fractions::rowAToString(a)};
         }
     }
     return {};
@@ -64,13 +73,15 @@ inline Laid layLine(Tutor tutor, const std::string& line) {
 inline bool laidBy(Tutor tutor, const std::string& line) { return layLine(tutor, line).laid; }
 
 // Whether the tutor takes the line typed into row A by the pupil, key by key
-// from its first cell, its "=" last.
+// from its first cell, its "=" last (in the fraction tutor a space opens a
+// denominator where the line has its bar).
 inline Laid typeRowA(Tutor tutor, const std::string& line) {
     return onTutor(tutor, [&](auto& window, auto&) {
         // one key at a time, what it queued handled before the next, as the
         // real window does ("^" and its digit are one exponent key)
         for (std::size_t i = 0; i < line.size(); ++i) {
-            window.type(line.substr(i, line[i] == '^' ? 2 : 1));
+            const std::string key = line[i] == '/' && tutor == Tutor::Fractions ? " " : line.substr(i, line[i] == '^' ? 2 : 1);
+            window.type(key);
             if (line[i] == '^') ++i;
             window.processMessages();
         }

@@ -82,6 +82,25 @@ const LoadRow kRows[] = {
     // ... and round a negative factor: the signed grid works it, the round
     // bracket in front of the result being the group's
     {"SquareRoundANegativeFactor", "(10*[-9]+4)=", false, false, true, true},
+    // A number in two brackets of its own, the outer of its group's kind,
+    // beside a pair worked in the same step: the expression tutor and the
+    // positive grid copy it with one of them ([4-(2)-1], {12-[2]+3}), the
+    // signed grid with both; the power tutor reads the inner "[" or "{" as
+    // its group's end.
+    {"TwoOwnBracketsBesideAPairSquare", "[2*2-[(2)]-1]=", true, true, true, false},
+    {"TwoOwnBracketsBesideAPairCurly", "{4*3-{[2]}+3}=", true, true, true, false},
+    // ... in the fourteenth cell, the pair in cells 12 and 13: the cell
+    // drops both (the signed grid and the power tutor have twelve cells)
+    {"TwoOwnBracketsInTheFourteenthCell", "1+1+1+1+1+1+1+1+1+1+1+1*1-{(2)}=", true, true, false, false},
+    {"TwoOwnBracketsInTheFourteenthCellSquare", "1+1+1+1+1+1+1+1+1+1+1+1*1-[(2)]=", true, true, false, false},
+    {"TwoOwnBracketsInTheFourteenthCellCurly", "1+1+1+1+1+1+1+1+1+1+1+1*1-{[2]}=", true, true, false, false},
+    {"TwoOwnBracketsInTheFourteenthCellAdded", "1+1+1+1+1+1+1+1+1+1+1+1*1+{(2)}=", true, true, false, false},
+    // A square group inside a curly one inside a square one: the integer
+    // tutor's marker reads the outer "[" up to the inner "]" and sums 7 with
+    // part of the curly group ([9]+9+1), no step of the line. A group is
+    // worked whole or from within, in every tutor.
+    {"PartOfAGroupSummedWithWhatStandsRoundIt", "[(7)+{[(0)+2]+(9)}+(1)]=", false, false, false, false},
+    {"AGroupWorkedFromWithin", "1+{2+3+4}=", true, true, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(Lines, LoadingCheckTable, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -109,29 +128,55 @@ TEST(LoadingCheck, APairWaitsForItsOperandsPower) {
     EXPECT_TRUE(powerTutor("20:[(10^1)^1]="));
 }
 
-// Row A typed by the pupil is judged by the same check as a task line: its
-// "=" is refused where the tutor's twin cannot work it, and taken where it can.
-TEST(LoadingCheck, RowATypedByThePupilIsCheckedAsATaskLineIs) {
+// Row A typed by the pupil, key by key, gets the verdict the same line gets
+// as a task line: laid as it is typed where the task line is laid, else
+// refused aloud, at its "=" or at the key no such line could hold.
+TEST(LoadingCheck, RowATypedByThePupilGetsTheVerdictOfTheTaskLine) {
     struct Typed {
         Tutor tutor;
         const char* line;
-        bool taken;
     };
     const Typed cases[] = {
-        {Tutor::Integer, "{[(2+3)*4]-5}:3=", true},
-        {Tutor::Integer, "1*1*1*1*1*1*1*1*1*2=", false},  // nine steps, rows B to I hold eight
-        {Tutor::Positive, "{[(2+3)*4]-5}:3=", true},
-        {Tutor::Signed, "(10*[-9]+4)=", true},
-        {Tutor::Signed, "2+1+1+1+1+1+1+1+1+1*3*[(-4)]=", false},  // the last cell drops "["
-        {Tutor::Powers, "3*[1]+[(8)^0]^7+3=", true},
+        {Tutor::Integer, "{[(2+3)*4]-5}:3="},
+        {Tutor::Integer, "1*1*1*1*1*1*1*1*1*2="},  // nine steps, rows B to I hold eight
+        {Tutor::Positive, "{[(2+3)*4]-5}:3="},
+        {Tutor::Signed, "(10*[-9]+4)="},
+        {Tutor::Signed, "2+1+1+1+1+1+1+1+1+1*3*[(-4)]="},  // the last cell drops "["
+        {Tutor::Powers, "3*[1]+[(8)^0]^7+3="},
+        // a line of one number: "=" in cell 1
+        {Tutor::Powers, "5="},
+        {Tutor::Powers, "0="},
+        {Tutor::Powers, "-11="},
+        {Tutor::Powers, "{4}="},
+        {Tutor::Powers, "(-2^2)="},
+        {Tutor::Integer, "5="},
+        {Tutor::Signed, "-11="},
+        {Tutor::Fractions, "5/3="},
+        {Tutor::Fractions, "5="},
+        // a bracket inside a group of its kind, or a wider one inside a narrower one
+        {Tutor::Integer, "(8+(7+6)-9)="},
+        {Tutor::Integer, "(1+(2*3)*4)="},
+        {Tutor::Integer, "(2*[5]+1)="},
+        {Tutor::Positive, "[2*2+[(2)]-1]="},
+        {Tutor::Positive, "[1+[2*3]*4]="},
+        {Tutor::Signed, "(1+(2*3)*4)="},
+        {Tutor::Signed, "(1+(-2*3)*4)="},
+        {Tutor::Powers, "(8+(7+6)-9)="},
+        {Tutor::Fractions, "(1/2+(1/3))="},
+        // a number as long as a task line's may be
+        {Tutor::Powers, "00025+1="},
     };
     for (const Typed& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Laid loaded = layLine(c.tutor, c.line);
         const Laid typed = typeRowA(c.tutor, c.line);
-        EXPECT_EQ(typed.laid, c.taken) << c.line;
-        if (c.taken) continue;
-        const auto& said = typed.said;
-        const char* refusal = c.tutor == Tutor::Powers ? "Non " : "Attdefpascoher ";
-        EXPECT_NE(std::find(said.begin(), said.end(), refusal), said.end()) << c.line;
+        EXPECT_EQ(typed.laid, loaded.laid);
+        if (typed.laid) {
+            EXPECT_EQ(typed.row, c.line);
+            EXPECT_TRUE(typed.said.empty());
+        } else {
+            EXPECT_FALSE(typed.said.empty());
+        }
     }
 }
 

@@ -41,7 +41,8 @@ TEST(ReadyOperations, OnlyOperationsWhoseOperandsAreNumbers) {
         {"(2^3:4)*5=", "<2^3>:4*5="},      // nor a group of a product at a product's start
         {"-18+[-28]^1-13=", "<-18+[-28]^1-13>="},  // a number raised to 1 is that number
         {"12:(4+0)*2*3=", "12:(<4+0>)*<2*3>="},  // after a "*"
-        {"[(7)]-1=", "<[(7)]-1>="},        // a number alone in its brackets is a number
+        {"[(7)]-1=", "<7-1>="},            // a number alone in its brackets is a number,
+        {"[2*2-[(2)]-1]=", "<2*2>-2-1="},  // its own brackets no part of the order
         {"2*3^2+1=", "2*<3^2>+1="},        // a power first
         {"(-2)^3+4*5=", "<(-2)^3>+<4*5>="},
         {"[(2^3)^1]=", "[<(2^3)^1>]="},    // a power of a power, as a whole
@@ -71,11 +72,31 @@ TEST(ReadyOperations, AStepWorksReadyOperationsOnlyEachToItsValue) {
         {"12:2*3=", "6*3=", true},
         {"[3]*5+7=", "[15]+7=", true},      // a bracket may stay round a result
         {"10-{[(7)]-1}=", "10-6=", true},   // or go
+        // a number's own brackets outside the step: any of them kept or gone,
+        // as the tutor's row keeps them
+        {"[2*2-[(2)]-1]=", "[4-(2)-1]=", true},
+        {"[2*2-[(2)]-1]=", "[4-[2]-1]=", true},
+        {"{4*3-{[2]}+3}=", "{12-[2]+3}=", true},
+        {"1+1+1+1+1+1+1+1+1+1+1+1*1-{(2)}=", "1+1+1+1+1+1+1+1+1+1+1+1-2=", true},
+        {"[2*2-[(2)]-1]=", "[2-1]=", false},  // never worked with the operations round it
         {"3*[1]+[(8)^0]^7+3=", "3+(2097152)^0+3=", true},  // a power of a power, either exponent first
         {"[(2^3)^1]=", "[(8)^1]=", true},
         {"[(2^3)^1]+2^2=", "[(8)^1]+2=", false},  // 2^2 worked to another value
         {"2+3=", "2+3=", false},            // no progress
         {"2+3=", "6=", false},              // another value
+        // a group is worked before what stands round it takes part of it:
+        // whole with its neighbours, or among its own numbers
+        {"1+{2+3+4}=", "6+4=", false},
+        {"1+{2+3+4}=", "1+9=", true},
+        {"1+{2+3+4}=", "10=", true},
+        {"{2+3+4}+1=", "2+8=", false},
+        {"{2+3+4}+1=", "9+1=", true},
+        {"{2+3+4}+1=", "5+4+1=", true},
+        {"(8+(7+6)-9)=", "(15+6-9)=", false},
+        {"2*{3*4}*5=", "6*4*5=", false},
+        {"2*{3*4}*5=", "24*5=", true},
+        {"[(7)+{[(0)+2]+(9)}+(1)]=", "[9]+9+1=", false},  // a square group read from the first "]"
+        {"[(7)+{[(0)+2]+(9)}+(1)]=", "[(7)+{2+(9)}+(1)]=", true},
     };
     for (const StepCase& c : cases)
         EXPECT_EQ(stepOfTheRow<WholeArithmetic>(c.before, c.after), c.step) << c.before << " -> " << c.after;

@@ -119,7 +119,7 @@ TEST(FractionRowA, EqualsRefusesAnExpressionThatCannotBeWorked) {
     } cases[] = {
         {"1 0q1 2 ", "", 2, kKeyIncoherent},   // a zero denominator
         {"1q3=", "", 2, kKeyNoFractions},      // no fraction
-        {"1 2=", "3 4 ", 2, kKeyIncoherent},   // "=" in the middle
+        {"1=", "", 1, kKeyNoFractions},        // cell 1 judged as a task line is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.keys) + "|" + c.then);

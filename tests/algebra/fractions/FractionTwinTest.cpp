@@ -54,6 +54,13 @@ TEST(FractionTwin, WorksEachPathOfTheSteps) {
         // a division laid out again as a product once simplified in row A,
         // the dividend's round bracket typed in front of that product
         {"[(-12/5)]:[(5/5)]+10=", {"[(-12/5)]+10=", "38/5"}},
+        // a division's operands copied as row A writes them, leading zeros
+        // kept: the whole divisor 03 inverted is 1/03
+        {"1/2:03=", {"1/6"}},
+        {"1/2:(-03)=", {"-1/6"}},
+        {"1/2:05=", {"1/10"}},
+        {"1/02:3=", {"1/6"}},
+        {"1/2:3/04=", {"2/3"}},
         // a task of one fraction: its copy, given in lowest terms
         {"6/9=", {"2/3"}},
         // an exponent the marker colours as computed while its number stays

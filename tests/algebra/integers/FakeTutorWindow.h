@@ -1,5 +1,6 @@
 #pragma once
 // A window for the integer tutor's logic that records what the logic asks of it.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,12 +28,17 @@ public:
     }
     void focusCell(char row, int k) override { focus = {row, k}; }
     void sendKeyStroke(int vk) override { strokes.push_back(vk); }
-    std::string memoText() override { return memo; }
+    std::string memoText() override {
+        ++memoReads;
+        return memo;
+    }
+    std::optional<unsigned> memoChanges() override { return changes; }
     void showTaskEditor() override { ++editorShown; }
     void setTaskEditorCaption(const std::string& c) override { editorCaption = c; }
     double now() override { return clock; }
 
-    int pumps = 0, slept = 0, editorShown = 0;
+    int pumps = 0, slept = 0, editorShown = 0, memoReads = 0;
+    std::optional<unsigned> changes;  // none: the memo's changes cannot be told
     double clock = 46000.5;
     bool blocked = false;
     std::vector<std::string> spoken, events;

@@ -20,6 +20,26 @@ TEST(Creation, StartsWithZeroCountersUnderThePicture) {
     EXPECT_EQ(f.tutor.keyBox(Sym::Equals), " ");
 }
 
+// "Reponds" reads the memo again only when it has changed since the last
+// press: a task gone through line by line is read once, not at each line,
+// and a line the teacher changed meanwhile is read as changed.
+TEST(Answer, ReadsTheMemoAgainOnlyWhenItChanged) {
+    TutorFixture f;
+    f.window.memo = "2+3=\r\n4*5=\r\n6-1=";
+    f.window.changes = 1;
+    f.tutor.display.IndEspr = "0";
+    f.tutor.answer();
+    f.tutor.answer();
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "4*5=");
+    EXPECT_EQ(f.window.memoReads, 1);
+    f.window.memo = "2+3=\r\n4*5=\r\n9-1=";
+    f.window.changes = 2;
+    f.tutor.answer();
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "9-1=");
+    EXPECT_EQ(f.window.memoReads, 2);
+    EXPECT_EQ(f.tutor.TaskText, "2+3=\r\n4*5=\r\n9-1=");
+}
+
 TEST(Answer, WalksThroughTheTaskLineByLine) {
     TutorFixture f;
     f.window.memo = " 2+3=\r\n4*5= \r\n";
@@ -73,7 +93,6 @@ TEST_P(NextExpression, StartsAfterTheEqualsAndTheLineEnds) {
 INSTANTIATE_TEST_SUITE_P(Tasks, NextExpression, ::testing::Values(
     NextCase{"LinuxLineEnd", "12+3=\n45+6=", "45+6="},
     NextCase{"WindowsLineEnd", "12+3=\r\n45+6=", "45+6="},
-    NextCase{"SameLine", "12+3=45+6=", "45+6="},
     NextCase{"BlanksAndEmptyLines", "12+3=  \r\n\r\n\t 45+6=", "45+6="}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -150,7 +169,10 @@ INSTANTIATE_TEST_SUITE_P(Tasks, Refusal, ::testing::Values(
     RefusalCase{"25*48=", "Attdefpascoher ", "6"},
     RefusalCase{"3-5=", "Attdefpascoher ", "4"},
     RefusalCase{"2+-3=", "Attdefpascoher ", "5"},
-    RefusalCase{"1000+1=", "Attdefpascoher ", "7"}));
+    RefusalCase{"1000+1=", "Attdefpascoher ", "7"},
+    // "=" last and once: what follows the first "=" is of the same line, refused whole
+    RefusalCase{"12+3=45+6=\r\n1+1=", "Attdefpascoher ", "10"},
+    RefusalCase{"(2+3)*4==", "Attdefpascoher ", "9"}));
 
 TEST(Answer, EmptyMemoOnlyClears) {
     TutorFixture f;

@@ -18,52 +18,66 @@ struct EntryCase {
     std::string row;   // row A read back
     char focusRow;
     int focusCell;
+    std::string said = "";  // the sounds of the refusals, each in brackets
 };
 
 class RowAEntry : public ::testing::TestWithParam<EntryCase> {};
 
+// A key row A cannot show where it is typed is refused aloud; what it takes
+// it shows as typed.
 TEST_P(RowAEntry, TakesOnlyAWellBracketedExpression) {
     const EntryCase& c = GetParam();
     TutorFixture f;
     f.type(c.keys);
     EXPECT_EQ(rowToString(f.tutor.row('A')), c.row);
     EXPECT_EQ(f.window.focus, std::make_pair(c.focusRow, c.focusCell));
+    std::string said;
+    for (const std::string& t : f.window.spoken) said += "[" + t + "]";
+    EXPECT_EQ(said, c.said);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, RowAEntry, ::testing::Values(
     EntryCase{"3q4 ", "3+4=", 'B', 1},                    // space is the "=" letter
-    EntryCase{"1234", "123", 'A', 1},                      // at most three digits typed
+    EntryCase{"1234", "123", 'A', 1, "[Attdefpascoher ]"},  // at most three digits typed
     EntryCase{"6/2=", "6:2=", 'B', 1},                     // "/" is the division
     EntryCase{"1Q2E3 ", "1+2*3=", 'B', 1},                 // letters in either case
     EntryCase{"d1c", "(1)", 'A', 1},
-    EntryCase{"ds1", "[(1", 'A', 1},                       // cell 1 takes brackets in any order
-    EntryCase{"1qds2", "1+(2", 'A', 2},                    // no "[" inside an open "("
-    EntryCase{"s1qd2x", "[1+(2", 'A', 2},                  // no "]" while "(" is open
+    EntryCase{"ds1", "(1", 'A', 1, "[parentherreur ]"},    // "[" would show in front of "("
+    EntryCase{"1qds2", "1+(2", 'A', 2, "[parentherreur ]"},
+    EntryCase{"d1qs2", "(1+[2", 'A', 2},                   // a wider bracket inside a narrower group
+    EntryCase{"d1qd2", "(1+(2", 'A', 2},                   // a bracket inside one of its kind
+    EntryCase{"s1qd2x", "[1+(2", 'A', 2, "[Fermerronde ]"},  // the innermost closes first
     EntryCase{"s1qd2cx ", "[1+(2)]=", 'B', 1},
     EntryCase{"a1qs2qd3cxz ", "{1+[2+(3)]}=", 'B', 1},
-    EntryCase{"1c", "1", 'A', 1},                          // nothing to close
+    EntryCase{"1c", "1", 'A', 1, "[parentherreur ]"},      // nothing to close
+    EntryCase{"d1cc", "(1)", 'A', 1, "[parentherreur ]"},
     EntryCase{"q", "", 'A', 1},                            // an operator needs a number
-    EntryCase{"d1q2 ", "(1+2", 'A', 2},                    // no "=" with a bracket open
-    EntryCase{"1 ", "1=", 'A', 1},                         // "=" in cell 1 does not end the row
-    EntryCase{"1 q", "1+", 'A', 2},                        // ... and an operator replaces it
+    EntryCase{"d1q2 ", "(1+2", 'A', 2, "[Attdefpascoher ]"},  // no "=" with a bracket open
+    // "=" in cell 1 judges the line as a task line: 1= is not laid
+    EntryCase{"1 ", "1", 'A', 1, "[Attdefpascoher ]"},
+    EntryCase{"1 q", "1+", 'A', 2, "[Attdefpascoher ]"},
     EntryCase{"1q2w", "1+2-", 'A', 3},
     EntryCase{"1qasd\b\b\b", "1+", 'A', 2},                // innermost bracket first
     EntryCase{"1qasd\b\b\b\b", "1", 'A', 1},               // then the operator before, and back
     EntryCase{"d\b", "", 'A', 1},
     EntryCase{"12\b", "1", 'A', 1},
-    EntryCase{"12c\b", "1", 'A', 1},
+    EntryCase{"12c\b", "1", 'A', 1, "[parentherreur ]"},
     EntryCase{repeat("1q", 6) + "asd\b", repeat("1+", 6), 'A', 7},  // cell 7: all at once
-    EntryCase{repeat("1q", 13) + "1q", repeat("1+", 13) + "1", 'A', 14},  // no operator in cell 14
+    EntryCase{repeat("1q", 13) + "1q", repeat("1+", 13) + "1", 'A', 14, "[Attexpreserrlong ]"},  // no cell 15
     EntryCase{repeat("1q", 13) + "1 ", repeat("1+", 13) + "1=", 'B', 1},
     // "=" refused when a result could not be typed: the row stays to be corrected
-    EntryCase{"999e999 ", "999*999", 'A', 2},
-    EntryCase{"5r0 ", "5:0", 'A', 2},
-    EntryCase{"3w5 ", "3-5", 'A', 2},
+    EntryCase{"999e999 ", "999*999", 'A', 2, "[Attdefpascoher ]"},
+    EntryCase{"5r0 ", "5:0", 'A', 2, "[Attdefpascoher ]"},
+    EntryCase{"3w5 ", "3-5", 'A', 2, "[Attdefpascoher ]"},
     EntryCase{"3w5\b2 ", "3-2=", 'B', 1},
     // "=" refused when the steps would not fit the table: nine steps, one past row F
-    EntryCase{repeat("1e", 9) + "2 ", repeat("1*", 9) + "2", 'A', 10},
-    EntryCase{repeat("1e", 5) + "2q" + repeat("1q", 6) + "1 ", repeat("1*", 5) + "2+" + repeat("1+", 6) + "1", 'A', 13},
-    EntryCase{repeat("1e", 8) + "2 ", repeat("1*", 8) + "2=", 'B', 1}));
+    EntryCase{repeat("1e", 9) + "2 ", repeat("1*", 9) + "2", 'A', 10, "[Attdefpascoher ]"},
+    EntryCase{repeat("1e", 5) + "2q" + repeat("1q", 6) + "1 ", repeat("1*", 5) + "2+" + repeat("1+", 6) + "1", 'A', 13,
+              "[Attdefpascoher ]"},
+    EntryCase{repeat("1e", 8) + "2 ", repeat("1*", 8) + "2=", 'B', 1},
+    // a group inside one of its kind, as typed: laid where the task line is
+    EntryCase{"d1qd2e3ce4c ", "(1+(2*3)*4)=", 'B', 1},
+    EntryCase{"d8qd7q6cw9c ", "(8+(7+6)-9)", 'A', 4, "[Attdefpascoher ]"}));
 
 TEST(RowAEntry, AnUnworkableExpressionIsRefusedAloudAndNotMarked) {
     TutorFixture f;
@@ -133,6 +147,16 @@ TEST(RowAEntry, FollowsTheKeyMap) {
     f.type("m3G");
     EXPECT_EQ(rowToString(f.tutor.row('A')), "2*3=");
     EXPECT_EQ(f.window.focus, std::make_pair('B', 1));
+}
+
+// One letter for a bracket and an operator: the bracket where it can be
+// typed, else the operator, never a refusal.
+TEST(RowAEntry, ALetterOfABracketAndAnOperatorIsTheOperatorWhereTheBracketIsNotTaken) {
+    TutorFixture f;
+    f.tutor.setKeyBox(Sym::Plus, "a");  // "{" too
+    f.type("a2a3z ");
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "{2+3}=");
+    EXPECT_TRUE(f.window.spoken.empty());
 }
 
 TEST(RowAEntry, SpaceMovesOnOnlyWhenItIsNotTheEqualsKey) {

@@ -220,7 +220,7 @@ TEST_F(Window, PrintsEveryLineAndAFooterOnEachPage) {
     press("BtnStampaAlg");
     ASSERT_EQ(printer->documents().size(), 1u);
     const auto& doc = printer->documents()[0];
-    EXPECT_EQ(doc.title, "RivozudEdi - ");
+    EXPECT_EQ(doc.title, "RivozudEdi - " + form->caption());
     ASSERT_GT(doc.pages.size(), 1u);
     int lines = 0;
     for (const auto& page : doc.pages) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "RowText.h"
+#include "algebra/common/RowAEntry.h"
 
 namespace nb::alg::powers {
 namespace {
@@ -12,14 +15,26 @@ namespace {
 using test::rowOf;
 
 TEST(ExponentEntry, BracketsOpenAfterACell) {
-    const Row a = rowOf("{[(1+2)*3]-4}+5=");
     const OpenFlags all{true, true, true}, curlySquare{true, true, false}, curly{true, false, false}, none{};
-    const OpenFlags want[] = {all, curlySquare, curly, none, none};
-    for (int k = 1; k <= 5; ++k) {
-        const OpenFlags f = openAfter(a, k);
-        EXPECT_EQ(f.round, want[k - 1].round) << k;
-        EXPECT_EQ(f.square, want[k - 1].square) << k;
-        EXPECT_EQ(f.curly, want[k - 1].curly) << k;
+    const OpenFlags round{false, false, true}, square{false, true, false};
+    struct Case {
+        const char* row;
+        std::vector<OpenFlags> after;  // after cells 1, 2, ...
+    } cases[] = {
+        {"{[(1+2)*3]-4}+5=", {all, curlySquare, curly, none, none}},
+        // a bracket inside one of its kind: the outer one stays open
+        {"(1+(2)+3)=", {round, round, none}},
+        {"[1+{[2+3]}+4]=", {square, curlySquare, square, none}},
+    };
+    for (const Case& c : cases) {
+        const Row a = rowOf(c.row);
+        for (int k = 1; k <= static_cast<int>(c.after.size()); ++k) {
+            const OpenFlags f = openFlagsAfter(a, k);
+            const OpenFlags& want = c.after[static_cast<std::size_t>(k - 1)];
+            EXPECT_EQ(f.round, want.round) << c.row << " cell " << k;
+            EXPECT_EQ(f.square, want.square) << c.row << " cell " << k;
+            EXPECT_EQ(f.curly, want.curly) << c.row << " cell " << k;
+        }
     }
 }
 

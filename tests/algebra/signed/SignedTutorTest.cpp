@@ -555,7 +555,9 @@ TEST_F(Fixture, LoadingRefusesWhatCannotBeWorked) {
 TEST_F(Fixture, RowAEntryTakesASignOnlyAtTheStartOfANumber) {
     tutor.grid = Grid::Signed;
     type("-");
-    type("-3e");
+    type("-");  // a second sign: no line holds it
+    EXPECT_EQ(said(), "[Attdefpascoher ]");
+    type("3e");
     EXPECT_EQ(tutor.row('A').cell(1).number.text, "-3");
     EXPECT_EQ(window.focus, std::make_pair('A', 2));
     type("-");
@@ -563,6 +565,7 @@ TEST_F(Fixture, RowAEntryTakesASignOnlyAtTheStartOfANumber) {
     type("d-2");
     type("=");  // a bracket is open
     EXPECT_EQ(tutor.row('A').cell(2).op.text, "");
+    EXPECT_EQ(said(), "[Attdefpascoher ]");
     type("c ");
     EXPECT_EQ(rowToString(tutor.row('A')), "-3*(-2)=");
     EXPECT_EQ(tutor.StepLine, 2);

@@ -19,10 +19,6 @@ bool negative(const Cell& a) { return !a.number.text.empty() && a.number.text[0]
 bool dividendCopied(const Cell& a, const Cell& b) {
     return !b.number.text.empty() && b.number.text == a.number.text && b.den.text == denominatorText(a);
 }
-// The inverted divisor's numerator: the divisor's denominator with its sign.
-std::string invertedNumerator(const Cell& a) { return (negative(a) ? "-" : "") + denominatorText(a); }
-// Its denominator: the divisor's numerator without the sign.
-std::string invertedDenominator(const Cell& a) { return negative(a) ? a.number.text.substr(1) : a.number.text; }
 
 }  // namespace
 

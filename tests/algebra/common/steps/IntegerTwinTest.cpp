@@ -94,6 +94,11 @@ const WorkRow kWork[] = {
     {"LoneNumberInARunOfItsGroup", "(2+(3)+4)*5=", 'C', "45"},
     // a number alone in its bracket reaches row H's last cell
     {"LoneBracketInRowHsLastCell", "1*1*1*1*1*1*1*1+1+[2]=", 'I', "4"},
+    // a number in two brackets of its own beside a pair, copied with one of
+    // them, and in the fourteenth cell with none
+    {"TwoOwnBracketsBesideAPair", "[2*2-[(2)]-1]=", 'C', "1"},
+    {"TwoOwnBracketsBesideAPairCurly", "{4*3-{[2]}+3}=", 'C', "13"},
+    {"TwoOwnBracketsInTheFourteenthCell", "1+1+1+1+1+1+1+1+1+1+1+1*1-{(2)}=", 'C', "10"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, WorkThroughTable, ::testing::ValuesIn(kWork),
                          [](const auto& info) { return std::string(info.param.name); });
