@@ -107,26 +107,39 @@ private:
         return verdict(o, d);
     }
 
-    // One key into the twin: taken when it counts no error and changes
+    // What the twin shows and has counted at a point of the walk.
+    struct Shown {
+        long errors = 0;
+        std::string seen;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const { return {twin_->errors(), twin_->seen()}; }
+
+    // One key into the twin, `now` what it showed before the key and, once
+    // the key is taken, after it: taken when it counts no error and changes
     // what the pupil sees.
-    std::optional<TwinOutcome> type(const std::string& k) {
-        const long errors = twin_->errors();
-        const std::string seen = twin_->seen();
+    std::optional<TwinOutcome> type(const std::string& k, Shown& now) {
         twin_->key(k);
-        if (twin_->errors() != errors) return TwinOutcome::KeyRefused;
-        if (twin_->seen() == seen) return TwinOutcome::KeyIgnored;
+        Shown after = shown();
+        if (after.errors != now.errors) return TwinOutcome::KeyRefused;
+        if (after.seen == now.seen) return TwinOutcome::KeyIgnored;
+        now = std::move(after);
         return std::nullopt;
     }
 
-    // A fresh twin brought to where the keys `then` of the step in work lead.
-    bool workUpAgain(const TwinKeys& then) {
+    // A fresh twin brought to where the keys `then` of the step in work lead,
+    // where an earlier twin showed `there`. Each of these keys was taken once
+    // already, judged, from the same line laid: the tutor does the same again,
+    // so the keys are typed without judging each, and the twin is only held
+    // to show and count at their end what the earlier one did (a twin that
+    // does not is no way on).
+    bool workUpAgain(const TwinKeys& then, const Shown& there) {
         if (--tries_ <= 0) return false;
         twin_ = make_();
         if (!twin_->lay(line_)) return false;
         for (const TwinKeys* keys : {static_cast<const TwinKeys*>(&done_), &then})
-            for (const std::string& k : *keys)
-                if (type(k)) return false;
-        return true;
+            for (const std::string& k : *keys) twin_->key(k);
+        return shown() == there;
     }
 
     // The step's terms typed, each in the first of its ways the twin takes
@@ -136,15 +149,18 @@ private:
     std::optional<TwinVerdict> typeStep(const PlannedStep& plan, const std::string& before, TwinKeys& typed) {
         const std::size_t n = plan.terms.size();
         std::vector<std::size_t> way(n, 0), start(n, 0);
+        std::vector<Shown> atStart(n);  // what the twin showed as each term began
         std::optional<TwinVerdict> first;
+        Shown now = shown();
         std::size_t t = 0;
         while (t < n) {
             start[t] = typed.size();
+            atStart[t] = now;
             const TwinKeys& keys = plan.terms[t][way[t]];
             std::optional<TwinOutcome> failed;
             for (const std::string& k : keys) {
                 typed.push_back(k);
-                if ((failed = type(k))) break;
+                if ((failed = type(k, now))) break;
             }
             if (!failed) {
                 ++t;
@@ -159,7 +175,8 @@ private:
             }
             ++way[t];
             typed.resize(start[t]);
-            if (!workUpAgain(typed)) {
+            now = atStart[t];
+            if (!workUpAgain(typed, now)) {
                 first->outcome = TwinOutcome::TriesSpent;
                 return first;
             }

@@ -504,15 +504,20 @@ public:
     std::optional<PlannedStep> plannedStep() override { return planFractionStep(t_.board.a); }
     void key(const std::string& k) override { w_.type(k); }
     std::string seen() override {
+        // Asked twice a key: written in place, no piece made apart.
         std::string s;
         const Board& b = t_.board;
+        s.reserve(64 * (b.a.cells.size() + b.b.cells.size()) + 256);
         for (const Row* r : {&b.a, &b.b})
             for (const Cell& c : r->cells) {
                 s += c.visible ? '|' : '~';
                 for (const Label& l : c.open) s += l.text;
                 s += c.number.text;
-                for (const Label& l : c.exp) s += "^" + l.text;
-                s += c.denVisible ? "/" : "";
+                for (const Label& l : c.exp) {
+                    s += '^';
+                    s += l.text;
+                }
+                if (c.denVisible) s += '/';
                 s += c.den.text;
                 for (const Label& l : c.close) s += l.text;
                 s += c.op.text;
@@ -521,12 +526,24 @@ public:
                 s += static_cast<char>('0' + static_cast<int>(c.number.colour));
             }
         const ResultBoxes& r = b.result;
-        s += "|" + r.num.text + "/" + r.den.text + (r.numVisible ? "n" : "") + (r.denVisible ? "d" : "");
+        s += '|';
+        s += r.num.text;
+        s += '/';
+        s += r.den.text;
+        if (r.numVisible) s += 'n';
+        if (r.denVisible) s += 'd';
         s += static_cast<char>('0' + static_cast<int>(r.numBg));
         s += static_cast<char>('0' + static_cast<int>(r.denBg));
         const Focus& f = w_.focus;
-        s += "|" + std::to_string(f.where) + f.row + std::to_string(f.k) + (f.den ? "d" : "n");
-        s += "|" + t_.worksheet.text() + "|" + std::to_string(t_.ExprDone);
+        s += '|';
+        s += std::to_string(f.where);
+        s += f.row;
+        s += std::to_string(f.k);
+        s += f.den ? 'd' : 'n';
+        s += '|';
+        s += t_.worksheet.text();
+        s += '|';
+        s += std::to_string(t_.ExprDone);
         return s;
     }
     long errors() override { return t_.ErrBrackets + t_.ErrCopy + t_.ErrSign + t_.ErrCalc + t_.TotErrAll; }

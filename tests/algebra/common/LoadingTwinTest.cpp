@@ -108,13 +108,14 @@ struct Script {
     std::map<std::string, PlannedStep> plans;     // by the row in work
     std::map<std::string, std::string> next;      // the row "=" lays after a row typed, or "#N" the result N
     std::set<std::string> refused, ignored;       // keys, as typed after the row in work: "ROW|KEYS"
+    std::set<std::string> ignoredAfterFirst;      // keys every twin but the first ignores
     bool lays = true;
     int made = 0;  // twins made
 };
 
 class ScriptedTwin : public TwinTutor {
 public:
-    explicit ScriptedTwin(Script& s) : s_(s) { ++s_.made; }
+    explicit ScriptedTwin(Script& s) : s_(s), n_(++s_.made) {}
     bool lay(std::string_view line) override {
         row_ = std::string(line);
         return s_.lays;
@@ -131,10 +132,12 @@ public:
             ++errors_;
             return;
         }
-        if (s_.ignored.count(at)) return;
+        if (s_.ignored.count(at) || (n_ > 1 && s_.ignoredAfterFirst.count(at))) return;
         typed_ += k;
         if (k != "=") return;
-        const std::string next = s_.next.at(row_ + "|" + typed_);
+        const auto it = s_.next.find(row_ + "|" + typed_);
+        if (it == s_.next.end()) return;  // a row the script has no step for stays typed
+        const std::string next = it->second;
         typed_.clear();
         if (next[0] == '#') result_ = next.substr(1);
         else row_ = next;
@@ -146,6 +149,7 @@ public:
 
 private:
     Script& s_;
+    int n_;  // which twin of the walk this is, from 1
     std::string row_, typed_, result_;
     long errors_ = 0;
 };
@@ -237,6 +241,25 @@ TEST(LoadingTwin, TriesATermsWaysInTurnOnFreshTwins) {
     const TwinVerdict w = walk(u, "[2]*3+1=");
     EXPECT_EQ(w.outcome, TwinOutcome::KeyRefused);
     EXPECT_EQ(w.detail, "[2]*3+1= |  [6]");
+}
+
+// A twin worked up again types the steps taken without judging each key, as
+// the twin before took them; one that does not then stand where that twin
+// stood (here the "=" of the first step does nothing in it) is no way on.
+TEST(LoadingTwin, ATwinWorkedUpAgainMustStandWhereTheFirstStood) {
+    Script s = twoSteps();
+    s.plans["6+4="].terms = {{keys("10="), keys("(10)=")}};
+    s.refused.insert("6+4=|1");
+    s.next["6+4=|(10)="] = "#10";
+    const TwinVerdict worked = walk(s, "2*3+4=");
+    EXPECT_EQ(worked.outcome, TwinOutcome::Worked) << worked.detail;
+    EXPECT_EQ(worked.steps, (std::vector<std::string>{"6+4=", "(10)="}));
+    EXPECT_EQ(s.made, 2);
+    Script t = s;
+    t.made = 0;
+    t.ignoredAfterFirst.insert("2*3+4=|6+4=");
+    const TwinVerdict v = walk(t, "2*3+4=");
+    EXPECT_EQ(v.outcome, TwinOutcome::TriesSpent) << twinOutcomeName(v.outcome) << " " << v.detail;
 }
 
 }  // namespace
