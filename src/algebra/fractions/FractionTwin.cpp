@@ -504,23 +504,27 @@ public:
     std::optional<PlannedStep> plannedStep() override { return planFractionStep(t_.board.a); }
     void key(const std::string& k) override { w_.type(k); }
     std::string seen() override {
-        // Asked twice a key: written in place, no piece made apart.
+        // Asked after every key typed: written in place, no piece made apart
+        // and nothing appended for the many empty labels.
         std::string s;
         const Board& b = t_.board;
         s.reserve(64 * (b.a.cells.size() + b.b.cells.size()) + 256);
+        const auto put = [&s](const Label& l) {
+            if (!l.text.empty()) s += l.text;
+        };
         for (const Row* r : {&b.a, &b.b})
             for (const Cell& c : r->cells) {
                 s += c.visible ? '|' : '~';
-                for (const Label& l : c.open) s += l.text;
-                s += c.number.text;
+                for (const Label& l : c.open) put(l);
+                put(c.number);
                 for (const Label& l : c.exp) {
                     s += '^';
-                    s += l.text;
+                    put(l);
                 }
                 if (c.denVisible) s += '/';
-                s += c.den.text;
-                for (const Label& l : c.close) s += l.text;
-                s += c.op.text;
+                put(c.den);
+                for (const Label& l : c.close) put(l);
+                put(c.op);
                 s += static_cast<char>('0' + static_cast<int>(c.numberBg));
                 s += static_cast<char>('0' + static_cast<int>(c.denBg));
                 s += static_cast<char>('0' + static_cast<int>(c.number.colour));
