@@ -1,5 +1,6 @@
 #include "algebra/common/LoadingTwin.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace nb::alg {
@@ -142,6 +143,15 @@ private:
         return shown() == there;
     }
 
+    // Whether a way of a term begins with the keys of one that failed from
+    // where the term begins, up to the key that failed: typed from there, it
+    // fails at that key again, as the tutor does the same again.
+    static bool failsAsBefore(const TwinKeys& keys, const std::vector<TwinKeys>& failed) {
+        for (const TwinKeys& f : failed)
+            if (keys.size() >= f.size() && std::equal(f.begin(), f.end(), keys.begin())) return true;
+        return false;
+    }
+
     // The step's terms typed, each in the first of its ways the twin takes
     // (a term's way that fails sends the walk back to try the next way of it,
     // or of the terms before it). None when the step is taken; else why the
@@ -150,6 +160,9 @@ private:
         const std::size_t n = plan.terms.size();
         std::vector<std::size_t> way(n, 0), start(n, 0);
         std::vector<Shown> atStart(n);  // what the twin showed as each term began
+        // Of each term, the keys of its ways that failed from where it begins
+        // now, each up to the key that failed.
+        std::vector<std::vector<TwinKeys>> failed(n);
         std::optional<TwinVerdict> first;
         Shown now = shown();
         std::size_t t = 0;
@@ -157,23 +170,34 @@ private:
             start[t] = typed.size();
             atStart[t] = now;
             const TwinKeys& keys = plan.terms[t][way[t]];
-            std::optional<TwinOutcome> failed;
+            std::optional<TwinOutcome> failing;
             for (const std::string& k : keys) {
                 typed.push_back(k);
-                if ((failed = type(k, now))) break;
+                if ((failing = type(k, now))) break;
             }
-            if (!failed) {
+            if (!failing) {
                 ++t;
                 continue;
             }
-            if (!first) first = stopped(*failed, before, typed, typed.size() - 1);
-            // The next way of this term, or of the nearest term before it that has one.
-            while (way[t] + 1 >= plan.terms[t].size()) {
-                way[t] = 0;
-                if (t == 0) return first;
-                --t;
+            if (!first) first = stopped(*failing, before, typed, typed.size() - 1);
+            failed[t].emplace_back(typed.begin() + static_cast<std::ptrdiff_t>(start[t]), typed.end());
+            // The next way of this term, or of the nearest term before it that
+            // has one; a way that fails as one before it did is passed over,
+            // counted as the twin it would have taken.
+            for (;;) {
+                while (way[t] + 1 >= plan.terms[t].size()) {
+                    way[t] = 0;
+                    failed[t].clear();
+                    if (t == 0) return first;
+                    --t;
+                }
+                ++way[t];
+                if (!failsAsBefore(plan.terms[t][way[t]], failed[t])) break;
+                if (--tries_ <= 0) {
+                    first->outcome = TwinOutcome::TriesSpent;
+                    return first;
+                }
             }
-            ++way[t];
             typed.resize(start[t]);
             now = atStart[t];
             if (!workUpAgain(typed, now)) {

@@ -243,6 +243,39 @@ TEST(LoadingTwin, TriesATermsWaysInTurnOnFreshTwins) {
     EXPECT_EQ(w.detail, "[2]*3+1= |  [6]");
 }
 
+// A way that begins as one that failed from the same point, up to the key
+// that failed, fails there again: it is passed over without a twin, yet
+// counted as the try it would have been.
+TEST(LoadingTwin, PassesOverAWayThatFailsAsOneBeforeIt) {
+    Script s;
+    s.plans["[2]*3+1="].terms = {{keys("6+"), keys("6)+"), keys("[6]+")}, {keys("1="), keys("(1)=")}};
+    s.refused.insert("[2]*3+1=|6");
+    s.refused.insert("[2]*3+1=|[6]+1");
+    s.next["[2]*3+1=|[6]+(1)="] = "[6]+1=";
+    s.plans["[6]+1="] = plannedAsTyped("7=");
+    s.next["[6]+1=|7="] = "#7";
+    const TwinVerdict v = walk(s, "[2]*3+1=");
+    EXPECT_EQ(v.outcome, TwinOutcome::Worked) << v.detail;
+    EXPECT_EQ(v.steps, (std::vector<std::string>{"[6]+(1)=", "7="}));
+    EXPECT_EQ(s.made, 3);  // the line's twin, one for [6]+, one for (1)
+    for (const auto& [tries, outcome] : {std::pair{3, TwinOutcome::TriesSpent}, {4, TwinOutcome::Worked}}) {
+        Script t = s;
+        t.made = 0;
+        EXPECT_EQ(walk(t, "[2]*3+1=", tries).outcome, outcome) << tries << " tries";
+    }
+    // What failed after 6+ says nothing of what follows [6]+: 1 is refused
+    // after the one and taken after the other.
+    Script u;
+    u.plans["[2]*3+1="].terms = {{keys("6+"), keys("[6]+")}, {keys("(1)="), keys("1=")}};
+    for (const char* k : {"[2]*3+1=|6+(", "[2]*3+1=|6+1", "[2]*3+1=|[6]+("}) u.refused.insert(k);
+    u.next["[2]*3+1=|[6]+1="] = "[6]+1=";
+    u.plans["[6]+1="] = plannedAsTyped("7=");
+    u.next["[6]+1=|7="] = "#7";
+    const TwinVerdict w = walk(u, "[2]*3+1=");
+    EXPECT_EQ(w.outcome, TwinOutcome::Worked) << twinOutcomeName(w.outcome) << " " << w.detail;
+    EXPECT_EQ(w.steps, (std::vector<std::string>{"[6]+1=", "7="}));
+}
+
 // A twin worked up again types the steps taken without judging each key, as
 // the twin before took them; one that does not then stand where that twin
 // stood (here the "=" of the first step does nothing in it) is no way on.
