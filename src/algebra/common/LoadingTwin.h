@@ -122,7 +122,9 @@ bool workedInTwin(TwinCheck check, std::string_view line, const std::function<Tw
 
 // The line worked in fresh twins from `make`: each step's ways are tried in
 // order, term by term, a twin worked up again for each way tried after the
-// first (tutors cannot be copied), at most `tries` twins. `steps` bounds the
+// first (tutors cannot be copied), at most `tries` twins; a way that begins
+// as one that failed from the same point, up to the key that failed, counts
+// as a try, without a twin. `steps` bounds the
 // rows (every step takes an operation away: far fewer than that).
 TwinVerdict workInTwin(const TwinMaker& make, std::string_view line, const TwinArithmetic& arithmetic,
                        int steps = 64, int tries = 256);
