@@ -1,5 +1,5 @@
 // The teacher's password file: whatever it holds, the password taken is its
-// first line, trimmed and lowered, which the teacher can type back (no line
+// first line, trimmed of blanks and lowered, which the teacher can type back (no line
 // break in it, text); a file whose first line holds none is refused with a
 // message, never taken as an empty password.
 #include <filesystem>
@@ -17,13 +17,24 @@
 using namespace nb::app;
 
 namespace {
+// A blank is a character 0 to 32 or a no-break space (U+00A0, which a word
+// processor may put after a word), at either end, in any mix.
 std::string firstLineTrimmed(const std::string& bytes) {
     const auto lines = splitLines(decodeTaskBytes(bytes));
     std::string l = lines.empty() ? std::string() : lines.front();
-    std::size_t a = 0, b = l.size();
-    while (a < b && static_cast<unsigned char>(l[a]) <= 32) ++a;
-    while (b > a && static_cast<unsigned char>(l[b - 1]) <= 32) --b;
-    return l.substr(a, b - a);
+    auto blankAtStart = [](const std::string& t) -> std::size_t {
+        if (t.empty()) return 0;
+        if (static_cast<unsigned char>(t.front()) <= 32) return 1;
+        return t.rfind("\xC2\xA0", 0) == 0 ? 2 : 0;
+    };
+    auto blankAtEnd = [](const std::string& t) -> std::size_t {
+        if (t.empty()) return 0;
+        if (static_cast<unsigned char>(t.back()) <= 32) return 1;
+        return t.size() >= 2 && t.compare(t.size() - 2, 2, "\xC2\xA0") == 0 ? 2 : 0;
+    };
+    for (std::size_t n; (n = blankAtStart(l)) != 0;) l.erase(0, n);
+    for (std::size_t n; (n = blankAtEnd(l)) != 0;) l.erase(l.size() - n);
+    return l;
 }
 // The same bytes where the password file's path holds something else: only
 // nothing at all gives the default; through a link the file reads as itself;
