@@ -73,6 +73,9 @@ public:
         if (how == Work::Stopped)
             run("click FormNUM.BtStopLez\ntype FormNUM.RichEdit1 4072\n");
         run(std::string("close ") + s.window + "\nclose ReportForm\n");
+        // Another tutor's section between, so that the column section opened
+        // next, this one too, opens afresh on what was stopped.
+        if (how == Work::Stopped) run("click Numbrel.PosNumbExt\nclose Form7\n");
     }
 
 private:
@@ -112,12 +115,14 @@ bool ofColumnTutor(const WorkedSection& s) { return std::string(s.window) == "Fo
 std::vector<Before> everyOther() {
     std::vector<Before> out;
     for (const auto& s : kWorked)
-        for (const auto& o : kWorked)
+        for (const auto& o : kWorked) {
             if (&s != &o)
-                for (Work how : {Work::Lesson, Work::Test, Work::Stopped})
-                    // A lesson stopped half way is the column tutor's matter: its
-                    // window is the one its sections share.
-                    if (how != Work::Stopped || (ofColumnTutor(s) && ofColumnTutor(o))) out.push_back({&s, &o, how});
+                for (Work how : {Work::Lesson, Work::Test}) out.push_back({&s, &o, how});
+            // A lesson stopped half way is the column tutor's matter: its
+            // window is the one its sections share, the section itself
+            // opened again among them.
+            if (ofColumnTutor(s) && ofColumnTutor(o)) out.push_back({&s, &o, Work::Stopped});
+        }
     return out;
 }
 
