@@ -111,29 +111,48 @@ void TFormNUM::FormCreate() {
     for (Button* b : {ASCOLTA, RISPONDI, BtStopLez, BtAiuto, RispondiTu, BtValutazione}) b->setEnabled(false);
     RichEdit2->setColor(clGreen);
     RichEdit1->setColor(clWhite);
-    showAsMade();
-    hidePlaceBlocks();
-    ctx_.speech.SpeechPause = 50;
-    for (Label* l : {Label40, Label41, Label44, Label42, Label43, Label45}) l->hide();
-}
-
-// What a lesson or a test of a section leaves on show, as the window was
-// made: the mode labels and "Modalité Test" as a test's end wrote them, the
-// calculator's judgement and the colours of its fields.
-void TFormNUM::showAsMade() {
-    for (Label* l : {LabModalita, LabModalita2, LabModalita3, LabModalita4}) l->setText("Modalit\xC3\xA9 le\xC3\xA7on");
-    BtImpostaVerif->setText("Modalit\xC3\xA9 Test");
-    for (Edit* operand : {RichOperat, RichDivMol}) operand->setText("");  // before their colours, which a change sets
     for (Edit* field : {RichOperat, RichDivMol, RichProdot}) {
         field->setColor(clWhite);
         field->setFontColor(clBlack);
     }
-    Controllo->setText("");
     Controllo->setFontColor(clBlack);
     Controllo->setColor(clSilver);
-    Rimanenza->setText("");
     Rimanenza->setColor(clSilver);
+    ctx_.speech.SpeechPause = 50;
+    for (Label* l : {LabModalita, LabModalita2, LabModalita3, LabModalita4}) l->setText("Modalit\xC3\xA9 le\xC3\xA7on");
+    for (const auto& c : controls()) {
+        // The error counter is the main menu's to empty as it opens a section,
+        // and the pause shown is the speech's, which the window keeps.
+        const bool caption = !dynamic_cast<Edit*>(c.get()) && c.get() != NumErr && c.get() != pausaNUM;
+        madeLook_.push_back({c.get(), c->fontColor(), c->color(), caption ? std::optional(c->text()) : std::nullopt});
+    }
+    showAsMade();
+}
+
+// What a lesson, a test or the pupil's own use of a section leaves on show
+// goes, so that the next section opens on the window as it was made: the
+// mode labels and "Modalité Test" as a test's end wrote them, the grids'
+// captions, the calculator's operation, fields and judgement, the reader's
+// last number and its place panel, the advance buttons, the colours the
+// grids and the calculator gave their cells and fields, the mouse lock's
+// notice, and the box last in the focus.
+void TFormNUM::showAsMade() {
+    // The edits first: emptying one runs its handler, which recolours the
+    // fields and writes the reader's "0"s into the place panel.
+    for (Edit* field : std::initializer_list<Edit*>{RichOperat, RichDivMol, RichProdot, Controllo, Rimanenza, RichEdit1, RichEdit2})
+        field->setText("");
+    for (Edit* cell : placeCells) cell->setText("");
     Resto->setEnabled(false);
+    hidePlaceBlocks();
+    // A lesson stopped in the multiplication or division grid leaves the
+    // notice of its mouse lock standing; the section after has no lock.
+    for (Label* l : {Label40, Label41, Label44, Label42, Label43, Label45}) l->hide();
+    for (const auto& [control, font, back, caption] : madeLook_) {
+        control->setFontColor(font);
+        control->setColor(back);
+        if (caption) control->setText(*caption);
+    }
+    unfocus();
 }
 
 // The place-value panel's blocks wait, hidden, for a number to split.
@@ -150,10 +169,10 @@ void TFormNUM::hidePlaceBlocks() {
 // (from the task editor, the report, a guide, or the section resumed) changes
 // none of this: the pupil's settings stay as the pupil left them.
 void TFormNUM::openAfresh() {
-    if (state.LessonStarted || state.DriverActive) {
-        BtStopLez->click();
-        BtCancella->click();
-    }
+    if (state.LessonStarted || state.DriverActive) BtStopLez->click();
+    // The grids hold nothing of the section before: a lesson stopped half
+    // way or operands the pupil typed in leave their digits there too.
+    BtCancella->click();
     state.ErrorCount = 0;
     state.TasksGiven = 0;
     state.AnswersRight = 0;
@@ -163,13 +182,15 @@ void TFormNUM::openAfresh() {
     state.LessonStartTime = 0;
     state.TimingStarted = 0;
     ctx_.LessonEndTime = 0;
-    heldWhenHidden_ = false;  // the pointer of the section left is not held again
-    showAsMade();
-    hidePlaceBlocks();
     ChLeggiNumeri->setChecked(true);
     ctx_.flags.ReaderVoiceOff = 0;
     ChLeggiNumeri->setText("Avec la voix");
     ChMostraOper->setChecked(true);
+    heldWhenHidden_ = false;  // the pointer of the section left is not held again
+    showAsMade();
+    // What the calculator, the reader and the grids were working on goes with
+    // what they showed; the lesson driver's part is as "Stop/Haut" left it.
+    static_cast<WorkState&>(state) = WorkState{};
 }
 
 // The section in hand shown again: the pointer held again where the task

@@ -58,9 +58,11 @@ public:
 // Which field the place-value panel splits.
 enum class PlaceSource { Reader, Operand1, Operand2 };
 
-// Unit-level state shared by the window's handlers and the grids.
-struct NumState {
-    // lesson driver
+// Unit-level state shared by the window's handlers and the grids, in two
+// parts. The lesson driver's part is what "Stop/Haut" ends, and a press of
+// "Reponds" still under way reads; the working part, the calculator's, the
+// reader's and the grids', is put back as made when a section opens.
+struct LessonState {
     Byte LessonMode = 0, LessonStarted = 0, ListenMode = 0, StopRequested = 0, RepondsSpoken = 0;
     Byte TaskLaidOut = 0, DriverActive = 0, TimingStarted = 0;
     int TaskPosition = 0, TaskTextLength = 0, TasksGiven = 0;
@@ -70,6 +72,8 @@ struct NumState {
     Byte FormNUMShown = 0;
     int ErrorCount = 0;
     int AnswersRight = 0;  // answers judged right in the lesson, for the report's vote
+};
+struct WorkState {
     // calculator
     Byte CalcAdd = 0, CalcSubtract = 0, CalcMultiply = 0, CalcDivide = 0;
     std::int64_t Operand1Value = 0, Operand2Value = 0, TypedResult = 0;
@@ -100,6 +104,7 @@ struct NumState {
     // lending button does nothing.
     int LenderAwaited = 0;
 };
+struct NumState : LessonState, WorkState {};
 
 // One operand row: cells from the units up, the calculator field it mirrors,
 // and the digits typed into it, the last typed first.
@@ -263,7 +268,10 @@ private:
     void FormCreate();
     void FormHidden();
     void hidePlaceBlocks();
-    void showAsMade();  // the mode labels, the test button and the calculator as made
+    // The window as made, whatever a section left on it: the mode labels,
+    // the test button, the calculator, the reader and its place panel, the
+    // advance buttons, every control's colours, and no box in the focus.
+    void showAsMade();
     void openAfresh();
     void resume();
     void ChLeggiNumeriClick();
@@ -311,6 +319,16 @@ private:
     GridExtension* div_ = nullptr;
     std::unique_ptr<GridExtension> ownMult_, ownDiv_;
     bool heldWhenHidden_ = false;  // the pointer was held as the window was hidden
+    // Every control's colours, and every caption (a label's, a button's, a
+    // box's), as the window was made: the lessons, the grids, the calculator
+    // and the transcript rewrite them as they go. An edit's text is not
+    // among them: writing it runs its handler, and showAsMade empties those.
+    struct MadeLook {
+        ui::Control* control;
+        ui::Color font, back;
+        std::optional<std::string> caption;
+    };
+    std::vector<MadeLook> madeLook_;
 };
 
 // The grids the window plugs in (MultiplicationGrid.cpp, DivisionGrid.cpp).

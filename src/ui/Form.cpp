@@ -54,6 +54,12 @@ void Form::focusControl(Control* c) {
     app_.notifyFocus(active_);
 }
 
+void Form::unfocus() {
+    focusControl(nullptr);
+    lastBox_ = nullptr;
+    boxWhenActivated_ = false;
+}
+
 void Form::focusNext(bool backward) {
     std::vector<Control*> order;
     for (auto& c : controls_)

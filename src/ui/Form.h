@@ -48,6 +48,8 @@ public:
 
     Control* activeControl() const { return active_; }
     void focusControl(Control* c);  // runs exit/enter handlers when focus moves
+    // No control in the focus and no box to go back to, as a window is made.
+    void unfocus();
     // Next control in tab order that can take focus (Tab key).
     void focusNext(bool backward = false);
 

@@ -1,9 +1,12 @@
 // Each section opens as it does the first time the program opens one,
-// whatever was done before in another: a lesson worked to its end, or a
-// test ended by the teacher. Its tutor's window and the test set-up (shown
-// by its "Modalité Test", the task in the editor) read control by control as
-// in a program where nothing was done yet; no end word, message, mode, button
-// or counter of the section before stays on show.
+// whatever was done before in another: a lesson worked to its end, a test
+// ended by the teacher, or a lesson stopped half way and the number reader
+// used after it. Its tutor's window and the test set-up (shown by its
+// "Modalité Test", the task in the editor) read control by control as in a
+// program where nothing was done yet: no end word, message, mode, button,
+// counter, digit, colour or focus of the section before stays on show. The
+// column tutor's window is one for its five sections, its grids, calculator
+// and place-value reader, so each of them opens on the whole window as made.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,33 +19,28 @@
 namespace nb::driver {
 namespace {
 
-// A section's controls, with the keys that work its two-line task to its end.
+// A section's controls, with the keys that work its two-line task to its
+// end, and those of its first line as far as one wrong key.
 struct WorkedSection : SectionControls {
     const char* keys;
+    const char* halfWay;
 };
 
 const WorkedSection kWorked[] = {
-    {sectionControls("Additions"), "523153"},
-    {sectionControls("Subtractions"), "45272"},
-    {sectionControls("Multiplications"), "283214129616"},
-    {sectionControls("Divisions"), "39904420512040"},
-    {sectionControls("AllOperations"), "18{BS}727"},
-    {sectionControls("Integer"), "65 20 "},
-    {sectionControls("PositiveGrid"), "65 20 "},
-    {sectionControls("SignedGrid"), "65 20 "},
-    {sectionControls("Power"), "{6}{5}{SPACE}{2}{0}{SPACE}"},
-    {sectionControls("Fraction"), "{SPACE}{7}{6}{1}{SPACE}{SPACE}{8}{1}{SPACE}"},
+    {sectionControls("Additions"), "523153", "52"},
+    {sectionControls("Subtractions"), "45272", "45"},
+    {sectionControls("Multiplications"), "283214129616", "2832"},
+    {sectionControls("Divisions"), "39904420512040", "3990"},
+    {sectionControls("AllOperations"), "18{BS}727", "18{BS}"},
+    {sectionControls("Integer"), "65 20 ", "6"},
+    {sectionControls("PositiveGrid"), "65 20 ", "6"},
+    {sectionControls("SignedGrid"), "65 20 ", "6"},
+    {sectionControls("Power"), "{6}{5}{SPACE}{2}{0}{SPACE}", "{6}"},
+    {sectionControls("Fraction"), "{SPACE}{7}{6}{1}{SPACE}{SPACE}{8}{1}{SPACE}", "{SPACE}{7}"},
 };
 
-// The column tutor's window is one for its five sections. What a section's
-// opening puts right there, judged here, is what a test and the end of a
-// lesson leave: the mode labels, "Modalité Test", the calculator's judgement,
-// the counters. (Its grids, the calculator's operation and operand fields
-// and the place-value reader are another matter; the pupil's name stays the
-// pupil's.)
-const char* const kColumnWindowOwn[] = {"LabModalita",    "LabModalita2", "LabModalita3", "LabModalita4",
-                                        "BtImpostaVerif", "Controllo",    "Rimanenza",    "Resto",
-                                        "NumErr",         "IndPrzComp",   "LblIndiceCfrTotale"};
+// How the section before was worked.
+enum class Work { Lesson, Test, Stopped };
 
 using Shown = std::map<std::string, std::string>;
 
@@ -55,12 +53,6 @@ public:
     std::pair<Shown, Shown> open(const WorkedSection& s) {
         run(std::string("click Numbrel.") + s.open + "\n");
         Shown window = shown(s.window);
-        if (std::string(s.window) == "FormNUM") {
-            Shown own;
-            for (const char* name : kColumnWindowOwn)
-                if (window.count(name)) own[name] = window[name];
-            window = own;
-        }
         run(std::string("settext MainForm.Memo ") + s.task + "\nclick " + s.window + "." + s.testButton + "\n");
         Shown setUp = shown("ImpostaVerifica");
         run("close ImpostaVerifica\n");
@@ -68,15 +60,22 @@ public:
     }
 
     // The section's task worked to its end, as a lesson or as a test the
-    // teacher starts and ends; then its window closed.
-    void work(const WorkedSection& s, bool test) {
+    // teacher starts and ends, or (a column section) its lesson stopped half
+    // way, a wrong key typed, by "Stop/Haut", then a number of the pupil's
+    // own typed in its reader; then its window closed.
+    void work(const WorkedSection& s, Work how) {
         run(std::string("click Numbrel.") + s.open + "\nsettext MainForm.Memo " + s.task + "\n");
         const std::string setUp = std::string("click ") + s.window + "." + s.testButton + "\ntype ImpostaVerifica.Edit1 pluvok\n";
-        if (test) run(setUp + "click ImpostaVerifica.xValutareNum\nclick ImpostaVerifica.InizioVer\n");
+        if (how == Work::Test) run(setUp + "click ImpostaVerifica.xValutareNum\nclick ImpostaVerifica.InizioVer\n");
         else run(std::string("click ") + s.window + "." + s.answer + "\n");
-        typeAtFocus(s.keys);
-        if (test) run(setUp + "click ImpostaVerifica.AnnulVer\n");
+        typeAtFocus(how == Work::Stopped ? s.halfWay : s.keys);
+        if (how == Work::Test) run(setUp + "click ImpostaVerifica.AnnulVer\n");
+        if (how == Work::Stopped)
+            run("click FormNUM.BtStopLez\ntype FormNUM.RichEdit1 4072\n");
         run(std::string("close ") + s.window + "\nclose ReportForm\n");
+        // Another tutor's section between, so that the column section opened
+        // next, this one too, opens afresh on what was stopped.
+        if (how == Work::Stopped) run("click Numbrel.PosNumbExt\nclose Form7\n");
     }
 
 private:
@@ -107,16 +106,23 @@ std::string differences(const Shown& first, const Shown& now) {
 struct Before {
     const WorkedSection* section;  // opened
     const WorkedSection* other;    // worked before it
-    bool test;
+    Work how;
 };
 void PrintTo(const Before& b, std::ostream* os) { *os << b.section->name << " after " << b.other->name; }
+
+bool ofColumnTutor(const WorkedSection& s) { return std::string(s.window) == "FormNUM"; }
 
 std::vector<Before> everyOther() {
     std::vector<Before> out;
     for (const auto& s : kWorked)
-        for (const auto& o : kWorked)
+        for (const auto& o : kWorked) {
             if (&s != &o)
-                for (bool test : {false, true}) out.push_back({&s, &o, test});
+                for (Work how : {Work::Lesson, Work::Test}) out.push_back({&s, &o, how});
+            // A lesson stopped half way is the column tutor's matter: its
+            // window is the one its sections share, the section itself
+            // opened again among them.
+            if (ofColumnTutor(s) && ofColumnTutor(o)) out.push_back({&s, &o, Work::Stopped});
+        }
     return out;
 }
 
@@ -129,12 +135,12 @@ protected:
 };
 
 TEST_P(SectionAsTheFirstTime, ShowsNothingOfTheSectionBefore) {
-    const auto& [s, other, test] = GetParam();
+    const auto& [s, other, how] = GetParam();
     std::optional<Program> first(std::in_place);
     const auto [window, setUp] = first->open(*s);
     first.reset();
     Program after;
-    after.work(*other, test);
+    after.work(*other, how);
     const auto [windowNow, setUpNow] = after.open(*s);
     EXPECT_EQ(differences(window, windowNow), "") << s->window;
     EXPECT_EQ(differences(setUp, setUpNow), "") << "ImpostaVerifica";
@@ -143,7 +149,9 @@ TEST_P(SectionAsTheFirstTime, ShowsNothingOfTheSectionBefore) {
 INSTANTIATE_TEST_SUITE_P(Sections, SectionAsTheFirstTime, ::testing::ValuesIn(everyOther()),
                          [](const ::testing::TestParamInfo<Before>& info) {
                              return std::string(info.param.section->name) + "_After" + info.param.other->name +
-                                    (info.param.test ? "_Test" : "_Lesson");
+                                    (info.param.how == Work::Test      ? "_Test"
+                                     : info.param.how == Work::Stopped ? "_Stopped"
+                                                                       : "_Lesson");
                          });
 
 }  // namespace
