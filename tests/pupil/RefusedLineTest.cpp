@@ -172,6 +172,36 @@ TEST(RefusedLines, LinesTheOrderOfOperationsDecides) {
         }
 }
 
+// A group holding one of its own kind, which the positive grid's marker
+// reads up to the inner group's closer: laid and worked where the rows take
+// that stretch as a group (3+1, {3}+1), else refused with no route for the
+// pupil either, every refused line walked.
+TEST(RefusedLines, GroupsHoldingTheirOwnKindInThePositiveGrid) {
+    struct Case {
+        const char* line;
+        LineVerdict::Kind verdict;
+    } cases[] = {
+        {"{1+{1+1}+[1]}=", LineVerdict::Worked},
+        {"{[1]+{1+1}+[1]}=", LineVerdict::Worked},
+        {"{10+{13+18}+18-14-1-[11]}=", LineVerdict::Worked},
+        {"{[17]+13:13+{10*{7}+265}-11+14:[2]}=", LineVerdict::Worked},
+        // the stretch summed would change the value: 2*3+1
+        {"2*{1+{1+1}+1}=", LineVerdict::Refused},
+        {"{1+{1+1}+1}=", LineVerdict::Refused},
+    };
+    for (const Case& c : cases) {
+        Tally tally;
+        tally.name = "positive";
+        const LineVerdict v = walkLine("positive", c.line, tally, walkingRefusedLines());
+        EXPECT_EQ(v.kind, c.verdict) << c.line << ": " << v.why << " " << v.repro;
+        EXPECT_FALSE(v.cutShort) << c.line;
+        EXPECT_TRUE(tally.clean()) << c.line << ": " << v.repro;
+        if (c.verdict == LineVerdict::Refused) {
+            EXPECT_TRUE(v.walked) << c.line;
+        }
+    }
+}
+
 // A tutor that lays another line than the one written, of the same value, a
 // line its steps work to that value: a lost line, never one worked.
 TEST(LostLines, ALineLaidOtherwiseThanItIsWrittenIsLost) {

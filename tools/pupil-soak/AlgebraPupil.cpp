@@ -160,8 +160,38 @@ bool AlgebraPupil::Work::work(const std::vector<std::string>& lines, const std::
         const bool endsNow = next == lines.size() || (restRefused && (test_ || next + 1 == lines.size()));
         endDue_ = restRefused && !endsNow;
         if (!endedAsDue(endsNow, saidBeforeAct_)) return false;
+        // now and then, a lesson ended on this result: keys into its row
+        if (next == lines.size() && !test_ && chance(4)) return typedAfterTheEnd();
     }
     return true;
+}
+
+// Keys into the result's row once the lesson has ended on it: the lesson is
+// over, so a digit, Backspace and a digit again change nothing there, are
+// neither said nor counted, and its totals stay the lesson's own.
+bool AlgebraPupil::Work::typedAfterTheEnd() {
+    const KindCounts before = t_.errorKinds();
+    const std::string row = t_.stepRowText();
+    const std::size_t said = t_.spokenCount();
+    const std::string digit(1, static_cast<char>('0' + pick(0, 9)));
+    // typed as any key is, but judged here: the counters after the end
+    // show the task's totals, which no key may change
+    for (const std::string& k : {digit, std::string("\b"), digit}) {
+        keys_ += k == "\b" ? std::string("{BS}") : shown(k[0]);
+        acts_.push_back({Act::Key, k, {}});
+        perform(t_, acts_.back());
+    }
+    const KindCounts now = t_.errorKinds();
+    std::string why;
+    if (now.brackets != before.brackets || now.copy != before.copy || now.sign != before.sign || now.calc != before.calc)
+        why = "a key into the result's row after the end counted";
+    else if (t_.spokenCount() != said)
+        why = "a key into the result's row after the end answered (\"" + t_.spoken()[said] + "\")";
+    else if (t_.stepRowText() != row)
+        why = "a key into the result's row after the end changed it (\"" + t_.stepRowText() + "\")";
+    if (why.empty()) return true;
+    tally_.fault(tally_.wrongTallies, why, repro());
+    return false;
 }
 
 // Whether each of the lines [from, to) has a message for its reason and

@@ -89,6 +89,7 @@ private:
     bool endedAsDue(bool last, std::size_t from);
     // One key, kept in the reproduction.
     void press(const std::string& k);
+    bool typedAfterTheEnd();
     // A click on a cell of the step row; on a cell of another row ("{click C3}").
     void clickCell(int k) {
         t_.click(k);

@@ -111,8 +111,10 @@ void IntegerTutor::keyPress(char letter, int k, char32_t& key) {
             else refuseStrayKey(*this, v, key);
             return;
         }
-        // The task is over: the result stays, and "=" counts it no second time.
-        if (taskEnded && values().keys.means(Sym::Equals, key)) {
+        // The task is over: the result stays, no key into its row changes
+        // it (Backspace neither), and nothing typed there is judged or
+        // counted: the report holds the lesson's work alone.
+        if (taskEnded) {
             key = 0;
             return;
         }

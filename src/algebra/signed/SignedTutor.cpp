@@ -112,13 +112,10 @@ void SignedTutor::keyPress(char letter, int k, char32_t& key) {
         return;
     }
     if (letter != 'B') return;
-    // The task is over: the result stays, and "=" counts it no second time.
-    if (taskEnded && k == 1 && values().keys.means(Sym::Equals, key)) {
-        key = 0;
-        return;
-    }
-    // ... and a key past the result's row counts nothing either.
-    if (taskEnded && pastTheRow(row('A'), k)) {
+    // The task is over: the result stays, no key into its row changes it
+    // (Backspace neither), and nothing typed there is judged or counted: the
+    // report holds the lesson's work alone.
+    if (taskEnded) {
         key = 0;
         return;
     }

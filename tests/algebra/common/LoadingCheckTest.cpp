@@ -101,6 +101,12 @@ const LoadRow kRows[] = {
     // worked whole or from within, in every tutor.
     {"PartOfAGroupSummedWithWhatStandsRoundIt", "[(7)+{[(0)+2]+(9)}+(1)]=", false, false, false, false},
     {"AGroupWorkedFromWithin", "1+{2+3+4}=", true, true, true, true},
+    // A group holding one of its own kind: the positive grid's marker reads
+    // it up to the inner group's closer, and its step rows work that stretch
+    // with its opener gone (3+1) or closed after it ({3}+1), the true closer
+    // gone with it.
+    {"AGroupReadToTheCloserOfTheGroupItHolds", "{1+{1+1}+[1]}=", true, true, false, false},
+    {"AGroupReadShortClosedAfterTheStretch", "{[1]+{1+1}+[1]}=", true, true, false, false},
 };
 INSTANTIATE_TEST_SUITE_P(Lines, LoadingCheckTable, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });

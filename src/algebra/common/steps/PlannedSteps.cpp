@@ -184,6 +184,11 @@ std::optional<StepTerms> stepTermsByValues(const Row& W) {
     // What the row holds so far, in the first way of writing each term: a
     // negative result's own bracket depends on what stands before it.
     std::string before;
+    // Openers the marker read up to an earlier closer of their kind: a group
+    // holding one of its own kind ({1+{1+1}+[1]}) is marked from its opener
+    // to the inner group's closer, and the step rows work that stretch as a
+    // group whose brackets go with it (3+1), its true closer with them.
+    std::vector<int> readShort[3];
     for (int j = 1; j <= n;) {
         int last = j;
         std::string number;
@@ -218,13 +223,26 @@ std::optional<StepTerms> stepTermsByValues(const Row& W) {
         // within the operation's columns, or a copy's own) may go with it. The
         // partner, not any bracket of its kind: (6:(-2)-5) keeps the group's
         // "(" when 6:(-2) is worked.
-        std::uint8_t outer = 0, inner = 0, closeOuter = 0;
+        std::uint8_t outer = 0, inner = 0, closeOuter = 0, shortOuter = 0, shortClose = 0;
         for (Kind k : {Curly, Square, Round}) {
             if (first.opens(k)) {
                 const int partner = partnerOf(W, j, k);
                 (partner >= j && partner <= last ? inner : outer) |= bitOf(k);
+                bool closedWithin = false;
+                // (a number's own bracket, opened and closed in one cell, ends no group)
+                for (int i = j; i <= last && i < partner; ++i)
+                    closedWithin = closedWithin || (W.cell(i).closes(k) && !W.cell(i).opens(k));
+                if (computed && partner > last && closedWithin) {
+                    shortOuter |= bitOf(k);
+                    readShort[k].push_back(j);
+                }
             }
-            if (end.closes(k) && !end.opens(k) && partnerOf(W, last, k) < j) closeOuter |= bitOf(k);
+            if (end.closes(k) && !end.opens(k)) {
+                const int partner = partnerOf(W, last, k);
+                if (partner < j) closeOuter |= bitOf(k);
+                if (std::find(readShort[k].begin(), readShort[k].end(), partner) != readShort[k].end())
+                    shortClose |= bitOf(k);
+            }
         }
         // A negative result that is not the expression's last takes its own
         // round bracket after an operator and first in the row ((-3-5)*2
@@ -244,6 +262,8 @@ std::optional<StepTerms> stepTermsByValues(const Row& W) {
         struct Way {
             std::uint8_t open;
             bool wrap;
+            std::uint8_t close = 0xff;  // the outer closers kept
+            std::uint8_t shut = 0;      // the openers read short closed after the term
         };
         const std::uint8_t usual = computed ? outer : std::uint8_t(outer | inner);
         std::vector<Way> ways{{usual, wrapDue(usual)}};
@@ -254,6 +274,15 @@ std::optional<StepTerms> stepTermsByValues(const Row& W) {
         }
         if (computed && number[0] == '-')
             for (std::size_t w = 0, count = ways.size(); w < count; ++w) ways.push_back({ways[w].open, !ways[w].wrap});
+        // Last, the ways of a group the marker read short: its opener gone
+        // with the stretch or closed after it ({[17]+1+{70+265}-11 to
+        // {353}-11), and its true closer gone where either was typed.
+        if (shortOuter || shortClose)
+            for (std::size_t w = 0, count = ways.size(); w < count; ++w) {
+                const Way way = ways[w];  // a copy: the pushes move the vector
+                ways.push_back({std::uint8_t(way.open & ~shortOuter), way.wrap, std::uint8_t(~shortClose), 0});
+                if (shortOuter) ways.push_back({way.open, way.wrap, std::uint8_t(~shortClose), shortOuter});
+            }
         std::vector<std::string> written;
         for (const Way& w : ways) {
             std::string t;
@@ -263,7 +292,8 @@ std::optional<StepTerms> stepTermsByValues(const Row& W) {
             t += number;
             if (w.wrap) t += ')';
             for (Kind k : kKindsInnermostFirst)
-                if ((w.open & inner & bitOf(k)) || (closeOuter & bitOf(k))) t += closeChar(k);
+                if ((w.open & inner & bitOf(k)) || (closeOuter & w.close & bitOf(k)) || (w.open & w.shut & bitOf(k)))
+                    t += closeChar(k);
             t += end.op.text;
             if (std::find(written.begin(), written.end(), t) == written.end()) written.push_back(std::move(t));
         }
