@@ -343,6 +343,21 @@ TEST(TutorSteps, EqualsRefusedByTheGuardKeepsTheResultSign) {
     }
 }
 
+// A value typed in cell 1 ends the expression only where the step row A's
+// marking coloured gives it: with a first power and a last run marked, the
+// product between them is still to work, so 0 (the line's value) is no final
+// result there. It is refused as a copy error, and the step goes on.
+TEST(TutorSteps, NoFinalResultPastTheOperationsTheMarkingLeaves) {
+    StepTutor f("{0}^2*{11}*[1/6-1]=");
+    f.window.type(" 0 ");
+    EXPECT_EQ(f.tutor.ExprDone, 0);
+    EXPECT_EQ(f.tutor.ErrCopy, 1);
+    EXPECT_EQ(f.tutor.worksheet.line(2), "");
+    f.window.type("\b0*{11}*[61-6-5]=");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "0*{11}*[-5/6]=");
+    EXPECT_EQ(f.tutor.ErrCopy, 1);
+}
+
 // Keys a pupil meets within minutes leave the step to finish: a wrong digit
 // refused at the start of a run with a group power, then Backspace back over
 // the operator (its erase left the run's group exponent owed, and no
