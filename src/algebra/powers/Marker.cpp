@@ -96,7 +96,8 @@ struct Marker {
             // A square or curly exponent inside a round group is a number's
             // own bracket's power ((2*{1}^2*4:8)): the pair waits for it.
             auto unraised = [&](int j) {
-                return expEmpty(j, ExpNumber) && expEmpty(j, ExpSquare) && expEmpty(j, ExpCurly);
+                return expEmpty(j, ExpNumber) && !(single(j, Square) && !expEmpty(j, ExpSquare)) &&
+                       !(single(j, Curly) && !expEmpty(j, ExpCurly));
             };
             if (mult(k)) {
                 if (k == kWidth) {
