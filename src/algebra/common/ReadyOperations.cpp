@@ -217,6 +217,24 @@ void flatten(Sum& s) {
     s.ops = std::move(ops);
 }
 
+// A signed number's own brackets first in its chain, nothing in front of it
+// but the chain's start, group nothing either: {[-5]*2} is {-5*2}, as the
+// signed grid writes a negative number first in its group. (After an
+// operator they are the number's: 3*[-5] keeps them.)
+void leadingSignGone(Sum& s) {
+    Factor& f = s.terms[0].factors[0];
+    const Factor* in = &f;
+    while (in->inner && in->exponent < 0 && lone(*in->inner)) in = lone(*in->inner);
+    if (in != &f && !in->inner && in->exponent < 0 && !in->number.empty() && !digit(in->number[0])) {
+        Factor number;
+        number.number = in->number;
+        f = std::move(number);
+    }
+    for (Product& p : s.terms)
+        for (Factor& g : p.factors)
+            if (g.inner) leadingSignGone(*g.inner);
+}
+
 // ---- the row written out again, its ready operations marked
 
 class Writer {
@@ -440,6 +458,7 @@ MarkedExpression readyOperations(std::string_view row) {
     auto sum = Reader(row).row();
     if (!sum) return {std::string(row), std::vector<bool>(row.size(), false)};
     flatten(*sum);
+    leadingSignGone(*sum);
     Writer w;
     w.sum(*sum, false);
     w.out.text += '=';

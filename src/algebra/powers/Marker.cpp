@@ -93,11 +93,17 @@ struct Marker {
             auto ownRound = [&](int j) { return single(j, Round) && expEmpty(j, ExpRound); };
             const bool leftInGroup = c(k).close[Round].empty() || (ownRound(k) && roundDepth >= 2);
             const bool rightInGroup = openerEmpty(Round, k + 1) || ownRound(k + 1);
+            // A square or curly exponent inside a round group is a number's
+            // own bracket's power ((2*{1}^2*4:8)): the pair waits for it.
+            auto unraised = [&](int j) {
+                return expEmpty(j, ExpNumber) && !(single(j, Square) && !expEmpty(j, ExpSquare)) &&
+                       !(single(j, Curly) && !expEmpty(j, ExpCurly));
+            };
             if (mult(k)) {
                 if (k == kWidth) {
                     c(k).number.colour = c(k).op.colour = Colour::Red;
                     s.redPairMarked = true;
-                } else if (rightInGroup && leftInGroup && expEmpty(k, ExpNumber) && expEmpty(k + 1, ExpNumber)) {
+                } else if (rightInGroup && leftInGroup && unraised(k) && unraised(k + 1)) {
                     markPair(k);
                 } else {
                     for (int j : {k, k + 1}) {

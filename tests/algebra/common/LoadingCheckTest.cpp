@@ -82,6 +82,14 @@ const LoadRow kRows[] = {
     // ... and round a negative factor: the signed grid works it, the round
     // bracket in front of the result being the group's
     {"SquareRoundANegativeFactor", "(10*[-9]+4)=", false, false, true, true},
+    // ... and first in a curly group beside a sum holding a number's own
+    // brackets: the signed grid writes it without its bracket ({-5*{[2]}*13})
+    {"NegativeFirstInItsGroupCopiedBare", "{[-5]*{[(15)]-13}*13}=", false, false, true, false},
+    // A number's own square or curly bracket with its power inside a round
+    // group, beside a pair: the power tutor works the power first (its
+    // marker once paired 2*{0} over the power, a step the twin refused)
+    {"OwnCurlyPowerBesideAPairInARoundGroup", "(2*{0}^2*4)=", false, false, false, true},
+    {"OwnSquarePowerBesideAPairInARoundGroup", "(2*[2]^2*4:8)=", false, false, false, true},
     // A number in two brackets of its own, the outer of its group's kind,
     // beside a pair worked in the same step: the expression tutor and the
     // positive grid copy it with one of them ([4-(2)-1], {12-[2]+3}), the

@@ -343,6 +343,42 @@ TEST(TutorSteps, EqualsRefusedByTheGuardKeepsTheResultSign) {
     }
 }
 
+// Backspace from a power's cell back over the operator into the power
+// before it: the keys there are judged by that power's own value, not by the
+// sign of the one after it ((-1)^1 would ask a round bracket of 1, and no
+// key would finish the step).
+TEST(TutorSteps, BackspaceIntoTheCellOfAnEarlierPower) {
+    // (Backspace over a numerator leaves its denominator: -1 is the rest.)
+    for (const auto& [keys, rest] : {std::pair{"1w11wa\b\b", "a-12}="}, std::pair{"1w11wa-12\b\b\b\b", "a-1}="}}) {
+        SCOPED_TRACE(keys);
+        StepTutor f("1-{[(3^0/2)]}-{-1^1/2}=");
+        f.window.type(keys);
+        const long errors = f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc;
+        const std::size_t said = f.window.spoken.size();
+        f.window.type("w");
+        EXPECT_EQ(f.tutor.board.b.cell(2).op.text, "-");
+        EXPECT_EQ(f.window.spoken.size(), said);
+        f.window.type(rest);
+        EXPECT_EQ(f.tutor.worksheet.line(2), "1-1-{-1/2}=");
+        EXPECT_EQ(f.tutor.ErrBrackets + f.tutor.ErrCopy + f.tutor.ErrSign + f.tutor.ErrCalc, errors);
+    }
+}
+
+// A value typed in cell 1 ends the expression only where the step row A's
+// marking coloured gives it: with a first power and a last run marked, the
+// product between them is still to work, so 0 (the line's value) is no final
+// result there. It is refused as a copy error, and the step goes on.
+TEST(TutorSteps, NoFinalResultPastTheOperationsTheMarkingLeaves) {
+    StepTutor f("{0}^2*{11}*[1/6-1]=");
+    f.window.type(" 0 ");
+    EXPECT_EQ(f.tutor.ExprDone, 0);
+    EXPECT_EQ(f.tutor.ErrCopy, 1);
+    EXPECT_EQ(f.tutor.worksheet.line(2), "");
+    f.window.type("\b0*{11}*[61-6-5]=");
+    EXPECT_EQ(f.tutor.worksheet.line(2), "0*{11}*[-5/6]=");
+    EXPECT_EQ(f.tutor.ErrCopy, 1);
+}
+
 // Keys a pupil meets within minutes leave the step to finish: a wrong digit
 // refused at the start of a run with a group power, then Backspace back over
 // the operator (its erase left the run's group exponent owed, and no

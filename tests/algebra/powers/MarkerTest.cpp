@@ -41,6 +41,12 @@ TEST(PowerMarker, PowersAndRoundLevel) {
         {"(-2)^3+4*5=", "(-2f)^3f+t4t*t5t=t", false},
         {"-8+4*5=", "-8t+t4r*r5r=t", true},
         {"-8+20=", "-8b+b20b=b", false},
+        // A number's own square or curly bracket with its power inside a
+        // round group: the power first, the pair beside it waits.
+        {"(2*{1}^2*4:8)=", "(2t*t{1f}^2f*t4t:t8t)=t", true},
+        {"(2*[0]^2*4:8)=", "(2t*t[0f]^2f*t4t:t8t)=t", true},
+        // (a group's exponent closing on the pair's cell is no such power)
+        {"[-10*4*(48*19)^1]^1=", "[-10t*t4t*t(48r*r19r)^1t]^1t=t", true},
     };
     for (const Case& c : cases) expectMarks(c);
 }

@@ -130,7 +130,12 @@ bool StepFamily::finalResult(Ctx& c) {
         return st_.lastCellBlue;
     }
     Cell b1 = B(1);
-    if (!guarded(judgeResult<ExactArithmetic>(rowAToString(b_.a), finalLine(b1)))) return true;
+    // The result ends the expression only as the step row A's marking
+    // coloured: a first power and a last run marked at once leave the
+    // operations between them to work ({0}^2*{11}*[1/6-1] never gives 0).
+    StepVerdict v = judgeResult<ExactArithmetic>(rowAToString(b_.a), finalLine(b1));
+    if (v == StepVerdict::Taken) v = judgeProgress<ExactArithmetic>(markedRowAAsRowB(b_.a), finalLine(b1) + "=");
+    if (!guarded(v)) return true;
     // The final result is given as its value in lowest terms, whatever
     // typed it: the copy of a lone fraction, the power of a fraction the
     // task wrote unreduced (6^1/9 is 2/3, as 6/9 is).

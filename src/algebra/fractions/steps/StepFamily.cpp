@@ -203,12 +203,15 @@ void StepFamily::powerAndRun(Ctx& c) {
         DetectLastOperation(b_);
     }
     if (b.number.text.empty() && a.number.colour == Colour::Teal) setSource(k);
-    if (b.number.text.empty() && a.number.colour == Colour::Fuchsia) {
+    // The power is this cell's own at each of its keys, not only at its
+    // first: a pupil back in it by Backspace from the next power's cell
+    // must not meet that power's sign.
+    if (a.number.colour == Colour::Fuchsia) {
         for (Exp e : {ExpNumber, ExpRound, ExpSquare, ExpCurly})
             if (!a.exp[e].empty() && a.exp[e].colour == Colour::Fuchsia)
                 if (auto v = textValue(a.exp[e].text)) st_.powerExponent = static_cast<int>(*v);
         const auto base = textValue(a.number.text);
-        if (base && *base == 0 && st_.powerExponent == 0) {
+        if (b.number.text.empty() && base && *base == 0 && st_.powerExponent == 0) {
             host_.say("Attenzione, definizione non coerente ");
             c.ended = true;
             return;
@@ -216,7 +219,7 @@ void StepFamily::powerAndRun(Ctx& c) {
         st_.powerResult = base ? IntPower(*base, st_.powerExponent) : std::nullopt;
         st_.powerText = st_.powerResult ? text(*st_.powerResult) : std::string();
         b_.flags.PowerNegative = startsWithSign(st_.powerText) && st_.powerText[0] == '-';
-        if (c.key == U'-' && !b_.flags.PowerNegative) {
+        if (b.number.text.empty() && c.key == U'-' && !b_.flags.PowerNegative) {
             b_.flags.ResultAccepted = false;
             refuse(c.key, "No ", ErrorKind::Calc);
         }
