@@ -1,6 +1,7 @@
 #include "ui/MemoText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace nb::ui {
@@ -12,16 +13,62 @@ constexpr std::size_t kMax = 512;
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// The counts below read a chunk eight bytes at a time: a key scans the part
+// of its chunk before the caret several times, and byte by byte that scan is
+// what a key in a chunk of a few hundred bytes costs above one in an empty
+// memo. A word's bytes are flagged by their top bit; flags are counted, so
+// the order of the bytes in the word does not matter.
+using Word = std::uint64_t;
+constexpr Word kLow7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr Word kTop = 0x8080808080808080ull;
+
+Word load(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The bytes of w equal to c (exact: no carry runs from one byte to the next).
+Word bytesEqual(Word w, char c) {
+    const Word x = w ^ (0x0101010101010101ull * static_cast<unsigned char>(c));
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// How many bytes m flags: each flag brought down to its byte's low bit, and
+// the bytes summed into the top one by a multiplication (no popcount
+// instruction is taken for granted, and its library call costs more).
+int flags(Word m) { return int(((m >> 7) * 0x0101010101010101ull) >> 56); }
+
+// The bytes of w that continue a character (10xxxxxx).
+Word continuations(Word w) { return w & ~(w << 1) & kTop; }
+
+int charactersIn(Word w) { return 8 - flags(continuations(w)); }
+
 int characters(std::string_view s) {
+    const char* p = s.data();
+    std::size_t i = 0;
     int n = 0;
-    for (char c : s)
-        if (!continuation(c)) ++n;
+    for (; i + 8 <= s.size(); i += 8) n += charactersIn(load(p + i));
+    for (; i < s.size(); ++i)
+        if (!continuation(p[i])) ++n;
     return n;
 }
 
 int breaksIn(std::string_view s) {
+    const char* p = s.data();
+    std::size_t i = 0;
     int n = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    // Each CR and each LF, less the CRs an LF follows: the word after a word
+    // holds their next bytes, so these words stop a byte short of the end.
+    for (; i + 9 <= s.size(); i += 8) {
+        const Word w = load(p + i);
+        const Word lf = bytesEqual(w, '\n'), cr = bytesEqual(w, '\r');
+        if (!(lf | cr)) continue;
+        n += flags(lf | cr);
+        if (cr) n -= flags(cr & bytesEqual(load(p + i + 1), '\n'));
+    }
+    // An LF here whose CR was in the last word counts: that CR did not.
+    for (; i < s.size(); ++i) {
         if (s[i] == '\n') {
             ++n;
         } else if (s[i] == '\r') {
@@ -35,39 +82,50 @@ int breaksIn(std::string_view s) {
 // The byte at which character k of s starts; s.size() past its last.
 std::size_t byteOf(std::string_view s, int k) {
     if (k <= 0) return 0;
-    int n = 0;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (!continuation(s[i]) && n++ == k) return i;
+    const char* p = s.data();
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        const int c = charactersIn(load(p + i));
+        if (c > k) break;
+        k -= c;
+    }
+    for (; i < s.size(); ++i)
+        if (!continuation(p[i]) && k-- == 0) return i;
     return s.size();
 }
 
 // Where the k-th break of s (from 1) starts and ends, in bytes.
 std::pair<std::size_t, std::size_t> kthBreak(std::string_view s, int k) {
+    const char* p = s.data();
+    std::size_t i = 0;
+    // Words whose breaks end before the k-th: a break is counted at its last
+    // byte, an LF or a CR no LF follows.
+    for (; i + 9 <= s.size(); i += 8) {
+        const Word w = load(p + i);
+        const Word lf = bytesEqual(w, '\n'), cr = bytesEqual(w, '\r');
+        if (!(lf | cr)) continue;
+        const int ends = flags(lf | (cr & ~bytesEqual(load(p + i + 1), '\n')));
+        if (ends >= k) break;
+        k -= ends;
+    }
     int n = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    for (; i < s.size(); ++i) {
         if (s[i] != '\r' && s[i] != '\n') continue;
+        // An LF that starts the rest is the end of a CR LF the words left.
+        const std::size_t from = s[i] == '\n' && i > 0 && s[i - 1] == '\r' ? i - 1 : i;
         const std::size_t end = s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n' ? i + 2 : i + 1;
-        if (++n == k) return {i, end};
+        if (++n == k) return {from, end};
         i = end - 1;
     }
     return {s.size(), s.size()};
 }
 
-// The breaks of s that end at or before byte `off`.
+// The breaks of s that end at or before byte `off`: a CR LF whose CR is the
+// last byte before it ends after it.
 int breaksBefore(std::string_view s, std::size_t off) {
-    int n = 0;
-    for (std::size_t i = 0; i < off && i < s.size(); ++i) {
-        if (s[i] == '\n') {
-            ++n;
-        } else if (s[i] == '\r') {
-            if (i + 1 < s.size() && s[i + 1] == '\n') {
-                if (i + 2 > off) break;
-                ++i;
-            }
-            ++n;
-        }
-    }
-    return n;
+    off = std::min(off, s.size());
+    const bool cut = off > 0 && off < s.size() && s[off - 1] == '\r' && s[off] == '\n';
+    return breaksIn(s.substr(0, off)) - (cut ? 1 : 0);
 }
 
 // A chunk may start at s[i]: not inside a character, not between CR and LF.
