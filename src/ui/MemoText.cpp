@@ -277,8 +277,36 @@ struct Delta {
     int chars = 0, breaks = 0;
 };
 
-// An edit that lies inside one chunk, its first and last bytes kept, and
-// leaves it within kMax: made in place, the counts on the way up corrected.
+// An edit that lies inside chunk n, its first and last bytes kept, and
+// leaves it within kMax: made in place, the chunk's own counts corrected.
+bool editChunk(Node& n, int local, int len, std::string_view ins, Delta& d) {
+    if (local == 0 || local + len >= n.ownChars) return false;
+    const std::size_t a = byteOf(n.s, local);
+    const std::size_t b = a + byteOf(std::string_view(n.s).substr(a), len);
+    if (n.s.size() - (b - a) + ins.size() > kMax) return false;
+    // The breaks of the bytes around the edit, before and after: a CR
+    // before it may pair with an LF it brings, or lose the one it takes.
+    const std::string_view old(n.s);
+    const int before = breaksIn(old.substr(a - 1, b - a + 2));
+    const int removed = characters(old.substr(a, b - a));
+    n.s.replace(a, b - a, ins);
+    const int after = breaksIn(std::string_view(n.s).substr(a - 1, ins.size() + 2));
+    d.bytes = std::ptrdiff_t(ins.size()) - std::ptrdiff_t(b - a);
+    d.chars = characters(ins) - removed;
+    d.breaks = after - before;
+    n.ownChars += d.chars;
+    n.ownBreaks += d.breaks;
+    return true;
+}
+
+void addTo(Node& n, const Delta& d) {
+    n.bytes = std::size_t(std::ptrdiff_t(n.bytes) + d.bytes);
+    n.chars += d.chars;
+    n.breaks += d.breaks;
+}
+
+// The same, the chunk found from the top of the tree, the counts on the way
+// up corrected.
 bool editInPlace(Node* n, int pos, int len, std::string_view ins, Delta& d) {
     if (!n) return false;
     const int lc = charsOf(n->l);
@@ -286,28 +314,10 @@ bool editInPlace(Node* n, int pos, int len, std::string_view ins, Delta& d) {
         if (!editInPlace(n->l.get(), pos, len, ins, d)) return false;
     } else if (pos - lc >= n->ownChars) {
         if (!editInPlace(n->r.get(), pos - lc - n->ownChars, len, ins, d)) return false;
-    } else {
-        const int local = pos - lc;
-        if (local == 0 || local + len >= n->ownChars) return false;
-        const std::size_t a = byteOf(n->s, local);
-        const std::size_t b = a + byteOf(std::string_view(n->s).substr(a), len);
-        if (n->s.size() - (b - a) + ins.size() > kMax) return false;
-        // The breaks of the bytes around the edit, before and after: a CR
-        // before it may pair with an LF it brings, or lose the one it takes.
-        const std::string_view old(n->s);
-        const int before = breaksIn(old.substr(a - 1, b - a + 2));
-        const int removed = characters(old.substr(a, b - a));
-        n->s.replace(a, b - a, ins);
-        const int after = breaksIn(std::string_view(n->s).substr(a - 1, ins.size() + 2));
-        d.bytes = std::ptrdiff_t(ins.size()) - std::ptrdiff_t(b - a);
-        d.chars = characters(ins) - removed;
-        d.breaks = after - before;
-        n->ownChars += d.chars;
-        n->ownBreaks += d.breaks;
+    } else if (!editChunk(*n, pos - lc, len, ins, d)) {
+        return false;
     }
-    n->bytes = std::size_t(std::ptrdiff_t(n->bytes) + d.bytes);
-    n->chars += d.chars;
-    n->breaks += d.breaks;
+    addTo(*n, d);
     return true;
 }
 }  // namespace
@@ -349,7 +359,10 @@ const MemoText::Node* MemoText::chunkAt(int pos, Hint& at) const {
         return at.node;
     }
     at = {};
-    for (const Node* n = root_.get(); n;) {
+    depth_ = 0;
+    for (Node* n = root_.get(); n;) {
+        if (depth_ >= 0 && depth_ < kPath) path_[depth_++] = n;
+        else depth_ = -1;
         const int lc = charsOf(n->l);
         if (pos < lc) {
             n = n->l.get();
@@ -370,6 +383,7 @@ const MemoText::Node* MemoText::chunkAt(int pos, Hint& at) const {
         at.bytes += n->s.size();
         n = n->r.get();
     }
+    hint_ = {};  // the way kept is no longer the hint's
     return nullptr;
 }
 
@@ -471,8 +485,16 @@ void MemoText::replace(int pos, int len, std::string_view ins) {
     pos = std::clamp(pos, 0, length());
     len = std::clamp(len, 0, length() - pos);
     if (len == 0 && ins.empty()) return;
-    hint_ = {};
     Delta d;
+    // Mostly in the chunk of the caret's last look-up: edited there, the
+    // counts of the chunks above it corrected along the way the look-up came
+    // down. What lies before that chunk is unchanged: the look-up stays.
+    if (Node* n = hint_.node; n && depth_ > 0 && pos >= hint_.chars && pos < hint_.chars + n->ownChars &&
+                              editChunk(*n, pos - hint_.chars, len, ins, d)) {
+        for (int i = 0; i < depth_; ++i) addTo(*path_[i], d);
+        return;
+    }
+    hint_ = {};
     if (editInPlace(root_.get(), pos, len, ins, d)) return;
     // Otherwise the chunks on both sides of the edit are joined with what it
     // brings and cut again: no chunk is left to start inside a character or
