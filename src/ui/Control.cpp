@@ -358,10 +358,11 @@ void Memo::storeEdit(int start, int len, std::string_view ins) {
     const int oldEnd = start + len < store_.length() ? store_.lineOf(start + len) + 1 : store_.breaks() + 1;
     if (undoPointSet_ && !undoing_ && !undoWhole_)
         undoEdits_.push_back({start, store_.range(start, len), std::string(ins)});
+    const int breaksBefore = store_.breaks();
     store_.replace(start, len, ins);
-    const int after = start + utf8::length(std::string(ins));
-    const int newEnd = after < store_.length() ? store_.lineOf(after) + 1 : store_.breaks() + 1;
-    noteLines(first, oldEnd, newEnd);
+    // The lines after the edit are the same lines, moved by the breaks it
+    // took or brought.
+    noteLines(first, oldEnd, oldEnd + store_.breaks() - breaksBefore);
     whole_.clear();
     wholeMade_ = false;
 }

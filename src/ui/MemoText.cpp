@@ -1,6 +1,7 @@
 #include "ui/MemoText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace nb::ui {
@@ -12,16 +13,62 @@ constexpr std::size_t kMax = 512;
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// The counts below read a chunk eight bytes at a time: a key scans the part
+// of its chunk before the caret several times, and byte by byte that scan is
+// what a key in a chunk of a few hundred bytes costs above one in an empty
+// memo. A word's bytes are flagged by their top bit; flags are counted, so
+// the order of the bytes in the word does not matter.
+using Word = std::uint64_t;
+constexpr Word kLow7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr Word kTop = 0x8080808080808080ull;
+
+Word load(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The bytes of w equal to c (exact: no carry runs from one byte to the next).
+Word bytesEqual(Word w, char c) {
+    const Word x = w ^ (0x0101010101010101ull * static_cast<unsigned char>(c));
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// How many bytes m flags: each flag brought down to its byte's low bit, and
+// the bytes summed into the top one by a multiplication (no popcount
+// instruction is taken for granted, and its library call costs more).
+int flags(Word m) { return int(((m >> 7) * 0x0101010101010101ull) >> 56); }
+
+// The bytes of w that continue a character (10xxxxxx).
+Word continuations(Word w) { return w & ~(w << 1) & kTop; }
+
+int charactersIn(Word w) { return 8 - flags(continuations(w)); }
+
 int characters(std::string_view s) {
+    const char* p = s.data();
+    std::size_t i = 0;
     int n = 0;
-    for (char c : s)
-        if (!continuation(c)) ++n;
+    for (; i + 8 <= s.size(); i += 8) n += charactersIn(load(p + i));
+    for (; i < s.size(); ++i)
+        if (!continuation(p[i])) ++n;
     return n;
 }
 
 int breaksIn(std::string_view s) {
+    const char* p = s.data();
+    std::size_t i = 0;
     int n = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    // Each CR and each LF, less the CRs an LF follows: the word after a word
+    // holds their next bytes, so these words stop a byte short of the end.
+    for (; i + 9 <= s.size(); i += 8) {
+        const Word w = load(p + i);
+        const Word lf = bytesEqual(w, '\n'), cr = bytesEqual(w, '\r');
+        if (!(lf | cr)) continue;
+        n += flags(lf | cr);
+        if (cr) n -= flags(cr & bytesEqual(load(p + i + 1), '\n'));
+    }
+    // An LF here whose CR was in the last word counts: that CR did not.
+    for (; i < s.size(); ++i) {
         if (s[i] == '\n') {
             ++n;
         } else if (s[i] == '\r') {
@@ -35,39 +82,50 @@ int breaksIn(std::string_view s) {
 // The byte at which character k of s starts; s.size() past its last.
 std::size_t byteOf(std::string_view s, int k) {
     if (k <= 0) return 0;
-    int n = 0;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (!continuation(s[i]) && n++ == k) return i;
+    const char* p = s.data();
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        const int c = charactersIn(load(p + i));
+        if (c > k) break;
+        k -= c;
+    }
+    for (; i < s.size(); ++i)
+        if (!continuation(p[i]) && k-- == 0) return i;
     return s.size();
 }
 
 // Where the k-th break of s (from 1) starts and ends, in bytes.
 std::pair<std::size_t, std::size_t> kthBreak(std::string_view s, int k) {
+    const char* p = s.data();
+    std::size_t i = 0;
+    // Words whose breaks end before the k-th: a break is counted at its last
+    // byte, an LF or a CR no LF follows.
+    for (; i + 9 <= s.size(); i += 8) {
+        const Word w = load(p + i);
+        const Word lf = bytesEqual(w, '\n'), cr = bytesEqual(w, '\r');
+        if (!(lf | cr)) continue;
+        const int ends = flags(lf | (cr & ~bytesEqual(load(p + i + 1), '\n')));
+        if (ends >= k) break;
+        k -= ends;
+    }
     int n = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    for (; i < s.size(); ++i) {
         if (s[i] != '\r' && s[i] != '\n') continue;
+        // An LF that starts the rest is the end of a CR LF the words left.
+        const std::size_t from = s[i] == '\n' && i > 0 && s[i - 1] == '\r' ? i - 1 : i;
         const std::size_t end = s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n' ? i + 2 : i + 1;
-        if (++n == k) return {i, end};
+        if (++n == k) return {from, end};
         i = end - 1;
     }
     return {s.size(), s.size()};
 }
 
-// The breaks of s that end at or before byte `off`.
+// The breaks of s that end at or before byte `off`: a CR LF whose CR is the
+// last byte before it ends after it.
 int breaksBefore(std::string_view s, std::size_t off) {
-    int n = 0;
-    for (std::size_t i = 0; i < off && i < s.size(); ++i) {
-        if (s[i] == '\n') {
-            ++n;
-        } else if (s[i] == '\r') {
-            if (i + 1 < s.size() && s[i + 1] == '\n') {
-                if (i + 2 > off) break;
-                ++i;
-            }
-            ++n;
-        }
-    }
-    return n;
+    off = std::min(off, s.size());
+    const bool cut = off > 0 && off < s.size() && s[off - 1] == '\r' && s[off] == '\n';
+    return breaksIn(s.substr(0, off)) - (cut ? 1 : 0);
 }
 
 // A chunk may start at s[i]: not inside a character, not between CR and LF.
@@ -219,8 +277,36 @@ struct Delta {
     int chars = 0, breaks = 0;
 };
 
-// An edit that lies inside one chunk, its first and last bytes kept, and
-// leaves it within kMax: made in place, the counts on the way up corrected.
+// An edit that lies inside chunk n, its first and last bytes kept, and
+// leaves it within kMax: made in place, the chunk's own counts corrected.
+bool editChunk(Node& n, int local, int len, std::string_view ins, Delta& d) {
+    if (local == 0 || local + len >= n.ownChars) return false;
+    const std::size_t a = byteOf(n.s, local);
+    const std::size_t b = a + byteOf(std::string_view(n.s).substr(a), len);
+    if (n.s.size() - (b - a) + ins.size() > kMax) return false;
+    // The breaks of the bytes around the edit, before and after: a CR
+    // before it may pair with an LF it brings, or lose the one it takes.
+    const std::string_view old(n.s);
+    const int before = breaksIn(old.substr(a - 1, b - a + 2));
+    const int removed = characters(old.substr(a, b - a));
+    n.s.replace(a, b - a, ins);
+    const int after = breaksIn(std::string_view(n.s).substr(a - 1, ins.size() + 2));
+    d.bytes = std::ptrdiff_t(ins.size()) - std::ptrdiff_t(b - a);
+    d.chars = characters(ins) - removed;
+    d.breaks = after - before;
+    n.ownChars += d.chars;
+    n.ownBreaks += d.breaks;
+    return true;
+}
+
+void addTo(Node& n, const Delta& d) {
+    n.bytes = std::size_t(std::ptrdiff_t(n.bytes) + d.bytes);
+    n.chars += d.chars;
+    n.breaks += d.breaks;
+}
+
+// The same, the chunk found from the top of the tree, the counts on the way
+// up corrected.
 bool editInPlace(Node* n, int pos, int len, std::string_view ins, Delta& d) {
     if (!n) return false;
     const int lc = charsOf(n->l);
@@ -228,28 +314,10 @@ bool editInPlace(Node* n, int pos, int len, std::string_view ins, Delta& d) {
         if (!editInPlace(n->l.get(), pos, len, ins, d)) return false;
     } else if (pos - lc >= n->ownChars) {
         if (!editInPlace(n->r.get(), pos - lc - n->ownChars, len, ins, d)) return false;
-    } else {
-        const int local = pos - lc;
-        if (local == 0 || local + len >= n->ownChars) return false;
-        const std::size_t a = byteOf(n->s, local);
-        const std::size_t b = a + byteOf(std::string_view(n->s).substr(a), len);
-        if (n->s.size() - (b - a) + ins.size() > kMax) return false;
-        // The breaks of the bytes around the edit, before and after: a CR
-        // before it may pair with an LF it brings, or lose the one it takes.
-        const std::string_view old(n->s);
-        const int before = breaksIn(old.substr(a - 1, b - a + 2));
-        const int removed = characters(old.substr(a, b - a));
-        n->s.replace(a, b - a, ins);
-        const int after = breaksIn(std::string_view(n->s).substr(a - 1, ins.size() + 2));
-        d.bytes = std::ptrdiff_t(ins.size()) - std::ptrdiff_t(b - a);
-        d.chars = characters(ins) - removed;
-        d.breaks = after - before;
-        n->ownChars += d.chars;
-        n->ownBreaks += d.breaks;
+    } else if (!editChunk(*n, pos - lc, len, ins, d)) {
+        return false;
     }
-    n->bytes = std::size_t(std::ptrdiff_t(n->bytes) + d.bytes);
-    n->chars += d.chars;
-    n->breaks += d.breaks;
+    addTo(*n, d);
     return true;
 }
 }  // namespace
@@ -291,7 +359,10 @@ const MemoText::Node* MemoText::chunkAt(int pos, Hint& at) const {
         return at.node;
     }
     at = {};
-    for (const Node* n = root_.get(); n;) {
+    depth_ = 0;
+    for (Node* n = root_.get(); n;) {
+        if (depth_ >= 0 && depth_ < kPath) path_[depth_++] = n;
+        else depth_ = -1;
         const int lc = charsOf(n->l);
         if (pos < lc) {
             n = n->l.get();
@@ -312,6 +383,7 @@ const MemoText::Node* MemoText::chunkAt(int pos, Hint& at) const {
         at.bytes += n->s.size();
         n = n->r.get();
     }
+    hint_ = {};  // the way kept is no longer the hint's
     return nullptr;
 }
 
@@ -413,8 +485,16 @@ void MemoText::replace(int pos, int len, std::string_view ins) {
     pos = std::clamp(pos, 0, length());
     len = std::clamp(len, 0, length() - pos);
     if (len == 0 && ins.empty()) return;
-    hint_ = {};
     Delta d;
+    // Mostly in the chunk of the caret's last look-up: edited there, the
+    // counts of the chunks above it corrected along the way the look-up came
+    // down. What lies before that chunk is unchanged: the look-up stays.
+    if (Node* n = hint_.node; n && depth_ > 0 && pos >= hint_.chars && pos < hint_.chars + n->ownChars &&
+                              editChunk(*n, pos - hint_.chars, len, ins, d)) {
+        for (int i = 0; i < depth_; ++i) addTo(*path_[i], d);
+        return;
+    }
+    hint_ = {};
     if (editInPlace(root_.get(), pos, len, ins, d)) return;
     // Otherwise the chunks on both sides of the edit are joined with what it
     // brings and cut again: no chunk is left to start inside a character or

@@ -60,7 +60,7 @@ private:
     // The chunk a look-up last landed on and what lies before it: the next
     // look-up near the caret starts there, without going down the tree.
     struct Hint {
-        const Node* node = nullptr;
+        Node* node = nullptr;
         int chars = 0, breaks = 0;
         std::size_t bytes = 0;
     };
@@ -71,6 +71,11 @@ private:
     std::unique_ptr<Node> root_;
     std::uint32_t seed_ = 0x9E3779B9u;
     mutable Hint hint_;
+    // The chunks from the top of the tree down to the hint's, itself the
+    // last (-1: a way longer than is kept).
+    static constexpr int kPath = 64;
+    mutable Node* path_[kPath];
+    mutable int depth_ = 0;
 };
 
 }  // namespace nb::ui

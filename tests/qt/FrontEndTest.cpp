@@ -492,6 +492,10 @@ TEST(QtFrontEnd, AMemoShowsEachKeyByTheLinesItChanged) {
     const int n = m->length();
     const Row rows[] = {
         {"a letter", Qt::Key_X, "x", Qt::NoModifier},
+        // What is alike at the start and at the end of the changed line
+        // overlaps in a run of one letter: only the one taken goes.
+        {"the same letter again", Qt::Key_X, "x", Qt::NoModifier},
+        {"backspace in a run of one letter", Qt::Key_Backspace, "", Qt::NoModifier},
         {"return", Qt::Key_Return, "\r", Qt::NoModifier},
         {"backspace takes the break back whole", Qt::Key_Backspace, "", Qt::NoModifier},
         {"delete", Qt::Key_Delete, "", Qt::NoModifier},

@@ -58,8 +58,12 @@ int memoPosOfQt(const Memo& m, const QTextDocument& doc, int qtPos) {
 }
 
 // Lines [first, oldEnd) of the widget replaced by the memo's lines
-// [first, newEnd): what a key changed, never the whole text. The widget's
-// own undo keeps nothing of it, as after a text written whole.
+// [first, newEnd): what a key changed, never the whole text. Of those lines
+// only the characters between what they begin and end with alike are
+// written, in one edit of the document: a letter is one character put in, a
+// Return one block cut in two, and the lines around keep their layout (the
+// cursor's moves inside the edit lay out no line either). The widget's own
+// undo keeps nothing of it, as after a text written whole.
 template <class Area>
 void showChangedLines(Area* area, const Memo& m, const Memo::LineChange& ch) {
     QTextDocument* doc = area->document();
@@ -68,16 +72,25 @@ void showChangedLines(Area* area, const Memo& m, const Memo::LineChange& ch) {
         if (i > ch.first) lines += QLatin1Char('\n');
         lines += linesToQ(m.store().line(i));
     }
-    QTextCursor cur(doc);
-    cur.setPosition(doc->findBlockByNumber(ch.first).position());
-    const QTextBlock after = doc->findBlockByNumber(ch.oldEnd);
-    if (after.isValid()) {
-        cur.setPosition(after.position(), QTextCursor::KeepAnchor);
-        lines += QLatin1Char('\n');
-    } else {
-        cur.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    const QTextBlock first = doc->findBlockByNumber(ch.first);
+    QString shown;
+    for (QTextBlock b = first; b.isValid() && b.blockNumber() < ch.oldEnd; b = b.next()) {
+        if (b != first) shown += QLatin1Char('\n');
+        shown += b.text();
     }
-    cur.insertText(lines);
+    // Alike at both ends (a surrogate pair cut there is whole again once the
+    // middle is written).
+    qsizetype head = 0;
+    const qsizetype most = std::min(lines.size(), shown.size());
+    while (head < most && lines[head] == shown[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < most - head && lines[lines.size() - 1 - tail] == shown[shown.size() - 1 - tail]) ++tail;
+    QTextCursor cur(doc);
+    cur.beginEditBlock();
+    cur.setPosition(first.position() + int(head));
+    cur.setPosition(first.position() + int(shown.size() - tail), QTextCursor::KeepAnchor);
+    cur.insertText(lines.mid(head, lines.size() - head - tail));
+    cur.endEditBlock();
     doc->clearUndoRedoStacks();
 }
 
