@@ -729,6 +729,42 @@ TEST(QtFrontEnd, FocusFollowsTheLayerBothWays) {
     EXPECT_TRUE(r.frontEnd.widget(*a)->hasFocus());
 }
 
+// A click on a tool bar's button leaves the keyboard in the text: the next
+// letter goes on there, a Return does not press the button again. Qt gives
+// a widget the focus on a user's click by its focus policy alone, so the
+// real button must not take a click's focus; a button elsewhere does.
+TEST(QtFrontEnd, AToolBarButtonClickedLeavesTheCaretInTheText) {
+    Rig r;
+    auto* memo = r.form.add<Memo>("M");
+    memo->setBounds(8, 40, 300, 120);
+    auto* bar = r.form.add<ToolBar>("Tools");
+    bar->setBounds(0, 0, 400, 29);
+    auto* save = r.form.add<Button>("Save", bar);
+    save->setBounds(4, 2, 23, 22);
+    auto* other = r.form.add<Button>("Other");
+    other->setBounds(8, 200, 80, 25);
+    int saves = 0;
+    save->onClick = [&] { ++saves; };
+    r.showAndSettle();
+    EXPECT_FALSE(r.frontEnd.widget(*save)->focusPolicy() & Qt::ClickFocus);
+    EXPECT_TRUE(r.frontEnd.widget(*save)->focusPolicy() & Qt::TabFocus);  // still reached by Tab
+    EXPECT_TRUE(r.frontEnd.widget(*other)->focusPolicy() & Qt::ClickFocus);
+    memo->setFocus();
+    Rig::settle();
+    sendKey(QApplication::focusWidget(), Qt::Key_A, QStringLiteral("a"));
+    clickAt(r.frontEnd.widget(*save), QPoint(5, 5), Qt::LeftButton);
+    Rig::settle();
+    EXPECT_EQ(saves, 1);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget(), r.frontEnd.widget(*memo));
+    EXPECT_TRUE(memo->focused());
+    sendKey(QApplication::focusWidget(), Qt::Key_B, QStringLiteral("b"));
+    sendKey(QApplication::focusWidget(), Qt::Key_Return, QStringLiteral("\r"));
+    Rig::settle();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(memo->text().substr(0, 2), "ab");
+}
+
 // The layer moves the focus in a window and opens another before Qt has
 // followed (clicks that waited while the program spoke, the last opening a
 // window): brought back to the front, the first window gives the focus to the
