@@ -146,6 +146,18 @@ private:
     nb::app::TMainForm* editor_ = nullptr;
 };
 
+// One key of kind K typed with the caret at CARET, its time added to TIMES
+// (none while warming up), then taken back untimed.
+void timeKey(Editor& e, std::size_t k, int caret, std::vector<double>* times) {
+    e.memo()->setSelection(caret, 0);
+    e.settle();
+    const auto start = Clock::now();
+    e.type(kKinds[k]);
+    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    if (times) times->push_back(us);
+    if (kKinds[k].undo) e.type(*kKinds[k].undo);
+}
+
 // Each kind's times, the caret put back before every key at the fourth
 // character of one of 16 lines around the middle of the text (a key costs
 // what the caret's place in its chunk of the text asks).
@@ -162,15 +174,7 @@ std::vector<std::vector<double>> timeKeys(Editor& e, int rounds) {
     std::vector<std::vector<double>> times(std::size(kKinds));
     for (int r = -rounds / 10; r < rounds; ++r) {  // the first tenth warms up
         const int caret = carets[std::size_t(r + rounds) % carets.size()];
-        for (std::size_t k = 0; k < std::size(kKinds); ++k) {
-            m.setSelection(caret, 0);
-            e.settle();
-            const auto start = Clock::now();
-            e.type(kKinds[k]);
-            const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-            if (r >= 0) times[k].push_back(us);
-            if (kKinds[k].undo) e.type(*kKinds[k].undo);
-        }
+        for (std::size_t k = 0; k < std::size(kKinds); ++k) timeKey(e, k, caret, r >= 0 ? &times[k] : nullptr);
     }
     return times;
 }
@@ -179,18 +183,11 @@ std::vector<std::vector<double>> timeKeys(Editor& e, int rounds) {
 // untimed: what the same key costs where there is no text at all.
 std::vector<std::vector<double>> timeKeysInAnEmptyMemo(bool qt, int rounds) {
     Editor e(qt);
-    nb::ui::Memo& m = *e.memo();
     std::vector<std::vector<double>> times(std::size(kKinds));
     for (int r = -rounds / 10; r < rounds; ++r) {
         for (std::size_t k = 0; k < std::size(kKinds); ++k) {
             if (!kKinds[k].ch || kKinds[k].ch == U'\b') continue;
-            m.setSelection(0, 0);
-            e.settle();
-            const auto start = Clock::now();
-            e.type(kKinds[k]);
-            const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-            if (r >= 0) times[k].push_back(us);
-            if (kKinds[k].undo) e.type(*kKinds[k].undo);
+            timeKey(e, k, 0, r >= 0 ? &times[k] : nullptr);
         }
     }
     return times;
