@@ -234,42 +234,26 @@ Ptr popLast(Ptr& t) {
     return n;
 }
 
-template <class F>
-bool visitFrom(const Node* n, std::size_t& skip, F& f) {
+// The chunks in order (BACK: from the end), SKIP bytes passed over first:
+// each given to F, the first cut where the skip ends, until F says stop.
+template <bool Back, class F>
+bool visit(const Node* n, std::size_t& skip, F& f) {
     if (!n) return true;
     if (skip >= n->bytes) {
         skip -= n->bytes;
         return true;
     }
-    if (!visitFrom(n->l.get(), skip, f)) return false;
+    if (!visit<Back>(Back ? n->r.get() : n->l.get(), skip, f)) return false;
     if (skip < n->s.size()) {
         std::string_view v(n->s);
-        v.remove_prefix(skip);
+        if constexpr (Back) v.remove_suffix(skip);
+        else v.remove_prefix(skip);
         skip = 0;
         if (!f(v)) return false;
     } else {
         skip -= n->s.size();
     }
-    return visitFrom(n->r.get(), skip, f);
-}
-
-template <class F>
-bool visitBack(const Node* n, std::size_t& skip, F& f) {
-    if (!n) return true;
-    if (skip >= n->bytes) {
-        skip -= n->bytes;
-        return true;
-    }
-    if (!visitBack(n->r.get(), skip, f)) return false;
-    if (skip < n->s.size()) {
-        std::string_view v(n->s);
-        v.remove_suffix(skip);
-        skip = 0;
-        if (!f(v)) return false;
-    } else {
-        skip -= n->s.size();
-    }
-    return visitBack(n->l.get(), skip, f);
+    return visit<Back>(Back ? n->l.get() : n->r.get(), skip, f);
 }
 
 struct Delta {
@@ -511,12 +495,12 @@ void MemoText::replace(int pos, int len, std::string_view ins) {
 }
 
 void MemoText::forEachChunkFrom(std::size_t from, const std::function<bool(std::string_view)>& f) const {
-    visitFrom(root_.get(), from, f);
+    visit<false>(root_.get(), from, f);
 }
 
 void MemoText::forEachChunkBefore(std::size_t to, const std::function<bool(std::string_view)>& f) const {
     std::size_t skip = to < bytes() ? bytes() - to : 0;
-    visitBack(root_.get(), skip, f);
+    visit<true>(root_.get(), skip, f);
 }
 
 }  // namespace nb::ui
