@@ -121,10 +121,13 @@ private:
     // what the pupil sees.
     std::optional<TwinOutcome> type(const std::string& k, Shown& now) {
         twin_->key(k);
-        Shown after = shown();
-        if (after.errors != now.errors) return TwinOutcome::KeyRefused;
-        if (after.seen == now.seen) return TwinOutcome::KeyIgnored;
-        now = std::move(after);
+        // A key counted is refused whatever it shows: what it shows is not
+        // asked for.
+        const long errors = twin_->errors();
+        if (errors != now.errors) return TwinOutcome::KeyRefused;
+        std::string seen = twin_->seen();
+        if (seen == now.seen) return TwinOutcome::KeyIgnored;
+        now.seen = std::move(seen);
         return std::nullopt;
     }
 

@@ -1,5 +1,6 @@
 #include "algebra/fractions/FractionTwin.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -504,50 +505,18 @@ public:
     std::optional<PlannedStep> plannedStep() override { return planFractionStep(t_.board.a); }
     void key(const std::string& k) override { w_.type(k); }
     std::string seen() override {
-        // Asked after every key typed: written in place, no piece made apart
-        // and nothing appended for the many empty labels.
-        std::string s;
-        const Board& b = t_.board;
-        s.reserve(64 * (b.a.cells.size() + b.b.cells.size()) + 256);
-        const auto put = [&s](const Label& l) {
-            if (!l.text.empty()) s += l.text;
-        };
-        for (const Row* r : {&b.a, &b.b})
-            for (const Cell& c : r->cells) {
-                s += c.visible ? '|' : '~';
-                for (const Label& l : c.open) put(l);
-                put(c.number);
-                for (const Label& l : c.exp) {
-                    s += '^';
-                    put(l);
-                }
-                if (c.denVisible) s += '/';
-                put(c.den);
-                for (const Label& l : c.close) put(l);
-                put(c.op);
-                s += static_cast<char>('0' + static_cast<int>(c.numberBg));
-                s += static_cast<char>('0' + static_cast<int>(c.denBg));
-                s += static_cast<char>('0' + static_cast<int>(c.number.colour));
-            }
-        const ResultBoxes& r = b.result;
-        s += '|';
-        s += r.num.text;
-        s += '/';
-        s += r.den.text;
-        if (r.numVisible) s += 'n';
-        if (r.denVisible) s += 'd';
-        s += static_cast<char>('0' + static_cast<int>(r.numBg));
-        s += static_cast<char>('0' + static_cast<int>(r.denBg));
-        const Focus& f = w_.focus;
-        s += '|';
-        s += std::to_string(f.where);
-        s += f.row;
-        s += std::to_string(f.k);
-        s += f.den ? 'd' : 'n';
-        s += '|';
-        s += t_.worksheet.text();
-        s += '|';
-        s += std::to_string(t_.ExprDone);
+        // Asked after every key typed: the view is gone over twice, once to
+        // measure it and once to write it through a pointer into a string of
+        // that length, nothing appended piece by piece and nothing written for
+        // the many empty labels.
+        const std::string where = std::to_string(w_.focus.where), k = std::to_string(w_.focus.k),
+                          done = std::to_string(t_.ExprDone);
+        std::size_t size = 0;
+        view([&size](const std::string& t) { size += t.size(); }, [&size](char) { ++size; }, where, k, done);
+        std::string s(size, '\0');
+        char* p = s.data();
+        view([&p](const std::string& t) { p = std::copy(t.begin(), t.end(), p); }, [&p](char c) { *p++ = c; }, where, k,
+             done);
         return s;
     }
     long errors() override { return t_.ErrBrackets + t_.ErrCopy + t_.ErrSign + t_.ErrCalc + t_.TotErrAll; }
@@ -571,6 +540,62 @@ public:
     }
 
 private:
+    // Everything a key may change that the pupil sees, as `text` and `mark`
+    // take it: every cell of both rows, the result boxes, the focus, the
+    // worksheet and the expressions done.
+    template <class Text, class Mark>
+    void view(Text text, Mark mark, const std::string& where, const std::string& k, const std::string& done) const {
+        const Board& b = t_.board;
+        const auto put = [&text](const Label& l) {
+            if (!l.text.empty()) text(l.text);
+        };
+        const auto colour = [](auto v) { return static_cast<char>('0' + static_cast<int>(v)); };
+        for (const Row* r : {&b.a, &b.b})
+            for (const Cell& c : r->cells) {
+                mark(c.visible ? '|' : '~');
+                for (const Label& l : c.open) put(l);
+                put(c.number);
+                for (const Label& l : c.exp) {
+                    mark('^');
+                    put(l);
+                }
+                if (c.denVisible) mark('/');
+                put(c.den);
+                for (const Label& l : c.close) put(l);
+                put(c.op);
+                mark(colour(c.numberBg));
+                mark(colour(c.denBg));
+                mark(colour(c.number.colour));
+            }
+        const ResultBoxes& r = b.result;
+        mark('|');
+        put(r.num);
+        mark('/');
+        put(r.den);
+        if (r.numVisible) mark('n');
+        if (r.denVisible) mark('d');
+        mark(colour(r.numBg));
+        mark(colour(r.denBg));
+        const Focus& f = w_.focus;
+        mark('|');
+        text(where);
+        mark(f.row);
+        text(k);
+        mark(f.den ? 'd' : 'n');
+        mark('|');
+        // The worksheet's text: its lines joined by CR LF.
+        const std::vector<std::string>& sheet = t_.worksheet.lines();
+        for (std::size_t i = 0; i < sheet.size(); ++i) {
+            if (i) {
+                mark('\r');
+                mark('\n');
+            }
+            text(sheet[i]);
+        }
+        mark('|');
+        text(done);
+    }
+
     app::Flags flags_;  // captions only: the verdict is the line's alone
     headless::FractionWindow w_;
     FractionTutor t_;

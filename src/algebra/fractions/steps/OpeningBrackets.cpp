@@ -561,6 +561,9 @@ namespace {
 OpeningDecision runBlock(const OpeningBlock& block, const OpeningSituation& s0, char32_t key, bool* spoke = nullptr) {
     OpeningDecision d;
     OpeningSituation s = s0;
+    // The situation's atoms, read again only when a rule writes a bracket
+    // into it: every rule of a block asks them of the same situation.
+    std::uint64_t a = atoms(s);
     bool skip = false;
     for (const OpeningRule& r : block.rules) {
         if (skip) {
@@ -568,7 +571,6 @@ OpeningDecision runBlock(const OpeningBlock& block, const OpeningSituation& s0, 
             continue;
         }
         if (!matches(r.key, key)) continue;
-        const std::uint64_t a = atoms(s);
         if ((a & r.need) != r.need || (a & r.avoid) != 0) continue;
         if (r.close) {
             d.close = r.close;
@@ -581,6 +583,7 @@ OpeningDecision runBlock(const OpeningBlock& block, const OpeningSituation& s0, 
             s.frontB = static_cast<std::uint8_t>(s.frontB | (*r.write == Curly   ? kCurlyBit
                                                              : *r.write == Square ? kSquareBit
                                                                                   : kRoundBit));
+            a = atoms(s);
             if (r.swallow) {
                 d.swallow = true;
                 return d;

@@ -233,8 +233,11 @@ void StepFamily::powerAndRun(Ctx& c) {
             cj.closes(Curly) && !cj.exp[ExpCurly].empty() && !st_.roundGroupPower && !st_.squareGroupPower;
     };
     PartialLine& p = b_.partial;
-    p.op.fill("0");
-    p.se.fill({});
+    // Asked at every key, which mostly finds the line as the key before left
+    // it: an operand already "0" is left as it is, no string made for each.
+    for (std::string& o : p.op)
+        if (o != "0") o = "0";
+    for (std::string& sign : p.se) sign.clear();
     p.result = "0";
     auto at = [](int j) { return static_cast<std::size_t>(j - 1); };
     if (a.number.colour == Colour::Blue) {
