@@ -19,6 +19,8 @@
 // The step guard's progress rule, handed this marking instead of a tutor's,
 // judges whether a row is a step of the row before by arithmetic alone (the
 // loading check asks it of every step a tutor takes).
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -76,14 +78,54 @@ PartValues partValues() {
 // expression is left to the other rules.
 bool groupsWorkedWhole(std::string_view before, std::string_view after, const PartValues& values);
 
+// The ready operations of a row that the arithmetic can work, each to a
+// value of its own: a run whose value it does not have (4:8 after a "*" in
+// whole numbers, 2*4:8 working to 1 only from its start) is worked up to
+// its first operation without one (5*2 of 5*2:4) and copied from there, or
+// copied whole. A marked operation without a value would leave the step
+// unjudged (the step guard leaves such a marking to a tutor's cells), and
+// the row that works a power with the product it stands in would pass on
+// its value alone.
+template <class Arith>
+MarkedExpression workableOperations(std::string_view row) {
+    MarkedExpression m = readyOperations(row);
+    for (const auto& s : detail::markedSpans(m)) {
+        const std::string_view run = std::string_view(m.text).substr(s.from, s.to - s.from);
+        auto valued = [](std::string_view part) {
+            const auto v = readPartValue<Arith>(part);
+            return v.complete && v.value.has_value();
+        };
+        if (valued(run)) continue;
+        // the longest part of the run before one of its own "*" or ":"
+        // that has a value, and holds an operation
+        std::size_t keep = 0;
+        bool operation = false;
+        int depth = 0;
+        for (std::size_t k = 0; k < run.size(); ++k) {
+            const char c = run[k];
+            depth += c == '(' || c == '[' || c == '{' ? 1 : c == ')' || c == ']' || c == '}' ? -1 : 0;
+            if (depth != 0 || (c != '*' && c != ':')) continue;
+            if (operation) {
+                if (!valued(run.substr(0, k))) break;
+                keep = k;
+            }
+            operation = true;
+        }
+        std::fill(m.marked.begin() + static_cast<std::ptrdiff_t>(s.from + keep),
+                  m.marked.begin() + static_cast<std::ptrdiff_t>(s.to), false);
+    }
+    return m;
+}
+
 // Whether `after` (a row with its "=", or a result and "=") is a step of
 // `before`: complete, of the same value, and reached from it by working some
-// of its ready operations, each to its own value, and copying the rest (a
-// bracket round a worked operation, or round a lone number, may go); every
-// group worked whole (above).
+// of its workable operations (above), each to its own value, and copying the
+// rest (a bracket round a worked operation, or round a lone number, may go);
+// every group worked whole (above).
 template <class Arith>
 bool stepOfTheRow(std::string_view before, std::string_view after) {
-    return judgeMarkedStep<Arith>(readyOperations(before), withoutRedundantGroups(after)) == StepVerdict::Taken &&
+    return judgeMarkedStep<Arith>(workableOperations<Arith>(before), withoutRedundantGroups(after)) ==
+               StepVerdict::Taken &&
            groupsWorkedWhole(before, after, partValues<Arith>());
 }
 
