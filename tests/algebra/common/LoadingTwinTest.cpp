@@ -125,6 +125,9 @@ TEST(ReadyOperations, AStepIsJudgedByItsOperationsNotByACoincidenceOfValues) {
         {"2*{1}^2*1*4:8=", "2*4:8=", false},
         {"2*{1}^2*1*4:8=", "2*1*4:8=", true},  // 1*4 worked up to the division with no value
         {"{1+1}*5*2:4=", "{1+1}*10:4=", true},
+        // a piece after a "*", and a number's power, each ready alone
+        {"[+17-10]^1*6:[7]*[-1*7]-8=", "[+17-10]^1*6:[7]*[-7]-8=", true},
+        {"{13}*(-12:12)^4+459^2*9^1:243=", "{13}*(-1)^4+210681*9:243=", true},
         {"{1+1}*5*2:4=", "{2}*5*2:4=", true},
         {"{1+1}*5*2:4=", "5=", false},
         {"(1+1)*4:8=", "1=", false},       // the group, the product and the division in one
