@@ -19,7 +19,11 @@
 // The step guard's progress rule, handed this marking instead of a tutor's,
 // judges whether a row is a step of the row before by arithmetic alone (the
 // loading check asks it of every step a tutor takes).
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 #include "algebra/common/ExpressionString.h"
@@ -76,14 +80,72 @@ PartValues partValues() {
 // expression is left to the other rules.
 bool groupsWorkedWhole(std::string_view before, std::string_view after, const PartValues& values);
 
+// The ready operations of a row that the arithmetic can work, each to a
+// value of its own. A run of "*" and ":" whose value it does not have (4:8
+// after a "*" in whole numbers) is worked only in pieces that have one: from
+// its start up to its first operation without a value (5*2 of 5*2:4), and
+// from each "*" after that (-1*7 of 6:7*-1*7); a number's power in it
+// stays ready alone (9^1 of 9^1:243), the rest is copied. A marked operation
+// without a value would leave the step unjudged (the step guard leaves such
+// a marking to a tutor's cells), and a row that works a power with the
+// product it stands in would pass on its value alone.
+template <class Arith>
+MarkedExpression workableOperations(std::string_view row) {
+    MarkedExpression m = readyOperations(row);
+    auto valued = [](std::string_view part) {
+        const auto v = readPartValue<Arith>(part);
+        return v.complete && v.value.has_value();
+    };
+    for (const auto& s : detail::markedSpans(m)) {
+        const std::string_view run = std::string_view(m.text).substr(s.from, s.to - s.from);
+        if (valued(run)) continue;
+        // the run's operands, [from, to) in the run, and the operators between them
+        std::vector<std::pair<std::size_t, std::size_t>> operands;
+        std::vector<char> ops;
+        bool product = true;
+        int depth = 0;
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < run.size(); ++k) {
+            const char c = run[k];
+            depth += c == '(' || c == '[' || c == '{' ? 1 : c == ')' || c == ']' || c == '}' ? -1 : 0;
+            if (depth != 0) continue;
+            if (c == '+' || (c == '-' && k > from)) product = false;
+            if (c != '*' && c != ':') continue;
+            operands.emplace_back(from, k);
+            ops.push_back(c);
+            from = k + 1;
+        }
+        operands.emplace_back(from, run.size());
+        std::vector<bool> keep(run.size(), false);
+        auto kept = [&](std::size_t a, std::size_t b) { std::fill(keep.begin() + a, keep.begin() + b, true); };
+        for (std::size_t i = 0; product && i < operands.size();) {
+            // a piece starts the run or follows a "*"
+            std::size_t e = i;
+            if (i == 0 || ops[i - 1] == '*')
+                while (e + 1 < operands.size() &&
+                       valued(run.substr(operands[i].first, operands[e + 1].second - operands[i].first)))
+                    ++e;
+            if (e > i) kept(operands[i].first, operands[e].second);
+            else if (run.substr(operands[i].first, operands[i].second - operands[i].first).find('^') !=
+                     std::string_view::npos)
+                kept(operands[i].first, operands[i].second);
+            i = e + 1;
+        }
+        for (std::size_t k = 0; k < run.size(); ++k)
+            if (!keep[k]) m.marked[s.from + k] = false;
+    }
+    return m;
+}
+
 // Whether `after` (a row with its "=", or a result and "=") is a step of
 // `before`: complete, of the same value, and reached from it by working some
-// of its ready operations, each to its own value, and copying the rest (a
-// bracket round a worked operation, or round a lone number, may go); every
-// group worked whole (above).
+// of its workable operations (above), each to its own value, and copying the
+// rest (a bracket round a worked operation, or round a lone number, may go);
+// every group worked whole (above).
 template <class Arith>
 bool stepOfTheRow(std::string_view before, std::string_view after) {
-    return judgeMarkedStep<Arith>(readyOperations(before), withoutRedundantGroups(after)) == StepVerdict::Taken &&
+    return judgeMarkedStep<Arith>(workableOperations<Arith>(before), withoutRedundantGroups(after)) ==
+               StepVerdict::Taken &&
            groupsWorkedWhole(before, after, partValues<Arith>());
 }
 

@@ -105,6 +105,46 @@ TEST(ReadyOperations, AStepWorksReadyOperationsOnlyEachToItsValue) {
         EXPECT_EQ(stepOfTheRow<WholeArithmetic>(c.before, c.after), c.step) << c.before << " -> " << c.after;
 }
 
+// A ready run a whole number cannot work (4:8 after a "*") is copied, or
+// worked up to the operation that has no value: it never lets a row through
+// unjudged, so a row that works a power and the product it stands in at
+// once, or a group and what stands round it, is no step however its value
+// comes out ("*1", ":1", "+0", "^1", "^0", a result equal to the operand
+// beside it).
+TEST(ReadyOperations, AStepIsJudgedByItsOperationsNotByACoincidenceOfValues) {
+    struct StepCase {
+        const char* before;
+        const char* after;
+        bool step;
+    };
+    const StepCase cases[] = {
+        {"2*{1}^2*4:8=", "2*4:8=", false},  // the power and the product it stands in, at once
+        {"2*{1}^2*4:2=", "2*4:2=", false},  // the same where 4:2 has a value
+        {"2*{1}^2*4:8=", "2*1*4:8=", true},
+        {"2*{5}^0*4:8=", "2*4:8=", false},
+        {"2*{1}^2*1*4:8=", "2*4:8=", false},
+        {"2*{1}^2*1*4:8=", "2*1*4:8=", true},  // 1*4 worked up to the division with no value
+        {"{1+1}*5*2:4=", "{1+1}*10:4=", true},
+        // a piece after a "*", and a number's power, each ready alone
+        {"[+17-10]^1*6:[7]*[-1*7]-8=", "[+17-10]^1*6:[7]*[-7]-8=", true},
+        {"{13}*(-12:12)^4+459^2*9^1:243=", "{13}*(-1)^4+210681*9:243=", true},
+        {"{1+1}*5*2:4=", "{2}*5*2:4=", true},
+        {"{1+1}*5*2:4=", "5=", false},
+        {"(1+1)*4:8=", "1=", false},       // the group, the product and the division in one
+        {"(1+1)*4:8=", "2*4:8=", true},
+        {"{(1+1)}^1*4:8=", "1=", false},
+        {"{3-1}*4:8=", "1=", false},
+        {"{3-1}*4:8=", "2*4:8=", true},
+        {"5+{0}^2*4:8=", "5=", false},     // "+0" read as gone
+        {"5+{0}^2*4:8=", "5+0*4:8=", true},
+        {"6:{1}^3*4:8=", "6*4:8=", false},  // ":1" read as gone
+        {"2*3^2=", "18=", false},           // a power before the product it stands in
+        {"2*3^2=", "2*9=", true},
+    };
+    for (const StepCase& c : cases)
+        EXPECT_EQ(stepOfTheRow<WholeArithmetic>(c.before, c.after), c.step) << c.before << " -> " << c.after;
+}
+
 // A tutor played from a script: each row it shows has its step's plan, and
 // each key it takes, refuses or ignores; "=" lays the row the script names.
 struct Script {
