@@ -406,6 +406,17 @@ std::vector<Keys> waysOf(const Row& a, const Item& it, bool afterStart, bool fin
         push(bare, op);
         if (final && bare != copy) ways.push_back(bare);
         ways.push_back(copy);
+        // A signed number in brackets may also be typed sign first: the row
+        // writes its openers in front of the sign, the same copy
+        // ({[(+6)]} beside a marked pair, whose "{" first the rows refuse).
+        if (anyOpener(first) && !it.value.empty() && (it.value[0] == "+" || it.value[0] == "-")) {
+            Keys signFirst{it.value[0]};
+            push(signFirst, openersOf(first));
+            signFirst.insert(signFirst.end(), it.value.begin() + 1, it.value.end());
+            push(signFirst, closersOf(first));
+            push(signFirst, op);
+            ways.push_back(signFirst);
+        }
         return ways;
     }
     Cell model = first;  // openers of the first column

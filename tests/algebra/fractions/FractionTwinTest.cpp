@@ -25,6 +25,9 @@ TEST(FractionTwin, WorksEachPathOfTheSteps) {
         // a sum over one bar, its common denominator first, reduced: 1/6+2/6 is 3/6
         {"1/2+1/3=", {"5/6"}},
         {"1/6+1/3=", {"1/2"}},
+        // a signed number in all three of its brackets beside a pair, copied
+        // sign first, its openers written in front of the sign
+        {"1/2*3+{[(+6)]}=", {"3/2+{[(+6)]}=", "15/2"}},
         // a sum in its round group, which goes with it; then 2 and 6 simplified crosswise
         {"2*(1/2+1/3)=", {"2*5/6=", "5/3"}},
         // a division: the divisor inverted, 1/2*4/3 simplified crosswise in row A
