@@ -163,11 +163,17 @@ OwnFolder heldFolder(const std::filesystem::path& path, int fd) {
 }
 
 OwnFolder freshPrivateFolder(const std::string& prefix) {
-    std::string name = prefix + std::string(kFreshLetters, 'X');
-    if (::mkdtemp(name.data()) == nullptr) return {prefix, errno ? errno : EIO};
-    const int fd = holdMadeFolder(name);
-    if (fd < 0) return {name, EPERM};
-    return heldFolder(name, fd);
+    // In a folder open to all without the sticky bit, another account may
+    // move the new folder away and put something of its own at its name
+    // before it is held: that name is given up (what stands there is not
+    // this run's) and another folder made.
+    std::string name;
+    for (int tries = 0; tries < 8; ++tries) {
+        name = prefix + std::string(kFreshLetters, 'X');
+        if (::mkdtemp(name.data()) == nullptr) return {prefix, errno ? errno : EIO};
+        if (const int fd = holdMadeFolder(name); fd >= 0) return heldFolder(name, fd);
+    }
+    return {name, EPERM};
 }
 
 OwnFolder existingPrivateFolder(const std::filesystem::path& wanted) {
