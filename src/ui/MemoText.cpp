@@ -210,26 +210,18 @@ void split(Ptr t, int k, Ptr& a, Ptr& b) {
     b = merge(std::move(right), std::move(rest));
 }
 
-Ptr popFirst(Ptr& t) {
-    if (t->l) {
-        Ptr n = popFirst(t->l);
+// The first chunk (LAST: the last) taken out of the tree, its counts and
+// those above it made again.
+template <bool Last>
+Ptr pop(Ptr& t) {
+    Ptr& inward = Last ? t->r : t->l;
+    if (inward) {
+        Ptr n = pop<Last>(inward);
         pull(*t);
         return n;
     }
     Ptr n = std::move(t);
-    t = std::move(n->r);
-    pull(*n);
-    return n;
-}
-
-Ptr popLast(Ptr& t) {
-    if (t->r) {
-        Ptr n = popLast(t->r);
-        pull(*t);
-        return n;
-    }
-    Ptr n = std::move(t);
-    t = std::move(n->l);
+    t = std::move(Last ? n->l : n->r);
     pull(*n);
     return n;
 }
@@ -488,9 +480,9 @@ void MemoText::replace(int pos, int len, std::string_view ins) {
     split(std::move(rest), len, gone, c);
     gone.reset();
     std::string joined;
-    if (a) joined = std::move(popLast(a)->s);
+    if (a) joined = std::move(pop<true>(a)->s);
     joined.append(ins);
-    if (c) joined += popFirst(c)->s;
+    if (c) joined += pop<false>(c)->s;
     root_ = merge(merge(std::move(a), build(joined, seed_)), std::move(c));
 }
 
