@@ -53,12 +53,20 @@ TEST(ReadyOperations, OnlyOperationsWhoseOperandsAreNumbers) {
     for (const auto& [row, ready] : rows) EXPECT_EQ(shownReady(row), ready) << row;
 }
 
+// A row before, a row after, and whether the step check takes the one for a
+// step of the other.
+struct StepCase {
+    const char* before;
+    const char* after;
+    bool step;
+};
+template <std::size_t N>
+void expectSteps(const StepCase (&cases)[N]) {
+    for (const StepCase& c : cases)
+        EXPECT_EQ(stepOfTheRow<WholeArithmetic>(c.before, c.after), c.step) << c.before << " -> " << c.after;
+}
+
 TEST(ReadyOperations, AStepWorksReadyOperationsOnlyEachToItsValue) {
-    struct StepCase {
-        const char* before;
-        const char* after;
-        bool step;
-    };
     const StepCase cases[] = {
         {"(1+(2+3)*4)=", "(1+5*4)=", true},
         {"(1+(2+3)*1)=", "(6*1)=", false},  // the sum before the product, of the same value
@@ -101,8 +109,7 @@ TEST(ReadyOperations, AStepWorksReadyOperationsOnlyEachToItsValue) {
         {"[(7)+{[(0)+2]+(9)}+(1)]=", "[9]+9+1=", false},  // a square group read from the first "]"
         {"[(7)+{[(0)+2]+(9)}+(1)]=", "[(7)+{2+(9)}+(1)]=", true},
     };
-    for (const StepCase& c : cases)
-        EXPECT_EQ(stepOfTheRow<WholeArithmetic>(c.before, c.after), c.step) << c.before << " -> " << c.after;
+    expectSteps(cases);
 }
 
 // A ready run a whole number cannot work (4:8 after a "*") is copied, or
@@ -112,11 +119,6 @@ TEST(ReadyOperations, AStepWorksReadyOperationsOnlyEachToItsValue) {
 // comes out ("*1", ":1", "+0", "^1", "^0", a result equal to the operand
 // beside it).
 TEST(ReadyOperations, AStepIsJudgedByItsOperationsNotByACoincidenceOfValues) {
-    struct StepCase {
-        const char* before;
-        const char* after;
-        bool step;
-    };
     const StepCase cases[] = {
         {"2*{1}^2*4:8=", "2*4:8=", false},  // the power and the product it stands in, at once
         {"2*{1}^2*4:2=", "2*4:2=", false},  // the same where 4:2 has a value
@@ -141,8 +143,7 @@ TEST(ReadyOperations, AStepIsJudgedByItsOperationsNotByACoincidenceOfValues) {
         {"2*3^2=", "18=", false},           // a power before the product it stands in
         {"2*3^2=", "2*9=", true},
     };
-    for (const StepCase& c : cases)
-        EXPECT_EQ(stepOfTheRow<WholeArithmetic>(c.before, c.after), c.step) << c.before << " -> " << c.after;
+    expectSteps(cases);
 }
 
 // A tutor played from a script: each row it shows has its step's plan, and
