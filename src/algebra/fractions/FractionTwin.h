@@ -3,8 +3,11 @@
 // (LoadingTwin.h) on its headless window, each step typed as the guide has
 // the pupil type it, planned from the row A the twin shows and the colours
 // its marker gave it.
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "algebra/common/LoadingTwin.h"
 #include "algebra/fractions/Rows.h"
@@ -27,6 +30,10 @@ namespace nb::alg::fractions {
 std::optional<PlannedStep> planFractionStep(const Row& a);
 
 TwinVerdict workInFractionTwin(std::string_view line);
+// A fresh twin of the fraction tutor, as the check makes each; and what a
+// twin of it has said so far (sound keys and texts read, in order).
+std::unique_ptr<TwinTutor> makeFractionTwin();
+const std::vector<std::string>& fractionTwinSpoken(const TwinTutor& twin);
 // Whether the fraction tutor's loading check lays the line, the verdicts of
 // the last lines kept (workedInTwin).
 bool fractionTwinWorks(std::string_view line);
