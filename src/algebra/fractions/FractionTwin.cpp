@@ -513,6 +513,7 @@ public:
         copied_ = t_.takeStateOf(o.t_);
     }
     const std::vector<std::string>& spoken() const { return w_.spoken; }
+    const FractionTutor& tutor() const { return t_; }
     std::unique_ptr<TwinTutor> copy() override {
         auto c = std::make_unique<FractionTwin>(*this);
         if (!c->copied_) return nullptr;
@@ -636,6 +637,8 @@ std::unique_ptr<TwinTutor> makeFractionTwin() { return std::make_unique<Fraction
 const std::vector<std::string>& fractionTwinSpoken(const TwinTutor& twin) {
     return dynamic_cast<const FractionTwin&>(twin).spoken();
 }
+
+const FractionTutor& fractionTwinTutor(const TwinTutor& twin) { return dynamic_cast<const FractionTwin&>(twin).tutor(); }
 
 TwinVerdict workInFractionTwin(std::string_view line) {
     static const TwinArithmetic exact = twinArithmetic<ExactArithmetic>();

@@ -8,22 +8,45 @@
 #include <filesystem>
 #include <fstream>
 
+#include "algebra/fractions/FractionTutor.h"
 #include "algebra/fractions/FractionTwin.h"
 #include "algebra/fractions/Rational.h"
 
 namespace nb::alg::fractions::testing {
 namespace {
 
-// What a twin shows, counts and says after a key.
+// What the tutor holds in the open besides its rows: the window's captions
+// and counters, the lesson's record and the step in work.
+std::string held(const FractionTutor& t) {
+    const Display& d = t.display;
+    std::string s;
+    for (const std::string* text : {&d.frameCaption, &d.LabInfo8, &d.Label7, &d.FNmErrPar, &d.FNmErrCop, &d.FNmErrSgn,
+                                    &d.FNmErrClc, &d.FEsprSvolte, &d.FNmErrTot, &d.PtIndEspr, &d.FLabFatto,
+                                    &d.FAlgModalita, &t.FeedbackKey, &t.TaskText, &t.TaskTranscript})
+        s += *text + "|";
+    for (bool b : {d.frameRed, d.imageVisible, d.answerEnabled, d.saveEnabled, t.Relaying, t.openA.curly,
+                   t.openA.square, t.openA.round, t.rowAInWork, t.taskEnded, t.TaskUnderWay, t.worksheet.modified})
+        s += b ? '1' : '0';
+    for (long n : {long{t.SourceColumn}, long{t.StepLine}, long{t.TaskPos}, long{t.ExprErrors}, long{t.ErrRunningTotal},
+                   long{t.TotErrBrackets}, long{t.TotErrCopy}, long{t.TotErrSign}, long{t.TotErrCalc},
+                   long{t.worksheet.caret}})
+        s += "|" + std::to_string(n);
+    return s;
+}
+
+// What a twin shows, counts, says and holds after a key.
 struct Observed {
     std::string seen;
     long errors = 0;
     bool finished = false;
     std::string result;
     std::vector<std::string> spoken;
+    std::string held;
     bool operator==(const Observed&) const = default;
 };
-Observed observe(TwinTutor& t) { return {t.seen(), t.errors(), t.finished(), t.result(), fractionTwinSpoken(t)}; }
+Observed observe(TwinTutor& t) {
+    return {t.seen(), t.errors(), t.finished(), t.result(), fractionTwinSpoken(t), held(fractionTwinTutor(t))};
+}
 
 std::string joined(const std::vector<std::string>& keys, std::size_t from, std::size_t to) {
     std::string s;
