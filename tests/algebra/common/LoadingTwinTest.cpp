@@ -370,6 +370,15 @@ TEST(LoadingTwin, TriesWaysOnCopiesAsOnTwinsWorkedUpAgain) {
         s.next["[6]+1=|7="] = "#7";
         return s;
     };
+    const auto passed = [] {  // the second term's last way passed over, then tried again after the first's next
+        Script s;
+        s.plans["[2]*3+1="].terms = {{keys("6+"), keys("[6]+")}, {keys("(1)="), keys("1="), keys("(1]=")}};
+        for (const char* k : {"[2]*3+1=|6+(", "[2]*3+1=|6+1", "[2]*3+1=|[6]+("}) s.refused.insert(k);
+        s.next["[2]*3+1=|[6]+1="] = "[6]+1=";
+        s.plans["[6]+1="] = plannedAsTyped("7=");
+        s.next["[6]+1=|7="] = "#7";
+        return s;
+    };
     const auto none = [] {  // no way of the last step is taken
         Script s = twoSteps();
         s.plans["6+4="].terms = {{keys("10="), keys("(10)="), keys("[10]=")}};
@@ -382,7 +391,8 @@ TEST(LoadingTwin, TriesWaysOnCopiesAsOnTwinsWorkedUpAgain) {
         const char* name;
         std::function<Script()> script;
         const char* line;
-    } cases[] = {{"later", later, "[2]*3+1="}, {"back", back, "[2]*3+1="}, {"none", none, "2*3+4="}};
+    } cases[] = {{"later", later, "[2]*3+1="}, {"back", back, "[2]*3+1="},
+                   {"passed", passed, "[2]*3+1="}, {"none", none, "2*3+4="}};
     for (const auto& c : cases) {
         for (int tries = 1; tries <= 6; ++tries) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(tries) + " tries");
