@@ -181,7 +181,7 @@ private:
         while (t < n) {
             start[t] = typed.size();
             atStart[t] = now;
-            // (One kept already stands where this term begins again.)
+            // One kept already (the walk came back to this term) stands where it begins.
             if (!kept[t] && way[t] + 1 < plan.terms[t].size()) kept[t] = twin_->copy();
             const TwinKeys& keys = plan.terms[t][way[t]];
             std::optional<TwinOutcome> failing;

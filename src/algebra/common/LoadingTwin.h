@@ -65,7 +65,8 @@ struct PlannedStep {
 // The step written as one term of one way.
 PlannedStep plannedAsTyped(const std::string& row);
 
-// A tutor as the check drives it: fresh for each try, on its headless window.
+// A tutor as the check drives it, on its headless window: fresh for a line,
+// and for each later try fresh again or a copy of one (copy).
 class TwinTutor {
 public:
     virtual ~TwinTutor() = default;
