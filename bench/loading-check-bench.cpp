@@ -4,7 +4,7 @@
 // teachers write them) is checked line by line, many times over; prints the
 // median, the 90th percentile, and the time the whole task's lines take
 // together. Then the lines that cost the tutor most (long lines whose steps
-// have many ways of writing them, each way tried on a twin worked up again:
+// have many ways of writing them, each way tried on a twin of its own:
 // from reports and the slowest of thousands of lines written from the
 // grammar the task parsers read) are checked as often, and the slowest line
 // of all, task and these, is printed with its median.

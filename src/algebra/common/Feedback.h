@@ -103,6 +103,13 @@ public:
     // emptied meanwhile) are not waited for.
     void forgetProgramKeys() { programBackspaces_ = 0; }
     bool messageStands() const { return standing_; }
+    // Where another caption stands (a copy of a tutor at a point of its
+    // work); it shows through its own tutor's display still.
+    void takeStateOf(const FeedbackCaption& o) {
+        resting_ = o.resting_;
+        standing_ = o.standing_;
+        programBackspaces_ = o.programBackspaces_;
+    }
 
 private:
     std::string resting_;

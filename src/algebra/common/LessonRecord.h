@@ -75,6 +75,21 @@ public:
     bool TaskUnderWay = false;                  // from startTaskCounts to endTask
 
 protected:
+    // Every count, time and text of the record taken from another (a copy of
+    // a tutor at a point of its work); its own labels and flags are kept.
+    void takeStateOf(const LessonRecord& o) {
+        worksheet = o.worksheet;
+        TaskText = o.TaskText;
+        TaskPos = o.TaskPos;
+        TaskTranscript = o.TaskTranscript;
+        ErrBrackets = o.ErrBrackets, ErrCopy = o.ErrCopy, ErrSign = o.ErrSign, ErrCalc = o.ErrCalc;
+        ExprErrors = o.ExprErrors, ErrRunningTotal = o.ErrRunningTotal;
+        TotErrBrackets = o.TotErrBrackets, TotErrCopy = o.TotErrCopy, TotErrSign = o.TotErrSign,
+        TotErrCalc = o.TotErrCalc, TotErrAll = o.TotErrAll;
+        ExprDone = o.ExprDone;
+        TaskStartTime = o.TaskStartTime, TaskEndTime = o.TaskEndTime;
+        TaskUnderWay = o.TaskUnderWay;
+    }
     const LessonLabels& counterLabels() const { return labels_; }
 
 private:

@@ -131,14 +131,20 @@ private:
         return std::nullopt;
     }
 
-    // A fresh twin brought to where the keys `then` of the step in work lead,
-    // where an earlier twin showed `there`. Each of these keys was taken once
-    // already, judged, from the same line laid: the tutor does the same again,
-    // so the keys are typed without judging each, and the twin is only held
-    // to show and count at their end what the earlier one did (a twin that
-    // does not is no way on).
-    bool workUpAgain(const TwinKeys& then, const Shown& there) {
+    // A twin brought to where the keys `then` of the step in work lead, where
+    // an earlier twin showed `there`: a copy of `kept`, the twin as it stood
+    // there (itself when no other way will start from there, `last`), or,
+    // where the tutor gave no copy, a fresh twin worked up again. Each of the
+    // keys was taken once already, judged, from the same line laid: the tutor
+    // does the same again, so the keys are typed without judging each, and
+    // the twin is only held to show and count at their end what the earlier
+    // one did (a twin that does not is no way on). Either counts as a twin.
+    bool workUpAgain(const TwinKeys& then, const Shown& there, std::unique_ptr<TwinTutor>& kept, bool last) {
         if (--tries_ <= 0) return false;
+        if (kept) {
+            twin_ = last ? std::move(kept) : kept->copy();
+            if (twin_) return shown() == there;
+        }
         twin_ = make_();
         if (!twin_->lay(line_)) return false;
         for (const TwinKeys* keys : {static_cast<const TwinKeys*>(&done_), &then})
@@ -163,6 +169,9 @@ private:
         const std::size_t n = plan.terms.size();
         std::vector<std::size_t> way(n, 0), start(n, 0);
         std::vector<Shown> atStart(n);  // what the twin showed as each term began
+        // A copy of the twin as each term began, while the term has a way
+        // left to start from there.
+        std::vector<std::unique_ptr<TwinTutor>> kept(n);
         // Of each term, the keys of its ways that failed from where it begins
         // now, each up to the key that failed.
         std::vector<std::vector<TwinKeys>> failed(n);
@@ -172,6 +181,8 @@ private:
         while (t < n) {
             start[t] = typed.size();
             atStart[t] = now;
+            // One kept already (the walk came back to this term) stands where it begins.
+            if (!kept[t] && way[t] + 1 < plan.terms[t].size()) kept[t] = twin_->copy();
             const TwinKeys& keys = plan.terms[t][way[t]];
             std::optional<TwinOutcome> failing;
             for (const std::string& k : keys) {
@@ -179,7 +190,7 @@ private:
                 if ((failing = type(k, now))) break;
             }
             if (!failing) {
-                ++t;
+                if (++t < n) kept[t].reset();  // the twin stands elsewhere as this term begins now
                 continue;
             }
             if (!first) first = stopped(*failing, before, typed, typed.size() - 1);
@@ -203,7 +214,7 @@ private:
             }
             typed.resize(start[t]);
             now = atStart[t];
-            if (!workUpAgain(typed, now)) {
+            if (!workUpAgain(typed, now, kept[t], way[t] + 1 >= plan.terms[t].size())) {
                 first->outcome = TwinOutcome::TriesSpent;
                 return first;
             }

@@ -65,7 +65,8 @@ struct PlannedStep {
 // The step written as one term of one way.
 PlannedStep plannedAsTyped(const std::string& row);
 
-// A tutor as the check drives it: fresh for each try, on its headless window.
+// A tutor as the check drives it, on its headless window: fresh for a line,
+// and for each later try fresh again or a copy of one (copy).
 class TwinTutor {
 public:
     virtual ~TwinTutor() = default;
@@ -84,6 +85,10 @@ public:
     virtual long errors() = 0;    // errors counted so far
     virtual bool finished() = 0;  // the expression's result is given
     virtual std::string result() = 0;  // the result given, as it was read aloud
+    // A twin that stands where this one stands and goes on from there as
+    // this one would, key for key; none where the tutor cannot be copied
+    // (the walk then works a fresh twin up again to that point).
+    virtual std::unique_ptr<TwinTutor> copy() { return nullptr; }
 };
 using TwinMaker = std::function<std::unique_ptr<TwinTutor>()>;
 
@@ -121,8 +126,10 @@ enum class TwinCheck { Integer, Positive, Signed, Powers, Fractions };
 bool workedInTwin(TwinCheck check, std::string_view line, const std::function<TwinVerdict()>& work);
 
 // The line worked in fresh twins from `make`: each step's ways are tried in
-// order, term by term, a twin worked up again for each way tried after the
-// first (tutors cannot be copied), at most `tries` twins; a way that begins
+// order, term by term, each way tried after the first on a copy of the twin
+// as it stood where the term began (TwinTutor::copy), or, where the tutor
+// cannot be copied, on a twin worked up again to there; at most `tries`
+// twins, a copy counted as the twin it stands for; a way that begins
 // as one that failed from the same point, up to the key that failed, counts
 // as a try, without a twin. `steps` bounds the
 // rows (every step takes an operation away: far fewer than that).

@@ -293,6 +293,20 @@ protected:
     bool refusedAsNotCoherent();
     const FlowLabels& flowLabels() const { return labels_; }
     const LessonFlowTexts& flowTexts() const { return texts_; }
+    // The flow's state and its record's taken from another tutor's (a copy
+    // of it at a point of its work); the window, flags, labels and texts it
+    // was made with are kept.
+    void takeStateOf(const TaskFlow& o) {
+        LessonRecord::takeStateOf(o);
+        StepLine = o.StepLine;
+        rowAInWork = o.rowAInWork;
+        taskEnded = o.taskEnded;
+        loadingTwin = o.loadingTwin;
+        doneBeforeTask_ = o.doneBeforeTask_;
+        firstMode_ = o.firstMode_;
+        firstWorksheet_ = o.firstWorksheet_;
+        taskRead_ = o.taskRead_;
+    }
 
 private:
     TutorWindow& window_;

@@ -60,6 +60,22 @@ FractionTutor::~FractionTutor() = default;
 
 void FractionTutor::setStepCells(std::unique_ptr<StepCells> cells) { steps_ = std::move(cells); }
 
+bool FractionTutor::takeStateOf(const FractionTutor& o) {
+    if (!steps_ != !o.steps_ || (steps_ && !steps_->takeStateOf(*o.steps_))) return false;
+    TaskFlow::takeStateOf(o);
+    taskLibrary = o.taskLibrary;
+    board = o.board;
+    display = o.display;
+    openA = o.openA;
+    SourceColumn = o.SourceColumn;
+    FeedbackKey = o.FeedbackKey;
+    Relaying = o.Relaying;
+    caption_.takeStateOf(o.caption_);
+    directEntry_ = o.directEntry_;
+    keys_ = o.keys_;
+    return true;
+}
+
 void FractionTutor::formCreate() {
     board.flags.FinalStep = false;
     TaskFlow::formCreate();

@@ -71,6 +71,13 @@ public:
     void setStepCells(std::unique_ptr<StepCells> cells);
     StepCells* stepCells() { return steps_.get(); }
 
+    // Everything this tutor holds taken from another of the same make (its
+    // lesson and flow, its board, display, key map, caption and step cells):
+    // it then goes on from where the other stands, on its own window, flags
+    // and focus target. False, and nothing taken, where their step cells are
+    // not of one kind.
+    bool takeStateOf(const FractionTutor& o);
+
     Row& row(char letter) { return letter == 'A' ? board.a : board.b; }
 
     // ---- keys and changes of the boxes, as the window receives them

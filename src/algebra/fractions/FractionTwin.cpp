@@ -503,6 +503,23 @@ public:
         t_.formCreate();
     }
 
+    // A fresh tutor on a fresh window, wired as the first, standing where
+    // `o` stands: the window's record (memo, speech, focus) and everything
+    // the tutor and its step cells hold are taken from it.
+    FractionTwin(const FractionTwin& o) : flags_(o.flags_), w_(o.w_), t_(w_, flags_) {
+        w_.tutor = &t_;
+        t_.setFocusTarget(w_);
+        t_.setStepCells(makeStepCells(t_));
+        copied_ = t_.takeStateOf(o.t_);
+    }
+    const std::vector<std::string>& spoken() const { return w_.spoken; }
+    const FractionTutor& tutor() const { return t_; }
+    std::unique_ptr<TwinTutor> copy() override {
+        auto c = std::make_unique<FractionTwin>(*this);
+        if (!c->copied_) return nullptr;
+        return c;
+    }
+
     bool lay(std::string_view line) override {
         w_.memo = std::string(line);
         t_.answer();
@@ -610,13 +627,22 @@ private:
     app::Flags flags_;  // captions only: the verdict is the line's alone
     headless::FractionWindow w_;
     FractionTutor t_;
+    bool copied_ = true;  // a copy took the whole of its original's state
 };
 
 }  // namespace
 
+std::unique_ptr<TwinTutor> makeFractionTwin() { return std::make_unique<FractionTwin>(); }
+
+const std::vector<std::string>& fractionTwinSpoken(const TwinTutor& twin) {
+    return dynamic_cast<const FractionTwin&>(twin).spoken();
+}
+
+const FractionTutor& fractionTwinTutor(const TwinTutor& twin) { return dynamic_cast<const FractionTwin&>(twin).tutor(); }
+
 TwinVerdict workInFractionTwin(std::string_view line) {
     static const TwinArithmetic exact = twinArithmetic<ExactArithmetic>();
-    return workInTwin([] { return std::make_unique<FractionTwin>(); }, line, exact);
+    return workInTwin(makeFractionTwin, line, exact);
 }
 
 bool fractionTwinWorks(std::string_view line) {

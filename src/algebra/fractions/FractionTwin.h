@@ -3,13 +3,18 @@
 // (LoadingTwin.h) on its headless window, each step typed as the guide has
 // the pupil type it, planned from the row A the twin shows and the colours
 // its marker gave it.
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "algebra/common/LoadingTwin.h"
 #include "algebra/fractions/Rows.h"
 
 namespace nb::alg::fractions {
+
+class FractionTutor;
 
 // The keys of the step row A's marking asks for, term by term, as the
 // pupil types them into the box the tutor has focused: each copy, power,
@@ -27,6 +32,12 @@ namespace nb::alg::fractions {
 std::optional<PlannedStep> planFractionStep(const Row& a);
 
 TwinVerdict workInFractionTwin(std::string_view line);
+// A fresh twin of the fraction tutor, as the check makes each; and, of a
+// twin of it, what it has said so far (sound keys and texts read, in order)
+// and its tutor.
+std::unique_ptr<TwinTutor> makeFractionTwin();
+const std::vector<std::string>& fractionTwinSpoken(const TwinTutor& twin);
+const FractionTutor& fractionTwinTutor(const TwinTutor& twin);
 // Whether the fraction tutor's loading check lays the line, the verdicts of
 // the last lines kept (workedInTwin).
 bool fractionTwinWorks(std::string_view line);

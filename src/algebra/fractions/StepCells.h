@@ -32,6 +32,10 @@ public:
     // A new expression starts ("Efface tous", "Reponds"), or a finished step
     // has been laid out again into row A: every cell's own state is dropped.
     virtual void reset() = 0;
+    // Every cell's own state taken from other cells of the same kind (a copy
+    // of the tutor at a point of its work); false, and nothing taken, where
+    // they are of another kind or cannot be copied.
+    virtual bool takeStateOf(const StepCells&) { return false; }
 };
 
 // Makes the step cells of a tutor. The tutor holds the one it is given

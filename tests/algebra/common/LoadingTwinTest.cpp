@@ -154,7 +154,9 @@ struct Script {
     std::set<std::string> refused, ignored;       // keys, as typed after the row in work: "ROW|KEYS"
     std::set<std::string> ignoredAfterFirst;      // keys every twin but the first ignores
     bool lays = true;
-    int made = 0;  // twins made
+    bool copies = false;  // a twin may be copied
+    int made = 0;         // twins made
+    int copied = 0;       // copies made
 };
 
 class ScriptedTwin : public TwinTutor {
@@ -190,6 +192,11 @@ public:
     long errors() override { return errors_; }
     bool finished() override { return !result_.empty(); }
     std::string result() override { return result_; }
+    std::unique_ptr<TwinTutor> copy() override {
+        if (!s_.copies) return nullptr;
+        ++s_.copied;
+        return std::make_unique<ScriptedTwin>(*this);
+    }
 
 private:
     Script& s_;
@@ -337,6 +344,68 @@ TEST(LoadingTwin, ATwinWorkedUpAgainMustStandWhereTheFirstStood) {
     t.ignoredAfterFirst.insert("2*3+4=|6+4=");
     const TwinVerdict v = walk(t, "2*3+4=");
     EXPECT_EQ(v.outcome, TwinOutcome::TriesSpent) << twinOutcomeName(v.outcome) << " " << v.detail;
+}
+
+// A twin that can be copied is not worked up again: each way after a
+// term's first goes on from a copy of the twin as the term began, counted
+// as the twin it stands for, and the walk comes where it came with twins
+// worked up again, with as many tries.
+TEST(LoadingTwin, TriesWaysOnCopiesAsOnTwinsWorkedUpAgain) {
+    const auto later = [] {  // the way taken is the last of each term
+        Script s;
+        s.plans["[2]*3+1="].terms = {{keys("6+"), keys("6)+"), keys("[6]+")}, {keys("1="), keys("(1)=")}};
+        s.refused.insert("[2]*3+1=|6");
+        s.refused.insert("[2]*3+1=|[6]+1");
+        s.next["[2]*3+1=|[6]+(1)="] = "[6]+1=";
+        s.plans["[6]+1="] = plannedAsTyped("7=");
+        s.next["[6]+1=|7="] = "#7";
+        return s;
+    };
+    const auto back = [] {  // the second term fails after the first way of the first
+        Script s;
+        s.plans["[2]*3+1="].terms = {{keys("6+"), keys("[6]+"), keys("{6}+")}, {keys("(1)="), keys("1=")}};
+        for (const char* k : {"[2]*3+1=|6+(", "[2]*3+1=|6+1", "[2]*3+1=|[6]+("}) s.refused.insert(k);
+        s.next["[2]*3+1=|[6]+1="] = "[6]+1=";
+        s.plans["[6]+1="] = plannedAsTyped("7=");
+        s.next["[6]+1=|7="] = "#7";
+        return s;
+    };
+    const auto passed = [] {  // the second term's last way passed over, then tried again after the first's next
+        Script s;
+        s.plans["[2]*3+1="].terms = {{keys("6+"), keys("[6]+")}, {keys("(1)="), keys("1="), keys("(1]=")}};
+        for (const char* k : {"[2]*3+1=|6+(", "[2]*3+1=|6+1", "[2]*3+1=|[6]+("}) s.refused.insert(k);
+        s.next["[2]*3+1=|[6]+1="] = "[6]+1=";
+        s.plans["[6]+1="] = plannedAsTyped("7=");
+        s.next["[6]+1=|7="] = "#7";
+        return s;
+    };
+    const auto none = [] {  // no way of the last step is taken
+        Script s = twoSteps();
+        s.plans["6+4="].terms = {{keys("10="), keys("(10)="), keys("[10]=")}};
+        s.refused.insert("6+4=|1");
+        s.refused.insert("6+4=|(");
+        s.refused.insert("6+4=|[");
+        return s;
+    };
+    const struct {
+        const char* name;
+        std::function<Script()> script;
+        const char* line;
+    } cases[] = {{"later", later, "[2]*3+1="}, {"back", back, "[2]*3+1="},
+                   {"passed", passed, "[2]*3+1="}, {"none", none, "2*3+4="}};
+    for (const auto& c : cases) {
+        for (int tries = 1; tries <= 6; ++tries) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(tries) + " tries");
+            Script fresh = c.script(), copies = c.script();
+            copies.copies = true;
+            const TwinVerdict a = walk(fresh, c.line, tries), b = walk(copies, c.line, tries);
+            EXPECT_EQ(b.outcome, a.outcome) << twinOutcomeName(b.outcome) << " " << b.detail;
+            EXPECT_EQ(b.detail, a.detail);
+            EXPECT_EQ(b.steps, a.steps);
+            EXPECT_EQ(copies.made, 1);
+            EXPECT_GE(copies.copied, fresh.made - 1);  // a copy for each twin worked up again
+        }
+    }
 }
 
 }  // namespace

@@ -115,6 +115,15 @@ public:
     // when it is shown and not 1.
     static std::string finalLine(const Cell& b1);
 
+    // The evaluation's own state taken from another family's (a copy of the
+    // tutor at a point of its work); the board, state and host it works on
+    // are kept.
+    void takeStateOf(const StepFamily& o) {
+        report_.refused = o.report_.refused;
+        depth_ = o.depth_;
+        erasing_ = o.erasing_;
+    }
+
 private:
     struct Ctx;
     using Section = void (StepFamily::*)(Ctx&);

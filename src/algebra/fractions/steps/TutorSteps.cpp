@@ -36,6 +36,13 @@ public:
         followFocus(before);
     }
     void reset() override { state_.clear(); }
+    bool takeStateOf(const StepCells& other) override {
+        const auto* o = dynamic_cast<const TutorSteps*>(&other);
+        if (!o) return false;
+        state_ = o->state_;
+        family_.takeStateOf(o->family_);
+        return true;
+    }
 
 private:
     // A move of the focus that the step evaluation made on the board.
