@@ -161,6 +161,10 @@ TEST(RefusedLines, LinesTheOrderOfOperationsDecides) {
         // a group inside a group of the other order: its sum first, never
         // the row straight to its value
         {{"signed", "powers"}, "(16-[-20+0]+972)="},
+        // two groups of different kinds inside a square one: each summed on
+        // its own, never one run across both (15-8-(8)+18)
+        {{"positive", "signed"}, "[(-2)*{1+2}-[(3)+4]-1]="},
+        {{"signed"}, "[(-5)*{+15-8}-[(8)+18]-7*10*0-2-(-8):8:1]="},
     };
     for (const Case& c : cases)
         for (const std::string& tutor : c.tutors) {
