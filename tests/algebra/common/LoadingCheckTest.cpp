@@ -113,6 +113,8 @@ const LoadRow kRows[] = {
     // sums each group on its own ([(3)+4] to 7, then {1+2}), never one run
     // across both (1+2-(3)+4, no step of the line).
     {"TwoGroupsInASquareGroupSummedApart", "[2*{1+2}-[(3)+4]-1]=", false, false, true, false},
+    {"TwoGroupsInASquareGroupAfterAnOwnBracket", "[(2)*{1+2}-[(3)+4]-1]=", false, false, true, false},
+    {"TwoGroupsInASquareGroupInALongChain", "[(-5)*{+15-8}-[(8)+18]-7*10*0-2-(-8):8:1]=", false, false, true, false},
     {"AGroupWorkedFromWithin", "1+{2+3+4}=", true, true, true, true},
     // A group holding one of its own kind: the positive grid's marker reads
     // it up to the inner group's closer, and its step rows work that stretch
