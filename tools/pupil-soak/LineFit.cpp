@@ -305,41 +305,6 @@ bool ownInItsKind(const Toks& t) {
     return false;
 }
 
-// A square or curly sum's group inside a group of its kind, its value not
-// negative and its first number in no bracket of its own: a row the signed
-// grid's step rows cannot work. Its result typed bare is read as the end of
-// the group round it ([2+[3+4]-1] takes only "]" after [2+7), and the
-// group's bracket kept round it is refused. A negative result keeps that
-// bracket as its own ([11+[6-209]+0] steps to [11+[-203]+0]), and so does
-// one whose first number stood in its own bracket ([2+[(3)+4]-1] to
-// [2+[7]-1]).
-bool sumTheGridCannotShow(const Toks& t) {
-    int open[3] = {};  // by rank
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const Tok& k = t[i];
-        if (k.type == Tok::Close) --open[rank(k.ch)];
-        if (k.type != Tok::Open) continue;
-        const bool inItsKind = open[rank(k.ch)]++ > 0;
-        if (!inItsKind || k.ch == '(' || ownBracketAt(t, i) || chainGroupAt(t, i)) continue;
-        std::size_t j = i + 1;
-        for (int depth = 1; j < t.size(); ++j) {
-            depth += t[j].type == Tok::Open ? 1 : t[j].type == Tok::Close ? -1 : 0;
-            if (depth == 0) break;
-        }
-        const Toks inside(t.begin() + static_cast<long>(i) + 1, t.begin() + static_cast<long>(j));
-        Walk w{inside, 0, false, false, {}, {}};
-        const mpq_class v = w.sum();
-        // the first number alone in brackets of its own, [(3)+4], {[4]+1}
-        std::size_t first = 0;
-        while (first < inside.size() && inside[first].type == Tok::Open) ++first;
-        bool ownFirst = first > 0 && first < inside.size() && inside[first].type == Tok::Num;
-        for (std::size_t b = 1; ownFirst && b <= first; ++b)
-            ownFirst = first + b < inside.size() && inside[first + b].type == Tok::Close && inside[first + b].exp < 0;
-        if (!w.failed && v >= 0 && !ownFirst) return true;
-    }
-    return false;
-}
-
 std::optional<bool> stepsShown(const Toks& line, const TaskShape& shape, Rule rule) {
     auto inCell = [&](const mpq_class& v) { return v >= shape.cellMin && v <= shape.cellMax; };
     std::set<std::string> rows{write(line)};
@@ -351,7 +316,7 @@ std::optional<bool> stepsShown(const Toks& line, const TaskShape& shape, Rule ru
             const auto row = parse(text);
             if (!row) return std::nullopt;
             // a way no row shows is none the tutor takes ((-3-5), never ((-3)-5))
-            if (!showable(*row) || (rule == Rule::Signed && sumTheGridCannotShow(*row))) {
+            if (!showable(*row)) {
                 unshown = true;
                 continue;
             }

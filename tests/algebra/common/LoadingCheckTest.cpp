@@ -71,9 +71,10 @@ const LoadRow kRows[] = {
     {"TwoOwnBracketsInTheLastCellCurly", "2+1+1+1+1+1+1+1+1+1*3*{[-4]}=", false, false, false, true},
     // A group holding a sum inside a group of its kind.
     // (the power tutor sums the inner group with the sum round it, a step
-    // of the same sum: 21-9; the signed grid works the inner group first)
+    // of the same sum: 21-9; the signed grid works the inner group first,
+    // its brackets going with it: [12+11-10])
     {"SumInItsKindRound", "(8+(7+6)-9)=", false, false, true, true},
-    {"SumInItsKindSquare", "[12+[8+3]-10]=", false, false, false, false},
+    {"SumInItsKindSquare", "[12+[8+3]-10]=", false, false, true, false},
     // ... where the sum before the product would have the line's value
     {"SumInItsKindBeforeAProduct", "(1+(2+3)*1)=", false, false, true, false},
     // A wider bracket round the first factor of a pair ending its group.
@@ -119,9 +120,9 @@ const LoadRow kRows[] = {
     // A group holding one of its own kind: the positive grid's marker reads
     // it up to the inner group's closer, and its step rows work that stretch
     // with its opener gone (3+1) or closed after it ({3}+1), the true closer
-    // gone with it.
-    {"AGroupReadToTheCloserOfTheGroupItHolds", "{1+{1+1}+[1]}=", true, true, false, false},
-    {"AGroupReadShortClosedAfterTheStretch", "{[1]+{1+1}+[1]}=", true, true, false, false},
+    // gone with it. The signed grid works the inner group first ({1+2+[1]}).
+    {"AGroupReadToTheCloserOfTheGroupItHolds", "{1+{1+1}+[1]}=", true, true, true, false},
+    {"AGroupReadShortClosedAfterTheStretch", "{[1]+{1+1}+[1]}=", true, true, true, false},
 };
 INSTANTIATE_TEST_SUITE_P(Lines, LoadingCheckTable, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
