@@ -152,6 +152,7 @@ TEST(RefusedLines, LinesTheOrderOfOperationsDecides) {
     struct Case {
         std::vector<std::string> tutors;
         const char* line;
+        bool worked = false;  // laid and worked to its value by each tutor named
     } cases[] = {
         // refused by the positive grid, laid and worked by the signed grid
         {{"positive", "signed"}, "[(20*11)-[(9)]:3]="},
@@ -161,6 +162,11 @@ TEST(RefusedLines, LinesTheOrderOfOperationsDecides) {
         // a group inside a group of the other order: its sum first, never
         // the row straight to its value
         {{"signed", "powers"}, "(16-[-20+0]+972)="},
+        // two groups of different kinds inside a square one: each summed on
+        // its own, never one run across both (15-8-(8)+18)
+        {{"positive", "signed"}, "[(-2)*{1+2}-[(3)+4]-1]="},
+        {{"signed"}, "[(2)*{1+2}-[(3)+4]-1]=", true},
+        {{"signed"}, "[(-5)*{+15-8}-[(8)+18]-7*10*0-2-(-8):8:1]=", true},
     };
     for (const Case& c : cases)
         for (const std::string& tutor : c.tutors) {
@@ -168,6 +174,9 @@ TEST(RefusedLines, LinesTheOrderOfOperationsDecides) {
             tally.name = tutor;
             const LineVerdict v = walkLine(tutor, c.line, tally, walkingRefusedLines());
             EXPECT_NE(v.kind, LineVerdict::Fault) << tutor << " " << c.line << ": " << v.why << " " << v.repro;
+            if (c.worked) {
+                EXPECT_EQ(v.kind, LineVerdict::Worked) << tutor << " " << c.line << ": " << v.why;
+            }
             EXPECT_TRUE(tally.clean()) << tutor << " " << c.line;
         }
 }

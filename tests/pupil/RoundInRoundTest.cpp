@@ -102,14 +102,29 @@ INSTANTIATE_TEST_SUITE_P(
                     Line{"signed", "[1+[-2*3]*4]=", true}, Line{"signed", "{9-{-8:2}*3}=", true},
                     Line{"powers", "(1+(2*3)*4)=", true}, Line{"powers", "(4*5+(8*8)-12:3):5=", true}));
 
+// A sum's group inside a group of its kind, which the signed grid works
+// first: (1+(2+3)*4) steps to (1+5*4). A square or curly one goes with its
+// brackets where its result is not negative, [2+[3+4]-1] to [2+7-1], the
+// outer closer due where that group ends; it keeps its bracket where its
+// result is negative, [11+[6-209]+0] to [11+[-203]+0], or where its first
+// number stood in its own round bracket, [2+[(3)+4]-1] to [2+[7]-1]. A
+// step may leave that round bracket out, {(2)*[1+2]-{(3)+4}-1} to
+// {2*3-{3+4}-1}, and the group is worked bare from there.
+INSTANTIATE_TEST_SUITE_P(
+    SumGroup, RoundInRound,
+    testing::Values(Line{"signed", "(1+(2+3)*4)=", true}, Line{"signed", "(8+(7+6)-9)=", true},
+                    Line{"signed", "[2+[(3)+4]-1]=", true}, Line{"signed", "[11+[6-209]+0]=", true},
+                    Line{"signed", "{2+{(10)-7}+[3]}=", true}, Line{"signed", "[2+[3+4]-1]=", true},
+                    Line{"signed", "[12+[8+3]-10]=", true}, Line{"signed", "{6-{3+4}-1}=", true},
+                    Line{"signed", "[1+[2*3+1]*4]=", true}, Line{"signed", "{1+{1+1}+[1]}=", true},
+                    Line{"signed", "{(2)*[1+2]-{(3)+4}-1}=", true}));
+
 // Lines of that shape that still cannot be worked: said, skipped, and the
 // task goes on with the next line.
 TEST(RoundInRoundRefused, StillSaidAndSkipped) {
     const Line lines[] = {
         {"signed", "(7:(-2)-5)*2="},   // a quotient that is not whole
         {"signed", "((2+3)*4)*2="},    // a round group inside a round group
-        {"signed", "(1+(2+3)*4)="},    // ... that holds a sum
-        {"signed", "[1+[2*3+1]*4]="},
         {"signed", "(6:((-2))-5)*2="}, // a number in two round brackets
         {"signed", "((-3)+2]*2="},     // brackets that do not pair
         {"signed", "(9-(-3)):4="},     // two round closers after one number

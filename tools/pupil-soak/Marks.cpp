@@ -192,18 +192,32 @@ void markSigned(Row& r) {
             has[kind] = has[kind] || in;
         }
     };
+    // A group of the kind is summed only once nothing inside it is to be
+    // worked first: not while it holds a group of its own kind, nor while a
+    // "*" or ":" in it takes a group of another kind, whose sum comes first
+    // ([(2)*{1+2}-[(3)+4]-1] sums [(3)+4], then {1+2}). Among sums alone a
+    // narrower group is summed with its neighbours. Whether one was summed.
     auto blueScan = [&](int kind) {
-        bool in = false;
+        bool summed = false;
         for (int k = 1; k <= n; ++k) {
-            if (!in && !opensGroup(kind, k)) continue;
-            in = true;
-            r[k].num = r[k].o = 'B';
-            if (closesGroup(kind, k)) {
-                r[k].o = 'T';
-                in = false;
+            if (!opensGroup(kind, k)) continue;
+            int last = k + 1;  // its closer, or the row's end where it stays open
+            bool inner = false, product = false;
+            for (int j = R; j < kind; ++j) inner = inner || opensGroup(j, k);
+            for (; last <= n && !closesGroup(kind, last); ++last) {
+                if (opensGroup(kind, last)) break;
+                inner = inner || opensAny(last);
             }
-            has[kind] = has[kind] || in;
+            if (last <= n && opensGroup(kind, last)) continue;  // the inner one of its kind first
+            if (last <= n) inner = inner || opensAny(last);
+            for (int j = k; j < last && j <= n; ++j) product = product || r.product(j);
+            if (inner && product) continue;
+            for (int j = k; j <= last && j <= n; ++j) r[j].num = r[j].o = 'B';
+            if (last <= n) r[last].o = 'T';
+            summed = true;
+            k = last;
         }
+        return summed;
     };
     // a product whose right operand is a number alone in square or curly
     // brackets goes whatever the level, unless it waits in a chain
@@ -222,8 +236,9 @@ void markSigned(Row& r) {
     singlePairs(C);
     for (int kind : {R, S, C}) {
         if (kind != R) redScan(kind);
-        if (!r.red) blueScan(kind);
-        if (has[kind]) return;
+        // with no pair red, the kind's turn is its sums; where each waits
+        // for a group inside it, the turn goes on to the wider kind
+        if (r.red ? has[kind] : blueScan(kind)) return;
     }
     for (int k = 1; k < n; ++k)
         if (r.product(k)) pair(k);

@@ -1,5 +1,6 @@
 #include "algebra/signed/SignedRows.h"
 
+#include <algorithm>
 #include <array>
 
 namespace nb::alg::sgn {
@@ -68,19 +69,38 @@ struct Marker {
         }
     }
 
-    void blueScan(Kind kind) {
-        bool in = false;
+    // The sums of the groups of this kind to work now. A group that holds
+    // one of its own kind waits for it, and so does one holding a group of
+    // another kind that is the operand of a product or quotient there: the
+    // pair waits for that group, and a run across it would join numbers of
+    // two groups ([(2)*{1+2}-[(3)+4]-1] works [(3)+4] and {1+2}, never
+    // 1+2-(3)+4). A group of another kind among sums alone is summed whole
+    // with its neighbours.
+    bool blueScan(Kind kind) {
+        bool found = false;
         for (int k = 1; k <= n; ++k) {
-            Cell& c = row.cell(k);
-            if (!opensGroup(c, kind) && !in) continue;
-            in = true;
-            c.number.colour = c.op.colour = Colour::Blue;
-            if (closesGroup(c, kind)) {
-                c.op.colour = Colour::Teal;
-                in = false;
-            }
-            if (in) has[kind] = true;
+            if (!opensGroup(row.cell(k), kind)) continue;
+            int end = k + 1;
+            while (end <= n && !opensGroup(row.cell(end), kind) && !closesGroup(row.cell(end), kind)) ++end;
+            if (end <= n && opensGroup(row.cell(end), kind)) continue;
+            if (holdsAGroupInAPair(k, std::min(end, n), kind)) continue;
+            // a group left open runs to the row's end
+            for (int j = k; j <= end && j <= n; ++j) row.cell(j).number.colour = row.cell(j).op.colour = Colour::Blue;
+            if (end <= n) row.cell(end).op.colour = Colour::Teal;
+            found = true;
+            k = end;
         }
+        return found;
+    }
+    bool holdsAGroupInAPair(int from, int to, Kind kind) {
+        bool holds = false, pair = false;
+        for (Kind other : {Curly, Square, Round})
+            if (other > kind && opensGroup(row.cell(from), other)) holds = true;
+        for (int j = from; j <= to; ++j) {
+            if (j > from && opensAGroup(row.cell(j))) holds = true;
+            if (j < to && pairOperator(op(j))) pair = true;
+        }
+        return holds && pair;
     }
 
     // A bracket that holds more than the number: it opens, or closes, without
@@ -129,8 +149,9 @@ bool markSignedOperation(Row& row) {
     m.singleNumberPairs(Curly);
     for (Kind kind : kKindsInnermostFirst) {
         if (kind != Round) m.redScan(kind);
-        if (!m.red) m.blueScan(kind);
-        if (m.has[kind]) return m.red;
+        // Without a pair the kind's turn ends at the groups it sums; one that
+        // waits for a group inside it leaves the turn to that group's kind.
+        if (m.red ? m.has[kind] : m.blueScan(kind)) return m.red;
     }
     m.outsidePairs();
     if (!m.red)

@@ -71,11 +71,12 @@ const LoadRow kRows[] = {
     {"TwoOwnBracketsInTheLastCellCurly", "2+1+1+1+1+1+1+1+1+1*3*{[-4]}=", false, false, false, true},
     // A group holding a sum inside a group of its kind.
     // (the power tutor sums the inner group with the sum round it, a step
-    // of the same sum: 21-9)
-    {"SumInItsKindRound", "(8+(7+6)-9)=", false, false, false, true},
-    {"SumInItsKindSquare", "[12+[8+3]-10]=", false, false, false, false},
+    // of the same sum: 21-9; the signed grid works the inner group first,
+    // its brackets going with it: [12+11-10])
+    {"SumInItsKindRound", "(8+(7+6)-9)=", false, false, true, true},
+    {"SumInItsKindSquare", "[12+[8+3]-10]=", false, false, true, false},
     // ... where the sum before the product would have the line's value
-    {"SumInItsKindBeforeAProduct", "(1+(2+3)*1)=", false, false, false, false},
+    {"SumInItsKindBeforeAProduct", "(1+(2+3)*1)=", false, false, true, false},
     // A wider bracket round the first factor of a pair ending its group.
     {"CurlyRoundAFactorInARoundGroup", "(6+{8}*8)=", false, false, false, true},
     {"SquareRoundAFactorInARoundGroup", "(7+[9]*6)=", false, false, false, true},
@@ -107,14 +108,21 @@ const LoadRow kRows[] = {
     // tutor's marker reads the outer "[" up to the inner "]" and sums 7 with
     // part of the curly group ([9]+9+1), no step of the line. A group is
     // worked whole or from within, in every tutor.
-    {"PartOfAGroupSummedWithWhatStandsRoundIt", "[(7)+{[(0)+2]+(9)}+(1)]=", false, false, false, false},
+    // The signed grid's marker works the inner square group first.
+    {"PartOfAGroupSummedWithWhatStandsRoundIt", "[(7)+{[(0)+2]+(9)}+(1)]=", false, false, true, false},
+    // Two groups of different kinds inside a square one: the signed grid
+    // sums each group on its own ([(3)+4] to 7, then {1+2}), never one run
+    // across both (1+2-(3)+4, no step of the line).
+    {"TwoGroupsInASquareGroupSummedApart", "[2*{1+2}-[(3)+4]-1]=", false, false, true, false},
+    {"TwoGroupsInASquareGroupAfterAnOwnBracket", "[(2)*{1+2}-[(3)+4]-1]=", false, false, true, false},
+    {"TwoGroupsInASquareGroupInALongChain", "[(-5)*{+15-8}-[(8)+18]-7*10*0-2-(-8):8:1]=", false, false, true, false},
     {"AGroupWorkedFromWithin", "1+{2+3+4}=", true, true, true, true},
     // A group holding one of its own kind: the positive grid's marker reads
     // it up to the inner group's closer, and its step rows work that stretch
     // with its opener gone (3+1) or closed after it ({3}+1), the true closer
-    // gone with it.
-    {"AGroupReadToTheCloserOfTheGroupItHolds", "{1+{1+1}+[1]}=", true, true, false, false},
-    {"AGroupReadShortClosedAfterTheStretch", "{[1]+{1+1}+[1]}=", true, true, false, false},
+    // gone with it. The signed grid works the inner group first ({1+2+[1]}).
+    {"AGroupReadToTheCloserOfTheGroupItHolds", "{1+{1+1}+[1]}=", true, true, true, false},
+    {"AGroupReadShortClosedAfterTheStretch", "{[1]+{1+1}+[1]}=", true, true, true, false},
 };
 INSTANTIATE_TEST_SUITE_P(Lines, LoadingCheckTable, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });

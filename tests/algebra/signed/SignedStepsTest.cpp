@@ -373,7 +373,13 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedClosingKeys, ::testing::Values(
     // A signed copy closed by its square bracket without its round ones has
     // no place left for a "(".
     RowKeysCase{"no round bracket in front of a copy already closed", "-20*[(4)-3+15]:9:[(-12)]-20=",
-                "-20es16xr9rs-12xdw20", "", "-20*[16]:9:[-12]-20"}));
+                "-20es16xr9rs-12xdw20", "", "-20*[16]:9:[-12]-20"},
+    // A sum's group inside a group of its kind, its result not negative:
+    // its brackets go with it, and the closer of the group round it is due
+    // where that group ends, not where the inner one did.
+    RowKeysCase{"a square sum in a square group, its result bare", "[2+[3+4]-1]=", "s2q7w1x", "", "[2+7-1]"},
+    RowKeysCase{"a curly sum in a curly group, its result bare", "{6-{3+4}-1}=", "a6w7w1z", "", "{6-7-1}"},
+    RowKeysCase{"a square sum in a square group, a product taking it", "[1+[6+1]*4]=", "s1q7e4x", "", "[1+7*4]"}));
 
 // A key typed while a bracket is still due in front of its number, or after
 // the result in front of the next key, would leave a row no key finishes:

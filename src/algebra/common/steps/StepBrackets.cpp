@@ -138,14 +138,25 @@ void StepChecker::closingAfterRun(KeyCtx& c) {
     if (alg::checkClosingBracket(host_, v_, c.X, c.W, c.m.k, square, curly)) c.key = 0;
 }
 
+// A closer of the row above within the run is due where the bracket it
+// closes opened before the run, or where the step kept the run's own opener
+// in front of the sum ([-7], [7] from [(3)+4]). A group the run works whole
+// takes both its brackets with it: in [2+[3+4]-1] the inner "]" ends the run,
+// and the "]" still open in [2+7 is the outer group's, due only where it ends.
 bool runCloserDue(const Row& X, const Row& W, int from, int end, Kind kind, OpenFlags open) {
     const Cell& closer = X.cell(std::min(end, X.width()));
     if (!open[kind] || !closer.close[kind].empty()) return false;
-    if (W.cell(end).closes(kind)) return true;
-    if (!X.has(from) || !X.cell(from).opens(kind)) return false;
-    for (int j = from; j < end; ++j)
-        if (W.cell(j).closes(kind)) return true;
-    return false;
+    int unmatched = 0;  // closers in the run whose opener stands before it
+    bool closes = false;
+    for (int j = from; j <= end && W.has(j); ++j) {
+        if (W.cell(j).opens(kind)) --unmatched;
+        if (W.cell(j).closes(kind)) {
+            ++unmatched;
+            closes = true;
+        }
+    }
+    if (unmatched > 0) return true;
+    return closes && X.has(from) && X.cell(from).opens(kind);
 }
 
 bool checkClosingBracket(StepHost& host, StepValues& v, Row& X, const Row& W, int from, bool squarePressed,
