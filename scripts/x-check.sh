@@ -1024,6 +1024,23 @@ case_signed_pair_first_in_its_round_group() {
   counters Form8.FNmErr 1 0 0 0
 }
 
+# Signed grid, [(2)*{1+2}-[(3)+4]-1]: the two groups inside the square
+# group are each summed on their own, the inner square one first, its result
+# in its bracket as its first number was ([7]); then the curly one, the
+# product and the sum, -2 ending the expression with no error counted.
+case_signed_two_groups_in_a_square_group() {
+  local sheet='Espress. N°       pag.       \r\n[(2)*{1+2}-[(3)+4]-1]='
+  click Numbrel.RationalNumb && click Form8.FCaricaLezAlg && tasks '[(2)*{1+2}-[(3)+4]-1]=' &&
+    click Form8.FRispondiTuAlg || return
+  keys 's2ea1q2zws7xw1x ' || return
+  expect Form8.FRichEspresL text "$sheet"'\r\n[2*{1+2}-[7]-1]='
+  keys 's2e3ws7xw1x ' || return
+  expect Form8.FRichEspresL text "$sheet"'\r\n[2*{1+2}-[7]-1]=\r\n[2*3-[7]-1]='
+  keys 's6ws7xw1x -2 ' || return
+  expect Form8.FRichEspresL text "$sheet"'\r\n[2*{1+2}-[7]-1]=\r\n[2*3-[7]-1]=\r\n[6-[7]-1]=\r\n-2'
+  counters Form8.FNmErr 0 0 0 0
+}
+
 # Power tutor, [4+1]+[2]*[3]: the pair of bracketed numbers multiplied
 # beside a square group is laid out with its operator as red as its numbers,
 # and worked first: "[4+1]+" copied (keys s, 4, q, 1, x, q), then 6 and "=".
@@ -1265,7 +1282,7 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   integer_back_from_the_report_by_its_title integer_back_from_the_report_closed \
   addition_back_from_the_guide_by_its_title addition_back_from_the_guide_closed signed_early_operator signed_operator_after_own_round \
   signed_own_square_bracket_in_its_group signed_product_group_in_a_round_group \
-  signed_pair_first_in_its_round_group \
+  signed_pair_first_in_its_round_group signed_two_groups_in_a_square_group \
   power_pair_beside_a_group fraction_first_cell_bracket fraction_row_a_middle_click \
   fraction_curly_exponent_after_square fraction_square_exponent_round_a_signed_run \
   power_bracket_exponents_in_reading_order fraction_bracket_exponents_in_reading_order \
