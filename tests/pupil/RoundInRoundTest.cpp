@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Line{"signed", "{2+{(10)-7}+[3]}=", true}, Line{"signed", "[2+[3+4]-1]=", true},
                     Line{"signed", "[12+[8+3]-10]=", true}, Line{"signed", "{6-{3+4}-1}=", true},
                     Line{"signed", "[1+[2*3+1]*4]=", true}, Line{"signed", "{1+{1+1}+[1]}=", true},
-                    Line{"signed", "{(2)*[1+2]-{(3)+4}-1}=", true}));
+                    Line{"signed", "{(2)*[1+2]-{(3)+4}-1}=", true},
+                    Line{"signed", "{1+{1+1}+1}=", true}, Line{"signed", "2*{1+{1+1}+1}=", true}));
 
 // Lines of that shape that still cannot be worked: said, skipped, and the
 // task goes on with the next line.
