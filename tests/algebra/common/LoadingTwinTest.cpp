@@ -294,17 +294,25 @@ TEST(LoadingTwin, TriesATermsWaysInTurnOnFreshTwins) {
     EXPECT_EQ(w.detail, "[2]*3+1= |  [6]");
 }
 
+// [2]*3+1= planned with `terms`, the keys after the line's row in `refused`
+// refused, the step `taken` laying [6]+1=, which 7 then ends.
+Script sixPlusOne(std::vector<std::vector<TwinKeys>> terms, std::initializer_list<const char*> refused,
+                  const std::string& taken) {
+    Script s;
+    s.plans["[2]*3+1="].terms = std::move(terms);
+    for (const char* k : refused) s.refused.insert(k);
+    s.next["[2]*3+1=|" + taken] = "[6]+1=";
+    s.plans["[6]+1="] = plannedAsTyped("7=");
+    s.next["[6]+1=|7="] = "#7";
+    return s;
+}
+
 // A way that begins as one that failed from the same point, up to the key
 // that failed, fails there again: it is passed over without a twin, yet
 // counted as the try it would have been.
 TEST(LoadingTwin, PassesOverAWayThatFailsAsOneBeforeIt) {
-    Script s;
-    s.plans["[2]*3+1="].terms = {{keys("6+"), keys("6)+"), keys("[6]+")}, {keys("1="), keys("(1)=")}};
-    s.refused.insert("[2]*3+1=|6");
-    s.refused.insert("[2]*3+1=|[6]+1");
-    s.next["[2]*3+1=|[6]+(1)="] = "[6]+1=";
-    s.plans["[6]+1="] = plannedAsTyped("7=");
-    s.next["[6]+1=|7="] = "#7";
+    Script s = sixPlusOne({{keys("6+"), keys("6)+"), keys("[6]+")}, {keys("1="), keys("(1)=")}},
+                          {"[2]*3+1=|6", "[2]*3+1=|[6]+1"}, "[6]+(1)=");
     const TwinVerdict v = walk(s, "[2]*3+1=");
     EXPECT_EQ(v.outcome, TwinOutcome::Worked) << v.detail;
     EXPECT_EQ(v.steps, (std::vector<std::string>{"[6]+(1)=", "7="}));
@@ -316,12 +324,8 @@ TEST(LoadingTwin, PassesOverAWayThatFailsAsOneBeforeIt) {
     }
     // What failed after 6+ says nothing of what follows [6]+: 1 is refused
     // after the one and taken after the other.
-    Script u;
-    u.plans["[2]*3+1="].terms = {{keys("6+"), keys("[6]+")}, {keys("(1)="), keys("1=")}};
-    for (const char* k : {"[2]*3+1=|6+(", "[2]*3+1=|6+1", "[2]*3+1=|[6]+("}) u.refused.insert(k);
-    u.next["[2]*3+1=|[6]+1="] = "[6]+1=";
-    u.plans["[6]+1="] = plannedAsTyped("7=");
-    u.next["[6]+1=|7="] = "#7";
+    Script u = sixPlusOne({{keys("6+"), keys("[6]+")}, {keys("(1)="), keys("1=")}},
+                          {"[2]*3+1=|6+(", "[2]*3+1=|6+1", "[2]*3+1=|[6]+("}, "[6]+1=");
     const TwinVerdict w = walk(u, "[2]*3+1=");
     EXPECT_EQ(w.outcome, TwinOutcome::Worked) << twinOutcomeName(w.outcome) << " " << w.detail;
     EXPECT_EQ(w.steps, (std::vector<std::string>{"[6]+1=", "7="}));
@@ -352,32 +356,16 @@ TEST(LoadingTwin, ATwinWorkedUpAgainMustStandWhereTheFirstStood) {
 // worked up again, with as many tries.
 TEST(LoadingTwin, TriesWaysOnCopiesAsOnTwinsWorkedUpAgain) {
     const auto later = [] {  // the way taken is the last of each term
-        Script s;
-        s.plans["[2]*3+1="].terms = {{keys("6+"), keys("6)+"), keys("[6]+")}, {keys("1="), keys("(1)=")}};
-        s.refused.insert("[2]*3+1=|6");
-        s.refused.insert("[2]*3+1=|[6]+1");
-        s.next["[2]*3+1=|[6]+(1)="] = "[6]+1=";
-        s.plans["[6]+1="] = plannedAsTyped("7=");
-        s.next["[6]+1=|7="] = "#7";
-        return s;
+        return sixPlusOne({{keys("6+"), keys("6)+"), keys("[6]+")}, {keys("1="), keys("(1)=")}},
+                          {"[2]*3+1=|6", "[2]*3+1=|[6]+1"}, "[6]+(1)=");
     };
     const auto back = [] {  // the second term fails after the first way of the first
-        Script s;
-        s.plans["[2]*3+1="].terms = {{keys("6+"), keys("[6]+"), keys("{6}+")}, {keys("(1)="), keys("1=")}};
-        for (const char* k : {"[2]*3+1=|6+(", "[2]*3+1=|6+1", "[2]*3+1=|[6]+("}) s.refused.insert(k);
-        s.next["[2]*3+1=|[6]+1="] = "[6]+1=";
-        s.plans["[6]+1="] = plannedAsTyped("7=");
-        s.next["[6]+1=|7="] = "#7";
-        return s;
+        return sixPlusOne({{keys("6+"), keys("[6]+"), keys("{6}+")}, {keys("(1)="), keys("1=")}},
+                          {"[2]*3+1=|6+(", "[2]*3+1=|6+1", "[2]*3+1=|[6]+("}, "[6]+1=");
     };
     const auto passed = [] {  // the second term's last way passed over, then tried again after the first's next
-        Script s;
-        s.plans["[2]*3+1="].terms = {{keys("6+"), keys("[6]+")}, {keys("(1)="), keys("1="), keys("(1]=")}};
-        for (const char* k : {"[2]*3+1=|6+(", "[2]*3+1=|6+1", "[2]*3+1=|[6]+("}) s.refused.insert(k);
-        s.next["[2]*3+1=|[6]+1="] = "[6]+1=";
-        s.plans["[6]+1="] = plannedAsTyped("7=");
-        s.next["[6]+1=|7="] = "#7";
-        return s;
+        return sixPlusOne({{keys("6+"), keys("[6]+")}, {keys("(1)="), keys("1="), keys("(1]=")}},
+                          {"[2]*3+1=|6+(", "[2]*3+1=|6+1", "[2]*3+1=|[6]+("}, "[6]+1=");
     };
     const auto none = [] {  // no way of the last step is taken
         Script s = twoSteps();
