@@ -376,6 +376,13 @@ bool answered(const C& x) {
     return x.key == 0 || x.v.keyRefused || (bo(x, Round, x.k) && !bc(x, Round, x.k));
 }
 
+// Row A's cell k opens and closes a bracket of the kind round its number
+// alone (one cell holds one closer of a kind), and the copy left that
+// bracket out: its closer goes with it. A bracket of the kind still open in
+// row B is an outer group's, whose closer is due where that group ends:
+// (1*{(9)+11}:5) copied (1*{9 goes on +11}.
+bool ownBracketLeftOut(const C& x, Kind kd) { return ao(x, kd, x.k) && !bo(x, kd, x.k); }
+
 constexpr CloseRule kCloseRules[] = {
     // A signed number copied in its round brackets takes them as row A has them.
     {"S", CloseRule::Signed,
@@ -675,7 +682,7 @@ constexpr CloseRule kCloseRules[] = {
     {"C1", CloseRule::AfterCopy,
      [](C& x) {
          map(x, Round);
-         if (!(ac(x, Round, x.k) && !bc(x, Round, x.k) && x.open.round)) return;
+         if (!(ac(x, Round, x.k) && !bc(x, Round, x.k) && x.open.round) || ownBracketLeftOut(x, Round)) return;
          if (is(x, Round)) put(x, Round, x.k);
          else deny(x, "Close round ");
      }},
@@ -683,7 +690,7 @@ constexpr CloseRule kCloseRules[] = {
      [](C& x) {
          if (is(x, Round)) return;
          map(x, Square);
-         if (!(ac(x, Square, x.k) && !bc(x, Square, x.k) && x.open.square)) return;
+         if (!(ac(x, Square, x.k) && !bc(x, Square, x.k) && x.open.square) || ownBracketLeftOut(x, Square)) return;
          if (is(x, Square)) put(x, Square, x.k);
          else deny(x, "Close square ");
      }},
@@ -691,7 +698,7 @@ constexpr CloseRule kCloseRules[] = {
      [](C& x) {
          if (is(x, Round) || is(x, Square)) return;
          map(x, Curly);
-         if (!(ac(x, Curly, x.k) && !bc(x, Curly, x.k) && x.open.curly)) return;
+         if (!(ac(x, Curly, x.k) && !bc(x, Curly, x.k) && x.open.curly) || ownBracketLeftOut(x, Curly)) return;
          if (is(x, Curly)) put(x, Curly, x.k);
          else deny(x, "Close curly ");
      }},

@@ -379,7 +379,12 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedClosingKeys, ::testing::Values(
     // where that group ends, not where the inner one did.
     RowKeysCase{"a square sum in a square group, its result bare", "[2+[3+4]-1]=", "s2q7w1x", "", "[2+7-1]"},
     RowKeysCase{"a curly sum in a curly group, its result bare", "{6-{3+4}-1}=", "a6w7w1z", "", "{6-7-1}"},
-    RowKeysCase{"a square sum in a square group, a product taking it", "[1+[6+1]*4]=", "s1q7e4x", "", "[1+7*4]"}));
+    RowKeysCase{"a square sum in a square group, a product taking it", "[1+[6+1]*4]=", "s1q7e4x", "", "[1+7*4]"},
+    // A copy first in its group without its own bracket: that bracket's
+    // closer goes with it, the one of its kind still open in row B is the
+    // outer group's.
+    RowKeysCase{"a copy's own round bracket left out in a curly group in a round one", "(1*{(9)+11}:5)-(-15+7)=",
+                "d1ea9q11zr5cwd-8c", "", "(1*{9+11}:5)-(-8)"}));
 
 // A key typed while a bracket is still due in front of its number, or after
 // the result in front of the next key, would leave a row no key finishes:
