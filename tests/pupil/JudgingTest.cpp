@@ -26,6 +26,7 @@ struct Plan {
     bool totalsLag = false;       // the task's totals shown without the last expression's errors
     bool counterLags = false;     // a refusal counted, its counter shown as before
     bool reportMiscounts = false; // a test's report gives one calculation error more than were counted
+    const char* result = "5";     // the result read aloud after "Resultats "
 };
 
 class Stand : public Driven {
@@ -50,7 +51,7 @@ public:
         if (c == '\b' && !row_.empty()) row_.pop_back();
         if (c == ' ' && row_ == "5") {
             done_ = 1;
-            spoken_.insert(spoken_.end(), {"Resultats ", "5"});
+            spoken_.insert(spoken_.end(), {"Resultats ", p_.result});
             if (!p_.noEnd) spoken_.push_back("Fin ");
         }
         if (c < '0' || c > '9') return;
@@ -170,6 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "the task's totals shown otherwise than tallied"},
         JudgingCase{"ACounterShownLate", {.counterLags = true}, "2+3=",
                     "counters shown otherwise than tallied after a key"},
+        JudgingCase{"ResultReadWithItsPlusSign", {.result = "+5"}, "2+3=", ""},
+        JudgingCase{"AWrongResultRead", {.result = "6"}, "2+3=", "result announced"},
+        JudgingCase{"AResultReadWithTheWrongSign", {.result = "-5"}, "2+3=", "result announced"},
         JudgingCase{"ATestTaken", {}, "2+3=", "", true},
         JudgingCase{"ATestsReportMiscounts", {.reportMiscounts = true}, "2+3=",
                     "a report other than the pupil's own count of the test", true}),

@@ -66,6 +66,9 @@ public:
                     r += "-";
                 } else if (!r.empty() && !s[j].empty() && s[j][0] == '-') {
                     r += s[j].substr(1);  // the sign said, then the number with it
+                } else if (r.empty() && s[j].size() > 1 && s[j][0] == '+' &&
+                           s[j].find_first_not_of("0123456789/", 1) == std::string::npos) {
+                    r += s[j].substr(1);  // a positive result read with its sign, (+1) giving +1
                 } else if (!s[j].empty() && s[j].find_first_not_of("-0123456789/") == std::string::npos) {
                     r += s[j];
                 } else {
