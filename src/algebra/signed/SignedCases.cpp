@@ -383,6 +383,20 @@ bool answered(const C& x) {
 // (1*{(9)+11}:5) copied (1*{9 goes on +11}.
 bool ownBracketLeftOut(const C& x, Kind kd) { return ao(x, kd, x.k) && !bo(x, kd, x.k); }
 
+// After a copy, innermost kind first: the closer row A has after the cell,
+// while one of its kind is open in row B, is taken or asked for; a closer of
+// an inner kind in hand is that kind's rule's.
+void copyCloser(C& x, Kind kd) {
+    for (Kind inner : kKindsInnermostFirst) {
+        if (inner == kd) break;
+        if (is(x, inner)) return;
+    }
+    map(x, kd);
+    if (!(ac(x, kd, x.k) && !bc(x, kd, x.k) && x.open[kd]) || ownBracketLeftOut(x, kd)) return;
+    if (is(x, kd)) put(x, kd, x.k);
+    else deny(x, closeMessage(kd));
+}
+
 constexpr CloseRule kCloseRules[] = {
     // A signed number copied in its round brackets takes them as row A has them.
     {"S", CloseRule::Signed,
@@ -679,29 +693,9 @@ constexpr CloseRule kCloseRules[] = {
     // After a complete copy, innermost first, each missing closer named: only
     // of a bracket row B has open (a lone number's bracket the opening rules
     // refused in front of the copy has no closer to wait for).
-    {"C1", CloseRule::AfterCopy,
-     [](C& x) {
-         map(x, Round);
-         if (!(ac(x, Round, x.k) && !bc(x, Round, x.k) && x.open.round) || ownBracketLeftOut(x, Round)) return;
-         if (is(x, Round)) put(x, Round, x.k);
-         else deny(x, "Close round ");
-     }},
-    {"C2", CloseRule::AfterCopy,
-     [](C& x) {
-         if (is(x, Round)) return;
-         map(x, Square);
-         if (!(ac(x, Square, x.k) && !bc(x, Square, x.k) && x.open.square) || ownBracketLeftOut(x, Square)) return;
-         if (is(x, Square)) put(x, Square, x.k);
-         else deny(x, "Close square ");
-     }},
-    {"C3", CloseRule::AfterCopy,
-     [](C& x) {
-         if (is(x, Round) || is(x, Square)) return;
-         map(x, Curly);
-         if (!(ac(x, Curly, x.k) && !bc(x, Curly, x.k) && x.open.curly) || ownBracketLeftOut(x, Curly)) return;
-         if (is(x, Curly)) put(x, Curly, x.k);
-         else deny(x, "Close curly ");
-     }},
+    {"C1", CloseRule::AfterCopy, [](C& x) { copyCloser(x, Round); }},
+    {"C2", CloseRule::AfterCopy, [](C& x) { copyCloser(x, Square); }},
+    {"C3", CloseRule::AfterCopy, [](C& x) { copyCloser(x, Curly); }},
     // After a run's accepted sum: a negative one closes its own round bracket;
     // the brackets row A closes after the run's last column are checked there.
     {"B1", CloseRule::AfterRun,
