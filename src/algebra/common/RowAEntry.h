@@ -6,9 +6,7 @@
 // the brackets, the length of a number, in signed rows where a sign may
 // stand); the line's verdict is the host's when the row ends, as a task
 // line's is.
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "algebra/common/KeyMap.h"
 #include "algebra/common/Rows.h"
@@ -47,10 +45,6 @@ OpenFlags openFlagsAfter(const AnyRow& a, int k) {
     }
     return f;
 }
-
-// The key-map symbols of each bracket kind.
-constexpr Sym openerSym(Kind k) { return k == Curly ? Sym::OpenCurly : k == Square ? Sym::OpenSquare : Sym::OpenRound; }
-constexpr Sym closerSym(Kind k) { return k == Curly ? Sym::CloseCurly : k == Square ? Sym::CloseSquare : Sym::CloseRound; }
 
 // How the first cell of row A closes brackets after its number: innermost
 // first, as every other cell does; or outermost first (the positive grid:

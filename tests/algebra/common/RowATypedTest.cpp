@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, RowATyped, ::testing::Values(
     Typed{S, repeat("1q", 11) + "1r", repeat("1+", 11) + "1"},
     Typed{S, repeat("1q", 11) + "1w", repeat("1+", 11) + "1", "[Ouvreparenth ]"},
     Typed{W, repeat("1+", 11) + "1*", repeat("1+", 11) + "1"}, Typed{F, repeat("1+", 11) + "1:", repeat("1+", 11) + "1"},
+    Typed{W, repeat("1+", 11) + "1-", repeat("1+", 11) + "1", "[Ouvreparenth ]"},
+    Typed{F, repeat("1+", 11) + "1+", repeat("1+", 11) + "1", "[Ouvreparenth ]"},
+    Typed{W, repeat("1+", 11) + "(1-", repeat("1+", 11) + "(1"},
     // "=" with a bracket open is dropped.
     Typed{I, "d1q2 ", "(1+2"}, Typed{P, "s1q2 ", "[1+2"}, Typed{S, "(-1+2 ", "(-1+2"}, Typed{W, "(1+2 ", "(1+2"},
     Typed{F, "(1 2+1 3 ", "(1/2+1/3"}, Typed{F, "1 2q1 3=", "1/2+1/3"},

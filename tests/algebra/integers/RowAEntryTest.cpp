@@ -126,6 +126,19 @@ TEST(RowAEntry, OnceTheStepIsBegunTheEndedRowTakesNoKey) {
     EXPECT_EQ(rowToString(f.tutor.row('B')), "7");
 }
 
+// The first cell's "=" stands after its number; a row carried on past it by
+// a click into the next cell holds two "=" and is no line: refused aloud at
+// its last "=", never laid as another line than it shows.
+TEST(RowAEntry, AnEqualsLeftInTheFirstCellIsNoLine) {
+    TutorFixture f;
+    f.type("1 ");
+    f.window.focus = {'A', 2};
+    f.type("2 ");
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "1=2");
+    EXPECT_EQ(f.window.spoken, std::vector<std::string>{"Attdefpascoher "});
+    EXPECT_EQ(f.window.focus, std::make_pair('A', 2));
+}
+
 TEST(RowAEntry, OpenBracketsShowRedUntilClosed) {
     TutorFixture f;
     f.type("d1qc2cqd3");
