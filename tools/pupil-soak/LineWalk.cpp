@@ -469,11 +469,7 @@ void typeLine(const std::string& tutor, const std::string& line, LineTutor& asTa
     std::string keys;
     for (const std::string& k : typed->keys) keys += k == " " ? std::string("{ }") : k;
     Faults fault{tally, line, keys};
-    auto same = [](const std::string& a, const std::string& b) {
-        const auto x = parse(a), y = parse(b);
-        return x && y ? write(*x) == write(*y) : a == b;
-    };
-    if (!same(got.shown, typed->shown)) {
+    if (got.shown != typed->shown) {
         fault(tally.wrongRowA, "row A typed shows otherwise than its keys take",
               "row A " + got.shown + ", by the pupil's own reading " + typed->shown);
         return;
@@ -484,7 +480,7 @@ void typeLine(const std::string& tutor, const std::string& line, LineTutor& asTa
     bool laid = false;
     if (typed->ends) {
         const std::string shownLine = typed->shown + "=";
-        std::unique_ptr<LineTutor> other = same(shownLine, line) ? nullptr : makeFor(shownLine);
+        std::unique_ptr<LineTutor> other = shownLine == line ? nullptr : makeFor(shownLine);
         LineTutor& judge = other ? *other : asTask;
         laid = judge.laid();
         if (!laid) {
