@@ -1217,37 +1217,42 @@ case_fraction_bracket_exponents_in_reading_order() {
   reading_order FormPotFr A
 }
 
-# Row A typed by the pupil gets the verdict of the same task line, laid as
-# typed. Power tutor: 5 and "=" in cell 1, as the task line 5= is laid: row
-# B takes its one cell, 5 and "=" end the expression.
-case_power_row_a_lone_number() {
+# Row A typed by the pupil takes what fits and drops the rest. Power tutor:
+# "=" after the first cell's number only stands after it, the focus kept;
+# "+" takes its place, and 5+3 ended is laid, its step 8 ending it.
+case_power_row_a_first_cell_equals() {
   click Numbrel.RationalNumbPot && click FormPt.REdA1 || return
   keys '5 ' || return
   expect FormPt.RAs1 text '='
+  expect FormPt.REdA1 focus 1
+  keys 'q3 ' || return
+  expect FormPt.RAs1 text '+'
   expect FormPt.REdB1 focus 1
-  expect FormPt.REdB2 visible 0
-  expect FormPt.PtRichEspresL text 'Express. N°        pag.\r\n5='
-  keys '5 ' || return
-  expect FormPt.PtRichEspresL text 'Express. N°        pag.\r\n5=\r\n5'
+  expect FormPt.PtRichEspresL text 'Express. N°        pag.\r\n5+3='
+  keys '8 ' || return
+  expect FormPt.PtRichEspresL text 'Express. N°        pag.\r\n5+3=\r\n8'
   expect FormPt.FEsprSvolte text 1
 }
 
-# Integer tutor: (8+(7+6)-9) typed (the second "(" inside the first) is
-# refused at its "=" as its task line is, the row kept as typed; after
-# "Efface tous", (1+(2*3)*4) typed is laid as typed, the focus in row B.
+# Integer tutor: (8+(7+6)-9) typed drops the second "(" (a round bracket
+# inside one open) and the last ")", and lays the row it shows, (8+7+6)-9;
+# after "Efface tous", "{", "(", "[" and 5007 typed into cell 1 show
+# {[(500, the brackets in their places and the fourth digit dropped.
 case_integer_row_a_group_in_its_kind() {
   click Numbrel.PosNumbExt && click Form7.EdA1 || return
   keys 'd8qd7q6cw9c ' || return
-  expect Form7.Ata1 text '('
-  expect Form7.EdA4 text 9
-  expect Form7.As4 text ''
-  expect Form7.EdA4 focus 1
-  expect Form7.RichEspresL text 'Express. N°       pag.       \r\n(8+(7+6)-'
-  click Form7.BitCancellaAlg && click Form7.EdA1 || return
-  keys 'd1qd2e3ce4c ' || return
-  expect Form7.Ata1 text '('
+  expect Form7.Ata1 text ''
+  expect Form7.Atc3 text ')'
+  expect Form7.Atc4 text ''
   expect Form7.EdB1 focus 1
-  expect Form7.RichEspresL text 'Express. N°       pag.  \r\n(1+(2*3)*4)='
+  expect Form7.RichEspresL text 'Express. N°       pag.       \r\n(8+7+6)-9='
+  click Form7.BitCancellaAlg && click Form7.EdA1 || return
+  keys 'ads5007' || return
+  expect Form7.Aga0 text '{'
+  expect Form7.Aqa0 text '['
+  expect Form7.Ata0 text '('
+  expect Form7.EdA1 text 500
+  expect Form7.EdA1 focus 1
   counters Form7.NmErr 0 0 0 0
 }
 
@@ -1288,7 +1293,7 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   power_bracket_exponents_in_reading_order fraction_bracket_exponents_in_reading_order \
   closed_by_its_close_box_while_the_task_is_read closed_by_alt_f4_while_the_task_is_read \
   integer_closed_while_refusing guide_opened_while_refusing \
-  power_row_a_lone_number integer_row_a_group_in_its_kind positive_row_a_after_the_end; do
+  power_row_a_first_cell_equals integer_row_a_group_in_its_kind positive_row_a_after_the_end; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue
   for ((n = 0; n < repeat; n++)); do run_case "$c" "case_$c"; done
 done

@@ -1,6 +1,7 @@
 #include "LineWalk.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "Pupil.h"
 #include "RightStep.h"
 #include "Tutors.h"
+#include "TypedRowA.h"
 
 namespace soak {
 namespace {
@@ -139,6 +141,16 @@ public:
     virtual int steps() = 0;   // steps taken
     virtual long errors() = 0; // errors counted
     virtual bool raw() = 0;    // its keys are shown as typed (the fraction tutor's)
+    virtual std::vector<std::string> said() = 0;  // what was said since the line was given
+    // Keys typed into row A of a fresh tutor of the kind, from its first
+    // cell: what row A shows before the last key, what was said, and whether
+    // the last key laid the row (the steps work from it).
+    struct Typed {
+        std::string shown;
+        std::vector<std::string> said;
+        bool laid = false;
+    };
+    virtual Typed typeRowA(const std::vector<std::string>& keys) = 0;
 };
 
 class DrivenLine : public LineTutor {
@@ -180,8 +192,25 @@ public:
     int steps() override { return t_->steps(); }
     long errors() override { return t_->errors(); }
     bool raw() override { return false; }
+    std::vector<std::string> said() override { return t_->spoken(); }
+    Typed typeRowA(const std::vector<std::string>& keys) override {
+        const std::unique_ptr<Driven> d = kind_.make();
+        d->clickBack({'A', 1});
+        Typed typed;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (i + 1 == keys.size()) typed.shown = rowAOf(*d);
+            d->key(keys[i]);
+        }
+        typed.laid = d->focus().first == 'B';
+        typed.said = d->spoken();
+        return typed;
+    }
 
 private:
+    static std::string rowAOf(Driven& d) {
+        const std::string rows = d.rowsText();
+        return rows.substr(0, rows.find('|'));
+    }
     const TutorKind& kind_;
     const std::function<std::unique_ptr<Driven>()> make_;
     const std::string line_;
@@ -240,6 +269,19 @@ public:
     int steps() override { return f_.tutor.StepLine; }
     long errors() override { return f_.errors(); }
     bool raw() override { return true; }
+    std::vector<std::string> said() override { return f_.window.spoken; }
+    Typed typeRowA(const std::vector<std::string>& keys) override {
+        Fixture g;
+        g.window.focus = nb::alg::fractions::Focus{nb::alg::fractions::Focus::RowCell, 'A', 1, false};
+        Typed typed;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (i + 1 == keys.size()) typed.shown = g.rowA();
+            g.window.type(keys[i]);
+        }
+        typed.laid = g.window.focus.row == 'B';
+        typed.said = g.window.spoken;
+        return typed;
+    }
 
 private:
     const bool twin_;
@@ -398,11 +440,82 @@ LineVerdict walkRefused(const MakeLine& make, const std::string& line, const std
     return v;
 }
 
-LineVerdict walkOn(const MakeLine& make, const std::string& line, Tally& tally, const WalkBudget& budget) {
+// Where a tutor is looked for a line of its own: the line the row a pupil
+// typed shows.
+using MakeFor = std::function<std::unique_ptr<LineTutor>(const std::string& line)>;
+
+// The same on every machine for a line: the order the pupil types the first
+// cell's openers in, and where it uses letters.
+unsigned seedOf(const std::string& line) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : line) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+// The line typed into row A of a fresh tutor as row A's rules let the pupil
+// type it (TypedRowA.h), `asTask` the tutor the line was given to as a task
+// line: row A shows what the pupil's own reading of the rules says each key
+// took, nothing is said but the sign rule's message, and the "=" lays the row
+// where the task line it shows is laid, else is refused with that line's
+// message. Faults go to `wrong row A`.
+void typeLine(const std::string& tutor, const std::string& line, LineTutor& asTask, const MakeFor& makeFor,
+              Tally& tally, LineVerdict& v) {
+    std::mt19937 rng(seedOf(line));
+    const auto typed = typeIntoRowA(line, rowARulesOf(tutor), rng);
+    if (!typed) return;
+    v.typed = true;
+    const LineTutor::Typed got = asTask.typeRowA(typed->keys);
+    v.typedLaid = got.laid;
+    std::string keys;
+    for (const std::string& k : typed->keys) keys += k == " " ? std::string("{ }") : k;
+    Faults fault{tally, line, keys};
+    if (got.shown != typed->shown) {
+        fault(tally.wrongRowA, "row A typed shows otherwise than its keys take",
+              "row A " + got.shown + ", by the pupil's own reading " + typed->shown);
+        return;
+    }
+    // What the "=" finds: the task line the row shows, the line itself where
+    // every key was taken.
+    std::vector<std::string> due(static_cast<std::size_t>(typed->said), "Ouvreparenth ");
+    bool laid = false;
+    if (typed->ends) {
+        const std::string shownLine = typed->shown + "=";
+        std::unique_ptr<LineTutor> other = shownLine == line ? nullptr : makeFor(shownLine);
+        LineTutor& judge = other ? *other : asTask;
+        laid = judge.laid();
+        if (!laid) {
+            const auto said = judge.said();
+            due.insert(due.end(), said.begin(), said.end());
+        }
+    }
+    auto list = [](const std::vector<std::string>& said) {
+        std::string s;
+        for (const std::string& t : said) s += "[" + t + "]";
+        return s.empty() ? std::string("nothing") : s;
+    };
+    if (got.said != due)
+        fault(tally.wrongRowA, "row A typed says otherwise than its rules and its task line",
+              "said " + list(got.said) + ", due " + list(due) + ", row A " + typed->shown);
+    else if (got.laid != laid)
+        fault(tally.wrongRowA, laid ? "row A typed not laid where its task line is" : "row A typed laid where its task line is not",
+              "row A " + typed->shown);
+}
+
+LineVerdict walkOn(const MakeLine& make, const std::string& line, Tally& tally, const WalkBudget& budget,
+                   const std::string& tutor = {}, const MakeFor& makeFor = {}) {
     std::unique_ptr<LineTutor> t = make(false);
-    if (t->laid()) return walkLaid(*t, line, tally);
-    const std::string why = t->refusal();
-    return budget.refusedToo ? walkRefused(make, line, why, tally, budget) : refused(why);
+    LineVerdict typed;
+    if (budget.typedToo && makeFor) typeLine(tutor, line, *t, makeFor, tally, typed);
+    LineVerdict v;
+    if (t->laid()) {
+        v = walkLaid(*t, line, tally);
+    } else {
+        const std::string why = t->refusal();
+        v = budget.refusedToo ? walkRefused(make, line, why, tally, budget) : refused(why);
+    }
+    v.typed = typed.typed;
+    v.typedLaid = typed.typedLaid;
+    return v;
 }
 
 }  // namespace
@@ -428,7 +541,9 @@ MakeLine lineTutor(const std::string& tutor, const std::string& line, const Walk
 
 LineVerdict walkLine(const std::string& tutor, const std::string& line, Tally& tally, const WalkBudget& budget) {
     const MakeLine make = lineTutor(tutor, line, budget);
-    return make ? walkOn(make, line, tally, budget) : refused("no tutor named " + tutor);
+    if (!make) return refused("no tutor named " + tutor);
+    const MakeFor makeFor = [&](const std::string& other) { return lineTutor(tutor, other, budget)(false); };
+    return walkOn(make, line, tally, budget, tutor, makeFor);
 }
 
 bool lays(const std::string& tutor, const std::string& line) {
@@ -441,6 +556,8 @@ void LineCounts::count(const LineVerdict& v) {
     ++lines;
     walked += v.walked;
     cutShort += v.cutShort;
+    typed += v.typed;
+    typedLaid += v.typedLaid;
     if (!v.refusal.empty()) {
         ++refused[v.refusal];
         return;
@@ -458,7 +575,9 @@ std::string LineCounts::summary(bool walking) const {
     for (const auto& [reason, n] : refused) why += (why.empty() ? "" : ", ") + reason + " " + std::to_string(n);
     s += why.empty() ? "" : " (" + why + ")";
     // the lines refused after the fixed rules, where the run walks them
-    return walking ? s + ", refused lines walked " + std::to_string(walked) : s;
+    if (walking) s += ", refused lines walked " + std::to_string(walked);
+    if (typed) s += ", typed into row A " + std::to_string(typed) + " (laid " + std::to_string(typedLaid) + ")";
+    return s;
 }
 
 }  // namespace soak

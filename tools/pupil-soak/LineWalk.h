@@ -21,6 +21,11 @@
 // as above: a route of keys, every one taken, none refused or counted, that
 // ends at the line's exact value is a line refused that a pupil can work,
 // `refused, workable`.
+//
+// A line also typed into row A (WalkBudget::typedToo) must show there what
+// the pupil's own reading of row A's rules says each key takes, say nothing
+// but the sign rule's message, and at its "=" be laid where the task line the
+// row shows is laid, or refused with that line's message (else `wrong row A`).
 #include <map>
 #include <string>
 
@@ -37,6 +42,9 @@ struct WalkBudget {
     int maxReplays = 400;
     bool refusedToo = false;
     int maxRoutes = 40;
+    // The line also typed into row A of a fresh tutor by the pupil, as row
+    // A's rules let it (TypedRowA.h), where it has keys for it.
+    bool typedToo = false;
 };
 
 struct LineVerdict {
@@ -51,6 +59,8 @@ struct LineVerdict {
     // route (Fault: one was found), and whether its walk was cut short by
     // the budget before it settled anything.
     bool walked = false, cutShort = false;
+    // Typed into row A (WalkBudget::typedToo), and laid there by its "=".
+    bool typed = false, typedLaid = false;
 };
 
 // The line worked as above by the tutor named (integer, positive, signed,
@@ -69,10 +79,12 @@ bool lays(const std::string& tutor, const std::string& line);
 struct LineCounts {
     long lines = 0, laid = 0, worked = 0;
     long walked = 0, cutShort = 0;        // refused lines walked for a route, walks cut short
+    long typed = 0, typedLaid = 0;        // lines typed into row A, and laid there
     std::map<std::string, long> refused;  // by reason
     void count(const LineVerdict& v);
     // "lines N, laid N (P%), worked N, refused N (too long N, ...)", and
-    // ", refused lines walked N" where the run walks them (`walking`)
+    // ", refused lines walked N" where the run walks them (`walking`), and
+    // ", typed into row A N (laid N)" where it types them
     std::string summary(bool walking = false) const;
     double laidShare() const { return lines ? static_cast<double>(laid) / static_cast<double>(lines) : 0.0; }
     // The share laid is below `floor` on a run long enough to judge it.

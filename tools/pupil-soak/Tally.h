@@ -29,6 +29,7 @@ struct Tally {
     long wrongMessages = 0;   // a refusal that names another bracket than the one due
     long wrongReports = 0;    // an evaluation report other than the pupil's own count of the task or test
     long refusedWorkable = 0; // a line the loading check refused that keys the tutor takes work to its value
+    long wrongRowA = 0;       // a line typed into row A taken, said or judged otherwise than row A's rules say
     long tests = 0;           // tasks taken as tests: no fault
     long reopened = 0;        // tutors closed and opened again from the main menu: no fault
     long switched = 0;        // lessons and tests left for another section: no fault
@@ -43,7 +44,7 @@ struct Tally {
     bool clean() const {
         return !wrong && !stuck && !loops && !lost && !wrongKeysTaken && !unreduced && !deadEnds && !paceDiffers &&
                !wrongMarks && !wrongRows && !wrongMessages && !wrongTallies && !wrongSpeech && !wrongReports &&
-               !refusedWorkable;
+               !refusedWorkable && !wrongRowA;
     }
     std::map<std::string, std::string> repro;  // the shortest per class
     std::map<std::string, long> times;         // faults per class

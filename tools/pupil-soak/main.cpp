@@ -207,12 +207,14 @@ bool grammarRun(long n, unsigned seed, const std::function<bool(const char*)>& c
         const auto t0 = std::chrono::steady_clock::now();
         WalkBudget budget;
         budget.refusedToo = true;
+        budget.typedToo = true;
         for (long i = 0; i < n; ++i)
             countLine(walkLine(name, grammarLine(rng, grammarOf(name)), tally, budget), tally, counts);
         std::printf("%s: %s; wrong results %ld, stuck %ld, loops %ld, lost lines %ld, wrong keys taken %ld, "
-                    "unreduced results %ld, dead ends %ld, wrong rows %ld, refused workable %ld\n",
+                    "unreduced results %ld, dead ends %ld, wrong rows %ld, refused workable %ld, wrong row A %ld\n",
                     name, counts.summary(budget.refusedToo).c_str(), tally.wrong, tally.stuck, tally.loops, tally.lost,
-                    tally.wrongKeysTaken, tally.unreduced, tally.deadEnds, tally.wrongRows, tally.refusedWorkable);
+                    tally.wrongKeysTaken, tally.unreduced, tally.deadEnds, tally.wrongRows, tally.refusedWorkable,
+                    tally.wrongRowA);
         std::fflush(stdout);
         std::fprintf(stderr, "%s: %.1f lines/s, %ld walks of refused lines cut short by their budget\n", name,
                      static_cast<double>(n) / std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
@@ -426,9 +428,11 @@ int main(int argc, char** argv) {
     };
     // One task in grammarShare a grammar line, from a generator of its own:
     // the other tasks are the ones the seed gives without them.
+    WalkBudget typing;
+    typing.typedToo = true;  // each line typed into row A too
     auto grammarNext = [&](const char* name, std::mt19937& grammarRng, long& given, Tally& tally) {
         if (grammarShare <= 0 || ++given % grammarShare != 0) return false;
-        countLine(walkLine(name, grammarLine(grammarRng, grammarOf(name)), tally), tally, grammarCounts[name]);
+        countLine(walkLine(name, grammarLine(grammarRng, grammarOf(name)), tally, typing), tally, grammarCounts[name]);
         return true;
     };
     for (const TutorKind& kind : tutorKinds()) {

@@ -28,10 +28,10 @@ void rowAEntryKey(Row& a, OpenFlags& open, const KeyMap& keys, int k, char32_t& 
 
     if (first) host.hidePicture();
 
-    if (auto refused = typeRowABracket(a, k, keys, key)) {
-        host.refuseRowAKey(*refused);
-    } else if (holdsNumber(c.number.text)) {
-        // After the number: an operator, or "=".
+    typeRowABracket(a, k, keys, open, key, opt.firstCellClosers);
+    if (holdsNumber(c.number.text)) {
+        // After the number: an operator, or "=". The last cell takes no
+        // operator: the key goes on, and is dropped (a sign meets the sign rule).
         const char32_t op = keys.operatorOf(key) == U'/' ? U':' : keys.operatorOf(key);
         const bool isOperator = op == U'+' || op == U'-' || op == U'*' || op == U':';
         if (isOperator && !last) {
@@ -41,15 +41,11 @@ void rowAEntryKey(Row& a, OpenFlags& open, const KeyMap& keys, int k, char32_t& 
             for (int j = k + 1; j <= n; ++j) a.cell(j).visible = true;
             if (first) host.pause();
             host.focusCell('A', k + 1);
-        } else if (isOperator && !(opt.signs && (op == U'+' || op == U'-'))) {
-            // the line would need one cell more than the row has
-            host.refuseRowAKey(RowARefusal::TooLong);
-            key = 0;
         }
         if (keys.isLetter(Sym::Equals, key)) key = U'=';
-        if (key == U'=' && openFlagsAfter(a, k).any()) {
-            host.refuseRowAKey(RowARefusal::Incoherent);
-        } else if (key == U'=') {
+        if (key == U'=' && !open.any() && first) {
+            c.op.text = "=";
+        } else if (key == U'=' && !open.any()) {
             if (host.rowAWorkableWithEquals(k)) host.endRowA(k);
         } else if (!first && !last) {
             for (int j = k + 1; j <= n; ++j) a.cell(j).visible = true;
@@ -69,11 +65,7 @@ void rowAEntryKey(Row& a, OpenFlags& open, const KeyMap& keys, int k, char32_t& 
     if (isDigit(key) || key == kBack || (opt.signs && isSign(key))) {
         c.number.colour = Colour::Teal;
         c.fontSize = key == kBack ? 8 : len < opt.maxChars - 1 ? 8 : 5;
-        if (key != kBack && len >= opt.maxChars) {
-            // a number longer than a cell holds: no line with it is laid
-            if (isDigit(key)) host.refuseRowAKey(RowARefusal::Incoherent);
-            key = 0;
-        }
+        if (key != kBack && len >= opt.maxChars) key = 0;
     } else {
         key = 0;
     }
@@ -85,8 +77,6 @@ void rowAEntryKey(Row& a, OpenFlags& open, const KeyMap& keys, int k, char32_t& 
             host.refuseRowAKey(RowARefusal::OpenBrackets);
         } else if (!before.empty() && last && holdsNumber(before) && !anyOpener(c)) {
             host.refuseRowAKey(RowARefusal::OpenBrackets);
-        } else if (!before.empty() && !holdsNumber(before)) {
-            host.refuseRowAKey(RowARefusal::Incoherent);  // a second sign
         }
         if (!placed) key = 0;
     }

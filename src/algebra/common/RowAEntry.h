@@ -2,13 +2,11 @@
 // Typing an expression straight into row A, cell by cell: the opening brackets
 // in front of a number, the number, the closing brackets after it and an
 // operator, which moves on to the next cell; "=" with every bracket closed ends
-// the row. The routine checks only the form of what is typed (where the row
-// can show a bracket, the length of a number, in signed rows where a sign may
-// stand) and answers through its host what it refuses; the line's verdict is
-// the host's when the row ends, as a task line's is.
-#include <optional>
+// the row. The routine checks only the form of what is typed (the nesting of
+// the brackets, the length of a number, in signed rows where a sign may
+// stand); the line's verdict is the host's when the row ends, as a task
+// line's is.
 #include <string>
-#include <vector>
 
 #include "algebra/common/KeyMap.h"
 #include "algebra/common/Rows.h"
@@ -19,96 +17,78 @@ namespace nb::alg {
 // (a lone sign is no number).
 bool holdsNumber(const std::string& text);
 
-// Why row A refuses a key the line could be written with: each tutor answers
-// it with its own message, shown in red and said, as a refused key is; no
-// error is counted (no expression is under way). A key row A takes goes
-// where the row shows it, so that the line laid is the line typed.
+// The one key row A answers aloud: a sign that begins a number after an
+// operator with no opener of its own in front of it (3*(-2), never 3*-2),
+// in the tutors whose numbers carry signs. Every other key that does not fit
+// where it is typed is dropped without a word and counts no error: the row
+// shows what it took, and the line is judged at its "=" (the host's loading
+// check), as a task line is.
 enum class RowARefusal {
-    Bracket,      // a bracket the cell cannot show where it is typed ("parenthèses erreur")
-    CloseRound,   // a closer while a bracket of another kind is the innermost open
-    CloseSquare,
-    CloseCurly,
-    Incoherent,   // "=" with a bracket open, a digit past what a cell holds: no such line is laid
-    TooLong,      // an operator after the row's last cell: the line would need one more
-    OpenBrackets, // a sign after an operator without an opener of its own
+    OpenBrackets,
 };
 
-// The brackets open after cell k of row A, outermost first: each cell's
-// openers "{[(" in front of its number, then its closers ")]}" after it, a
-// closer closing the innermost bracket open.
-template <class AnyRow>
-std::vector<Kind> bracketsOpenAfter(const AnyRow& a, int k) {
-    std::vector<Kind> open;
-    for (int j = 1; j <= k; ++j) {
-        const auto& c = a.cell(j);
-        for (Kind kind : {Curly, Square, Round})
-            if (c.opens(kind)) open.push_back(kind);
-        for (Kind kind : {Round, Square, Curly})
-            if (c.closes(kind) && !open.empty() && open.back() == kind) open.pop_back();
-    }
-    return open;
-}
-
+// The brackets open in row A after cell k, kind by kind: a kind is open when
+// the last of its labels up to cell k (each cell's openers "{[(" in front of
+// its number, then its closers ")]}" after it) is an opener. Row A opens no
+// bracket inside one of its own kind, so a flag is all it needs of each.
 template <class AnyRow>
 OpenFlags openFlagsAfter(const AnyRow& a, int k) {
     OpenFlags f;
-    for (Kind kind : bracketsOpenAfter(a, k)) (kind == Curly ? f.curly : kind == Square ? f.square : f.round) = true;
+    for (int j = 1; j <= k; ++j) {
+        const auto& c = a.cell(j);
+        if (c.opens(Curly)) f.curly = true;
+        if (c.opens(Square)) f.square = true;
+        if (c.opens(Round)) f.round = true;
+        if (c.closes(Round)) f.round = false;
+        if (c.closes(Square)) f.square = false;
+        if (c.closes(Curly)) f.curly = false;
+    }
     return f;
 }
 
-// The key-map symbols of each bracket kind.
-constexpr Sym openerSym(Kind k) { return k == Curly ? Sym::OpenCurly : k == Square ? Sym::OpenSquare : Sym::OpenRound; }
-constexpr Sym closerSym(Kind k) { return k == Curly ? Sym::CloseCurly : k == Square ? Sym::CloseSquare : Sym::CloseRound; }
+// How the first cell of row A closes brackets after its number: innermost
+// first, as every other cell does; or outermost first (the positive grid:
+// "]" only while a "(" is open too, "}" only while "[" and "(" are), so that
+// a lone "[" or "{" round the first number is closed in a later cell.
+enum class FirstCellClosers { InnermostFirst, OutermostFirst };
 
 // A bracket key (its symbol or its key-map letter) typed into cell k of row
-// A. A task line may hold any bracket anywhere; its verdict is the loading
-// check's. Row A takes a bracket wherever the row, read as a line, then shows
-// the keys as they were typed: an opener in front of an empty number, where
-// the cell holds none of its kind nor a narrower one (a cell shows "{[("
-// in that order, one of each); a closer after a number, of the kind of the
-// innermost bracket open, where the cell holds no closer of its kind nor a
-// wider one (it shows ")]}" in that order). The key becomes the bracket, and
-// the bracket goes into its label. Any other bracket is refused: the key
-// becomes 0 and the refusal is returned. A key that is no bracket is left as
-// it is. Where two key-map boxes hold one letter, an empty box takes it as
-// the opener, a box with a number as the closer, and a letter that also
-// stands for an operator or "=" goes on to it where its bracket is not
-// taken (the key is left as it is).
+// A, judged by `open`, the brackets the last key typed into row A left open.
+// In front of an empty number: "{" while no bracket is open, "[" while no
+// square or round one is, "(" while no round one is, so that brackets nest
+// curly, square, round, none inside its own kind, and a cell's openers are
+// typed outermost first; the first cell takes all three whatever is open, in
+// any order (its labels show them "{[(" whatever the order). After a number:
+// ")" while a round bracket is open, "]" while a square one is and no round
+// one, "}" while a curly one is and no other (the first cell as `first`
+// says). A bracket taken goes into its label and the key becomes the
+// bracket; any other bracket key is left as it is, for the rules after it
+// (an operator or "=" of the same letter, else dropped without a word). The
+// symbols are tried in the order above, each on the key as the one before
+// left it: where two key-map boxes hold one letter, the first that may be
+// typed takes it.
 template <class AnyRow>
-std::optional<RowARefusal> typeRowABracket(AnyRow& a, int k, const KeyMap& keys, char32_t& key) {
+void typeRowABracket(AnyRow& a, int k, const KeyMap& keys, const OpenFlags& open, char32_t& key,
+                     FirstCellClosers first = FirstCellClosers::InnermostFirst) {
     auto& c = a.cell(k);
-    std::optional<Kind> opener, closer;
-    for (Kind kind : {Curly, Square, Round})
-        if (!opener && keys.means(openerSym(kind), key)) opener = kind;
-    for (Kind kind : {Round, Square, Curly})
-        if (!closer && keys.means(closerSym(kind), key)) closer = kind;
-    if (!opener && !closer) return std::nullopt;
-    const bool otherMeaning = keys.operatorOf(key) != key || keys.isLetter(Sym::Equals, key);
-    auto refuse = [&](RowARefusal why) -> std::optional<RowARefusal> {
-        if (otherMeaning) return std::nullopt;
-        key = 0;
-        return why;
+    const bool cellOne = k == 1;
+    auto take = [&](auto& l, char bracket) {
+        key = static_cast<char32_t>(bracket);
+        l.text = std::string(1, bracket);
     };
-    const bool empty = c.number.empty();
-    if (opener && (empty || !closer)) {
-        if (!empty) return refuse(RowARefusal::Bracket);
-        for (int inner = *opener; inner <= Round; ++inner)
-            if (c.opens(static_cast<Kind>(inner))) return refuse(RowARefusal::Bracket);
-        key = static_cast<char32_t>(openChar(*opener));
-        c.open[*opener].text = std::string(1, openChar(*opener));
-        return std::nullopt;
+    if (c.number.empty()) {
+        if (keys.means(Sym::OpenCurly, key) && (cellOne || !open.any())) take(c.open[Curly], '{');
+        if (keys.means(Sym::OpenSquare, key) && (cellOne || (!open.square && !open.round))) take(c.open[Square], '[');
+        if (keys.means(Sym::OpenRound, key) && (cellOne || !open.round)) take(c.open[Round], '(');
+        return;
     }
-    const std::vector<Kind> open = bracketsOpenAfter(a, k);
-    if (!holdsNumber(c.number.text) || open.empty()) return refuse(RowARefusal::Bracket);
-    for (int outer = *closer; outer >= Curly; --outer)
-        if (c.closes(static_cast<Kind>(outer))) return refuse(RowARefusal::Bracket);
-    if (open.back() != *closer)
-        return refuse(open.back() == Round    ? RowARefusal::CloseRound
-                      : open.back() == Square ? RowARefusal::CloseSquare
-                                              : RowARefusal::CloseCurly);
-    key = static_cast<char32_t>(closeChar(*closer));
-    c.close[*closer].text = std::string(1, closeChar(*closer));
-    return std::nullopt;
+    // A lone sign is no number yet: nothing closes after it.
+    if (!holdsNumber(c.number.text)) return;
+    const bool outermost = cellOne && first == FirstCellClosers::OutermostFirst;
+    if (keys.means(Sym::CloseRound, key) && open.round) take(c.close[Round], ')');
+    if (keys.means(Sym::CloseSquare, key) && open.square && open.round == outermost) take(c.close[Square], ']');
+    if (keys.means(Sym::CloseCurly, key) && open.curly && open.square == outermost && open.round == outermost)
+        take(c.close[Curly], '}');
 }
 
 // What the entry asks of its tutor.
@@ -120,8 +100,10 @@ public:
     virtual void pause() = 0;                 // pending messages, then a short sleep
     virtual void focusCell(char row, int k) = 0;
     virtual void refuseRowAKey(RowARefusal why) = 0;
-    // "=" after cell k would end the row: the host refuses aloud, and returns
-    // false, an expression the pupil could not work through.
+    // "=" after cell k would end the row: the host judges the line as it
+    // judges a task line, and where it would not lay it (an expression the
+    // pupil could not work through) refuses it aloud with the same message
+    // and returns false; the row stays as typed, to be corrected.
     virtual bool rowAWorkableWithEquals(int k) = 0;
     virtual void endRowA(int k) = 0;  // "=" accepted after cell k
     // Row A is the expression the steps work from (laid from the task, or
@@ -136,6 +118,7 @@ struct RowAEntryOptions {
     // A "-" or "+" may begin a number: in cell 1 anywhere, later only right
     // behind an opening bracket of its own ("Open brackets " otherwise).
     bool signs = false;
+    FirstCellClosers firstCellClosers = FirstCellClosers::InnermostFirst;
 };
 
 // A row ends with its "=": row A once its expression is in, a step row once
@@ -148,16 +131,17 @@ bool endsWithEquals(const AnyRow& r) {
 }
 
 // The key handler of cell k of row A: a row A the steps work from takes no key
-// at all (the host says so).
-// Otherwise it may replace the key by its symbol or drop it (key := 0); a
-// digit, a sign or Backspace that is left reaches the box. A key the row
-// cannot show where it is typed is refused through the host (the brackets
-// above, "=" with a bracket open, a digit past what the cell holds, an
-// operator after the last cell, a sign where none may stand); an operator or
-// "=" in a cell without a number, and a key no line is written with, do
-// nothing. "=" after a number with every bracket closed, cell 1 included,
-// ends the row if the host takes the line. `open` is left holding the
-// brackets open after cell k.
+// at all. Otherwise it may replace the key by its symbol or drop it (key :=
+// 0); a digit, a sign or Backspace that is left reaches the box. A key that
+// does not fit where it is typed is dropped without a word (a bracket the
+// nesting does not allow there, an operator or "=" after no number, "=" with
+// a bracket open, a digit past what the cell holds, an operator in the last
+// cell, a second sign); only a sign where none may stand is answered, through
+// the host. `open` holds the brackets the last key into row A left open, and
+// is left holding those open after cell k. "=" after a number with every
+// bracket closed ends the row in cells 2 on, if the host takes the line; in
+// cell 1 it only stands after the number (an expression has two numbers at
+// least), and an operator typed next takes its place.
 void rowAEntryKey(alg::Row& a, alg::OpenFlags& open, const KeyMap& keys, int k, char32_t& key,
                   RowAEntryHost& host, RowAEntryOptions options = {});
 

@@ -92,15 +92,8 @@ void TaskFlow::refuse(const std::string& key) {
 }
 
 void TaskFlow::refuseRowAKey(RowARefusal why) {
-    const RowARefusalKeys& k = texts_.rowAKeys;
     switch (why) {
-        case RowARefusal::Bracket: refuse(k.bracket); break;
-        case RowARefusal::CloseRound: refuse(k.close[Round]); break;
-        case RowARefusal::CloseSquare: refuse(k.close[Square]); break;
-        case RowARefusal::CloseCurly: refuse(k.close[Curly]); break;
-        case RowARefusal::Incoherent: refuse(texts_.incoherentKey); break;
-        case RowARefusal::TooLong: refuseUnreadLine(k.tooLong); break;
-        case RowARefusal::OpenBrackets: refuse(k.openBrackets); break;
+        case RowARefusal::OpenBrackets: refuse(texts_.rowAKeys.openBrackets); break;
     }
 }
 

@@ -83,17 +83,11 @@ struct FlowLabels {
     bool* answerEnabled;    // "Reponds"
 };
 
-// A tutor's messages for the keys row A refuses (RowARefusal); "=" with a
-// bracket open and a digit past a cell are answered with the tutor's
-// `incoherentKey`, as such a task line is.
+// A tutor's message for the one key row A answers aloud (RowARefusal).
 struct RowARefusalKeys {
-    const char* bracket = "Error brackets ";
-    std::array<const char*, 3> close{"Close curly ", "Close square ", "Close round "};  // by Kind
-    const char* tooLong = "Attexpreserrlong ";  // said as a task line too long for the row is
     const char* openBrackets = "Open brackets ";
 };
-inline constexpr RowARefusalKeys kItalianRowAKeys{"Parentesi errate ", {"Chiudi graffa ", "Chiudiquadra ", "Chiuditonda "},
-                                                  "Attexpreserrlong ", "Apriparentesi "};
+inline constexpr RowARefusalKeys kItalianRowAKeys{"Apriparentesi "};
 
 // What differs between the tutors' flows, as data.
 struct LessonFlowTexts {

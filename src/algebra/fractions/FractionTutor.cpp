@@ -42,7 +42,7 @@ const LessonFlowTexts kFlow{
     .endWord = "Fine ",
     .lineCharacters = "0123456789{[()]}+-*:/^=",
     .incoherentKey = kKeyIncoherent,
-    .rowAKeys = {kItalianRowAKeys.bracket, kItalianRowAKeys.close, kSpokenTooLong, kKeyOpenBrackets},
+    .rowAKeys = {kKeyOpenBrackets},
 };
 }  // namespace
 
@@ -228,7 +228,7 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     // The letters of the brackets and operators become their characters once, here.
     if (digit.role != DigitKey::Exponent) key = keys_.symbolOf(key);
 
-    if (auto refused = typeRowABracket(a, k, keys_, key)) refuseRowAKey(*refused);
+    typeRowABracket(a, k, keys_, openA, key);
     if (!c.number.empty()) {
         if (digit.role == DigitKey::Exponent) {
             powers::typeExponent(c, digit.value);
@@ -240,26 +240,25 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
             key = 0;
             focusCell('A', k, true);
         }
-        // An operator after a number moves on; the last cell takes none: the
-        // line would need one cell more than the row has.
-        if (holdsNumber(c.number.text) && isOperator(key)) {
-            if (last) {
-                refuseRowAKey(RowARefusal::TooLong);
-            } else {
-                undoEmptyFraction(c);
-                c.op.text = std::string(1, static_cast<char>(key));
-                writeRowAToWorksheet();
-                for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
-                focusCell('A', k + 1);
-            }
+        // An operator after a number moves on; the last cell takes none (its
+        // "-" and "+" meet the sign rule below, its ":" and "*" are dropped).
+        if (holdsNumber(c.number.text) && isOperator(key) && !last) {
+            undoEmptyFraction(c);
+            c.op.text = std::string(1, static_cast<char>(key));
+            writeRowAToWorksheet();
+            for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
+            focusCell('A', k + 1);
             key = 0;
         }
-        // "=" ends the entry when every bracket is closed, in cell 1 too.
+        // "=" with every bracket closed ends the entry from cell 2 on; in
+        // cell 1 it only stands after the number, and an operator takes its
+        // place.
         if (keys_.isLetter(Sym::Equals, key)) key = U'=';
-        if (key == U'=' && openFlagsAfter(a, k).any()) {
-            refuseRowAKey(RowARefusal::Incoherent);
+        if (key == U'=' && !openA.any() && first) {
+            undoEmptyFraction(c);
+            c.op.text = "=";
             key = 0;
-        } else if (key == U'=') {
+        } else if (key == U'=' && !openA.any()) {
             undoEmptyFraction(c);
             endRowA(k);
             key = 0;
@@ -277,7 +276,6 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
         const powers::SignKey sign = powers::judgeSign(c, first);
         if (sign != powers::SignKey::Taken) key = 0;
         if (sign == powers::SignKey::NeedsBracket) refuseRowAKey(RowARefusal::OpenBrackets);
-        if (sign == powers::SignKey::Dropped) refuseRowAKey(RowARefusal::Incoherent);  // a second sign
     }
     // In front of cell 7 one Backspace takes every opener away.
     if (key == U'\b' && powers::eraseBracket(a, k, key, k == 7)) focusCell('A', k - 1);
@@ -287,29 +285,22 @@ void FractionTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
 
 // Keys typed into a denominator of row A: digits and Backspace stay; an
 // operator, a closing bracket or the space (for "=") go to the numerator's
-// handler as if typed there. An empty denominator takes no space: a second
-// space would end the expression on a whole number the pupil meant as a
-// fraction; Backspace there closes the fraction instead.
+// handler as if typed there. The space in a denominator left empty closes the
+// fraction first (the first cell's numerator does it as it takes the "="), so
+// the expression ends on the whole number the row then shows.
 void FractionTutor::rowADenKey(int k, char32_t& key) {
     Cell& c = board.a.cell(k);
-    if (key == U'\b') {  // always, also at seven characters
-        if (c.den.empty() && c.denVisible) {
-            undoEmptyFraction(c);
-            focusCell('A', k);
-            key = 0;
-        }
-        return;
-    }
+    if (key == U'\b') return;  // always, also at seven characters
     key = keys_.symbolOf(key);  // a letter is judged as its character
     if (holdsNumber(c.number.text)) {
-        if (key == U' ' && c.denVisible) {
-            if (c.den.empty()) {
-                key = 0;
-                return;
-            }
+        // The space ends the row from here (the "=" key itself is no
+        // denominator's).
+        const bool typedSpace = key == U' ' && c.denVisible;
+        if (typedSpace) {
+            if (k > 1) undoEmptyFraction(c);
             key = U'=';
         }
-        if (isOperator(key) || isCloser(key) || key == U'=') {
+        if (isOperator(key) || isCloser(key) || (key == U'=' && typedSpace)) {
             focusCell('A', k);
             rowAKey(k, key, DigitKey{});
             key = 0;

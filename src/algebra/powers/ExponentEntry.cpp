@@ -13,8 +13,12 @@ void typeExponent(Cell& c, int digit) {
 }
 
 SignKey judgeSign(const Cell& c, bool first) {
-    if (!c.number.empty()) return SignKey::Dropped;
     const bool anyOpener = c.opens(Curly) || c.opens(Square) || c.opens(Round);
+    // After the digits (the last cell, which takes no operator) a sign stands
+    // nowhere: asked for its bracket as a sign after an operator is, unless
+    // one stands in front.
+    if (holdsNumber(c.number.text)) return first || anyOpener ? SignKey::Dropped : SignKey::NeedsBracket;
+    if (!c.number.empty()) return SignKey::Dropped;  // a second sign
     return first || anyOpener ? SignKey::Taken : SignKey::NeedsBracket;
 }
 

@@ -14,8 +14,10 @@ namespace nb::alg::powers {
 // on the number.
 void typeExponent(Cell& c, int digit);
 
-// A sign typed into cell k: dropped unless the number is still empty; after
-// an operator it needs an opener of its own in front (3*(-2)).
+// A sign typed into cell k: taken into an empty number, which after an
+// operator needs an opener of its own in front (3*(-2)); else dropped
+// silently (a second sign), or after the digits of the last cell asked for
+// that opener where none stands.
 enum class SignKey { Taken, Dropped, NeedsBracket };
 SignKey judgeSign(const Cell& c, bool first);
 

@@ -121,6 +121,7 @@ void PowerTutor::keyPress(char letter, int k, char32_t& key, DigitKey digit) {
 namespace {
 bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool isSign(char32_t c) { return c == U'-' || c == U'+'; }
+constexpr std::size_t kRowAChars = 4;
 }  // namespace
 
 void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
@@ -135,37 +136,34 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     const bool isNumber = holdsNumber(c.number.text);
     if (digit.role == DigitKey::Digit) key = digit.ch();
 
-    if (auto refused = typeRowABracket(a, k, keys_, key)) refuseRowAKey(*refused);
+    typeRowABracket(a, k, keys_, openA, key);
     // An exponent goes after a number; in front of none it is dropped.
     if (digit.role == DigitKey::Exponent) {
         if (!empty) typeExponent(c, digit.value);
         key = 0;
     }
-    // Operators after a number; cell 12 takes none: the line would need one
-    // cell more than the row has.
-    if (isNumber) {
+    // Operators after a number; cell 12, the last, takes none (its "-" and
+    // "+" meet the sign rule below).
+    if (isNumber && k < kWidth) {
         const char32_t op = keys_.operatorOf(key) == U'/' ? U':' : keys_.operatorOf(key);
         if (op == U'+' || op == U'-' || op == U'*' || op == U':') {
             key = 0;
-            if (k == kWidth) {
-                refuseRowAKey(RowARefusal::TooLong);
-            } else {
-                c.op.text = std::string(1, static_cast<char>(op));
-                writeRowToWorksheet('A');
-                for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
-                window().focusCell('A', k + 1);
-            }
+            c.op.text = std::string(1, static_cast<char>(op));
+            writeRowToWorksheet('A');
+            for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
+            window().focusCell('A', k + 1);
         }
     }
-    // "=" ends the entry when every bracket is closed, in cell 1 too, if the
-    // line is one the tutor lays: an expression the pupil could not work
-    // through is refused, and the row stays to be corrected.
+    // "=" with every bracket closed ends the entry from cell 2 on, if the
+    // line is one the tutor lays as a task line: an expression the pupil
+    // could not work through is refused, and the row stays to be corrected.
+    // In cell 1 it only stands after the number; an operator takes its place.
     if (!empty && key != 0) {
         if (keys_.isLetter(Sym::Equals, key)) key = U'=';
-        if (key == U'=' && openFlagsAfter(a, k).any()) {
-            refuseRowAKey(RowARefusal::Incoherent);
+        if (key == U'=' && !openA.any() && k == 1) {
+            c.op.text = "=";
             key = 0;
-        } else if (key == U'=') {
+        } else if (key == U'=' && !openA.any()) {
             c.op.text = "=";
             if (checkWorkable(a) != Unworkable::None || !powerTwinWorks(rowToString(a))) {
                 c.op.text.clear();
@@ -185,7 +183,7 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
                 window().focusCell('B', 1);
             }
             key = 0;
-        } else if (k >= 2) {
+        } else if (k >= 2 && k < kWidth) {
             for (int j = k + 1; j <= kWidth; ++j) a.cell(j).visible = true;
         }
         // A blank after an operator moves on when the blank is not "=".
@@ -195,15 +193,13 @@ void PowerTutor::rowAKey(int k, char32_t& key, DigitKey digit) {
     else if (keys_.isLetter(Sym::Plus, key)) key = U'+';
     if (key != 0 && !isDigit(key) && !isSign(key) && key != U'\b') key = 0;
     if (key != 0 && key != U'\b') {
-        // as many characters as a task line's number may have, a sign included
-        if (c.number.text.size() >= static_cast<std::size_t>(kMaxNumberChars)) {
-            if (isDigit(key)) refuseRowAKey(RowARefusal::Incoherent);
+        // four characters typed, a sign included (a task line's number may have more)
+        if (c.number.text.size() >= kRowAChars) {
             key = 0;
         } else if (isSign(key)) {
             const SignKey sign = judgeSign(c, k == 1);
             if (sign != SignKey::Taken) key = 0;
             if (sign == SignKey::NeedsBracket) refuseRowAKey(RowARefusal::OpenBrackets);
-            if (sign == SignKey::Dropped) refuseRowAKey(RowARefusal::Incoherent);  // a second sign
         }
     }
     if (key == U'\b' && eraseBracket(a, k, key, false)) window().focusCell('A', k - 1);

@@ -108,6 +108,8 @@ void SignedTutor::keyPress(char letter, int k, char32_t& key) {
     if (letter == 'A') {
         RowAEntryOptions o;
         if (!positive()) o = {4, true};
+        // The positive grid's first cell closes round its number outermost first.
+        else o.firstCellClosers = FirstCellClosers::OutermostFirst;
         rowAEntryKey(row('A'), values().openIn('A'), values().keys, k, key, *this, o);
         return;
     }

@@ -17,10 +17,17 @@ namespace nb::alg::test {
 enum class Tutor { Integer, Positive, Signed, Powers, Fractions };
 
 struct Laid {
-    bool laid = false;
+    bool laid = false;  // row A ends with "=" and the worksheet holds it: the steps work from it
     std::vector<std::string> said;
     std::string row;  // row A as its expression string
 };
+
+// Row A ends with its "=" and stands in the worksheet as the expression the
+// steps work from (a first cell's "=" ends nothing, and writes nothing).
+template <class T, class AnyRow>
+bool ended(const T& tutor, const AnyRow& a, const std::string& row) {
+    return endsWithEquals(a) && tutor.worksheet.line(1) == row;
+}
 
 // A fresh tutor of the kind on its headless window, created as the program
 // creates it, `act` done to it (its window and itself), and what came of it.
@@ -34,7 +41,7 @@ Laid onTutor(Tutor tutor, Act act) {
             w.tutor = &t;
             t.formCreate();
             act(w, t);
-            return {endsWithEquals(t.row('A')), w.spoken, rowToString(t.row('A'))};
+            return {ended(t, t.row('A'), rowToString(t.row('A'))), w.spoken, rowToString(t.row('A'))};
         }
         case Tutor::Positive:
         case Tutor::Signed: {
@@ -44,19 +51,20 @@ Laid onTutor(Tutor tutor, Act act) {
             t.formCreate();
             t.grid = tutor == Tutor::Positive ? sgn::Grid::Positive : sgn::Grid::Signed;
             act(w, t);
-            return {endsWithEquals(t.row('A')), w.spoken, rowToString(t.row('A'))};
+            return {ended(t, t.row('A'), rowToString(t.row('A'))), w.spoken, rowToString(t.row('A'))};
         }
         case Tutor::Powers: {
             powers::headless::PowerFixture f;
             act(f.window, f.tutor);
-            return {endsWithEquals(f.tutor.row('A')), f.window.spoken, rowToString(f.tutor.row('A'))};
+            return {ended(f.tutor, f.tutor.row('A'), rowToString(f.tutor.row('A'))), f.window.spoken,
+                    rowToString(f.tutor.row('A'))};
         }
         case Tutor::Fractions: {
             fractions::headless::FractionFixture f;
             f.window.focus = fractions::Focus{fractions::Focus::RowCell, 'A', 1, false};
             act(f.window, f.tutor);
             const auto& a = f.tutor.board.a;
-            return {endsWithEquals(a), f.window.spoken, fractions::rowAToString(a)};
+            return {ended(f.tutor, a, fractions::rowAToString(a)), f.window.spoken, fractions::rowAToString(a)};
         }
     }
     return {};
@@ -72,17 +80,14 @@ inline Laid layLine(Tutor tutor, const std::string& line) {
 
 inline bool laidBy(Tutor tutor, const std::string& line) { return layLine(tutor, line).laid; }
 
-// Whether the tutor takes the line typed into row A by the pupil, key by key
-// from its first cell, its "=" last (in the fraction tutor a space opens a
-// denominator where the line has its bar).
-inline Laid typeRowA(Tutor tutor, const std::string& line) {
+// Keys typed into row A by the pupil from its first cell, one at a time,
+// what each queued handled before the next, as the real window does ("^" and
+// its digit are one exponent key).
+inline Laid typeRowA(Tutor tutor, const std::string& keys) {
     return onTutor(tutor, [&](auto& window, auto&) {
-        // one key at a time, what it queued handled before the next, as the
-        // real window does ("^" and its digit are one exponent key)
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const std::string key = line[i] == '/' && tutor == Tutor::Fractions ? " " : line.substr(i, line[i] == '^' ? 2 : 1);
-            window.type(key);
-            if (line[i] == '^') ++i;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            window.type(keys.substr(i, keys[i] == '^' ? 2 : 1));
+            if (keys[i] == '^') ++i;
             window.processMessages();
         }
     });

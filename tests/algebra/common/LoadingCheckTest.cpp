@@ -150,58 +150,6 @@ TEST(LoadingCheck, APairWaitsForItsOperandsPower) {
     EXPECT_TRUE(powerTutor("20:[(10^1)^1]="));
 }
 
-// Row A typed by the pupil, key by key, gets the verdict the same line gets
-// as a task line: laid as it is typed where the task line is laid, else
-// refused aloud, at its "=" or at the key no such line could hold.
-TEST(LoadingCheck, RowATypedByThePupilGetsTheVerdictOfTheTaskLine) {
-    struct Typed {
-        Tutor tutor;
-        const char* line;
-    };
-    const Typed cases[] = {
-        {Tutor::Integer, "{[(2+3)*4]-5}:3="},
-        {Tutor::Integer, "1*1*1*1*1*1*1*1*1*2="},  // nine steps, rows B to I hold eight
-        {Tutor::Positive, "{[(2+3)*4]-5}:3="},
-        {Tutor::Signed, "(10*[-9]+4)="},
-        {Tutor::Signed, "2+1+1+1+1+1+1+1+1+1*3*[(-4)]="},  // the last cell drops "["
-        {Tutor::Powers, "3*[1]+[(8)^0]^7+3="},
-        // a line of one number: "=" in cell 1
-        {Tutor::Powers, "5="},
-        {Tutor::Powers, "0="},
-        {Tutor::Powers, "-11="},
-        {Tutor::Powers, "{4}="},
-        {Tutor::Powers, "(-2^2)="},
-        {Tutor::Integer, "5="},
-        {Tutor::Signed, "-11="},
-        {Tutor::Fractions, "5/3="},
-        {Tutor::Fractions, "5="},
-        // a bracket inside a group of its kind, or a wider one inside a narrower one
-        {Tutor::Integer, "(8+(7+6)-9)="},
-        {Tutor::Integer, "(1+(2*3)*4)="},
-        {Tutor::Integer, "(2*[5]+1)="},
-        {Tutor::Positive, "[2*2+[(2)]-1]="},
-        {Tutor::Positive, "[1+[2*3]*4]="},
-        {Tutor::Signed, "(1+(2*3)*4)="},
-        {Tutor::Signed, "(1+(-2*3)*4)="},
-        {Tutor::Powers, "(8+(7+6)-9)="},
-        {Tutor::Fractions, "(1/2+(1/3))="},
-        // a number as long as a task line's may be
-        {Tutor::Powers, "00025+1="},
-    };
-    for (const Typed& c : cases) {
-        SCOPED_TRACE(c.line);
-        const Laid loaded = layLine(c.tutor, c.line);
-        const Laid typed = typeRowA(c.tutor, c.line);
-        EXPECT_EQ(typed.laid, loaded.laid);
-        if (typed.laid) {
-            EXPECT_EQ(typed.row, c.line);
-            EXPECT_TRUE(typed.said.empty());
-        } else {
-            EXPECT_FALSE(typed.said.empty());
-        }
-    }
-}
-
 // Repeated brackets a layout merges change the expression's value.
 TEST(LoadingCheck, ARowLaidOutWithAnotherValueThanItsLineIsRefused) {
     EXPECT_FALSE(laidOutAsWritten<WholeArithmetic>("(6*((6)+1))=", "(6*(6)+1)="));

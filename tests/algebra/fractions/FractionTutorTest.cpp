@@ -119,7 +119,7 @@ TEST(FractionRowA, EqualsRefusesAnExpressionThatCannotBeWorked) {
     } cases[] = {
         {"1 0q1 2 ", "", 2, kKeyIncoherent},   // a zero denominator
         {"1q3=", "", 2, kKeyNoFractions},      // no fraction
-        {"1=", "", 1, kKeyNoFractions},        // cell 1 judged as a task line is
+        {"1 2 ", "3 4 ", 2, kKeyIncoherent},   // the "=" of cell 1 in the middle
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.keys) + "|" + c.then);
@@ -137,23 +137,24 @@ TEST(FractionRowA, EqualsRefusesAnExpressionThatCannotBeWorked) {
     }
 }
 
-// A space in an empty denominator is dropped (it ended the expression on a
-// whole number); Backspace there closes the fraction again.
-TEST(FractionRowA, AnEmptyDenominatorTakesNoSpace) {
+// A space in an empty denominator closes the fraction and hands "=" on: in
+// cell 1 the "=" only stands after the whole number, from cell 2 on it ends
+// the row on it. Backspace there changes nothing.
+TEST(FractionRowA, ASpaceInAnEmptyDenominatorClosesIt) {
     FractionFixture f;
     f.tutor.clearAll();
     const Cell& c1 = f.tutor.board.a.cell(1);
-    f.window.type("1  ");
+    f.window.type("1 \b");
     EXPECT_TRUE(c1.denVisible);
-    EXPECT_EQ(c1.op.text, "");
     EXPECT_TRUE(f.window.focus.den);
-    f.window.type("\b");
+    f.window.type(" ");
     EXPECT_FALSE(c1.denVisible);
+    EXPECT_EQ(c1.op.text, "=");
     EXPECT_FALSE(f.window.focus.den);
-    EXPECT_EQ(c1.number.text, "1");
     f.window.type("q3 4 ");
     EXPECT_EQ(f.tutor.worksheet.line(1), "1+3/4=");
     EXPECT_EQ(f.window.focus.row, 'B');
+    EXPECT_TRUE(f.window.spoken.empty());
 }
 
 struct SevenCase {

@@ -126,7 +126,7 @@ TEST(FractionTwin, TheTutorLaysOnlyWhatItsTwinWorks) {
     f.tutor.answer();
     EXPECT_EQ(rowAToString(f.tutor.board.a), "1/2+1/3=");
 
-    for (const auto& [keys, laid] : {std::pair{"{[(0 1)]}+1*9=", false}, std::pair{"1 2+1 3=", true}}) {
+    for (const auto& [keys, laid] : {std::pair{"{[(0 1)]}+1*9=", false}, std::pair{"1 2+1 3 ", true}}) {
         SCOPED_TRACE(keys);
         FractionFixture typed;
         typed.tutor.setStepCells(makeStepCells(typed.tutor));

@@ -23,8 +23,8 @@ struct EntryCase {
 
 class RowAEntry : public ::testing::TestWithParam<EntryCase> {};
 
-// A key row A cannot show where it is typed is refused aloud; what it takes
-// it shows as typed.
+// A key that does not fit where it is typed is dropped without a word; what
+// row A takes it shows, and "=" judges that line.
 TEST_P(RowAEntry, TakesOnlyAWellBracketedExpression) {
     const EntryCase& c = GetParam();
     TutorFixture f;
@@ -38,32 +38,31 @@ TEST_P(RowAEntry, TakesOnlyAWellBracketedExpression) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, RowAEntry, ::testing::Values(
     EntryCase{"3q4 ", "3+4=", 'B', 1},                    // space is the "=" letter
-    EntryCase{"1234", "123", 'A', 1, "[Attdefpascoher ]"},  // at most three digits typed
+    EntryCase{"1234", "123", 'A', 1},                      // at most three digits typed
     EntryCase{"6/2=", "6:2=", 'B', 1},                     // "/" is the division
     EntryCase{"1Q2E3 ", "1+2*3=", 'B', 1},                 // letters in either case
     EntryCase{"d1c", "(1)", 'A', 1},
-    EntryCase{"ds1", "(1", 'A', 1, "[parentherreur ]"},    // "[" would show in front of "("
-    EntryCase{"1qds2", "1+(2", 'A', 2, "[parentherreur ]"},
-    EntryCase{"d1qs2", "(1+[2", 'A', 2},                   // a wider bracket inside a narrower group
-    EntryCase{"d1qd2", "(1+(2", 'A', 2},                   // a bracket inside one of its kind
-    EntryCase{"s1qd2x", "[1+(2", 'A', 2, "[Fermerronde ]"},  // the innermost closes first
+    EntryCase{"ds1", "[(1", 'A', 1},                      // cell 1 takes brackets in any order
+    EntryCase{"1qds2", "1+(2", 'A', 2},                    // no "[" inside an open "("
+    EntryCase{"d1qs2", "(1+2", 'A', 2},                    // ... nor in a later cell
+    EntryCase{"d1qd2", "(1+2", 'A', 2},                    // no bracket inside one of its kind
+    EntryCase{"s1qd2x", "[1+(2", 'A', 2},                  // the innermost closes first
     EntryCase{"s1qd2cx ", "[1+(2)]=", 'B', 1},
     EntryCase{"a1qs2qd3cxz ", "{1+[2+(3)]}=", 'B', 1},
-    EntryCase{"1c", "1", 'A', 1, "[parentherreur ]"},      // nothing to close
-    EntryCase{"d1cc", "(1)", 'A', 1, "[parentherreur ]"},
+    EntryCase{"1c", "1", 'A', 1},                          // nothing to close
+    EntryCase{"d1cc", "(1)", 'A', 1},
     EntryCase{"q", "", 'A', 1},                            // an operator needs a number
-    EntryCase{"d1q2 ", "(1+2", 'A', 2, "[Attdefpascoher ]"},  // no "=" with a bracket open
-    // "=" in cell 1 judges the line as a task line: 1= is not laid
-    EntryCase{"1 ", "1", 'A', 1, "[Attdefpascoher ]"},
-    EntryCase{"1 q", "1+", 'A', 2, "[Attdefpascoher ]"},
+    EntryCase{"d1q2 ", "(1+2", 'A', 2},                    // no "=" with a bracket open
+    EntryCase{"1 ", "1=", 'A', 1},                         // "=" in cell 1 does not end the row
+    EntryCase{"1 q", "1+", 'A', 2},                        // ... and an operator replaces it
     EntryCase{"1q2w", "1+2-", 'A', 3},
     EntryCase{"1qasd\b\b\b", "1+", 'A', 2},                // innermost bracket first
     EntryCase{"1qasd\b\b\b\b", "1", 'A', 1},               // then the operator before, and back
     EntryCase{"d\b", "", 'A', 1},
     EntryCase{"12\b", "1", 'A', 1},
-    EntryCase{"12c\b", "1", 'A', 1, "[parentherreur ]"},
+    EntryCase{"12c\b", "1", 'A', 1},
     EntryCase{repeat("1q", 6) + "asd\b", repeat("1+", 6), 'A', 7},  // cell 7: all at once
-    EntryCase{repeat("1q", 13) + "1q", repeat("1+", 13) + "1", 'A', 14, "[Attexpreserrlong ]"},  // no cell 15
+    EntryCase{repeat("1q", 13) + "1q", repeat("1+", 13) + "1", 'A', 14},  // no operator in cell 14
     EntryCase{repeat("1q", 13) + "1 ", repeat("1+", 13) + "1=", 'B', 1},
     // "=" refused when a result could not be typed: the row stays to be corrected
     EntryCase{"999e999 ", "999*999", 'A', 2, "[Attdefpascoher ]"},
@@ -75,9 +74,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, RowAEntry, ::testing::Values(
     EntryCase{repeat("1e", 5) + "2q" + repeat("1q", 6) + "1 ", repeat("1*", 5) + "2+" + repeat("1+", 6) + "1", 'A', 13,
               "[Attdefpascoher ]"},
     EntryCase{repeat("1e", 8) + "2 ", repeat("1*", 8) + "2=", 'B', 1},
-    // a group inside one of its kind, as typed: laid where the task line is
-    EntryCase{"d1qd2e3ce4c ", "(1+(2*3)*4)=", 'B', 1},
-    EntryCase{"d8qd7q6cw9c ", "(8+(7+6)-9)", 'A', 4, "[Attdefpascoher ]"}));
+    // a bracket inside one of its kind is dropped, and its closer: the row
+    // shows what it took, and that line is laid
+    EntryCase{"d1qd2e3ce4c ", "(1+2*3)*4=", 'B', 1},
+    EntryCase{"d8qd7q6cw9c ", "(8+7+6)-9=", 'B', 1}));
 
 TEST(RowAEntry, AnUnworkableExpressionIsRefusedAloudAndNotMarked) {
     TutorFixture f;
@@ -124,6 +124,19 @@ TEST(RowAEntry, OnceTheStepIsBegunTheEndedRowTakesNoKey) {
     f.type("e5\b");
     EXPECT_EQ(rowToString(f.tutor.row('A')), "3+4=");
     EXPECT_EQ(rowToString(f.tutor.row('B')), "7");
+}
+
+// The first cell's "=" stands after its number; a row carried on past it by
+// a click into the next cell holds two "=" and is no line: refused aloud at
+// its last "=", never laid as another line than it shows.
+TEST(RowAEntry, AnEqualsLeftInTheFirstCellIsNoLine) {
+    TutorFixture f;
+    f.type("1 ");
+    f.window.focus = {'A', 2};
+    f.type("2 ");
+    EXPECT_EQ(rowToString(f.tutor.row('A')), "1=2");
+    EXPECT_EQ(f.window.spoken, std::vector<std::string>{"Attdefpascoher "});
+    EXPECT_EQ(f.window.focus, std::make_pair('A', 2));
 }
 
 TEST(RowAEntry, OpenBracketsShowRedUntilClosed) {

@@ -22,9 +22,10 @@ TEST(ExponentEntry, BracketsOpenAfterACell) {
         std::vector<OpenFlags> after;  // after cells 1, 2, ...
     } cases[] = {
         {"{[(1+2)*3]-4}+5=", {all, curlySquare, curly, none, none}},
-        // a bracket inside one of its kind: the outer one stays open
-        {"(1+(2)+3)=", {round, round, none}},
-        {"[1+{[2+3]}+4]=", {square, curlySquare, square, none}},
+        // kind by kind, the last label of the kind tells (row A opens no
+        // bracket inside one of its own kind)
+        {"(1+(2)+3)=", {round, none, none}},
+        {"[1+{[2+3]}+4]=", {square, curlySquare, none, none}},
     };
     for (const Case& c : cases) {
         const Row a = rowOf(c.row);

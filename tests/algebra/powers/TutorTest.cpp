@@ -362,17 +362,16 @@ TEST(PowerRowAEntry, KeysOfACell) {
     // A sign without an opener in front of cell 2 is refused aloud.
     f.window.type("-");
     EXPECT_EQ(f.window.spoken.back(), "Ouvreparenth ");
-    // Outermost first: after "(" a "[" would show in front of it, refused aloud.
+    // Outermost first: after "(" a "[" is dropped without a word.
+    f.window.spoken.clear();
     f.window.type("d[");
-    EXPECT_EQ(f.window.spoken.back(), "parentherreur ");
     Cell& c = f.tutor.row('A').cell(2);
     EXPECT_TRUE(c.opens(Round));
     EXPECT_FALSE(c.opens(Square));
     EXPECT_EQ(c.open[Round].colour, Colour::Red);
-    // seven characters at most, a sign included, as in a task line
-    f.window.type("-1234567");
-    EXPECT_EQ(c.number.text, "-123456");
-    EXPECT_EQ(f.window.spoken.back(), "Non ");
+    // four characters at most, a sign included; the fifth dropped
+    f.window.type("-1234");
+    EXPECT_EQ(c.number.text, "-123");
     EXPECT_EQ(c.fontSize, 5);
     f.window.type("c^2");  // the exponent goes to the bracket just closed
     EXPECT_EQ(c.exp[ExpRound].text, "2");
@@ -380,13 +379,12 @@ TEST(PowerRowAEntry, KeysOfACell) {
     f.window.type("\b");  // Backspace takes the bracket and its exponent
     EXPECT_FALSE(c.closes(Round));
     EXPECT_TRUE(c.exp[ExpRound].empty());
-    // "=" with a bracket open is refused aloud, as the line would be.
-    f.window.spoken.clear();
+    // "=" with a bracket open is dropped.
     f.window.type(" ");
     EXPECT_TRUE(c.op.empty());
-    EXPECT_EQ(f.window.spoken, std::vector<std::string>{"Non "});
+    EXPECT_TRUE(f.window.spoken.empty());
     f.window.type("c ");
-    EXPECT_EQ(f.tutor.worksheet.line(1), "2+(-123456)=");
+    EXPECT_EQ(f.tutor.worksheet.line(1), "2+(-123)=");
 }
 
 TEST(PowerRowAEntry, UnworkableExpressionKeptForCorrection) {

@@ -555,17 +555,17 @@ TEST_F(Fixture, LoadingRefusesWhatCannotBeWorked) {
 TEST_F(Fixture, RowAEntryTakesASignOnlyAtTheStartOfANumber) {
     tutor.grid = Grid::Signed;
     type("-");
-    type("-");  // a second sign: no line holds it
-    EXPECT_EQ(said(), "[Attdefpascoher ]");
+    type("-");  // a second sign: dropped
+    EXPECT_EQ(said(), "");
     type("3e");
     EXPECT_EQ(tutor.row('A').cell(1).number.text, "-3");
     EXPECT_EQ(window.focus, std::make_pair('A', 2));
     type("-");
     EXPECT_EQ(said(), "[Ouvreparenth ]");
     type("d-2");
-    type("=");  // a bracket is open
+    type("=");  // a bracket is open: dropped
     EXPECT_EQ(tutor.row('A').cell(2).op.text, "");
-    EXPECT_EQ(said(), "[Attdefpascoher ]");
+    EXPECT_EQ(said(), "");
     type("c ");
     EXPECT_EQ(rowToString(tutor.row('A')), "-3*(-2)=");
     EXPECT_EQ(tutor.StepLine, 2);
