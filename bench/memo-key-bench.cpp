@@ -1,11 +1,10 @@
 // A key in the task editor's memo: what each kind of key costs in a memo
 // holding a big task (4 MB of a teacher's mix by default, 557,000 lines)
 // against the same key in an empty memo, in the whole program's task editor
-// (its undo and its buttons updated at every key), and Edit > Undo taking
-// back a letter. Headless, the key
-// goes through the toolkit's typing; with --qt, as a Qt key event into the
-// editor's real widget (offscreen), mirrored and read back, the events it
-// leaves handled.
+// (each edit kept for Undo, its buttons updated at every key), and Edit >
+// Undo taking back a letter. Headless, the key goes through the toolkit's
+// typing; with --qt, as a Qt key event into the editor's real widget
+// (offscreen), mirrored and read back, the events it leaves handled.
 //
 //   memo-key-bench [--qt] [MB] [ROUNDS]   (default 4 MB, 300 rounds)
 //

@@ -343,7 +343,7 @@ TEST(Memo, UndoTakesBackTheLastChangeAndBringsItBackAgain) {
         {"a letter of two bytes before another", {c(U'é')}, false},
         {"a letter of four bytes", {c(U'\U0001D11E')}, false},
         {"a return", {c(U'\r')}, false},
-        {"a backspace across a line break", {k(vk::Home), c(U'\b')}, false},
+        {"a backspace across a line break", {k(vk::Home), c(U'\b'), c(U'\b')}, false},
         {"a delete of a line break", {k(vk::End), k(vk::Delete)}, false},
         {"a letter, then keys that change nothing", {c(U'x'), k(vk::Left), k(vk::Up), ctrl, shift, k(vk::End)}, false},
         {"keys that change nothing alone", {k(vk::Down), ctrl}, false},
