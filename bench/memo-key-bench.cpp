@@ -1,10 +1,10 @@
 // A key in the task editor's memo: what each kind of key costs in a memo
 // holding a big task (4 MB of a teacher's mix by default, 557,000 lines)
 // against the same key in an empty memo, in the whole program's task editor
-// (its undo point and its buttons updated at every key). Headless, the key
-// goes through the toolkit's typing; with --qt, as a Qt key event into the
-// editor's real widget (offscreen), mirrored and read back, the events it
-// leaves handled.
+// (each edit kept for Undo, its buttons updated at every key), and Edit >
+// Undo taking back a letter. Headless, the key goes through the toolkit's
+// typing; with --qt, as a Qt key event into the editor's real widget
+// (offscreen), mirrored and read back, the events it leaves handled.
 //
 //   memo-key-bench [--qt] [MB] [ROUNDS]   (default 4 MB, 300 rounds)
 //
@@ -49,6 +49,8 @@ struct KeyKind {
     // What puts the text back as it was, untimed (a letter typed is taken
     // back); the caret goes back to the middle of the text after every key.
     const KeyKind* undo = nullptr;
+    // Not a key: the letter typed untimed, then Edit > Undo timed.
+    bool editUndo = false;
 };
 
 const KeyKind kBackspace{"Backspace", vk::Back, U'\b', false, false};
@@ -70,6 +72,7 @@ const KeyKind kKinds[] = {
     {"Shift+End", vk::End, 0, true, false},
     {"Ctrl+Home", vk::Home, 0, false, true},
     {"Ctrl+End", vk::End, 0, false, true},
+    {"Edit > Undo (a letter)", 'X', U'x', false, false, nullptr, true},
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -134,6 +137,11 @@ public:
         app_.typeKey(*memo(), nb::ui::KeyStroke{k.key, k.ch, -1, k.shift, k.ctrl});
         app_.processMessages();
     }
+    // Edit > Undo, as a click on the menu item; what it leaves to do is done.
+    void undo() {
+        app_.userClick(*editor_->EditUndo);
+        settle();
+    }
 
 private:
     bool qt_;
@@ -151,6 +159,13 @@ private:
 void timeKey(Editor& e, std::size_t k, int caret, std::vector<double>* times) {
     e.memo()->setSelection(caret, 0);
     e.settle();
+    if (kKinds[k].editUndo) {
+        e.type(kKinds[k]);
+        const auto start = Clock::now();
+        e.undo();
+        if (times) times->push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        return;
+    }
     const auto start = Clock::now();
     e.type(kKinds[k]);
     const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();

@@ -789,6 +789,26 @@ case_editor_menu_clicked_in_a_division_while_the_mouse_is_held() {
   expect FormNUM.Label40 visible 1
 }
 
+# The task editor's Ctrl+Z, the shortcut its Edit menu shows for Undo, straight
+# after a burst of keys: of "47+85=98" it takes the 8 back (Ctrl's own key
+# is no edit), and the 7 typed after it goes in where the 8 was.
+case_editor_undo_after_a_burst() {
+  click Numbrel.BtAddiction && click FormNUM.CarLez && click MainForm.Memo || return
+  if [ "$delay" = rest ]; then
+    keys_at_rest '47+85=98' && xdotool key ctrl+z && rest && keys_at_rest 7 || return
+  else
+    local gap
+    gap=$(awk -v ms="$delay" 'BEGIN { print ms / 1000 }')
+    xdotool type --delay "$delay" -- '47+85=98'
+    sleep "$gap"
+    xdotool key ctrl+z
+    sleep "$gap"
+    xdotool type --delay "$delay" -- 7
+    rest || return
+  fi
+  expect MainForm.Memo text '47+85=97'
+}
+
 # Subtraction 4365 - 506 read out after "Reponds": meanwhile "Guide" opens
 # the guide and a click back in the tutor's window, on "Avec messages",
 # clears that box; the tutor's window is in front then, the caret on the box.
@@ -1281,6 +1301,7 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   voice_clicked_while_refused_and_the_mouse_is_held \
   editor_menu_clicked_while_the_mouse_is_held editor_menu_clicked_after_a_wrong_digit_while_the_mouse_is_held \
   editor_title_clicked_while_the_mouse_is_held editor_menu_clicked_in_a_division_while_the_mouse_is_held \
+  editor_undo_after_a_burst \
   writer_leaves_the_window_in_place report_in_front_after_evaluation \
   section_window_stands_where_it_stood window_closed_and_opened_again \
   integer_one_mistake integer_next_row integer_closed_and_opened_again \

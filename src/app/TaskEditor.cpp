@@ -56,6 +56,8 @@ TMainForm::TMainForm(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "MainFor
     Memo->setBounds(0, 29, 873, 370);
     Memo->setFont(ui::Font{"Flareserif821 Lt BT", 12, ui::clWindowText, {}});
     Memo->wordWrap = true;
+    // Undo takes back the memo's last edit, whatever keys came after it.
+    Memo->keepUndo();
     StatusBar = add<ui::StatusBar>("StatusBar");
     StatusBar->setBounds(0, 399, 873, 19);
 
@@ -93,16 +95,12 @@ TMainForm::TMainForm(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "MainFor
         return e ? e : Memo;
     };
     auto cut = [this, focusedEdit] {
-        auto* e = focusedEdit();
-        if (e == Memo) snapshotForUndo();
-        e->cutToClipboard();
+        focusedEdit()->cutToClipboard();
         SaveActionUpdate();
     };
     auto copy = [focusedEdit] { focusedEdit()->copyToClipboard(); };
     auto paste = [this, focusedEdit] {
-        auto* e = focusedEdit();
-        if (e == Memo) snapshotForUndo();
-        e->pasteFromClipboard();
+        focusedEdit()->pasteFromClipboard();
         SaveActionUpdate();
     };
     for (auto* c : std::initializer_list<ui::Control*>{CutButton, EditCut, PopupCut}) c->onClick = cut;
@@ -125,11 +123,9 @@ TMainForm::TMainForm(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "MainFor
     ValutaLez->onClick = [this] { ValutaLezClick(); };
     InizioLez->onClick = [this] { InizioLezClick(); };
     Memo->onChange = [this] { MemoChange(); };
-    // Every key in the memo marks it modified, also keys that change nothing.
-    Memo->onKeyDown = [this](ui::KeyEvent&) {
-        snapshotForUndo();
-        Memo->modified = true;
-    };
+    // Every key in the memo marks it modified, also keys that change nothing
+    // (those are no edit for Undo, though: a lone Ctrl, as Ctrl+Z begins).
+    Memo->onKeyDown = [this](ui::KeyEvent&) { Memo->modified = true; };
     Memo->onKeyPress = [this](char32_t&) { Memo->modified = true; };
     Memo->onKeyUp = [this](ui::KeyEvent&) { SaveActionUpdate(); };
 }
@@ -138,11 +134,6 @@ void TMainForm::FormCreate() {
     Edit2->setText("<-Press to see the evaluation");
     InizioLez->setEnabled(false);
     SaveActionUpdate();
-}
-
-void TMainForm::snapshotForUndo() {
-    Memo->setUndoPoint();
-    undoAvailable_ = true;
 }
 
 void TMainForm::setTaskLines(const std::vector<std::string>& lines) {
@@ -157,7 +148,7 @@ void TMainForm::setTaskText(std::string&& text) {
 
 void TMainForm::taskTextReplaced() {
     Memo->modified = false;
-    undoAvailable_ = false;
+    Memo->keepUndo();  // the text the program put there is no edit to take back
     SaveActionUpdate();
 }
 
@@ -220,7 +211,7 @@ void TMainForm::FileNewClick() {
         Button1->setEnabled(false);
     }
     if (!Memo->empty()) Memo->clear();
-    Memo->modified = false;
+    taskTextReplaced();
     fileName_.clear();
     Button1->setEnabled(false);
     SaveActionUpdate();
@@ -283,7 +274,7 @@ void TMainForm::FilePrintSetupClick() { ctx_.app.dialogs().printerSetup(); }
 void TMainForm::FileExitClick() { close(); }
 
 void TMainForm::EditUndoClick() {
-    if (undoAvailable_) Memo->undoToPoint();
+    Memo->undo();
     Button1->setEnabled(false);
     SaveActionUpdate();
 }

@@ -72,7 +72,6 @@ private:
     bool saveAs();
     void writeTo(const std::string& path);
     void openFile();
-    void snapshotForUndo();
     void taskTextReplaced();  // not modified, nothing to undo
     ui::FileDialogOptions openOptions() const;
 
@@ -80,7 +79,6 @@ private:
     Shell& shell_;
     std::string fileName_;            // current file
     std::string openDialogFileName_;  // last file chosen in the open dialog
-    bool undoAvailable_ = false;
 };
 
 }  // namespace nb::app

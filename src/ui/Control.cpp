@@ -147,10 +147,10 @@ void Edit::setText(std::string&& t) {
     textWritten();
 }
 
-void Edit::textWritten() {
+void Edit::textWritten(int selStart, int selLength) {
     ++textChanges_;
-    selStart_ = 0;
-    selLength_ = 0;
+    selStart_ = selStart;
+    selLength_ = selLength;
     changed(Prop::Text);
     fire(onChange);
 }
@@ -167,13 +167,15 @@ void Edit::writeBack(const std::string& t) {
 }
 
 void Edit::replaceRange(int start, int len, const std::string& ins, int caret) {
-    selStart_ = caret;
-    selLength_ = 0;
     if (textRange(start, len) == ins) {
+        selStart_ = caret;
+        selLength_ = 0;
         changed(Prop::Selection);
         return;
     }
     storeEdit(start, len, ins);
+    selStart_ = caret;
+    selLength_ = 0;
     ++textChanges_;
     modified = true;
     changed(Prop::Text);
@@ -337,10 +339,10 @@ bool Memo::textIs(std::string_view t) const {
 }
 
 void Memo::storeText(std::string&& t) {
-    if (undoPointSet_ && !undoing_ && !undoWhole_) {
-        undoText_ = textAtUndoPoint();
-        undoWhole_ = true;
-        undoEdits_.clear();
+    if (keepsUndo_ && !undoing_) {
+        // The text it replaces, taken over where it was made whole already.
+        std::string before = wholeMade_ ? std::move(whole_) : store_.whole();
+        undo_ = {true, true, 0, std::move(before), {}, selStart(), selLength()};
     }
     // Held once, in its chunks: the whole string is made again only when
     // text() is asked for it.
@@ -356,8 +358,8 @@ void Memo::storeEdit(int start, int len, std::string_view ins) {
     // lies outside them, their breaks included, is the same before and after.
     const int first = start > 0 ? store_.lineOf(start - 1) : 0;
     const int oldEnd = start + len < store_.length() ? store_.lineOf(start + len) + 1 : store_.breaks() + 1;
-    if (undoPointSet_ && !undoing_ && !undoWhole_)
-        undoEdits_.push_back({start, store_.range(start, len), std::string(ins)});
+    if (keepsUndo_ && !undoing_)
+        undo_ = {true, false, start, store_.range(start, len), std::string(ins), selStart(), selLength()};
     const int breaksBefore = store_.breaks();
     store_.replace(start, len, ins);
     // The lines after the edit are the same lines, moved by the breaks it
@@ -383,49 +385,27 @@ void Memo::noteLines(int first, int oldEnd, int newEnd) {
 
 Memo::LineChange Memo::takeLineChange() { return std::exchange(lineChange_, LineChange{}); }
 
-void Memo::setUndoPoint() {
-    undoPointSet_ = true;
-    undoWhole_ = false;
-    undoText_.clear();
-    undoEdits_.clear();
+void Memo::keepUndo() {
+    keepsUndo_ = true;
+    undo_ = {};
 }
 
-std::string Memo::textAtUndoPoint() const {
-    if (undoWhole_) return undoText_;
-    std::string t = text();
-    for (auto e = undoEdits_.rbegin(); e != undoEdits_.rend(); ++e) {
-        const std::size_t a = utf8::offset(t, e->start);
-        const std::size_t b = utf8::offset(t, e->start + utf8::length(e->inserted));
-        t.replace(a, b - a, e->removed);
-    }
-    return t;
-}
-
-void Memo::undoToPoint() {
-    if (!undoPointSet_) return;
-    if (undoWhole_) {
-        std::string current = text();
-        undoing_ = true;
-        setText(std::exchange(undoText_, {}));
-        undoing_ = false;
-        undoText_ = std::move(current);
-        return;
-    }
-    // Edits that come back to the same text change nothing, as writing the
-    // same text changes nothing.
-    if (undoEdits_.empty() || (undoEdits_.size() > 1 && textAtUndoPoint() == text())) {
-        undoEdits_.clear();
-        return;
-    }
-    std::vector<UndoEdit> redo;
+void Memo::undo() {
+    if (!undo_.any) return;
+    UndoStep& u = undo_;
+    const int selStartNow = selStart(), selLengthNow = selLength();
     undoing_ = true;
-    for (auto e = undoEdits_.rbegin(); e != undoEdits_.rend(); ++e) {
-        storeEdit(e->start, utf8::length(e->inserted), e->removed);
-        redo.push_back({e->start, e->inserted, e->removed});
+    if (u.whole) {
+        std::string now = wholeMade_ ? std::move(whole_) : store_.whole();
+        storeText(std::exchange(u.removed, std::move(now)));
+    } else {
+        storeEdit(u.start, utf8::length(u.inserted), u.removed);
+        std::swap(u.removed, u.inserted);
     }
     undoing_ = false;
-    undoEdits_ = std::move(redo);
-    textWritten();
+    const int selStartThen = std::exchange(u.selStart, selStartNow);
+    const int selLengthThen = std::exchange(u.selLength, selLengthNow);
+    textWritten(selStartThen, selLengthThen);
 }
 
 std::vector<std::string> Memo::lines() const { return splitLines(text()); }
@@ -492,7 +472,9 @@ void Memo::applyKeyDown(int key, bool shift, bool ctrl) {
     }
     // A line break is one step for the caret and one for Delete: the caret
     // never stands between its CR and its LF, where a letter typed would
-    // split it into two breaks.
+    // split it into two breaks. Delete takes what follows the caret as
+    // Backspace takes what precedes it, without selecting it first: an Undo
+    // of it gives back the caret the teacher had.
     if (key == vk::Left && crLfAt(selStart() - 2)) {
         setSelection(selStart() - 2, 0);
         return;
@@ -501,9 +483,8 @@ void Memo::applyKeyDown(int key, bool shift, bool ctrl) {
         setSelection(caret + 2, 0);
         return;
     }
-    if (key == vk::Delete && !readOnly() && selLength() == 0 && crLfAt(caret)) {
-        setSelection(caret, 2);
-        setSelText("");
+    if (key == vk::Delete && !readOnly() && selLength() == 0) {
+        if (caret < length()) replaceRange(caret, crLfAt(caret) ? 2 : 1, "", caret);
         return;
     }
     if (key != vk::Home && key != vk::End && key != vk::Up && key != vk::Down) {

@@ -194,13 +194,16 @@ protected:
     // the store calls run no handler.
     virtual std::string textRange(int start, int length) const;
     virtual bool textIs(std::string_view t) const { return text_ == t; }
+    // Both run before the caret moves: the selection is still the one the
+    // change was made on.
     virtual void storeText(std::string&& t) { text_ = std::move(t); }
     virtual void storeEdit(int start, int length, std::string_view ins);
     // The characters [start, start + length) replaced as typing does, the
     // caret put at `caret`; fires change when the text differs.
     void replaceRange(int start, int length, const std::string& ins, int caret);
-    // A text written whole: the caret at the start, the change told and run.
-    void textWritten();
+    // A text written whole: the selection put there (the caret at the start
+    // unless told), the change told and run.
+    void textWritten(int selStart = 0, int selLength = 0);
 
 private:
     bool readOnly_ = false;
@@ -252,14 +255,19 @@ public:
     };
     LineChange takeLineChange();
 
-    // The one-step undo of a desktop memo. The text as it is now becomes the
-    // one an undo goes back to; what changes it afterwards is kept as those
-    // edits, not as a copy of the text.
-    void setUndoPoint();
-    // The text put back as it was at the undo point, as setText would put it
-    // (the caret at the start, change run when it differs); the text undone
-    // becomes the undo point's, so that undo again redoes.
-    void undoToPoint();
+    // The one-step undo of a desktop memo. From now on the memo keeps its
+    // last change of the text (a key, a paste or a cut, a text written
+    // whole) for undo() to take back; nothing is kept of what came before.
+    // A key that changes nothing is no change: the one before it stays.
+    // The edit is kept as what it took and brought, not as a copy of the
+    // text; a text written whole keeps the text it replaced.
+    void keepUndo();
+    // The last change taken back: the text and the selection as they were
+    // just before it, the change handler run. Taking back is itself the
+    // change kept, so that undo again brings the change back, with the
+    // selection as it stood when it was taken back. Nothing kept: nothing
+    // happens.
+    void undo();
 
 protected:
     std::string textRange(int start, int length) const override { return store_.range(start, length); }
@@ -270,21 +278,22 @@ protected:
 private:
     void noteLines(int first, int oldEnd, int newEnd);
     bool crLfAt(int pos) const;  // a CR LF pair starts at character pos
-    std::string textAtUndoPoint() const;
 
     MemoText store_;
     mutable std::string whole_;
     mutable bool wholeMade_ = true;
     LineChange lineChange_;
-    struct UndoEdit {
-        int start;
+    // The last change: the characters from `start` that were `removed` and
+    // those `inserted` in their place, or (whole) the text it replaced, in
+    // `removed`; and the selection it was made on.
+    struct UndoStep {
+        bool any = false, whole = false;
+        int start = 0;
         std::string removed, inserted;
+        int selStart = 0, selLength = 0;
     };
-    // Since the undo point: its edits, or, once the text was written whole,
-    // the text itself.
-    std::vector<UndoEdit> undoEdits_;
-    bool undoPointSet_ = false, undoWhole_ = false, undoing_ = false;
-    std::string undoText_;
+    UndoStep undo_;
+    bool keepsUndo_ = false, undoing_ = false;
 };
 
 // Rich edit: a memo whose lines are indexed the same way; formatting of

@@ -221,6 +221,73 @@ TEST(TaskEditor, AnyKeyMarksTheMemoModified) {
     EXPECT_EQ(kinds(*s.dialogs), "message");
 }
 
+// Edit > Undo (which Ctrl+Z runs) takes back the memo's last edit: the last
+// key, paste or cut that changed the text. A key that changes nothing (a lone
+// Ctrl or Shift, an arrow, Home, End) is no edit: the one before it is still
+// the one taken back. Text and caret come back as they stood just before that
+// edit, so that the next key goes in where the teacher was typing; Undo again
+// brings the edit back, the caret where it stood when Undo was chosen.
+TEST(TaskEditor, UndoTakesBackTheLastEditAndPutsTheCaretBackWhereItWas) {
+    using Keys = std::vector<ui::KeyStroke>;
+    auto typed = [](std::u32string_view s) {
+        Keys k;
+        for (char32_t c : s) k.push_back(ui::strokeForChar(c));
+        return k;
+    };
+    auto key = [](int code, bool shift = false, bool ctrl = false) { return Keys{{code, 0, -1, shift, ctrl}}; };
+    auto then = [](std::initializer_list<Keys> parts) {
+        Keys all;
+        for (const Keys& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    namespace vk = ui::vk;
+    const Keys ctrl = key(vk::Control, false, true), shift = key(vk::Shift, true), left = key(vk::Left);
+    const Keys paste = {{'V', 0x16, -1, false, true}};  // Ctrl+V, the clipboard holding "12"
+    struct Row {
+        const char* name;
+        const char* text;
+        int selStart, selLength;  // before the keys
+        Keys keys;
+        const char* undone;  // the text after Undo
+        int undoneStart, undoneLength;
+    };
+    const Row rows[] = {
+        {"the last of two digits", "47+85=", 6, 0, typed(U"98"), "47+85=9", 7, 0},
+        {"a lone Ctrl after it, as Ctrl+Z begins", "47+85=", 6, 0, then({typed(U"98"), ctrl}), "47+85=9", 7, 0},
+        {"arrows and a lone Shift after it", "47+85=", 6, 0, then({typed(U"98"), left, left, shift}), "47+85=9", 7,
+         0},
+        {"a Backspace", "47+85=", 6, 0, typed(U"9\b"), "47+85=9", 7, 0},
+        {"a Delete, the caret taken away since", "47+85=", 0, 0, then({key(vk::Delete), key(vk::End)}), "47+85=", 0,
+         0},
+        {"a Return", "47+85=", 6, 0, typed(U"\r"), "47+85=", 6, 0},
+        {"a letter of two bytes typed before another letter", "", 0, 0, then({typed(U"ab"), left, typed(U"é")}), "ab",
+         1, 0},
+        {"a paste over a selection", "47+85=", 3, 2, paste, "47+85=", 3, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Shell_ s;
+        s.editor->show();
+        s.editor->Memo->setFocus();
+        s.app.clipboard().setText("12");
+        s.editor->setTaskLines({row.text});
+        ui::Memo& memo = *s.editor->Memo;
+        memo.setSelection(row.selStart, row.selLength);
+        for (const ui::KeyStroke& k : row.keys) s.app.typeKey(memo, k);
+        const std::string edited = memo.text();
+        const int caret = memo.selStart(), selected = memo.selLength();
+        ASSERT_TRUE(s.editor->EditUndo->enabled());
+        s.app.userClick(*s.editor->EditUndo);
+        EXPECT_EQ(memo.text(), row.undone);
+        EXPECT_EQ(memo.selStart(), row.undoneStart);
+        EXPECT_EQ(memo.selLength(), row.undoneLength);
+        s.app.userClick(*s.editor->EditUndo);
+        EXPECT_EQ(memo.text(), edited);
+        EXPECT_EQ(memo.selStart(), caret);
+        EXPECT_EQ(memo.selLength(), selected);
+    }
+}
+
 TEST(TaskEditor, SaveWritesCrLfAndClearsTheMark) {
     Shell_ s;
     TempDir dir;

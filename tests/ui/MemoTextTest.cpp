@@ -6,6 +6,7 @@
 // tells a front end.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -273,14 +274,17 @@ TEST(Memo, CtrlHomeAndCtrlEndReachTheEndsOfTheText) {
     }
 }
 
-// A long walk of keys over a text of many chunks: the memo, the model, and
-// the lines each change tells a front end, applied to the lines it had.
+// A long walk of keys over a text of many chunks, Undo now and then: the
+// memo, the model, and the lines each change tells a front end, applied to
+// the lines it had.
 TEST(Memo, AWalkOfKeysOverAManyChunkTextAgrees) {
-    std::mt19937 rng(77);
+    std::mt19937 rng(77), undoRng(5);
     Rig r;
     Model m;
     m.t = mixedText(rng, 700);
     r.memo->setText(utf8::encode(m.t));
+    r.memo->keepUndo();
+    std::optional<Model> before;  // the model just before the memo's last change
     (void)r.memo->takeLineChange();
     std::vector<std::string> shown = m.lineTexts();
     const Key keys[] = {c(U'7'),        c(U'é'),          c(U'\r'),         c(U'\b'),     k(vk::Delete),
@@ -295,7 +299,15 @@ TEST(Memo, AWalkOfKeysOverAManyChunkTextAgrees) {
             r.memo->setSelection(s, l);
             m.selStart = s, m.selLength = l;
         }
-        type(r, m, keys[rng() % std::size(keys)]);
+        if (undoRng() % 20 == 0) {
+            // Taking back is itself the change the next undo takes back.
+            r.memo->undo();
+            if (before) std::swap(m, *before);
+        } else {
+            const Model was = m;
+            type(r, m, keys[rng() % std::size(keys)]);
+            if (m.t != was.t) before = was;
+        }
         // Taken after most keys, and after some only with the next ones, the
         // changes between joined into one.
         const bool check = step % 40 == 0;
@@ -315,21 +327,28 @@ TEST(Memo, AWalkOfKeysOverAManyChunkTextAgrees) {
     }
 }
 
-// The one-step undo: back to the text at the undo point, the caret at the
-// start, then forward again; after a text written whole too.
-TEST(Memo, UndoGoesBackToTheUndoPointAndForwardAgain) {
+// The one-step undo: the last change taken back, the text and the selection
+// as they stood just before it, then brought back, the selection as it
+// stood when it was taken back. A key that changes nothing is no change.
+TEST(Memo, UndoTakesBackTheLastChangeAndBringsItBackAgain) {
     struct Row {
         const char* name;
         std::vector<Key> keys;
-        bool writeWhole;
+        bool writeWhole;  // a text written whole after the keys
     };
+    const Key ctrl = k(vk::Control, false, true), shift = k(vk::Shift, true);
     const std::vector<Row> rows = {
         {"a letter", {c(U'x')}, false},
+        {"the second of two letters", {c(U'x'), c(U'y')}, false},
+        {"a letter of two bytes before another", {c(U'é')}, false},
+        {"a letter of four bytes", {c(U'\U0001D11E')}, false},
         {"a return", {c(U'\r')}, false},
         {"a backspace across a line break", {k(vk::Home), c(U'\b'), c(U'\b')}, false},
-        {"a caret key alone changes nothing", {k(vk::Down)}, false},
+        {"a delete of a line break", {k(vk::End), k(vk::Delete)}, false},
+        {"a letter, then keys that change nothing", {c(U'x'), k(vk::Left), k(vk::Up), ctrl, shift, k(vk::End)}, false},
+        {"keys that change nothing alone", {k(vk::Down), ctrl}, false},
         {"a paste of lines", {c(0x16)}, false},
-        {"a text written whole after the point", {c(U'x')}, true},
+        {"a text written whole after a letter", {c(U'x')}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -338,36 +357,36 @@ TEST(Memo, UndoGoesBackToTheUndoPointAndForwardAgain) {
         const std::string start = "ab\r\ncdéf\r\ng€";
         r.memo->setText(start);
         r.memo->setSelection(6, 0);
-        r.memo->setUndoPoint();
+        r.memo->keepUndo();
         Model m;
         m.t = utf8::decode(start);
         m.selStart = 6;
+        std::optional<Model> before;  // the model just before its last change
         for (const Key& key : row.keys) {
+            const Model was = m;
             if (key.ch == 0x16) {
                 r.app.typeKey(*r.memo, KeyStroke{'V', 0x16, -1, false, true});
                 m.typed(utf8::decode(r.app.clipboard().text()));
             } else {
                 type(r, m, key);
             }
+            if (m.t != was.t) before = was;
         }
-        if (row.writeWhole) r.memo->setText("tout autre\r\ntexte");
-        const std::string done = r.memo->text();
+        if (row.writeWhole) {
+            before = m;
+            r.memo->setText("tout autre\r\ntexte");
+            m.t = U"tout autre\r\ntexte";
+            m.selStart = m.selLength = 0;
+        }
+        expectSame(*r.memo, m, "before undo");
         int changes = 0;
         r.memo->onChange = [&] { ++changes; };
-        r.memo->undoToPoint();
-        EXPECT_EQ(r.memo->text(), start);
-        if (done != start) {
-            EXPECT_EQ(changes, 1);
-            EXPECT_EQ(r.memo->selStart(), 0);
-        } else {
-            EXPECT_EQ(changes, 0);  // nothing to undo: nothing runs, the caret stays
-            EXPECT_EQ(r.memo->selStart(), m.selStart);
-        }
-        r.memo->undoToPoint();
-        Model after;
-        after.t = utf8::decode(done);
-        after.selStart = done != start ? 0 : m.selStart;
-        expectSame(*r.memo, after, "undone twice");
+        r.memo->undo();
+        EXPECT_EQ(changes, before ? 1 : 0);  // nothing to undo: nothing runs
+        expectSame(*r.memo, before.value_or(m), "undone");
+        r.memo->undo();
+        EXPECT_EQ(changes, before ? 2 : 0);
+        expectSame(*r.memo, m, "undone twice");
     }
 }
 

@@ -1,0 +1,67 @@
+// The task editor's Undo in its real window: Ctrl+Z, the shortcut its Edit
+// menu shows, typed into the memo as a hand types it (Ctrl down first, on
+// its own, then Z), goes through Qt's own shortcut handling to the menu's
+// Undo, and takes back the last edit; the next key goes in where the teacher
+// was typing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "app/MainMenu.h"
+#include "app/Shell.h"
+#include "app/TaskEditor.h"
+#include "qt/ProgramRig.h"
+
+namespace nb {
+namespace {
+
+using rig::Program;
+
+TEST(EditorUndo, CtrlZInTheMemoIsTheEditMenusUndo) {
+    Program p;
+    app::TMainForm& editor = *p.program->shell.MainForm;
+    editor.show();
+    editor.setTaskLines({"47+85="});
+    editor.Memo->setFocus();
+    editor.Memo->setSelection(6, 0);
+    Program::settle();
+    auto* memo = qobject_cast<QPlainTextEdit*>(p.mirror(*editor.Memo));
+    ASSERT_TRUE(memo);
+    // The window system's shortcuts belong to the active window.
+    memo->window()->activateWindow();
+    ASSERT_TRUE(Program::runUntil([&] { return QApplication::activeWindow() == memo->window(); }, 5000));
+    ASSERT_TRUE(Program::runUntil([&] { return QApplication::focusWidget() == memo; }, 5000));
+    struct Row {
+        const char* name;
+        const char* keys;  // typed after "47+85="
+        bool leftFirst;    // the caret moved back one before Ctrl+Z
+        const char* undone, *then;  // the text after Ctrl+Z, and after a 7 typed
+    } rows[] = {
+        {"the last digit", "98", false, "47+85=9", "47+85=97"},
+        {"the last digit, an arrow between", "98", true, "47+85=9", "47+85=97"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        editor.setTaskLines({"47+85="});
+        editor.Memo->setSelection(6, 0);
+        Program::settle();
+        QTest::keyClicks(memo, QString::fromLatin1(row.keys));
+        if (row.leftFirst) QTest::keyClick(memo, Qt::Key_Left);
+        Program::settle();
+        ASSERT_EQ(editor.Memo->text(), std::string("47+85=") + row.keys);
+        // Ctrl is pressed, and reaches the memo, before Z.
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        Program::settle();
+        EXPECT_EQ(editor.Memo->text(), row.undone);
+        EXPECT_EQ(memo->toPlainText().toStdString(), row.undone);
+        QTest::keyClick(memo, Qt::Key_7, Qt::NoModifier);
+        Program::settle();
+        EXPECT_EQ(editor.Memo->text(), row.then);
+        EXPECT_EQ(memo->toPlainText().toStdString(), row.then);
+    }
+}
+
+}  // namespace
+}  // namespace nb
