@@ -59,23 +59,29 @@ std::string foldCase(std::string s) {
 }
 
 namespace {
-// The word without the blanks around it: characters 0 to 32, and the
-// no-break space (U+00A0) a word processor may put after a word.
+// The no-break spaces a word processor set for French puts in a text: the
+// plain one (U+00A0, before ":" and inside "« »", and where the teacher
+// kept two words together) and the narrow one (U+202F, before "!", "?" and
+// ";"). No key of a pupil's keyboard types them: they are compared as the
+// space the teacher types.
+std::string plainSpaces(std::string s) {
+    for (const std::string_view noBreak : {std::string_view("\xC2\xA0"), std::string_view("\xE2\x80\xAF")})
+        for (std::size_t at = 0; (at = s.find(noBreak, at)) != std::string::npos;) s.replace(at, noBreak.size(), " ");
+    return s;
+}
+
+// The word without the blanks around it: characters 0 to 32 (no-break
+// spaces are plain ones by now).
 std::string trimBlanks(const std::string& s) {
-    constexpr std::string_view noBreak = "\xC2\xA0";
     std::size_t a = 0, b = s.size();
-    for (;;) {
-        if (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
-        else if (b - a >= 2 && s.compare(a, 2, noBreak) == 0) a += 2;
-        else break;
-    }
-    for (;;) {
-        if (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
-        else if (b - a >= 2 && s.compare(b - 2, 2, noBreak) == 0) b -= 2;
-        else break;
-    }
+    while (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
+    while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
     return s.substr(a, b - a);
 }
+
+// The password as it is compared, typed or stored.
+std::string comparable(const std::string& s) { return plainSpaces(foldCase(s)); }
+
 }  // namespace
 
 std::string storedPassword(const Settings& s) {
@@ -83,19 +89,19 @@ std::string storedPassword(const Settings& s) {
     const ui::FileRead file = ui::readRegularFile(path, ui::kPasswordFileLimit);
     // Only a file that is truly not there gives the default: one that cannot
     // be seen (a locked folder, a link to nothing) must not open the test.
-    if (file.absent()) return trimBlanks(foldCase(s.defaultPassword));
+    if (file.absent()) return trimBlanks(comparable(s.defaultPassword));
     // Name the file, not the folder, in what the teacher is shown.
     if (!file.read()) throw std::runtime_error("Impossible de lire le fichier " + std::string(kPasswordFileName));
     // The first line only: a second line or the line break never becomes
     // part of the password.
     const auto lines = splitLines(decodeTaskBytes(file.bytes));
-    std::string password = trimBlanks(foldCase(lines.empty() ? std::string() : lines.front()));
+    std::string password = trimBlanks(comparable(lines.empty() ? std::string() : lines.front()));
     if (password.empty()) throw std::runtime_error(kNoPasswordInFile);
     return password;
 }
 
 bool passwordMatches(const std::string& typed, const std::string& stored) {
-    return !stored.empty() && foldCase(typed) == stored;
+    return !stored.empty() && comparable(typed) == stored;
 }
 
 }  // namespace nb::app

@@ -18,8 +18,9 @@ extern const char* const kPasswordCaption;   // caption of those messages
 std::string configFolder(const Settings& s);
 
 // The password to compare with: the first line of the file (UTF-8, UTF-16
-// by its mark, or Windows-1252), trimmed of characters 0 to 32 and of
-// no-break spaces, its capitals lowered; the
+// by its mark or its shape, or Windows-1252), trimmed of characters 0 to 32
+// and of no-break spaces, its capitals lowered and the no-break spaces in it
+// made plain ones; the
 // settings' default only when nothing at all is at the file's path. Throws
 // std::runtime_error with a French message for the teacher when anything else
 // keeps the file from being read (a folder that cannot be searched, a link to
@@ -29,7 +30,8 @@ std::string storedPassword(const Settings& s);
 // Capitals lowered: A-Z and the accented Latin letters (É to é, Œ to œ);
 // nothing else changed. The text is UTF-8.
 std::string foldCase(std::string s);
-// typed (folded, not trimmed) equals stored; an empty stored password never matches.
+// typed (folded, its no-break spaces plain, not trimmed) equals stored; an
+// empty stored password never matches.
 // The test set-up asks for the password at every change of the box: the
 // messages below are for the moments the teacher confirms it.
 bool passwordMatches(const std::string& typed, const std::string& stored);
