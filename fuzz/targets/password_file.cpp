@@ -40,6 +40,8 @@ void checkShaped(const Settings& plain, unsigned selector, const std::string& by
     Settings s = plain;
     s.configDir = (nb::fuzz::tempDir() / "shaped").string();
     std::filesystem::create_directories(s.configDir);
+    // Closed to others, as the program makes it: a password is read from no other.
+    std::filesystem::permissions(s.configDir, std::filesystem::perms::owner_all);
     const auto shape = FileShape(selector % nb::fuzz::kFileShapes);
     const auto path = std::filesystem::path(s.configDir) / kPasswordFileName;
     if (!nb::fuzz::makeShape(shape, path, bytes, nb::ui::kPasswordFileLimit)) return;
@@ -71,6 +73,7 @@ FUZZ_TARGET(password_file) {
     Settings s;
     s.configDir = (nb::fuzz::tempDir() / "config").string();
     std::filesystem::create_directories(s.configDir);
+    std::filesystem::permissions(s.configDir, std::filesystem::perms::owner_all);
     const std::string bytes = in.rest();
     nb::fuzz::writeFile(std::filesystem::path(s.configDir) / kPasswordFileName, bytes);
     const std::string first = firstLineTrimmed(bytes);
