@@ -21,8 +21,12 @@
 # the second waits for the first. Data it made are made again when one of
 # their files is not as the record has it (its length and sum, checked with
 # cksum: a sample emptied, the header cut short), and so are data of an
-# older builder, whose record keeps no sums. Every run first sweeps the
-# scratch folders that killed builds left in the temporary folder.
+# older builder, whose record keeps no sums. A record damaged itself (cut
+# short, a line gone, its first line changed) no longer tells the builder's
+# samples from others: beside the builder's settings, data that are its own
+# in every other way (its folders, its samples' names) are made again. Every
+# run first sweeps the scratch folders that killed builds left in the
+# temporary folder.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$top/build"}
@@ -69,6 +73,43 @@ recorded_samples() {
   cut -f1 -- "$record" | grep -E -- "$pattern" | sed 's/$/.PCM/' || true
 }
 
+# The lines of the builder's record that name a sample of its folders or
+# one of its other files, with the sample's phonemes and text, and the
+# file's length and sum.
+record_lines='
+  BEGIN { n = split(files, f, " "); for (i = 1; i <= n; i++) file[f[i]] = 1 }
+  function sample(l) { return l ~ ("^(" folders ")/[A-Za-z0-9_]+$") }
+  function line_of_builder() { return NF >= 5 && (sample($1) || ($1 in file)) && $(NF - 1) ~ /^[0-9]+$/ && $NF ~ /^[0-9]+$/ }'
+
+# Whether the builder's record lists every file it made: each of its other
+# files, and as many samples as its settings count (when the settings are
+# as the record has them: settings damaged since are told by their sum). A
+# record cut short, or one of whose lines is gone, does not.
+record_whole() {
+  local settings_sum
+  settings_sum=$(cksum < "$data/speechdata.ini" 2>/dev/null) || settings_sum=""
+  awk -F'\t' -v folders="$(IFS='|'; echo "${own_folders[*]}")" -v files="${own_files[*]}" \
+      -v settings_sum="$settings_sum" "$record_lines"'
+    FILENAME == ARGV[1] { if ($0 ~ /^count[0-9]+=[0-9]+$/) { sub(/^count[0-9]+=/, ""); counted += $0 } next }
+    FNR == 1 || !line_of_builder() { next }
+    sample($1) { samples++; next }
+    { listed[$1] = 1 }
+    $1 == "speechdata.ini" && $NF " " $(NF - 1) != settings_sum { counted = -1 }
+    END {
+      for (name in file) if (name != "pieces.txt" && !(name in listed)) exit 1
+      exit counted < 0 || samples == counted ? 0 : 1
+    }' "$data/speechdata.ini" "$data/pieces.txt"
+}
+
+# Whether pieces.txt, its first line aside, holds only lines of the
+# builder's record: its record whose first line was changed.
+record_but_its_first_line() {
+  awk -F'\t' -v folders="$(IFS='|'; echo "${own_folders[*]}")" -v files="${own_files[*]}" "$record_lines"'
+    FNR == 1 { next }
+    { lines++; if (!line_of_builder()) bad = 1 }
+    END { exit lines > 0 && !bad ? 0 : 1 }' "$data/pieces.txt"
+}
+
 # What is in the data folder, one line a name: "foreign NAME" for what the
 # builder did not make (the first five), "unreadable NAME" for a folder in
 # it that cannot be read (the first five; "unreadable" alone when the folder
@@ -76,7 +117,8 @@ recorded_samples() {
 # data that a killed run left, "sample NAME" for each sample of the data,
 # "marked NAME" for its settings and record when they begin as it writes them
 # (the record of an older builder too), "summed" when the record is one
-# that keeps the length and sum of every file.
+# that keeps the length and sum of every file, "torn" when the builder's
+# record beside its settings has lost lines or its first line.
 # $1, when given, is the folder this run makes its data in, left out.
 #
 # The builder's own are its files and sample folders at the top, in those
@@ -86,9 +128,12 @@ recorded_samples() {
 # own only beside a mark of the builder: its settings' or its record's first
 # line, or such a run's folder. Its settings and record at the top are its
 # own only when they begin with that line, or are empty: a file of another
-# first line is someone else's under the builder's name. With no record of
-# the builder at the top (data of an older builder, or of a run killed while
-# it moved its data in) the samples are taken by their form, NAME.PCM. A
+# first line is someone else's under the builder's name, unless its other
+# lines are all the builder's record's (beside the builder's settings: its
+# record, its first line changed). With no record of the builder at the top
+# (data of an older builder, or of a run killed while it moved its data in),
+# or beside the builder's settings a record of its own that lost lines or
+# its first line, the samples are taken by their form, NAME.PCM. A
 # run's folder is litter only when this run holds the lock ($locked): else
 # it may be another run's, still at work.
 survey() {
@@ -102,7 +147,7 @@ survey() {
   fi
   listing=$(find -H "$data" -mindepth 1 -printf '%y %P\n' 2>/dev/null) || { echo "unreadable"; return; }
   [ -n "$listing" ] || return 0
-  local made=0 line record=0 unmarked="" name first
+  local made=0 line record=0 unmarked="" name first settings=0 summed=0
   for name in speechdata.ini pieces.txt; do
     if [ "$name" = pieces.txt ]; then first=$record_head; else first=$keys_head; fi
     [ -f "$data/$name" ] && [ ! -L "$data/$name" ] || continue
@@ -111,11 +156,22 @@ survey() {
       made=1
       echo "marked $name"
       [ "$name" != pieces.txt ] || record=1
-      [ "$name" != pieces.txt ] || [ "$line" != "$record_head" ] || echo "summed"
+      [ "$name" != speechdata.ini ] || settings=1
+      if [ "$name" = pieces.txt ] && [ "$line" = "$record_head" ]; then echo "summed"; summed=1; fi
     elif [ -s "$data/$name" ]; then
       unmarked+=" $name"
     fi
   done
+  # Its record damaged (cut short, a line gone, its first line changed) no
+  # longer tells its samples from others; beside its settings, data that are
+  # the builder's in every other way are still its own, to be made again.
+  if [ "$settings" = 1 ]; then
+    if [ "$summed" = 1 ] && ! record_whole; then
+      echo "torn"; record=0
+    elif [ "$unmarked" = " pieces.txt" ] && record_but_its_first_line; then
+      echo "torn"; record=0 unmarked=""
+    fi
+  fi
   {
     printf 'file %s\n' "${own_files[@]}"
     printf 'folder %s\n' "${own_folders[@]}"
@@ -251,15 +307,18 @@ litter=$(printf '%s\n' "$found" | sed -n 's/^litter //p')
 
 # Made again when a source list changed, the data lack their settings or
 # the record of their samples, those are empty, the record keeps no length
-# and sum of the files (data made by an older builder), a file is not as
-# the record has it (damaged), or a killed run left its folder.
+# and sum of the files (data made by an older builder) or is damaged, a
+# file is not as the record has it (damaged), or a killed run left its
+# folder.
 fresh=1
 for f in "$top"/tools/speechdata/*.txt; do
   [ "$data/parole.db" -nt "$f" ] || fresh=0
 done
 marked=$(printf '%s\n' "$found" | sed -n 's/^marked //p' | sort | paste -sd' ' -)
 summed=$(printf '%s\n' "$found" | grep -cx summed) || true
-if [ "$force" = 0 ] && [ -z "$litter" ] && [ "$marked" = "pieces.txt speechdata.ini" ] && [ -f "$data/parole.db" ] &&
+if printf '%s\n' "$found" | grep -qx torn; then
+  echo "build-speechdata.sh: the record pieces.txt of the speech data in $data is damaged (cut short, a line gone or its first line changed); making them again." >&2
+elif [ "$force" = 0 ] && [ -z "$litter" ] && [ "$marked" = "pieces.txt speechdata.ini" ] && [ -f "$data/parole.db" ] &&
    [ "$fresh" = 1 ] && [ "$summed" = 1 ]; then
   bad=$(damaged | paste -sd, - | sed 's/,/, /g')
   [ -n "$bad" ] || exit 0

@@ -33,6 +33,15 @@
 
 namespace nb::test {
 
+// A new folder of the test's own in the system's temporary folder (mode
+// 0700), named `prefix` and six random characters: never another run's, not
+// even that of another copy of the suite at work on the same machine. Empty
+// when it cannot be made.
+inline std::filesystem::path freshFolder(const std::string& prefix) {
+    std::string name = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+    return ::mkdtemp(name.data()) ? std::filesystem::path(name) : std::filesystem::path();
+}
+
 // A name of exactly `bytes` bytes ending in ".txt".
 inline std::string nameOfLength(std::size_t bytes) { return std::string(bytes - 4, 'n') + ".txt"; }
 

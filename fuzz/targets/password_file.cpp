@@ -17,23 +17,17 @@
 using namespace nb::app;
 
 namespace {
-// A blank is a character 0 to 32 or a no-break space (U+00A0, which a word
-// processor may put after a word), at either end, in any mix.
+// A blank is a character 0 to 32. A no-break space (U+00A0, or the narrow
+// U+202F that a word processor set for French puts before "!") is a space
+// wherever it stands: at either end a blank, inside the word a space.
 std::string firstLineTrimmed(const std::string& bytes) {
     const auto lines = splitLines(decodeTaskBytes(bytes));
     std::string l = lines.empty() ? std::string() : lines.front();
-    auto blankAtStart = [](const std::string& t) -> std::size_t {
-        if (t.empty()) return 0;
-        if (static_cast<unsigned char>(t.front()) <= 32) return 1;
-        return t.rfind("\xC2\xA0", 0) == 0 ? 2 : 0;
-    };
-    auto blankAtEnd = [](const std::string& t) -> std::size_t {
-        if (t.empty()) return 0;
-        if (static_cast<unsigned char>(t.back()) <= 32) return 1;
-        return t.size() >= 2 && t.compare(t.size() - 2, 2, "\xC2\xA0") == 0 ? 2 : 0;
-    };
-    for (std::size_t n; (n = blankAtStart(l)) != 0;) l.erase(0, n);
-    for (std::size_t n; (n = blankAtEnd(l)) != 0;) l.erase(l.size() - n);
+    for (const std::string noBreak : {"\xC2\xA0", "\xE2\x80\xAF"})
+        for (std::size_t at; (at = l.find(noBreak)) != std::string::npos;) l.replace(at, noBreak.size(), " ");
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!l.empty() && blank(l.front())) l.erase(0, 1);
+    while (!l.empty() && blank(l.back())) l.pop_back();
     return l;
 }
 // The same bytes where the password file's path holds something else: only
@@ -46,6 +40,8 @@ void checkShaped(const Settings& plain, unsigned selector, const std::string& by
     Settings s = plain;
     s.configDir = (nb::fuzz::tempDir() / "shaped").string();
     std::filesystem::create_directories(s.configDir);
+    // Closed to others, as the program makes it: a password is read from no other.
+    std::filesystem::permissions(s.configDir, std::filesystem::perms::owner_all);
     const auto shape = FileShape(selector % nb::fuzz::kFileShapes);
     const auto path = std::filesystem::path(s.configDir) / kPasswordFileName;
     if (!nb::fuzz::makeShape(shape, path, bytes, nb::ui::kPasswordFileLimit)) return;
@@ -77,6 +73,7 @@ FUZZ_TARGET(password_file) {
     Settings s;
     s.configDir = (nb::fuzz::tempDir() / "config").string();
     std::filesystem::create_directories(s.configDir);
+    std::filesystem::permissions(s.configDir, std::filesystem::perms::owner_all);
     const std::string bytes = in.rest();
     nb::fuzz::writeFile(std::filesystem::path(s.configDir) / kPasswordFileName, bytes);
     const std::string first = firstLineTrimmed(bytes);

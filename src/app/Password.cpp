@@ -1,11 +1,17 @@
 #include "app/Password.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/TaskFile.h"
 #include "ui/FileReading.h"
@@ -18,6 +24,7 @@ const char* const kWrongPassword = "Le mot de passe est erroné. Tapez-le de nou
 const char* const kNoPasswordInFile =
     "Le fichier InsertVerif.txt ne contient pas de mot de passe : écrivez-le sur sa première ligne.";
 const char* const kPasswordCaption = "Mot de passe";
+const char* const kPasswordFolderRefused = "Le mot de passe du test n'est pas lu : ";
 
 std::string configFolder(const Settings& s) {
     if (!s.configDir.empty()) return s.configDir;
@@ -59,43 +66,166 @@ std::string foldCase(std::string s) {
 }
 
 namespace {
-// The word without the blanks around it: characters 0 to 32, and the
-// no-break space (U+00A0) a word processor may put after a word.
+// The no-break spaces a word processor set for French puts in a text: the
+// plain one (U+00A0, before ":" and inside "« »", and where the teacher
+// kept two words together) and the narrow one (U+202F, before "!", "?" and
+// ";"). No key of a pupil's keyboard types them: they are compared as the
+// space the teacher types.
+std::string plainSpaces(std::string s) {
+    for (const std::string_view noBreak : {std::string_view("\xC2\xA0"), std::string_view("\xE2\x80\xAF")})
+        for (std::size_t at = 0; (at = s.find(noBreak, at)) != std::string::npos;) s.replace(at, noBreak.size(), " ");
+    return s;
+}
+
+// The word without the blanks around it: characters 0 to 32 (no-break
+// spaces are plain ones by now).
 std::string trimBlanks(const std::string& s) {
-    constexpr std::string_view noBreak = "\xC2\xA0";
     std::size_t a = 0, b = s.size();
-    for (;;) {
-        if (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
-        else if (b - a >= 2 && s.compare(a, 2, noBreak) == 0) a += 2;
-        else break;
-    }
-    for (;;) {
-        if (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
-        else if (b - a >= 2 && s.compare(b - 2, 2, noBreak) == 0) b -= 2;
-        else break;
-    }
+    while (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
+    while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
     return s.substr(a, b - a);
+}
+
+// The password as it is compared, typed or stored.
+std::string comparable(const std::string& s) { return plainSpaces(foldCase(s)); }
+
+// A descriptor closed with its holder.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f = -1) : fd(f) {}
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    void reset(int f) {
+        if (fd >= 0) ::close(fd);
+        fd = f;
+    }
+};
+
+// A folder no other account can change under this one: this account's or
+// root's, and open to no other account for writing, or sticky (where no
+// other account may remove or rename what this one put there). An ACL entry
+// that lets another account write shows in the group bits.
+bool unsteered(const struct stat& folder) {
+    const uid_t self = ::geteuid();
+    return (folder.st_uid == self || folder.st_uid == 0) &&
+           ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (folder.st_mode & S_ISVTX) != 0);
+}
+
+// A link that no other account can have put or steered: it stands in a
+// folder as above, and is this account's own or root's unless no other
+// account may write in that folder at all.
+bool mayFollow(const struct stat& link, const struct stat& folder) {
+    const uid_t self = ::geteuid();
+    return unsteered(folder) &&
+           (link.st_uid == self || link.st_uid == 0 || (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0);
+}
+
+std::string joined(const std::string& at, const std::string& name) {
+    if (at.empty()) return name;
+    return at.ends_with('/') ? at + name : at + "/" + name;
+}
+
+// The names of a path pushed on `names`, the last one first.
+void pushNames(std::vector<std::string>& names, const std::string& path) {
+    std::vector<std::string> in;
+    for (std::size_t i = 0; i < path.size();) {
+        const std::size_t end = std::min(path.find('/', i), path.size());
+        if (end > i) in.push_back(path.substr(i, end - i));
+        i = end + 1;
+    }
+    names.insert(names.end(), in.rbegin(), in.rend());
+}
+
+const char* const kCannotRead = "Impossible de lire le fichier InsertVerif.txt";
+
+std::runtime_error refused(const std::string& why) {
+    return std::runtime_error(std::string(kPasswordFolderRefused) + why +
+                              ". Il n'est lu que d'un dossier \xC3\xA0 vous, ferm\xC3\xA9 aux autres comptes.");
+}
+
+// The folder of the password file, held open as it was checked (-1 when it
+// is not there, and nothing another account did can be why). The path is
+// walked one name at a time, each link read here and followed only where
+// no other account can have put it: in a class folder open to all, another
+// account may rename the teacher's folder away and put its own, or a link,
+// at the name; its word would then open the test, or the default would,
+// from an empty folder. Throws with the French message for the teacher.
+int heldPasswordFolder(const std::string& path) {
+    std::vector<std::string> names;
+    pushNames(names, path);
+    const bool absolute = path.starts_with('/');
+    Fd dir(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::string at = absolute ? "/" : "";
+    int links = 0;
+    while (dir.fd >= 0 && !names.empty()) {
+        const std::string name = std::move(names.back());
+        names.pop_back();
+        if (name == ".") continue;
+        struct stat in {}, st {};
+        if (::fstat(dir.fd, &in) != 0) break;
+        Fd it(::openat(dir.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (it.fd < 0 && errno == ENOENT) {
+            // Nothing there: the default password, unless another account
+            // could have taken away what stood there.
+            if (unsteered(in)) return -1;
+            throw refused("le dossier " + path +
+                          " manque, dans un dossier o\xC3\xB9 d'autres comptes peuvent \xC3\xA9" "crire");
+        }
+        if (it.fd < 0 || ::fstat(it.fd, &st) != 0) break;
+        const std::string here = joined(at, name);
+        if (S_ISLNK(st.st_mode)) {
+            if (!mayFollow(st, in))
+                throw refused("le lien " + here + " a pu \xC3\xAAtre mis l\xC3\xA0 par un autre compte");
+            std::string to(4096, '\0');
+            const ssize_t n = ::readlinkat(it.fd, "", to.data(), to.size());
+            if (n <= 0 || std::size_t(n) >= to.size() || ++links > 40) break;
+            to.resize(std::size_t(n));
+            if (to.starts_with('/')) {
+                dir.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                at = "/";
+            }
+            pushNames(names, to);
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            if (names.empty()) throw refused(path + " n'est pas un dossier");
+            break;
+        }
+        dir.reset(std::exchange(it.fd, -1));
+        if (name == "..") at = joined(at, name);
+        else at = here;
+    }
+    if (dir.fd < 0 || !names.empty()) throw std::runtime_error(kCannotRead);
+    struct stat st {};
+    if (::fstat(dir.fd, &st) != 0) throw std::runtime_error(kCannotRead);
+    if (st.st_uid != ::geteuid()) throw refused("le dossier " + path + " appartient \xC3\xA0 un autre compte");
+    if ((st.st_mode & 077) != 0) throw refused("le dossier " + path + " est ouvert aux autres comptes");
+    return std::exchange(dir.fd, -1);
 }
 }  // namespace
 
 std::string storedPassword(const Settings& s) {
-    const std::string path = configFolder(s) + "/" + kPasswordFileName;
-    const ui::FileRead file = ui::readRegularFile(path, ui::kPasswordFileLimit);
+    const Fd folder(heldPasswordFolder(configFolder(s)));
+    if (folder.fd < 0) return trimBlanks(comparable(s.defaultPassword));
+    const ui::FileRead file = ui::readRegularFile(kPasswordFileName, ui::kPasswordFileLimit, folder.fd);
     // Only a file that is truly not there gives the default: one that cannot
     // be seen (a locked folder, a link to nothing) must not open the test.
-    if (file.absent()) return trimBlanks(foldCase(s.defaultPassword));
+    if (file.absent()) return trimBlanks(comparable(s.defaultPassword));
     // Name the file, not the folder, in what the teacher is shown.
-    if (!file.read()) throw std::runtime_error("Impossible de lire le fichier " + std::string(kPasswordFileName));
+    if (!file.read()) throw std::runtime_error(kCannotRead);
     // The first line only: a second line or the line break never becomes
     // part of the password.
     const auto lines = splitLines(decodeTaskBytes(file.bytes));
-    std::string password = trimBlanks(foldCase(lines.empty() ? std::string() : lines.front()));
+    std::string password = trimBlanks(comparable(lines.empty() ? std::string() : lines.front()));
     if (password.empty()) throw std::runtime_error(kNoPasswordInFile);
     return password;
 }
 
 bool passwordMatches(const std::string& typed, const std::string& stored) {
-    return !stored.empty() && foldCase(typed) == stored;
+    return !stored.empty() && comparable(typed) == stored;
 }
 
 }  // namespace nb::app

@@ -121,6 +121,22 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
+// Whether bytes without a mark are UTF-16, and in which order: a French
+// text in UTF-16 has a NUL as the high byte of most of its characters (all
+// of Latin-1), and no NUL as the low byte of any, so that at least half of
+// its pairs hold a NUL, each on the same side. No text of single bytes
+// looks so: it has no NUL, or a few here and there.
+std::optional<bool> utf16BigEndianByShape(std::string_view bytes) {
+    std::size_t even = 0, odd = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\0') ++(i % 2 ? odd : even);
+    const std::size_t pairs = bytes.size() / 2;
+    if (pairs == 0 || (even != 0 && odd != 0)) return std::nullopt;
+    if (2 * odd >= pairs && odd > 0) return false;
+    if (2 * even >= pairs && even > 0) return true;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string decodeTaskBytes(std::string bytes) {
@@ -130,6 +146,10 @@ std::string decodeTaskBytes(std::string bytes) {
     } else if (bytes.size() >= 2 && (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0)) {
         // UTF-16 by its mark, as a Windows editor saves "Unicode" text.
         return utf16ToUtf8(std::string_view(bytes).substr(2), bytes[0] == '\xFE');
+    } else if (const auto bigEndian = utf16BigEndianByShape(bytes)) {
+        // UTF-16 without its mark, as some tools write it: read as bytes,
+        // its NULs would make a password nobody can type.
+        return utf16ToUtf8(bytes, *bigEndian);
     }
     if (validUtf8(bytes)) return bytes;
     return cp1252ToUtf8(bytes);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -24,6 +23,7 @@
 #include "speech/Blowfish.h"
 #include "speech/Cp1252.h"
 #include "speech/DataFolder.h"
+#include "speech/DataRecord.h"
 #include "speech/NumberWords.h"
 #include "speech/SampleStore.h"
 #include "speech/SpeechCore.h"
@@ -266,41 +266,6 @@ int runQuiet(const std::vector<std::string>& args, const ui::OwnFolder& folder, 
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A file's length and its CRC as POSIX cksum reckons it (the CRC-32 of
-// polynomial 04C11DB7 over the bytes, then the length's bytes, complemented):
-// the record of every file made, which the data script checks with cksum.
-struct FileSum {
-    std::size_t bytes = 0;
-    std::uint32_t crc = 0;
-};
-
-FileSum sumOf(const void* data, std::size_t n) {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i << 24;
-            for (int k = 0; k < 8; ++k) c = (c & 0x80000000u) ? (c << 1) ^ 0x04C11DB7u : c << 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0;
-    const auto add = [&](std::uint8_t b) { crc = (crc << 8) ^ table[((crc >> 24) ^ b) & 0xFF]; };
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    for (std::size_t i = 0; i < n; ++i) add(p[i]);
-    for (std::size_t len = n; len; len >>= 8) add(std::uint8_t(len & 0xFF));
-    return {n, ~crc};
-}
-
-// Writes a file of the data and gives its sum.
-FileSum writeAll(const fs::path& p, const void* data, std::size_t n) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), std::streamsize(n));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + p.string());
-    return sumOf(data, n);
 }
 
 // A scratch file written and read through the worker's folder as it is held
@@ -736,7 +701,7 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
     // Every file made but the record, with its sum, for the record.
     std::vector<std::pair<std::string, FileSum>> made;
     const auto writeFile = [&](const std::string& name, const void* data, std::size_t n) {
-        made.emplace_back(name, writeAll(out / name, data, n));
+        made.emplace_back(name, WriteDataFile(out / name, data, n));
     };
 
     // Keys of the enciphered data, kept in the data's own settings file.
@@ -783,7 +748,7 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
             pcm.resize(pcm.size() + SpeechCore::kOverlap, SampleStore::kSilence);
             EncipherBuffer(keys.folders.at(s.folder), pcm.data(), pcm.size());
         }
-        sums[i] = writeAll(out / (FolderOfCode(s.folder) + s.code + ".PCM"), pcm.data(), pcm.size());
+        sums[i] = WriteDataFile(out / (FolderOfCode(s.folder) + s.code + ".PCM"), pcm.data(), pcm.size());
     });
     // Symbols are also spoken from the word list's folder.
     for (const auto& s : samples)
@@ -816,17 +781,12 @@ BuildReport BuildSpeechData(const BuildOptions& opt) {
     // Header template: 8-bit mono PCM at 44,100 Hz, the only one the engine takes.
     writeFile("head4_16.wav", kWavHeaderTemplate.data(), kWavHeaderTemplate.size());
 
-    // The record, made last: what each sample says, for checking the data,
-    // and the length and sum of every file made, by which the data script
-    // tells data that were damaged since (a sample emptied, the header cut).
+    // The record, made last.
     {
-        std::string text = "# folder/sample<TAB>phonemes (IPA)<TAB>text synthesised<TAB>bytes<TAB>cksum\n";
-        const auto sumText = [](const FileSum& f) { return std::to_string(f.bytes) + "\t" + std::to_string(f.crc); };
+        std::vector<RecordedSample> recorded;
         for (std::size_t i = 0; i < samples.size(); ++i)
-            text += FolderOfCode(samples[i].folder) + samples[i].code + "\t" + said[i] + "\t" + samples[i].text + "\t" +
-                    sumText(sums[i]) + "\n";
-        for (const auto& [name, sum] : made) text += name + "\t\t\t" + sumText(sum) + "\n";
-        writeAll(out / kPieceRecordFile, text.data(), text.size());
+            recorded.push_back({FolderOfCode(samples[i].folder) + samples[i].code, said[i], samples[i].text, sums[i]});
+        WritePieceRecord(out / kPieceRecordFile, recorded, made);
     }
 
     // The record of how many samples each folder holds speaks for a folder

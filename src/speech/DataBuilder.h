@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "speech/DataRecord.h"  // kPieceRecordFile: the record of what a build made
+
 namespace nb::speech {
 
 struct BuildOptions {
@@ -29,12 +31,6 @@ struct BuildOptions {
     std::string voice = "fr";
     std::function<void(const std::string&)> log;
 };
-
-// The builder's record of every sample: its path in the data folder, the
-// phonemes it says (IPA) and the text it was synthesised from; and of every
-// file it made (the samples and the others), its length in bytes and its
-// CRC as POSIX cksum gives it, the last two fields of its line.
-inline constexpr const char* kPieceRecordFile = "pieces.txt";
 
 struct BuildReport {
     std::size_t words = 0, symbols = 0, syllables = 0, finals = 0, paco = 0, samples = 0;

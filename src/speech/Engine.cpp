@@ -362,11 +362,13 @@ void Engine::engineStartup() {
     app_.processMessages();
     window().hide();
     ready_ = true;
-    // Missing samples are skipped when spoken; the user hears of them once.
+    // Missing samples are skipped when spoken; the user hears of them once,
+    // with the command that makes the data whole again.
     if (const auto missing = core_.checkData(); !missing.empty())
-        reportDamage("Les donn\xE9" "es de la voix sont incompl\xE8tes : " + std::to_string(missing.size()) +
-                     " fichier(s) de voix manquent (" + missing.front() +
-                     "). Les mots qui en ont besoin seront dits en partie.");
+        showDamage(Cp1252ToUtf8("Les donn\xE9" "es de la voix sont incompl\xE8tes : " + std::to_string(missing.size()) +
+                                " fichier(s) de voix manquent (" + missing.front() +
+                                "). Les mots qui en ont besoin seront dits en partie.") +
+                   remakeAdvice(dataFrom_, dataFolder_, programFolder_));
 }
 
 // ---------------------------------------------------------------- playing

@@ -6,10 +6,14 @@
 #include "common/FileShapes.h"
 #include "ui/FileReading.h"
 
+#include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace nb::app {
 namespace {
@@ -41,11 +45,23 @@ TEST(Password, CasesOfTheFileAndTheTypedText) {
         {"a sign is no capital", "\xD7", "÷", NoMatch},
         {"UTF-16 behind its mark, as a Windows editor saves it", nb::test::windowsUnicode(u"Élève\r\nautre\r\n"), "ÉLÈVE", Match},
         {"UTF-16 big-endian behind its mark", nb::test::windowsUnicode(u"Secret", true), "secret", Match},
+        // Some tools write UTF-16 without the mark.
+        {"UTF-16 without its mark", nb::test::windowsUnicode(u"Élève\r\n").substr(2), "élève", Match},
+        {"UTF-16 big-endian without its mark", nb::test::windowsUnicode(u"Pluton\u00A0!", true).substr(2), "pluton !",
+         Match},
         {"a no-break space after the word", "secret\xC2\xA0\r\n", "secret", Match},
         {"a no-break space after the word, single-byte", "secret\xA0", "secret", Match},
         {"no-break spaces around the word, UTF-16", nb::test::windowsUnicode(u"\u00A0secret\u00A0 \r\n"), "secret", Match},
-        {"a no-break space inside the word stays", "mot\xC2\xA0passe", "mot\xC2\xA0passe", Match},
+        // A word processor set for French keeps words together, and puts a
+        // space before "!", with spaces no key types: they are spaces.
+        {"a no-break space before the \"!\"", "Pluton\xC2\xA0!\r\n", "pluton !", Match},
+        {"no-break spaces between the words", "Mot\xC2\xA0" "de\xC2\xA0passe", "Mot de passe", Match},
+        {"a narrow no-break space before the \"!\"", "Pluton\xE2\x80\xAF!", "PLUTON !", Match},
+        {"no-break spaces between the words, single-byte", "Mot\xA0" "de\xA0passe", "mot de passe", Match},
+        {"no-break spaces typed", "mot de passe", "mot\xC2\xA0" "de\xE2\x80\xAFpasse", Match},
+        {"a no-break space is one space", "Pluton\xC2\xA0!", "pluton  !", NoMatch},
         {"no-break spaces alone", "\xC2\xA0\xC2\xA0\r\n", "", NoPassword},
+        {"narrow no-break spaces alone", "\xE2\x80\xAF \r\n", "", NoPassword},
         {"another accent is another letter", "élève", "ELEVE", NoMatch},
         {"no file: the default", std::nullopt, "PLUVOK", Match},
         {"no file: anything else", std::nullopt, "secret", NoMatch},
@@ -53,6 +69,7 @@ TEST(Password, CasesOfTheFileAndTheTypedText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
         Settings s;
         s.configDir = dir.path().string();
         if (c.file) dir.file(kPasswordFileName, *c.file);
@@ -79,6 +96,7 @@ TEST(Password, OnlyATrulyAbsentFileGivesTheDefault) {
         const auto shape = FileShape(k);
         SCOPED_TRACE(nb::fuzz::shapeName(shape));
         test::TempDir dir;
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
         Settings s;
         s.configDir = dir.path().string();
         ASSERT_TRUE(nb::fuzz::makeShape(shape, dir.path() / kPasswordFileName, "Secret\r\n", ui::kPasswordFileLimit));
@@ -101,7 +119,8 @@ TEST(Password, OnlyATrulyAbsentFileGivesTheDefault) {
 }
 
 // The teacher's folder locked away from the pupil's account: the pupil's
-// program cannot see the file and must not take the default for it.
+// program cannot see the file and must not take the default for it, nor
+// read a password from a folder that is not its own.
 TEST(Password, AFileInAFolderThatCannotBeSearchedIsNotAbsent) {
     test::TempDir dir;
     const auto locked = dir.path() / "teacher";
@@ -114,11 +133,165 @@ TEST(Password, AFileInAFolderThatCannotBeSearchedIsNotAbsent) {
             const std::string stored = storedPassword(s);
             return passwordMatches("pluvok", stored) ? 1 : 2;
         } catch (const std::runtime_error& e) {
-            return std::string(e.what()) == "Impossible de lire le fichier InsertVerif.txt" ? 0 : 3;
+            return std::string(e.what()) == std::string(kPasswordFolderRefused) + "le dossier " + locked.string() +
+                                                   " appartient \xC3\xA0 un autre compte. Il n'est lu que d'un dossier "
+                                                   "\xC3\xA0 vous, ferm\xC3\xA9 aux autres comptes."
+                       ? 0
+                       : 3;
         }
     });
     if (got < 0) GTEST_SKIP() << "no other user to run as";
     EXPECT_EQ(got, 0) << "1: the default was taken, 2: a password was read, 3: another message";
+}
+
+// With the settings' folder (XDG_CONFIG_HOME) in a class folder other
+// accounts write in, another account may rename the teacher's closed
+// "numbrel" folder away and put its own there, or a link, or nothing: the
+// password is read only from a folder of the teacher's own, closed to
+// others, down a path no other account steers; anything else is said, and
+// neither that account's word nor the default opens the test. Real
+// accounts: the teacher ("daemon"), a colleague of its group ("bin", both in
+// "staff") and a hostile account ("nobody").
+TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
+    namespace fs = std::filesystem;
+    using nb::test::Account;
+    using nb::test::Role;
+    const auto teacher = nb::test::account(Role::Teacher), colleague = nb::test::account(Role::Colleague),
+               hostile = nb::test::account(Role::Hostile);
+    if (::geteuid() != 0 || !teacher || !colleague || !hostile) GTEST_SKIP() << "no teacher, colleague and hostile accounts";
+    // `step` as `who`, which must succeed.
+    const auto as = [](const std::optional<Account>& who, const std::function<bool()>& step) {
+        ASSERT_EQ(nb::test::asAccount(who, [&] { return step() ? 0 : 1; }), 0);
+    };
+    const auto folder = [](const fs::path& p, mode_t mode) {
+        return ::mkdir(p.c_str(), mode) == 0 && ::chmod(p.c_str(), mode) == 0;
+    };
+    const auto file = [](const fs::path& p, const char* text) { return !!(std::ofstream(p) << text); };
+    const auto link = [](const fs::path& to, const fs::path& at) { return ::symlink(to.c_str(), at.c_str()) == 0; };
+    const auto moved = [](const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()) == 0; };
+
+    // The class folder, the teacher's home and the settings' folder (XDG_CONFIG_HOME).
+    struct Paths {
+        fs::path cls, home, config;
+        fs::path numbrel() const { return config / "numbrel"; }
+    };
+    // What another account does there before the teacher asks for the test.
+    using Meanwhile = std::function<void(const Paths&)>;
+    const Meanwhile nothing = [](const Paths&) {};
+    // The teacher's folder renamed away in the class folder, and, when
+    // `mode` is given, a folder of the other account's put there, its own
+    // password in it.
+    const auto takenBy = [&](const std::optional<Account>& who, int mode) -> Meanwhile {
+        return [&, who, mode](const Paths& p) {
+            as(who, [&] {
+                return moved(p.numbrel(), p.cls / "vieux") &&
+                       (mode < 0 ||
+                        (folder(p.numbrel(), mode_t(mode)) && file(p.numbrel() / kPasswordFileName, "Hostile\r\n")));
+            });
+        };
+    };
+    // Renamed away, and a link put there to `to`.
+    const auto linkedBy = [&](const std::function<fs::path(const Paths&)>& to) -> Meanwhile {
+        return [&, to](const Paths& p) {
+            as(hostile, [&] { return moved(p.numbrel(), p.cls / "vieux") && link(to(p), p.numbrel()); });
+        };
+    };
+    enum Opens { Teachers = 1, Others = 2, Default = 4, Said = 8, SaidOtherwise = 16 };
+    using Reason = std::function<std::string(const Paths&)>;
+    const auto linkPut = [](const fs::path& at) {
+        return "le lien " + at.string() + " a pu \xC3\xAAtre mis l\xC3\xA0 par un autre compte";
+    };
+    const Reason another = [](const Paths& p) {
+        return "le dossier " + p.numbrel().string() + " appartient \xC3\xA0 un autre compte";
+    };
+    const Reason linkAtNumbrel = [&](const Paths& p) { return linkPut(p.numbrel()); };
+    struct Case {
+        const char* name;
+        mode_t classMode;
+        const char* classGroup;  // nullptr: root's
+        bool configInClass;      // XDG_CONFIG_HOME the class folder, else the teacher's ~/.config
+        Meanwhile meanwhile;
+        int opens;
+        Reason said;  // the reason given, when refused
+    };
+    const Case cases[] = {
+        {"its folder in a class folder open to all", 0777, nullptr, true, nothing, Teachers, nullptr},
+        {"renamed away, another account's folder put there", 0777, nullptr, true, takenBy(hostile, 0777), Said, another},
+        {"renamed away, another account's closed folder put there", 0777, nullptr, true, takenBy(hostile, 0700), Said,
+         another},
+        {"renamed away, a link to an empty folder put there", 0777, nullptr, true,
+         [&](const Paths& p) {
+             as(hostile, [&] {
+                 return moved(p.numbrel(), p.cls / "vieux") && folder(p.cls / "vide", 0777) && link("vide", p.numbrel());
+             });
+         },
+         Said, linkAtNumbrel},
+        {"renamed away, a link to a folder of the teacher's without the file put there", 0777, nullptr, true,
+         linkedBy([](const Paths& p) { return p.home / ".cache" / "numbrel"; }), Said, linkAtNumbrel},
+        {"renamed away, nothing put there", 0777, nullptr, true, takenBy(hostile, -1), Said,
+         [](const Paths& p) {
+             return "le dossier " + p.numbrel().string() +
+                    " manque, dans un dossier o\xC3\xB9 d'autres comptes peuvent \xC3\xA9" "crire";
+         }},
+        {"in a group folder, renamed away by a colleague who put its own there", 02770, "staff", true,
+         takenBy(colleague, 0770), Said, another},
+        {"in a sticky class folder, where no other account can move it", 01777, nullptr, true,
+         [&](const Paths& p) { as(hostile, [&] { return !moved(p.numbrel(), p.cls / "vieux"); }); }, Teachers, nullptr},
+        {"its folder opened to others", 0777, nullptr, true,
+         [](const Paths& p) { ASSERT_EQ(::chmod(p.numbrel().c_str(), 0755), 0); }, Said,
+         [](const Paths& p) { return "le dossier " + p.numbrel().string() + " est ouvert aux autres comptes"; }},
+        // XDG_CONFIG_HOME a folder of the teacher's in the class folder,
+        // which another account swaps for a link to the teacher's cache
+        // (a "numbrel" folder of its own, closed, without the file).
+        {"the settings' folder swapped for a link to the teacher's cache", 0777, nullptr, false,
+         [&](const Paths& p) {
+             as(teacher, [&] { return moved(p.config, p.cls / "cfg") && link(p.cls / "cfg", p.config); });
+             as(hostile, [&] { return moved(p.cls / "cfg", p.cls / "vieux") && link(p.home / ".cache", p.cls / "cfg"); });
+         },
+         Said, [&](const Paths& p) { return linkPut(p.cls / "cfg"); }},
+        {"no folder yet in the teacher's own settings folder: the default", 0777, nullptr, false,
+         [&](const Paths& p) { as(teacher, [&] { return fs::remove_all(p.numbrel()) > 0; }); }, Default, nullptr},
+        {"the teacher's own link, in its own folder, to a folder of its own", 0777, nullptr, false,
+         [&](const Paths& p) {
+             as(teacher, [&] { return moved(p.numbrel(), p.home / "ailleurs") && link("../ailleurs", p.numbrel()); });
+         },
+         Teachers, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const fs::path cls = dir.path() / "classe", home = dir.path() / "maison";
+        const Paths p{cls, home, c.configInClass ? cls : home / ".config"};
+        ASSERT_TRUE(folder(p.cls, c.classMode));
+        if (c.classGroup) {
+            ASSERT_EQ(::chown(p.cls.c_str(), 0, ::getgrnam(c.classGroup)->gr_gid), 0);
+        }
+        ASSERT_TRUE(folder(p.home, 0700));
+        ASSERT_EQ(::chown(p.home.c_str(), teacher->uid, teacher->gid), 0);
+        // The teacher's folders as the program makes them, closed to
+        // others, and its password.
+        as(teacher, [&] {
+            return folder(home / ".cache", 0700) && folder(home / ".cache" / "numbrel", 0700) &&
+                   folder(home / ".config", 0700) && folder(p.numbrel(), 0700) &&
+                   file(p.numbrel() / kPasswordFileName, "Secret\r\n");
+        });
+        c.meanwhile(p);
+        const std::string said = c.said ? kPasswordFolderRefused + c.said(p) +
+                                              ". Il n'est lu que d'un dossier \xC3\xA0 vous, ferm\xC3\xA9 aux autres comptes."
+                                        : "";
+        const int got = nb::test::asAccount(teacher, [&]() -> int {
+            ::setenv("XDG_CONFIG_HOME", p.config.c_str(), 1);
+            try {
+                const std::string stored = storedPassword(Settings{});
+                return (passwordMatches("secret", stored) ? Teachers : 0) |
+                       (passwordMatches("hostile", stored) ? Others : 0) | (passwordMatches("pluvok", stored) ? Default : 0);
+            } catch (const std::runtime_error& e) {
+                return e.what() == said ? Said : SaidOtherwise;
+            }
+        });
+        EXPECT_EQ(got, c.opens) << "1: the teacher's word opens, 2: the other account's, 4: the default, 8: refused "
+                                   "and said so, 16: refused otherwise; to be said: " << said;
+    }
 }
 
 TEST(Password, ConfigFolderFollowsTheEnvironment) {

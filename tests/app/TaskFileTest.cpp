@@ -83,6 +83,16 @@ TEST(TaskFile, ReadsUtf8AndWindows1252Alike) {
         {nb::test::windowsUnicode(u"a\U0001F600"), "a\xF0\x9F\x98\x80"},  // a pair of surrogates
         {nb::test::windowsUnicode(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b"},      // a lone one
         {nb::test::windowsUnicode(u"a") + "b", "a\xEF\xBF\xBD"},          // a last odd byte
+        // The pairs at the ends of the surrogates' ranges: U+10000, and
+        // U+1F3FF (the 8-byte file FF FE 61 00 3C D8 FF DF) and U+10FFFF,
+        // whose low surrogate is the last one, DFFF.
+        {nb::test::windowsUnicode(u"\U00010000"), "\xF0\x90\x80\x80"},
+        {std::string("\xFF\xFE\x61\x00\x3C\xD8\xFF\xDF", 8), "a\xF0\x9F\x8F\xBF"},
+        {nb::test::windowsUnicode(u"\U0010FFFF", true), "\xF4\x8F\xBF\xBF"},
+        // UTF-16 without its mark, as some tools write it.
+        {nb::test::windowsUnicode(u"12+3=\r\nÉlève").substr(2), "12+3=\r\nÉlève"},
+        {nb::test::windowsUnicode(u"Élève €", true).substr(2), "Élève €"},
+        {std::string("12\0+3=", 6), std::string("12\0+3=", 6)},  // a stray NUL is no UTF-16
     };
     for (const auto& c : cases) EXPECT_EQ(decodeTaskBytes(c.bytes), c.utf8);
 }

@@ -4,6 +4,9 @@
 #include "app/Controls.h"
 #include "app/Password.h"
 
+#include <filesystem>
+#include <string>
+
 namespace nb::app {
 namespace {
 
@@ -13,6 +16,7 @@ using test::TempDir;
 
 struct Fixture {
     Fixture() {
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);  // as the program makes it
         s.ctx.settings.configDir = dir.path().string();
         dir.file(kPasswordFileName, "Secret\r\n");
         s.editor->setTaskLines({"1+2="});
@@ -72,11 +76,16 @@ TEST(TestSetup, EmptyTaskAsksForATaskFirst) {
 // when the window shows (not at every key), and again when a password is
 // confirmed; nothing matches it.
 TEST(TestSetup, PasswordFileWithoutAPasswordIsReported) {
-    struct Case { const char* name; bool directory; const char* content; const char* message; };
+    struct Case { const char* name; bool directory; const char* content; bool openFolder; std::string message; };
     const Case cases[] = {
-        {"unreadable", true, "", "Impossible de lire le fichier InsertVerif.txt"},
-        {"empty", false, "", kNoPasswordInFile},
-        {"blanks only", false, "  \r\n\t\r\n", kNoPasswordInFile},
+        {"unreadable", true, "", false, "Impossible de lire le fichier InsertVerif.txt"},
+        {"empty", false, "", false, kNoPasswordInFile},
+        {"blanks only", false, "  \r\n\t\r\n", false, kNoPasswordInFile},
+        // Where other accounts may read (and pupils learn) the password:
+        // the teacher is told why the password is not taken.
+        {"in a folder open to others", false, "secret\r\n", true,
+         "Le mot de passe du test n'est pas lu : le dossier DIR est ouvert aux autres comptes. Il n'est lu que "
+         "d'un dossier \xC3\xA0 vous, ferm\xC3\xA9 aux autres comptes."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,14 +94,17 @@ TEST(TestSetup, PasswordFileWithoutAPasswordIsReported) {
         std::filesystem::remove(file);
         if (c.directory) std::filesystem::create_directory(file);  // exists, cannot be read as a file
         else f.dir.file(kPasswordFileName, c.content);
+        if (c.openFolder) std::filesystem::permissions(f.dir.path(), std::filesystem::perms(0755));
+        std::string message = c.message;
+        if (const auto at = message.find("DIR"); at != std::string::npos) message.replace(at, 3, f.dir.path().string());
         f.unlock();
         EXPECT_FALSE(f.s.testSetup->InizioVer->enabled());
         ASSERT_EQ(f.s.dialogs->shown().size(), 1u);
-        EXPECT_EQ(f.s.dialogs->shown()[0].text, c.message);
+        EXPECT_EQ(f.s.dialogs->shown()[0].text, message);
         EXPECT_EQ(f.s.dialogs->shown()[0].caption, kPasswordCaption);
         f.s.app.typeKey(*f.s.testSetup->Edit1, ui::strokeForChar('\r'));
         ASSERT_EQ(f.s.dialogs->shown().size(), 2u);
-        EXPECT_EQ(f.s.dialogs->shown()[1].text, c.message);
+        EXPECT_EQ(f.s.dialogs->shown()[1].text, message);
     }
 }
 

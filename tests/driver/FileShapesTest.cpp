@@ -28,6 +28,7 @@ protected:
     FileShapesPath() {
         app.setMainForm(program->mainWindow());
         fs::create_directories(dir / "config" / "numbrel");
+        fs::permissions(dir / "config" / "numbrel", fs::perms::owner_all);  // as the program makes it
         // Settings of this test's own: the password file is made odd here.
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         ::alarm(60);  // a program that waits on a file stops the test here
@@ -109,8 +110,8 @@ TEST_F(FileShapesPath, ThePasswordFileFailsClosed) {
 }
 
 // The teacher's folder locked away from the pupil's account (another owner,
-// mode 0700): the pupil's program cannot see the file, says so, and the
-// default password starts no test.
+// mode 0700): the pupil's program reads no password from it, says so, and
+// the default password starts no test.
 TEST_F(FileShapesPath, APasswordFileThePupilCannotSeeStartsNoTest) {
     const fs::path folder = dir / "config" / "numbrel";
     std::ofstream(folder / "InsertVerif.txt") << "secret\r\n";
@@ -118,7 +119,9 @@ TEST_F(FileShapesPath, APasswordFileThePupilCannotSeeStartsNoTest) {
         const std::string out = openTestSetUp();
         const auto shown = messages(out);
         if (testCanStart()) return 1;
-        if (shown.empty() || shown[0].find("Impossible de lire le fichier InsertVerif.txt") == std::string::npos) return 2;
+        if (shown.empty() || shown[0].find("\"Le mot de passe du test n'est pas lu : le dossier " + folder.string() +
+                                           " appartient \xC3\xA0 un autre compte.") == std::string::npos)
+            return 2;
         return 0;
     });
     if (got < 0) GTEST_SKIP() << "no other user to run as";

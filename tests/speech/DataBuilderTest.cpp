@@ -1,12 +1,14 @@
 #include "speech/DataBuilder.h"
 
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -28,6 +30,41 @@ namespace {
 
 namespace fs = std::filesystem;
 using V = std::vector<std::string>;
+
+// A stand-in for another account in a temporary folder open to all without
+// the sticky bit, at the one moment no real account can be made to hit: the
+// next `swapsLeft` folders made (by mkdtemp, below) are renamed away at once,
+// before the program holds them, and another account's folder (made as root
+// and given to "nobody"; where root is not had, a link to a folder) is put
+// at the name, as that account's rename would leave them.
+std::atomic<int> swapsLeft{0};
+
+void swapAway(const char* made) {
+    const std::string name = made, moved = name + ".moved";
+    if (::rename(name.c_str(), moved.c_str()) != 0) return;
+    if (::geteuid() == 0) {
+        if (::mkdir(name.c_str(), 0700) == 0) (void)::chown(name.c_str(), 65534, 65534);
+    } else {
+        (void)::symlink(moved.c_str(), name.c_str());
+    }
+}
+
+}  // namespace
+}  // namespace nb::speech
+
+extern "C" char* mkdtemp(char* name) noexcept {
+    using Real = char* (*)(char*);
+    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "mkdtemp"));
+    char* made = real(name);
+    int left = nb::speech::swapsLeft.load();
+    while (made && left > 0 && !nb::speech::swapsLeft.compare_exchange_weak(left, left - 1)) {
+    }
+    if (made && left > 0) nb::speech::swapAway(made);
+    return made;
+}
+
+namespace nb::speech {
+namespace {
 
 TEST(DataBuilder, WordsAsTheEngineLooksThemUp) {
     struct Case {
@@ -278,6 +315,32 @@ TEST(DataBuilder, AScratchFolderSwappedForALinkGetsNothingThroughIt) {
         if (e.path().filename().string().starts_with("moved-")) {
             EXPECT_EQ(nb::test::entries(e.path()), 0u) << e.path();
         }
+}
+
+// A worker's new scratch folder that another account swaps away before the
+// worker holds it (its folder put there, or a link) is given up for
+// another, as often as that happens: the build goes on, in folders of its
+// own, and leaves what the other account put at the names as it is.
+TEST(DataBuilder, AScratchFolderSwappedAsItIsMadeIsMadeAgain) {
+    const TestTemporaryFolder t("numbrel-builder-taken");
+    fs::permissions(t.shared, fs::perms(0777));  // no sticky bit
+    swapsLeft = 2;  // the first worker's first two folders
+    const std::string failure = BuildWithTemporaryFolder(t.root, t.shared);
+    EXPECT_EQ(swapsLeft.exchange(0), 0) << "no folder was swapped";
+    EXPECT_EQ(failure, "");
+    std::size_t moved = 0;
+    for (const auto& e : fs::directory_iterator(t.shared)) {
+        const std::string name = e.path().filename();
+        if (!name.ends_with(".moved")) continue;
+        ++moved;
+        EXPECT_EQ(nb::test::entries(e.path()), 0u) << e.path();
+        // What stands at its name is the other account's still.
+        const fs::path at = t.shared / name.substr(0, name.size() - 6);
+        struct stat st {};
+        ASSERT_EQ(::lstat(at.c_str(), &st), 0) << at;
+        EXPECT_TRUE(::geteuid() == 0 ? S_ISDIR(st.st_mode) && st.st_uid == 65534 : S_ISLNK(st.st_mode)) << at;
+    }
+    EXPECT_EQ(moved, 2u);
 }
 
 // A scratch folder is held for its owner's life: a sweep beside it (another

@@ -674,6 +674,10 @@ TEST_F(EngineFixture, MissingSamplesAreSkippedAndReportedOnceAtStartUp) {
               std::string::npos)
         << dialogs->shown()[0].text;
     EXPECT_NE(dialogs->shown()[0].text.find(gone.string()), std::string::npos);
+    // With the command that makes them whole again, as for damaged data.
+    EXPECT_TRUE(dialogs->shown()[0].text.ends_with("). Les mots qui en ont besoin seront dits en partie." +
+                                                  RemakeAdvice(copy)))
+        << dialogs->shown()[0].text;
     EXPECT_EQ(e->damageReport(), dialogs->shown()[0].text);
 
     e->ReadAloud("Non maison");

@@ -184,11 +184,40 @@ TEST_F(SpeechDataScript, RemovesNothingItDidNotMake) {
         ownData(d);
         fs::remove(d / "pieces.txt");
     };
+    // What a run says of data whose record is damaged.
+    static constexpr const char* kTornRecord =
+        " is damaged (cut short, a line gone or its first line changed); making them again.";
+    // Own data, their record's lines then changed by `edit`.
+    const auto editedRecord = [&](const std::function<void(const fs::path&, std::vector<std::string>&)>& edit) {
+        return [&, edit](const fs::path& d) {
+            ownData(d);
+            std::vector<std::string> lines;
+            {
+                std::ifstream in(d / "pieces.txt");
+                for (std::string l; std::getline(in, l);) lines.push_back(l);
+            }
+            edit(d, lines);
+            std::ofstream out(d / "pieces.txt", std::ios::trunc);
+            for (const auto& l : lines) out << l << "\n";
+        };
+    };
+    const auto cutInHalf = [&](const fs::path& d) {
+        ownData(d);
+        fs::resize_file(d / "pieces.txt", fs::file_size(d / "pieces.txt") / 2);
+    };
+    const auto aLineGone = editedRecord([](const fs::path&, std::vector<std::string>& l) { l.erase(l.begin() + 1); });
+    const auto aLineAndItsSampleGone = editedRecord([](const fs::path& d, std::vector<std::string>& l) {
+        fs::remove(d / (l[1].substr(0, l[1].find('\t')) + ".PCM"));
+        l.erase(l.begin() + 1);
+    });
+    const auto firstLineChanged =
+        editedRecord([](const fs::path&, std::vector<std::string>& l) { l[0] = "# pieces of the voice"; });
     struct Case {
         const char* name;
         std::function<void(const fs::path& data)> before;
         const char* option;  // besides --no-words
         const char* refusal;  // nullptr: the data are made there
+        const char* said = nullptr;  // what the run says of them, then
     } cases[] = {
         {"nothing there", [](const fs::path&) {}, "", nullptr},
         {"an empty folder", [](const fs::path& d) { fs::create_directories(d); }, "", nullptr},
@@ -281,6 +310,20 @@ TEST_F(SpeechDataScript, RemovesNothingItDidNotMake) {
              fs::create_directory_symlink(root / "elsewhere", d / kKilledRunsFolder);
          },
          "", "holds files that the speech data builder did not make (.speechdata-new.k1LL3d)"},
+        // Its record damaged itself no longer tells its own samples from
+        // others': data that are its own in every other way (its settings'
+        // first line, its folders, its samples' names) are made again, a
+        // sample that went missing among them too.
+        {"its own data with the record cut in half", cutInHalf, "", nullptr, kTornRecord},
+        {"its own data with the record cut in half, made again on demand", cutInHalf, "--force", nullptr, kTornRecord},
+        {"its own data with a line of the record gone", aLineGone, "", nullptr, kTornRecord},
+        {"its own data with a line of the record gone, made again on demand", aLineGone, "--force", nullptr,
+         kTornRecord},
+        {"its own data with a line of the record and its sample gone", aLineAndItsSampleGone, "", nullptr,
+         kTornRecord},
+        {"its own data with the record's first line changed", firstLineChanged, "", nullptr, kTornRecord},
+        {"its own data with the record's first line changed, made again on demand", firstLineChanged, "--force",
+         nullptr, kTornRecord},
         {"data of an older builder, with no record of their samples", oldData, "", nullptr},
         {"data of an older builder, made again on demand", oldData, "--force", nullptr},
         {"data of an older builder with a teacher's file among the samples",
@@ -309,6 +352,10 @@ TEST_F(SpeechDataScript, RemovesNothingItDidNotMake) {
         }
         EXPECT_EQ(r.status, 0) << r.message;
         if (r.status != 0) continue;
+        EXPECT_EQ(r.message.find("did not make"), std::string::npos) << r.message;
+        if (c.said) {
+            EXPECT_NE(r.message.find(data.string() + c.said), std::string::npos) << r.message;
+        }
         EXPECT_EQ(engineOn(data), "ready=1 plays=1 damage= fatal=");
         // The folder that was there is filled, not replaced; the new data
         // were moved in whole, nothing of their making left beside them.

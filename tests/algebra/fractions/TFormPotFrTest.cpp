@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "FileCases.h"
 #include "algebra/fractions/steps/TutorSteps.h"
 #include "algebra/integers/WindowFixture.h"
 #include "speech/RecordingSpeech.h"
@@ -96,8 +97,8 @@ TEST_F(FractionWindowTest, SavesOneLinePerWorksheetLine) {
     for (int i = 0; i < 12; ++i) longLine += "(123/456)^2*";
     longLine += "1/2=";
     form->handle([&] { form->tutor().setWorksheetText(std::string(kHeading) + "\r\n" + longLine + "\r\n1/2="); });
-    const auto dir = std::filesystem::temp_directory_path() / "numbrel-frac-save";
-    std::filesystem::create_directories(dir);
+    const auto dir = nb::test::freshFolder("numbrel-frac-save-");
+    ASSERT_FALSE(dir.empty());
     dialogs->answerFile((dir / "feuille").string());
     press("FBtnSalvaAlg");
     std::ifstream in(dir / "feuille.txt", std::ios::binary);

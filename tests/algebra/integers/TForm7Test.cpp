@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FileCases.h"
 #include "WindowFixture.h"
 #include "app/FileSizeLimit.h"
 #include "ui/FileReading.h"
@@ -152,8 +153,8 @@ TEST_F(Window, ClearingShowsTheCountersOfTheTestStartAndTheShell) {
 TEST_F(Window, SavesTheWorksheetAsText) {
     form->cellBox('A', 1)->setFocus();
     type("2q3 ");
-    const auto dir = std::filesystem::temp_directory_path() / "numbrel-int-save";
-    std::filesystem::create_directories(dir);
+    const auto dir = nb::test::freshFolder("numbrel-int-save-");
+    ASSERT_FALSE(dir.empty());
     dialogs->answerFile((dir / "feuille").string());
     press("BtnSalvaAlg");
     std::ifstream in(dir / "feuille.txt", std::ios::binary);
@@ -188,8 +189,8 @@ TEST_F(Window, AFailedSaveKeepsTheOldWorksheet) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto dir = std::filesystem::temp_directory_path() / "numbrel-int-full";
-        std::filesystem::create_directories(dir);
+        const auto dir = nb::test::freshFolder("numbrel-int-full-");
+        ASSERT_FALSE(dir.empty());
         const auto file = dir / "feuille.txt";
         std::ofstream(file, std::ios::binary) << "old worksheet\r\n";
         std::string many;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "FileCases.h"
 #include "algebra/powers/TFormPt.h"
 #include "speech/RecordingSpeech.h"
 #include "ui/Headless.h"
@@ -37,8 +38,8 @@ TEST(PowerWindow, SavesTheWorksheetAsText) {
     form->get<nb::ui::Button>("FRispondiTuAlg")->click();
     ASSERT_EQ(form->tutor().worksheet.line(1), "2^2-1=");
 
-    const auto dir = std::filesystem::temp_directory_path() / "numbrel-power-save";
-    std::filesystem::create_directories(dir);
+    const auto dir = nb::test::freshFolder("numbrel-power-save-");
+    ASSERT_FALSE(dir.empty());
     services.dialogs->answerFile((dir / "feuille").string());
     form->get<nb::ui::Button>("FBtnSalvaAlg")->click();
     std::ifstream in(dir / "feuille.txt", std::ios::binary);
