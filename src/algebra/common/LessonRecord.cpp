@@ -71,11 +71,18 @@ void LessonRecord::forgetTask() {
     TaskTranscript.clear();
     TaskStartTime = TaskEndTime = 0;
     TaskUnderWay = false;
+    TaskClosed = false;
 }
 
 void LessonRecord::endTask(double now) {
     TaskEndTime = now;
     TaskUnderWay = false;
+    TaskClosed = true;
+}
+
+void LessonRecord::resumeTask() {
+    TaskUnderWay = true;
+    TaskClosed = false;
 }
 
 LessonRecord::Counts LessonRecord::taskCounts() const {

@@ -50,6 +50,9 @@ public:
     // work before is left, and the counters show none.
     void forgetTask();
     void endTask(double now);
+    // The task ended goes on: a line typed after its end is one more of its
+    // expressions, counted and timed with them.
+    void resumeTask();
     // The task's totals so far and the expression under way, for the report.
     struct Counts {
         int brackets, copy, signs, calculation, done;
@@ -73,6 +76,10 @@ public:
     std::int32_t ExprDone = 0;
     double TaskStartTime = 0, TaskEndTime = 0;  // OLE dates; 0 = not yet
     bool TaskUnderWay = false;                  // from startTaskCounts to endTask
+    // A task has ended and nothing has begun another since (a task's first
+    // line laid, a test, the section opened afresh): whatever the pupil
+    // pressed meanwhile, a line typed into row A goes on after it.
+    bool TaskClosed = false;
 
 protected:
     // Every count, time and text of the record taken from another (a copy of
@@ -89,6 +96,7 @@ protected:
         ExprDone = o.ExprDone;
         TaskStartTime = o.TaskStartTime, TaskEndTime = o.TaskEndTime;
         TaskUnderWay = o.TaskUnderWay;
+        TaskClosed = o.TaskClosed;
     }
     const LessonLabels& counterLabels() const { return labels_; }
 
