@@ -8,6 +8,7 @@
 
 #include "algebra/common/Worksheet.h"
 #include "algebra/common/steps/StepHost.h"
+#include "app/KeptTest.h"
 
 namespace nb::app {
 struct Flags;
@@ -53,11 +54,21 @@ public:
     // The task ended goes on: a line typed after its end is one more of its
     // expressions, counted and timed with them.
     void resumeTask();
-    // The task's totals so far and the expression under way, for the report.
+    // The teacher ended the test in hand ("Fin Test") at `now`: its report
+    // holds what was done until then, a test stopped half way ending now.
+    void testEndedAt(double now);
+    // The task's totals so far and the expression under way.
     struct Counts {
         int brackets, copy, signs, calculation, done;
     };
     Counts taskCounts() const;
+    // What the report reads: the task's counts and times, or a test's as it
+    // ended whatever followed it.
+    struct ReportFigures {
+        Counts counts{};
+        double start = 0, end = 0;
+    };
+    ReportFigures reportFigures() const { return test_.report(figuresNow()); }
 
     // ---- worksheet and transcript
     void worksheetChanged();  // the modified mark, and "Sauver" unless a test forbids it
@@ -97,12 +108,16 @@ protected:
         TaskStartTime = o.TaskStartTime, TaskEndTime = o.TaskEndTime;
         TaskUnderWay = o.TaskUnderWay;
         TaskClosed = o.TaskClosed;
+        test_ = o.test_;
     }
     const LessonLabels& counterLabels() const { return labels_; }
 
 private:
+    ReportFigures figuresNow() const { return {taskCounts(), TaskStartTime, TaskEndTime}; }
+
     LessonLabels labels_;
     const app::Flags& flags_;
+    app::KeptTest<ReportFigures> test_;
 };
 
 }  // namespace nb::alg

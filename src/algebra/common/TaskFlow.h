@@ -165,6 +165,8 @@ public:
     // task and its record start from nothing, so the report counts only
     // what is done in the section from now on.
     virtual void sectionOpened();
+    // ---- the teacher's "Fin Test": the report keeps the test as it ended.
+    void testEnded() { testEndedAt(window_.now()); }
 
     // ---- the end of an expression
     // The final result is in: the expression is counted once, then the next
