@@ -6,7 +6,8 @@
 // after the teacher's "Fin Test" (a line typed into row A, the rest of the
 // task worked) is not in it, and its end time stays the test's, until a new
 // lesson or test begins. Each is read by the task editor's "Evaluation",
-// through the whole program, in the five algebra tutors.
+// through the whole program, in the five algebra tutors and in a test of the
+// column tutor.
 #include <gtest/gtest.h>
 
 #include "ProgramRun.h"
