@@ -1292,6 +1292,23 @@ case_positive_row_a_after_the_end() {
   expect Form8.FEsprSvolte text 2
 }
 
+# The same after "Efface tous" pressed at the lesson's end, 2+3 worked with
+# one wrong digit: the counters go on from the lesson's (two expressions
+# done, one error in all) and the worksheet shows the lesson and 4*5.
+case_positive_row_a_after_efface_tous() {
+  click Numbrel.PosNumbContr && click Form8.FCaricaLezAlg && tasks $'2+3=\n7:2=' &&
+    click Form8.FRispondiTuAlg && keys_at_rest '65 ' && click Form8.FBitCancellaAlg || return
+  expect Form8.FEsprSvolte text 1
+  expect Form8.FNmErrTot text 1
+  click Form8.FEdA1 || return
+  keys '4e5 ' || return
+  expect Form8.FEdB1 focus 1
+  keys '20 ' || return
+  expect Form8.FRichEspresL text 'Express. N°       pag.       \r\n2+3=\r\n5\r\nEspress. N°       pag.       \r\n4*5=\r\n20'
+  expect Form8.FEsprSvolte text 2
+  expect Form8.FNmErrTot text 1
+}
+
 say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$delay ms apart")"
 only=${X_CHECK_ONLY:-} repeat=${X_CHECK_REPEAT:-1}
 for c in addition_units addition_hundreds addition_lesson subtraction_test_refused_line division_remainder all_operations \
@@ -1314,7 +1331,8 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   power_bracket_exponents_in_reading_order fraction_bracket_exponents_in_reading_order \
   closed_by_its_close_box_while_the_task_is_read closed_by_alt_f4_while_the_task_is_read \
   integer_closed_while_refusing guide_opened_while_refusing \
-  power_row_a_first_cell_equals integer_row_a_group_in_its_kind positive_row_a_after_the_end; do
+  power_row_a_first_cell_equals integer_row_a_group_in_its_kind positive_row_a_after_the_end \
+  positive_row_a_after_efface_tous; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue
   for ((n = 0; n < repeat; n++)); do run_case "$c" "case_$c"; done
 done

@@ -108,6 +108,15 @@ struct TaskCounts {
     int total() const { return brackets + copy + signs + calculation; }
 };
 
+// What the column tutor's report reads besides the pupil's name: the texts
+// of its errors, done and length labels, the tasks given, the answers judged
+// right and the lesson's times.
+struct ColumnFigures {
+    std::string errors, done, length;
+    int tasksGiven = 0, answersRight = 0;
+    double start = 0, end = 0;
+};
+
 // What the shell needs of a tutor window beyond its controls. Every member has
 // a neutral default, so a tutor not built yet is a valid Tutor.
 class Tutor {
@@ -132,10 +141,16 @@ public:
     virtual double lessonEndTime() const { return 0; }
     // Algebra tutors: the task's counts; none: the report copies the labels.
     virtual std::optional<TaskCounts> taskCounts() const { return std::nullopt; }
+    // The teacher's "Fin Test" ended the tutor's test: its report holds the
+    // test as it ended, whatever the pupil does next (KeptTest.h).
+    virtual void testEnded() {}
     // Arithmetic tutor: tasks laid out, answers judged right (each digit of
     // a result, or a whole result), and the report's clearing of the timing.
     virtual int tasksGiven() const { return 0; }
     virtual int answersRight() const { return 0; }
+    // Column tutor: an ended test's figures, kept as it ended; none: the
+    // report reads the tutor as it stands.
+    virtual std::optional<ColumnFigures> keptTest() const { return std::nullopt; }
     virtual void setTimingStarted(Byte) {}
     // Arithmetic tutor: the random task writer's confirmation stores the task here.
     virtual void setTaskTextCopy(const std::string&) {}

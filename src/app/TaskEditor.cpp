@@ -315,9 +315,21 @@ void TMainForm::ValutaLezClick() {
     const TutorKind k = ctx_.registry.inUse();
     Tutor* t = ctx_.tutor(k);
     ui::Form* f = t ? t->form() : nullptr;
+    // The column tutor's figures: a test's as it ended, else its labels and
+    // counts as they stand.
+    ColumnFigures column;
+    if (k == TutorKind::Arithmetic) {
+        if (auto kept = t ? t->keptTest() : std::nullopt) {
+            column = *kept;
+        } else {
+            column = {ctl::text(f, "NumErr"), ctl::text(f, "IndPrzComp"), ctl::text(f, "LblIndiceCfrTotale"),
+                      t ? t->tasksGiven() : 0, t ? t->answersRight() : 0, t ? t->lessonStartTime() : 0.0,
+                      ctx_.LessonEndTime};
+        }
+    }
     // The times of the tutor whose report this is.
-    const double start = t ? t->lessonStartTime() : 0.0;
-    const double end = k == TutorKind::Arithmetic ? ctx_.LessonEndTime : (t ? t->lessonEndTime() : 0.0);
+    const double start = k == TutorKind::Arithmetic ? column.start : (t ? t->lessonStartTime() : 0.0);
+    const double end = k == TutorKind::Arithmetic ? column.end : (t ? t->lessonEndTime() : 0.0);
     const std::string times = evaluationTimesText(start, end, ctx_.clock.now());
     Edit2->setText(times);
 
@@ -326,11 +338,11 @@ void TMainForm::ValutaLezClick() {
         ArithmeticReportInput in;
         in.flags = ctx_.flags;
         in.pupil = ctl::text(f, "AlunnoNum");
-        in.errorsText = ctl::text(f, "NumErr");
-        in.doneText = ctl::text(f, "IndPrzComp");
-        in.lengthText = ctl::text(f, "LblIndiceCfrTotale");
-        in.tasksGiven = t ? t->tasksGiven() : 0;
-        in.answersRight = t ? t->answersRight() : 0;
+        in.errorsText = column.errors;
+        in.doneText = column.done;
+        in.lengthText = column.length;
+        in.tasksGiven = column.tasksGiven;
+        in.answersRight = column.answersRight;
         lines = arithmeticReport(in, times);
     } else {
         const std::string p = k == TutorKind::Integer ? "" : "F";

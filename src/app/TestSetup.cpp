@@ -283,8 +283,10 @@ void TImpostaVerifica::AnnulVerClick() {
         close();
         return;
     }
+    Tutor* t = ctx_.testUnderWay ? ctx_.tutor(k) : nullptr;
     ctx_.flags.TestRunning = 0;
     ctx_.testUnderWay = false;
+    if (t) t->testEnded();
     if (k == TutorKind::Arithmetic) endArithmeticTest();
     else endAlgebraTest(k);
 }

@@ -26,6 +26,14 @@ void TFormNUM::sayFin() {
     SpeakText("Fin ");
     ctx_.LessonEndTime = ctx_.clock.now();
     state.TimingStarted = 0;
+    // A test's report is whole at its end: an operation typed into a grid
+    // after it is the pupil's own practice.
+    state.Test.end(figures());
+}
+
+app::ColumnFigures TFormNUM::figures() const {
+    return {NumErr->text(),     IndPrzComp->text(),    LblIndiceCfrTotale->text(), state.TasksGiven,
+            state.AnswersRight, state.LessonStartTime, ctx_.LessonEndTime};
 }
 
 // The cells a grid has for an operand; the calculator fields hold ten digits.
@@ -250,6 +258,7 @@ bool TFormNUM::answerPress() {
 
     for (Button* b : {BbAutomAd, BbAutomSt, BtCancella, CompRand, LogosLog}) b->setEnabled(false);
     if (!state.LessonStarted) {
+        state.Test.begin(ctx_.flags.TestRunning != 0);
         BtCancella->click();
         state.TasksGiven = 0;
         state.TaskPosition = 0;

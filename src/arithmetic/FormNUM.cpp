@@ -46,6 +46,13 @@ public:
     double lessonStartTime() const override { return f_.state.LessonStartTime; }
     int tasksGiven() const override { return f_.state.TasksGiven; }
     int answersRight() const override { return f_.state.AnswersRight; }
+    std::optional<app::ColumnFigures> keptTest() const override { return f_.state.Test.kept(); }
+    // A test stopped before its "Fin " ends now.
+    void testEnded() override {
+        app::ColumnFigures c = f_.figures();
+        c.end = f_.ctx_.clock.now();
+        f_.state.Test.end(c);
+    }
     void setTimingStarted(app::Byte b) override { f_.state.TimingStarted = b; }
     void setTaskTextCopy(const std::string& t) override { f_.state.TaskTextCopy = t; }
     void sectionOpened() override { f_.openAfresh(); }
@@ -182,6 +189,7 @@ void TFormNUM::openAfresh() {
     state.LessonStartTime = 0;
     state.TimingStarted = 0;
     ctx_.LessonEndTime = 0;
+    state.Test.forget();
     ChLeggiNumeri->setChecked(true);
     ctx_.flags.ReaderVoiceOff = 0;
     ChLeggiNumeri->setText("Avec la voix");

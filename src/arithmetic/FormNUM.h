@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/Context.h"
+#include "app/KeptTest.h"
 #include "app/TaskTextCache.h"
 #include "arithmetic/Columns.h"
 #include "speech/Speech.h"
@@ -72,6 +73,7 @@ struct LessonState {
     Byte FormNUMShown = 0;
     int ErrorCount = 0;
     int AnswersRight = 0;  // answers judged right in the lesson, for the report's vote
+    app::KeptTest<app::ColumnFigures> Test;  // the report's figures of a test ended
 };
 struct WorkState {
     // calculator
@@ -160,6 +162,8 @@ public:
     void restartTranscript();
     // "Fin ": the end of the lesson's tasks, with its time for the report.
     void sayFin();
+    // What the report reads of the lesson as it stands.
+    app::ColumnFigures figures() const;
 
     // Key handlers of the families shared with the other grids. Every grid
     // answers only the result cell whose digit is awaited (null: none): a

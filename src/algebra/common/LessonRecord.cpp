@@ -58,6 +58,7 @@ void LessonRecord::startTaskCounts(double now) {
     forgetTask();
     TaskStartTime = now;
     TaskUnderWay = true;
+    test_.begin(flags_.TestRunning != 0);
 }
 
 void LessonRecord::forgetTask() {
@@ -71,11 +72,28 @@ void LessonRecord::forgetTask() {
     TaskTranscript.clear();
     TaskStartTime = TaskEndTime = 0;
     TaskUnderWay = false;
+    TaskClosed = false;
+    test_.forget();
 }
 
 void LessonRecord::endTask(double now) {
     TaskEndTime = now;
     TaskUnderWay = false;
+    TaskClosed = true;
+    // A test's report is whole at its last line: what is typed after it is
+    // the pupil's own practice.
+    test_.end(figuresNow());
+}
+
+void LessonRecord::resumeTask() {
+    TaskUnderWay = true;
+    TaskClosed = false;
+}
+
+void LessonRecord::testEndedAt(double now) {
+    ReportFigures r = figuresNow();
+    if (TaskUnderWay) r.end = now;
+    test_.end(r);
 }
 
 LessonRecord::Counts LessonRecord::taskCounts() const {

@@ -8,6 +8,7 @@
 
 #include "algebra/common/Worksheet.h"
 #include "algebra/common/steps/StepHost.h"
+#include "app/KeptTest.h"
 
 namespace nb::app {
 struct Flags;
@@ -50,11 +51,24 @@ public:
     // work before is left, and the counters show none.
     void forgetTask();
     void endTask(double now);
-    // The task's totals so far and the expression under way, for the report.
+    // The task ended goes on: a line typed after its end is one more of its
+    // expressions, counted and timed with them.
+    void resumeTask();
+    // The teacher ended the test in hand ("Fin Test") at `now`: its report
+    // holds what was done until then, a test stopped half way ending now.
+    void testEndedAt(double now);
+    // The task's totals so far and the expression under way.
     struct Counts {
         int brackets, copy, signs, calculation, done;
     };
     Counts taskCounts() const;
+    // What the report reads: the task's counts and times, or a test's as it
+    // ended whatever followed it.
+    struct ReportFigures {
+        Counts counts{};
+        double start = 0, end = 0;
+    };
+    ReportFigures reportFigures() const { return test_.report(figuresNow()); }
 
     // ---- worksheet and transcript
     void worksheetChanged();  // the modified mark, and "Sauver" unless a test forbids it
@@ -73,6 +87,10 @@ public:
     std::int32_t ExprDone = 0;
     double TaskStartTime = 0, TaskEndTime = 0;  // OLE dates; 0 = not yet
     bool TaskUnderWay = false;                  // from startTaskCounts to endTask
+    // A task has ended and nothing has begun another since (a task's first
+    // line laid, a test, the section opened afresh): whatever the pupil
+    // pressed meanwhile, a line typed into row A goes on after it.
+    bool TaskClosed = false;
 
 protected:
     // Every count, time and text of the record taken from another (a copy of
@@ -89,12 +107,17 @@ protected:
         ExprDone = o.ExprDone;
         TaskStartTime = o.TaskStartTime, TaskEndTime = o.TaskEndTime;
         TaskUnderWay = o.TaskUnderWay;
+        TaskClosed = o.TaskClosed;
+        test_ = o.test_;
     }
     const LessonLabels& counterLabels() const { return labels_; }
 
 private:
+    ReportFigures figuresNow() const { return {taskCounts(), TaskStartTime, TaskEndTime}; }
+
     LessonLabels labels_;
     const app::Flags& flags_;
+    app::KeptTest<ReportFigures> test_;
 };
 
 }  // namespace nb::alg

@@ -98,9 +98,9 @@ void TaskFlow::refuseRowAKey(RowARefusal why) {
 }
 
 void TaskFlow::rowATyped() {
-    if (!taskEnded || rowAInWork) return;
+    if (!TaskClosed || rowAInWork) return;
     taskEnded = false;
-    TaskUnderWay = true;
+    resumeTask();
     *labels_.heading = texts_.countersAnswered;
     showCounters();
     setWorksheetText(texts_.clearedHeading);
@@ -217,7 +217,14 @@ bool TaskFlow::answerLine() {
     const auto shown = parseNumber(*labels_.position);
     const std::int32_t start = shown ? *shown : 0;
     const auto len = static_cast<std::int32_t>(TaskText.size());
-    if (TaskText.empty() || start >= len) return false;
+    if (TaskText.empty() || start >= len) {
+        // No line is left: the task stays at its end, so that a line the
+        // pupil types now ends as one typed after the last line does (its
+        // totals and end word, the report's end time), never as one the
+        // task would go on after.
+        TaskPos = len;
+        return false;
+    }
     if (start == 0) {
         if (texts_.countsPerTask) startTaskCounts(window_.now());
         else TaskTranscript.clear();  // the worksheet at the end shows this task alone

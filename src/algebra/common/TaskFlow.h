@@ -159,6 +159,8 @@ public:
     // task and its record start from nothing, so the report counts only
     // what is done in the section from now on.
     virtual void sectionOpened();
+    // ---- the teacher's "Fin Test": the report keeps the test as it ended.
+    void testEnded() { testEndedAt(window_.now()); }
 
     // ---- the end of an expression
     // The final result is in: the expression is counted once, then the next
@@ -267,13 +269,14 @@ protected:
     void refuseRowAKey(RowARefusal why);
     // Row A typed by the pupil is written to the worksheet or ended. Once the
     // task has ended (the rows left empty by a last line that could not be
-    // worked), the line is a new expression after the task's: the task is
-    // under way again, with its counts and times, and its "=" ends it; the
-    // worksheet starts afresh, and at the end the transcript shows it after
-    // the task's expressions.
+    // worked, or emptied since by "Reponds" or "Efface tous"), the line is a
+    // new expression after the task's: the task is under way again, with its
+    // counts and times, and its "=" ends it; the worksheet starts afresh, and
+    // at the end the transcript shows it after the task's expressions.
     void rowATyped();
     // Row A typed by the pupil is taken at its "=": rowATyped, and outside
-    // any task the expression is a task of its own, its counts and times
+    // any task (none begun in the section, or none since it was opened
+    // afresh) the expression is a task of its own, its counts and times
     // begun now.
     void rowATaken();
     // A task line the reading stops short of (no "=", or more numbers than

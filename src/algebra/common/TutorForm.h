@@ -39,17 +39,18 @@ public:
     void setExprDone(int n) override { tutor_.ExprDone = n; }
     void setTaskPos(int n) override { tutor_.TaskPos = n; }
     double lessonStartTime() const override {
-        if constexpr (kRecords) return tutor_.TaskStartTime;
+        if constexpr (kRecords) return tutor_.reportFigures().start;
         else return 0;
     }
     double lessonEndTime() const override {
-        if constexpr (kRecords) return tutor_.TaskEndTime;
+        if constexpr (kRecords) return tutor_.reportFigures().end;
         else return 0;
     }
-    // The task's totals so far and the expression under way.
+    // The task's totals so far and the expression under way, or an ended
+    // test's as it ended.
     std::optional<app::TaskCounts> taskCounts() const override {
         if constexpr (kRecords) {
-            const LessonRecord::Counts c = tutor_.taskCounts();
+            const LessonRecord::Counts c = tutor_.reportFigures().counts;
             app::TaskCounts t;
             t.brackets = c.brackets;
             t.copy = c.copy;
@@ -67,6 +68,10 @@ public:
     void sectionOpened() override {
         if constexpr (requires { tutor_.sectionOpened(); }) handle([&] { tutor_.sectionOpened(); });
         if (auto* b = get<ui::Button>(prefix_ + "BtValutazioneAl")) b->setEnabled(false);
+    }
+
+    void testEnded() override {
+        if constexpr (requires { tutor_.testEnded(); }) handle([&] { tutor_.testEnded(); });
     }
 
     Logic& tutor() { return tutor_; }

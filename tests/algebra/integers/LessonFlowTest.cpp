@@ -266,15 +266,17 @@ TEST(Counts, EachTaskHasItsOwnCountsAndTimes) {
     EXPECT_EQ(t.display.NmErrClc, "2");
     EXPECT_EQ(t.ExprDone, 2);
 
-    // An expression typed directly after that is a task of its own.
+    // An expression typed directly after that, "Efface tous" pressed
+    // between, goes on after the task's: its counts and begin time stay.
     f.window.clock = 46002.5;
     f.window.memo.clear();
     t.clearAll();
     f.window.focus = {'A', 1};
     f.type("2q3 ");
     EXPECT_TRUE(t.TaskUnderWay);
-    EXPECT_EQ(t.TaskStartTime, 46002.5);
-    EXPECT_EQ(t.TotErrAll + t.TotErrCalc + t.ExprDone, 0);
+    EXPECT_EQ(t.TaskStartTime, 46001.5);
+    EXPECT_EQ(t.TotErrCalc, 2);
+    EXPECT_EQ(t.ExprDone, 2);
 }
 
 // "=" after a number typed into a later cell whose earlier cell lacks its

@@ -73,7 +73,8 @@ TEST(PowerTutorFlow, EachTaskHasItsOwnTranscript) {
 }
 
 // A task's report reads its own counts and times: errors of an earlier task
-// are not carried into the next one, loaded or typed into row A.
+// are not carried into the next one loaded, and an expression typed into
+// row A after a task's end is one more of that task.
 TEST(PowerTutorFlow, EachTaskHasItsOwnCountsAndTimes) {
     PowerFixture f;
     f.window.clock = 100;
@@ -96,12 +97,14 @@ TEST(PowerTutorFlow, EachTaskHasItsOwnCountsAndTimes) {
     f.window.type("4 ");
     EXPECT_EQ(f.tutor.display.FNmErrTot, "0");
 
+    // An expression typed after the task's end, "Efface tous" pressed
+    // between, goes on after it, from its begin time.
     f.window.clock = 300;
     f.tutor.clearAll();
     f.window.focus = {'A', 1};
     f.window.type("3e3 ");
-    EXPECT_EQ(f.tutor.TaskStartTime, 300);
-    EXPECT_EQ(f.tutor.taskCounts().calculation, 0);
+    EXPECT_EQ(f.tutor.TaskStartTime, 200);
+    EXPECT_EQ(f.tutor.taskCounts().done, 1);
 }
 
 // "=" after a number typed into a later cell whose earlier cell lacks its
