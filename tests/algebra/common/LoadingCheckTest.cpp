@@ -8,6 +8,8 @@
 
 #include "LaidLine.h"
 #include "algebra/common/StepGuard.h"
+#include "algebra/common/Twins.h"
+#include "algebra/signed/SignedTutor.h"
 
 namespace nb::alg::test {
 namespace {
@@ -117,6 +119,15 @@ const LoadRow kRows[] = {
     {"TwoGroupsInASquareGroupAfterAnOwnBracket", "[(2)*{1+2}-[(3)+4]-1]=", false, false, true, false},
     {"TwoGroupsInASquareGroupInALongChain", "[(-5)*{+15-8}-[(8)+18]-7*10*0-2-(-8):8:1]=", false, false, true, false},
     {"AGroupWorkedFromWithin", "1+{2+3+4}=", true, true, true, true},
+    // A "-" in front of a wider group inside a narrower one subtracts the
+    // whole group: the run is worked to its value, (5-{1+1}+1) to 4, never
+    // to 6, the minus of the group's first number alone.
+    {"MinusBeforeAWiderCurlyGroup", "(5-{1+1}+1)=", true, true, true, true},
+    {"MinusBeforeAWiderSquareGroup", "(9-[3-1]-1)=", true, true, true, true},
+    {"MinusBeforeAWiderGroupOfSigns", "(-1+15-{8-6}-12)=", false, false, true, true},
+    // ... where that reading came to the value (12-10-0+3), the step is
+    // one of the line's all the same
+    {"MinusBeforeAWiderGroupWorkedWhole", "(12-{10-0}+3)=", true, true, true, true},
     // A group holding one of its own kind: the positive grid's marker reads
     // it up to the inner group's closer, and its step rows work that stretch
     // with its opener gone (3+1) or closed after it ({3}+1), the true closer
@@ -138,6 +149,37 @@ TEST(LoadingCheck, ThePowerTutorTakesNoSquareOrCurlyBracketInsideItsKind) {
         EXPECT_FALSE(powerTutor(line)) << line;
     // Its round form, and a square group inside a curly one, are worked.
     for (const char* line : {"(2*(3)*4)=", "{2+[3]*1}=", "{2+[(3)*1]}="}) EXPECT_TRUE(powerTutor(line)) << line;
+}
+
+// A "-" in front of a wider group inside a narrower one takes the whole
+// group: each tutor that works whole numbers types the run's value, the
+// line's, as one step, and reads it out.
+TEST(LoadingCheck, ARunSubtractsTheWholeGroupAfterItsMinus) {
+    using Work = TwinVerdict (*)(std::string_view);
+    const std::pair<const char*, Work> tutors[] = {
+        {"integer", [](std::string_view l) { return workInIntegerTwin(l); }},
+        {"positive", [](std::string_view l) { return workInSignedTwin(sgn::Grid::Positive, l); }},
+        {"signed", [](std::string_view l) { return workInSignedTwin(sgn::Grid::Signed, l); }},
+        {"powers", [](std::string_view l) { return workInPowerTwin(l); }},
+    };
+    const struct {
+        const char* line;
+        const char* value;
+        bool negativeNumbers;  // only the signed grid and the power tutor read -1
+    } lines[] = {
+        {"(5-{1+1}+1)=", "4", false},
+        {"(9-[3-1]-1)=", "6", false},
+        {"(12-{10-0}+3)=", "5", false},
+        {"(-1+15-{8-6}-12)=", "0", true},
+    };
+    for (const auto& [tutor, work] : tutors)
+        for (const auto& l : lines) {
+            if (l.negativeNumbers && (std::string(tutor) == "integer" || std::string(tutor) == "positive")) continue;
+            const TwinVerdict v = work(l.line);
+            EXPECT_TRUE(v.worked()) << tutor << " " << l.line << ": " << twinOutcomeName(v.outcome) << " " << v.detail;
+            EXPECT_EQ(v.steps, std::vector<std::string>{std::string(l.value) + "="}) << tutor << " " << l.line;
+            EXPECT_EQ(v.result, l.value) << tutor << " " << l.line;
+        }
 }
 
 // A number alone in its brackets pairs with 4 once its power is worked: the
