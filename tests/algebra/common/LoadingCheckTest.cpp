@@ -9,6 +9,7 @@
 #include "LaidLine.h"
 #include "algebra/common/StepGuard.h"
 #include "algebra/common/Twins.h"
+#include "algebra/fractions/FractionTwin.h"
 #include "algebra/signed/SignedTutor.h"
 
 namespace nb::alg::test {
@@ -180,6 +181,28 @@ TEST(LoadingCheck, ARunSubtractsTheWholeGroupAfterItsMinus) {
             EXPECT_EQ(v.steps, std::vector<std::string>{std::string(l.value) + "="}) << tutor << " " << l.line;
             EXPECT_EQ(v.result, l.value) << tutor << " " << l.line;
         }
+}
+
+// A wider bracket inside a narrower group in the fraction tutor: laid and
+// worked where a number stands between their openers and between their
+// closers (a cell shows one opener of each kind, "{[(" in that order, and
+// one closer, ")]}"), as the other tutors lay it; refused where the two
+// would share a cell, and where a "-" stands in front of the group, which
+// the fraction tutor's run would subtract by its first number alone.
+TEST(LoadingCheck, TheFractionTutorTakesAWiderBracketInsideANarrowerGroup) {
+    const std::pair<const char*, const char*> worked[] = {
+        {"(2*[5]+1)+1/3=", "34/3"},
+        {"(1+[5]+1)+1/3=", "22/3"},
+        {"(9+{1+4}+1)+8/3=", "53/3"},
+    };
+    for (const auto& [line, value] : worked) {
+        EXPECT_TRUE(laidBy(Tutor::Fractions, line)) << line;
+        const TwinVerdict v = fractions::workInFractionTwin(line);
+        EXPECT_TRUE(v.worked()) << line << ": " << twinOutcomeName(v.outcome) << " " << v.detail;
+        EXPECT_EQ(v.result, value) << line;
+    }
+    for (const char* line : {"([5]+1)+1/3=", "(1+[5])+1/3=", "({[(+2/5)]}+{3/2}^2)+11+4=", "(9-{1+4}+1)+8/3="})
+        EXPECT_FALSE(laidBy(Tutor::Fractions, line)) << line;
 }
 
 // A number alone in its brackets pairs with 4 once its power is worked: the
