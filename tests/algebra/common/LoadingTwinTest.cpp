@@ -79,6 +79,8 @@ TEST(ReadyOperations, AStepWorksReadyOperationsOnlyEachToItsValue) {
         {"(5-{1+1}+1)=", "4=", true},      // ... and its run takes it whole
         {"(5-{1+1}+1)=", "(5-2+1)=", true},
         {"(5-{1+1}+1)=", "(4-1+1)=", false},  // 5-1 no part of the run: the group is whole
+        {"(12-{10-0}+3)=", "5=", true},
+        {"(12-{10-0}+3)=", "(2-0+3)=", false},
         {"2*3-(4+1)=", "1=", false},
         {"(8+(7+6)-9)=", "(8+13-9)=", true},
         {"2*3*4*5=", "6*20=", true},        // pairs of one chain of "*"
