@@ -5,8 +5,9 @@
 // median, the 90th percentile, and the time the whole task's lines take
 // together. Then the lines that cost the tutor most (long lines whose steps
 // have many ways of writing them, each way tried on a twin of its own:
-// from reports and the slowest of thousands of lines written from the
-// grammar the task parsers read) are checked as often, and the slowest line
+// from reports, lines of numbers in two and three own brackets, and the
+// slowest of thousands of lines written from the grammar the task parsers
+// read) are checked as often, and the slowest line
 // of all, task and these, is printed with its median.
 // Goal: one line in at most 2 ms at the median, the slowest line of each
 // tutor in at most 2 ms, 500 lines in under 1 s.
@@ -77,10 +78,12 @@ int main(int argc, char** argv) {
         {"positive", [&](const std::string& l) { return nb::alg::workInSignedTwin(sg::Grid::Positive, l); },
          positive,
          {"9:(1)*9+[3+17+15+(6)-3]+(19*8)-[(19)*4:76*1]=",
-          "7+{[13]+6+19-5-5}+[18*14:14]+[(416)+5+6:6+14]="}},
+          "7+{[13]+6+19-5-5}+[18*14:14]+[(416)+5+6:6+14]=",
+          "{(7)}*{[5]}+{(3)}+{[2]}+{[(5)]}-{[(1)]}-[(6)]+{[(7)]}+[3]+{[(0)]}+[5]+{[(9)]}+[4]+{5}="}},
         {"signed", [&](const std::string& l) { return nb::alg::workInSignedTwin(sg::Grid::Signed, l); }, signs,
          {"+9*2:(-3)+{1:1}-14-(10)*0+(9+13)+[956*7]=",
-          "[(-9)+11]*(-0*10)*(1+[-13]+702)*[-19*2*7]*(-16-19)="}},
+          "[(-9)+11]*(-0*10)*(1+[-13]+702)*[-19*2*7]*(-16-19)=",
+          "{[(2)]}+[(4)]+(1+(-2*3)*4)*{(4)}+{[(9)]}+{[9]}+{(8)}+{[(5)]}="}},
         {"powers", [&](const std::string& l) { return nb::alg::workInPowerTwin(l); }, powers,
          {"-14+(-940^1)^0*8+3*(+215^2-{[(17)^1]}+13)*7-2-[(10)+8]=",
           "10+(14)*11+4+[(-0)*18^2+(-18+17)]^3-10*{17}*{593}-{2^2}="}},
@@ -90,7 +93,8 @@ int main(int argc, char** argv) {
           "82-{[(7/6)]}:{4^2/7+0/9}*(0/4+6^0/5)-0/6=",
           "{+8*3}+[+15/11*(+7/8)]:(9^1/6)*[-470]*20/12:[7^3]+6/7*4*[-6/10-16^2/6]^1=",
           "{-6-18}*3^0+11/6-{6/9:11^1/5}*4/9+{-3}:(-3^2)+[(725/3-13):2]=",
-          "306/9*{[-8^3/2]*4/9}^0*12-6/11-9+[7/9*17]^2*(-10/2+0):(5)="}},
+          "306/9*{[-8^3/2]*4/9}^0*12-6/11-9+[7/9*17]^2*(-10/2+0):(5)=",
+          "{[(2/3)]}+[(4)]+{(4)}+{[(9)]}+{[9]}+{(8)}+{[(5)]}+{[(1/2)]}="}},
     };
     if (argc > 2 && std::string(argv[1]) == "--time") {
         for (Tutor& t : tutors) {

@@ -111,6 +111,9 @@ TEST(PupilReadsColours, WorksTheMarkedOperations) {
         {"2*3*4", "RRRRR", false, {"6*4"}},
         // a blue run: summed whole
         {"1+2-3+4", "BBBBBBB", false, {"4"}},
+        // a group in it one term: a "-" in front of it takes all of it
+        {"(5-{1+1}+1)", "TBBTBBBTBBT", false, {"4"}},
+        {"(-1+15-{8-6}-12)", "TBBBBTBBBTBBT", true, {"0"}},
         // two groups marked at once
         {"(1+2)*(3+4)", "TBBBTTTBBBT", false, {"3*7"}},
         // the bracket that held exactly the operation goes with it

@@ -159,9 +159,9 @@ TEST(RefusedLines, LinesTheOrderOfOperationsDecides) {
         // a group after ":" is no part of the chain before it
         {{"integer", "positive", "signed", "powers"}, "18:{20:20}="},
         {{"fractions"}, "1/2:{20:20}="},
-        // a group inside a group of the other order: its sum first, never
-        // the row straight to its value
-        {{"signed", "powers"}, "(16-[-20+0]+972)="},
+        // a group inside a group of the other order, a "-" in front of it:
+        // summed whole with the run round it, the whole group subtracted
+        {{"signed", "powers"}, "(16-[-20+0]+972)=", true},
         // two groups of different kinds inside a square one: each summed on
         // its own, never one run across both (15-8-(8)+18)
         {{"positive", "signed"}, "[(-2)*{1+2}-[(3)+4]-1]="},

@@ -69,9 +69,15 @@ TEST(RightStep, WorksOperationsInAnOrderArithmeticAllows) {
         {"(2+3)*4", "20", false},
         {"2^2*3", "12", false},
         {"[(8)^0]^2", "1", true},
-        {"(16-[-20+0]+972)", "1008", false},
-        {"(16-[-20+0]+972)", "(16-[-20]+972)", true},
         {"(16-[-20]+972)", "1008", true},
+        // a group of a sum in a sum is one of its run's numbers after a "-"
+        // too, the whole group subtracted: never its first number alone
+        {"(5-{1+1}+1)", "4", true},
+        {"(5-{1+1}+1)", "(5-2+1)", true},
+        {"(16-[-20+0]+972)", "1008", true},
+        {"(16-[-20+0]+972)", "(16-[-20]+972)", true},
+        {"10-{2+3}+4", "10-1", false},
+        {"2*3-{4+1}", "1", false},
         {"-4*{-8}^1*3", "32*3", true},
     };
     for (const Case& c : cases) {

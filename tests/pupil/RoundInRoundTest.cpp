@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Line{"signed", "(1+(8:2:2)*4)=", true}, Line{"signed", "{2*[1+(2*3)*4]}=", true},
                     Line{"signed", "[1+[2*3]*4]=", true}, Line{"signed", "{1+{2*3}*4}=", true},
                     Line{"signed", "[1+[-2*3]*4]=", true}, Line{"signed", "{9-{-8:2}*3}=", true},
-                    Line{"powers", "(1+(2*3)*4)=", true}, Line{"powers", "(4*5+(8*8)-12:3):5=", true}));
+                    Line{"powers", "(1+(2*3)*4)=", true}, Line{"powers", "(4*5+(8*8)-12:3):5=", true},
+                    Line{"powers", "[1+[2*3]*4]=", true}, Line{"powers", "{1+{2*3}*4}=", true}));
 
 // A sum's group inside a group of its kind, which the signed grid works
 // first: (1+(2+3)*4) steps to (1+5*4). A square or curly one goes with its
@@ -120,6 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Line{"signed", "{(2)*[1+2]-{(3)+4}-1}=", true},
                     Line{"signed", "{1+{1+1}+1}=", true}, Line{"signed", "2*{1+{1+1}+1}=", true}));
 
+// The power tutor's marker reads a square or curly group to the first closer
+// of its kind, so that a number's own bracket of that kind inside it is the
+// group's end: where that reading is a step of the line, the line is laid
+// and worked ([2+[3]-4] to [5-4]).
+INSTANTIATE_TEST_SUITE_P(PowersSquareAndCurly, RoundInRound,
+                         testing::Values(Line{"powers", "[2+[3]-4]=", true}, Line{"powers", "{2+{3}+4}*2=", true}));
+
 // Lines of that shape that still cannot be worked: said, skipped, and the
 // task goes on with the next line.
 TEST(RoundInRoundRefused, StillSaidAndSkipped) {
@@ -134,7 +142,6 @@ TEST(RoundInRoundRefused, StillSaidAndSkipped) {
         {"powers", "(7:(-2)-5)*2="},
         {"powers", "((2+3)*4)*2="},
         {"powers", "(1+(2+3)*4)="},
-        {"powers", "[1+[2*3]*4]="},    // its marker reads a square group to the first "]"
         {"powers", "(6:((-2))-5)*2="},
         {"powers", "(9-(-3)):4="},
     };

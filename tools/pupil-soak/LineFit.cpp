@@ -73,18 +73,18 @@ bool sumGroupAt(const Toks& t, std::size_t i) {
 // Brackets pair up, and each one opened inside another is of a lower kind:
 // round inside square inside curly. With signs, a number's own bracket may
 // stand inside a group of its kind too: (3+(-8)-36), (2*(3)*4), [8:[2]:2];
-// and so may a chain's group, (1+(2*3)*4), [1+[-2*3]*4] (with powers, a
-// round one only: that tutor's marker reads a square or curly group to the
-// first closer of its kind). In the signed grid so may a round group and a
-// sum's group of any kind, which its marker works before the group round
-// them ((1+(2+3)*4) steps to (1+5*4)): whether its steps then finish the
-// line is for the steps to say (stepsShown), not the shape.
+// and so may a chain's group, (1+(2*3)*4), [1+[-2*3]*4] (the power tutor's
+// marker reads a square or curly group to the first closer of its kind,
+// and works [1+[2*3]*4] through [1+6*4]). In the signed grid so may a
+// round group and a sum's group of any kind, which its marker works before
+// the group round them ((1+(2+3)*4) steps to (1+5*4)): whether its steps
+// then finish the line is for the steps to say (stepsShown), not the shape.
 bool bracketsInOrder(const Toks& t, bool signs = false, bool powers = false) {
     std::vector<char> open;
     for (std::size_t i = 0; i < t.size(); ++i) {
         const Tok& k = t[i];
         if (k.type == Tok::Open) {
-            const bool own = signs && (ownBracketAt(t, i) || (chainGroupAt(t, i) && (k.ch == '(' || !powers)) ||
+            const bool own = signs && (ownBracketAt(t, i) || chainGroupAt(t, i) ||
                                        (!powers && (k.ch == '(' || sumGroupAt(t, i))));
             if (!open.empty() && rank(k.ch) >= rank(open.back()) && !(own && open.back() == k.ch)) return false;
             open.push_back(k.ch);

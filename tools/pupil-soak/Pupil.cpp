@@ -25,6 +25,24 @@ std::optional<mpq_class> apply(const mpq_class& a, char op, const mpq_class& b) 
     return std::nullopt;
 }
 
+// The value of tokens first..last as they are written, each bracket opened
+// and closed among them grouping what it holds; a bracket one of them closes
+// or opens without its partner there groups nothing of them.
+std::optional<mpq_class> writtenValue(const Toks& t, std::size_t first, std::size_t last) {
+    Toks part;
+    std::vector<std::size_t> open;  // where the openers not closed yet stand in `part`
+    for (std::size_t i = first; i <= last; ++i) {
+        if (t[i].type == Tok::Close) {
+            if (open.empty()) continue;
+            open.pop_back();
+        }
+        if (t[i].type == Tok::Open) open.push_back(part.size());
+        part.push_back(t[i]);
+    }
+    for (auto o = open.rbegin(); o != open.rend(); ++o) part.erase(part.begin() + static_cast<long>(*o));
+    return evaluate(part);
+}
+
 Tok number(const mpq_class& v) {
     Tok k;
     k.type = Tok::Num;
@@ -209,7 +227,14 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows, std::vecto
             }
             const std::size_t last = c == 'R' ? j + 1 : k;  // a red chain: its first pair
             mpq_class v = a.value;
-            for (std::size_t m = j; m < last; ++m) {
+            if (c == 'B') {
+                // a run is summed as it is written: a group it holds whole is
+                // one term, so a "-" in front of it takes all of it
+                auto r = writtenValue(t, nums[j], nums[last]);
+                if (!r) return {};
+                v = *r;
+            }
+            for (std::size_t m = j; c == 'R' && m < last; ++m) {
                 auto r = apply(v, t[opBetween(nums[m], nums[m + 1])].ch, t[nums[m + 1]].value);
                 if (!r) return {};
                 v = *r;

@@ -109,17 +109,18 @@ bool workedWhole(const Node& n);
 // Whether part k of chain `c` stands in it as a number of a run: a number,
 // or a group of the chain's own kind at its start or after a "+" (in a
 // product a "*"), which groups nothing the chain does not, worked whole
-// (8+(7+6)-9 to 21-9).
+// (8+(7+6)-9 to 21-9); in a sum also one after a "-", the whole group
+// subtracted (5-{1+1}+1 to 4).
 bool runOperand(const Node& c, std::size_t k) {
     const Node& part = c.parts[k];
     if (isNumber(part)) return true;
-    const bool free = k == 0 || c.ops[k] == (c.sum ? '+' : '*');
+    const bool free = k == 0 || c.ops[k] == (c.sum ? '+' : '*') || (c.sum && c.ops[k] == '-');
     return free && part.kind == Node::Chain && part.sum == c.sum && workedWhole(part);
 }
 // Whether a part may become one number in one step: a number; a power of a
 // number, or of a power of one, its exponents at once; a chain of numbers
 // worked whole. A part whose operands are not numbers yet may not: (2+3)*4
-// steps to 5*4 first, 2+3*4 to 2+12, (16-[-20+0]+972) to (16-[-20]+972).
+// steps to 5*4 first, 2+3*4 to 2+12, (1+(2+3)*1) to (1+5*1).
 bool workedWhole(const Node& n) {
     switch (n.kind) {
         case Node::Number: return true;

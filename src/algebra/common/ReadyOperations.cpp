@@ -1,5 +1,6 @@
 #include "algebra/common/ReadyOperations.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -135,6 +136,17 @@ bool isNumber(const Factor& f) {
     const Factor* in = lone(*f.inner);
     return in && isNumber(*in);
 }
+// A part a run of "+" and "-" may take whole: a number, or a group that
+// holds nothing but such a run (its brackets only say what a "-" in front
+// of it subtracts, 12-{10-0}+3 being 12-10+0+3: a step that sums the group
+// with the run round it, to 5, is a step of the row).
+bool isRunOperand(const Product& p) {
+    if (p.factors.size() != 1) return false;
+    const Factor& f = p.factors[0];
+    if (isNumber(f)) return true;
+    if (!f.inner || f.exponent >= 0 || f.inner->terms.size() < 2) return false;
+    return std::all_of(f.inner->terms.begin(), f.inner->terms.end(), isRunOperand);
+}
 // A number raised, maybe more than once ((8)^0, [(8)^0]^2).
 bool isRaisedNumber(const Factor& f) {
     if (f.exponent < 0) return false;
@@ -242,9 +254,7 @@ public:
     MarkedExpression out;
 
     void sum(const Sum& s, bool ready) {
-        const std::vector<bool> marks = runs(s.terms, s.ops, '+', [](const Product& p) {
-            return p.factors.size() == 1 && isNumber(p.factors[0]);
-        });
+        const std::vector<bool> marks = runs(s.terms, s.ops, '+', isRunOperand);
         for (std::size_t i = 0; i < s.terms.size(); ++i) {
             if (i > 0) put(std::string(1, s.ops[i - 1]), ready || (marks[i] && marks[i - 1]));
             product(s.terms[i], ready || marks[i]);

@@ -10,11 +10,13 @@
 //     follows a "*" (12:2*3 from its start, 2*3 in 12:(4)*2*3, never 2*3 in
 //     12:2*3, which would divide by 6);
 //   - in a chain of "+" and "-", a run of numbers that starts the chain or
-//     follows a "+" (never 2+3 in 10-2+3).
+//     follows a "+" (never 2+3 in 10-2+3); a group that holds nothing but
+//     such a run is one of its numbers (12-{10-0}+3 is ready whole: the
+//     "-" subtracts the group).
 // A number with an exponent is no operand of a chain until its power is
-// worked, and a group that holds more than a number is none until what it
-// holds is worked: in (1+(2+3)*4) only 2+3 is ready, so a step that sums
-// 1+2+3 is no step of that expression, whatever its value.
+// worked, and any other group that holds more than a number is none until
+// what it holds is worked: in (1+(2+3)*4) only 2+3 is ready, so a step that
+// sums 1+2+3 is no step of that expression, whatever its value.
 //
 // The step guard's progress rule, handed this marking instead of a tutor's,
 // judges whether a row is a step of the row before by arithmetic alone (the

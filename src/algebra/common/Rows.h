@@ -213,6 +213,42 @@ struct PartialLine {
 // unchanged and nothing is returned.
 std::optional<std::int32_t> sumPartialLine(PartialLine& line, std::int32_t start);
 
+// How each number of a run of "+" and "-" over columns from..to of a row
+// enters its sum: subtracted[j] for column j. A "-" in front of a group that
+// opens inside the run subtracts the whole group, so every number in it
+// changes sides: 5-{1+1}+1 is 5-1-1+1, never 5-1+1+1. A bracket that opened
+// before the run groups nothing of it. The integer tutor, both grids and the
+// power tutor read a run's sum so, their planners and step rows alike.
+using RunSides = std::array<bool, kMaxWidth + 1>;
+template <class AnyRow>
+RunSides subtractedInRun(const AnyRow& row, int from, int to) {
+    RunSides subtracted{};
+    std::array<bool, 3 * kMaxWidth> group{};  // whether each group open inside the run is subtracted, innermost last
+    std::size_t depth = 0;
+    for (int j = from; j <= to; ++j) {
+        const auto& c = row.cell(j);
+        const bool inSubtracted = depth > 0 && group[depth - 1];
+        subtracted[static_cast<std::size_t>(j)] = inSubtracted != (j > from && row.cell(j - 1).op.holds('-'));
+        for (Kind k : {Curly, Square, Round})
+            if (c.opens(k)) group[depth++] = subtracted[static_cast<std::size_t>(j)];
+        for (Kind k : kKindsInnermostFirst)
+            if (c.closes(k) && depth > 0) --depth;
+    }
+    return subtracted;
+}
+// The partial-result line of a run over columns from..to, its numbers and
+// the operators after them copied from the row: each sign between two of its
+// numbers made the side the number after it enters the sum on, so that the
+// line's flat sum is the run's value.
+template <class AnyRow>
+void signRunOnPartialLine(PartialLine& line, const AnyRow& row, int from, int to) {
+    const RunSides subtracted = subtractedInRun(row, from, to);
+    for (int j = from; j < to && j < kMaxWidth; ++j) {
+        std::string& se = line.se[static_cast<std::size_t>(j - 1)];
+        if (se == "+" || se == "-") se = subtracted[static_cast<std::size_t>(j + 1)] ? "-" : "+";
+    }
+}
+
 // Whole number of a cell text: decimal digits only (no sign, no blanks), within
 // the 32-bit range; otherwise nothing. Used wherever a typed text is read as a number.
 std::optional<std::int32_t> parseNumber(std::string_view text);

@@ -48,6 +48,11 @@ public:
     std::string result() override { return lastNumberSaid(w_.spoken); }
 
 protected:
+    // A fresh tutor on a copy of `o`'s window (its memo, what it said, its
+    // focus), wired as the first; the tutor's own state is the derived
+    // twin's to take (a tutor that can be copied gives it a takeStateOf).
+    TwinOf(const TwinOf& o) : flags_(o.flags_), w_(o.w_), t_(w_, flags_) { w_.tutor = &t_; }
+
     // Every row's text: what a key may change in the table.
     virtual std::string rowsSeen() = 0;
 

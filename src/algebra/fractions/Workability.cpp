@@ -1,6 +1,7 @@
 // The work-through of a whole expression before a lesson starts on it: every
 // step the tutor will ask for is worked out exactly, and the expression is
 // refused when a step is impossible or asks for a value that no box can hold.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ private:
 
     static char closerOf(char open) { return open == '(' ? ')' : open == '[' ? ']' : '}'; }
     static int rank(char open) { return open == '(' ? 0 : open == '[' ? 1 : 2; }
+    static bool isOpener(char c) { return c == '(' || c == '[' || c == '{'; }
+    static bool isCloser(char c) { return c == ')' || c == ']' || c == '}'; }
+    static char openerOf(char close) { return close == ')' ? '(' : close == ']' ? '[' : '{'; }
 
     // A run of "+" and "-" at one bracket level: its terms are brought to their
     // least common denominator, expanded, and their numerators summed.
@@ -207,10 +211,16 @@ private:
             if (c < '0' || c > '9') return fail("a sign that no number follows");
         }
         if (c == '(' || c == '[' || c == '{') {
-            // Round brackets stand inside square ones, square inside curly
-            // ones: a cell has one label of each kind on either side.
-            if (!open_.empty() && rank(c) >= rank(open_.back()))
-                return fail(std::string("a bracket \"") + c + "\" inside \"" + open_.back() + "\"");
+            // A cell has one label of each kind on either side, and shows its
+            // openers "{[(" in that order and its closers ")]}": no bracket
+            // stands inside a group of its own kind, and a wider one inside a
+            // narrower group keeps a number between their openers and
+            // between their closers ((2*[5]+1) is laid, ([5]+1) and (1+[5])
+            // would show "[(" and ")]").
+            if (std::find(open_.begin(), open_.end(), c) != open_.end())
+                return fail(std::string("a bracket \"") + c + "\" inside a group of its kind");
+            if (i_ > 0 && isOpener(s_[i_ - 1]) && rank(c) > rank(s_[i_ - 1]))
+                return fail(std::string("a bracket \"") + c + "\" after \"" + s_[i_ - 1] + "\" in one cell");
             open_.push_back(c);
             ++i_;
             auto inner = sum();
@@ -220,6 +230,8 @@ private:
             ++i_;
             auto e = exponent();
             if (!e) return std::nullopt;
+            if (isCloser(next()) && rank(openerOf(next())) < rank(c))
+                return fail(std::string("a bracket \"") + next() + "\" after \"" + closerOf(c) + "\" in one cell");
             Rational r = *inner;
             if (*e >= 0) {
                 auto p = raise(r, *e);

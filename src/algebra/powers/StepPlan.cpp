@@ -138,11 +138,12 @@ std::optional<std::vector<StepItem>> planStep(const Row& a) {
         } else if (c.number.colour == Colour::Blue) {
             std::int64_t sum = *base;
             int j = k;
+            const alg::RunSides subtracted = alg::subtractedInRun(a, k, kWidth);
             while (j < kWidth && a.cell(j).op.colour == Colour::Blue &&
                    (a.cell(j).op.holds('+') || a.cell(j).op.holds('-')) && a.cell(j + 1).number.colour == Colour::Blue) {
                 const auto v = numberValue(a.cell(j + 1).number.text);
                 if (!v) return std::nullopt;
-                sum = a.cell(j).op.holds('+') ? sum + *v : sum - *v;
+                sum = subtracted[static_cast<std::size_t>(j + 1)] ? sum - *v : sum + *v;
                 ++j;
             }
             if (j > k) {

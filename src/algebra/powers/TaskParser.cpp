@@ -211,30 +211,9 @@ private:
     std::size_t i_ = 0;
 };
 
-// A square or curly bracket opened inside a group of its own kind, such as a
-// number's own bracket ([2+[-12]*1]). The marker closes a square or curly
-// group at the first closer of its kind, so it would read [2+[-12] as the
-// group and work the sum before the product: the power tutor's lines nest
-// only round brackets in their own kind.
-bool squareOrCurlyInsideItsKind(const Row& a) {
-    int open[3] = {0, 0, 0};
-    for (const Cell& c : a.cells) {
-        for (Kind k : {Curly, Square, Round}) {
-            if (!c.opens(k)) continue;
-            if (k != Round && open[k] > 0) return true;
-            ++open[k];
-        }
-        for (Kind k : {Round, Square, Curly})
-            if (c.closes(k) && open[k] > 0) --open[k];
-        if (c.op.holds('=')) break;
-    }
-    return false;
-}
-
 }  // namespace
 
 Unworkable checkWorkable(const Row& row) {
-    if (squareOrCurlyInsideItsKind(row)) return Unworkable::Brackets;
     std::vector<Token> tokens;
     bool ended = false;
     for (const Cell& c : row.cells) {

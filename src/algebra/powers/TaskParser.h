@@ -30,8 +30,7 @@ ParseResult parseExpression(std::string_view text, int pos, Row& row);
 
 // Why a complete expression cannot be worked through, or None. Numbers are a
 // sign and digits of at most seven characters, exponents one digit; brackets
-// pair up kind by kind, a square or curly one never inside a group of its own
-// kind; no divisor is 0; every power has a value (no 0^0, nor
+// pair up kind by kind; no divisor is 0; every power has a value (no 0^0, nor
 // a bracket worth 0 raised to 0); every power, product, quotient and bracket
 // or run value the pupil types, in the order the marker asks for them, lies
 // within -999999..9999999.

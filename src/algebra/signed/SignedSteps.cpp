@@ -164,13 +164,16 @@ void SignedStepChecker::head(Ctx& c) {
     line.result = "0";
     std::optional<std::int64_t> sum;
     if (c.above().number.colour == Colour::Blue) {
+        int last = k;
         for (int j = k; j <= c.A.width(); ++j) {
             const Cell& cell = c.A.cell(j);
             if (cell.number.colour != Colour::Blue) break;
+            last = j;
             line.op[static_cast<std::size_t>(j - 1)] = cell.number.text;
             if (j < c.A.width()) line.se[static_cast<std::size_t>(j - 1)] = cell.op.text;
             if (cell.op.colour != Colour::Blue) break;
         }
+        signRunOnPartialLine(line, c.A, k, last);
         if (auto first = signedValue(line.op[static_cast<std::size_t>(k - 1)]))
             if (auto s = sumPartialLine(line, static_cast<std::int32_t>(*first))) sum = *s;
     }
@@ -340,12 +343,15 @@ void SignedStepChecker::change(int k) {
         if (m.first) markSumRunExtent(A, v.usedColumn);
         PartialLine& line = v.partial;
         line.clearSigns();
+        int last = k;
         for (int j = 1; j <= kMaxWidth; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
             const bool used = j <= A.width() && v.usedColumn[i];
             line.op[i] = used ? A.cell(j).number.text : "0";
             if (used && j < kMaxWidth) line.se[i] = A.cell(j).op.text;
+            if (used && j == last + 1) last = j;
         }
+        signRunOnPartialLine(line, A, k, last);
         v.expectedValue.reset();
         if (auto first = signedValue(line.op[static_cast<std::size_t>(k - 1)]))
             if (auto sum = sumPartialLine(line, static_cast<std::int32_t>(*first))) v.expectedValue = *sum;

@@ -83,6 +83,25 @@ SignedTutor::SignedTutor(TutorWindow& window, const nb::app::Flags& flags)
 
 SignedTutor::~SignedTutor() = default;
 
+void SignedTutor::takeStateOf(const SignedTutor& o) {
+    TaskFlow::takeStateOf(o);
+    display = o.display;
+    keyBoxes_ = o.keyBoxes_;
+    caption_.takeStateOf(o.caption_);
+    // The step checkers hold the rows and values of their grid by reference:
+    // the grids' contents are taken, the checkers stay this tutor's. A grid
+    // has rows A and B; its table's other rows stay empty.
+    for (Grid g : {Grid::Positive, Grid::Signed}) {
+        GridState& to = state(g);
+        const GridState& from = o.state(g);
+        for (char l : {'A', 'B'}) to.table.row(l) = from.table.row(l);
+        to.v = from.v;
+        to.finalStep = from.finalStep;
+    }
+    grid = o.grid;
+    taskLibrary = o.taskLibrary;
+}
+
 // ---------------------------------------------------------------- feedback
 
 void SignedTutor::sayFeedback(const std::string& key) { caption_.say(kFeedbackTable, window(), key); }

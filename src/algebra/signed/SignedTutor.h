@@ -87,6 +87,7 @@ public:
     Grid grid = Grid::Positive;
     bool positive() const { return grid == Grid::Positive; }
     GridState& state(Grid g) { return g == Grid::Positive ? pos_ : neg_; }
+    const GridState& state(Grid g) const { return g == Grid::Positive ? pos_ : neg_; }
     GridState& current() { return state(grid); }
     Row& row(char letter) override { return current().table.row(letter); }
     alg::StepValues& values() override { return current().v; }
@@ -113,6 +114,11 @@ public:
     void sectionOpened() override;
 
     std::string taskLibrary = "https://numbrel.example/tasks";
+
+    // Everything the tutor holds taken from another one's (a copy of it at a
+    // point of its work, which goes on from there as the other does); the
+    // window, the flags and the wiring it was made with are kept.
+    void takeStateOf(const SignedTutor& o);
 
     // ---- state (the lesson's is LessonRecord's, the flow's LessonFlow's, the
     // display DisplayFirst's)

@@ -10,6 +10,13 @@ namespace {
 class SignedTwin : public TwinOf<sgn::SignedTutor, sgn::headless::ImmediateWindow> {
 public:
     explicit SignedTwin(sgn::Grid grid) { t_.grid = grid; }
+    // A twin standing where `o` stands, going on from there as `o` would:
+    // the loading check tries each way of a term after its first on one,
+    // instead of working a fresh twin up again to where the term begins.
+    SignedTwin(const SignedTwin& o) : TwinOf(o) { t_.takeStateOf(o.t_); }
+    std::unique_ptr<TwinTutor> copy() override { return std::make_unique<SignedTwin>(*this); }
+    const sgn::SignedTutor& tutor() const { return t_; }
+    const std::vector<std::string>& spoken() const { return w_.spoken; }
 
     std::string rowInWork() override { return rowToString(t_.row('A')); }
     std::optional<PlannedStep> plannedStep() override {
@@ -34,9 +41,17 @@ private:
 
 }  // namespace
 
+std::unique_ptr<TwinTutor> makeSignedTwin(sgn::Grid grid) { return std::make_unique<SignedTwin>(grid); }
+
+const sgn::SignedTutor& signedTwinTutor(const TwinTutor& twin) { return dynamic_cast<const SignedTwin&>(twin).tutor(); }
+
+const std::vector<std::string>& signedTwinSpoken(const TwinTutor& twin) {
+    return dynamic_cast<const SignedTwin&>(twin).spoken();
+}
+
 TwinVerdict workInSignedTwin(sgn::Grid grid, std::string_view line) {
     static const TwinArithmetic whole = twinArithmetic<WholeArithmetic>();
-    return workInTwin([grid] { return std::make_unique<SignedTwin>(grid); }, line, whole);
+    return workInTwin([grid] { return makeSignedTwin(grid); }, line, whole);
 }
 
 bool signedTwinWorks(sgn::Grid grid, std::string_view line) {

@@ -8,6 +8,9 @@
 
 #include "LaidLine.h"
 #include "algebra/common/StepGuard.h"
+#include "algebra/common/Twins.h"
+#include "algebra/fractions/FractionTwin.h"
+#include "algebra/signed/SignedTutor.h"
 
 namespace nb::alg::test {
 namespace {
@@ -71,10 +74,10 @@ const LoadRow kRows[] = {
     {"TwoOwnBracketsInTheLastCellCurly", "2+1+1+1+1+1+1+1+1+1*3*{[-4]}=", false, false, false, true},
     // A group holding a sum inside a group of its kind.
     // (the power tutor sums the inner group with the sum round it, a step
-    // of the same sum: 21-9; the signed grid works the inner group first,
-    // its brackets going with it: [12+11-10])
+    // of the same sum: 21-9, [23-10]; the signed grid works the inner group
+    // first, its brackets going with it: [12+11-10])
     {"SumInItsKindRound", "(8+(7+6)-9)=", false, false, true, true},
-    {"SumInItsKindSquare", "[12+[8+3]-10]=", false, false, true, false},
+    {"SumInItsKindSquare", "[12+[8+3]-10]=", false, false, true, true},
     // ... where the sum before the product would have the line's value
     {"SumInItsKindBeforeAProduct", "(1+(2+3)*1)=", false, false, true, false},
     // A wider bracket round the first factor of a pair ending its group.
@@ -94,10 +97,9 @@ const LoadRow kRows[] = {
     // A number in two brackets of its own, the outer of its group's kind,
     // beside a pair worked in the same step: the expression tutor and the
     // positive grid copy it with one of them ([4-(2)-1], {12-[2]+3}), the
-    // signed grid with both; the power tutor reads the inner "[" or "{" as
-    // its group's end.
-    {"TwoOwnBracketsBesideAPairSquare", "[2*2-[(2)]-1]=", true, true, true, false},
-    {"TwoOwnBracketsBesideAPairCurly", "{4*3-{[2]}+3}=", true, true, true, false},
+    // signed grid with both, the power tutor with both as well.
+    {"TwoOwnBracketsBesideAPairSquare", "[2*2-[(2)]-1]=", true, true, true, true},
+    {"TwoOwnBracketsBesideAPairCurly", "{4*3-{[2]}+3}=", true, true, true, true},
     // ... in the fourteenth cell, the pair in cells 12 and 13: the cell
     // drops both (the signed grid and the power tutor have twelve cells)
     {"TwoOwnBracketsInTheFourteenthCell", "1+1+1+1+1+1+1+1+1+1+1+1*1-{(2)}=", true, true, false, false},
@@ -117,27 +119,95 @@ const LoadRow kRows[] = {
     {"TwoGroupsInASquareGroupAfterAnOwnBracket", "[(2)*{1+2}-[(3)+4]-1]=", false, false, true, false},
     {"TwoGroupsInASquareGroupInALongChain", "[(-5)*{+15-8}-[(8)+18]-7*10*0-2-(-8):8:1]=", false, false, true, false},
     {"AGroupWorkedFromWithin", "1+{2+3+4}=", true, true, true, true},
+    // A "-" in front of a wider group inside a narrower one subtracts the
+    // whole group: the run is worked to its value, (5-{1+1}+1) to 4, never
+    // to 6, the minus of the group's first number alone.
+    {"MinusBeforeAWiderCurlyGroup", "(5-{1+1}+1)=", true, true, true, true},
+    {"MinusBeforeAWiderSquareGroup", "(9-[3-1]-1)=", true, true, true, true},
+    {"MinusBeforeAWiderGroupOfSigns", "(-1+15-{8-6}-12)=", false, false, true, true},
+    // ... where that reading came to the value (12-10-0+3), the step is
+    // one of the line's all the same
+    {"MinusBeforeAWiderGroupWorkedWhole", "(12-{10-0}+3)=", true, true, true, true},
+    // A number's own square or curly bracket in a sum of its kind.
+    {"OwnSquareBracketInASumOfItsKind", "[2+[3]-4]=", true, true, true, true},
+    {"OwnCurlyBracketInASumOfItsKind", "{2+{3}+4}*2=", true, true, true, true},
     // A group holding one of its own kind: the positive grid's marker reads
     // it up to the inner group's closer, and its step rows work that stretch
     // with its opener gone (3+1) or closed after it ({3}+1), the true closer
-    // gone with it. The signed grid works the inner group first ({1+2+[1]}).
-    {"AGroupReadToTheCloserOfTheGroupItHolds", "{1+{1+1}+[1]}=", true, true, true, false},
-    {"AGroupReadShortClosedAfterTheStretch", "{[1]+{1+1}+[1]}=", true, true, true, false},
+    // gone with it. The signed grid works the inner group first ({1+2+[1]}),
+    // the power tutor sums it with the sum round it ({3+[1]}).
+    {"AGroupReadToTheCloserOfTheGroupItHolds", "{1+{1+1}+[1]}=", true, true, true, true},
+    {"AGroupReadShortClosedAfterTheStretch", "{[1]+{1+1}+[1]}=", true, true, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(Lines, LoadingCheckTable, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The power tutor's marker closes a square or curly group at the first
-// closer of its kind, so that it would read a number's own square or curly
-// bracket inside a group of that kind as the group's end and work the sum
-// before the product ([2+[-12]*1] to [-10*1]): the power tutor takes no such
-// line, even where that reading comes to the line's value (a factor 1).
-TEST(LoadingCheck, ThePowerTutorTakesNoSquareOrCurlyBracketInsideItsKind) {
+// closer of its kind, so that it reads a number's own square or curly
+// bracket inside a group of that kind as the group's end and works the sum
+// before the product ([2+[-12]*1] to [-10*1]): no step of the line, even
+// where that reading comes to the line's value (a factor 1), so the line is
+// refused. Where that reading is a step, the line is laid.
+TEST(LoadingCheck, ThePowerTutorTakesASquareOrCurlyBracketInsideItsKindWhereItsStepsWorkIt) {
     for (const char* line : {"[2+[-12]*1]=", "4-[18*2+[-12]*1]=", "[1+[3]*1+2]=", "[2+[-12]:1]=", "2*[3+[4]*1]=",
                              "{1+{3}*1}=", "{2+[3]+{1}*1}=", "[2^2+[3]*1]="})
         EXPECT_FALSE(powerTutor(line)) << line;
-    // Its round form, and a square group inside a curly one, are worked.
-    for (const char* line : {"(2*(3)*4)=", "{2+[3]*1}=", "{2+[(3)*1]}="}) EXPECT_TRUE(powerTutor(line)) << line;
+    for (const char* line : {"(2*(3)*4)=", "{2+[3]*1}=", "{2+[(3)*1]}=", "[2+[3]-4]=", "{2+{3}+4}*2=",
+                             "[1+[2*3]*4]=", "{14+{-12}+17}="})
+        EXPECT_TRUE(powerTutor(line)) << line;
+}
+
+// A "-" in front of a wider group inside a narrower one takes the whole
+// group: each tutor that works whole numbers types the run's value, the
+// line's, as one step, and reads it out.
+TEST(LoadingCheck, ARunSubtractsTheWholeGroupAfterItsMinus) {
+    using Work = TwinVerdict (*)(std::string_view);
+    const std::pair<const char*, Work> tutors[] = {
+        {"integer", [](std::string_view l) { return workInIntegerTwin(l); }},
+        {"positive", [](std::string_view l) { return workInSignedTwin(sgn::Grid::Positive, l); }},
+        {"signed", [](std::string_view l) { return workInSignedTwin(sgn::Grid::Signed, l); }},
+        {"powers", [](std::string_view l) { return workInPowerTwin(l); }},
+    };
+    const struct {
+        const char* line;
+        const char* value;
+        bool negativeNumbers;  // only the signed grid and the power tutor read -1
+    } lines[] = {
+        {"(5-{1+1}+1)=", "4", false},
+        {"(9-[3-1]-1)=", "6", false},
+        {"(12-{10-0}+3)=", "5", false},
+        {"(-1+15-{8-6}-12)=", "0", true},
+    };
+    for (const auto& [tutor, work] : tutors)
+        for (const auto& l : lines) {
+            if (l.negativeNumbers && (std::string(tutor) == "integer" || std::string(tutor) == "positive")) continue;
+            const TwinVerdict v = work(l.line);
+            EXPECT_TRUE(v.worked()) << tutor << " " << l.line << ": " << twinOutcomeName(v.outcome) << " " << v.detail;
+            EXPECT_EQ(v.steps, std::vector<std::string>{std::string(l.value) + "="}) << tutor << " " << l.line;
+            EXPECT_EQ(v.result, l.value) << tutor << " " << l.line;
+        }
+}
+
+// A wider bracket inside a narrower group in the fraction tutor: laid and
+// worked where a number stands between their openers and between their
+// closers (a cell shows one opener of each kind, "{[(" in that order, and
+// one closer, ")]}"), as the other tutors lay it; refused where the two
+// would share a cell, and where a "-" stands in front of the group, which
+// the fraction tutor's run would subtract by its first number alone.
+TEST(LoadingCheck, TheFractionTutorTakesAWiderBracketInsideANarrowerGroup) {
+    const std::pair<const char*, const char*> worked[] = {
+        {"(2*[5]+1)+1/3=", "34/3"},
+        {"(1+[5]+1)+1/3=", "22/3"},
+        {"(9+{1+4}+1)+8/3=", "53/3"},
+    };
+    for (const auto& [line, value] : worked) {
+        EXPECT_TRUE(laidBy(Tutor::Fractions, line)) << line;
+        const TwinVerdict v = fractions::workInFractionTwin(line);
+        EXPECT_TRUE(v.worked()) << line << ": " << twinOutcomeName(v.outcome) << " " << v.detail;
+        EXPECT_EQ(v.result, value) << line;
+    }
+    for (const char* line : {"([5]+1)+1/3=", "(1+[5])+1/3=", "({[(+2/5)]}+{3/2}^2)+11+4=", "(9-{1+4}+1)+8/3="})
+        EXPECT_FALSE(laidBy(Tutor::Fractions, line)) << line;
 }
 
 // A number alone in its brackets pairs with 4 once its power is worked: the

@@ -36,7 +36,9 @@ TEST(ReadyOperations, OnlyOperationsWhoseOperandsAreNumbers) {
         {"(5+1):2*3=", "(<5+1>):2*3="},    // 2*3 would divide by 6
         {"10-2+3=", "<10-2+3>="},
         {"(5+5)-2+3=", "<5+5-2+3>="},      // a sum's group at its start groups nothing
-        {"9-(5+5)-2+3=", "9-(<5+5>)-2+3="},  // never 2+3 after a "-"
+        {"9-(5*5)-2+3=", "9-<5*5>-2+3="},  // never 2+3 after a "-"
+        {"9-(5+5)-2+3=", "<9-(5+5)-2+3>="},  // a group of a sum one of its run's numbers
+        {"2*3-(4+1)=", "<2*3>-(<4+1>)="},    // ... never after a product
         {"8+(7+6)-9=", "<8+7+6-9>="},      // nor a group of a sum after a "+"
         {"(2^3:4)*5=", "<2^3>:4*5="},      // nor a group of a product at a product's start
         {"-18+[-28]^1-13=", "<-18+[-28]^1-13>="},  // a number raised to 1 is that number
@@ -74,6 +76,12 @@ TEST(ReadyOperations, AStepWorksReadyOperationsOnlyEachToItsValue) {
         {"(14+[16*15]+(12*16)+11+[14-7]+172)=", "(14+240+192+11+[14-7]+172)=", true},
         {"(14+240+192+11+[14-7]+172)=", "636=", true},
         {"9-(7+6)-2=", "9-7+4=", false},  // a group after a "-" groups
+        {"(5-{1+1}+1)=", "4=", true},      // ... and its run takes it whole
+        {"(5-{1+1}+1)=", "(5-2+1)=", true},
+        {"(5-{1+1}+1)=", "(4-1+1)=", false},  // 5-1 no part of the run: the group is whole
+        {"(12-{10-0}+3)=", "5=", true},
+        {"(12-{10-0}+3)=", "(2-0+3)=", false},
+        {"2*3-(4+1)=", "1=", false},
         {"(8+(7+6)-9)=", "(8+13-9)=", true},
         {"2*3*4*5=", "6*20=", true},        // pairs of one chain of "*"
         {"12:2*3=", "12:6=", false},        // 2*3 first is another value

@@ -182,10 +182,17 @@ TEST(FractionWorkThrough, RefusalsAndAcceptances) {
         {"1/2+1/3", false},
         {"(1/2+1/3=", false},
         // What the rows cannot show: a sign without its number, a bracket
-        // inside one of its own kind or of an inner kind, a thirteenth term.
+        // inside one of its own kind (also through a wider one), one of an
+        // inner kind whose opener or closer would share a cell with the
+        // group's ("[(" and ")]" in one cell read another way), a
+        // thirteenth term.
         {"-(1+2)=", false},
         {"((1+2)*3)=", false},
         {"([1+2]*3)=", false},
+        {"(3*[1+2])=", false},
+        {"(2*[3+(4)]+1)=", false},
+        {"(2*[5]+1)+1/3=", true},
+        {"(9+{1+4}^2+1)+8/3=", true},
         {"{(1+2)*3}=", true},
         {"1+1+1+1+1+1+1+1+1+1+1+1=", true},
         {"1+1+1+1+1+1+1+1+1+1+1+1+1=", false},

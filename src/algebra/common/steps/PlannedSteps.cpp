@@ -91,10 +91,11 @@ std::optional<Step> nextStep(const Row& marked, bool redPairMarked, char row) {
             const auto first = parseNumber(W.cell(j).number.text);
             if (!first) return std::nullopt;
             value = *first;
+            const RunSides subtracted = subtractedInRun(W, j, end);
             for (int i = j + 1; i <= end; ++i) {
                 const auto v = parseNumber(W.cell(i).number.text);
                 if (!v) return std::nullopt;
-                value += W.cell(i - 1).op.holds('-') ? -std::int64_t{*v} : std::int64_t{*v};
+                value += subtracted[static_cast<std::size_t>(i)] ? -std::int64_t{*v} : std::int64_t{*v};
             }
         } else if (copiedAt(W, j)) {
             term = Term::Copy;
@@ -203,12 +204,14 @@ std::optional<StepTerms> stepTermsByValues(const Row& W) {
         } else if (first.number.colour == Colour::Blue && !copiedAt(W, j) &&
                    !(aloneInOwnBracket(first) && !first.op.holds('+') && !first.op.holds('-'))) {
             auto sum = signedNumber(first.number.text);
+            const RunSides subtracted = subtractedInRun(W, j, n);
             while (sum && last < n && W.cell(last).op.colour == Colour::Blue &&
                    (W.cell(last).op.holds('+') || W.cell(last).op.holds('-')) &&
                    W.cell(last + 1).number.colour == Colour::Blue) {
                 const auto v = signedNumber(W.cell(last + 1).number.text);
                 if (!v) return std::nullopt;
-                sum = W.cell(last).op.holds('+') ? WholeArithmetic::add(*sum, *v) : WholeArithmetic::sub(*sum, *v);
+                sum = subtracted[static_cast<std::size_t>(last + 1)] ? WholeArithmetic::sub(*sum, *v)
+                                                                     : WholeArithmetic::add(*sum, *v);
                 ++last;
             }
             if (!sum || last == j) return std::nullopt;

@@ -23,16 +23,32 @@ bool aloneInABracket(const Cell& c) { return aloneIn(c, Curly) || aloneIn(c, Squ
 bool workedPairAt(const Row& W, int j) { return redPairAt(W, j) && !(j > 1 && redPairAt(W, j - 1)); }
 
 namespace {
-bool blueSumAt(const Row& W, int k) {
+
+// copiedAt and runStartsAt for a column that no run starting before it
+// reaches. The runs of a row are found left to right, each from the first
+// column past the run before it, so every column the search for runs looks
+// at is such a column: asking it whether a run reaches that column again
+// would ask the same of every column before it, over and over (a row of
+// fourteen numbers in brackets of their own asked it tens of thousands of
+// times a key).
+bool copiedOutsideARun(const Row& W, int k) {
+    const Cell& cell = W.cell(k);
+    const Colour c = cell.number.colour;
+    if (c == Colour::Teal) return true;
+    if (c == Colour::Blue) return cell.op.colour != Colour::Blue && aloneInABracket(cell);
+    return c == Colour::Red && !workedPairAt(W, k) && !(k > 1 && workedPairAt(W, k - 1));
+}
+bool runStartsOutsideARun(const Row& W, int k) {
     const Cell& start = W.cell(k);
-    return start.number.colour == Colour::Blue && (start.op.holds('+') || start.op.holds('-')) && !copiedAt(W, k);
+    return start.number.colour == Colour::Blue && (start.op.holds('+') || start.op.holds('-')) &&
+           !copiedOutsideARun(W, k);
 }
 
 }  // namespace
 
 bool laterInARun(const Row& W, int k) {
     for (int j = 1; j < k; ++j) {
-        if (!blueSumAt(W, j)) continue;
+        if (!runStartsOutsideARun(W, j)) continue;
         const auto end = runEnd(W, j);
         if (end && *end >= k) return true;
         if (end) j = *end;
@@ -48,15 +64,13 @@ bool laterInARun(const Row& W, int k) {
 // [11+5-(0)]:16): it is summed, not copied.
 bool copiedAt(const Row& W, int k) {
     const Cell& cell = W.cell(k);
-    const Colour c = cell.number.colour;
-    if (c == Colour::Teal) return true;
-    if (c == Colour::Blue) return cell.op.colour != Colour::Blue && aloneInABracket(cell) && !laterInARun(W, k);
-    return c == Colour::Red && !workedPairAt(W, k) && !(k > 1 && workedPairAt(W, k - 1));
+    if (cell.number.colour == Colour::Blue && laterInARun(W, k)) return false;
+    return copiedOutsideARun(W, k);
 }
 
 // A later number of a run is no start of its own, even where a "+" follows
 // it (the 152 of [(-8)+152]+15): its column is left empty by the step.
-bool runStartsAt(const Row& W, int k) { return blueSumAt(W, k) && !laterInARun(W, k); }
+bool runStartsAt(const Row& W, int k) { return runStartsOutsideARun(W, k) && !laterInARun(W, k); }
 
 // The run that starts in column k ends where the innermost bracket opening in
 // front of the column closes, or, with no round bracket in front of it, at "=".

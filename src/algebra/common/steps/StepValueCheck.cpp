@@ -67,7 +67,8 @@ void StepChecker::runBranch(const Member& m) {
     const Row& W = t_.row(m.above);
     if (!runStartsAt(W, m.k) || t_.row(m.row).cell(m.k).number.text.empty()) return;
     v_.usedColumn.fill(false);
-    if (const auto end = runEnd(W, m.k)) {
+    const auto end = runEnd(W, m.k);
+    if (end) {
         std::fill(v_.usedColumn.begin() + (m.k - 1), v_.usedColumn.begin() + *end, true);
         setSourceColumn(*end);
     }
@@ -79,6 +80,7 @@ void StepChecker::runBranch(const Member& m) {
         line.op[i] = used ? W.cell(col).number.text : "0";
         if (used && col < kMaxWidth) line.se[i] = W.cell(col).op.text;
     }
+    if (end) signRunOnPartialLine(line, W, m.k, *end);
     const auto first = parseNumber(line.op[static_cast<std::size_t>(m.k - 1)]);
     v_.expectedValue.reset();
     if (first)
