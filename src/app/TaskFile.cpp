@@ -1,6 +1,8 @@
 #include "app/TaskFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <string_view>
 #include <utility>
 
+#include "speech/DataFolder.h"
 #include "ui/FileReading.h"
 #include "ui/FileWrites.h"
 #include "ui/Utf8.h"
@@ -197,10 +200,12 @@ std::string saveFailure(const std::string& path, int err) { return saveFailure(p
 // file system takes.
 constexpr const char* kTempPrefix = ".numbrel-save-";
 constexpr const char* kTempPattern = ".numbrel-save-#-??????";
-// The name a temporary file takes, whole, before the file is written in
-// place: what a save cut off in the middle leaves to recover the text from.
-// No later save removes it.
-constexpr const char* kCopyPrefix = "numbrel-copie-";
+// A held copy while its text is written (its run's own file), then as it is
+// kept, named after the file it is for: copie-DEVICE-INODE-PID-XXXXXX.txt.
+constexpr const char* kCopyMaking = ".copie-";
+constexpr const char* kCopyMakingPattern = ".copie-#-??????";
+constexpr const char* kCopyPrefix = "copie-";
+constexpr const char* kCopySuffix = ".txt";
 
 // A descriptor closed with its holder.
 struct Held {
@@ -380,24 +385,64 @@ bool takesTheRightsOf(int fd, const struct stat& old, int folder, const std::str
            aclOf([&](void* b, std::size_t n) { return ::fgetxattr(fd, kAccessAcl, b, n); }) == acl;
 }
 
+// The start of the names of the held copies of the file.
+std::string copiesOf(const struct stat& file) {
+    return kCopyPrefix + std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino) + "-";
+}
+
+// The held copy this save makes and holds: the whole text, synced, under
+// the name the next open of the file looks for, before the file is touched.
+// Left where it is when this object ends, unless dropped: a save that could
+// not write the file whole leaves it for the next open.
+class HeldCopyMade {
+public:
+    HeldCopyMade(const struct stat& file, const std::string& bytes) {
+        ui::OwnFolder folder = speech::UserStateFolder();
+        if (folder.error) folder = speech::AccountTempFolder();
+        if ((error_ = folder.error)) return;
+        ui::removeFilesOfEndedRuns(folder, {kCopyMakingPattern}, ui::LockedFor::RunsLife);
+        copy_ = ui::RunFile(folder, kCopyMaking, "");
+        if ((error_ = copy_.error())) return;
+        // Named for the next open only once it is whole on the disk.
+        const std::string own = copy_.path().filename().string().substr(std::string_view(kCopyMaking).size());
+        if (!writeAll(copy_.fd(), bytes) || ::fsync(copy_.fd()) != 0) error_ = errno ? errno : EIO;
+        if (!error_) error_ = copy_.rename(copiesOf(file) + own + kCopySuffix);
+        if (error_) {
+            copy_ = ui::RunFile();
+            return;
+        }
+        syncFolder(folder.fd());
+    }
+    ~HeldCopyMade() { copy_.leave(); }
+    HeldCopyMade(const HeldCopyMade&) = delete;
+    HeldCopyMade& operator=(const HeldCopyMade&) = delete;
+
+    int error() const { return error_; }
+    std::string path() const { return copy_.path().string(); }
+    // The file holds the text whole: the copy goes.
+    void drop() { copy_ = ui::RunFile(); }
+
+private:
+    ui::RunFile copy_;
+    int error_ = 0;
+};
+
 // Writes the file over in place, for a file whose owner, group or ACL a new
-// file cannot take: the whole text is in `tmp` (synced) first, and is given
-// the name numbrel-copie-... beside the file before the file is touched, so
-// that a save cut off in the middle leaves it whole there. Removed once the
-// file holds the text whole; kept, and named in the message, when the file
-// could not be written whole. A failure told before the file is touched
-// leaves it as it was.
-void writeInPlace(const std::string& path, const SaveTarget& at, ui::RunFile& tmp, const std::string& bytes) {
-    const int dir = at.folder.fd();
-    const std::string made = tmp.path().filename().string();
-    const std::string copy = kCopyPrefix + made.substr(std::string_view(kTempPrefix).size()) + ".txt";
-    if (const int err = tmp.keepAs(copy)) throw std::runtime_error(saveFailure(path, err));
-    syncFolder(dir);
+// file cannot take: the whole text is in a held copy first, so that a save
+// cut off in the middle leaves it whole for the next open of the file. The
+// copy is removed once the file holds the text whole; kept, and named in the
+// message, when the file could not be written whole. A failure told before
+// the file is touched leaves it as it was.
+void writeInPlace(const std::string& path, const SaveTarget& at, const std::string& bytes) {
+    HeldCopyMade copy(*at.file, bytes);
+    if (copy.error())
+        throw std::runtime_error(saveFailure(
+            path, "le texte ne peut pas être gardé de côté pendant l'écriture : " + ui::whyNotWritten(copy.error())));
     const auto untouched = [&](const auto& why) {
-        ::unlinkat(dir, copy.c_str(), 0);
+        copy.drop();
         return std::runtime_error(saveFailure(path, why));
     };
-    Held file(::openat(dir, at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Held file(::openat(at.folder.fd(), at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0) throw untouched(errno);
     if (st.st_dev != at.file->st_dev || st.st_ino != at.file->st_ino)
@@ -413,15 +458,87 @@ void writeInPlace(const std::string& path, const SaveTarget& at, ui::RunFile& tm
         const int err = errno;
         throw std::runtime_error("Impossible d'enregistrer le fichier " + path + " (" + ui::whyNotWritten(err) +
                                  "). Le fichier a pu être abîmé : le texte à enregistrer est entier dans le fichier " +
-                                 joined(at.folder.path.string(), copy) + ".");
+                                 copy.path() + ". Il vous sera proposé à la prochaine ouverture de ce fichier.");
     }
-    ::unlinkat(dir, copy.c_str(), 0);
+    copy.drop();
+}
+
+// The process id in a held copy's name (…-PID-XXXXXX.txt), or 0.
+pid_t pidOfCopy(const std::string& name) {
+    const std::size_t end = name.size() - std::string_view(kCopySuffix).size() - 7;  // its '-' before XXXXXX
+    const std::size_t start = name.rfind('-', end - 1);
+    if (end >= name.size() || name[end] != '-' || start == std::string::npos) return 0;
+    return pid_t(std::atol(name.c_str() + start + 1));
+}
+
+// The held copy of an ended save named `name` in the folder, held open (and
+// locked where the file system takes locks) while it is looked at; -1 when
+// it is none: not a regular file of this account's, or a run still holds
+// it. Where locks fail, a copy whose process no longer runs is taken.
+int heldCopyOfAnEndedSave(int folder, const std::string& name) {
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    bool ended = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    if (ended && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const pid_t pid = errno == ENOLCK ? pidOfCopy(name) : 0;
+        ended = pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+    }
+    if (ended) return fd;
+    ::close(fd);
+    return -1;
 }
 
 }  // namespace
 
+std::optional<HeldCopy> heldCopyFor(const std::string& path) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return std::nullopt;
+    const std::string start = copiesOf(file);
+    std::optional<HeldCopy> last;
+    // The file's bytes, read once a copy is there to compare (none when unread).
+    std::optional<ui::FileRead> there;
+    ui::OwnFolder folders[] = {speech::ExistingUserStateFolder(), speech::ExistingAccountTempFolder()};
+    for (const ui::OwnFolder& folder : folders) {
+        if (folder.fd() < 0 || (&folder != folders && folder.path == folders[0].path)) continue;
+        ui::removeFilesOfEndedRuns(folder, {kCopyMakingPattern}, ui::LockedFor::RunsLife);
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder.path, ec), end; !ec && it != end; it.increment(ec))
+            if (const std::string n = it->path().filename().string(); n.starts_with(start) && n.ends_with(kCopySuffix))
+                names.push_back(n);
+        for (const std::string& name : names) {
+            const Held copy(heldCopyOfAnEndedSave(folder.fd(), name));
+            struct stat st {};
+            if (copy.fd < 0 || ::fstat(copy.fd, &st) != 0) continue;
+            if (!there) there = ui::readRegularFile(path, ui::kTaskFileLimit);
+            const ui::FileRead kept = ui::readRegularFile(name, ui::kTaskFileLimit, folder.fd());
+            if (kept.read() && there->read() && kept.bytes == there->bytes) {
+                ::unlinkat(folder.fd(), name.c_str(), 0);
+                continue;
+            }
+            if (!last || st.st_mtime >= last->made) last = HeldCopy{folder, name, st.st_mtime};
+        }
+    }
+    return last;
+}
+
+std::string heldCopyText(const HeldCopy& copy) {
+    ui::FileRead r = ui::readRegularFile(copy.name, ui::kTaskFileLimit, copy.folder.fd());
+    if (!r.read()) throw std::runtime_error(ui::readFailure(copy.path(), r));
+    return crLfJoinedLines(decodeTaskBytes(std::move(r.bytes)));
+}
+
+void dropHeldCopy(const HeldCopy& copy) {
+    if (copy.folder.fd() >= 0) ::unlinkat(copy.folder.fd(), copy.name.c_str(), 0);
+}
+
 void writeFileAtomically(const std::string& path, const std::string& bytes, std::size_t limit) {
     if (bytes.size() > limit) throw std::runtime_error(saveFailure(path, ui::whyTooBigToReadBack(limit)));
+    // A session closed in the middle of a save ends it once its writes are
+    // done: a file written in place is never left half written by it, nor a
+    // temporary file behind. (A kill that cannot wait leaves the held copy.)
+    const ui::StopRequestsWait stopsWait;
     // A link is followed to the file its chain ends at, which is replaced;
     // the links stay. Only a link no other account can have put there is
     // followed.
@@ -457,8 +574,13 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, std:
         ::umask(mask);
         ::fchmod(tmp.fd(), 0666 & ~mask);
     }
+    // Where the file cannot be replaced, the temporary file goes before a
+    // byte of the text is in it: another account may write in that folder.
+    if (!renamed) {
+        tmp = ui::RunFile();
+        return writeInPlace(path, at, bytes);
+    }
     if (!writeAll(tmp.fd(), bytes) || ::fsync(tmp.fd()) != 0) throw std::runtime_error(saveFailure(path, errno));
-    if (!renamed) return writeInPlace(path, at, tmp, bytes);
     if (const int err = tmp.keepAs(at.name)) throw std::runtime_error(saveFailure(path, err));
     // The rename itself reaches the disk with the folder.
     syncFolder(dir);
