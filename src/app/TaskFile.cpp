@@ -250,16 +250,26 @@ void pushNames(std::vector<std::string>& names, const std::string& path) {
     names.insert(names.end(), in.rbegin(), in.rend());
 }
 
-// A link a save follows: this account's own or root's, or one in a folder no
-// other account may write in (where no other account can have put it). Any
-// other may be another account's way to the teacher's files.
-bool mayFollow(const struct stat& link, int folder) {
+// Why a save does not follow the link `name` of the folder, or nothing when
+// it does: only where no other account can have put the link at that name.
+// In a folder of this account's own or root's that no other account may
+// write in, none can, whoever made the link; with the sticky bit, another
+// account may still put a link of its own there, but not move this
+// account's or root's. Anywhere else (a class folder open to all, a folder
+// of a group other accounts are in, another account's folder) that account
+// may put a link of its own at the name, or move there one of the
+// teacher's that leads elsewhere (to the teacher's notes).
+std::optional<std::string> whyNotFollowed(const struct stat& link, int folder, const std::string& name) {
     const uid_t self = ::geteuid();
-    if (link.st_uid == self || link.st_uid == 0) return true;
+    const bool ours = link.st_uid == self || link.st_uid == 0;
     struct stat in {};
-    // An ACL entry gives no more than the group bits (its mask) allow.
-    return ::fstat(folder, &in) == 0 && (in.st_uid == self || in.st_uid == 0) &&
-           (in.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (::fstat(folder, &in) == 0 && (in.st_uid == self || in.st_uid == 0)) {
+        // An ACL entry gives no more than the group bits (its mask) allow.
+        if ((in.st_mode & (S_IWGRP | S_IWOTH)) == 0) return std::nullopt;
+        if ((in.st_mode & S_ISVTX) && ours) return std::nullopt;
+    }
+    if (!ours) return "le lien " + name + " a été mis là par un autre compte";
+    return "le lien " + name + " est dans un dossier où d'autres comptes peuvent écrire : l'un d'eux a pu le mettre à ce nom";
 }
 
 // What the link held by `fd` (O_PATH) leads to; false with errno set.
@@ -305,8 +315,7 @@ SaveTarget saveTarget(const std::string& path) {
         if (it.fd < 0 || ::fstat(it.fd, &st) != 0) throw fail(errno);
         if (S_ISLNK(st.st_mode)) {
             if (++links > kMaxLinks) throw fail(ELOOP);
-            if (!mayFollow(st, dir.fd))
-                throw fail("le lien " + joined(at, name) + " a été mis là par un autre compte");
+            if (const auto why = whyNotFollowed(st, dir.fd, joined(at, name))) throw fail(*why);
             std::string to;
             if (!linkText(it.fd, to)) throw fail(errno);
             if (to.starts_with('/')) {

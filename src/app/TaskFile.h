@@ -56,9 +56,11 @@ std::string encodeTaskLines(const std::vector<std::string>& lines);
 // may write: only root gives a file away), the file is written over in place
 // once the bytes are whole in a held copy (below), which is removed once the
 // file holds them whole, and kept, named in the message, when it could not
-// be written whole. A link on the path is followed only when this account
-// or root owns it, or no other account may write in its folder; any other
-// is refused, named. A request to end the program
+// be written whole. A link on the path is followed only where no other
+// account can have put it at its name: in a folder of this account's own or
+// root's that no other account may write in, whoever made the link, or in
+// such a folder with the sticky bit, when the link is this account's own or
+// root's; any other is refused, named. A request to end the program
 // (SIGTERM, SIGHUP, SIGINT) waits for the save's end. Throws
 // std::runtime_error with a French message when anything fails (disk full,
 // no right to write), after removing the temporary file. Bytes above
