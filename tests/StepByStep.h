@@ -45,10 +45,17 @@ struct StoppedCall {
 inline constexpr StoppedCall kStoppedCalls[] = {
     {__NR_openat, "openat"},         {__NR_write, "write"},           {__NR_pwrite64, "pwrite64"},
     {__NR_ftruncate, "ftruncate"},   {__NR_fallocate, "fallocate"},   {__NR_fsync, "fsync"},
-    {__NR_fdatasync, "fdatasync"},   {__NR_fchmod, "fchmod"},         {__NR_fchown, "fchown"},
-    {__NR_fsetxattr, "fsetxattr"},   {__NR_fremovexattr, "fremovexattr"}, {__NR_renameat, "renameat"},
+    {__NR_fdatasync, "fdatasync"},   {__NR_fchmod, "fchmod"},         {__NR_fchmodat, "fchmodat"},
+    {__NR_fchown, "fchown"},         {__NR_fchownat, "fchownat"},     {__NR_fsetxattr, "fsetxattr"},
+    {__NR_setxattr, "setxattr"},     {__NR_fremovexattr, "fremovexattr"}, {__NR_renameat, "renameat"},
     {__NR_renameat2, "renameat2"},   {__NR_unlinkat, "unlinkat"},     {__NR_linkat, "linkat"},
-    {__NR_mkdirat, "mkdirat"},
+    {__NR_symlinkat, "symlinkat"},   {__NR_mkdirat, "mkdirat"},       {__NR_truncate, "truncate"},
+#ifdef __NR_open  // the older calls of some architectures (x86_64), which the C library may still make
+    {__NR_open, "open"},             {__NR_creat, "creat"},           {__NR_mkdir, "mkdir"},
+    {__NR_rmdir, "rmdir"},           {__NR_rename, "rename"},         {__NR_unlink, "unlink"},
+    {__NR_link, "link"},             {__NR_symlink, "symlink"},       {__NR_chmod, "chmod"},
+    {__NR_chown, "chown"},           {__NR_lchown, "lchown"},
+#endif
 };
 
 class SteppedRun {
