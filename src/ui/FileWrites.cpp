@@ -426,13 +426,13 @@ void noteStopRequest(int sig) { stopRequested = sig; }
 
 StopRequestsWait::StopRequestsWait() {
     stopRequested = 0;
-    struct sigaction wait {};
-    wait.sa_handler = noteStopRequest;
+    struct sigaction noting {};
+    noting.sa_handler = noteStopRequest;
     // The calls under way go on (restarted) rather than fail with EINTR.
-    wait.sa_flags = SA_RESTART;
-    sigfillset(&wait.sa_mask);
+    noting.sa_flags = SA_RESTART;
+    sigfillset(&noting.sa_mask);
     for (std::size_t i = 0; i < std::size(kStopRequests); ++i)
-        ::sigaction(kStopRequests[i], &wait, &stopHandlersBefore[i]);
+        ::sigaction(kStopRequests[i], &noting, &stopHandlersBefore[i]);
 }
 
 StopRequestsWait::~StopRequestsWait() {
