@@ -504,6 +504,14 @@ std::optional<HeldCopy> heldCopyFor(const std::string& path) {
     struct stat file {};
     if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return std::nullopt;
     const std::string start = copiesOf(file);
+    // When the file was made, where the file system says: a copy made before
+    // it is another file's, one removed since whose number this one took.
+    struct statx made {};
+    const bool born = ::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &made) == 0 && (made.stx_mask & STATX_BTIME);
+    const auto before = [&](const struct stat& copy) {
+        return born && (copy.st_mtim.tv_sec < made.stx_btime.tv_sec ||
+                        (copy.st_mtim.tv_sec == made.stx_btime.tv_sec && copy.st_mtim.tv_nsec < made.stx_btime.tv_nsec));
+    };
     std::optional<HeldCopy> last;
     // The file's bytes, read once a copy is there to compare (none when unread).
     std::optional<ui::FileRead> there;
@@ -519,7 +527,7 @@ std::optional<HeldCopy> heldCopyFor(const std::string& path) {
         for (const std::string& name : names) {
             const Held copy(heldCopyOfAnEndedSave(folder.fd(), name));
             struct stat st {};
-            if (copy.fd < 0 || ::fstat(copy.fd, &st) != 0) continue;
+            if (copy.fd < 0 || ::fstat(copy.fd, &st) != 0 || before(st)) continue;
             if (!there) there = ui::readRegularFile(path, ui::kTaskFileLimit);
             const ui::FileRead kept = ui::readRegularFile(name, ui::kTaskFileLimit, folder.fd());
             if (kept.read() && there->read() && kept.bytes == there->bytes) {

@@ -89,7 +89,8 @@ struct HeldCopy {
 // The held copy an ended save left for the file at `path` (the last one
 // made, where there are several), if any. A copy whose text the file holds
 // whole is removed on the way, and not given: its save wrote the file to its
-// end.
+// end. A copy made before the file itself (where the file system keeps a
+// file's birth) is another file's, which had the same number: not given.
 std::optional<HeldCopy> heldCopyFor(const std::string& path);
 // Its text as the editor shows it (readTaskText); throws as that does.
 std::string heldCopyText(const HeldCopy& copy);

@@ -532,5 +532,31 @@ TEST(SaveSteps, TheNextOpenOrSaveOfAFileCutOffOffersTheTextItWasGiven) {
     }
 }
 
+// A held copy made before the file it is named after (a file removed
+// since, whose number on the disk the file took) is not offered for it.
+TEST(SaveSteps, ACopyMadeBeforeTheFileItIsNamedForIsNotOffered) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    const ClassRoom room(a, true);
+    struct statx made {};
+    if (::statx(AT_FDCWD, room.file.c_str(), 0, STATX_BTIME, &made) != 0 || !(made.stx_mask & STATX_BTIME))
+        GTEST_SKIP() << "no file's birth is kept here";
+    nb::test::SteppedRun run(*a.teacher, [&] { return save(room.state(), room.file, kNew); });
+    if (!run.ready()) GTEST_SKIP() << "no process can be stopped at its calls here";
+    for (std::optional<std::string> call; (call = run.next()) && *call != "pwrite64";) run.go();
+    run.signal(SIGKILL);
+    run.finish();
+    ASSERT_EQ(room.left(), "cut");
+    std::vector<fs::path> copies;
+    for (const auto& e : fs::recursive_directory_iterator(room.dir.path() / "home" / "state"))
+        if (e.path().filename().string().starts_with("copie-")) copies.push_back(e.path());
+    ASSERT_EQ(copies.size(), 1u);
+    // Made a day before the file was.
+    const timespec times[2] = {{made.stx_btime.tv_sec - 86400, 0}, {made.stx_btime.tv_sec - 86400, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, copies[0].c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    const std::string opened = inTheTeachersEditor(a, room.state(), opening(room.file, MsgResult::Yes));
+    EXPECT_FALSE(opened.starts_with("said: ")) << opened.substr(0, 300);
+}
+
 }  // namespace
 }  // namespace nb::app
