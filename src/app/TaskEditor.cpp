@@ -1,5 +1,7 @@
 #include "app/TaskEditor.h"
 
+#include <ctime>
+
 #include "app/Controls.h"
 #include "app/Printing.h"
 #include "app/Report.h"
@@ -15,6 +17,34 @@ ui::MenuItem* item(ui::Form* f, ui::Control* parent, const std::string& name, co
     m->setCaption(caption);
     m->shortcut = shortcut;
     return m;
+}
+
+// When a held copy's save began, as a teacher reads it: "le 31/12/2025 à 06:20".
+std::string whenBegun(std::time_t t) {
+    std::tm local {};
+    char text[64] = "";
+    if (::localtime_r(&t, &local)) std::strftime(text, sizeof text, "le %d/%m/%Y à %H:%M", &local);
+    return text;
+}
+
+std::string heldCopyOnOpen(const std::string& file, const HeldCopy& copy) {
+    return "Un enregistrement du fichier " + file + ", commencé " + whenBegun(copy.made) +
+           ", a été interrompu avant sa fin : le fichier peut être resté abîmé. Le texte que cet enregistrement "
+           "devait écrire a été gardé entier.\n\n"
+           "Oui : l'éditeur montre le texte gardé, à enregistrer de nouveau.\n"
+           "Non : l'éditeur montre le fichier tel qu'il est, et le texte gardé est supprimé.\n"
+           "Annuler : rien n'est ouvert, et le texte gardé reste.";
+}
+
+std::string heldCopyOnSave(const std::string& file, const HeldCopy& copy) {
+    return "Un enregistrement du fichier " + file + ", commencé " + whenBegun(copy.made) +
+           ", a été interrompu avant sa fin. Le texte que cet enregistrement devait écrire a été gardé entier, "
+           "dans le fichier " + copy.path() + ".\n\n"
+           "Le texte de l'éditeur va maintenant remplacer celui du fichier. Faut-il garder encore le texte de "
+           "l'enregistrement interrompu ?\n"
+           "Oui : il reste gardé, et vous sera proposé à la prochaine ouverture du fichier.\n"
+           "Non : il est supprimé.\n"
+           "Annuler : rien n'est enregistré.";
 }
 
 }  // namespace
@@ -160,15 +190,30 @@ ui::FileDialogOptions TMainForm::openOptions() const {
     return o;
 }
 
-void TMainForm::writeTo(const std::string& path) {
+bool TMainForm::writeTo(const std::string& path) {
     ctx_.app.processMessages();
+    // An interrupted save of this file left its text: said before the file
+    // is written over, the teacher keeping it or not (not the one the memo
+    // took, which this save writes).
+    std::optional<HeldCopy> earlier = heldCopyFor(path);
+    if (earlier && takenCopy_ && *earlier == *takenCopy_) earlier.reset();
+    ui::MsgResult keep = ui::MsgResult::Yes;
+    if (earlier) {
+        keep = ctx_.app.messageBox(heldCopyOnSave(path, *earlier), kHeldCopyCaption, ui::MsgButtons::YesNoCancel,
+                                   ui::MsgIcon::Warning);
+        if (keep == ui::MsgResult::Cancel) return false;
+    }
     writeTaskFile(path, Memo->lines());
+    if (earlier && keep == ui::MsgResult::No) dropHeldCopy(*earlier);
+    if (takenCopy_ && path == takenFor_) dropHeldCopy(*takenCopy_);
+    takenCopy_.reset();
     ctx_.app.processMessages();
+    return true;
 }
 
 bool TMainForm::save() {
     if (fileName_.empty()) return saveAs();
-    writeTo(fileName_);
+    if (!writeTo(fileName_)) return false;
     Memo->modified = false;
     Button1->setEnabled(false);
     SaveActionUpdate();
@@ -184,7 +229,7 @@ bool TMainForm::saveAs() {
     auto chosen = ctx_.app.dialogs().saveFile(o);
     if (!chosen || chosen->empty()) return false;
     const std::string path = withTxtExtension(*chosen);
-    writeTo(path);
+    if (!writeTo(path)) return false;
     fileName_ = path;
     Memo->modified = false;
     Button1->setEnabled(false);
@@ -213,6 +258,7 @@ void TMainForm::FileNewClick() {
     if (!Memo->empty()) Memo->clear();
     taskTextReplaced();
     fileName_.clear();
+    takenCopy_.reset();
     Button1->setEnabled(false);
     SaveActionUpdate();
 }
@@ -225,9 +271,30 @@ void TMainForm::openFile() {
     // Read first: a file that cannot be read leaves the memo as it was. The
     // text goes to the memo as it was read, never split into lines: a big
     // file is held once.
-    setTaskText(readTaskText(*chosen));
+    std::string text = readTaskText(*chosen);
+    // An interrupted save of this file left the text it was writing: said,
+    // and the teacher takes it (to be saved again) or drops it.
+    std::optional<HeldCopy> held = heldCopyFor(*chosen);
+    if (held) {
+        const auto r = ctx_.app.messageBox(heldCopyOnOpen(*chosen, *held), kHeldCopyCaption,
+                                           ui::MsgButtons::YesNoCancel, ui::MsgIcon::Warning);
+        if (r == ui::MsgResult::Cancel) return;
+        if (r == ui::MsgResult::Yes) text = heldCopyText(*held);
+        if (r == ui::MsgResult::No) {
+            dropHeldCopy(*held);
+            held.reset();
+        }
+    }
+    setTaskText(std::move(text));
     fileName_ = *chosen;
+    takenCopy_ = held;
+    takenFor_ = *chosen;
     Button1->setEnabled(false);
+    if (held) {
+        // The text taken is not the file's: it is still to be saved there.
+        Memo->modified = true;
+        MemoChange();
+    }
     SaveActionUpdate();
 }
 

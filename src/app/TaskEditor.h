@@ -1,11 +1,13 @@
 #pragma once
 // The task editor: the memo in which the task lives, file commands, printing,
 // the evaluation report and "Début leçon".
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Context.h"
 #include "app/Shell.h"
+#include "app/TaskFile.h"
 #include "ui/UI.h"
 
 namespace nb::app {
@@ -62,6 +64,7 @@ public:
     static constexpr const char* kCaption = "Quillora Numbrel - Pour écrire, charger, sauvegarder, et d'évaluer les tâches";
     static constexpr const char* kModifiedPrompt = "The file has been modified. Do you want to save the changes?";
     static constexpr const char* kPromptCaption = "Sonavel - Message";
+    static constexpr const char* kHeldCopyCaption = "Enregistrement interrompu";
 
 private:
     // The unsaved-changes prompt: Yes saves, No gives the text up, Cancel
@@ -70,7 +73,9 @@ private:
     // Returns true when the text was written.
     bool save();
     bool saveAs();
-    void writeTo(const std::string& path);
+    // Writes the memo to the file; false when the teacher cancelled at the
+    // held copy an interrupted save of that file left (it is said first).
+    bool writeTo(const std::string& path);
     void openFile();
     void taskTextReplaced();  // not modified, nothing to undo
     ui::FileDialogOptions openOptions() const;
@@ -79,6 +84,10 @@ private:
     Shell& shell_;
     std::string fileName_;            // current file
     std::string openDialogFileName_;  // last file chosen in the open dialog
+    // The held copy whose text the memo took at Open, and the file it is
+    // for: removed once the memo is saved there.
+    std::optional<HeldCopy> takenCopy_;
+    std::string takenFor_;
 };
 
 }  // namespace nb::app

@@ -1,6 +1,8 @@
 #include "app/TaskFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <string_view>
 #include <utility>
 
+#include "speech/DataFolder.h"
 #include "ui/FileReading.h"
 #include "ui/FileWrites.h"
 #include "ui/Utf8.h"
@@ -217,10 +220,12 @@ std::string saveFailure(const std::string& path, int err) { return saveFailure(p
 // file system takes.
 constexpr const char* kTempPrefix = ".numbrel-save-";
 constexpr const char* kTempPattern = ".numbrel-save-#-??????";
-// The name a temporary file takes, whole, before the file is written in
-// place: what a save cut off in the middle leaves to recover the text from.
-// No later save removes it.
-constexpr const char* kCopyPrefix = "numbrel-copie-";
+// A held copy while its text is written (its run's own file), then as it is
+// kept, named after the file it is for: copie-DEVICE-INODE-PID-XXXXXX.txt.
+constexpr const char* kCopyMaking = ".copie-";
+constexpr const char* kCopyMakingPattern = ".copie-#-??????";
+constexpr const char* kCopyPrefix = "copie-";
+constexpr const char* kCopySuffix = ".txt";
 
 // A descriptor closed with its holder.
 struct Held {
@@ -265,16 +270,26 @@ void pushNames(std::vector<std::string>& names, const std::string& path) {
     names.insert(names.end(), in.rbegin(), in.rend());
 }
 
-// A link a save follows: this account's own or root's, or one in a folder no
-// other account may write in (where no other account can have put it). Any
-// other may be another account's way to the teacher's files.
-bool mayFollow(const struct stat& link, int folder) {
+// Why a save does not follow the link `name` of the folder, or nothing when
+// it does: only where no other account can have put the link at that name.
+// In a folder of this account's own or root's that no other account may
+// write in, none can, whoever made the link; with the sticky bit, another
+// account may still put a link of its own there, but not move this
+// account's or root's. Anywhere else (a class folder open to all, a folder
+// of a group other accounts are in, another account's folder) that account
+// may put a link of its own at the name, or move there one of the
+// teacher's that leads elsewhere (to the teacher's notes).
+std::optional<std::string> whyNotFollowed(const struct stat& link, int folder, const std::string& name) {
     const uid_t self = ::geteuid();
-    if (link.st_uid == self || link.st_uid == 0) return true;
+    const bool ours = link.st_uid == self || link.st_uid == 0;
     struct stat in {};
-    // An ACL entry gives no more than the group bits (its mask) allow.
-    return ::fstat(folder, &in) == 0 && (in.st_uid == self || in.st_uid == 0) &&
-           (in.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (::fstat(folder, &in) == 0 && (in.st_uid == self || in.st_uid == 0)) {
+        // An ACL entry gives no more than the group bits (its mask) allow.
+        if ((in.st_mode & (S_IWGRP | S_IWOTH)) == 0) return std::nullopt;
+        if ((in.st_mode & S_ISVTX) && ours) return std::nullopt;
+    }
+    if (!ours) return "le lien " + name + " a été mis là par un autre compte";
+    return "le lien " + name + " est dans un dossier où d'autres comptes peuvent écrire : l'un d'eux a pu le mettre à ce nom";
 }
 
 // What the link held by `fd` (O_PATH) leads to; false with errno set.
@@ -320,8 +335,7 @@ SaveTarget saveTarget(const std::string& path) {
         if (it.fd < 0 || ::fstat(it.fd, &st) != 0) throw fail(errno);
         if (S_ISLNK(st.st_mode)) {
             if (++links > kMaxLinks) throw fail(ELOOP);
-            if (!mayFollow(st, dir.fd))
-                throw fail("le lien " + joined(at, name) + " a été mis là par un autre compte");
+            if (const auto why = whyNotFollowed(st, dir.fd, joined(at, name))) throw fail(*why);
             std::string to;
             if (!linkText(it.fd, to)) throw fail(errno);
             if (to.starts_with('/')) {
@@ -400,24 +414,64 @@ bool takesTheRightsOf(int fd, const struct stat& old, int folder, const std::str
            aclOf([&](void* b, std::size_t n) { return ::fgetxattr(fd, kAccessAcl, b, n); }) == acl;
 }
 
+// The start of the names of the held copies of the file.
+std::string copiesOf(const struct stat& file) {
+    return kCopyPrefix + std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino) + "-";
+}
+
+// The held copy this save makes and holds: the whole text, synced, under
+// the name the next open of the file looks for, before the file is touched.
+// Left where it is when this object ends, unless dropped: a save that could
+// not write the file whole leaves it for the next open.
+class HeldCopyMade {
+public:
+    HeldCopyMade(const struct stat& file, const std::string& bytes) {
+        ui::OwnFolder folder = speech::UserStateFolder();
+        if (folder.error) folder = speech::AccountTempFolder();
+        if ((error_ = folder.error)) return;
+        ui::removeFilesOfEndedRuns(folder, {kCopyMakingPattern}, ui::LockedFor::RunsLife);
+        copy_ = ui::RunFile(folder, kCopyMaking, "");
+        if ((error_ = copy_.error())) return;
+        // Named for the next open only once it is whole on the disk.
+        const std::string own = copy_.path().filename().string().substr(std::string_view(kCopyMaking).size());
+        if (!writeAll(copy_.fd(), bytes) || ::fsync(copy_.fd()) != 0) error_ = errno ? errno : EIO;
+        if (!error_) error_ = copy_.rename(copiesOf(file) + own + kCopySuffix);
+        if (error_) {
+            copy_ = ui::RunFile();
+            return;
+        }
+        syncFolder(folder.fd());
+    }
+    ~HeldCopyMade() { copy_.leave(); }
+    HeldCopyMade(const HeldCopyMade&) = delete;
+    HeldCopyMade& operator=(const HeldCopyMade&) = delete;
+
+    int error() const { return error_; }
+    std::string path() const { return copy_.path().string(); }
+    // The file holds the text whole: the copy goes.
+    void drop() { copy_ = ui::RunFile(); }
+
+private:
+    ui::RunFile copy_;
+    int error_ = 0;
+};
+
 // Writes the file over in place, for a file whose owner, group or ACL a new
-// file cannot take: the whole text is in `tmp` (synced) first, and is given
-// the name numbrel-copie-... beside the file before the file is touched, so
-// that a save cut off in the middle leaves it whole there. Removed once the
-// file holds the text whole; kept, and named in the message, when the file
-// could not be written whole. A failure told before the file is touched
-// leaves it as it was.
-void writeInPlace(const std::string& path, const SaveTarget& at, ui::RunFile& tmp, const std::string& bytes) {
-    const int dir = at.folder.fd();
-    const std::string made = tmp.path().filename().string();
-    const std::string copy = kCopyPrefix + made.substr(std::string_view(kTempPrefix).size()) + ".txt";
-    if (const int err = tmp.keepAs(copy)) throw std::runtime_error(saveFailure(path, err));
-    syncFolder(dir);
+// file cannot take: the whole text is in a held copy first, so that a save
+// cut off in the middle leaves it whole for the next open of the file. The
+// copy is removed once the file holds the text whole; kept, and named in the
+// message, when the file could not be written whole. A failure told before
+// the file is touched leaves it as it was.
+void writeInPlace(const std::string& path, const SaveTarget& at, const std::string& bytes) {
+    HeldCopyMade copy(*at.file, bytes);
+    if (copy.error())
+        throw std::runtime_error(saveFailure(
+            path, "le texte ne peut pas être gardé de côté pendant l'écriture : " + ui::whyNotWritten(copy.error())));
     const auto untouched = [&](const auto& why) {
-        ::unlinkat(dir, copy.c_str(), 0);
+        copy.drop();
         return std::runtime_error(saveFailure(path, why));
     };
-    Held file(::openat(dir, at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Held file(::openat(at.folder.fd(), at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0) throw untouched(errno);
     if (st.st_dev != at.file->st_dev || st.st_ino != at.file->st_ino)
@@ -433,15 +487,95 @@ void writeInPlace(const std::string& path, const SaveTarget& at, ui::RunFile& tm
         const int err = errno;
         throw std::runtime_error("Impossible d'enregistrer le fichier " + path + " (" + ui::whyNotWritten(err) +
                                  "). Le fichier a pu être abîmé : le texte à enregistrer est entier dans le fichier " +
-                                 joined(at.folder.path.string(), copy) + ".");
+                                 copy.path() + ". Il vous sera proposé à la prochaine ouverture de ce fichier.");
     }
-    ::unlinkat(dir, copy.c_str(), 0);
+    copy.drop();
+}
+
+// The process id in a held copy's name (…-PID-XXXXXX.txt), or 0.
+pid_t pidOfCopy(const std::string& name) {
+    const std::size_t end = name.size() - std::string_view(kCopySuffix).size() - 7;  // its '-' before XXXXXX
+    const std::size_t start = name.rfind('-', end - 1);
+    if (end >= name.size() || name[end] != '-' || start == std::string::npos) return 0;
+    return pid_t(std::atol(name.c_str() + start + 1));
+}
+
+// The held copy of an ended save named `name` in the folder, held open (and
+// locked where the file system takes locks) while it is looked at; -1 when
+// it is none: not a regular file of this account's, or a run still holds
+// it. Where locks fail, a copy whose process no longer runs is taken.
+int heldCopyOfAnEndedSave(int folder, const std::string& name) {
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    bool ended = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    if (ended && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const pid_t pid = errno == ENOLCK ? pidOfCopy(name) : 0;
+        ended = pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+    }
+    if (ended) return fd;
+    ::close(fd);
+    return -1;
 }
 
 }  // namespace
 
+std::optional<HeldCopy> heldCopyFor(const std::string& path) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return std::nullopt;
+    const std::string start = copiesOf(file);
+    // When the file was made, where the file system says: a copy made before
+    // it is another file's, one removed since whose number this one took.
+    struct statx made {};
+    const bool born = ::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &made) == 0 && (made.stx_mask & STATX_BTIME);
+    const auto before = [&](const struct stat& copy) {
+        return born && (copy.st_mtim.tv_sec < made.stx_btime.tv_sec ||
+                        (copy.st_mtim.tv_sec == made.stx_btime.tv_sec && copy.st_mtim.tv_nsec < made.stx_btime.tv_nsec));
+    };
+    std::optional<HeldCopy> last;
+    // The file's bytes, read once a copy is there to compare (none when unread).
+    std::optional<ui::FileRead> there;
+    ui::OwnFolder folders[] = {speech::ExistingUserStateFolder(), speech::ExistingAccountTempFolder()};
+    for (const ui::OwnFolder& folder : folders) {
+        if (folder.fd() < 0 || (&folder != folders && folder.path == folders[0].path)) continue;
+        ui::removeFilesOfEndedRuns(folder, {kCopyMakingPattern}, ui::LockedFor::RunsLife);
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder.path, ec), end; !ec && it != end; it.increment(ec))
+            if (const std::string n = it->path().filename().string(); n.starts_with(start) && n.ends_with(kCopySuffix))
+                names.push_back(n);
+        for (const std::string& name : names) {
+            const Held copy(heldCopyOfAnEndedSave(folder.fd(), name));
+            struct stat st {};
+            if (copy.fd < 0 || ::fstat(copy.fd, &st) != 0 || before(st)) continue;
+            if (!there) there = ui::readRegularFile(path, ui::kTaskFileLimit);
+            const ui::FileRead kept = ui::readRegularFile(name, ui::kTaskFileLimit, folder.fd());
+            if (kept.read() && there->read() && kept.bytes == there->bytes) {
+                ::unlinkat(folder.fd(), name.c_str(), 0);
+                continue;
+            }
+            if (!last || st.st_mtime >= last->made) last = HeldCopy{folder, name, st.st_mtime};
+        }
+    }
+    return last;
+}
+
+std::string heldCopyText(const HeldCopy& copy) {
+    ui::FileRead r = ui::readRegularFile(copy.name, ui::kTaskFileLimit, copy.folder.fd());
+    if (!r.read()) throw std::runtime_error(ui::readFailure(copy.path(), r));
+    return crLfJoinedLines(decodeTaskBytes(std::move(r.bytes)));
+}
+
+void dropHeldCopy(const HeldCopy& copy) {
+    if (copy.folder.fd() >= 0) ::unlinkat(copy.folder.fd(), copy.name.c_str(), 0);
+}
+
 void writeFileAtomically(const std::string& path, const std::string& bytes, std::size_t limit) {
     if (bytes.size() > limit) throw std::runtime_error(saveFailure(path, ui::whyTooBigToReadBack(limit)));
+    // A session closed in the middle of a save ends it once its writes are
+    // done: a file written in place is never left half written by it, nor a
+    // temporary file behind. (A kill that cannot wait leaves the held copy.)
+    const ui::StopRequestsWait stopsWait;
     // A link is followed to the file its chain ends at, which is replaced;
     // the links stay. Only a link no other account can have put there is
     // followed.
@@ -477,8 +611,13 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, std:
         ::umask(mask);
         ::fchmod(tmp.fd(), 0666 & ~mask);
     }
+    // Where the file cannot be replaced, the temporary file goes before a
+    // byte of the text is in it: another account may write in that folder.
+    if (!renamed) {
+        tmp = ui::RunFile();
+        return writeInPlace(path, at, bytes);
+    }
     if (!writeAll(tmp.fd(), bytes) || ::fsync(tmp.fd()) != 0) throw std::runtime_error(saveFailure(path, errno));
-    if (!renamed) return writeInPlace(path, at, tmp, bytes);
     if (const int err = tmp.keepAs(at.name)) throw std::runtime_error(saveFailure(path, err));
     // The rename itself reaches the disk with the folder.
     syncFolder(dir);

@@ -5,11 +5,14 @@
 // valid UTF-8 as UTF-8, anything else in the single-byte Windows-1252 code
 // page.
 #include <cstddef>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ui/FileReading.h"
+#include "ui/FileWrites.h"
 
 namespace nb::app {
 
@@ -48,19 +51,53 @@ std::string crLfJoinedLines(std::string text);
 std::string encodeTaskLines(const std::vector<std::string>& lines);
 
 // Replaces the file with the bytes, or leaves it as it was: the bytes go to a
-// temporary file in the same folder, are flushed to the disk, and only then
-// is it renamed over the old one, given the old one's owner, group, mode and
-// ACL. Where the new file cannot take them (another account's file that this
-// one may write: only root gives a file away), the file is written over in
-// place once the bytes are whole in that copy, which is kept beside it when
-// the file could not be written whole. A link on the path is followed only
-// when this account or root owns it, or no other account may write in its
-// folder; any other is refused, named. Throws std::runtime_error with a
-// French message when anything fails (disk full, no right to write), after
-// removing the temporary file. Bytes above `limit`, the size the file is
-// read back at (every file written here opens in the task editor), are
-// refused before anything is written: what is saved always opens again.
+// temporary file in the same folder (open to no other account until it has
+// the old file's rights), are flushed to the disk, and only then is it
+// renamed over the old one, given the old one's owner, group, mode and ACL.
+// Where the new file cannot take them (another account's file that this one
+// may write: only root gives a file away), the file is written over in place
+// once the bytes are whole in a held copy (below), which is removed once the
+// file holds them whole, and kept, named in the message, when it could not
+// be written whole. A link on the path is followed only where no other
+// account can have put it at its name: in a folder of this account's own or
+// root's that no other account may write in, whoever made the link, or in
+// such a folder with the sticky bit, when the link is this account's own or
+// root's; any other is refused, named. A request to end the program
+// (SIGTERM, SIGHUP, SIGINT) waits for the save's end. Throws
+// std::runtime_error with a French message when anything fails (disk full,
+// no right to write), after removing the temporary file. Bytes above
+// `limit`, the size the file is read back at (every file written here opens
+// in the task editor), are refused before anything is written: what is
+// saved always opens again.
 void writeFileAtomically(const std::string& path, const std::string& bytes, std::size_t limit = ui::kTaskFileLimit);
+
+// The held copy of a save written in place: the whole text it writes, kept
+// in a folder of this account's own that no other account may open or write
+// in (the user's state folder, speech::UserStateFolder, else the account's
+// folder in the temporary folder) from before the file is touched until the
+// file holds the text whole. A save cut off in between (the program killed,
+// a power cut) leaves it there, named after the file it was for (its device
+// and inode), for the next open or save of that file to find and offer. A
+// copy a run still holds (a save under way, in this program or another of
+// this account) is never taken for one of an ended save.
+struct HeldCopy {
+    ui::OwnFolder folder;
+    std::string name;
+    std::time_t made = 0;  // when its save began
+    std::string path() const { return (folder.path / name).string(); }
+    bool operator==(const HeldCopy& o) const { return folder.path == o.folder.path && name == o.name; }
+};
+
+// The held copy an ended save left for the file at `path` (the last one
+// made, where there are several), if any. A copy whose text the file holds
+// whole is removed on the way, and not given: its save wrote the file to its
+// end. A copy made before the file itself (where the file system keeps a
+// file's birth) is another file's, which had the same number: not given.
+std::optional<HeldCopy> heldCopyFor(const std::string& path);
+// Its text as the editor shows it (readTaskText); throws as that does.
+std::string heldCopyText(const HeldCopy& copy);
+// Removes it.
+void dropHeldCopy(const HeldCopy& copy);
 
 // The bytes of a whole regular file of at most `limit` bytes; throws
 // std::runtime_error with a French message naming the file and the cause

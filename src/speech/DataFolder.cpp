@@ -72,11 +72,17 @@ fs::path accountTempName(int* error) {
     return tmp / ("numbrel-" + std::to_string(::geteuid()));
 }
 
+// The folder of the user's files of a kind: $`variable` when it names one
+// from the root, else `underHome` in the home folder; empty with no home.
+fs::path userBase(const char* variable, const char* underHome) {
+    if (const char* x = std::getenv(variable); x && *x && fs::path(x).is_absolute()) return x;
+    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / underHome;
+    return {};
+}
+
 ui::OwnFolder userFolder(const char* variable, const char* underHome) {
-    fs::path base;
-    if (const char* x = std::getenv(variable); x && *x && fs::path(x).is_absolute()) base = x;
-    else if (const char* h = std::getenv("HOME"); h && *h) base = fs::path(h) / underHome;
-    else return AccountTempFolder();
+    const fs::path base = userBase(variable, underHome);
+    if (base.empty()) return AccountTempFolder();
     // The folder that holds it may be one every account writes in (a class
     // folder open to all): what is found at "numbrel" is taken only when it
     // is this account's own as the spare folder is, never another account's
@@ -102,6 +108,13 @@ ui::OwnFolder ExistingAccountTempFolder() {
 
 ui::OwnFolder UserCacheFolder() { return userFolder("XDG_CACHE_HOME", ".cache"); }
 ui::OwnFolder UserConfigFolder() { return userFolder("XDG_CONFIG_HOME", ".config"); }
+
+ui::OwnFolder UserStateFolder() { return userFolder("XDG_STATE_HOME", ".local/state"); }
+
+ui::OwnFolder ExistingUserStateFolder() {
+    const fs::path base = userBase("XDG_STATE_HOME", ".local/state");
+    return base.empty() ? ExistingAccountTempFolder() : ui::existingPrivateFolder(base / "numbrel");
+}
 
 FileRewrite::FileRewrite(const ui::OwnFolder& folder, const std::string& name) {
     if (folder.fd() < 0) {

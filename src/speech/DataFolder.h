@@ -24,6 +24,12 @@ std::filesystem::path ResolveDataFolder(const std::filesystem::path& setting = {
 // home folder, both are AccountTempFolder().
 ui::OwnFolder UserCacheFolder();
 ui::OwnFolder UserConfigFolder();
+// The same for what the program keeps between runs of the user's own work
+// (the text of a save cut off in the middle): $XDG_STATE_HOME/numbrel, else
+// ~/.local/state/numbrel; and that folder when it is there already, never
+// made (ENOENT when it is not).
+ui::OwnFolder UserStateFolder();
+ui::OwnFolder ExistingUserStateFolder();
 // A folder made when missing, with its parents, and held (ui::OwnFolder).
 // The folders it makes keep their owner's rights whatever the mask (umask
 // 0277 would leave them unwritable).

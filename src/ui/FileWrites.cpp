@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -333,13 +335,16 @@ std::size_t removeFilesOfEndedRuns(const std::filesystem::path& folder, std::str
     return removeFilesOfEndedRuns(heldFolder(folder, fd), {pattern});
 }
 
+// A run's file is its owner's alone until it is given other rights.
+constexpr mode_t kRunFileMode = 0600;
+
 RunFile::RunFile(const OwnFolder& folder, const std::string& prefix, const std::string& suffix) : folder_(folder) {
     const auto newName = [&] { name_ = prefix + std::to_string(::getpid()) + "-" + randomLetters() + suffix; };
     newName();  // the name meant, for the message, where none can be made
     error_ = folder.error ? folder.error : EBADF;
     if (folder.fd() < 0) return;
     for (int tries = 0; tries < 100; ++tries, newName()) {
-        const int fd = ::openat(folder.fd(), name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd = ::openat(folder.fd(), name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kRunFileMode);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
             error_ = errno ? errno : EIO;
@@ -357,7 +362,7 @@ RunFile::RunFile(const OwnFolder& folder, const std::string& prefix, const std::
             ::close(fd);
             continue;
         }
-        if ((st.st_mode & 0600) != 0600) (void)::fchmod(fd, (st.st_mode & 07777) | 0600);
+        if ((st.st_mode & 07777) != kRunFileMode) (void)::fchmod(fd, kRunFileMode);
         fd_ = fd;
         error_ = 0;
         return;
@@ -365,11 +370,36 @@ RunFile::RunFile(const OwnFolder& folder, const std::string& prefix, const std::
     error_ = EEXIST;
 }
 
+namespace {
+// The name `name` of the folder is still the file held by `fd`.
+bool nameHolds(int folder, const std::string& name, int fd) {
+    struct stat held {}, there {};
+    return ::fstat(fd, &held) == 0 && ::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+           sameFile(held, there);
+}
+}  // namespace
+
 void RunFile::giveUp() {
     if (fd_ >= 0) {
-        ::unlinkat(folder_.fd(), name_.c_str(), 0);
+        if (nameHolds(folder_.fd(), name_, fd_)) ::unlinkat(folder_.fd(), name_.c_str(), 0);
         ::close(fd_);
     }
+    fd_ = -1;
+}
+
+int RunFile::rename(const std::string& name) {
+    if (fd_ < 0) return EBADF;
+    // A file system that cannot be asked so (EINVAL: NFS) renames as ever:
+    // the names are this run's own, the pid and random letters in them.
+    if (::renameat2(folder_.fd(), name_.c_str(), folder_.fd(), name.c_str(), RENAME_NOREPLACE) != 0 &&
+        (errno != EINVAL || ::renameat(folder_.fd(), name_.c_str(), folder_.fd(), name.c_str()) != 0))
+        return errno ? errno : EIO;
+    name_ = name;
+    return 0;
+}
+
+void RunFile::leave() {
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
 
@@ -383,6 +413,36 @@ int RunFile::keepAs(const std::string& name) {
 }
 
 RunFile::~RunFile() { giveUp(); }
+
+namespace {
+// The stop requests that wait, and the last one that came (0: none).
+constexpr int kStopRequests[] = {SIGTERM, SIGHUP, SIGINT};
+volatile sig_atomic_t stopRequested = 0;
+struct sigaction stopHandlersBefore[std::size(kStopRequests)];
+
+// Async-signal-safe: it only notes the signal.
+void noteStopRequest(int sig) { stopRequested = sig; }
+}  // namespace
+
+StopRequestsWait::StopRequestsWait() {
+    stopRequested = 0;
+    struct sigaction noting {};
+    noting.sa_handler = noteStopRequest;
+    // The calls under way go on (restarted) rather than fail with EINTR.
+    noting.sa_flags = SA_RESTART;
+    sigfillset(&noting.sa_mask);
+    for (std::size_t i = 0; i < std::size(kStopRequests); ++i)
+        ::sigaction(kStopRequests[i], &noting, &stopHandlersBefore[i]);
+}
+
+StopRequestsWait::~StopRequestsWait() {
+    for (std::size_t i = 0; i < std::size(kStopRequests); ++i)
+        ::sigaction(kStopRequests[i], &stopHandlersBefore[i], nullptr);
+    if (const int sig = stopRequested) {
+        stopRequested = 0;
+        ::kill(::getpid(), sig);
+    }
+}
 
 RunFile::RunFile(RunFile&& other) noexcept
     : folder_(std::move(other.folder_)), name_(std::move(other.name_)), fd_(other.fd_), error_(other.error_) {

@@ -73,10 +73,13 @@ std::size_t removeFilesOfEndedRuns(const std::filesystem::path& folder, std::str
 // name no other run's file has, not even one of another PID namespace with
 // the same id; made new in its folder, held open and locked (flock) until it
 // is given up, so that removeFilesOfEndedRuns (LockedFor::RunsLife) never
-// takes it for an ended run's, and then removed. Where the file system takes
-// no lock, it is made and held all the same, unlocked (one file a run). A
-// file the mask made unwritable (umask 0277) is given back its owner's
-// rights.
+// takes it for an ended run's, and then removed, while its name is still
+// this file (what another account put at the name in a folder open to all
+// is left). Where the file system takes no lock, it is made and held all
+// the same, unlocked (one file a run). It is made open to its owner alone
+// (0600, also under a mask that would have left it unwritable, umask 0277):
+// no other account can open it before it is given the rights it is to
+// have, and read through that descriptor what is written into it later.
 class RunFile {
 public:
     RunFile() = default;
@@ -95,6 +98,12 @@ public:
     // it is closed and no longer this run's to remove. 0, or the error
     // number of the rename (the file is then still this run's).
     int keepAs(const std::string& name);
+    // Renames it `name` in its folder (never over a name taken), where it
+    // is still this run's: held, locked, and removed when given up. 0, or
+    // the error number of the rename (the old name is kept).
+    int rename(const std::string& name);
+    // Closes it and leaves it where it is, no longer this run's to remove.
+    void leave();
 
 private:
     void giveUp();
@@ -102,6 +111,21 @@ private:
     std::string name_;
     int fd_ = -1;
     int error_ = 0;
+};
+
+// While it lives, a request to end the program (SIGTERM as a closed
+// session sends it, SIGHUP, SIGINT) waits: the work under way (a save
+// writing a file in place) is not cut off in the middle. The signal's
+// handler only notes that it came; once this object ends, the handlers of
+// before are put back and a signal that came is sent again to the process,
+// which then ends (or does what it was set to do) as it would have. For one
+// thread's work at a time: the handlers are the whole process's.
+class StopRequestsWait {
+public:
+    StopRequestsWait();
+    ~StopRequestsWait();
+    StopRequestsWait(const StopRequestsWait&) = delete;
+    StopRequestsWait& operator=(const StopRequestsWait&) = delete;
 };
 
 // This account's folder `wanted` in a place every account writes in (the

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,13 +10,13 @@
 
 #include <csignal>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 
 #include "FileCases.h"
 #include "FileSizeLimit.h"
+#include "SaveCases.h"
 #include "Support.h"
 #include "app/TaskFile.h"
 #include "common/FileShapes.h"
@@ -343,50 +339,15 @@ TEST(TaskFile, ASaveRefusesWhatItMayNotReplace) {
     }
 }
 
-// The bytes of a file's access ACL as the system keeps them; empty when it has none.
-std::string aclOf(const std::filesystem::path& p) {
-    char buf[4096];
-    const ssize_t n = ::lgetxattr(p.c_str(), "system.posix_acl_access", buf, sizeof buf);
-    return n > 0 ? std::string(buf, std::size_t(n)) : std::string();
-}
-
-// Gives a link (or any name) to another owner, as that account making it would.
-void ownedBy(const std::filesystem::path& p, uid_t uid) { ASSERT_EQ(::lchown(p.c_str(), uid, gid_t(-1)), 0) << p; }
-
-// What a save by `who` does, as 1 saved, 0 refused with `refusal` word for
-// word, 2 refused otherwise (said on stderr), or below 0 where that account
-// cannot be had.
-int saveAs(const std::optional<nb::test::Account>& who, const std::string& path, const std::string& refusal) {
-    return nb::test::asAccount(who, [&] {
-        try {
-            writeTaskFile(path, {"new"});
-            return 1;
-        } catch (const std::runtime_error& e) {
-            if (e.what() == refusal) return 0;
-            std::fprintf(stderr, "refused otherwise: %s\n", e.what());
-            return 2;
-        }
-    });
-}
-
-// Names a save leaves behind it in the tree: its temporary files and copies.
-std::string saveLitter(const std::filesystem::path& top) {
-    std::string found;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(top)) {
-        const std::string name = e.path().filename().string();
-        if (name.starts_with(".numbrel-save-") || name.starts_with("numbrel-copie-")) found += e.path().string() + " ";
-    }
-    return found;
-}
-
 // In a class folder open to all (0777, no sticky bit), where a rename would
 // go round the file's own rights, a colleague's file that this account may
 // not write, by whichever right the system applies to it (everyone's, its
 // group's over everyone's, an ACL entry over both), is refused as a
 // read-only file of its own is, and stays the colleague's, whole; so is one
-// reached through this account's own link, whose own rights (a link's are
-// all open) say nothing of the file's. The save runs as another account; a
-// colleague's file open to it is saved, still the colleague's.
+// reached through this account's own link (in a folder of its own), whose
+// own rights (a link's are all open) say nothing of the file's. The save
+// runs as another account; a colleague's file open to it is saved, still the
+// colleague's.
 TEST(TaskFile, ASaveRefusesAFileThisAccountMayNotWrite) {
     namespace fs = std::filesystem;
     constexpr gid_t kNobodysGroup = 65534;
@@ -399,6 +360,7 @@ TEST(TaskFile, ASaveRefusesAFileThisAccountMayNotWrite) {
         {"a colleague's file open to all", 0666, false, nullptr, true},
     };
     std::string skipped;
+    const TestsOwnStateFolder held;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempDir dir;
@@ -410,9 +372,12 @@ TEST(TaskFile, ASaveRefusesAFileThisAccountMayNotWrite) {
             skipped += std::string(c.what) + " (no ACL here); ";
             continue;
         }
-        const std::string named = c.ownLink ? (dir.path() / "lien.txt").string() : file;
+        // This account's link, in a folder of its own.
+        const std::string named = c.ownLink ? (dir.path() / "own" / "lien.txt").string() : file;
         if (c.ownLink) {
-            fs::create_symlink("tasks.txt", named);
+            fs::create_directory(dir.path() / "own");
+            fs::create_symlink("../tasks.txt", named);
+            ownedBy(dir.path() / "own", 65534);
             ownedBy(named, 65534);
         }
         struct stat old {};
@@ -447,66 +412,6 @@ TEST(TaskFile, ASaveRefusesAFileThisAccountMayNotWrite) {
     if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
-// A link on the way to the file is followed only when no other account can
-// have put it there: the teacher's own, root's, or one in a folder no other
-// account may write in. In a class folder open to all (0777) or sticky
-// (1777), a link another account made (in place of the teacher's file, of a
-// folder on the path, or down a chain of the teacher's own links) is refused,
-// named, and the teacher's file it leads to, in the teacher's own folder,
-// stays whole. The teacher saves; the hostile account made the link.
-TEST(TaskFile, ASaveFollowsNoLinkAnotherAccountCanHavePut) {
-    namespace fs = std::filesystem;
-    using nb::test::Role;
-    const auto teacher = nb::test::account(Role::Teacher), hostile = nb::test::account(Role::Hostile);
-    if (::geteuid() != 0 || !teacher || !hostile) GTEST_SKIP() << "no teacher and hostile accounts can be had here";
-    struct Link { const char* at; const char* to; Role maker; };
-    struct Case { const char* what; mode_t classMode; std::vector<Link> links; const char* named; const char* refused; };
-    // home/notes.txt is the teacher's file, in the teacher's folder (0700).
-    const Case cases[] = {
-        {"another account's link at the name, class folder open to all", 0777,
-         {{"classe/taches.txt", "home/notes.txt", Role::Hostile}}, "classe/taches.txt", "classe/taches.txt"},
-        {"another account's link at the name, sticky class folder", 01777,
-         {{"classe/taches.txt", "home/notes.txt", Role::Hostile}}, "classe/taches.txt", "classe/taches.txt"},
-        {"another account's link down a chain of the teacher's", 0777,
-         {{"classe/mien.txt", "classe/taches.txt", Role::Teacher}, {"classe/taches.txt", "home/notes.txt", Role::Hostile}},
-         "classe/mien.txt", "classe/taches.txt"},
-        {"a folder on the path swapped for another account's link", 0777,
-         {{"classe/sous", "home", Role::Hostile}}, "classe/sous/notes.txt", "classe/sous"},
-        {"the teacher's own link, class folder open to all", 0777,
-         {{"classe/taches.txt", "home/notes.txt", Role::Teacher}}, "classe/taches.txt", nullptr},
-        {"root's link, sticky class folder", 01777,
-         {{"classe/taches.txt", "home/notes.txt", Role(-1)}}, "classe/taches.txt", nullptr},
-        {"another account's link in a folder no other account may write", 0777,
-         {{"home/lien.txt", "home/notes.txt", Role::Hostile}}, "home/lien.txt", nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        test::TempDir dir;
-        const fs::path home = dir.path() / "home", classe = dir.path() / "classe";
-        fs::create_directory(home);
-        fs::create_directory(classe);
-        fs::permissions(classe, fs::perms(c.classMode));
-        const std::string notes = dir.file("home/notes.txt", "notes\r\n");
-        ASSERT_EQ(::chown(notes.c_str(), teacher->uid, teacher->gid), 0);
-        ASSERT_EQ(::chown(home.c_str(), teacher->uid, teacher->gid), 0);
-        fs::permissions(home, fs::perms(0700));
-        for (const Link& l : c.links) {
-            const fs::path at = dir.path() / l.at;
-            fs::create_symlink(dir.path() / l.to, at);
-            if (int(l.maker) >= 0) ownedBy(at, (l.maker == Role::Teacher ? teacher : hostile)->uid);
-        }
-        const std::string named = (dir.path() / c.named).string();
-        const std::string refusal =
-            c.refused ? "Impossible d'enregistrer le fichier " + named + " (le lien " + (dir.path() / c.refused).string() +
-                            " a été mis là par un autre compte). L'ancien fichier n'a pas été modifié."
-                      : "";
-        EXPECT_EQ(saveAs(teacher, named, refusal), c.refused ? 0 : 1);
-        EXPECT_EQ(nb::test::fileBytes(notes), c.refused ? "notes\r\n" : "\xEF\xBB\xBFnew\r\n");
-        for (const Link& l : c.links) EXPECT_TRUE(fs::is_symlink(dir.path() / l.at)) << l.at;
-        EXPECT_EQ(saveLitter(dir.path()), "");
-    }
-}
-
 // A save keeps the file's owner, group, mode and ACL: a colleague's file the
 // teacher may write (by the group they share, or by an ACL entry), in a
 // class folder open to all or sticky, and the teacher's own file of another
@@ -532,6 +437,7 @@ TEST(TaskFile, ASaveKeepsTheFilesOwnerGroupModeAndAcl) {
         {"a colleague's file saved by root", ByRoot, Role::Colleague, true, 0664, Role::Teacher, 0777},
     };
     std::string skipped;
+    const TestsOwnStateFolder held;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempDir dir;
@@ -573,103 +479,6 @@ TEST(TaskFile, ASaveKeepsTheFilesOwnerGroupModeAndAcl) {
         EXPECT_EQ(nb::test::entries(classe), 1u);
     }
     if (!skipped.empty()) GTEST_SKIP() << skipped;
-}
-
-// A colleague's file written in place that cannot be written whole: a disk
-// with room for the copy but not for the file's new text is told before the
-// file is touched (the old file whole, nothing left beside it); a write that
-// fails in the middle says that the file may be damaged and names the copy
-// beside it, and a save killed there leaves that copy too: it holds the text
-// whole and opens as a task file. The teacher saves.
-TEST(TaskFile, AnInPlaceSaveThatCannotBeMadeWholeSaysWhatIsLeft) {
-    namespace fs = std::filesystem;
-    using nb::test::Role;
-    const auto teacher = nb::test::account(Role::Teacher), colleague = nb::test::account(Role::Colleague);
-    if (::geteuid() != 0 || !teacher || !colleague) GTEST_SKIP() << "no teacher and colleague accounts can be had here";
-    const Lines lines(2000, "123+456=");  // 20 KB saved
-    auto colleaguesFile = [&](const fs::path& folder) {
-        fs::permissions(folder, fs::perms(0777));
-        const std::string file = (folder / "taches.txt").string();
-        std::ofstream(file, std::ios::binary) << "old\r\n";
-        (void)!::chown(file.c_str(), colleague->uid, colleague->groups.at(0));
-        ::chmod(file.c_str(), 0664);
-        return file;
-    };
-    auto owner = [](const std::string& file) {
-        struct stat st {};
-        ::stat(file.c_str(), &st);
-        return std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid) + " " + std::to_string(st.st_mode & 07777);
-    };
-
-    // The disk: 32 KB, the copy takes 20 of them.
-    test::TempDir dir;
-    const fs::path disk = dir.path() / "disk";
-    fs::create_directory(disk);
-    const auto full = nb::test::onSmallFileSystem(disk, 32, false, [&] {
-        const std::string file = colleaguesFile(disk);
-        const std::string before = owner(file);
-        const std::string refusal = "Impossible d'enregistrer le fichier " + file +
-                                    " (le disque est plein). L'ancien fichier n'a pas été modifié.";
-        const int got = nb::test::asAccount(teacher, [&] {
-            try {
-                writeTaskFile(file, lines);
-                return 1;
-            } catch (const std::runtime_error& e) {
-                std::fprintf(stderr, "%s\n", e.what());
-                return e.what() == refusal ? 0 : 2;
-            }
-        });
-        return "said " + std::to_string(got) + ", " + (nb::test::fileBytes(file) == "old\r\n" ? "old" : "changed") + ", owner " +
-               (owner(file) == before ? "kept" : owner(file)) + ", entries " + std::to_string(nb::test::entries(disk));
-    });
-    if (full) {
-        EXPECT_EQ(*full, "said 0, old, owner kept, entries 1");
-    } else {
-        std::fprintf(stderr, "no small file system can be mounted here: the full disk is not tried\n");
-    }
-
-    // The write in place fails, or the save is killed there (as by a power
-    // cut): the system answers the positioned writes (pwrite) so.
-    struct Cut { const char* what; std::uint32_t answer; int said; };
-    const Cut cuts[] = {{"the write fails", SECCOMP_RET_ERRNO | EIO, 0}, {"the save is killed", SECCOMP_RET_KILL_PROCESS, 256}};
-    for (const Cut& cut : cuts) {
-        SCOPED_TRACE(cut.what);
-        test::TempDir here;
-        const std::string file = colleaguesFile(here.path());
-        const std::string before = owner(file);
-        const std::string head = "Impossible d'enregistrer le fichier " + file +
-                                 " (erreur d'écriture). Le fichier a pu être abîmé : le texte à enregistrer est "
-                                 "entier dans le fichier " + here.path().string() + "/numbrel-copie-";
-        const int got = nb::test::asAccount(teacher, [&] {
-            sock_filter filter[] = {
-                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwrite64, 0, 1),
-                BPF_STMT(BPF_RET | BPF_K, cut.answer),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            };
-            const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-            if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-                return 9;
-            try {
-                writeTaskFile(file, lines);
-                return 1;
-            } catch (const std::runtime_error& e) {
-                const std::string m = e.what();
-                std::fprintf(stderr, "%s\n", m.c_str());
-                return m.starts_with(head) && m.ends_with(".txt.") ? 0 : 2;
-            }
-        });
-        EXPECT_EQ(got, cut.said) << "9: no filter, 1: saved, 2: another message, 256: killed";
-        EXPECT_EQ(owner(file), before);
-        // The copy, whole, beside the file.
-        std::vector<fs::path> copies;
-        for (const auto& e : fs::directory_iterator(here.path()))
-            if (e.path().filename().string().starts_with("numbrel-copie-")) copies.push_back(e.path());
-        ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(nb::test::entries(here.path()), 2u);
-        EXPECT_EQ(nb::test::fileBytes(copies[0]), encodeTaskLines(lines));
-        EXPECT_EQ(readTaskFile(copies[0].string()), lines);
-    }
 }
 
 // A name the disk refuses (a FAT or NTFS stick takes no ':' and no '?') is

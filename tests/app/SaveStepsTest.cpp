@@ -1,0 +1,562 @@
+// Saves seen at each of their steps (tests/StepByStep.h): a save ended at
+// each call it makes, by SIGKILL (a power cut, "kill -9") or by SIGTERM (a
+// closed session), and another account at work beside it at each call. The
+// teacher ("daemon") saves; the file is a colleague's ("bin", both in the
+// group "staff") in a class folder open to all, written in place, or the
+// teacher's own, replaced by a rename; "nobody" means harm. What a save
+// left is judged by the next open in the teacher's editor, in a process of
+// the teacher's own.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FileCases.h"
+#include "StepByStep.h"
+#include "Support.h"
+#include "app/TaskFile.h"
+
+namespace nb::app {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+using nb::test::Account;
+using nb::test::Role;
+using ui::MsgResult;
+
+const Lines kOld(500, "11+22=");
+const Lines kNew(300, "3*4=");
+
+// The memo's text of a file of these lines.
+std::string memoText(const Lines& lines) { return crLfJoinedLines(encodeTaskLines(lines).substr(3)); }
+
+// The accounts of the class room; empty where they cannot be had (not root).
+struct Accounts {
+    std::optional<Account> teacher = nb::test::account(Role::Teacher);
+    std::optional<Account> colleague = nb::test::account(Role::Colleague);
+    std::optional<Account> hostile = nb::test::account(Role::Hostile);
+    bool there() const { return ::geteuid() == 0 && teacher && colleague && hostile; }
+};
+
+// A class room on disk: the teacher's folder of its own (its held copies
+// among its state, XDG_STATE_HOME), a class folder, and the task file in
+// it, a colleague's of the group staff written in place, or the teacher's
+// own in its own folder.
+struct ClassRoom {
+    ClassRoom(const Accounts& a, bool colleagues, mode_t classMode = 0777, mode_t fileMode = 0664) {
+        const fs::path home = dir.path() / "home";
+        fs::create_directories(home / "state");
+        fs::create_directory(classe);
+        for (const fs::path& p : {home, home / "state"}) (void)!::chown(p.c_str(), a.teacher->uid, a.teacher->gid);
+        fs::permissions(classe, fs::perms(colleagues ? classMode : 0755));
+        if (!colleagues) (void)!::chown(classe.c_str(), a.teacher->uid, a.teacher->gid);
+        std::ofstream(file, std::ios::binary) << encodeTaskLines(kOld);
+        const Account& owner = colleagues ? *a.colleague : *a.teacher;
+        (void)!::chown(file.c_str(), owner.uid, colleagues ? a.colleague->groups.at(0) : owner.gid);
+        ::chmod(file.c_str(), fileMode);
+        notes = dir.file("home/notes.txt", "notes\r\n");
+        (void)!::chown(notes.c_str(), a.teacher->uid, a.teacher->gid);
+    }
+    test::TempDir dir;
+    fs::path classe = dir.path() / "classe";
+    std::string file = (classe / "taches.txt").string();
+    std::string notes;
+    std::string state() const { return (dir.path() / "home" / "state").string(); }
+
+    std::string left() const {
+        const std::string now = nb::test::fileBytes(file);
+        return now == encodeTaskLines(kOld) ? "old" : now == encodeTaskLines(kNew) ? "new" : "cut";
+    }
+    // Every name under the tree but the task file, the teacher's notes and
+    // the folders that hold them.
+    std::string litter() const {
+        std::string found;
+        for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+            const fs::path p = e.path();
+            if (p == file || p == notes || e.is_directory()) continue;
+            found += fs::relative(p, dir.path()).string() + " ";
+        }
+        return found;
+    }
+};
+
+// A save of `lines` to `file` as the teacher sees it: 1 saved, 0 refused
+// (the message on the standard error).
+int save(const std::string& state, const std::string& file, const Lines& lines) {
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    try {
+        writeTaskFile(file, lines);
+        return 1;
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "refused: %s\n", e.what());
+        return 0;
+    }
+}
+
+// The teacher's editor in a process of the teacher's own: `use` works it,
+// and what it showed comes back, each message it said ("said: …") and the
+// memo's text ("memo: …", "(modified)" when it is to be saved).
+std::string inTheTeachersEditor(const Accounts& a, const std::string& state,
+                                const std::function<void(test::Shell_&)>& use) {
+    const auto got = nb::test::inChildProcess(
+        [&] {
+            ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+            return nb::test::become(*a.teacher);
+        },
+        [&] {
+            test::Shell_ s;
+            s.editor->show();
+            use(s);
+            std::string seen;
+            for (const auto& d : s.dialogs->shown())
+                if (d.kind == "message") seen += "said: " + d.text + "\n";
+            return seen + "memo: " + s.editor->Memo->text() + (s.editor->Memo->modified ? " (modified)" : "");
+        });
+    return got ? *got : "no such process";
+}
+
+// Opens the file, answering `answer` to each message.
+std::function<void(test::Shell_&)> opening(const std::string& file, MsgResult answer) {
+    return [=](test::Shell_& s) {
+        for (int i = 0; i < 3; ++i) s.dialogs->answerMessage(answer);
+        s.dialogs->answerFile(file);
+        s.app.userClick(*s.editor->FileOpen);
+    };
+}
+
+// A save run to its stop `at` (counted from 0) and sent `sig` there: the
+// number of stops it made (all of them when `at` is past its end), and how
+// its process ended (its exit status, or 256 + the signal that ended it);
+// -1 stops where no such process can be made.
+std::pair<int, int> savedUntil(const Accounts& a, const ClassRoom& room, int at, int sig) {
+    nb::test::SteppedRun run(*a.teacher, [&] { return save(room.state(), room.file, kNew); });
+    if (!run.ready()) return {-1, 0};
+    int stops = 0;
+    for (; run.next(); ++stops) {
+        if (stops == at) {
+            run.signal(sig);
+            break;
+        }
+        run.go();
+    }
+    return {stops, run.finish()};
+}
+
+// A save ended by a signal at each of its steps, in place (a colleague's
+// file) or by a rename (the teacher's own): the file is left old or new, or
+// the next open says so and offers the whole text of the save; taken and
+// saved, the file is new and nothing is left beside it or among the
+// teacher's files. A SIGTERM ends the save's writes first: the file is new.
+TEST(SaveSteps, ASaveEndedAtAnyStepLeavesTheFileWholeOrItsTextOffered) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    struct Case { const char* what; bool colleagues; int sig; };
+    const Case cases[] = {
+        {"in place, SIGKILL", true, SIGKILL},
+        {"in place, SIGTERM", true, SIGTERM},
+        {"renamed, SIGKILL", false, SIGKILL},
+        {"renamed, SIGTERM", false, SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int stops = savedUntil(a, ClassRoom(a, c.colleagues), 1000, c.sig).first;
+        if (stops < 0) GTEST_SKIP() << "no process can be stopped at its calls here";
+        int old = 0, fresh = 0, cut = 0, offered = 0;
+        for (int at = 0; at < stops; ++at) {
+            SCOPED_TRACE("ended at stop " + std::to_string(at));
+            const ClassRoom room(a, c.colleagues);
+            // The process ends by the signal: after a SIGTERM, once its writes are done.
+            EXPECT_EQ(savedUntil(a, room, at, c.sig).second, 256 + c.sig);
+            const std::string left = room.left();
+            old += left == "old", fresh += left == "new", cut += left == "cut";
+            const std::string opened = inTheTeachersEditor(a, room.state(), [&](test::Shell_& s) {
+                opening(room.file, MsgResult::Yes)(s);
+                if (s.editor->Memo->modified) s.app.userClick(*s.editor->SaveButton);
+            });
+            const bool said = opened.starts_with("said: ");
+            offered += said;
+            if (c.sig == SIGTERM) {
+                EXPECT_EQ(left, "new");
+            }
+            if (left == "cut" || said) {
+                // Said once, naming the file, and the text taken is the save's, whole.
+                EXPECT_TRUE(said) << opened;
+                EXPECT_NE(opened.find(room.file), std::string::npos) << opened;
+                EXPECT_EQ(opened.find("said: ", 1), std::string::npos) << opened;
+                EXPECT_EQ(room.left(), "new") << opened;
+            } else {
+                EXPECT_EQ(opened, "memo: " + memoText(left == "old" ? kOld : kNew)) << opened;
+            }
+            // Nothing left: a killed save's temporary file goes with the next save there.
+            EXPECT_EQ(nb::test::asAccount(a.teacher, [&] { return save(room.state(), room.file, kNew); }), 1);
+            EXPECT_EQ(room.litter(), "");
+        }
+        std::printf("%s at each of %d stops: file old %d, new %d, cut %d; the next open offered the text %d times\n",
+                    c.what, stops, old, fresh, cut, offered);
+    }
+}
+
+// Another account at work at each step of a save, opening every file it
+// can see in the file's folder and keeping it open to read later what is
+// written into it: a file kept from other accounts (0600, or 0660 of a
+// group it is not in) never gives it the text, whether it is replaced by a
+// rename in a class folder or in the teacher's own folder, made new by
+// "Save as" under a mask that keeps it from them, or written in place.
+TEST(SaveSteps, NoOtherAccountReadsTheTextOfAFileKeptFromItAtAnyStep) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    struct Case { const char* what; bool colleagues; mode_t classMode; mode_t fileMode; bool exists; mode_t mask; };
+    const Case cases[] = {
+        {"the teacher's 0600 file in a sticky class folder", true, 01777, 0600, true, 022},
+        {"the teacher's 0600 file in its own folder", false, 0755, 0600, true, 022},
+        {"a new file saved under the mask 077 in a sticky class folder", true, 01777, 0600, false, 077},
+        {"a colleague's 0660 file written in place in a class folder open to all", true, 0777, 0660, true, 022},
+    };
+    const std::string secret = "3*4=";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ClassRoom room(a, c.colleagues, c.classMode, c.fileMode);
+        if (c.colleagues && c.fileMode == 0600) (void)!::chown(room.file.c_str(), a.teacher->uid, a.teacher->gid);
+        if (!c.exists) fs::remove(room.file);
+        // Opens what it has not opened yet; 1 once any file it holds shows the text.
+        std::vector<int> held;
+        std::set<std::string> seen;
+        nb::test::ActingAccount other(*a.hostile, [&, folder = room.classe] {
+            if (DIR* d = ::opendir(folder.c_str())) {
+                while (const dirent* e = ::readdir(d))
+                    if (seen.insert(e->d_name).second)
+                        if (const int fd = ::open((folder / e->d_name).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW); fd >= 0)
+                            held.push_back(fd);
+                ::closedir(d);
+            }
+            for (const int fd : held) {
+                char buf[4096];
+                const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
+                if (n > 0 && std::string(buf, std::size_t(n)).find(secret) != std::string::npos) return 1;
+            }
+            return 0;
+        });
+        nb::test::SteppedRun run(*a.teacher, [&] { return save(room.state(), room.file, kNew); }, c.mask);
+        if (!run.ready()) GTEST_SKIP() << "no process can be stopped at its calls here";
+        std::string readAt;
+        for (int at = 0; const auto call = run.next(); ++at) {
+            if (other.act() == 1 && readAt.empty()) readAt = "stop " + std::to_string(at) + " (" + *call + ")";
+            run.go();
+        }
+        EXPECT_EQ(run.finish(), 1);
+        if (other.act() == 1 && readAt.empty()) readAt = "after the save";
+        EXPECT_EQ(readAt, "") << "the other account read the text from a file it opened by " << readAt;
+        EXPECT_EQ(room.left(), "new");
+        struct stat st {};
+        ::stat(room.file.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 07777, c.fileMode);
+    }
+}
+
+// Another account takes, at each step of a save written in place, the names
+// beside the file that such a save once used for its copy (numbrel-copie-
+// and the temporary file's own part): a folder, a file of its own, a link
+// to the teacher's notes; or it moves the save's temporary file away and
+// puts its own at that name. Nothing of it is followed, written or removed,
+// and the save goes on: the file is new and still the colleague's.
+TEST(SaveSteps, AnotherAccountAtTheNamesOfAnInPlaceSaveGetsNothingOfIt) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    enum Kind { Folder, OwnFile, LinkToNotes, TemporaryMoved };
+    struct Case { const char* what; mode_t classMode; Kind kind; };
+    const Case cases[] = {
+        {"a folder at the copy's name", 0777, Folder},
+        {"its own file at the copy's name", 0777, OwnFile},
+        {"its own file at the copy's name, sticky class folder", 01777, OwnFile},
+        {"a link to the teacher's notes at the copy's name", 0777, LinkToNotes},
+        {"the temporary file moved away and its own put at its name", 0777, TemporaryMoved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ClassRoom room(a, true, c.classMode);
+        // The temporary files it has acted on (in its own process).
+        std::set<std::string> taken;
+        nb::test::ActingAccount other(*a.hostile, [&, folder = room.classe] {
+            std::vector<std::string> temporaries;
+            if (DIR* d = ::opendir(folder.c_str())) {
+                while (const dirent* e = ::readdir(d))
+                    if (std::string n = e->d_name; n.starts_with(".numbrel-save-")) temporaries.push_back(n);
+                ::closedir(d);
+            }
+            for (const std::string& t : temporaries) {
+                if (!taken.insert(t).second) continue;
+                const std::string own = t.substr(std::string(".numbrel-save-").size());
+                const fs::path copy = folder / ("numbrel-copie-" + own + ".txt");
+                if (c.kind == Folder) ::mkdir(copy.c_str(), 0755);
+                if (c.kind == OwnFile) std::ofstream(copy) << "hostile";
+                if (c.kind == LinkToNotes) (void)!::symlink(room.notes.c_str(), copy.c_str());
+                if (c.kind == TemporaryMoved && ::rename((folder / t).c_str(), (folder / ("pris-" + own)).c_str()) == 0)
+                    std::ofstream(folder / t) << "hostile";
+            }
+            return int(taken.size());
+        });
+        nb::test::SteppedRun run(*a.teacher, [&] { return save(room.state(), room.file, kNew); });
+        if (!run.ready()) GTEST_SKIP() << "no process can be stopped at its calls here";
+        int names = 0;  // the temporary files it saw
+        while (run.next()) {
+            names = other.act();
+            run.go();
+        }
+        EXPECT_EQ(run.finish(), 1) << "the save was refused";
+        EXPECT_EQ(room.left(), "new");
+        struct stat st {};
+        ::stat(room.file.c_str(), &st);
+        EXPECT_EQ(st.st_uid, a.colleague->uid);
+        EXPECT_EQ(nb::test::fileBytes(room.notes), "notes\r\n");
+        // What it put is there as it put it, and nothing else but the file.
+        int put = 0;
+        for (const auto& e : fs::directory_iterator(room.classe)) {
+            const std::string name = e.path().filename().string();
+            if (e.path() == room.file || name.starts_with("pris-")) continue;
+            ++put;
+            struct stat ls {};
+            ::lstat(e.path().c_str(), &ls);
+            EXPECT_EQ(ls.st_uid, a.hostile->uid) << name;
+            const std::string is = S_ISDIR(ls.st_mode)   ? "folder"
+                                   : S_ISLNK(ls.st_mode) ? "link"
+                                                         : nb::test::fileBytes(e.path());
+            EXPECT_EQ(is, c.kind == Folder ? "folder" : c.kind == LinkToNotes ? "link" : "hostile") << name;
+        }
+        EXPECT_EQ(put, names);
+        EXPECT_GT(put, 0) << "the other account found no name to take";
+    }
+}
+
+// A colleague's file written in place that cannot be written whole: a disk
+// without room for the file's new text is told before the file is touched
+// (the old file whole, nothing left anywhere); a write that fails in the
+// middle (the system answers the positioned writes, pwrite, with EIO) says
+// that the file may be damaged and names the held copy, among the teacher's
+// own files, which holds the text whole, and the next open offers it.
+TEST(SaveSteps, AnInPlaceSaveThatCannotBeMadeWholeSaysWhatIsLeft) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    const Lines lines(2000, "123+456=");  // 20 KB saved
+    auto owner = [](const std::string& file) {
+        struct stat st {};
+        ::stat(file.c_str(), &st);
+        return std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid) + " " + std::to_string(st.st_mode & 07777);
+    };
+
+    // The disk: 16 KB.
+    {
+        const ClassRoom room(a, true);
+        const fs::path disk = room.classe / "disk";
+        fs::create_directory(disk);
+        const auto full = nb::test::onSmallFileSystem(disk, 16, false, [&] {
+            fs::permissions(disk, fs::perms(0777));
+            const std::string file = (disk / "taches.txt").string();
+            fs::copy_file(room.file, file);
+            (void)!::chown(file.c_str(), a.colleague->uid, a.colleague->groups.at(0));
+            ::chmod(file.c_str(), 0664);
+            const std::string before = owner(file);
+            const std::string refusal = "Impossible d'enregistrer le fichier " + file +
+                                        " (le disque est plein). L'ancien fichier n'a pas été modifié.";
+            const int got = nb::test::asAccount(a.teacher, [&] {
+                ::setenv("XDG_STATE_HOME", room.state().c_str(), 1);
+                try {
+                    writeTaskFile(file, lines);
+                    return 1;
+                } catch (const std::runtime_error& e) {
+                    std::fprintf(stderr, "%s\n", e.what());
+                    return e.what() == refusal ? 0 : 2;
+                }
+            });
+            return "said " + std::to_string(got) + ", " +
+                   (nb::test::fileBytes(file) == encodeTaskLines(kOld) ? "old" : "changed") + ", owner " +
+                   (owner(file) == before ? "kept" : owner(file)) + ", entries " + std::to_string(nb::test::entries(disk));
+        });
+        if (full) {
+            EXPECT_EQ(*full, "said 0, old, owner kept, entries 1");
+            EXPECT_EQ(room.litter(), "");
+        } else {
+            std::fprintf(stderr, "no small file system can be mounted here: the full disk is not tried\n");
+        }
+    }
+
+    // The write in place fails.
+    const ClassRoom room(a, true);
+    const std::string before = owner(room.file);
+    const std::string head = "Impossible d'enregistrer le fichier " + room.file +
+                             " (erreur d'écriture). Le fichier a pu être abîmé : le texte à enregistrer est "
+                             "entier dans le fichier " + room.state() + "/numbrel/copie-";
+    const std::string tail = ".txt. Il vous sera proposé à la prochaine ouverture de ce fichier.";
+    const int got = nb::test::asAccount(a.teacher, [&] {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwrite64, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            return 9;
+        ::setenv("XDG_STATE_HOME", room.state().c_str(), 1);
+        try {
+            writeTaskFile(room.file, lines);
+            return 1;
+        } catch (const std::runtime_error& e) {
+            const std::string m = e.what();
+            std::fprintf(stderr, "%s\n", m.c_str());
+            return m.starts_with(head) && m.ends_with(tail) ? 0 : 2;
+        }
+    });
+    EXPECT_EQ(got, 0) << "9: no filter, 1: saved, 2: another message";
+    EXPECT_EQ(owner(room.file), before);
+    EXPECT_EQ(nb::test::entries(room.classe), 1u);
+    // The copy, whole, among the teacher's files, and offered at the next open.
+    std::vector<fs::path> copies;
+    for (const auto& e : fs::recursive_directory_iterator(room.dir.path() / "home" / "state"))
+        if (e.path().filename().string().starts_with("copie-")) copies.push_back(e.path());
+    ASSERT_EQ(copies.size(), 1u) << room.litter();
+    EXPECT_EQ(nb::test::fileBytes(copies[0]), encodeTaskLines(lines));
+    const std::string opened = inTheTeachersEditor(a, room.state(), opening(room.file, MsgResult::Yes));
+    EXPECT_TRUE(opened.starts_with("said: Un enregistrement du fichier " + room.file)) << opened;
+    EXPECT_TRUE(opened.ends_with("memo: " + memoText(lines) + " (modified)")) << opened.substr(0, 400);
+}
+
+// The ways back to the text of a save cut off in the middle (killed as it
+// wrote the file in place, the file cut): the next open says so and offers
+// it; "Oui" takes it into the editor, to be saved (the copy goes once it
+// is), "Non" drops it and opens the file as it is, "Annuler" opens nothing
+// and keeps it, to be offered again. "Save as" onto that file says so
+// before it writes: "Oui" keeps the copy (offered at the next open), "Non"
+// drops it, "Annuler" writes nothing. A save killed once the file was
+// whole leaves nothing to say (its copy goes, unsaid); the copy of a save
+// still under way is not offered, and goes at its end.
+TEST(SaveSteps, TheNextOpenOrSaveOfAFileCutOffOffersTheTextItWasGiven) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    using Use = std::function<void(test::Shell_&)>;
+    const std::string typed = "5+5=";
+    auto savingAs = [&](const std::string& file, MsgResult answer) -> Use {
+        return [=](test::Shell_& s) {
+            s.editor->Memo->setText(typed);
+            s.editor->Memo->modified = true;
+            s.dialogs->answerMessage(answer);
+            s.dialogs->answerFile(file);
+            s.app.userClick(*s.editor->FileSaveAs);
+        };
+    };
+    auto openingThenSaving = [](const std::string& file) -> Use {
+        return [=](test::Shell_& s) {
+            opening(file, MsgResult::Yes)(s);
+            s.app.userClick(*s.editor->SaveButton);
+        };
+    };
+    enum class Cut { AtTheWrite, BeforeTheCopyGoes, UnderWay };
+    const std::string cutFile = "the cut file";  // the memo or the file as the save left it
+    struct Case {
+        const char* what;
+        Cut cut;
+        std::function<Use(const std::string&)> use;
+        bool said;         // the first thing shown names the file, said by the editor
+        std::string memo;  // the memo then (" (modified)" when it is to be saved)
+        std::string file;  // the file's bytes then
+        bool kept;         // the copy is still there, and offered at the next open
+    };
+    const Case cases[] = {
+        {"open, oui, then saved", Cut::AtTheWrite, openingThenSaving, true, memoText(kNew), encodeTaskLines(kNew), false},
+        {"open, oui", Cut::AtTheWrite, [](const std::string& f) { return opening(f, MsgResult::Yes); }, true,
+         memoText(kNew) + " (modified)", cutFile, true},
+        {"open, non", Cut::AtTheWrite, [](const std::string& f) { return opening(f, MsgResult::No); }, true, cutFile,
+         cutFile, false},
+        {"open, annuler", Cut::AtTheWrite, [](const std::string& f) { return opening(f, MsgResult::Cancel); }, true, "",
+         cutFile, true},
+        {"save as, oui", Cut::AtTheWrite, [&](const std::string& f) { return savingAs(f, MsgResult::Yes); }, true,
+         typed, encodeTaskLines({typed}), true},
+        {"save as, non", Cut::AtTheWrite, [&](const std::string& f) { return savingAs(f, MsgResult::No); }, true,
+         typed, encodeTaskLines({typed}), false},
+        {"save as, annuler", Cut::AtTheWrite, [&](const std::string& f) { return savingAs(f, MsgResult::Cancel); },
+         true, typed + " (modified)", cutFile, true},
+        {"killed once the file was whole", Cut::BeforeTheCopyGoes,
+         [](const std::string& f) { return opening(f, MsgResult::Yes); }, false, memoText(kNew),
+         encodeTaskLines(kNew), false},
+        {"a save under way", Cut::UnderWay, [](const std::string& f) { return opening(f, MsgResult::Yes); }, false,
+         cutFile, cutFile, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ClassRoom room(a, true);
+        nb::test::SteppedRun run(*a.teacher, [&] { return save(room.state(), room.file, kNew); });
+        if (!run.ready()) GTEST_SKIP() << "no process can be stopped at its calls here";
+        // Stopped at the write in place (the file cut to the new length), or
+        // at the removal of the copy, once the file is whole.
+        bool written = false;
+        for (std::optional<std::string> call; (call = run.next()); run.go()) {
+            if (*call == (c.cut == Cut::BeforeTheCopyGoes ? "unlinkat" : "pwrite64") && (written || *call == "pwrite64"))
+                break;
+            written = written || *call == "pwrite64";
+        }
+        if (c.cut != Cut::UnderWay) run.signal(SIGKILL);
+        if (c.cut != Cut::UnderWay) run.finish();
+        const std::string cut = nb::test::fileBytes(room.file);
+        ASSERT_EQ(room.left(), c.cut == Cut::BeforeTheCopyGoes ? "new" : "cut");
+        const std::string opened = inTheTeachersEditor(a, room.state(), c.use(room.file));
+        EXPECT_EQ(opened.starts_with("said: Un enregistrement du fichier " + room.file + ", commencé le "), c.said)
+            << opened.substr(0, 300);
+        EXPECT_EQ(opened.find("said: ", 1), std::string::npos) << "said more than once: " << opened.substr(0, 600);
+        const std::string memo = opened.substr(opened.find("memo: ") + 6);
+        EXPECT_TRUE(memo == (c.memo == cutFile ? crLfJoinedLines(decodeTaskBytes(cut)) : c.memo)) << memo.substr(0, 80);
+        EXPECT_TRUE(nb::test::fileBytes(room.file) == (c.file == cutFile ? cut : c.file));
+        if (c.cut == Cut::UnderWay) {
+            EXPECT_EQ(run.finish(), 1);
+            EXPECT_EQ(room.left(), "new");
+        }
+        EXPECT_EQ(room.litter().find("copie-") != std::string::npos, c.kept) << room.litter();
+        const std::string again = inTheTeachersEditor(a, room.state(), opening(room.file, MsgResult::Cancel));
+        EXPECT_EQ(again.starts_with("said: Un enregistrement du fichier " + room.file), c.kept) << again.substr(0, 300);
+    }
+}
+
+// A held copy made before the file it is named after (a file removed
+// since, whose number on the disk the file took) is not offered for it.
+TEST(SaveSteps, ACopyMadeBeforeTheFileItIsNamedForIsNotOffered) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    const ClassRoom room(a, true);
+    struct statx made {};
+    if (::statx(AT_FDCWD, room.file.c_str(), 0, STATX_BTIME, &made) != 0 || !(made.stx_mask & STATX_BTIME))
+        GTEST_SKIP() << "no file's birth is kept here";
+    nb::test::SteppedRun run(*a.teacher, [&] { return save(room.state(), room.file, kNew); });
+    if (!run.ready()) GTEST_SKIP() << "no process can be stopped at its calls here";
+    for (std::optional<std::string> call; (call = run.next()) && *call != "pwrite64";) run.go();
+    run.signal(SIGKILL);
+    run.finish();
+    ASSERT_EQ(room.left(), "cut");
+    std::vector<fs::path> copies;
+    for (const auto& e : fs::recursive_directory_iterator(room.dir.path() / "home" / "state"))
+        if (e.path().filename().string().starts_with("copie-")) copies.push_back(e.path());
+    ASSERT_EQ(copies.size(), 1u);
+    // Made a day before the file was.
+    const timespec times[2] = {{made.stx_btime.tv_sec - 86400, 0}, {made.stx_btime.tv_sec - 86400, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, copies[0].c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    const std::string opened = inTheTeachersEditor(a, room.state(), opening(room.file, MsgResult::Yes));
+    EXPECT_FALSE(opened.starts_with("said: ")) << opened.substr(0, 300);
+}
+
+}  // namespace
+}  // namespace nb::app
