@@ -144,6 +144,10 @@ public:
     // The teacher's "Fin Test" ended the tutor's test: its report holds the
     // test as it ended, whatever the pupil does next (KeptTest.h).
     virtual void testEnded() {}
+    // "Début leçon" loaded a new task: the lesson ended before it is gone on
+    // by nothing the pupil types now; its report stays readable until the
+    // new task begins.
+    virtual void taskLoaded() {}
     // Arithmetic tutor: tasks laid out, answers judged right (each digit of
     // a result, or a whole result), and the report's clearing of the timing.
     virtual int tasksGiven() const { return 0; }

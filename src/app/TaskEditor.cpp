@@ -458,6 +458,7 @@ void TMainForm::InizioLezClick() {
                 ctl::setText(f8, "LabInfo8", "Express. rational numbers - Task loaded. Press \"Answer\" to begin");
             if (f8) f8->setCaption(other);
         }
+        if (Tutor* t = ctx_.tutor(ctx_.registry.inUse())) t->taskLoaded();
     }
     close();
 }

@@ -1,7 +1,7 @@
 // What the report holds once a lesson or a test has ended and the pupil goes
 // on. A lesson's report keeps its work whatever follows its end ("Reponds",
-// "Efface tous", a line typed into row A) until a new task's first line is
-// laid: a line typed after it is one more expression of the lesson. A test's
+// "Efface tous", a line typed into row A) until a new task is loaded: a line
+// typed after its end is one more expression of the lesson. A test's
 // report holds the test alone: what the pupil does after its last line or
 // after the teacher's "Fin Test" (a line typed into row A, the rest of the
 // task worked) is not in it, and its end time stays the test's, until a new
@@ -229,6 +229,37 @@ TEST_P(ANewLessonAfterATest, ReportsTheLessonAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutors, ANewLessonAfterATest, ::testing::ValuesIn(kTutors),
+                         [](const ::testing::TestParamInfo<KeyedTutor>& info) { return std::string(info.param.section->name); });
+
+// "Début leçon" loads a new task: the lesson ended before it is gone on no
+// more. A line the pupil types before "Reponds" is a record of its own, from
+// its own begin time, not one more expression of the lesson before.
+class ATaskLoadedAfterALesson : public ::testing::TestWithParam<KeyedTutor>, protected AfterTheEndRun {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
+
+TEST_P(ATaskLoadedAfterALesson, LetsTheLessonGo) {
+    const KeyedTutor& t = GetParam();
+    run("date 2026-12-16 09:30:00\n");
+    begin(t, t.line, false);
+    std::string out = typeAtFocus(t.lead);
+    out += typeAtFocus(t.wrong);
+    out += typeAtFocus(t.keys);
+    ASSERT_NE(out.find("\"Fin"), std::string::npos) << "the lesson's end\n" << out;
+    run("date 2026-12-16 09:40:00\nclick " + in(t, std::string(t.prefix) + "CaricaLezAlg") +
+        "\nsettext MainForm.Memo " + t.line + "\nclick MainForm.InizioLez\nclick " + t.rowA + "\n");
+    out += typeAtFocus(t.typed);
+    ASSERT_NE(app.focused(), &control(t.rowA)) << "row A not ended\n" << out;
+    out += typeAtFocus(t.lead2);
+    out += typeAtFocus(t.keys2);
+    const std::string r = report();
+    SCOPED_TRACE(out + "\n" + r);
+    EXPECT_NE(r.find("Espressioni svolte N°:1\r\nTOTALE ERRORI  N°:0"), std::string::npos);
+    EXPECT_EQ(seconds(r, " Begin times: "), at(40));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutors, ATaskLoadedAfterALesson, ::testing::ValuesIn(kTutors),
                          [](const ::testing::TestParamInfo<KeyedTutor>& info) { return std::string(info.param.section->name); });
 
 // The column tutor's test alike: an addition typed into the grid after the

@@ -57,6 +57,9 @@ public:
     // The teacher ended the test in hand ("Fin Test") at `now`: its report
     // holds what was done until then, a test stopped half way ending now.
     void testEndedAt(double now);
+    // A new task was loaded ("Début leçon"): the task ended is gone on no
+    // more; a line typed now begins a record of its own.
+    void taskLoaded() { TaskClosed = false; }
     // The task's totals so far and the expression under way.
     struct Counts {
         int brackets, copy, signs, calculation, done;
@@ -88,8 +91,9 @@ public:
     double TaskStartTime = 0, TaskEndTime = 0;  // OLE dates; 0 = not yet
     bool TaskUnderWay = false;                  // from startTaskCounts to endTask
     // A task has ended and nothing has begun another since (a task's first
-    // line laid, a test, the section opened afresh): whatever the pupil
-    // pressed meanwhile, a line typed into row A goes on after it.
+    // line laid, a test, a new task loaded, the section opened afresh):
+    // whatever the pupil pressed meanwhile, a line typed into row A goes on
+    // after it.
     bool TaskClosed = false;
 
 protected:

@@ -74,6 +74,10 @@ public:
         if constexpr (requires { tutor_.testEnded(); }) handle([&] { tutor_.testEnded(); });
     }
 
+    void taskLoaded() override {
+        if constexpr (requires { tutor_.taskLoaded(); }) handle([&] { tutor_.taskLoaded(); });
+    }
+
     Logic& tutor() { return tutor_; }
     // The number box of cell k of a row (of the rows in use), for the focus,
     // tests and the driver.
