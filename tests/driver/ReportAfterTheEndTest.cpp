@@ -199,68 +199,58 @@ INSTANTIATE_TEST_SUITE_P(Tutors, ReportAfterTheEnd,
                                     std::get<1>(info.param).name;
                          });
 
-// The test's report is let go when a new lesson begins: after a test and its
-// "Fin Test", "Charge  Leçon" and "Reponds" start a lesson whose report is its
-// own, from its own begin time.
-class ANewLessonAfterATest : public ::testing::TestWithParam<KeyedTutor>, protected AfterTheEndRun {
+// What ended is let go when a new task comes: after a test and its "Fin
+// Test", "Charge  Leçon" and "Reponds" start a lesson whose report is its
+// own; after a lesson, "Début leçon" loads a new task, and a line the pupil
+// types before its "Reponds" is a record of its own, not one more expression
+// of the lesson before. Either report is the new work's alone, from its own
+// begin time.
+struct NewTask {
+    const char* name;
+    bool test;  // what ended: a test (then "Reponds"), or a lesson (then a line typed)
+};
+const NewTask kNewTasks[] = {{"TestThenANewLesson", true}, {"LessonThenANewTaskLoadedAndALineTyped", false}};
+void PrintTo(const NewTask& n, std::ostream* os) { *os << n.name; }
+
+class ANewTaskAfterTheEnd : public ::testing::TestWithParam<std::tuple<KeyedTutor, NewTask>>, protected AfterTheEndRun {
 protected:
     static void SetUpTestSuite() { startInPicturesFolder(); }
 };
 
-TEST_P(ANewLessonAfterATest, ReportsTheLessonAlone) {
-    const KeyedTutor& t = GetParam();
-    const std::string task = std::string(t.line) + "\\r\\n7:2=";
+TEST_P(ANewTaskAfterTheEnd, ReportsTheNewWorkAlone) {
+    const auto& [t, n] = GetParam();
     run("date 2026-12-16 09:30:00\n");
-    begin(t, task, true);
+    begin(t, n.test ? std::string(t.line) + "\\r\\n7:2=" : std::string(t.line), n.test);
     std::string out = typeAtFocus(t.lead);
     out += typeAtFocus(t.wrong);
     out += typeAtFocus(t.keys);
-    ASSERT_NE(out.find("\"Fin"), std::string::npos) << "the test's end\n" << out;
-    finTest(t);
-    run("date 2026-12-16 09:40:00\nclick " + in(t, std::string(t.prefix) + "CaricaLezAlg") + "\nclose MainForm\nclick " +
-        in(t, t.section->answer) + "\n");
-    out += typeAtFocus(t.lead);
-    out += typeAtFocus(t.keys);
-    ASSERT_NE(out.rfind("\"Fin"), out.find("\"Fin")) << "the lesson's end\n" << out;
+    ASSERT_NE(out.find("\"Fin"), std::string::npos) << "the end\n" << out;
+    const std::string load = "date 2026-12-16 09:40:00\nclick " + in(t, std::string(t.prefix) + "CaricaLezAlg") + "\n";
+    if (n.test) {
+        finTest(t);
+        run(load + "close MainForm\nclick " + in(t, t.section->answer) + "\n");
+        out += typeAtFocus(t.lead);
+        out += typeAtFocus(t.keys);
+        ASSERT_NE(out.rfind("\"Fin"), out.find("\"Fin")) << "the lesson's end\n" << out;
+    } else {
+        run(load + "settext MainForm.Memo " + t.line + "\nclick MainForm.InizioLez\nclick " + t.rowA + "\n");
+        out += typeAtFocus(t.typed);
+        ASSERT_NE(app.focused(), &control(t.rowA)) << "row A not ended\n" << out;
+        out += typeAtFocus(t.lead2);
+        out += typeAtFocus(t.keys2);
+    }
     const std::string r = report();
     SCOPED_TRACE(out + "\n" + r);
     EXPECT_NE(r.find("Espressioni svolte N°:1\r\nTOTALE ERRORI  N°:0"), std::string::npos);
     EXPECT_EQ(seconds(r, " Begin times: "), at(40));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tutors, ANewLessonAfterATest, ::testing::ValuesIn(kTutors),
-                         [](const ::testing::TestParamInfo<KeyedTutor>& info) { return std::string(info.param.section->name); });
-
-// "Début leçon" loads a new task: the lesson ended before it is gone on no
-// more. A line the pupil types before "Reponds" is a record of its own, from
-// its own begin time, not one more expression of the lesson before.
-class ATaskLoadedAfterALesson : public ::testing::TestWithParam<KeyedTutor>, protected AfterTheEndRun {
-protected:
-    static void SetUpTestSuite() { startInPicturesFolder(); }
-};
-
-TEST_P(ATaskLoadedAfterALesson, LetsTheLessonGo) {
-    const KeyedTutor& t = GetParam();
-    run("date 2026-12-16 09:30:00\n");
-    begin(t, t.line, false);
-    std::string out = typeAtFocus(t.lead);
-    out += typeAtFocus(t.wrong);
-    out += typeAtFocus(t.keys);
-    ASSERT_NE(out.find("\"Fin"), std::string::npos) << "the lesson's end\n" << out;
-    run("date 2026-12-16 09:40:00\nclick " + in(t, std::string(t.prefix) + "CaricaLezAlg") +
-        "\nsettext MainForm.Memo " + t.line + "\nclick MainForm.InizioLez\nclick " + t.rowA + "\n");
-    out += typeAtFocus(t.typed);
-    ASSERT_NE(app.focused(), &control(t.rowA)) << "row A not ended\n" << out;
-    out += typeAtFocus(t.lead2);
-    out += typeAtFocus(t.keys2);
-    const std::string r = report();
-    SCOPED_TRACE(out + "\n" + r);
-    EXPECT_NE(r.find("Espressioni svolte N°:1\r\nTOTALE ERRORI  N°:0"), std::string::npos);
-    EXPECT_EQ(seconds(r, " Begin times: "), at(40));
-}
-
-INSTANTIATE_TEST_SUITE_P(Tutors, ATaskLoadedAfterALesson, ::testing::ValuesIn(kTutors),
-                         [](const ::testing::TestParamInfo<KeyedTutor>& info) { return std::string(info.param.section->name); });
+INSTANTIATE_TEST_SUITE_P(Tutors, ANewTaskAfterTheEnd,
+                         ::testing::Combine(::testing::ValuesIn(kTutors), ::testing::ValuesIn(kNewTasks)),
+                         [](const ::testing::TestParamInfo<std::tuple<KeyedTutor, NewTask>>& info) {
+                             return std::string(std::get<0>(info.param).section->name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 // The column tutor's test alike: an addition typed into the grid after the
 // test (one wrong digit in it), or the rest of a test stopped by "Fin Test"
