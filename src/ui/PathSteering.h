@@ -20,9 +20,9 @@ bool ownOrRoots(const struct stat& st);
 
 // No other account can move away or replace what this account or root put
 // in the folder: the folder is this account's or root's, and open to no
-// other account for writing, or sticky (where only a name's owner moves it).
-// An ACL entry that lets another account write shows in the group bits (the
-// ACL's mask), so that it counts as the group's right.
+// other account for writing, or sticky (where a name is moved only by its
+// owner or the folder's). An ACL entry that lets another account write shows
+// in the group bits (the ACL's mask), so that it counts as the group's right.
 bool unsteeredFolder(const struct stat& folder);
 
 // The link `link`, found in `folder`, may be followed: no other account can
@@ -36,7 +36,8 @@ bool unsteeredFolder(const struct stat& folder);
 bool mayFollowLink(const struct stat& link, const struct stat& folder);
 
 // A folder of this account's own (not root's) with no right at all for its
-// group or any other account: no other account put or reads anything in it.
+// group or any other account: no other account can put anything in it, nor
+// read what is there.
 bool ownClosedFolder(const struct stat& folder);
 
 // `name` in the folder `at` as a path reads (for the messages).

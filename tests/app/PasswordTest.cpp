@@ -242,9 +242,9 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
         // account may write in: it took the teacher's folder away.
         {"in another account's folder, taken away by that account", 0777, nullptr, true,
          [&](const Paths& p) {
-             ASSERT_TRUE(moved(p.numbrel(), p.cls / "vieux"));
              ASSERT_EQ(::chown(p.cls.c_str(), hostile->uid, hostile->gid), 0);
              ASSERT_EQ(::chmod(p.cls.c_str(), 0755), 0);
+             as(hostile, [&] { return moved(p.numbrel(), p.cls / "vieux"); });
          },
          Said, missing},
         {"in a sticky class folder, where no other account can move it", 01777, nullptr, true,

@@ -20,18 +20,18 @@ namespace nb::app {
 namespace {
 
 // A link on the way to the file is followed only when no other account can
-// have put it at its name: in a folder of the teacher's own or root's that
-// no other account may write in, whoever made it, or the teacher's own or
-// root's in such a folder with the sticky bit. In a class folder open to all
-// (0777) or sticky (1777), a link another account made (in place of the
-// teacher's file, of a folder on the path, or down a chain of the teacher's
-// own links) is refused, named, and so is a colleague's in a folder of the
-// teacher's that only its group may write in (0775), and another account's
-// in a folder of that account's own, open to no other for writing (0755,
-// whose owner may put anything there); in a class folder open
-// to all, the teacher's own link is refused too, said so (another account may
-// have moved it there). The teacher's file it leads to, in the teacher's own
-// folder, stays whole. The teacher saves; the other account made the link.
+// have put it at its name: in a folder of the teacher's own or root's that no
+// other account may write in, whoever made it, or the teacher's own or root's
+// in such a folder with the sticky bit. In a class folder open to all (0777)
+// or sticky (1777), a link another account made (in place of the teacher's
+// file, of a folder on the path, or down a chain of the teacher's own links)
+// is refused, named, and so is a colleague's in a folder of the teacher's
+// that only its group may write in (0775), and another account's in a folder
+// of that account's own, open to no other for writing (0755, whose owner may
+// put anything there); in a class folder open to all, the teacher's own link
+// is refused too, said so (another account may have moved it there). The
+// teacher's file it leads to, in the teacher's own folder, stays whole. The
+// teacher saves; the other account made the link.
 TEST(TaskFile, ASaveFollowsNoLinkAnotherAccountCanHavePut) {
     namespace fs = std::filesystem;
     using nb::test::Role;
