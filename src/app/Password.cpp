@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -15,6 +14,7 @@
 
 #include "app/TaskFile.h"
 #include "ui/FileReading.h"
+#include "ui/PathSteering.h"
 #include "ui/Utf8.h"
 
 namespace nb::app {
@@ -104,41 +104,6 @@ struct Fd {
     }
 };
 
-// A folder no other account can change under this one: this account's or
-// root's, and open to no other account for writing, or sticky (where no
-// other account may remove or rename what this one put there). An ACL entry
-// that lets another account write shows in the group bits.
-bool unsteered(const struct stat& folder) {
-    const uid_t self = ::geteuid();
-    return (folder.st_uid == self || folder.st_uid == 0) &&
-           ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (folder.st_mode & S_ISVTX) != 0);
-}
-
-// A link that no other account can have put or steered: it stands in a
-// folder as above, and is this account's own or root's unless no other
-// account may write in that folder at all.
-bool mayFollow(const struct stat& link, const struct stat& folder) {
-    const uid_t self = ::geteuid();
-    return unsteered(folder) &&
-           (link.st_uid == self || link.st_uid == 0 || (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0);
-}
-
-std::string joined(const std::string& at, const std::string& name) {
-    if (at.empty()) return name;
-    return at.ends_with('/') ? at + name : at + "/" + name;
-}
-
-// The names of a path pushed on `names`, the last one first.
-void pushNames(std::vector<std::string>& names, const std::string& path) {
-    std::vector<std::string> in;
-    for (std::size_t i = 0; i < path.size();) {
-        const std::size_t end = std::min(path.find('/', i), path.size());
-        if (end > i) in.push_back(path.substr(i, end - i));
-        i = end + 1;
-    }
-    names.insert(names.end(), in.rbegin(), in.rend());
-}
-
 const char* const kCannotRead = "Impossible de lire le fichier InsertVerif.txt";
 
 std::runtime_error refused(const std::string& why) {
@@ -149,13 +114,14 @@ std::runtime_error refused(const std::string& why) {
 // The folder of the password file, held open as it was checked (-1 when it
 // is not there, and nothing another account did can be why). The path is
 // walked one name at a time, each link read here and followed only where
-// no other account can have put it: in a class folder open to all, another
-// account may rename the teacher's folder away and put its own, or a link,
-// at the name; its word would then open the test, or the default would,
-// from an empty folder. Throws with the French message for the teacher.
+// no other account can have put it (ui::mayFollowLink, as a save follows
+// links): in a class folder open to all, another account may rename the
+// teacher's folder away and put its own, or a link, at the name; its word
+// would then open the test, or the default would, from an empty folder.
+// Throws with the French message for the teacher.
 int heldPasswordFolder(const std::string& path) {
     std::vector<std::string> names;
-    pushNames(names, path);
+    ui::pushPathNames(names, path);
     const bool absolute = path.starts_with('/');
     Fd dir(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     std::string at = absolute ? "/" : "";
@@ -170,24 +136,22 @@ int heldPasswordFolder(const std::string& path) {
         if (it.fd < 0 && errno == ENOENT) {
             // Nothing there: the default password, unless another account
             // could have taken away what stood there.
-            if (unsteered(in)) return -1;
+            if (ui::unsteeredFolder(in)) return -1;
             throw refused("le dossier " + path +
                           " manque, dans un dossier o\xC3\xB9 d'autres comptes peuvent \xC3\xA9" "crire");
         }
         if (it.fd < 0 || ::fstat(it.fd, &st) != 0) break;
-        const std::string here = joined(at, name);
+        const std::string here = ui::joinedPath(at, name);
         if (S_ISLNK(st.st_mode)) {
-            if (!mayFollow(st, in))
+            if (!ui::mayFollowLink(st, in))
                 throw refused("le lien " + here + " a pu \xC3\xAAtre mis l\xC3\xA0 par un autre compte");
-            std::string to(4096, '\0');
-            const ssize_t n = ::readlinkat(it.fd, "", to.data(), to.size());
-            if (n <= 0 || std::size_t(n) >= to.size() || ++links > 40) break;
-            to.resize(std::size_t(n));
+            std::string to;
+            if (!ui::linkText(it.fd, to) || to.empty() || ++links > ui::kMaxLinksOnAPath) break;
             if (to.starts_with('/')) {
                 dir.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 at = "/";
             }
-            pushNames(names, to);
+            ui::pushPathNames(names, to);
             continue;
         }
         if (!S_ISDIR(st.st_mode)) {
@@ -195,14 +159,19 @@ int heldPasswordFolder(const std::string& path) {
             break;
         }
         dir.reset(std::exchange(it.fd, -1));
-        if (name == "..") at = joined(at, name);
-        else at = here;
+        at = here;
     }
     if (dir.fd < 0 || !names.empty()) throw std::runtime_error(kCannotRead);
     struct stat st {};
     if (::fstat(dir.fd, &st) != 0) throw std::runtime_error(kCannotRead);
-    if (st.st_uid != ::geteuid()) throw refused("le dossier " + path + " appartient \xC3\xA0 un autre compte");
-    if ((st.st_mode & 077) != 0) throw refused("le dossier " + path + " est ouvert aux autres comptes");
+    // The walk asks of each folder on the way what a save asks of the
+    // folders it writes through; the password's own folder must be more:
+    // this account's alone, as the voice's folders are, since the password
+    // opens the test. Another account that may write in it could put its own
+    // word there; one that may read it would read the teacher's.
+    if (!ui::ownClosedFolder(st))
+        throw refused("le dossier " + path + (st.st_uid != ::geteuid() ? " appartient \xC3\xA0 un autre compte"
+                                                                        : " est ouvert aux autres comptes"));
     return std::exchange(dir.fd, -1);
 }
 }  // namespace

@@ -22,6 +22,7 @@
 #include "speech/DataFolder.h"
 #include "ui/FileReading.h"
 #include "ui/FileWrites.h"
+#include "ui/PathSteering.h"
 #include "ui/Utf8.h"
 
 namespace nb::app {
@@ -207,9 +208,6 @@ std::string readTaskText(const std::string& path, std::size_t limit) {
 
 namespace {
 
-// As many links as the system itself follows in a path.
-constexpr int kMaxLinks = 40;
-
 std::string saveFailure(const std::string& path, const std::string& why) {
     return "Impossible d'enregistrer le fichier " + path + " (" + why + "). L'ancien fichier n'a pas été modifié.";
 }
@@ -251,58 +249,17 @@ struct SaveTarget {
     std::optional<struct stat> file;
 };
 
-// `name` in the folder `at` as a path reads (for the messages).
-std::string joined(const std::string& at, const std::string& name) {
-    if (at.empty()) return name;
-    return at.ends_with('/') ? at + name : at + "/" + name;
-}
-
-// The names of a path on `names`, the last one first, so that the next to
-// walk is at the back. A path that ends in '/' ends in ".": it names a folder.
-void pushNames(std::vector<std::string>& names, const std::string& path) {
-    std::vector<std::string> in;
-    for (std::size_t i = 0; i < path.size();) {
-        const std::size_t end = std::min(path.find('/', i), path.size());
-        if (end > i) in.push_back(path.substr(i, end - i));
-        i = end + 1;
-    }
-    if (path.size() > 1 && path.ends_with('/')) in.push_back(".");
-    names.insert(names.end(), in.rbegin(), in.rend());
-}
-
 // Why a save does not follow the link `name` of the folder, or nothing when
-// it does: only where no other account can have put the link at that name.
-// In a folder of this account's own or root's that no other account may
-// write in, none can, whoever made the link; with the sticky bit, another
-// account may still put a link of its own there, but not move this
-// account's or root's. Anywhere else (a class folder open to all, a folder
-// of a group other accounts are in, another account's folder) that account
-// may put a link of its own at the name, or move there one of the
-// teacher's that leads elsewhere (to the teacher's notes).
+// it does: as ui::mayFollowLink judges every link the program meets (a
+// folder that cannot be looked at follows none). The teacher is told whose
+// link it is: another account's, or the teacher's own (or root's) that
+// another account may have moved onto the name (the teacher's link to the
+// teacher's notes).
 std::optional<std::string> whyNotFollowed(const struct stat& link, int folder, const std::string& name) {
-    const uid_t self = ::geteuid();
-    const bool ours = link.st_uid == self || link.st_uid == 0;
     struct stat in {};
-    if (::fstat(folder, &in) == 0 && (in.st_uid == self || in.st_uid == 0)) {
-        // An ACL entry gives no more than the group bits (its mask) allow.
-        if ((in.st_mode & (S_IWGRP | S_IWOTH)) == 0) return std::nullopt;
-        if ((in.st_mode & S_ISVTX) && ours) return std::nullopt;
-    }
-    if (!ours) return "le lien " + name + " a été mis là par un autre compte";
+    if (::fstat(folder, &in) == 0 && ui::mayFollowLink(link, in)) return std::nullopt;
+    if (!ui::ownOrRoots(link)) return "le lien " + name + " a été mis là par un autre compte";
     return "le lien " + name + " est dans un dossier où d'autres comptes peuvent écrire : l'un d'eux a pu le mettre à ce nom";
-}
-
-// What the link held by `fd` (O_PATH) leads to; false with errno set.
-bool linkText(int fd, std::string& to) {
-    for (std::size_t size = 256;; size *= 2) {
-        to.resize(size);
-        const ssize_t n = ::readlinkat(fd, "", to.data(), size);
-        if (n < 0) return false;
-        if (std::size_t(n) < size) {
-            to.resize(std::size_t(n));
-            return true;
-        }
-    }
 }
 
 // The save's target, the path walked one name at a time from a folder held
@@ -312,7 +269,7 @@ bool linkText(int fd, std::string& to) {
 SaveTarget saveTarget(const std::string& path) {
     const auto fail = [&](const auto& why) { return std::runtime_error(saveFailure(path, why)); };
     std::vector<std::string> names;
-    pushNames(names, path);
+    ui::pushPathNames(names, path);
     const bool absolute = path.starts_with('/');
     Held dir(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0) throw fail(errno);
@@ -326,7 +283,7 @@ SaveTarget saveTarget(const std::string& path) {
             if (last) throw fail(ui::kNotARegularFile);
             if (name == "..") dir.reset(::openat(dir.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
             if (dir.fd < 0) throw fail(errno);
-            at = joined(at, name);
+            at = ui::joinedPath(at, name);
             continue;
         }
         Held it(::openat(dir.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -334,23 +291,23 @@ SaveTarget saveTarget(const std::string& path) {
         struct stat st {};
         if (it.fd < 0 || ::fstat(it.fd, &st) != 0) throw fail(errno);
         if (S_ISLNK(st.st_mode)) {
-            if (++links > kMaxLinks) throw fail(ELOOP);
-            if (const auto why = whyNotFollowed(st, dir.fd, joined(at, name))) throw fail(*why);
+            if (++links > ui::kMaxLinksOnAPath) throw fail(ELOOP);
+            if (const auto why = whyNotFollowed(st, dir.fd, ui::joinedPath(at, name))) throw fail(*why);
             std::string to;
-            if (!linkText(it.fd, to)) throw fail(errno);
+            if (!ui::linkText(it.fd, to)) throw fail(errno);
             if (to.starts_with('/')) {
                 dir.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 if (dir.fd < 0) throw fail(errno);
                 at = "/";
             }
-            pushNames(names, to);
+            ui::pushPathNames(names, to);
             if (names.empty()) throw fail(to.empty() ? ENOENT : ui::kNotARegularFile);
             continue;
         }
         if (last) return {ui::heldFolder(at, dir.release()), name, st};
         if (!S_ISDIR(st.st_mode)) throw fail(ENOTDIR);
         dir.reset(it.release());
-        at = joined(at, name);
+        at = ui::joinedPath(at, name);
     }
     throw fail(ui::kNotARegularFile);  // not reached: the last name returns
 }

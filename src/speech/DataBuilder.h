@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "speech/DataRecord.h"  // kPieceRecordFile: the record of what a build made
+#include "speech/DataRecord.h"     // kPieceRecordFile: the record of what a build made
+#include "speech/LookedUpWords.h"  // SpokenWords, ReadWords: the words a build makes the data for
 
 namespace nb::speech {
 
@@ -45,11 +46,6 @@ BuildReport BuildSpeechData(const BuildOptions& options);
 // nothing but the builder's scratch names (ui::removeScratchOfEndedRuns).
 // Returns how many.
 std::size_t RemoveScratchOfKilledBuilds();
-
-// The words the engine looks up for a key, spoken with SpeakText and read
-// with ReadAloud (symbols: the characters of the symbol list).
-std::vector<std::string> SpokenWords(const std::string& cpText, const std::string& symbols);
-std::vector<std::string> ReadWords(const std::string& cpText, const std::string& symbols);
 
 // Orthographic French syllables of one word in the engine's letters.
 std::vector<std::string> FrenchSyllables(const std::string& word);

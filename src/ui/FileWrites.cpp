@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ui/FileReading.h"
+#include "ui/PathSteering.h"
 
 namespace nb::ui {
 
@@ -99,15 +100,14 @@ bool removeIfEnded(int folder, const char* name, long pid, LockedFor locked) {
     return removed;
 }
 
-// The folder at `p` when it is a real one (not a link) owned by this account,
-// with no permission for its group or any other account, held open as it was
-// checked; -1 otherwise.
+// The folder at `p` when it is a real one (not a link) of this account's
+// own, closed to others (ownClosedFolder), held open as it was checked; -1
+// otherwise.
 int openOwnClosedFolder(const std::filesystem::path& p) {
     const int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
-        return fd;
+    if (::fstat(fd, &st) == 0 && ownClosedFolder(st)) return fd;
     ::close(fd);
     return -1;
 }
@@ -296,8 +296,8 @@ std::size_t removeScratchOfEndedRuns(const std::string& prefix, std::span<const 
         struct stat st {};
         std::vector<std::string> names;
         // Held under its lock while it is emptied, so that no run takes it meanwhile.
-        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0 &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillAt(fd, it->path()) && onlyTheseFiles(fd, files, names)) {
+        if (::fstat(fd, &st) == 0 && ownClosedFolder(st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            stillAt(fd, it->path()) && onlyTheseFiles(fd, files, names)) {
             bool emptied = true;
             for (const auto& n : names) emptied = ::unlinkat(fd, n.c_str(), 0) == 0 && emptied;
             if (emptied && stillAt(fd, it->path()) && ::rmdir(it->path().c_str()) == 0) ++removed;

@@ -145,13 +145,14 @@ TEST(Password, AFileInAFolderThatCannotBeSearchedIsNotAbsent) {
 }
 
 // With the settings' folder (XDG_CONFIG_HOME) in a class folder other
-// accounts write in, another account may rename the teacher's closed
-// "numbrel" folder away and put its own there, or a link, or nothing: the
-// password is read only from a folder of the teacher's own, closed to
-// others, down a path no other account steers; anything else is said, and
-// neither that account's word nor the default opens the test. Real
-// accounts: the teacher ("daemon"), a colleague of its group ("bin", both in
-// "staff") and a hostile account ("nobody").
+// accounts write in (or in a folder of another account's), another account
+// may rename the teacher's closed "numbrel" folder away and put its own
+// there, or a link, or nothing (or, in a sticky folder, a link before the
+// teacher's folder is made): the password is read only from a folder of the
+// teacher's own, closed to others, down a path no other account steers;
+// anything else is said, and neither that account's word nor the default
+// opens the test. Real accounts: the teacher ("daemon"), a colleague of its
+// group ("bin", both in "staff") and a hostile account ("nobody").
 TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
     namespace fs = std::filesystem;
     using nb::test::Account;
@@ -205,6 +206,10 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
         return "le dossier " + p.numbrel().string() + " appartient \xC3\xA0 un autre compte";
     };
     const Reason linkAtNumbrel = [&](const Paths& p) { return linkPut(p.numbrel()); };
+    const Reason missing = [](const Paths& p) {
+        return "le dossier " + p.numbrel().string() +
+               " manque, dans un dossier o\xC3\xB9 d'autres comptes peuvent \xC3\xA9" "crire";
+    };
     struct Case {
         const char* name;
         mode_t classMode;
@@ -228,15 +233,31 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
          Said, linkAtNumbrel},
         {"renamed away, a link to a folder of the teacher's without the file put there", 0777, nullptr, true,
          linkedBy([](const Paths& p) { return p.home / ".cache" / "numbrel"; }), Said, linkAtNumbrel},
-        {"renamed away, nothing put there", 0777, nullptr, true, takenBy(hostile, -1), Said,
-         [](const Paths& p) {
-             return "le dossier " + p.numbrel().string() +
-                    " manque, dans un dossier o\xC3\xB9 d'autres comptes peuvent \xC3\xA9" "crire";
-         }},
+        {"renamed away, nothing put there", 0777, nullptr, true, takenBy(hostile, -1), Said, missing},
         {"in a group folder, renamed away by a colleague who put its own there", 02770, "staff", true,
          takenBy(colleague, 0770), Said, another},
+        {"in a group folder, renamed away by a colleague, nothing put there", 02770, "staff", true,
+         takenBy(colleague, -1), Said, missing},
+        // The settings kept in a folder of another account's that only that
+        // account may write in: it took the teacher's folder away.
+        {"in another account's folder, taken away by that account", 0777, nullptr, true,
+         [&](const Paths& p) {
+             ASSERT_EQ(::chown(p.cls.c_str(), hostile->uid, hostile->gid), 0);
+             ASSERT_EQ(::chmod(p.cls.c_str(), 0755), 0);
+             as(hostile, [&] { return moved(p.numbrel(), p.cls / "vieux"); });
+         },
+         Said, missing},
         {"in a sticky class folder, where no other account can move it", 01777, nullptr, true,
          [&](const Paths& p) { as(hostile, [&] { return !moved(p.numbrel(), p.cls / "vieux"); }); }, Teachers, nullptr},
+        // Before the teacher's folder is there (removed here), another
+        // account puts at its name a link to a folder of the teacher's
+        // without the file: the sticky bit keeps no one from putting a name.
+        {"in a sticky class folder, another account's link at the name", 01777, nullptr, true,
+         [&](const Paths& p) {
+             as(teacher, [&] { return fs::remove_all(p.numbrel()) > 0; });
+             as(hostile, [&] { return link(p.home / ".cache" / "numbrel", p.numbrel()); });
+         },
+         Said, linkAtNumbrel},
         {"its folder opened to others", 0777, nullptr, true,
          [](const Paths& p) { ASSERT_EQ(::chmod(p.numbrel().c_str(), 0755), 0); }, Said,
          [](const Paths& p) { return "le dossier " + p.numbrel().string() + " est ouvert aux autres comptes"; }},

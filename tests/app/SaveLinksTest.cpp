@@ -20,16 +20,18 @@ namespace nb::app {
 namespace {
 
 // A link on the way to the file is followed only when no other account can
-// have put it at its name: in a folder of the teacher's own or root's that
-// no other account may write in, whoever made it, or the teacher's own or
-// root's in such a folder with the sticky bit. In a class folder open to all
-// (0777) or sticky (1777), a link another account made (in place of the
-// teacher's file, of a folder on the path, or down a chain of the teacher's
-// own links) is refused, named, and so is a colleague's in a folder of the
-// teacher's that only its group may write in (0775); in a class folder open
-// to all, the teacher's own link is refused too, said so (another account may
-// have moved it there). The teacher's file it leads to, in the teacher's own
-// folder, stays whole. The teacher saves; the other account made the link.
+// have put it at its name: in a folder of the teacher's own or root's that no
+// other account may write in, whoever made it, or the teacher's own or root's
+// in such a folder with the sticky bit. In a class folder open to all (0777)
+// or sticky (1777), a link another account made (in place of the teacher's
+// file, of a folder on the path, or down a chain of the teacher's own links)
+// is refused, named, and so is a colleague's in a folder of the teacher's
+// that only its group may write in (0775), and another account's in a folder
+// of that account's own, open to no other for writing (0755, whose owner may
+// put anything there); in a class folder open to all, the teacher's own link
+// is refused too, said so (another account may have moved it there). The
+// teacher's file it leads to, in the teacher's own folder, stays whole. The
+// teacher saves; the other account made the link.
 TEST(TaskFile, ASaveFollowsNoLinkAnotherAccountCanHavePut) {
     namespace fs = std::filesystem;
     using nb::test::Role;
@@ -47,6 +49,7 @@ TEST(TaskFile, ASaveFollowsNoLinkAnotherAccountCanHavePut) {
         const char* refused;  // the link named
         Why why;
         bool teachersGroupFolder = false;  // the class folder the teacher's, of the group staff
+        bool hostilesFolder = false;       // the class folder the hostile account's
     };
     // home/notes.txt is the teacher's file, in the teacher's folder (0700).
     const Case cases[] = {
@@ -71,6 +74,9 @@ TEST(TaskFile, ASaveFollowsNoLinkAnotherAccountCanHavePut) {
          {{"classe/taches.txt", "home/notes.txt", Role(-1)}}, "classe/taches.txt", nullptr, Followed},
         {"another account's link in a folder no other account may write", 0777,
          {{"home/lien.txt", "home/notes.txt", Role::Hostile}}, "home/lien.txt", nullptr, Followed},
+        {"another account's link in a folder of its own that no other account may write", 0755,
+         {{"classe/taches.txt", "home/notes.txt", Role::Hostile}}, "classe/taches.txt", "classe/taches.txt", ByAnother,
+         false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,6 +86,9 @@ TEST(TaskFile, ASaveFollowsNoLinkAnotherAccountCanHavePut) {
         fs::create_directory(classe);
         if (c.teachersGroupFolder) {
             ASSERT_EQ(::chown(classe.c_str(), teacher->uid, colleague->groups.at(0)), 0);
+        }
+        if (c.hostilesFolder) {
+            ASSERT_EQ(::chown(classe.c_str(), hostile->uid, hostile->gid), 0);
         }
         fs::permissions(classe, fs::perms(c.classMode));
         const std::string notes = dir.file("home/notes.txt", "notes\r\n");
