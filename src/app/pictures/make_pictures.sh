@@ -14,6 +14,10 @@ convert -size 235x53 xc:'#fdf6e3' \
   -fill '#b03a1e' -pointsize 30 -gravity west -annotate +10+0 'Numbrel' \
   -fill '#0b3d66' -pointsize 12 -gravity east -annotate +10+10 'calcul et algèbre' \
   -quality 85 "$tmp/marchioQK.jpg"
-g++ -std=c++20 -O1 -I"$src" "$here/scramble_tool.cc" "$src/app/Picture.cpp" "$src/app/TaskFile.cpp" "$src/ui/Utf8.cpp" -o "$tmp/scramble"
+# The picture loader reads its file as every file of the program is read:
+# the task file's bounded read, and the file code under it.
+g++ -std=c++20 -O1 -I"$src" "$here/scramble_tool.cc" "$src/app/Picture.cpp" "$src/app/TaskFile.cpp" \
+  "$src/ui/Utf8.cpp" "$src/ui/FileReading.cpp" "$src/ui/FileWrites.cpp" "$src/ui/PathSteering.cpp" \
+  "$src/speech/DataFolder.cpp" -o "$tmp/scramble"
 "$tmp/scramble" "$tmp/griff3.jpg" "$here/griff3"
 "$tmp/scramble" "$tmp/marchioQK.jpg" "$here/marchioQK"
