@@ -49,11 +49,19 @@ enum class Prompt : std::uint8_t {
     OwnRoundUnderRed, // a red cell's negative result takes "(" first ("Open brackets "); the cell emptied
 };
 
+// Whose the round bracket in front of the cell above is.
+enum class RoundAbove : std::uint8_t {
+    Any,
+    Own,    // none, or the number's own, closed round it
+    Group,  // a group's, going on past the number
+};
+
 struct SignedCase {
     BracketCase rule;
     ResultSign sign = ResultSign::Any;
     Prompt prompt = Prompt::None;
     bool minusRefused = false;  // a "-" typed into the empty cell of a result that is not negative: "Non "
+    RoundAbove round = RoundAbove::Any;
 };
 
 std::span<const SignedCase> runCases();
