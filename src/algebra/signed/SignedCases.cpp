@@ -38,12 +38,10 @@ constexpr DigitRow kNoneOrRound = {A, A, EB, EB, EB, EB, EB, EB};
 constexpr DigitRow kRoundDue = {OR, A, EB, EB, EB, EB, EB, EB};
 constexpr DigitRow kNoOpener = only(0, EB);
 
-// A teal copy's round bracket that opens a group, under a wider one, and
-// the group not worked: it stays, and the digit waits for every bracket.
+// A teal copy's round bracket that is a group's, under a wider one: every bracket due.
 constexpr DigitRow kCurlySquareRoundDue = {OCS, OCS, OC, OC, OS, OS, OR, A};
 constexpr DigitRow kCurlyRoundDue = {OC, OC, EB, EB, OR, A, EB, EB};
 constexpr DigitRow kSquareRoundDue = {OSR, OS, OR, A, EB, EB, EB, EB};
-
 constexpr RoundAbove Own = RoundAbove::Own, InGroup = RoundAbove::Group;
 
 // The run: an empty cell, nothing red. Keys are listed curly, square, round.
@@ -55,22 +53,19 @@ constexpr RoundAbove Own = RoundAbove::Own, InGroup = RoundAbove::Group;
 constexpr SignedCase kRun[] = {
     {.rule = {"run {[(", Group::One, c | s | r, {copy, copy, refuse}, always(kCurlySquareMissing)}, .round = Own},
     {.rule = {"run {[( group", Group::One, c | s | r, {copy, copy, byCell(Copy, Refuse, Refuse)},
-              digitsByCell(kCurlySquareRoundDue, kCurlySquareMissing)},
-     .round = InGroup},
+              digitsByCell(kCurlySquareRoundDue, kCurlySquareMissing)}, .round = InGroup},
     // Its round bracket may come first or be left out, never its curly one:
     // a digit after "(" alone waits for the "{".
     {.rule = {"run {(", Group::One, c | r, {copy, drop, byCell(Copy, None, Drop)}, always(holding(c, OC))},
      .round = Own},
     {.rule = {"run {( group", Group::One, c | r, {copy, drop, byCell(Copy, None, Drop)},
-              digitsByCell(kCurlyRoundDue, holding(c, OC))},
-     .round = InGroup},
+              digitsByCell(kCurlyRoundDue, holding(c, OC))}, .round = InGroup},
     {{"run {[", Group::One, c | s, {copy, byCell(Copy, Refuse, Refuse), refuse},
       digitsByCell(only(c | s, EB), only(c, OC))},
      Any, Prompt::TealCurlySquare},
     {.rule = {"run [(", Group::One, s | r, {refuse, copy, refuse}, always(only(s, EB))}, .round = Own},
     {.rule = {"run [( group", Group::One, s | r, {refuse, copy, byCell(Copy, Refuse, Refuse)},
-              digitsByCell(kSquareRoundDue, only(s, EB))},
-     .round = InGroup},
+              digitsByCell(kSquareRoundDue, only(s, EB))}, .round = InGroup},
     {{"run {", Group::One, c, {byCell(Copy, Refuse, Refuse), refuse, refuse}, digitsByCell(only(c, EB), kNoOpener)},
      NotNeg},
     {{"run {", Group::One, c, {copy, refuse, refuse}, always(holding(c, EB))}, Neg, Prompt::OwnBracket},

@@ -13,7 +13,8 @@
 //   pair      a pair is marked, the innermost bracket not closing after the
 //             next column: the brackets above stay exactly.
 // A case may hold only for a result that is negative or not (a negative result
-// keeps the single bracket it stands in, or takes its own round one), and may
+// keeps the single bracket it stands in, or takes its own round one), or only
+// for a round bracket above that is the number's own or a group's, and may
 // prompt: every key but the brackets it wants and Backspace is refused, once,
 // with the prompt's message.
 //
