@@ -38,16 +38,34 @@ constexpr DigitRow kNoneOrRound = {A, A, EB, EB, EB, EB, EB, EB};
 constexpr DigitRow kRoundDue = {OR, A, EB, EB, EB, EB, EB, EB};
 constexpr DigitRow kNoOpener = only(0, EB);
 
+// A teal copy's round bracket that is a group's, under a wider one: every bracket due.
+constexpr DigitRow kCurlySquareRoundDue = {OCS, OCS, OC, OC, OS, OS, OR, A};
+constexpr DigitRow kCurlyRoundDue = {OC, OC, EB, EB, OR, A, EB, EB};
+constexpr DigitRow kSquareRoundDue = {OSR, OS, OR, A, EB, EB, EB, EB};
+constexpr RoundAbove Own = RoundAbove::Own, InGroup = RoundAbove::Group;
+
 // The run: an empty cell, nothing red. Keys are listed curly, square, round.
+// A copy's round bracket under a wider one is read by whose it is: the
+// number's own may be left out ({(7)} is copied {(7)} or {7}, [(7)] as [7]);
+// a group's, while a group inside it is worked, stays ({(1+(1+1)+1)} gives
+// {(1+2+1)}), or no key could finish the row. Under a blue cell that group
+// is the run summed, and its "(" goes.
 constexpr SignedCase kRun[] = {
-    {{"run {[(", Group::One, c | s | r, {copy, copy, refuse}, always(kCurlySquareMissing)}},
+    {.rule = {"run {[(", Group::One, c | s | r, {copy, copy, refuse}, always(kCurlySquareMissing)}, .round = Own},
+    {.rule = {"run {[( group", Group::One, c | s | r, {copy, copy, byCell(Copy, Refuse, Refuse)},
+              digitsByCell(kCurlySquareRoundDue, kCurlySquareMissing)}, .round = InGroup},
     // Its round bracket may come first or be left out, never its curly one:
-    // a digit after "(" alone waits for the "{" ({(7)} is copied {(7)} or {7}).
-    {{"run {(", Group::One, c | r, {copy, drop, byCell(Copy, None, Drop)}, always(holding(c, OC))}},
+    // a digit after "(" alone waits for the "{".
+    {.rule = {"run {(", Group::One, c | r, {copy, drop, byCell(Copy, None, Drop)}, always(holding(c, OC))},
+     .round = Own},
+    {.rule = {"run {( group", Group::One, c | r, {copy, drop, byCell(Copy, None, Drop)},
+              digitsByCell(kCurlyRoundDue, holding(c, OC))}, .round = InGroup},
     {{"run {[", Group::One, c | s, {copy, byCell(Copy, Refuse, Refuse), refuse},
       digitsByCell(only(c | s, EB), only(c, OC))},
      Any, Prompt::TealCurlySquare},
-    {{"run [(", Group::One, s | r, {refuse, copy, refuse}, always(only(s, EB))}},
+    {.rule = {"run [(", Group::One, s | r, {refuse, copy, refuse}, always(only(s, EB))}, .round = Own},
+    {.rule = {"run [( group", Group::One, s | r, {refuse, copy, byCell(Copy, Refuse, Refuse)},
+              digitsByCell(kSquareRoundDue, only(s, EB))}, .round = InGroup},
     {{"run {", Group::One, c, {byCell(Copy, Refuse, Refuse), refuse, refuse}, digitsByCell(only(c, EB), kNoOpener)},
      NotNeg},
     {{"run {", Group::One, c, {copy, refuse, refuse}, always(holding(c, EB))}, Neg, Prompt::OwnBracket},
@@ -206,6 +224,7 @@ void applySignedCases(const SignedMember& m, const CaseSituation& st, bool negat
         for (const SignedCase& sc : table) {
             if (!caseApplies(sc.rule, st)) continue;
             if ((sc.sign == Neg && !negative) || (sc.sign == NotNeg && negative)) continue;
+            if ((sc.round == Own && st.roundGroupAbove) || (sc.round == InGroup && !st.roundGroupAbove)) continue;
             refused = prompt(sc, st, m.k, cell, key, host, v, refused) || refused;
             // A sign begins a number as its first digit does: it waits for
             // the brackets due in front of it, or a "-" could stand where a

@@ -13,7 +13,8 @@
 //   pair      a pair is marked, the innermost bracket not closing after the
 //             next column: the brackets above stay exactly.
 // A case may hold only for a result that is negative or not (a negative result
-// keeps the single bracket it stands in, or takes its own round one), and may
+// keeps the single bracket it stands in, or takes its own round one), or only
+// for a round bracket above that is the number's own or a group's, and may
 // prompt: every key but the brackets it wants and Backspace is refused, once,
 // with the prompt's message.
 //
@@ -49,11 +50,19 @@ enum class Prompt : std::uint8_t {
     OwnRoundUnderRed, // a red cell's negative result takes "(" first ("Open brackets "); the cell emptied
 };
 
+// Whose the round bracket in front of the cell above is.
+enum class RoundAbove : std::uint8_t {
+    Any,
+    Own,    // none, or the number's own, closed round it
+    Group,  // a group's, going on past the number
+};
+
 struct SignedCase {
     BracketCase rule;
     ResultSign sign = ResultSign::Any;
     Prompt prompt = Prompt::None;
     bool minusRefused = false;  // a "-" typed into the empty cell of a result that is not negative: "Non "
+    RoundAbove round = RoundAbove::Any;
 };
 
 std::span<const SignedCase> runCases();

@@ -80,6 +80,13 @@ const LoadRow kRows[] = {
     {"SumInItsKindSquare", "[12+[8+3]-10]=", false, false, true, true},
     // ... where the sum before the product would have the line's value
     {"SumInItsKindBeforeAProduct", "(1+(2+3)*1)=", false, false, true, false},
+    // ... inside a round group under a wider bracket: the copy of the round
+    // group's first number keeps its "(", the group's and not the number's
+    // own (the signed grid once refused that "(" under a square bracket; the
+    // power tutor sums the inner group with the sum round it)
+    {"SumInARoundGroupUnderASquareOne", "[(1+(1+1)+1)]=", false, false, true, true},
+    {"SumInARoundGroupUnderACurlyAndASquareOne", "{[(1+(1+1)+1)]}=", false, false, true, true},
+    {"CurlySumInARoundChainUnderASquareOne", "[(2*{3+4}*1)]=", false, false, true, false},
     // A wider bracket round the first factor of a pair ending its group.
     {"CurlyRoundAFactorInARoundGroup", "(6+{8}*8)=", false, false, false, true},
     {"SquareRoundAFactorInARoundGroup", "(7+[9]*6)=", false, false, false, true},

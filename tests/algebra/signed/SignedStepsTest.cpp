@@ -384,7 +384,13 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedClosingKeys, ::testing::Values(
     // closer goes with it, the one of its kind still open in row B is the
     // outer group's.
     RowKeysCase{"a copy's own round bracket left out in a curly group in a round one", "(1*{(9)+11}:5)-(-15+7)=",
-                "d1ea9q11zr5cwd-8c", "", "(1*{9+11}:5)-(-8)"}));
+                "d1ea9q11zr5cwd-8c", "", "(1*{9+11}:5)-(-8)"},
+    // A number's own round bracket under a wider one may be left out of its
+    // copy, as a group's may not: {(7)} is copied {7}, [(7)] only [7].
+    RowKeysCase{"a copy's own round bracket left out under its curly one", "{(7)}+16+{13+7}=", "a7zq16q20", "",
+                "{7}+16+20"},
+    RowKeysCase{"a copy's own round bracket left out under its square one", "[(7)]+16+{13+7}=", "sd7xq16q20",
+                "[No, without round ]", "[7]+16+20"}));
 
 // A key typed while a bracket is still due in front of its number, or after
 // the result in front of the next key, would leave a row no key finishes:
@@ -396,6 +402,21 @@ INSTANTIATE_TEST_SUITE_P(DueBrackets, SignedClosingKeys, ::testing::Values(
                 "[Open curly ]", "{(7)}+16+20"},
     RowKeysCase{"a copy's digit after its round bracket alone, a later cell", "(6-17)-{(10)}:10-1=",
                 "d-11cwd1a10czr10w1", "[Open curly ]", "(-11)-{(10)}:10-1"},
+    // A copy whose round bracket opens a group going on past it, under a
+    // wider opener, while a group inside that one is worked: the "(" is the
+    // group's, never the number's own, so it is copied and the digit (or the
+    // sign) waits for it; without it no row could be finished.
+    RowKeysCase{"a copy's digit before its round group's bracket, under a curly one", "{(1+(1+1)+1)}=",
+                "a1d1q2q1cz", "[Open round ]", "{(1+2+1)}"},
+    RowKeysCase{"a copy's digit before its round group's bracket, a later cell",
+                "12:3-{(12*(-15+561):[19+7]:126)*150}=", "12r3wa1d12e546rs19q7xr126ce150z", "[Open round ]",
+                "12:3-{(12*546:[19+7]:126)*150}"},
+    RowKeysCase{"a copy's sign before its round group's bracket", "{(-1+(1+1)+1)}=", "a-d-1q2q1cz",
+                "[Open round ]", "{(-1+2+1)}"},
+    RowKeysCase{"a copy's digit before its round group's bracket, under a square one", "[(1+(1+1)+1)]=",
+                "s1d1q2q1cx", "[Open round ]", "[(1+2+1)]"},
+    RowKeysCase{"a copy's digit before its round group's bracket, under a curly and a square one",
+                "{[(1+(1+1)+1)]}=", "as1d1q2q1cxz", "[Open round ]", "{[(1+2+1)]}"},
     // A copy's "+" waits for the brackets row A gives it, as its "-" does:
     // the round one too, which a "+" never leaves out.
     RowKeysCase{"a copy's plus before its curly bracket, cell 1", "{+18}*3*(12+5)=", "qa+18ze3e17",

@@ -127,6 +127,7 @@ struct CaseSituation {
     std::uint8_t above = 0;             // opening brackets in front of the cell above
     bool innermostClosesNext = false;   // ... its innermost one closes after the next column above
     bool roundClosesNext = false;       // a ")" stands after the next column above
+    bool roundGroupAbove = false;       // the "(" in front of the cell above opens a group, not its own bracket
 };
 
 // Tested for every case at every key of a step cell, hence inline.

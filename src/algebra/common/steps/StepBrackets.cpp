@@ -37,6 +37,8 @@ CaseSituation caseSituation(const Row& W, int k, bool cellEmpty, bool redPairMar
     st.opAbove = above.op.colour;
     st.above = openingState(above);
     const Kind innermost = (st.above & kRoundBit) ? Round : (st.above & kSquareBit) ? Square : Curly;
+    // A "(" that does not close round the number itself holds more of the row.
+    st.roundGroupAbove = above.opens(Round) && !above.closes(Round);
     if (W.has(k + 1)) {
         const Cell& next = W.cell(k + 1);
         // A copy's bracket that closes round its own number holds that one
