@@ -186,33 +186,34 @@ private:
         if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;
         return int(::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
     }
-    static bool sendDescriptor(int socket, int fd) {
+    // One byte and room for one descriptor, as both ends of the socket pass it.
+    struct DescriptorMessage {
         char byte = 'f';
         iovec io{&byte, 1};
         alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
         msghdr m{};
-        m.msg_iov = &io;
-        m.msg_iovlen = 1;
-        m.msg_control = control;
-        m.msg_controllen = sizeof control;
-        cmsghdr* c = CMSG_FIRSTHDR(&m);
+        DescriptorMessage() {
+            m.msg_iov = &io;
+            m.msg_iovlen = 1;
+            m.msg_control = control;
+            m.msg_controllen = sizeof control;
+        }
+        DescriptorMessage(const DescriptorMessage&) = delete;
+        DescriptorMessage& operator=(const DescriptorMessage&) = delete;
+    };
+    static bool sendDescriptor(int socket, int fd) {
+        DescriptorMessage d;
+        cmsghdr* c = CMSG_FIRSTHDR(&d.m);
         c->cmsg_level = SOL_SOCKET;
         c->cmsg_type = SCM_RIGHTS;
         c->cmsg_len = CMSG_LEN(sizeof(int));
         std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
-        return ::sendmsg(socket, &m, 0) == 1;
+        return ::sendmsg(socket, &d.m, 0) == 1;
     }
     static int receiveDescriptor(int socket) {
-        char byte = 0;
-        iovec io{&byte, 1};
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-        msghdr m{};
-        m.msg_iov = &io;
-        m.msg_iovlen = 1;
-        m.msg_control = control;
-        m.msg_controllen = sizeof control;
-        if (::recvmsg(socket, &m, MSG_CMSG_CLOEXEC) != 1) return -1;
-        cmsghdr* c = CMSG_FIRSTHDR(&m);
+        DescriptorMessage d;
+        if (::recvmsg(socket, &d.m, MSG_CMSG_CLOEXEC) != 1) return -1;
+        cmsghdr* c = CMSG_FIRSTHDR(&d.m);
         if (!c || c->cmsg_type != SCM_RIGHTS) return -1;
         int fd = -1;
         std::memcpy(&fd, CMSG_DATA(c), sizeof fd);

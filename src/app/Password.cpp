@@ -89,20 +89,7 @@ std::string trimBlanks(const std::string& s) {
 // The password as it is compared, typed or stored.
 std::string comparable(const std::string& s) { return plainSpaces(foldCase(s)); }
 
-// A descriptor closed with its holder.
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f = -1) : fd(f) {}
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    void reset(int f) {
-        if (fd >= 0) ::close(fd);
-        fd = f;
-    }
-};
+using Fd = ui::HeldFd;
 
 const char* const kCannotRead = "Impossible de lire le fichier InsertVerif.txt";
 

@@ -225,21 +225,7 @@ constexpr const char* kCopyMakingPattern = ".copie-#-??????";
 constexpr const char* kCopyPrefix = "copie-";
 constexpr const char* kCopySuffix = ".txt";
 
-// A descriptor closed with its holder.
-struct Held {
-    int fd = -1;
-    explicit Held(int f = -1) : fd(f) {}
-    ~Held() {
-        if (fd >= 0) ::close(fd);
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    void reset(int f) {
-        if (fd >= 0) ::close(fd);
-        fd = f;
-    }
-    int release() { return std::exchange(fd, -1); }
-};
+using Held = ui::HeldFd;
 
 // Where a save writes: the folder that holds the file, held open as it was
 // found, the file's name in it, and the file when one is there.

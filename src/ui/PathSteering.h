@@ -6,11 +6,29 @@
 // alone; and the pieces of a path walked one name at a time, so that every
 // link on it is seen and judged before it is followed.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nb::ui {
+
+// A descriptor closed with its holder (the folders and names of a walk).
+struct HeldFd {
+    int fd = -1;
+    explicit HeldFd(int f = -1) : fd(f) {}
+    ~HeldFd() {
+        if (fd >= 0) ::close(fd);
+    }
+    HeldFd(const HeldFd&) = delete;
+    HeldFd& operator=(const HeldFd&) = delete;
+    void reset(int f) {
+        if (fd >= 0) ::close(fd);
+        fd = f;
+    }
+    int release() { return std::exchange(fd, -1); }
+};
 
 // As many links as the system itself follows in a path.
 inline constexpr int kMaxLinksOnAPath = 40;
