@@ -130,12 +130,21 @@ public:
         (void)::ioctl(listener_, SECCOMP_IOCTL_NOTIF_SEND, &resp);  // ENOENT: a signal took it back
         pending_ = false;
     }
-    // Sends the signal at the stop: after SIGKILL the call never runs; after
-    // any other the call goes on (the kernel may take it back and make it
-    // again once the signal is handled, a stop of its own).
+    // Sends the signal at the stop: after SIGKILL the call never runs. Any
+    // other reaches the process while it is still stopped in the call: the
+    // kernel takes the call back, the handler runs, and the call is made
+    // again (a stop of its own) or fails as the handler's settings say.
+    // Waiting for that, rather than letting the call go at once, makes the
+    // outcome the process's own and not the scheduler's: a call let go
+    // before the process woke would end as if no signal had come.
     void signal(int sig) {
         ::kill(pid_, sig);
-        if (sig != SIGKILL) go();
+        if (sig != SIGKILL) {
+            std::uint64_t id = stopped_;
+            for (int ms = 0; ms < 5000 && ::ioctl(listener_, SECCOMP_IOCTL_NOTIF_ID_VALID, &id) == 0; ++ms)
+                ::usleep(1000);
+            go();
+        }
         pending_ = false;
     }
     // Lets the call stopped at and every further one go on and waits for
