@@ -8,6 +8,8 @@
 // (ActingAccount, below), or ends the process with a signal (SIGKILL as a
 // power cut or "kill -9" ends it, SIGTERM as a closed session asks it to
 // end), and lets the call go on.
+#include <gtest/gtest.h>
+
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -36,8 +38,8 @@
 namespace nb::test {
 
 // The calls a run is stopped at, by name: those that make, change, move or
-// remove a file or its rights. A write to the standard output or error is
-// not stopped at.
+// remove a file or its rights. A write to descriptors 0 to 2 (the standard
+// input, output and error) is not stopped at.
 struct StoppedCall {
     long nr;
     const char* name;
@@ -103,7 +105,11 @@ public:
         for (;;) {
             if (listener_ < 0 || pid_ <= 0) return std::nullopt;
             pollfd p{listener_, POLLIN, 0};
-            if (::poll(&p, 1, 30000) <= 0 || !(p.revents & POLLIN)) return std::nullopt;
+            const int ready = ::poll(&p, 1, 30000);
+            // No stop and no end in that time: said, so that a run that
+            // stopped fewer times than it made calls does not pass unseen.
+            if (ready == 0) ADD_FAILURE() << "the process neither stopped at a call nor ended in 30 s";
+            if (ready <= 0 || !(p.revents & POLLIN)) return std::nullopt;
             seccomp_notif req;
             std::memset(&req, 0, sizeof req);
             if (::ioctl(listener_, SECCOMP_IOCTL_NOTIF_RECV, &req) != 0) return std::nullopt;
@@ -141,8 +147,9 @@ public:
         ::kill(pid_, sig);
         if (sig != SIGKILL) {
             std::uint64_t id = stopped_;
-            for (int ms = 0; ms < 5000 && ::ioctl(listener_, SECCOMP_IOCTL_NOTIF_ID_VALID, &id) == 0; ++ms)
-                ::usleep(1000);
+            int ms = 0;
+            for (; ms < 5000 && ::ioctl(listener_, SECCOMP_IOCTL_NOTIF_ID_VALID, &id) == 0; ++ms) ::usleep(1000);
+            if (ms == 5000) ADD_FAILURE() << "the signal did not reach the stopped process in 5 s";
             go();
         }
         pending_ = false;

@@ -211,6 +211,20 @@ TEST(SaveSteps, ASaveEndedAtAnyStepLeavesTheFileWholeOrItsTextOffered) {
         }
         std::printf("%s at each of %d stops: file old %d, new %d, cut %d; the next open offered the text %d times\n",
                     c.what, stops, old, fresh, cut, offered);
+        // The stops reach inside the save: a kill there leaves the file old
+        // before the save's writes and new after; written in place, a kill
+        // in the middle leaves it cut and the next open offers the text; a
+        // rename never leaves it cut.
+        if (c.sig == SIGKILL) {
+            EXPECT_GT(old, 0);
+            EXPECT_GT(fresh, 0);
+            if (c.colleagues) {
+                EXPECT_GT(cut, 0);
+                EXPECT_GT(offered, 0);
+            } else {
+                EXPECT_EQ(cut, 0);
+            }
+        }
     }
 }
 
@@ -223,12 +237,21 @@ TEST(SaveSteps, ASaveEndedAtAnyStepLeavesTheFileWholeOrItsTextOffered) {
 TEST(SaveSteps, NoOtherAccountReadsTheTextOfAFileKeptFromItAtAnyStep) {
     const Accounts a;
     if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
-    struct Case { const char* what; bool colleagues; mode_t classMode; mode_t fileMode; bool exists; mode_t mask; };
+    struct Case {
+        const char* what;
+        bool colleagues;
+        mode_t classMode;
+        mode_t fileMode;
+        bool exists;
+        mode_t mask;
+        bool readable = false;  // a file open to all: the other account reads it (the probe sees what it can)
+    };
     const Case cases[] = {
         {"the teacher's 0600 file in a sticky class folder", true, 01777, 0600, true, 022},
         {"the teacher's 0600 file in its own folder", false, 0755, 0600, true, 022},
         {"a new file saved under the mask 077 in a sticky class folder", true, 01777, 0600, false, 077},
         {"a colleague's 0660 file written in place in a class folder open to all", true, 0777, 0660, true, 022},
+        {"the teacher's 0644 file in its own folder, open to all to read", false, 0755, 0644, true, 022, true},
     };
     const std::string secret = "3*4=";
     for (const Case& c : cases) {
@@ -236,15 +259,19 @@ TEST(SaveSteps, NoOtherAccountReadsTheTextOfAFileKeptFromItAtAnyStep) {
         const ClassRoom room(a, c.colleagues, c.classMode, c.fileMode);
         if (c.colleagues && c.fileMode == 0600) (void)!::chown(room.file.c_str(), a.teacher->uid, a.teacher->gid);
         if (!c.exists) fs::remove(room.file);
-        // Opens what it has not opened yet; 1 once any file it holds shows the text.
+        // Opens what it has not opened yet (a name it could not open is
+        // tried again at the next stop: its rights may have changed); 1 once
+        // any file it holds shows the text.
         std::vector<int> held;
-        std::set<std::string> seen;
+        std::set<std::string> opened;
         nb::test::ActingAccount other(*a.hostile, [&, folder = room.classe] {
             if (DIR* d = ::opendir(folder.c_str())) {
                 while (const dirent* e = ::readdir(d))
-                    if (seen.insert(e->d_name).second)
-                        if (const int fd = ::open((folder / e->d_name).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW); fd >= 0)
+                    if (!opened.contains(e->d_name))
+                        if (const int fd = ::open((folder / e->d_name).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW); fd >= 0) {
                             held.push_back(fd);
+                            opened.insert(e->d_name);
+                        }
                 ::closedir(d);
             }
             for (const int fd : held) {
@@ -263,7 +290,11 @@ TEST(SaveSteps, NoOtherAccountReadsTheTextOfAFileKeptFromItAtAnyStep) {
         }
         EXPECT_EQ(run.finish(), 1);
         if (other.act() == 1 && readAt.empty()) readAt = "after the save";
-        EXPECT_EQ(readAt, "") << "the other account read the text from a file it opened by " << readAt;
+        if (c.readable) {
+            EXPECT_NE(readAt, "") << "the other account never read a file open to all";
+        } else {
+            EXPECT_EQ(readAt, "") << "the other account read the text from a file it opened by " << readAt;
+        }
         EXPECT_EQ(room.left(), "new");
         struct stat st {};
         ::stat(room.file.c_str(), &st);
