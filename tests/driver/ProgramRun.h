@@ -65,6 +65,15 @@ protected:
         app.setMainForm(program->mainWindow());
         run(std::string(t.open) + "\nsettext MainForm.Memo " + task + "\n" + t.answer + "\n");
     }
+    // A time of a report, "HH:MM:SS" after its label, in seconds of the day;
+    // -1 when the report shows none.
+    static int seconds(const std::string& report, const std::string& label) {
+        const auto at = report.find(label);
+        if (at == std::string::npos || report.size() < at + label.size() + 8) return -1;
+        const std::string t = report.substr(at + label.size(), 8);
+        if (t[2] != ':' || t[5] != ':' || t.find_first_not_of("0123456789:") != std::string::npos) return -1;
+        return std::stoi(t.substr(0, 2)) * 3600 + std::stoi(t.substr(3, 2)) * 60 + std::stoi(t.substr(6, 2));
+    }
     // Whether the control has the focus.
     bool focused(const std::string& control) {
         return run("print " + control + "\n").find(" focus=1") != std::string::npos;

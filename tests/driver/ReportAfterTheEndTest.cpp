@@ -119,14 +119,6 @@ protected:
         run("close ReportForm\n");
         return r;
     }
-    // A time of the report, "HH:MM:SS" after its label, in seconds of the day.
-    static int seconds(const std::string& r, const std::string& label) {
-        const auto at = r.find(label);
-        if (at == std::string::npos || r.size() < at + label.size() + 8) return -1;
-        const std::string s = r.substr(at + label.size(), 8);
-        if (s[2] != ':' || s[5] != ':' || s.find_first_not_of("0123456789:") != std::string::npos) return -1;
-        return std::stoi(s.substr(0, 2)) * 3600 + std::stoi(s.substr(3, 2)) * 60 + std::stoi(s.substr(6, 2));
-    }
     static constexpr int at(int minute) { return 9 * 3600 + minute * 60; }  // 09:MM:00
 };
 
@@ -177,9 +169,11 @@ TEST_P(ReportAfterTheEnd, HoldsTheLessonWithWhatFollowsOrTheTestAlone) {
     EXPECT_EQ(seconds(r, " Begin times: "), at(30));
     const int end = seconds(r, " Finisced times: ");
     if (test) {
-        // the test's last line, or "Fin Test"
-        EXPECT_GE(end, at(30));
-        EXPECT_LT(end, at(36));
+        // the test's last line (09:30), or "Fin Test" where it stopped the
+        // test before its last line (09:35); never a "Fin Test" after its end
+        const int minute = a.task == AfterTheEnd::ThenSecond ? 35 : 30;
+        EXPECT_GE(end, at(minute));
+        EXPECT_LT(end, at(minute + 1));
     } else {
         // the line typed after the lesson's end, a minute on
         EXPECT_GE(end, at(41));

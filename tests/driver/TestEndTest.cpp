@@ -107,15 +107,6 @@ protected:
         EXPECT_EQ(text(in(s, s.mode)), s.testMode);
         for (const auto& b : s.lessonButtons) EXPECT_FALSE(available(in(s, b.c_str()))) << b;
     }
-    // A time of the report, "HH:MM:SS" after its label, in seconds; -1 when
-    // the report shows none.
-    static int seconds(const std::string& report, const std::string& label) {
-        const auto at = report.find(label);
-        if (at == std::string::npos || report.size() < at + label.size() + 8) return -1;
-        const std::string t = report.substr(at + label.size(), 8);
-        if (t[2] != ':' || t[5] != ':' || t.find_first_not_of("0123456789:") != std::string::npos) return -1;
-        return std::stoi(t.substr(0, 2)) * 3600 + std::stoi(t.substr(3, 2)) * 60 + std::stoi(t.substr(6, 2));
-    }
     // The task editor's "Evaluation": the report of the test so far.
     std::string editorReport() {
         run("show MainForm\nclick MainForm.ValutaLez\n");
