@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "Pupil.h"
+
 namespace soak {
 namespace {
 
@@ -12,23 +14,6 @@ constexpr char kClosers[] = ")]}";  // round, square, curly: the order a cell sh
 int kindOfOpener(char c) { return c == '{' ? kCurly : c == '[' ? kSquare : kRound; }
 int kindOfCloser(char c) { return c == '}' ? kCurly : c == ']' ? kSquare : kRound; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The default key map's letter of a bracket or an operator.
-char letterOf(char c) {
-    switch (c) {
-        case '{': return 'a';
-        case '[': return 's';
-        case '(': return 'd';
-        case ')': return 'c';
-        case ']': return 'x';
-        case '}': return 'z';
-        case '*': return 'e';
-        case ':': return 'r';
-        case '+': return 'q';
-        case '-': return 'w';
-        default: return c;
-    }
-}
 
 // A cell of row A as the pupil expects it to show.
 struct Cell {
@@ -195,7 +180,7 @@ std::optional<TypedRowA> typeIntoRowA(const std::string& line, const RowARules& 
     Row row(rules);
     auto chance = [&](int n) { return std::uniform_int_distribution<int>(1, n)(rng) == 1; };
     // a bracket or an operator by its symbol, one in three by its letter
-    auto press = [&](char c) { t.keys.push_back(std::string(1, chance(3) ? letterOf(c) : c)); };
+    auto press = [&](char c) { t.keys.push_back(std::string(1, chance(3) ? keyLetter(c) : c)); };
     int numbers = 0;
     bool numberBegins = true;  // at the line's start, or right after an opener
     // the first cell's openers in any order
