@@ -525,8 +525,11 @@ LineVerdict walkOn(const MakeLine& make, const std::string& line, Tally& tally, 
 }  // namespace
 
 LineVerdict walkLine(const TutorKind& kind, const std::string& line, Tally& tally, const WalkBudget& budget) {
+    const MakeFor makeFor = [&](const std::string& other) -> std::unique_ptr<LineTutor> {
+        return std::make_unique<DrivenLine>(kind, false, other, budget);
+    };
     return walkOn([&](bool twin) { return std::make_unique<DrivenLine>(kind, twin, line, budget); }, line, tally,
-                  budget);
+                  budget, kind.name, makeFor);
 }
 
 namespace {
