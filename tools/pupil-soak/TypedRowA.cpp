@@ -21,7 +21,6 @@ struct Cell {
     std::array<int, 3> closeExp{-1, -1, -1};
     std::string number, den;
     int exp = -1;
-    bool denOpen = false;
     std::string op;
     bool holdsNumber() const { return (!number.empty() && isDigit(number[0])) || (number.size() > 1 && isDigit(number[1])); }
     bool anyOpener() const { return open[kCurly] || open[kSquare] || open[kRound]; }
@@ -90,11 +89,10 @@ public:
         inDen_ = false;  // typed into a denominator, it goes to the number's cell
         if (!c.holdsNumber()) {
             // after no number a "-" or "+" is a sign; a second one is dropped
-            if ((o == '-' || o == '+') && !inDen_) sign(o);
+            if (o == '-' || o == '+') sign(o);
             return;
         }
         if (k_ < rules_.cells) {
-            if (c.denOpen && c.den.empty()) c.denOpen = false;
             c.op = std::string(1, o);
             ++k_;
         } else if (rules_.signs && (o == '-' || o == '+') && !c.anyOpener()) {
@@ -114,16 +112,12 @@ public:
     }
     void bar() {
         Cell& c = cell();
-        if (!c.number.empty() && !inDen_) {
-            c.denOpen = true;
-            inDen_ = true;
-        }
+        if (!c.number.empty() && !inDen_) inDen_ = true;
     }
     // "=" (in a denominator its space): whether it ends the row.
     bool equals() {
         Cell& c = cell();
         if (!c.holdsNumber() || open_[0] || open_[1] || open_[2]) return false;
-        if (c.denOpen && c.den.empty()) c.denOpen = false;
         inDen_ = false;
         if (k_ > 1) return true;
         c.op = "=";
