@@ -226,16 +226,16 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows, std::vecto
                 ++k;
             }
             const std::size_t last = c == 'R' ? j + 1 : k;  // a red chain: its first pair
-            mpq_class v = a.value;
+            mpq_class v;
             if (c == 'B') {
                 // a run is summed as it is written: a group it holds whole is
                 // one term, so a "-" in front of it takes all of it
                 auto r = writtenValue(t, nums[j], nums[last]);
                 if (!r) return {};
                 v = *r;
-            }
-            for (std::size_t m = j; c == 'R' && m < last; ++m) {
-                auto r = apply(v, t[opBetween(nums[m], nums[m + 1])].ch, t[nums[m + 1]].value);
+            } else {
+                // a red chain's first pair, worked by its operator
+                auto r = apply(a.value, t[op].ch, t[nums[last]].value);
                 if (!r) return {};
                 v = *r;
             }
