@@ -466,9 +466,13 @@ void typeLine(const std::string& tutor, const std::string& line, LineTutor& asTa
     v.typed = true;
     const LineTutor::Typed got = asTask.typeRowA(typed->keys);
     v.typedLaid = got.laid;
-    std::string keys;
-    for (const std::string& k : typed->keys) keys += k == " " ? std::string("{ }") : k;
-    Faults fault{tally, line, keys};
+    // the keys as --show reads them back (shownKeys), an exponent key one
+    // key of its own but where the keys are shown as typed
+    const bool raw = asTask.raw();
+    std::vector<std::string> pressed;
+    for (const std::string& k : typed->keys)
+        pressed.push_back(!raw && k.size() == 2 && k[0] == '^' ? std::string(1, exponentKey(k[1] - '0')) : k);
+    Faults fault{tally, line, shownKeys(pressed, raw)};
     if (got.shown != typed->shown) {
         fault(tally.wrongRowA, "row A typed shows otherwise than its keys take",
               "row A " + got.shown + ", by the pupil's own reading " + typed->shown);
@@ -521,8 +525,11 @@ LineVerdict walkOn(const MakeLine& make, const std::string& line, Tally& tally, 
 }  // namespace
 
 LineVerdict walkLine(const TutorKind& kind, const std::string& line, Tally& tally, const WalkBudget& budget) {
+    const MakeFor makeFor = [&](const std::string& other) -> std::unique_ptr<LineTutor> {
+        return std::make_unique<DrivenLine>(kind, false, other, budget);
+    };
     return walkOn([&](bool twin) { return std::make_unique<DrivenLine>(kind, twin, line, budget); }, line, tally,
-                  budget);
+                  budget, kind.name, makeFor);
 }
 
 namespace {

@@ -226,16 +226,16 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows, std::vecto
                 ++k;
             }
             const std::size_t last = c == 'R' ? j + 1 : k;  // a red chain: its first pair
-            mpq_class v = a.value;
+            mpq_class v;
             if (c == 'B') {
                 // a run is summed as it is written: a group it holds whole is
                 // one term, so a "-" in front of it takes all of it
                 auto r = writtenValue(t, nums[j], nums[last]);
                 if (!r) return {};
                 v = *r;
-            }
-            for (std::size_t m = j; c == 'R' && m < last; ++m) {
-                auto r = apply(v, t[opBetween(nums[m], nums[m + 1])].ch, t[nums[m + 1]].value);
+            } else {
+                // a red chain's first pair, worked by its operator
+                auto r = apply(a.value, t[op].ch, t[nums[last]].value);
                 if (!r) return {};
                 v = *r;
             }
@@ -330,6 +330,22 @@ std::vector<std::string> nextRows(const Toks& above, bool signedRows, std::vecto
     return out;
 }
 
+char keyLetter(char c) {
+    switch (c) {
+        case '{': return 'a';
+        case '[': return 's';
+        case '(': return 'd';
+        case ')': return 'c';
+        case ']': return 'x';
+        case '}': return 'z';
+        case '*': return 'e';
+        case ':': return 'r';
+        case '+': return 'q';
+        case '-': return 'w';
+        default: return c;
+    }
+}
+
 std::string keysOf(const std::string& row, std::size_t from) {
     std::string k;
     for (std::size_t i = 0; i < row.size(); ++i) {
@@ -339,25 +355,16 @@ std::string keysOf(const std::string& row, std::size_t from) {
             continue;
         }
         switch (c) {
-            case '{': k += 'a'; break;
-            case '[': k += 's'; break;
-            case '(': k += 'd'; break;
-            case ')': k += 'c'; break;
-            case ']': k += 'x'; break;
-            case '}': k += 'z'; break;
-            case '*': k += 'e'; break;
-            case ':': k += 'r'; break;
-            case '+': k += 'q'; break;
             case '-':
                 // a sign at the start or after an opener is typed as itself
-                k += (i == 0 || row[i - 1] == '(' || row[i - 1] == '[' || row[i - 1] == '{') ? '-' : 'w';
+                k += (i == 0 || row[i - 1] == '(' || row[i - 1] == '[' || row[i - 1] == '{') ? '-' : keyLetter(c);
                 break;
             case '=': k += ' '; break;
             case '^':
                 // the exponent key of the digit that follows: one key
                 if (i + 1 < row.size()) k += exponentKey(row[++i] - '0');
                 break;
-            default: k += c;
+            default: k += keyLetter(c);
         }
     }
     return k;

@@ -21,6 +21,9 @@ namespace soak {
 // same numbers in the same order.
 std::vector<std::string> nextRows(const Toks& above, bool signedRows, std::vector<bool>* results = nullptr);
 
+// The default key map's letter of a bracket or an operator ("-" the
+// operator's, not a sign's); any other character is its own key.
+char keyLetter(char c);
 // The keys of a row as the pupil types it: brackets and operators by their
 // key-map letters, "=" as the space bar; from character `from` of the row on
 // (a sign keeps the key it has in the whole row).

@@ -107,14 +107,14 @@ bool isNumber(const Node& n) {
 }
 bool workedWhole(const Node& n);
 // Whether part k of chain `c` stands in it as a number of a run: a number,
-// or a group of the chain's own kind at its start or after a "+" (in a
-// product a "*"), which groups nothing the chain does not, worked whole
-// (8+(7+6)-9 to 21-9); in a sum also one after a "-", the whole group
-// subtracted (5-{1+1}+1 to 4).
+// or a group of the chain's own kind, which groups nothing the chain does
+// not, worked whole: in a sum anywhere, after a "+" (8+(7+6)-9 to 21-9) or a
+// "-", the whole group subtracted (5-{1+1}+1 to 4); in a product at its
+// start or after a "*".
 bool runOperand(const Node& c, std::size_t k) {
     const Node& part = c.parts[k];
     if (isNumber(part)) return true;
-    const bool free = k == 0 || c.ops[k] == (c.sum ? '+' : '*') || (c.sum && c.ops[k] == '-');
+    const bool free = c.sum || k == 0 || c.ops[k] == '*';
     return free && part.kind == Node::Chain && part.sum == c.sum && workedWhole(part);
 }
 // Whether a part may become one number in one step: a number; a power of a

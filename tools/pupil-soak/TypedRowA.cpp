@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "Pupil.h"
+
 namespace soak {
 namespace {
 
@@ -13,30 +15,12 @@ int kindOfOpener(char c) { return c == '{' ? kCurly : c == '[' ? kSquare : kRoun
 int kindOfCloser(char c) { return c == '}' ? kCurly : c == ']' ? kSquare : kRound; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The default key map's letter of a bracket or an operator.
-char letterOf(char c) {
-    switch (c) {
-        case '{': return 'a';
-        case '[': return 's';
-        case '(': return 'd';
-        case ')': return 'c';
-        case ']': return 'x';
-        case '}': return 'z';
-        case '*': return 'e';
-        case ':': return 'r';
-        case '+': return 'q';
-        case '-': return 'w';
-        default: return c;
-    }
-}
-
 // A cell of row A as the pupil expects it to show.
 struct Cell {
     std::array<bool, 3> open{}, close{};  // by kind
     std::array<int, 3> closeExp{-1, -1, -1};
     std::string number, den;
     int exp = -1;
-    bool denOpen = false;
     std::string op;
     bool holdsNumber() const { return (!number.empty() && isDigit(number[0])) || (number.size() > 1 && isDigit(number[1])); }
     bool anyOpener() const { return open[kCurly] || open[kSquare] || open[kRound]; }
@@ -105,11 +89,10 @@ public:
         inDen_ = false;  // typed into a denominator, it goes to the number's cell
         if (!c.holdsNumber()) {
             // after no number a "-" or "+" is a sign; a second one is dropped
-            if ((o == '-' || o == '+') && !inDen_) sign(o);
+            if (o == '-' || o == '+') sign(o);
             return;
         }
         if (k_ < rules_.cells) {
-            if (c.denOpen && c.den.empty()) c.denOpen = false;
             c.op = std::string(1, o);
             ++k_;
         } else if (rules_.signs && (o == '-' || o == '+') && !c.anyOpener()) {
@@ -129,16 +112,12 @@ public:
     }
     void bar() {
         Cell& c = cell();
-        if (!c.number.empty() && !inDen_) {
-            c.denOpen = true;
-            inDen_ = true;
-        }
+        if (!c.number.empty() && !inDen_) inDen_ = true;
     }
     // "=" (in a denominator its space): whether it ends the row.
     bool equals() {
         Cell& c = cell();
         if (!c.holdsNumber() || open_[0] || open_[1] || open_[2]) return false;
-        if (c.denOpen && c.den.empty()) c.denOpen = false;
         inDen_ = false;
         if (k_ > 1) return true;
         c.op = "=";
@@ -195,7 +174,7 @@ std::optional<TypedRowA> typeIntoRowA(const std::string& line, const RowARules& 
     Row row(rules);
     auto chance = [&](int n) { return std::uniform_int_distribution<int>(1, n)(rng) == 1; };
     // a bracket or an operator by its symbol, one in three by its letter
-    auto press = [&](char c) { t.keys.push_back(std::string(1, chance(3) ? letterOf(c) : c)); };
+    auto press = [&](char c) { t.keys.push_back(std::string(1, chance(3) ? keyLetter(c) : c)); };
     int numbers = 0;
     bool numberBegins = true;  // at the line's start, or right after an opener
     // the first cell's openers in any order

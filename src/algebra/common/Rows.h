@@ -249,6 +249,25 @@ void signRunOnPartialLine(PartialLine& line, const AnyRow& row, int from, int to
     }
 }
 
+// The partial-result line of a run from column `from`: columns 1..columns of
+// the row, each a number of the run where used(j) says so, else "0", the
+// operator after a used column copied with it; then signed as
+// signRunOnPartialLine does, over the used columns that follow `from` without
+// a gap. Returns the last of those.
+template <class AnyRow, class Used>
+int copyRunOnPartialLine(PartialLine& line, const AnyRow& row, int from, int columns, Used&& used) {
+    int last = from;
+    for (int j = 1; j <= columns; ++j) {
+        const auto i = static_cast<std::size_t>(j - 1);
+        const bool in = used(j);
+        line.op[i] = in ? row.cell(j).number.text : "0";
+        if (in && j < columns) line.se[i] = row.cell(j).op.text;
+        if (in && j == last + 1) last = j;
+    }
+    signRunOnPartialLine(line, row, from, last);
+    return last;
+}
+
 // Whole number of a cell text: decimal digits only (no sign, no blanks), within
 // the 32-bit range; otherwise nothing. Used wherever a typed text is read as a number.
 std::optional<std::int32_t> parseNumber(std::string_view text);

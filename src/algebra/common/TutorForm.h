@@ -71,11 +71,11 @@ public:
     }
 
     void testEnded() override {
-        if constexpr (requires { tutor_.testEnded(); }) handle([&] { tutor_.testEnded(); });
+        if constexpr (kRecords) handle([&] { tutor_.testEnded(); });
     }
 
     void taskLoaded() override {
-        if constexpr (requires { tutor_.taskLoaded(); }) handle([&] { tutor_.taskLoaded(); });
+        if constexpr (kRecords) handle([&] { tutor_.taskLoaded(); });
     }
 
     Logic& tutor() { return tutor_; }

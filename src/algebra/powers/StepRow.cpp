@@ -732,14 +732,7 @@ void StepRow::change(int k) {
             for (int j = k; j <= std::min(it->lastColumn, m.reach); ++j) used_[static_cast<std::size_t>(j - 1)] = true;
         alg::PartialLine& line = t_.partial;
         line.clearSigns();
-        int last = k;
-        for (int j = 1; j <= kWidth; ++j) {
-            const bool in = used_[static_cast<std::size_t>(j - 1)];
-            line.op[static_cast<std::size_t>(j - 1)] = in ? a.cell(j).number.text : "0";
-            if (in && j < kWidth) line.se[static_cast<std::size_t>(j - 1)] = a.cell(j).op.text;
-            if (in && j == last + 1) last = j;
-        }
-        alg::signRunOnPartialLine(line, a, k, last);
+        alg::copyRunOnPartialLine(line, a, k, kWidth, [&](int j) { return used_[static_cast<std::size_t>(j - 1)]; });
         const auto first = numberValue(a.cell(k).number.text);
         const auto sum = first ? alg::sumPartialLine(line, static_cast<std::int32_t>(*first)) : std::nullopt;
         E = sum ? std::optional<std::int64_t>(*sum) : std::nullopt;

@@ -343,15 +343,8 @@ void SignedStepChecker::change(int k) {
         if (m.first) markSumRunExtent(A, v.usedColumn);
         PartialLine& line = v.partial;
         line.clearSigns();
-        int last = k;
-        for (int j = 1; j <= kMaxWidth; ++j) {
-            const auto i = static_cast<std::size_t>(j - 1);
-            const bool used = j <= A.width() && v.usedColumn[i];
-            line.op[i] = used ? A.cell(j).number.text : "0";
-            if (used && j < kMaxWidth) line.se[i] = A.cell(j).op.text;
-            if (used && j == last + 1) last = j;
-        }
-        signRunOnPartialLine(line, A, k, last);
+        copyRunOnPartialLine(line, A, k, kMaxWidth,
+                             [&](int j) { return j <= A.width() && v.usedColumn[static_cast<std::size_t>(j - 1)]; });
         v.expectedValue.reset();
         if (auto first = signedValue(line.op[static_cast<std::size_t>(k - 1)]))
             if (auto sum = sumPartialLine(line, static_cast<std::int32_t>(*first))) v.expectedValue = *sum;

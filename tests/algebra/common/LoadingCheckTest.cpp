@@ -169,11 +169,15 @@ TEST(LoadingCheck, ThePowerTutorTakesASquareOrCurlyBracketInsideItsKindWhereItsS
 // line's, as one step, and reads it out.
 TEST(LoadingCheck, ARunSubtractsTheWholeGroupAfterItsMinus) {
     using Work = TwinVerdict (*)(std::string_view);
-    const std::pair<const char*, Work> tutors[] = {
-        {"integer", [](std::string_view l) { return workInIntegerTwin(l); }},
-        {"positive", [](std::string_view l) { return workInSignedTwin(sgn::Grid::Positive, l); }},
-        {"signed", [](std::string_view l) { return workInSignedTwin(sgn::Grid::Signed, l); }},
-        {"powers", [](std::string_view l) { return workInPowerTwin(l); }},
+    const struct {
+        const char* tutor;
+        Work work;
+        bool negativeNumbers;  // whether the tutor takes negative numbers
+    } tutors[] = {
+        {"integer", [](std::string_view l) { return workInIntegerTwin(l); }, false},
+        {"positive", [](std::string_view l) { return workInSignedTwin(sgn::Grid::Positive, l); }, false},
+        {"signed", [](std::string_view l) { return workInSignedTwin(sgn::Grid::Signed, l); }, true},
+        {"powers", [](std::string_view l) { return workInPowerTwin(l); }, true},
     };
     const struct {
         const char* line;
@@ -185,9 +189,9 @@ TEST(LoadingCheck, ARunSubtractsTheWholeGroupAfterItsMinus) {
         {"(12-{10-0}+3)=", "5", false},
         {"(-1+15-{8-6}-12)=", "0", true},
     };
-    for (const auto& [tutor, work] : tutors)
+    for (const auto& [tutor, work, negativeNumbers] : tutors)
         for (const auto& l : lines) {
-            if (l.negativeNumbers && (std::string(tutor) == "integer" || std::string(tutor) == "positive")) continue;
+            if (l.negativeNumbers && !negativeNumbers) continue;
             const TwinVerdict v = work(l.line);
             EXPECT_TRUE(v.worked()) << tutor << " " << l.line << ": " << twinOutcomeName(v.outcome) << " " << v.detail;
             EXPECT_EQ(v.steps, std::vector<std::string>{std::string(l.value) + "="}) << tutor << " " << l.line;

@@ -20,8 +20,13 @@ std::string held(const SignedTutor& t) {
                                     &d.FLabFatto, &d.FAlgModalita, &t.TaskText, &t.TaskTranscript})
         s += *text + "|";
     for (bool b : {d.captionsRed, d.imageVisible, d.answerEnabled, d.saveEnabled, t.rowAInWork, t.taskEnded,
-                   t.TaskUnderWay, t.worksheet.modified})
+                   t.TaskUnderWay, t.TaskClosed, t.worksheet.modified})
         s += b ? '1' : '0';
+    // the report's figures, kept as a test ended
+    const LessonRecord::ReportFigures r = t.reportFigures();
+    for (int n : {r.counts.brackets, r.counts.copy, r.counts.signs, r.counts.calculation, r.counts.done})
+        s += "|" + std::to_string(n);
+    s += "|" + std::to_string(r.start) + "|" + std::to_string(r.end);
     for (long n : {long{t.StepLine}, long{t.TaskPos}, long{t.ExprErrors}, long{t.ErrRunningTotal},
                    long{t.TotErrBrackets}, long{t.TotErrCopy}, long{t.TotErrSign}, long{t.TotErrCalc},
                    long{t.worksheet.caret}})

@@ -74,13 +74,9 @@ void StepChecker::runBranch(const Member& m) {
     }
     PartialLine& line = v_.partial;
     line.clearSigns();
-    for (int col = 1; col <= kMaxWidth; ++col) {
-        const auto i = static_cast<std::size_t>(col - 1);
-        const bool used = col <= W.width() && v_.usedColumn[i];
-        line.op[i] = used ? W.cell(col).number.text : "0";
-        if (used && col < kMaxWidth) line.se[i] = W.cell(col).op.text;
-    }
-    if (end) signRunOnPartialLine(line, W, m.k, *end);
+    // the used columns are m.k to the run's end, so the line is signed to it
+    copyRunOnPartialLine(line, W, m.k, kMaxWidth,
+                         [&](int col) { return col <= W.width() && v_.usedColumn[static_cast<std::size_t>(col - 1)]; });
     const auto first = parseNumber(line.op[static_cast<std::size_t>(m.k - 1)]);
     v_.expectedValue.reset();
     if (first)
