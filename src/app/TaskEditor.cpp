@@ -205,7 +205,7 @@ bool TMainForm::writeTo(const std::string& path) {
     }
     writeTaskFile(path, Memo->lines());
     if (earlier && keep == ui::MsgResult::No) dropHeldCopy(*earlier);
-    if (takenCopy_ && path == takenFor_) dropHeldCopy(*takenCopy_);
+    if (takenCopy_ && path == fileName_) dropHeldCopy(*takenCopy_);
     takenCopy_.reset();
     ctx_.app.processMessages();
     return true;
@@ -288,7 +288,6 @@ void TMainForm::openFile() {
     setTaskText(std::move(text));
     fileName_ = *chosen;
     takenCopy_ = held;
-    takenFor_ = *chosen;
     Button1->setEnabled(false);
     if (held) {
         // The text taken is not the file's: it is still to be saved there.
