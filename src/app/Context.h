@@ -152,9 +152,9 @@ public:
     // a result, or a whole result), and the report's clearing of the timing.
     virtual int tasksGiven() const { return 0; }
     virtual int answersRight() const { return 0; }
-    // Column tutor: an ended test's figures, kept as it ended; none: the
-    // report reads the tutor as it stands.
-    virtual std::optional<ColumnFigures> keptTest() const { return std::nullopt; }
+    // Column tutor: the figures its report reads, an ended test's as it
+    // ended, else its labels, counts and times as they stand.
+    virtual std::optional<ColumnFigures> columnFigures() const { return std::nullopt; }
     virtual void setTimingStarted(Byte) {}
     // Arithmetic tutor: the random task writer's confirmation stores the task here.
     virtual void setTaskTextCopy(const std::string&) {}

@@ -205,7 +205,7 @@ bool TMainForm::writeTo(const std::string& path) {
     }
     writeTaskFile(path, Memo->lines());
     if (earlier && keep == ui::MsgResult::No) dropHeldCopy(*earlier);
-    if (takenCopy_ && path == takenFor_) dropHeldCopy(*takenCopy_);
+    if (takenCopy_ && path == fileName_) dropHeldCopy(*takenCopy_);
     takenCopy_.reset();
     ctx_.app.processMessages();
     return true;
@@ -288,7 +288,6 @@ void TMainForm::openFile() {
     setTaskText(std::move(text));
     fileName_ = *chosen;
     takenCopy_ = held;
-    takenFor_ = *chosen;
     Button1->setEnabled(false);
     if (held) {
         // The text taken is not the file's: it is still to be saved there.
@@ -382,17 +381,12 @@ void TMainForm::ValutaLezClick() {
     const TutorKind k = ctx_.registry.inUse();
     Tutor* t = ctx_.tutor(k);
     ui::Form* f = t ? t->form() : nullptr;
-    // The column tutor's figures: a test's as it ended, else its labels and
-    // counts as they stand.
+    // The column tutor's figures: a test's as it ended, else as they stand
+    // (none for a tutor not built yet: the lesson's end alone).
     ColumnFigures column;
     if (k == TutorKind::Arithmetic) {
-        if (auto kept = t ? t->keptTest() : std::nullopt) {
-            column = *kept;
-        } else {
-            column = {ctl::text(f, "NumErr"), ctl::text(f, "IndPrzComp"), ctl::text(f, "LblIndiceCfrTotale"),
-                      t ? t->tasksGiven() : 0, t ? t->answersRight() : 0, t ? t->lessonStartTime() : 0.0,
-                      ctx_.LessonEndTime};
-        }
+        if (auto figures = t ? t->columnFigures() : std::nullopt) column = *figures;
+        else column.end = ctx_.LessonEndTime;
     }
     // The times of the tutor whose report this is.
     const double start = k == TutorKind::Arithmetic ? column.start : (t ? t->lessonStartTime() : 0.0);

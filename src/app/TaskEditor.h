@@ -84,10 +84,9 @@ private:
     Shell& shell_;
     std::string fileName_;            // current file
     std::string openDialogFileName_;  // last file chosen in the open dialog
-    // The held copy whose text the memo took at Open, and the file it is
-    // for: removed once the memo is saved there.
+    // The held copy whose text the memo took at Open, for the current file
+    // (fileName_ changes only with it): removed once the memo is saved there.
     std::optional<HeldCopy> takenCopy_;
-    std::string takenFor_;
 };
 
 }  // namespace nb::app

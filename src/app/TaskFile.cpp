@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -358,9 +359,11 @@ bool takesTheRightsOf(int fd, const struct stat& old, int folder, const std::str
 }
 
 // The start of the names of the held copies of the file.
-std::string copiesOf(const struct stat& file) {
-    return kCopyPrefix + std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino) + "-";
+std::string copiesOf(dev_t dev, ino_t ino) {
+    return kCopyPrefix + std::to_string(dev) + "-" + std::to_string(ino) + "-";
 }
+
+std::string copiesOf(const struct stat& file) { return copiesOf(file.st_dev, file.st_ino); }
 
 // The held copy this save makes and holds: the whole text, synced, under
 // the name the next open of the file looks for, before the file is touched.
@@ -464,13 +467,15 @@ int heldCopyOfAnEndedSave(int folder, const std::string& name) {
 }  // namespace
 
 std::optional<HeldCopy> heldCopyFor(const std::string& path) {
-    struct stat file {};
-    if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return std::nullopt;
-    const std::string start = copiesOf(file);
-    // When the file was made, where the file system says: a copy made before
-    // it is another file's, one removed since whose number this one took.
+    // The file, and when it was made where the file system says, from one
+    // look at the path (so both are of one file): a copy made before it is
+    // another file's, one removed since whose number this one took.
     struct statx made {};
-    const bool born = ::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &made) == 0 && (made.stx_mask & STATX_BTIME);
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE | STATX_INO | STATX_BTIME, &made) != 0 ||
+        !S_ISREG(made.stx_mode))
+        return std::nullopt;
+    const std::string start = copiesOf(makedev(made.stx_dev_major, made.stx_dev_minor), made.stx_ino);
+    const bool born = made.stx_mask & STATX_BTIME;
     const auto before = [&](const struct stat& copy) {
         return born && (copy.st_mtim.tv_sec < made.stx_btime.tv_sec ||
                         (copy.st_mtim.tv_sec == made.stx_btime.tv_sec && copy.st_mtim.tv_nsec < made.stx_btime.tv_nsec));

@@ -46,7 +46,7 @@ public:
     double lessonStartTime() const override { return f_.state.LessonStartTime; }
     int tasksGiven() const override { return f_.state.TasksGiven; }
     int answersRight() const override { return f_.state.AnswersRight; }
-    std::optional<app::ColumnFigures> keptTest() const override { return f_.state.Test.kept(); }
+    std::optional<app::ColumnFigures> columnFigures() const override { return f_.state.Test.report(f_.figures()); }
     // A test stopped before its "Fin " ends now.
     void testEnded() override {
         app::ColumnFigures c = f_.figures();

@@ -8,6 +8,8 @@ namespace nb::speech {
 
 namespace fs = std::filesystem;
 
+namespace {
+
 FileSum SumOf(const void* data, std::size_t n) {
     static const auto table = [] {
         std::array<std::uint32_t, 256> t{};
@@ -25,6 +27,8 @@ FileSum SumOf(const void* data, std::size_t n) {
     for (std::size_t len = n; len; len >>= 8) add(std::uint8_t(len & 0xFF));
     return {n, ~crc};
 }
+
+}  // namespace
 
 FileSum WriteDataFile(const fs::path& p, const void* data, std::size_t n) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

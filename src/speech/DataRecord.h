@@ -24,8 +24,6 @@ struct FileSum {
     std::uint32_t crc = 0;
 };
 
-FileSum SumOf(const void* data, std::size_t n);
-
 // Writes a file of the data and gives its sum; throws std::runtime_error
 // when it cannot be written.
 FileSum WriteDataFile(const std::filesystem::path& p, const void* data, std::size_t n);

@@ -3,7 +3,7 @@
 // through, judged once for every caller: which folder it can steer (move
 // away what stands at a name there and put its own in its place), which
 // link it can have put at its name, and which folder is this account's
-// alone; and the pieces of a path walked one name at a time, so that every
+// alone; and the names of a path walked one name at a time, so that every
 // link on it is seen and judged before it is followed.
 #include <sys/stat.h>
 #include <unistd.h>

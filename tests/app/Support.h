@@ -67,6 +67,15 @@ public:
     std::optional<TaskCounts> taskCounts() const override { return counts; }
     int tasksGiven() const override { return given; }
     int answersRight() const override { return right; }
+    // As the column tutor has them: its labels, counts and times as they stand.
+    std::optional<ColumnFigures> columnFigures() const override {
+        const auto text = [this](const char* n) {
+            const ui::Control* c = find(n);
+            return c ? c->text() : std::string();
+        };
+        return ColumnFigures{text("NumErr"), text("IndPrzComp"), text("LblIndiceCfrTotale"), given, right,
+                             startTime,      ctx_.LessonEndTime};
+    }
     void setTimingStarted(Byte b) override { timingStarted = b; }
     void setTaskTextCopy(const std::string& t) override { taskTextCopy = t; }
 
