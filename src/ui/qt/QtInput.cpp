@@ -374,9 +374,9 @@ bool QtFrontEnd::feedInput(Control& c, QObject* o, QEvent* e, bool blocked) {
         }
         case QEvent::ShortcutOverride: {
             // A shortcut of the window's menu comes to the layer as a key,
-            // which gives it to the menu item, greyed or not, by the layer's
-            // one rule: neither Qt's own shortcut of the item (judged by a
-            // mirror that may lag) nor the box's editing key (Ctrl+Z undoing
+            // greyed or not: the layer's one rule gives it to the menu item in
+            // its turn among the keys (held ones too). Neither Qt's own
+            // shortcut of the item nor the box's editing key (Ctrl+Z undoing
             // inside the widget) runs beside it.
             if (!menuShortcut(c, static_cast<QKeyEvent&>(*e))) return false;
             e->accept();
