@@ -154,8 +154,12 @@ TMainForm::TMainForm(AppContext& ctx, Shell& shell) : ui::Form(ctx.app, "MainFor
     InizioLez->onClick = [this] { InizioLezClick(); };
     Memo->onChange = [this] { MemoChange(); };
     // Every key in the memo marks it modified, also keys that change nothing
-    // (those are no edit for Undo, though: a lone Ctrl, as Ctrl+Z begins).
-    Memo->onKeyDown = [this](ui::KeyEvent&) { Memo->modified = true; };
+    // (those are no edit for Undo, though). Ctrl on its own is no key of the
+    // memo's: it begins a shortcut of the window's menu (Ctrl+Z, Ctrl+S),
+    // which must find the menu as the teacher sees it, not enabled on the way.
+    Memo->onKeyDown = [this](ui::KeyEvent& k) {
+        if (k.key != ui::vk::Control) Memo->modified = true;
+    };
     Memo->onKeyPress = [this](char32_t&) { Memo->modified = true; };
     Memo->onKeyUp = [this](ui::KeyEvent&) { SaveActionUpdate(); };
 }

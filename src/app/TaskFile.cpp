@@ -126,19 +126,26 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
-// Whether bytes without a mark are UTF-16, and in which order: a French
-// text in UTF-16 has a NUL as the high byte of most of its characters (all
-// of Latin-1), and no NUL as the low byte of any, so that at least half of
-// its pairs hold a NUL, each on the same side. No text of single bytes
-// looks so: it has no NUL, or a few here and there.
+// Whether bytes without a mark are UTF-16, and in which order, by the
+// whole text: a French text in UTF-16 has a NUL as the high byte of most of
+// its characters (all of Latin-1), a NUL as the low byte only in the few of
+// the form U+xx00 (Ā, Ѐ, ─, the low half of some surrogate pairs), and no
+// pair of two NULs (no text holds U+0000). So at least half of its pairs
+// hold a NUL on one side, and more of them than on the other. No text of
+// single bytes looks so: it has no NUL, or a few here and there, or a run of
+// them (a file cut short).
 std::optional<bool> utf16BigEndianByShape(std::string_view bytes) {
-    std::size_t even = 0, odd = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == '\0') ++(i % 2 ? odd : even);
+    // The pairs whose one NUL is the high byte in each order.
+    std::size_t little = 0, big = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const bool first = bytes[i] == '\0', second = bytes[i + 1] == '\0';
+        if (first && second) return std::nullopt;
+        little += second;
+        big += first;
+    }
     const std::size_t pairs = bytes.size() / 2;
-    if (pairs == 0 || (even != 0 && odd != 0)) return std::nullopt;
-    if (2 * odd >= pairs && odd > 0) return false;
-    if (2 * even >= pairs && even > 0) return true;
+    if (2 * little >= pairs && little > big) return false;
+    if (2 * big >= pairs && big > little) return true;
     return std::nullopt;
 }
 

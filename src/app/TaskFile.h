@@ -34,7 +34,8 @@ std::size_t taskEnd(std::string_view text, std::size_t pos);
 // U+FEFF of the text behind it is kept), or UTF-16 (FF FE little-endian, FE
 // FF big-endian, as a Windows editor saves "Unicode"); bytes without one are
 // read as UTF-16 when they have its shape (at least half of their pairs
-// hold a NUL, all on one side: the high byte of a Latin character), else
+// hold a NUL on the side of a Latin character's high byte, more than on the
+// other side, and none holds two), else
 // kept when they are valid UTF-8, otherwise read as Windows-1252. Bytes
 // handed over are decoded in their own buffer where they are UTF-8 already,
 // so that a big file is never held twice.

@@ -259,6 +259,13 @@ void Application::deliver(const UserInput& in) {
         if (Form* f = c.form(); f && f != activeForm_ && f->visible()) dispatch([&] { activate(f); });
     switch (in.what) {
         case UserInput::What::Key:
+            // A shortcut of the window's menu is the menu's, whatever box has
+            // the focus: its item runs as when chosen there, and only where it
+            // could be chosen (a greyed one does nothing). No box sees the key.
+            if (MenuItem* item = c.form() ? c.form()->menuItemFor(in.key) : nullptr) {
+                if (item->enabled() && item->showing()) dispatch([item] { item->click(); });
+                break;
+            }
             // Native or not, by the control the key comes to now: the focus
             // may have moved since the key was made.
             if (!in.key.native || !platform_->nativeKey(c, in.key)) dispatch([&] { keyPath(c, in.key); });

@@ -124,4 +124,23 @@ void Form::activated() {
 }
 void Form::deactivated() { fire(onDeactivate); }
 
+namespace {
+MenuItem* itemWithShortcut(const Control& menu, const KeyStroke& k) {
+    for (Control* c : menu.children()) {
+        if (c->kind() != Kind::MenuItem) continue;
+        auto* item = static_cast<MenuItem*>(c);
+        const std::string& s = item->shortcut;
+        if (s.size() == 6 && s.starts_with("Ctrl+") && s[5] >= 'A' && s[5] <= 'Z' && k.ctrl && !k.shift &&
+            k.key == s[5])
+            return item;
+        if (MenuItem* under = itemWithShortcut(*item, k)) return under;
+    }
+    return nullptr;
+}
+}  // namespace
+
+MenuItem* Form::menuItemFor(const KeyStroke& k) const {
+    return mainMenu && k.ctrl ? itemWithShortcut(*mainMenu, k) : nullptr;
+}
+
 }  // namespace nb::ui

@@ -78,6 +78,10 @@ public:
     // Called by a button whose click opened another window.
     void returnToBoxWhenActivated();
     MenuItem* mainMenu = nullptr;
+    // The item of the window's menu whose shortcut the stroke is (a shortcut
+    // written "Ctrl+Z": Ctrl and a letter, no Shift), greyed or not; none
+    // when the stroke is no shortcut of this window's.
+    MenuItem* menuItemFor(const KeyStroke& k) const;
     int modalResult = 0;
 
     // Raised by the application when focus moves between forms.

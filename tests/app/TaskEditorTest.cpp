@@ -98,38 +98,55 @@ TEST(TaskEditor, FileCommandsAndEveryCancelPath) {
     }
 }
 
-// "Non" to saving, then a file opened, by each way of opening one: the
-// opened file is all there is. Nothing asks to be saved or undone, and an
-// undo after the next key goes back to the opened file, never to the text
-// that was given up.
+// "Non" to saving, then a file opened, by each way of opening one, or the
+// memo emptied by "New": what the program put there is all there is. Nothing
+// asks to be saved or undone; once a key that changes nothing has enabled
+// Undo again, Undo still takes nothing back (the text given up never comes
+// back, to be saved over the file), and an undo after the next key goes
+// back to what the program put there.
 TEST(TaskEditor, AfterNoTheOpenedFileHasNothingToSaveOrUndo) {
     Shell_ s;
     TempDir dir;
-    const std::string task = dir.file("task.txt", "1+2=\r\n3+4=\r\n");
-    for (ui::Control* way : std::initializer_list<ui::Control*>{s.editor->FileOpen, s.editor->OpenButton,
-                                                                s.editor->DataOra}) {
-        SCOPED_TRACE(way->name());
+    const std::string file = "1+2=\r\n3+4=\r\n";
+    const std::string task = dir.file("task.txt", file);
+    struct Way { ui::Control* control; const char* text; };
+    const Way ways[] = {{s.editor->FileOpen, "1+2=\r\n3+4="}, {s.editor->OpenButton, "1+2=\r\n3+4="},
+                        {s.editor->DataOra, "1+2=\r\n3+4="},  {s.editor->FileNew, ""},
+                        {s.editor->NewButton, ""}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.control->name());
+        const bool opens = *way.text != '\0';
         s.editor->setTaskLines({});
         s.editor->show();
         for (char32_t c : U"78") s.app.typeKey(*s.editor->Memo, ui::strokeForChar(c));
         ASSERT_TRUE(s.editor->EditUndo->enabled());
         s.dialogs->answerMessage(MsgResult::No);
-        s.dialogs->answerFile(task);
-        s.app.userClick(*way);
-        ASSERT_EQ(s.editor->Memo->text(), "1+2=\r\n3+4=");
-        EXPECT_FALSE(s.editor->Memo->modified);
+        if (opens) s.dialogs->answerFile(task);
+        s.app.userClick(*way.control);
+        ui::Memo& memo = *s.editor->Memo;
+        ASSERT_EQ(memo.text(), way.text);
+        EXPECT_FALSE(memo.modified);
         for (ui::Control* c : std::initializer_list<ui::Control*>{s.editor->FileSave, s.editor->EditUndo,
                                                                   s.editor->Button1})
             EXPECT_FALSE(c->enabled()) << c->name();
         // Saved under another name, though: unchanged, it is still a text.
-        EXPECT_TRUE(s.editor->FileSaveAs->enabled());
+        EXPECT_EQ(s.editor->FileSaveAs->enabled(), opens);
         s.app.userClick(*s.editor->EditUndo);
-        EXPECT_EQ(s.editor->Memo->text(), "1+2=\r\n3+4=");
-        s.editor->Memo->setSelection(int(s.editor->Memo->text().size()), 0);
-        s.app.typeKey(*s.editor->Memo, ui::strokeForChar(U'9'));
-        ASSERT_EQ(s.editor->Memo->text(), "1+2=\r\n3+4=9");
+        EXPECT_EQ(memo.text(), way.text);
+        memo.setSelection(0, 0);
+        s.app.typeKey(memo, ui::KeyStroke{ui::vk::Right, 0});
+        ASSERT_TRUE(s.editor->EditUndo->enabled());
         s.app.userClick(*s.editor->EditUndo);
-        EXPECT_EQ(s.editor->Memo->text(), "1+2=\r\n3+4=");
+        EXPECT_EQ(memo.text(), way.text);
+        if (opens) {
+            s.app.userClick(*s.editor->SaveButton);
+            EXPECT_EQ(slurp(task), "\xEF\xBB\xBF" + file);
+        }
+        memo.setSelection(memo.length(), 0);
+        s.app.typeKey(memo, ui::strokeForChar(U'9'));
+        ASSERT_EQ(memo.text(), way.text + std::string("9"));
+        s.app.userClick(*s.editor->EditUndo);
+        EXPECT_EQ(memo.text(), way.text);
         s.dialogs->clearShown();
     }
 }
@@ -285,6 +302,103 @@ TEST(TaskEditor, UndoTakesBackTheLastEditAndPutsTheCaretBackWhereItWas) {
         EXPECT_EQ(memo.text(), edited);
         EXPECT_EQ(memo.selStart(), caret);
         EXPECT_EQ(memo.selLength(), selected);
+    }
+}
+
+// Ctrl+Z, as a hand types it (Ctrl down on its own, then Z with it), does
+// what the Edit menu's Undo does in the state the teacher sees the menu in:
+// greyed (after a save, after a file opened) it takes nothing back and the
+// keys leave the menu greyed and the text unmodified; enabled, it takes back
+// the last edit. Each row is reached twice, once for the menu and once for
+// the keys, and both must give its text.
+TEST(TaskEditor, CtrlZDoesWhatTheEditMenusUndoDoesInEveryState) {
+    namespace vk = ui::vk;
+    const ui::KeyStroke ctrl{vk::Control, 0, -1, false, true}, ctrlZ{'Z', 0x1A, -1, false, true};
+    const ui::KeyStroke left{vk::Left, 0};
+    struct Row {
+        const char* name;
+        bool saved, opened, arrowAfter;
+        bool undoShown;      // Edit > Undo enabled before, and after
+        const char* after;   // the text after Undo, or Ctrl+Z
+    };
+    const Row rows[] = {
+        {"typed", false, false, false, true, "47+85=9"},
+        {"typed and saved", true, false, false, false, "47+85=98"},
+        {"saved, then an arrow", true, false, true, true, "47+85=9"},
+        {"a file opened", false, true, false, false, "1+2="},
+        {"a file opened, then an arrow", false, true, true, true, "1+2="},
+    };
+    for (const Row& row : rows) {
+        for (const bool byKeys : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (byKeys ? ", Ctrl+Z" : ", Edit > Undo"));
+            Shell_ s;
+            TempDir dir;
+            const std::string path = dir.file("task.txt", "1+2=\r\n");
+            s.editor->show();
+            ui::Memo& memo = *s.editor->Memo;
+            memo.setFocus();
+            if (row.opened) {
+                s.dialogs->answerFile(path);
+                s.app.userClick(*s.editor->FileOpen);
+            } else {
+                s.editor->setTaskLines({"47+85="});
+                memo.setSelection(6, 0);
+                for (char32_t c : U"98") s.app.typeKey(memo, ui::strokeForChar(c));
+            }
+            if (row.saved) {
+                s.dialogs->answerFile(path);
+                s.app.userClick(*s.editor->FileSave);
+                ASSERT_FALSE(memo.modified);
+            }
+            if (row.arrowAfter) s.app.typeKey(memo, left);
+            EXPECT_EQ(s.editor->EditUndo->enabled(), row.undoShown);
+            if (byKeys) {
+                s.app.typeKey(memo, ctrl);
+                s.app.typeKey(memo, ctrlZ);
+            } else {
+                s.app.userClick(*s.editor->EditUndo);
+            }
+            EXPECT_EQ(memo.text(), row.after);
+            EXPECT_EQ(s.editor->EditUndo->enabled(), row.undoShown);
+            EXPECT_EQ(memo.modified, row.undoShown);
+            EXPECT_EQ(s.editor->FileSave->enabled(), row.undoShown);
+        }
+    }
+}
+
+// A paste of the text it replaces (the clipboard holding what is selected)
+// changes nothing, by each way of pasting: it is no edit. The memo is not
+// marked modified by it, and Undo after it still takes back the edit before.
+TEST(TaskEditor, APasteOfTheSameTextOverItselfIsNoEdit) {
+    Shell_ s;
+    s.editor->show();
+    ui::Memo& memo = *s.editor->Memo;
+    memo.setFocus();
+    s.app.clipboard().setText("85");
+    auto byKeys = [&] {
+        s.app.typeKey(memo, ui::KeyStroke{ui::vk::Control, 0, -1, false, true});
+        s.app.typeKey(memo, ui::KeyStroke{'V', 0x16, -1, false, true});
+    };
+    struct Way { const char* name; std::function<void()> paste; };
+    const Way ways[] = {{"Ctrl+V", byKeys},
+                        {"Edit > Paste", [&] { s.app.userClick(*s.editor->EditPaste); }},
+                        {"the tool button", [&] { s.app.userClick(*s.editor->PasteButton); }}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        s.editor->setTaskLines({"47+85="});
+        memo.setSelection(3, 2);
+        way.paste();
+        EXPECT_EQ(memo.text(), "47+85=");
+        EXPECT_FALSE(memo.modified);
+        EXPECT_FALSE(s.editor->FileSave->enabled());
+        memo.setSelection(6, 0);
+        s.app.typeKey(memo, ui::strokeForChar(U'9'));
+        memo.setSelection(3, 2);
+        way.paste();
+        ASSERT_EQ(memo.text(), "47+85=9");
+        s.app.userClick(*s.editor->EditUndo);
+        EXPECT_EQ(memo.text(), "47+85=");
+        EXPECT_EQ(memo.selStart(), 6);
     }
 }
 

@@ -93,6 +93,33 @@ TEST(TaskFile, ReadsUtf8AndWindows1252Alike) {
     for (const auto& c : cases) EXPECT_EQ(decodeTaskBytes(c.bytes), c.utf8);
 }
 
+// UTF-16 without its mark is told by the whole text: most of its pairs hold
+// a NUL on the side of the high byte, many more than on the other side, where
+// only a character of low byte 00 puts one (U+0100, U+0400, U+2500, the low
+// half of a surrogate pair). Each text in both byte orders. Bytes with a few
+// NULs on either side, or a run of them, stay the bytes they are.
+TEST(TaskFile, ReadsUtf16WithoutItsMarkByTheWholeTextsShape) {
+    struct Text { std::u16string utf16; std::string utf8; };
+    const Text texts[] = {
+        {u"Léa cœur", "Léa cœur"},                        // one character beyond Latin-1
+        {u"1+2=\r\n\U0001F600", "1+2=\r\n\xF0\x9F\x98\x80"},  // a pair of surrogates, the low one DE00
+        {u"Élève Ā 12+3=\r\nЀ ─ 4*5=", "Élève Ā 12+3=\r\nЀ ─ 4*5="},  // U+0100, U+0400, U+2500 among Latin-1
+        {u"── 7+8= ──", "── 7+8= ──"},                   // as many as 4 in 10
+    };
+    for (const Text& t : texts) {
+        for (const bool bigEndian : {false, true}) {
+            SCOPED_TRACE(t.utf8 + (bigEndian ? ", big-endian" : ", little-endian"));
+            EXPECT_EQ(decodeTaskBytes(nb::test::windowsUnicode(t.utf16, bigEndian).substr(2)), t.utf8);
+        }
+    }
+    const std::string bytes[] = {
+        std::string("12\0\0+3=", 7),                     // two together
+        std::string("a\0b\0\0c\0d", 8),                  // as many on each side
+        std::string("1+2=\r\n3") + std::string(7, '\0'),  // a file cut short: a run of NULs after its text
+    };
+    for (const std::string& b : bytes) EXPECT_EQ(decodeTaskBytes(b), b) << b.size();
+}
+
 TEST(TaskFile, WritesUtf8BehindAByteOrderMarkWithCrLf) {
     EXPECT_EQ(encodeTaskLines({"482+367=", "Élève"}), "\xEF\xBB\xBF" "482+367=\r\n\xC3\x89l\xC3\xA8ve\r\n");
     EXPECT_EQ(encodeTaskLines({}), "\xEF\xBB\xBF");

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTest>
 #include <QTextEdit>
 #include <QWindow>
 
@@ -381,31 +382,49 @@ TEST(QtFrontEnd, MenuSeparatorsStayPlainLines) {
     EXPECT_EQ(r.frontEnd.action(*r.form.find("Quit"))->text(), QStringLiteral("Quit"));
 }
 
+// A shortcut of the window's menu, typed as Qt's own shortcut handling
+// delivers it, goes to the menu by the layer's one rule, before the box's
+// own keys: an enabled item runs; a greyed one does nothing, and the box
+// does not paste in its stead; a stroke that is no shortcut of the menu's is
+// the box's own (Ctrl+A selects all).
 TEST(QtFrontEnd, MenuShortcutsComeBeforeTheBoxsOwnKeys) {
     Rig r;
     r.form.mainMenu = r.form.add<MenuItem>("Menu");
     auto* edit = r.form.add<MenuItem>("EditMenu", r.form.mainMenu);
     edit->setCaption("Edit");
+    int undos = 0, pastes = 0;
     auto* undo = r.form.add<MenuItem>("Undo", edit);
     undo->setCaption("Undo");
     undo->shortcut = "Ctrl+Z";
+    undo->onClick = [&] { ++undos; };
     auto* paste = r.form.add<MenuItem>("Paste", edit);
     paste->setCaption("Paste");
     paste->shortcut = "Ctrl+V";
     paste->setEnabled(false);
+    paste->onClick = [&] { ++pastes; };
     auto* memo = r.form.add<Memo>("M");
     memo->setBounds(0, 0, 200, 100);
+    memo->setText("12");
+    r.app.clipboard().setText("34");
     r.showAndSettle();
+    memo->setFocus();
     auto* pe = r.mirror<QPlainTextEdit>(*memo);
+    pe->window()->activateWindow();
+    for (int i = 0; i < 100 && QApplication::focusWidget() != pe; ++i) Rig::settle();
+    ASSERT_EQ(QApplication::focusWidget(), pe);
     struct Case {
         int key;
-        bool menuTakesIt;
-    } cases[] = {{Qt::Key_Z, true}, {Qt::Key_A, false}, {Qt::Key_V, false}};  // no item; a disabled one
+        int undos, pastes;  // the items' runs so far
+        int selected;       // characters selected in the box after it
+    } cases[] = {{Qt::Key_Z, 1, 0, 0}, {Qt::Key_V, 1, 0, 0}, {Qt::Key_A, 1, 0, 2}};
     for (const Case& c : cases) {
-        QKeyEvent e(QEvent::ShortcutOverride, c.key, Qt::ControlModifier);
-        e.ignore();
-        QApplication::sendEvent(pe, &e);
-        EXPECT_EQ(e.isAccepted(), !c.menuTakesIt) << c.key;  // accepted: the box keeps the key
+        QTest::keyClick(pe, Qt::Key(c.key), Qt::ControlModifier);
+        Rig::settle();
+        EXPECT_EQ(undos, c.undos) << c.key;
+        EXPECT_EQ(pastes, c.pastes) << c.key;
+        EXPECT_EQ(memo->text(), "12") << c.key;
+        EXPECT_EQ(pe->toPlainText(), QStringLiteral("12")) << c.key;
+        EXPECT_EQ(memo->selLength(), c.selected) << c.key;
     }
 }
 

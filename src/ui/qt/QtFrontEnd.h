@@ -174,8 +174,9 @@ private:
     // The widget of the program's windows shown in front at a point of the
     // screen; null on none of them.
     QWidget* mirrorWidgetAt(QPoint global) const;
-    // Whether e is the shortcut of an enabled item of c's window menu.
-    bool menuShortcut(const Control& c, const QKeyEvent& e) const;
+    // Whether e, pressed in c, is a shortcut of the menu of the window its
+    // key goes to (Form::menuItemFor), greyed or not.
+    bool menuShortcut(Control& c, const QKeyEvent& e) const;
     bool belongsToMirror(QObject* o) const;
     void forget(QWidget* w);
     // While a form holds the pointer its window grabs it, so that a press

@@ -373,10 +373,13 @@ bool QtFrontEnd::feedInput(Control& c, QObject* o, QEvent* e, bool blocked) {
             return handleKey(c, static_cast<QKeyEvent&>(*e), o);
         }
         case QEvent::ShortcutOverride: {
-            // The window's menu shortcuts come before a box's own editing
-            // keys (Ctrl+Z undoes through the menu, not inside the box).
+            // A shortcut of the window's menu comes to the layer as a key,
+            // greyed or not: the layer's one rule gives it to the menu item in
+            // its turn among the keys (held ones too). Neither Qt's own
+            // shortcut of the item nor the box's editing key (Ctrl+Z undoing
+            // inside the widget) runs beside it.
             if (!menuShortcut(c, static_cast<QKeyEvent&>(*e))) return false;
-            e->ignore();
+            e->accept();
             return true;
         }
         case QEvent::KeyRelease: {

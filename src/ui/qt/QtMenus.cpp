@@ -112,14 +112,11 @@ void QtFrontEnd::openMenu(Control& title) {
     if (bar && bar->isVisible() && a->isEnabled()) bar->setActiveAction(a);
 }
 
-bool QtFrontEnd::menuShortcut(const Control& c, const QKeyEvent& e) const {
-    if (!c.form() || e.modifiers() == Qt::NoModifier) return false;
-    const QKeySequence pressed(e.keyCombination());
-    for (const auto& [ctl, en] : entries_)
-        if (ctl->kind() == Kind::MenuItem && ctl->form() == c.form() && en.action && en.action->isEnabled() &&
-            en.action->isVisible() && en.action->shortcut() == pressed)
-            return true;
-    return false;
+bool QtFrontEnd::menuShortcut(Control& c, const QKeyEvent& e) const {
+    // Only where the key press itself goes to the layer (handleKey).
+    if (!isEdit(c.kind()) && !isButton(c.kind()) && c.kind() != Kind::Form) return false;
+    const Control& target = keyTarget(c);
+    return target.form() && target.form()->menuItemFor(strokeFromQt(e));
 }
 
 }  // namespace nb::ui::qt
