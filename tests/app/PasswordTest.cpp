@@ -185,12 +185,15 @@ TEST(Password, AFileInAFolderThatCannotBeSearchedIsNotAbsent) {
 // With the settings' folder (XDG_CONFIG_HOME) in a class folder other
 // accounts write in (or in a folder of another account's), another account
 // may rename the teacher's closed "numbrel" folder away and put its own
-// there, or a link, or nothing (or, in a sticky folder, a link before the
-// teacher's folder is made): the password is read only from a folder of the
-// teacher's own, closed to others, down a path no other account steers;
-// anything else is said, and neither that account's word nor the default
-// opens the test. Real accounts: the teacher ("daemon"), a colleague of its
-// group ("bin", both in "staff") and a hostile account ("nobody").
+// there, or a link, or nothing, or another closed folder of the teacher's
+// (or, in a sticky folder, a link before the teacher's folder is made); and
+// where the password file is the teacher's link to a file in a class folder,
+// it may replace that file or the folder on the way: the password is read
+// only from a folder of the teacher's own, closed to others, down a path on
+// which no other account can move or put a name; anything else is said, and
+// neither that account's word nor the default opens the test. Real
+// accounts: the teacher ("daemon"), a colleague of its group ("bin", both in
+// "staff") and a hostile account ("nobody").
 TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
     namespace fs = std::filesystem;
     using nb::test::Account;
