@@ -89,8 +89,6 @@ std::string trimBlanks(const std::string& s) {
 // The password as it is compared, typed or stored.
 std::string comparable(const std::string& s) { return plainSpaces(foldCase(s)); }
 
-using Fd = ui::HeldFd;
-
 const char* const kCannotRead = "Impossible de lire le fichier InsertVerif.txt";
 
 std::runtime_error refused(const std::string& why) {
@@ -98,83 +96,77 @@ std::runtime_error refused(const std::string& why) {
                               ". Il n'est lu que d'un dossier \xC3\xA0 vous, ferm\xC3\xA9 aux autres comptes.");
 }
 
-// The folder of the password file, held open as it was checked (-1 when it
-// is not there, and nothing another account did can be why). The path is
-// walked one name at a time, each link read here and followed only where
-// no other account can have put it (ui::mayFollowLink, as a save follows
-// links): in a class folder open to all, another account may rename the
-// teacher's folder away and put its own, or a link, at the name; its word
-// would then open the test, or the default would, from an empty folder.
-// Throws with the French message for the teacher.
-int heldPasswordFolder(const std::string& path) {
-    std::vector<std::string> names;
-    ui::pushPathNames(names, path);
-    const bool absolute = path.starts_with('/');
-    Fd dir(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    std::string at = absolute ? "/" : "";
-    int links = 0;
-    while (dir.fd >= 0 && !names.empty()) {
-        const std::string name = std::move(names.back());
-        names.pop_back();
-        if (name == ".") continue;
-        struct stat in {}, st {};
-        if (::fstat(dir.fd, &in) != 0) break;
-        Fd it(::openat(dir.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        if (it.fd < 0 && errno == ENOENT) {
-            // Nothing there: the default password, unless another account
-            // could have taken away what stood there.
-            if (ui::unsteeredFolder(in)) return -1;
-            throw refused("le dossier " + path +
-                          " manque, dans un dossier o\xC3\xB9 d'autres comptes peuvent \xC3\xA9" "crire");
-        }
-        if (it.fd < 0 || ::fstat(it.fd, &st) != 0) break;
-        const std::string here = ui::joinedPath(at, name);
-        if (S_ISLNK(st.st_mode)) {
-            if (!ui::mayFollowLink(st, in))
-                throw refused("le lien " + here + " a pu \xC3\xAAtre mis l\xC3\xA0 par un autre compte");
-            std::string to;
-            if (!ui::linkText(it.fd, to) || to.empty() || ++links > ui::kMaxLinksOnAPath) break;
-            if (to.starts_with('/')) {
-                dir.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-                at = "/";
-            }
-            ui::pushPathNames(names, to);
-            continue;
-        }
-        if (!S_ISDIR(st.st_mode)) {
-            if (names.empty()) throw refused(path + " n'est pas un dossier");
-            break;
-        }
-        dir.reset(std::exchange(it.fd, -1));
-        at = here;
+// What the walk to the password file asks of each name on the way, before
+// it is taken. In a class folder open to all, another account may rename
+// what stands at a name away and put there its own folder, its own file or a
+// link, or move there a folder of the teacher's own (one without the file,
+// as the folder the voice makes beside a name it finds taken, or a folder of
+// tasks): its word would then open the test, or the default would. So a link
+// is followed only where no other account can have put it (ui::mayFollowLink,
+// as a save follows links), and a folder or a file is taken only from a
+// folder in which no other account can move a name (ui::unsteeredFolder):
+// found anywhere else, it is not known to be the teacher's, even where it is.
+void judgedOnTheWay(const ui::PathStep& step) {
+    const std::string here = ui::joinedPath(step.at, step.name);
+    if (S_ISLNK(step.found.st_mode)) {
+        if (!ui::mayFollowLink(step.found, step.folder))
+            throw refused("le lien " + here + " a pu \xC3\xAAtre mis l\xC3\xA0 par un autre compte");
+        return;
     }
-    if (dir.fd < 0 || !names.empty()) throw std::runtime_error(kCannotRead);
-    struct stat st {};
-    if (::fstat(dir.fd, &st) != 0) throw std::runtime_error(kCannotRead);
-    // The walk asks of each folder on the way what a save asks of the
-    // folders it writes through; the password's own folder must be more:
-    // this account's alone, as the voice's folders are, since the password
-    // opens the test. Another account that may write in it could put its own
-    // word there; one that may read it would read the teacher's.
-    if (!ui::ownClosedFolder(st))
-        throw refused("le dossier " + path + (st.st_uid != ::geteuid() ? " appartient \xC3\xA0 un autre compte"
-                                                                        : " est ouvert aux autres comptes"));
-    return std::exchange(dir.fd, -1);
+    if (!ui::unsteeredFolder(step.folder))
+        throw refused((S_ISDIR(step.found.st_mode) ? "le dossier " : "le fichier ") + here +
+                      (ui::ownOrRoots(step.found) ? " a pu \xC3\xAAtre mis l\xC3\xA0 par un autre compte"
+                                                  : " appartient \xC3\xA0 un autre compte"));
+}
+
+// The password's folder, or the folder a link to the file leads to, is to be
+// more than the folders on the way: this account's alone, as the voice's
+// folders are, since the password opens the test. Another account that may
+// write in it could put its own word there; one that may read it would read
+// the teacher's.
+void refusedUnlessOwnClosed(const struct stat& folder, const std::string& at) {
+    if (!ui::ownClosedFolder(folder))
+        throw refused("le dossier " + at + (folder.st_uid != ::geteuid() ? " appartient \xC3\xA0 un autre compte"
+                                                                         : " est ouvert aux autres comptes"));
 }
 }  // namespace
 
 std::string storedPassword(const Settings& s) {
-    const Fd folder(heldPasswordFolder(configFolder(s)));
-    if (folder.fd < 0) return trimBlanks(comparable(s.defaultPassword));
-    const ui::FileRead file = ui::readRegularFile(kPasswordFileName, ui::kPasswordFileLimit, folder.fd);
+    const std::string path = configFolder(s);
+    const std::string byDefault = trimBlanks(comparable(s.defaultPassword));
+    const ui::PathEnd folder = ui::walkPath(path, judgedOnTheWay);
+    if (folder.error) throw std::runtime_error(kCannotRead);
+    if (folder.found.fd < 0) {
+        // Nothing there: the default password, unless another account could
+        // have taken away what stood there.
+        struct stat in {};
+        if (::fstat(folder.folder.fd, &in) == 0 && ui::unsteeredFolder(in)) return byDefault;
+        throw refused("le dossier " + path +
+                      " manque, dans un dossier o\xC3\xB9 d'autres comptes peuvent \xC3\xA9" "crire");
+    }
+    if (!S_ISDIR(folder.st.st_mode)) throw refused(path + " n'est pas un dossier");
+    refusedUnlessOwnClosed(folder.st, path);
+    // The file's name walked on from its folder as the folder's path was, so
+    // that a link there (the teacher's own, to a file in a class folder open
+    // to all) is judged and followed here, never by the system.
+    const ui::PathEnd file = ui::walkPath(kPasswordFileName, judgedOnTheWay, folder.found.fd, path);
+    if (file.error) throw std::runtime_error(kCannotRead);
     // Only a file that is truly not there gives the default: one that cannot
-    // be seen (a locked folder, a link to nothing) must not open the test.
-    if (file.absent()) return trimBlanks(comparable(s.defaultPassword));
+    // be seen (a link to nothing) must not open the test.
+    if (file.found.fd < 0) {
+        if (file.throughLink) throw std::runtime_error(kCannotRead);
+        return byDefault;
+    }
+    struct stat in {};
+    if (!S_ISREG(file.st.st_mode) || ::fstat(file.folder.fd, &in) != 0) throw std::runtime_error(kCannotRead);
+    refusedUnlessOwnClosed(in, file.at);
+    const ui::FileRead read =
+        ui::readRegularFile(file.name, ui::kPasswordFileLimit, file.folder.fd, ui::LastLink::Refused);
     // Name the file, not the folder, in what the teacher is shown.
-    if (!file.read()) throw std::runtime_error(kCannotRead);
+    if (!read.read()) throw std::runtime_error(kCannotRead);
     // The first line only: a second line or the line break never becomes
     // part of the password.
-    const auto lines = splitLines(decodeTaskBytes(file.bytes));
+    const auto lines = splitLines(decodeTaskBytes(read.bytes));
     std::string password = trimBlanks(comparable(lines.empty() ? std::string() : lines.front()));
     if (password.empty()) throw std::runtime_error(kNoPasswordInFile);
     return password;

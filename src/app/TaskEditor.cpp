@@ -194,7 +194,7 @@ ui::FileDialogOptions TMainForm::openOptions() const {
     return o;
 }
 
-bool TMainForm::writeTo(const std::string& path) {
+bool TMainForm::writeTo(const std::string& path, FilePlace& place) {
     ctx_.app.processMessages();
     // An interrupted save of this file left its text: said before the file
     // is written over, the teacher keeping it or not (not the one the memo
@@ -207,7 +207,7 @@ bool TMainForm::writeTo(const std::string& path) {
                                    ui::MsgIcon::Warning);
         if (keep == ui::MsgResult::Cancel) return false;
     }
-    writeTaskFile(path, Memo->lines());
+    writeTaskFile(path, Memo->lines(), &place);
     if (earlier && keep == ui::MsgResult::No) dropHeldCopy(*earlier);
     if (takenCopy_ && path == fileName_) dropHeldCopy(*takenCopy_);
     takenCopy_.reset();
@@ -217,7 +217,9 @@ bool TMainForm::writeTo(const std::string& path) {
 
 bool TMainForm::save() {
     if (fileName_.empty()) return saveAs();
-    if (!writeTo(fileName_)) return false;
+    // Into the folder the file was opened from (or saved to), wherever a name
+    // on its path leads now.
+    if (!writeTo(fileName_, place_)) return false;
     Memo->modified = false;
     Button1->setEnabled(false);
     SaveActionUpdate();
@@ -233,8 +235,10 @@ bool TMainForm::saveAs() {
     auto chosen = ctx_.app.dialogs().saveFile(o);
     if (!chosen || chosen->empty()) return false;
     const std::string path = withTxtExtension(*chosen);
-    if (!writeTo(path)) return false;
+    FilePlace chosenPlace;
+    if (!writeTo(path, chosenPlace)) return false;
     fileName_ = path;
+    place_ = std::move(chosenPlace);
     Memo->modified = false;
     Button1->setEnabled(false);
     SaveActionUpdate();
@@ -262,6 +266,7 @@ void TMainForm::FileNewClick() {
     if (!Memo->empty()) Memo->clear();
     taskTextReplaced();
     fileName_.clear();
+    place_ = {};
     takenCopy_.reset();
     Button1->setEnabled(false);
     SaveActionUpdate();
@@ -275,7 +280,8 @@ void TMainForm::openFile() {
     // Read first: a file that cannot be read leaves the memo as it was. The
     // text goes to the memo as it was read, never split into lines: a big
     // file is held once.
-    std::string text = readTaskText(*chosen);
+    FilePlace opened;
+    std::string text = readTaskText(*chosen, opened);
     // An interrupted save of this file left the text it was writing: said,
     // and the teacher takes it (to be saved again) or drops it.
     std::optional<HeldCopy> held = heldCopyFor(*chosen);
@@ -291,6 +297,7 @@ void TMainForm::openFile() {
     }
     setTaskText(std::move(text));
     fileName_ = *chosen;
+    place_ = std::move(opened);
     takenCopy_ = held;
     Button1->setEnabled(false);
     if (held) {

@@ -73,9 +73,11 @@ private:
     // Returns true when the text was written.
     bool save();
     bool saveAs();
-    // Writes the memo to the file; false when the teacher cancelled at the
-    // held copy an interrupted save of that file left (it is said first).
-    bool writeTo(const std::string& path);
+    // Writes the memo to the file, into the folder `place` holds when it
+    // holds one (then where it was written); false when the teacher
+    // cancelled at the held copy an interrupted save of that file left (it
+    // is said first).
+    bool writeTo(const std::string& path, FilePlace& place);
     void openFile();
     void taskTextReplaced();  // not modified, nothing to undo
     ui::FileDialogOptions openOptions() const;
@@ -83,6 +85,7 @@ private:
     AppContext& ctx_;
     Shell& shell_;
     std::string fileName_;            // current file
+    FilePlace place_;                 // the folder it was read from or saved to last, held (with fileName_)
     std::string openDialogFileName_;  // last file chosen in the open dialog
     // The held copy whose text the memo took at Open, for the current file
     // (fileName_ changes only with it): removed once the memo is saved there.

@@ -214,6 +214,14 @@ std::string readTaskText(const std::string& path, std::size_t limit) {
     return crLfJoinedLines(decodeTaskBytes(readFileBytes(path, limit)));
 }
 
+std::string readTaskText(const std::string& path, FilePlace& place, std::size_t limit) {
+    ui::PathEnd end;
+    ui::FileRead r = ui::readRegularFileWalked(path, limit, end);
+    if (!r.read()) throw std::runtime_error(ui::readFailure(path, r));
+    place = {ui::heldFolder(end.at, end.folder.release()), end.name};
+    return crLfJoinedLines(decodeTaskBytes(std::move(r.bytes)));
+}
+
 namespace {
 
 std::string saveFailure(const std::string& path, const std::string& why) {
@@ -243,15 +251,13 @@ struct SaveTarget {
     std::optional<struct stat> file;
 };
 
-// Why a save does not follow the link `name` of the folder, or nothing when
-// it does: as ui::mayFollowLink judges every link the program meets (a
-// folder that cannot be looked at follows none). The teacher is told whose
-// link it is: another account's, or the teacher's own (or root's) that
-// another account may have moved onto the name (the teacher's link to the
-// teacher's notes).
-std::optional<std::string> whyNotFollowed(const struct stat& link, int folder, const std::string& name) {
-    struct stat in {};
-    if (::fstat(folder, &in) == 0 && ui::mayFollowLink(link, in)) return std::nullopt;
+// Why a save does not follow the link `name` of the folder `in`, or nothing
+// when it does: as ui::mayFollowLink judges every link the program meets.
+// The teacher is told whose link it is: another account's, or the teacher's
+// own (or root's) that another account may have moved onto the name (the
+// teacher's link to the teacher's notes).
+std::optional<std::string> whyNotFollowed(const struct stat& link, const struct stat& in, const std::string& name) {
+    if (ui::mayFollowLink(link, in)) return std::nullopt;
     if (!ui::ownOrRoots(link)) return "le lien " + name + " a été mis là par un autre compte";
     return "le lien " + name + " est dans un dossier où d'autres comptes peuvent écrire : l'un d'eux a pu le mettre à ce nom";
 }
@@ -262,48 +268,23 @@ std::optional<std::string> whyNotFollowed(const struct stat& link, int folder, c
 // renames meanwhile. Throws with the French message.
 SaveTarget saveTarget(const std::string& path) {
     const auto fail = [&](const auto& why) { return std::runtime_error(saveFailure(path, why)); };
-    std::vector<std::string> names;
-    ui::pushPathNames(names, path);
-    const bool absolute = path.starts_with('/');
-    Held dir(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (dir.fd < 0) throw fail(errno);
-    std::string at = absolute ? "/" : "";
-    if (names.empty()) throw fail(path.empty() ? ENOENT : ui::kNotARegularFile);
-    for (int links = 0; !names.empty();) {
-        const std::string name = std::move(names.back());
-        names.pop_back();
-        const bool last = names.empty();
-        if (name == "." || name == "..") {
-            if (last) throw fail(ui::kNotARegularFile);
-            if (name == "..") dir.reset(::openat(dir.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (dir.fd < 0) throw fail(errno);
-            at = ui::joinedPath(at, name);
-            continue;
-        }
-        Held it(::openat(dir.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        if (it.fd < 0 && errno == ENOENT && last) return {ui::heldFolder(at, dir.release()), name, std::nullopt};
-        struct stat st {};
-        if (it.fd < 0 || ::fstat(it.fd, &st) != 0) throw fail(errno);
-        if (S_ISLNK(st.st_mode)) {
-            if (++links > ui::kMaxLinksOnAPath) throw fail(ELOOP);
-            if (const auto why = whyNotFollowed(st, dir.fd, ui::joinedPath(at, name))) throw fail(*why);
-            std::string to;
-            if (!ui::linkText(it.fd, to)) throw fail(errno);
-            if (to.starts_with('/')) {
-                dir.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-                if (dir.fd < 0) throw fail(errno);
-                at = "/";
-            }
-            ui::pushPathNames(names, to);
-            if (names.empty()) throw fail(to.empty() ? ENOENT : ui::kNotARegularFile);
-            continue;
-        }
-        if (last) return {ui::heldFolder(at, dir.release()), name, st};
-        if (!S_ISDIR(st.st_mode)) throw fail(ENOTDIR);
-        dir.reset(it.release());
-        at = ui::joinedPath(at, name);
-    }
-    throw fail(ui::kNotARegularFile);  // not reached: the last name returns
+    ui::PathEnd end = ui::walkPath(path, [&](const ui::PathStep& step) {
+        if (!S_ISLNK(step.found.st_mode)) return;
+        if (const auto why = whyNotFollowed(step.found, step.folder, ui::joinedPath(step.at, step.name))) throw fail(*why);
+    });
+    if (end.error) throw fail(end.error);
+    if (end.onTheWay) throw fail(ENOENT);
+    std::optional<struct stat> file;
+    if (end.found.fd >= 0) file = end.st;
+    return {ui::heldFolder(end.at, end.folder.release()), end.name, file};
+}
+
+// The save's target is the file's place: the same folder (both held open,
+// so that no other folder can have its number meanwhile) and the same name.
+bool samePlace(const FilePlace& place, const SaveTarget& at) {
+    struct stat was {}, is {};
+    return place.name == at.name && ::fstat(place.folder.fd(), &was) == 0 && ::fstat(at.folder.fd(), &is) == 0 &&
+           was.st_dev == is.st_dev && was.st_ino == is.st_ino;
 }
 
 bool writeAll(int fd, const std::string& bytes, std::optional<off_t> at = std::nullopt) {
@@ -525,7 +506,7 @@ void dropHeldCopy(const HeldCopy& copy) {
     if (copy.folder.fd() >= 0) ::unlinkat(copy.folder.fd(), copy.name.c_str(), 0);
 }
 
-void writeFileAtomically(const std::string& path, const std::string& bytes, std::size_t limit) {
+void writeFileAtomically(const std::string& path, const std::string& bytes, std::size_t limit, FilePlace* place) {
     if (bytes.size() > limit) throw std::runtime_error(saveFailure(path, ui::whyTooBigToReadBack(limit)));
     // A session closed in the middle of a save ends it once its writes are
     // done: a file written in place is never left half written by it, nor a
@@ -536,6 +517,13 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, std:
     // followed.
     const SaveTarget at = saveTarget(path);
     const int dir = at.folder.fd();
+    if (place && place->folder.fd() >= 0 && !samePlace(*place, at))
+        throw std::runtime_error(saveFailure(path, "le dossier " + at.folder.path.string() +
+                                                       " n'est plus celui où le fichier a été ouvert ou enregistré : un "
+                                                       "autre compte a pu le déplacer et mettre un autre dossier à son nom"));
+    const auto written = [&] {
+        if (place) *place = {at.folder, at.name};
+    };
     // A device or a FIFO is no file to replace. A file this account may not
     // write is kept as it is: the rename would go round its rights in a
     // folder open to all. Which right applies (owner, group, others, an ACL)
@@ -570,20 +558,23 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, std:
     // byte of the text is in it: another account may write in that folder.
     if (!renamed) {
         tmp = ui::RunFile();
-        return writeInPlace(path, at, bytes);
+        writeInPlace(path, at, bytes);
+        written();
+        return;
     }
     if (!writeAll(tmp.fd(), bytes) || ::fsync(tmp.fd()) != 0) throw std::runtime_error(saveFailure(path, errno));
     if (const int err = tmp.keepAs(at.name)) throw std::runtime_error(saveFailure(path, err));
     // The rename itself reaches the disk with the folder.
     syncFolder(dir);
+    written();
 }
 
 std::string withTxtExtension(const std::string& path) {
     return std::filesystem::path(path).has_extension() ? path : path + ".txt";
 }
 
-void writeTaskFile(const std::string& path, const std::vector<std::string>& lines) {
-    writeFileAtomically(path, encodeTaskLines(lines));
+void writeTaskFile(const std::string& path, const std::vector<std::string>& lines, FilePlace* place) {
+    writeFileAtomically(path, encodeTaskLines(lines), ui::kTaskFileLimit, place);
 }
 
 }  // namespace nb::app

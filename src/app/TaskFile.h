@@ -51,6 +51,14 @@ std::string crLfJoinedLines(std::string text);
 // followed by CR LF, in UTF-8.
 std::string encodeTaskLines(const std::vector<std::string>& lines);
 
+// Where a task file was read from or last saved to: its folder, held open as
+// it was found, so that it is known by what it is wherever it is moved, and
+// the file's name in it.
+struct FilePlace {
+    ui::OwnFolder folder;
+    std::string name;
+};
+
 // Replaces the file with the bytes, or leaves it as it was: the bytes go to a
 // temporary file in the same folder (open to no other account until it has
 // the old file's rights), are flushed to the disk, and only then is it
@@ -70,7 +78,15 @@ std::string encodeTaskLines(const std::vector<std::string>& lines);
 // `limit`, the size the file is read back at (every file written here opens
 // in the task editor), are refused before anything is written: what is
 // saved always opens again.
-void writeFileAtomically(const std::string& path, const std::string& bytes, std::size_t limit = ui::kTaskFileLimit);
+//
+// Given `place` (the folder a task file was read from or last saved to),
+// the save goes into that very folder under that name, or is refused, said:
+// a name on the path that another account moved since (the file's folder
+// renamed away in a class folder open to all, and another folder of the
+// teacher's put at its name) leads elsewhere, where nothing is written. Once
+// the file is written, `place` is where it was written.
+void writeFileAtomically(const std::string& path, const std::string& bytes, std::size_t limit = ui::kTaskFileLimit,
+                         FilePlace* place = nullptr);
 
 // The held copy of a save written in place: the whole text it writes, kept
 // in a folder of this account's own that no other account may open or write
@@ -114,7 +130,11 @@ std::vector<std::string> readTaskFile(const std::string& path);
 // The file's lines joined by CR LF (crLfJoinedLines): what the task editor
 // shows, made without a line of it held apart.
 std::string readTaskText(const std::string& path, std::size_t limit = ui::kTaskFileLimit);
-void writeTaskFile(const std::string& path, const std::vector<std::string>& lines);
+// The same, read through the folder that holds the file, the path walked one
+// name at a time and each link followed as the system would; `place` is then
+// that folder and the file's name there.
+std::string readTaskText(const std::string& path, FilePlace& place, std::size_t limit = ui::kTaskFileLimit);
+void writeTaskFile(const std::string& path, const std::vector<std::string>& lines, FilePlace* place = nullptr);
 
 // Windows-1252 to UTF-8.
 std::string cp1252ToUtf8(const std::string& s);

@@ -51,25 +51,32 @@ FileRead failed(int err, std::string cause) {
     return r;
 }
 
+FileRead absent() {
+    FileRead r;
+    r.outcome = FileRead::Outcome::Absent;
+    r.error = ENOENT;
+    r.cause = errorText(ENOENT);
+    return r;
+}
+
+const char* const kLinkToNothing = "c'est un lien vers un fichier qui n'existe pas";
+
 }  // namespace
 
-FileRead readRegularFile(const std::string& path, std::size_t limit, int folder) {
+FileRead readRegularFile(const std::string& path, std::size_t limit, int folder, LastLink last) {
     // Non-blocking: opening a FIFO without a writer, or a terminal, returns at
     // once, so that what it is can be seen before anything waits on it.
-    const int fd = ::openat(folder, path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::openat(folder, path.c_str(),
+                            O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (last == LastLink::Refused ? O_NOFOLLOW : 0));
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT) {
             struct stat st {};
             if (::fstatat(folder, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
-                FileRead r;
-                r.outcome = FileRead::Outcome::Absent;
-                r.error = ENOENT;
-                r.cause = errorText(ENOENT);
-                return r;
+                return absent();
             }
             // Something is there: a link that leads nowhere.
-            return failed(ENOENT, "c'est un lien vers un fichier qui n'existe pas");
+            return failed(ENOENT, kLinkToNothing);
         }
         return failed(err, errorText(err));
     }
@@ -104,6 +111,13 @@ FileRead readRegularFile(const std::string& path, std::size_t limit, int folder)
     bytes.resize(got);
     r.outcome = FileRead::Outcome::Read;
     return r;
+}
+
+FileRead readRegularFileWalked(const std::string& path, std::size_t limit, PathEnd& end) {
+    end = walkPath(path, [](const PathStep&) {});
+    if (end.error) return failed(end.error, errorText(end.error));
+    if (end.found.fd < 0) return end.throughLink ? failed(ENOENT, kLinkToNothing) : absent();
+    return readRegularFile(end.name, limit, end.folder.fd, LastLink::Refused);
 }
 
 std::string readFailure(const std::string& shownName, const FileRead& r) {

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string>
 
+#include "ui/PathSteering.h"
+
 namespace nb::ui {
 
 inline constexpr std::size_t kMegabyte = std::size_t(1) << 20;
@@ -34,12 +36,24 @@ struct FileRead {
     bool absent() const { return outcome == Outcome::Absent; }
 };
 
+// Whether a link at the end of a path is followed by the system (as for
+// any file the user names), or not at all (a name a walk has judged and
+// found to be no link: a link put there since fails).
+enum class LastLink { Followed, Refused };
+
 // The whole of the regular file at path, of at most `limit` bytes. Absent
 // only when the path itself names nothing (a link to nothing is Failed: the
 // link is there). A folder, FIFO, socket or device, a file above the limit
 // or one that cannot be opened or read is Failed with its cause. A relative
 // path is taken from `folder` when given (an open folder's descriptor).
-FileRead readRegularFile(const std::string& path, std::size_t limit, int folder = AT_FDCWD);
+FileRead readRegularFile(const std::string& path, std::size_t limit, int folder = AT_FDCWD,
+                         LastLink last = LastLink::Followed);
+
+// The same, the path walked one name at a time (walkPath), every link on it
+// followed as the system would follow it, and the file read through the
+// folder the walk found it in: `end` is where the walk ended, that folder
+// held open.
+FileRead readRegularFileWalked(const std::string& path, std::size_t limit, PathEnd& end);
 
 // "Impossible de lire le fichier NAME : CAUSE." for a read that was not Read.
 std::string readFailure(const std::string& shownName, const FileRead& r);

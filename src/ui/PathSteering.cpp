@@ -1,8 +1,10 @@
 #include "ui/PathSteering.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace nb::ui {
 
@@ -51,6 +53,85 @@ bool linkText(int fd, std::string& to) {
             return true;
         }
     }
+}
+
+PathEnd walkPath(const std::string& path, const PathJudge& judge, int from, const std::string& fromAt) {
+    PathEnd end;
+    if (path.empty()) {
+        end.error = ENOENT;
+        return end;
+    }
+    std::vector<std::string> names;
+    pushPathNames(names, path);
+    if (names.empty()) names.push_back(".");  // "/": the root folder itself
+    const bool absolute = path.starts_with('/');
+    end.folder.reset(absolute || from < 0 ? ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                                          : ::fcntl(from, F_DUPFD_CLOEXEC, 0));
+    end.at = absolute ? "/" : from < 0 ? "" : fromAt;
+    for (int links = 0; end.folder.fd >= 0;) {
+        const std::string name = std::move(names.back());
+        names.pop_back();
+        const bool last = names.empty();
+        if (name == "." || name == "..") {
+            if (name == "..") {
+                end.folder.reset(::openat(end.folder.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                end.at = joinedPath(end.at, name);
+            }
+            if (!last || end.folder.fd < 0) continue;
+            end.name = ".";
+            end.found.reset(::openat(end.folder.fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (end.found.fd >= 0 && ::fstat(end.found.fd, &end.st) == 0) return end;
+            break;
+        }
+        struct stat in {};
+        if (::fstat(end.folder.fd, &in) != 0) break;
+        HeldFd it(::openat(end.folder.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (it.fd < 0 && errno == ENOENT) {
+            end.name = name;
+            end.onTheWay = !last;
+            return end;
+        }
+        struct stat st {};
+        if (it.fd < 0 || ::fstat(it.fd, &st) != 0) break;
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > kMaxLinksOnAPath) {
+                errno = ELOOP;
+                break;
+            }
+            judge({in, end.at, name, st});
+            std::string to;
+            if (!linkText(it.fd, to)) break;
+            if (to.empty()) {
+                errno = ENOENT;
+                break;
+            }
+            end.throughLink = end.throughLink || last;
+            if (to.starts_with('/')) {
+                end.folder.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                end.at = "/";
+            }
+            pushPathNames(names, to);
+            if (names.empty()) names.push_back(".");  // a link to "/"
+            continue;
+        }
+        judge({in, end.at, name, st});
+        if (last) {
+            end.name = name;
+            end.found = std::move(it);
+            end.st = st;
+            return end;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            errno = ENOTDIR;
+            break;
+        }
+        end.folder = std::move(it);
+        end.at = joinedPath(end.at, name);
+    }
+    end.error = errno ? errno : EIO;
+    end.folder.reset(-1);
+    end.found.reset(-1);
+    return end;
 }
 
 }  // namespace nb::ui

@@ -3,11 +3,13 @@
 // through, judged once for every caller: which folder it can steer (move
 // away what stands at a name there and put its own in its place), which
 // link it can have put at its name, and which folder is this account's
-// alone; and the names of a path walked one name at a time, so that every
-// link on it is seen and judged before it is followed.
+// alone; and the walk of a path one name at a time that the save, the
+// password and the task editor's Open make, so that every name on it is
+// seen, and judged by the caller, before it is taken.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +25,11 @@ struct HeldFd {
     }
     HeldFd(const HeldFd&) = delete;
     HeldFd& operator=(const HeldFd&) = delete;
+    HeldFd(HeldFd&& other) noexcept : fd(other.release()) {}
+    HeldFd& operator=(HeldFd&& other) noexcept {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
     void reset(int f) {
         if (fd >= 0) ::close(fd);
         fd = f;
@@ -66,8 +73,43 @@ std::string joinedPath(const std::string& at, const std::string& name);
 // folder.
 void pushPathNames(std::vector<std::string>& names, const std::string& path);
 
-// What the link held by `fd` (opened O_PATH | O_NOFOLLOW) leads to; false
-// with errno set.
+// What the link held by `fd` (opened O_PATH | O_NOFOLLOW) leads to, whole
+// however long; false with errno set.
 bool linkText(int fd, std::string& to);
+
+// What a walk finds at a name of a path, before it takes it: the folder the
+// name is in (as it is held), that folder as the path reads, the name, and
+// what stands there (a link not yet followed).
+struct PathStep {
+    const struct stat& folder;
+    const std::string& at;
+    const std::string& name;
+    const struct stat& found;
+};
+
+// Where a walk ended: at the path's last name (what stands there, never a
+// link: links are followed), at the first name on the way that is not
+// there, or at a failure.
+struct PathEnd {
+    HeldFd folder;       // the folder the name was looked up in, held as it was judged (-1 after a failure)
+    std::string at;      // that folder as the path reads
+    std::string name;    // the name ("." where the path names a folder: `found` is that folder)
+    HeldFd found;        // what stands at the name (O_PATH), as it was judged; -1 when nothing is there
+    struct stat st {};   // what `found` is
+    bool onTheWay = false;    // not there: a folder on the way, not the path's last name
+    bool throughLink = false; // the last name is one a link at the path's end led to (not there: a link to nothing)
+    int error = 0;            // the walk failed: the system's error number (ELOOP past kMaxLinksOnAPath links)
+};
+
+// Walks `path` one name at a time: from the root when it is absolute, else
+// from the folder `from` (held open; `fromAt` its path, for the messages), or
+// from the working folder when `from` is -1. Every name is opened without
+// following it (O_PATH | O_NOFOLLOW) and shown to `judge` as it stands
+// before it is taken; `judge` throws to refuse it. A link is read and
+// followed by the walk itself, never by the system, so that each link met
+// is judged, and no more than kMaxLinksOnAPath are followed. "." and ".."
+// are taken as the folder is, unjudged.
+using PathJudge = std::function<void(const PathStep&)>;
+PathEnd walkPath(const std::string& path, const PathJudge& judge, int from = -1, const std::string& fromAt = "");
 
 }  // namespace nb::ui

@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nb::app {
 namespace {
@@ -118,6 +121,41 @@ TEST(Password, OnlyATrulyAbsentFileGivesTheDefault) {
     ::alarm(0);
 }
 
+// A loop of links on the way to the password file (the folder's name a link
+// to itself, or two links that name each other) is said at once, never walked
+// for ever: the walk counts the links it follows, as the system does.
+TEST(Password, ALinkLoopOnTheWayIsSaidAtOnce) {
+    namespace fs = std::filesystem;
+    const std::vector<std::vector<std::pair<const char*, const char*>>> loops = {
+        {{"numbrel", "numbrel"}},
+        {{"numbrel", "autre"}, {"autre", "numbrel"}},
+        {{"numbrel", "autre/x"}, {"autre", "numbrel"}},
+    };
+    test::TempDir dir;
+    // In a child of its own that a walk without end cannot hold: it is ended.
+    const auto said = nb::test::inChildProcess([] { return true; }, [&] {
+        std::string all;
+        for (std::size_t k = 0; k < loops.size(); ++k) {
+            const fs::path cfg = dir.path() / std::to_string(k);
+            fs::create_directory(cfg);
+            fs::permissions(cfg, fs::perms::owner_all);
+            for (const auto& [at, to] : loops[k]) fs::create_symlink(to, cfg / at);
+            Settings s;
+            s.configDir = (cfg / "numbrel").string();
+            try {
+                all += "read " + storedPassword(s) + "\n";
+            } catch (const std::runtime_error& e) {
+                all += e.what() + std::string("\n");
+            }
+        }
+        return all;
+    });
+    ASSERT_TRUE(said);
+    std::string expected;
+    for (std::size_t k = 0; k < loops.size(); ++k) expected += "Impossible de lire le fichier InsertVerif.txt\n";
+    EXPECT_EQ(*said, expected);
+}
+
 // The teacher's folder locked away from the pupil's account: the pupil's
 // program cannot see the file and must not take the default for it, nor
 // read a password from a folder that is not its own.
@@ -147,12 +185,15 @@ TEST(Password, AFileInAFolderThatCannotBeSearchedIsNotAbsent) {
 // With the settings' folder (XDG_CONFIG_HOME) in a class folder other
 // accounts write in (or in a folder of another account's), another account
 // may rename the teacher's closed "numbrel" folder away and put its own
-// there, or a link, or nothing (or, in a sticky folder, a link before the
-// teacher's folder is made): the password is read only from a folder of the
-// teacher's own, closed to others, down a path no other account steers;
-// anything else is said, and neither that account's word nor the default
-// opens the test. Real accounts: the teacher ("daemon"), a colleague of its
-// group ("bin", both in "staff") and a hostile account ("nobody").
+// there, or a link, or nothing, or another closed folder of the teacher's
+// (or, in a sticky folder, a link before the teacher's folder is made); and
+// where the password file is the teacher's link to a file in a class folder,
+// it may replace that file or the folder on the way: the password is read
+// only from a folder of the teacher's own, closed to others, down a path on
+// which no other account can move or put a name; anything else is said, and
+// neither that account's word nor the default opens the test. Real
+// accounts: the teacher ("daemon"), a colleague of its group ("bin", both in
+// "staff") and a hostile account ("nobody").
 TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
     namespace fs = std::filesystem;
     using nb::test::Account;
@@ -176,6 +217,9 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
         fs::path cls, home, config;
         fs::path numbrel() const { return config / "numbrel"; }
     };
+    // Where the settings' folder is: the class folder itself, the teacher's
+    // own ~/.config, or a folder of the teacher's in the class folder.
+    enum Config { InClass, InHome, OwnInClass };
     // What another account does there before the teacher asks for the test.
     using Meanwhile = std::function<void(const Paths&)>;
     const Meanwhile nothing = [](const Paths&) {};
@@ -214,75 +258,145 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
         const char* name;
         mode_t classMode;
         const char* classGroup;  // nullptr: root's
-        bool configInClass;      // XDG_CONFIG_HOME the class folder, else the teacher's ~/.config
+        Config config;
         Meanwhile meanwhile;
         int opens;
         Reason said;  // the reason given, when refused
     };
+    // A folder or a file found where other accounts may rename what stands
+    // at a name, as that account's, or as the teacher's, which it may have
+    // moved there.
+    const auto putThere = [](const fs::path& at, const char* kind) {
+        return std::string(kind) + " " + at.string() + " a pu \xC3\xAAtre mis l\xC3\xA0 par un autre compte";
+    };
+    const auto othersOwn = [](const fs::path& at, const char* kind) {
+        return std::string(kind) + " " + at.string() + " appartient \xC3\xA0 un autre compte";
+    };
+    const auto openToOthers = [](const fs::path& at) { return "le dossier " + at.string() + " est ouvert aux autres comptes"; };
+    // The teacher's password file made the teacher's link to `to`, where the
+    // teacher puts its word (in the folder `folderMode` when it makes one).
+    const auto linkedFile = [&](const std::function<fs::path(const Paths&)>& to, int folderMode) {
+        return [&, to, folderMode](const Paths& p) {
+            as(teacher, [&] {
+                const fs::path at = to(p);
+                return (folderMode < 0 || folder(at.parent_path(), mode_t(folderMode))) && file(at, "Secret\r\n") &&
+                       fs::remove(p.numbrel() / kPasswordFileName) && link(at, p.numbrel() / kPasswordFileName);
+            });
+        };
+    };
     const Case cases[] = {
-        {"its folder in a class folder open to all", 0777, nullptr, true, nothing, Teachers, nullptr},
-        {"renamed away, another account's folder put there", 0777, nullptr, true, takenBy(hostile, 0777), Said, another},
-        {"renamed away, another account's closed folder put there", 0777, nullptr, true, takenBy(hostile, 0700), Said,
+        // The teacher's own folder, closed, in a class folder open to all: another
+        // account may have moved another closed folder of the teacher's onto its
+        // name (below), so it is not known to be the one the program made.
+        {"its folder in a class folder open to all", 0777, nullptr, InClass, nothing, Said,
+         [&](const Paths& p) { return putThere(p.numbrel(), "le dossier"); }},
+        {"renamed away, another account's folder put there", 0777, nullptr, InClass, takenBy(hostile, 0777), Said, another},
+        {"renamed away, another account's closed folder put there", 0777, nullptr, InClass, takenBy(hostile, 0700), Said,
          another},
-        {"renamed away, a link to an empty folder put there", 0777, nullptr, true,
+        {"renamed away, a link to an empty folder put there", 0777, nullptr, InClass,
          [&](const Paths& p) {
              as(hostile, [&] {
                  return moved(p.numbrel(), p.cls / "vieux") && folder(p.cls / "vide", 0777) && link("vide", p.numbrel());
              });
          },
          Said, linkAtNumbrel},
-        {"renamed away, a link to a folder of the teacher's without the file put there", 0777, nullptr, true,
+        {"renamed away, a link to a folder of the teacher's without the file put there", 0777, nullptr, InClass,
          linkedBy([](const Paths& p) { return p.home / ".cache" / "numbrel"; }), Said, linkAtNumbrel},
-        {"renamed away, nothing put there", 0777, nullptr, true, takenBy(hostile, -1), Said, missing},
-        {"in a group folder, renamed away by a colleague who put its own there", 02770, "staff", true,
+        {"renamed away, nothing put there", 0777, nullptr, InClass, takenBy(hostile, -1), Said, missing},
+        // The folder the voice made beside a name it found taken, closed and
+        // the teacher's, without the file: moved onto the name, it would give
+        // the default.
+        {"renamed away, the teacher's folder the voice made beside it moved there", 0777, nullptr, InClass,
+         [&](const Paths& p) {
+             as(teacher, [&] { return folder(p.cls / "numbrel.Ab12Cd", 0700); });
+             as(hostile, [&] { return moved(p.numbrel(), p.cls / "vieux") && moved(p.cls / "numbrel.Ab12Cd", p.numbrel()); });
+         },
+         Said, [&](const Paths& p) { return putThere(p.numbrel(), "le dossier"); }},
+        // One level up: the settings' folder a closed folder of the teacher's
+        // in the class folder, swapped for the teacher's closed task folder.
+        {"the settings' folder swapped for the teacher's task folder", 0777, nullptr, OwnInClass,
+         [&](const Paths& p) {
+             as(teacher, [&] { return folder(p.cls / "taches", 0700) && file(p.cls / "taches" / "devoir.txt", "1+2=\r\n"); });
+             as(hostile, [&] { return moved(p.config, p.cls / "vieux") && moved(p.cls / "taches", p.config); });
+         },
+         Said, [&](const Paths& p) { return putThere(p.config, "le dossier"); }},
+        {"in a group folder, renamed away by a colleague who put its own there", 02770, "staff", InClass,
          takenBy(colleague, 0770), Said, another},
-        {"in a group folder, renamed away by a colleague, nothing put there", 02770, "staff", true,
+        {"in a group folder, renamed away by a colleague, nothing put there", 02770, "staff", InClass,
          takenBy(colleague, -1), Said, missing},
         // The settings kept in a folder of another account's that only that
         // account may write in: it took the teacher's folder away.
-        {"in another account's folder, taken away by that account", 0777, nullptr, true,
+        {"in another account's folder, taken away by that account", 0777, nullptr, InClass,
          [&](const Paths& p) {
              ASSERT_EQ(::chown(p.cls.c_str(), hostile->uid, hostile->gid), 0);
              ASSERT_EQ(::chmod(p.cls.c_str(), 0755), 0);
              as(hostile, [&] { return moved(p.numbrel(), p.cls / "vieux"); });
          },
          Said, missing},
-        {"in a sticky class folder, where no other account can move it", 01777, nullptr, true,
+        {"in a sticky class folder, where no other account can move it", 01777, nullptr, InClass,
          [&](const Paths& p) { as(hostile, [&] { return !moved(p.numbrel(), p.cls / "vieux"); }); }, Teachers, nullptr},
         // Before the teacher's folder is there (removed here), another
         // account puts at its name a link to a folder of the teacher's
         // without the file: the sticky bit keeps no one from putting a name.
-        {"in a sticky class folder, another account's link at the name", 01777, nullptr, true,
+        {"in a sticky class folder, another account's link at the name", 01777, nullptr, InClass,
          [&](const Paths& p) {
              as(teacher, [&] { return fs::remove_all(p.numbrel()) > 0; });
              as(hostile, [&] { return link(p.home / ".cache" / "numbrel", p.numbrel()); });
          },
          Said, linkAtNumbrel},
-        {"its folder opened to others", 0777, nullptr, true,
+        {"its folder opened to others", 0777, nullptr, InHome,
          [](const Paths& p) { ASSERT_EQ(::chmod(p.numbrel().c_str(), 0755), 0); }, Said,
-         [](const Paths& p) { return "le dossier " + p.numbrel().string() + " est ouvert aux autres comptes"; }},
+         [&](const Paths& p) { return openToOthers(p.numbrel()); }},
+        // Its group may read it: the pupils of that group would read the word.
+        {"its folder open to its group", 0777, nullptr, InHome,
+         [](const Paths& p) { ASSERT_EQ(::chmod(p.numbrel().c_str(), 0750), 0); }, Said,
+         [&](const Paths& p) { return openToOthers(p.numbrel()); }},
         // XDG_CONFIG_HOME a folder of the teacher's in the class folder,
         // which another account swaps for a link to the teacher's cache
         // (a "numbrel" folder of its own, closed, without the file).
-        {"the settings' folder swapped for a link to the teacher's cache", 0777, nullptr, false,
+        {"the settings' folder swapped for a link to the teacher's cache", 0777, nullptr, InHome,
          [&](const Paths& p) {
              as(teacher, [&] { return moved(p.config, p.cls / "cfg") && link(p.cls / "cfg", p.config); });
              as(hostile, [&] { return moved(p.cls / "cfg", p.cls / "vieux") && link(p.home / ".cache", p.cls / "cfg"); });
          },
          Said, [&](const Paths& p) { return linkPut(p.cls / "cfg"); }},
-        {"no folder yet in the teacher's own settings folder: the default", 0777, nullptr, false,
+        {"no folder yet in the teacher's own settings folder: the default", 0777, nullptr, InHome,
          [&](const Paths& p) { as(teacher, [&] { return fs::remove_all(p.numbrel()) > 0; }); }, Default, nullptr},
-        {"the teacher's own link, in its own folder, to a folder of its own", 0777, nullptr, false,
+        {"the teacher's own link, in its own folder, to a folder of its own", 0777, nullptr, InHome,
          [&](const Paths& p) {
              as(teacher, [&] { return moved(p.numbrel(), p.home / "ailleurs") && link("../ailleurs", p.numbrel()); });
          },
          Teachers, nullptr},
+        // The password file itself the teacher's link, in the teacher's closed
+        // folder, to a file elsewhere: judged as every other name on the way.
+        {"the file a link to the teacher's file in a class folder, another account's file put there", 0777, nullptr,
+         InHome,
+         [&](const Paths& p) {
+             linkedFile([](const Paths& p) { return p.cls / "mdp.txt"; }, -1)(p);
+             as(hostile, [&] { return moved(p.cls / "mdp.txt", p.cls / "vieux.txt") && file(p.cls / "mdp.txt", "Hostile\r\n"); });
+         },
+         Said, [&](const Paths& p) { return othersOwn(p.cls / "mdp.txt", "le fichier"); }},
+        {"the file a link into the teacher's folder in a class folder, another account's folder put there", 0777, nullptr,
+         InHome,
+         [&](const Paths& p) {
+             linkedFile([](const Paths& p) { return p.cls / "sous" / "mdp.txt"; }, 0700)(p);
+             as(hostile, [&] {
+                 return moved(p.cls / "sous", p.cls / "vieux") && folder(p.cls / "sous", 0777) &&
+                        file(p.cls / "sous" / "mdp.txt", "Hostile\r\n");
+             });
+         },
+         Said, [&](const Paths& p) { return othersOwn(p.cls / "sous", "le dossier"); }},
+        {"the file a link to the teacher's file in a folder of its own, closed", 0777, nullptr, InHome,
+         linkedFile([](const Paths& p) { return p.home / "secret" / "mdp.txt"; }, 0700), Teachers, nullptr},
+        {"the file a link to the teacher's file in a folder of its own, open to others", 0777, nullptr, InHome,
+         linkedFile([](const Paths& p) { return p.home / "public" / "mdp.txt"; }, 0755), Said,
+         [&](const Paths& p) { return openToOthers(p.home / "public"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         const fs::path cls = dir.path() / "classe", home = dir.path() / "maison";
-        const Paths p{cls, home, c.configInClass ? cls : home / ".config"};
+        const Paths p{cls, home, c.config == InClass ? cls : c.config == InHome ? home / ".config" : cls / "cfg"};
         ASSERT_TRUE(folder(p.cls, c.classMode));
         if (c.classGroup) {
             ASSERT_EQ(::chown(p.cls.c_str(), 0, ::getgrnam(c.classGroup)->gr_gid), 0);
@@ -293,8 +407,8 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
         // others, and its password.
         as(teacher, [&] {
             return folder(home / ".cache", 0700) && folder(home / ".cache" / "numbrel", 0700) &&
-                   folder(home / ".config", 0700) && folder(p.numbrel(), 0700) &&
-                   file(p.numbrel() / kPasswordFileName, "Secret\r\n");
+                   folder(home / ".config", 0700) && (c.config != OwnInClass || folder(p.config, 0700)) &&
+                   folder(p.numbrel(), 0700) && file(p.numbrel() / kPasswordFileName, "Secret\r\n");
         });
         c.meanwhile(p);
         const std::string said = c.said ? kPasswordFolderRefused + c.said(p) +

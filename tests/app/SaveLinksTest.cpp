@@ -14,6 +14,7 @@
 
 #include "FileCases.h"
 #include "SaveCases.h"
+#include "StepByStep.h"
 #include "Support.h"
 
 namespace nb::app {
@@ -183,6 +184,83 @@ TEST(TaskFile, ASaveFollowsNoLinkAnotherAccountCouldMoveOntoItsName) {
             // The teacher's own link where no other account can move it is followed.
             EXPECT_EQ(saveAs(teacher, (classe / "mes-notes").string(), ""), 1);
             EXPECT_EQ(nb::test::fileBytes(notes), "\xEF\xBB\xBFnew\r\n");
+        }
+        EXPECT_EQ(saveLitter(dir.path()), "");
+    }
+}
+
+// While the teacher edits "prof/devoir.txt" in a class folder open to all,
+// another account renames "prof" away and the teacher's "archives" onto its
+// name: "Save" writes into the folder the file was opened from, or saved to
+// last ("Save As..."), or nowhere, and says so; the archives and the task
+// stay as they were, and the text in the editor, still to be saved. The
+// teacher's editor runs in a process of the teacher's own; the other
+// account acts between the editor's Open (or "Save As...") and its "Save".
+TEST(TaskEditor, ASaveGoesOnlyIntoTheFolderTheFileWasOpenedFrom) {
+    namespace fs = std::filesystem;
+    using nb::test::Role;
+    const auto teacher = nb::test::account(Role::Teacher), hostile = nb::test::account(Role::Hostile);
+    if (::geteuid() != 0 || !teacher || !hostile) GTEST_SKIP() << "no teacher and hostile accounts can be had here";
+    struct Case { const char* what; bool savedAsFirst; bool swapped; };
+    const Case cases[] = {
+        {"opened, nothing moved", false, false},
+        {"opened, its folder swapped for the teacher's archives", false, true},
+        {"saved under a new name there, then the folder swapped", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const fs::path classe = dir.path() / "classe", prof = classe / "prof", archives = classe / "archives";
+        fs::create_directory(classe);
+        fs::permissions(classe, fs::perms(0777));
+        ASSERT_EQ(nb::test::asAccount(teacher, [&] {
+                      const bool made = ::mkdir(prof.c_str(), 0755) == 0 && ::mkdir(archives.c_str(), 0700) == 0;
+                      std::ofstream(prof / "devoir.txt", std::ios::binary) << "old\r\n";
+                      std::ofstream(archives / "devoir.txt", std::ios::binary) << "archive\r\n";
+                      return made ? 0 : 1;
+                  }),
+                  0);
+        nb::test::ActingAccount other(*hostile, [&] {
+            return ::rename(prof.c_str(), (classe / "vieux").c_str()) == 0 && ::rename(archives.c_str(), prof.c_str()) == 0
+                       ? 0
+                       : 1;
+        });
+        const std::string task = (prof / "devoir.txt").string();
+        const std::string named = c.savedAsFirst ? (prof / "nouveau.txt").string() : task;
+        const std::string refusal = "Impossible d'enregistrer le fichier " + named + " (le dossier " + prof.string() +
+                                    " n'est plus celui où le fichier a été ouvert ou enregistré : un autre compte a pu "
+                                    "le déplacer et mettre un autre dossier à son nom). L'ancien fichier n'a pas été "
+                                    "modifié.";
+        // 1: saved without a word; 0: refused with the refusal, the text
+        // kept and still to be saved; 2: said otherwise (on stderr).
+        const int got = nb::test::asAccount(teacher, [&]() -> int {
+            test::Shell_ s;
+            s.editor->show();
+            s.dialogs->answerFile(task);
+            s.app.userClick(*s.editor->FileOpen);
+            if (c.savedAsFirst) {
+                s.dialogs->answerFile(named);
+                s.app.userClick(*s.editor->FileSaveAs);
+            }
+            s.editor->Memo->setText("1+7=");
+            s.editor->Memo->modified = true;
+            if (c.swapped && other.act() != 0) return 3;
+            s.dialogs->clearShown();
+            s.app.userClick(*s.editor->SaveButton);
+            if (s.dialogs->shown().empty()) return s.editor->Memo->modified ? 4 : 1;
+            const bool kept = s.editor->Memo->modified && s.editor->Memo->text() == "1+7=";
+            if (s.dialogs->shown().back().text == refusal && kept) return 0;
+            std::fprintf(stderr, "said: %s\n", s.dialogs->shown().back().text.c_str());
+            return 2;
+        });
+        EXPECT_EQ(got, c.swapped ? 0 : 1) << "0: refused and said, 1: saved without a word, 2: said otherwise";
+        // Where the teacher's task and its archives are now.
+        const fs::path taskNow = c.swapped ? classe / "vieux" : prof, archivesNow = c.swapped ? prof : archives;
+        EXPECT_EQ(nb::test::fileBytes(archivesNow / "devoir.txt"), "archive\r\n");
+        EXPECT_EQ(nb::test::entries(archivesNow), 1u);
+        EXPECT_EQ(nb::test::fileBytes(taskNow / "devoir.txt"), c.swapped ? "old\r\n" : "\xEF\xBB\xBF" "1+7=\r\n");
+        if (c.savedAsFirst) {
+            EXPECT_EQ(nb::test::fileBytes(taskNow / "nouveau.txt"), "\xEF\xBB\xBFold\r\n");
         }
         EXPECT_EQ(saveLitter(dir.path()), "");
     }

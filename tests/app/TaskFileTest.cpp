@@ -290,6 +290,8 @@ TEST(TaskFile, SavesReachTheFileWhateverItsNameOrLinks) {
         {"one link", 8, 1},
         {"two links", 8, 2},
         {"as many links as the system follows", 8, 40},
+        // The link holds the file's whole path, well over 256 characters.
+        {"a link to a name of 255 bytes", 255, 1},
     };
     for (const auto& c : cases) {
         test::TempDir dir;
