@@ -50,6 +50,10 @@ TEST(FractionTwin, WorksEachPathOfTheSteps) {
         // exponents copied onto the brackets just closed; a group's power
         {"{[1/3+1/2]^2}^2=", {"{[5/6]^2}^2=", "{25/36}^2=", "625/1296"}},
         {"{[(-8)+0/4]}^2=", {"{[-8]}^2=", "64"}},
+        // after a group, the curly power of a number in all three brackets is
+        // worked first: the square bracket keeps its exponent, a power to come
+        {"(2*1/1)+{[(3)]^2}^2=", {"2+{[9]^2}=", "2+{81}=", "83"}},
+        {"(1/2+1)+{[(3)]^1}^2=", {"3/2+{[9]^1}=", "3/2+{9}=", "21/2"}},
         // a pair's own round group with its exponent
         {"[(-6:6)^2]*1/2=", {"[(-1)^2]*1/2=", "[1]*1/2=", "1/2"}},
         // the own bracket of a negative first operand kept round the result
