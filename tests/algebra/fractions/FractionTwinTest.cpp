@@ -97,9 +97,10 @@ TEST(FractionTwin, RefusesLinesTheTutorCannotWork) {
         // the copy of a number alone in all three kinds of bracket, beside a
         // pair: its own "{" is refused ("No, sans accolade") and stays written
         {"{[(0/1)]}+1*9=", TwinOutcome::KeyRefused, "{[(0)]}+1*9= |  [{]"},
-        // the curly group round a power, beside a pair: "{" taken, then no
-        // digit of 4 nor any other key
-        {"{(2)^2}^2+15:[1/2]=", TwinOutcome::KeyRefused, "{(2)^2}^2+15:[1/2]= | { [4]"},
+        // the curly group round a power, beside a pair: "{" taken, then
+        // neither the round bracket that keeps its exponent ({(4)^2}) nor a
+        // digit of 4 ({4}) nor any other key
+        {"{(2)^2}^2+15:[1/2]=", TwinOutcome::KeyIgnored, "{(2)^2}^2+15:[1/2]= | { [(]"},
         // a division of a number in all three kinds of bracket after an
         // operator: no key lays it out
         {"11+{[(3/6)]}:10=", TwinOutcome::KeyIgnored, "11+{[(3/6)]}:10= | 11+ [ ]"},
