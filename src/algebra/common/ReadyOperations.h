@@ -111,7 +111,8 @@ MarkedExpression workableOperations(std::string_view row) {
             const char c = run[k];
             depth += c == '(' || c == '[' || c == '{' ? 1 : c == ')' || c == ']' || c == '}' ? -1 : 0;
             if (depth != 0) continue;
-            if (c == '+' || (c == '-' && k > from)) product = false;
+            // a sign begins an operand (+4:4 is a product); only one after it joins a sum
+            if ((c == '+' || c == '-') && k > from) product = false;
             if (c != '*' && c != ':') continue;
             operands.emplace_back(from, k);
             ops.push_back(c);

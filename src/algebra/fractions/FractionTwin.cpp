@@ -112,9 +112,12 @@ void settleBrackets(Cell& want, bool negative, int applied, bool afterStart) {
         const Kind group = applied == ExpRound ? Round : applied == ExpSquare ? Square : Curly;
         bool inner = false;
         // The kinds inside the group's: round inside square, both inside curly.
+        // One that carries an exponent of its own keeps it, and its brackets:
+        // that power is still to come ({[(3)]^2}^2, its curly power worked
+        // first, gives {[9]^2}).
         for (Kind kind : {Round, Square}) {
             if (kind <= group || !(want.opens(kind) && want.closes(kind))) continue;
-            dropBrackets(want, kind);
+            if (want.exp[expOf(kind)].empty()) dropBrackets(want, kind);
             inner = true;
         }
         want.exp[applied].text.clear();

@@ -126,6 +126,14 @@ const LoadRow kRows[] = {
     {"TwoGroupsInASquareGroupAfterAnOwnBracket", "[(2)*{1+2}-[(3)+4]-1]=", false, false, true, false},
     {"TwoGroupsInASquareGroupInALongChain", "[(-5)*{+15-8}-[(8)+18]-7*10*0-2-(-8):8:1]=", false, false, true, false},
     {"AGroupWorkedFromWithin", "1+{2+3+4}=", true, true, true, true},
+    // A group of one product or quotient whose first number carries "+",
+    // after a group of a sum and before a ":": the "+" is the number's sign,
+    // so the group is worked first ((1-6)*1:5), as without it.
+    {"SignedFirstFactorOfAGroupBeforeAQuotientRound", "(1-6)*(+4:4):5=", false, false, true, true},
+    {"SignedFirstFactorOfAGroupBeforeAQuotientCurly", "{1-6}*{+4:4}:5=", false, false, true, true},
+    {"SignedFirstFactorOfAGroupBeforeAQuotientSquare", "{1-6}*[+4:4]:5=", false, false, true, true},
+    {"SignedFirstFactorOfAGroupOfAProduct", "{1-6}*{+4*1}:5=", false, false, true, true},
+    {"SignedFirstFactorOfAGroupBeforeAQuotientAndAProduct", "{13-18}*{+421:421}:5*18=", false, false, true, true},
     // A "-" in front of a wider group inside a narrower one subtracts the
     // whole group: the run is worked to its value, (5-{1+1}+1) to 4, never
     // to 6, the minus of the group's first number alone.

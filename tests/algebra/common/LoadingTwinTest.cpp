@@ -139,6 +139,9 @@ TEST(ReadyOperations, AStepIsJudgedByItsOperationsNotByACoincidenceOfValues) {
         {"[+17-10]^1*6:[7]*[-1*7]-8=", "[+17-10]^1*6:[7]*[-7]-8=", true},
         {"{13}*(-12:12)^4+459^2*9^1:243=", "{13}*(-1)^4+210681*9:243=", true},
         {"{1+1}*5*2:4=", "{2}*5*2:4=", true},
+        // a first number's "+" is its sign: the run is a product all the same
+        {"(1-6)*(+4:4):5=", "(1-6)*1:5=", true},
+        {"{1-6}*{+4*1}:5=", "{1-6}*4:5=", true},
         {"{1+1}*5*2:4=", "5=", false},
         {"(1+1)*4:8=", "1=", false},       // the group, the product and the division in one
         {"(1+1)*4:8=", "2*4:8=", true},

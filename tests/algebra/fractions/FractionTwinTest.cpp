@@ -50,6 +50,10 @@ TEST(FractionTwin, WorksEachPathOfTheSteps) {
         // exponents copied onto the brackets just closed; a group's power
         {"{[1/3+1/2]^2}^2=", {"{[5/6]^2}^2=", "{25/36}^2=", "625/1296"}},
         {"{[(-8)+0/4]}^2=", {"{[-8]}^2=", "64"}},
+        // after a group, the curly power of a number in all three brackets is
+        // worked first: the square bracket keeps its exponent, a power to come
+        {"(2*1/1)+{[(3)]^2}^2=", {"2+{[9]^2}=", "2+{81}=", "83"}},
+        {"(1/2+1)+{[(3)]^1}^2=", {"3/2+{[9]^1}=", "3/2+{9}=", "21/2"}},
         // a pair's own round group with its exponent
         {"[(-6:6)^2]*1/2=", {"[(-1)^2]*1/2=", "[1]*1/2=", "1/2"}},
         // the own bracket of a negative first operand kept round the result
@@ -93,9 +97,10 @@ TEST(FractionTwin, RefusesLinesTheTutorCannotWork) {
         // the copy of a number alone in all three kinds of bracket, beside a
         // pair: its own "{" is refused ("No, sans accolade") and stays written
         {"{[(0/1)]}+1*9=", TwinOutcome::KeyRefused, "{[(0)]}+1*9= |  [{]"},
-        // the curly group round a power, beside a pair: "{" taken, then no
-        // digit of 4 nor any other key
-        {"{(2)^2}^2+15:[1/2]=", TwinOutcome::KeyRefused, "{(2)^2}^2+15:[1/2]= | { [4]"},
+        // the curly group round a power, beside a pair: "{" taken, then
+        // neither the round bracket that keeps its exponent ({(4)^2}) nor a
+        // digit of 4 ({4}) nor any other key
+        {"{(2)^2}^2+15:[1/2]=", TwinOutcome::KeyIgnored, "{(2)^2}^2+15:[1/2]= | { [(]"},
         // a division of a number in all three kinds of bracket after an
         // operator: no key lays it out
         {"11+{[(3/6)]}:10=", TwinOutcome::KeyIgnored, "11+{[(3/6)]}:10= | 11+ [ ]"},
