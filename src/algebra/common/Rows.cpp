@@ -250,6 +250,15 @@ int partnerOf(const Row& row, int j, Kind k) {
     return 0;
 }
 
+bool closerFits(const Row& above, const Row& typed, Kind kind, int from, int to) {
+    const auto open = innermostOpen(typed);
+    if (!open || open->kind != kind) return false;
+    const int o = open->cell;
+    if (!above.has(o) || !above.cell(o).opens(kind)) return o == from;
+    const int closer = partnerOf(above, o, kind);
+    return closer >= from && closer <= to;
+}
+
 void colourBracketLabels(Row& row, OpenFlags flags, int lastCell) {
     const int last = std::min(lastCell, row.width());
     for (int j = 1; j <= last; ++j) {
