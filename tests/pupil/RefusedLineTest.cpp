@@ -211,6 +211,34 @@ TEST(RefusedLines, GroupsHoldingTheirOwnKindInThePositiveGrid) {
     }
 }
 
+// The signed grid's step rows close the innermost bracket open in row B, and
+// only where row A closes that very bracket: every key walked from the start
+// of a line laid takes no closer a copy that left its round bracket out has
+// no place for ({-4 of {(-4)}, then ")"); and the line whose step would need
+// two ")" after -9 is refused with no route either, a ")" after 15 closing
+// nothing ((-13+(-9)+15 of (-13+(-1)*9)+(5*3)).
+TEST(RefusedLines, ClosersOfTheInnermostBracketOpenInTheSignedGrid) {
+    struct Case {
+        const char* line;
+        LineVerdict::Kind verdict;
+    } cases[] = {
+        {"(1+(1+1)+{(-4)}+1)=", LineVerdict::Worked},
+        {"(1+(1+1)+[(-4)]+1)=", LineVerdict::Worked},
+        {"(+3+(-224-(-2)+18)-{(-4)-{17}+1}+10)=", LineVerdict::Worked},
+        {"(-13+(-1)*9)+(5*3)=", LineVerdict::Refused},
+    };
+    for (const Case& c : cases) {
+        Tally tally;
+        tally.name = "signed";
+        const LineVerdict v = walkLine("signed", c.line, tally, walkingRefusedLines());
+        EXPECT_EQ(v.kind, c.verdict) << c.line << ": " << v.why << " " << v.repro;
+        EXPECT_TRUE(tally.clean()) << c.line << ": " << v.repro;
+        if (c.verdict == LineVerdict::Refused) {
+            EXPECT_TRUE(v.walked) << c.line;
+        }
+    }
+}
+
 // A tutor that lays another line than the one written, of the same value, a
 // line its steps work to that value: a lost line, never one worked.
 TEST(LostLines, ALineLaidOtherwiseThanItIsWrittenIsLost) {
