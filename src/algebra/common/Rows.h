@@ -166,41 +166,16 @@ struct OpenBracket {
     Kind kind = Round;
     int cell = 0;  // the cell whose opener it is
 };
-template <class AnyRow>
-std::optional<OpenBracket> innermostOpen(const AnyRow& row) {
-    std::array<OpenBracket, 3 * kMaxWidth> open{};  // outermost first
-    std::size_t depth = 0;
-    for (int j = 1; row.has(j); ++j) {
-        const auto& c = row.cell(j);
-        for (Kind k : {Curly, Square, Round})
-            if (c.opens(k) && depth < open.size()) open[depth++] = {k, j};
-        for (Kind k : kKindsInnermostFirst) {
-            if (!c.closes(k)) continue;
-            std::size_t i = depth;
-            while (i > 0 && open[i - 1].kind != k) --i;
-            if (i == 0) continue;  // none of its kind open: it closes nothing
-            for (; i < depth; ++i) open[i - 1] = open[i];
-            --depth;
-        }
-    }
-    if (depth == 0) return std::nullopt;
-    return open[depth - 1];
-}
-// Whether a closer of this kind, typed now, closes the innermost bracket open
-// in the row.
-template <class AnyRow>
-bool closesInnermost(const AnyRow& row, Kind kind) {
-    const auto o = innermostOpen(row);
-    return o && o->kind == kind;
-}
-// The same for step row `typed` under `above`, the closer typed after the
-// number of column `from`, which stands for columns from..to of the row above
-// (a copy, a pair's result, a run's sum): the innermost bracket open must be
-// of the closer's kind and the very bracket the row above closes there. That
-// is one the row above opens in the bracket's column and closes within
-// from..to, or one the row above has none of in that column, the step row's
-// own round a negative result opened in column `from`. A round group opened
-// before a pair is not closed by the pair's own brackets, gone with it: in
+std::optional<OpenBracket> innermostOpen(const Row& row);
+// Whether a closer of this kind, typed into step row `typed` under `above`
+// after the number of column `from`, which stands for columns from..to of the
+// row above (a copy, a pair's result, a run's sum), closes the innermost
+// bracket open in the step row: of the closer's kind, and the very bracket
+// the row above closes there. That is one the row above opens in the
+// bracket's column and closes within from..to, or, where the row above opens
+// none of its kind in that column, the step row's own (a negative result's
+// round bracket), opened in column `from`. A round group opened before a
+// pair is not closed by the pair's own brackets, gone with it: in
 // (-13+(-1)*9)+(5*3) the row (-13+(-9)+15 takes no ")" after the 15.
 bool closerFits(const Row& above, const Row& typed, Kind kind, int from, int to);
 // Over cells 1..lastCell: opening labels red when their kind is open, teal when
