@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,34 +182,56 @@ TEST(RefusedLines, LinesTheOrderOfOperationsDecides) {
         }
 }
 
+// Each line walked in one tutor, refused lines too: the verdict it must
+// have, the walk never cut short, nothing wrong met on the way, and a line
+// refused walked for a route.
+struct VerdictCase {
+    const char* line;
+    LineVerdict::Kind verdict;
+};
+void expectVerdicts(const std::string& tutor, std::initializer_list<VerdictCase> cases) {
+    for (const VerdictCase& c : cases) {
+        Tally tally;
+        tally.name = tutor;
+        const LineVerdict v = walkLine(tutor, c.line, tally, walkingRefusedLines());
+        EXPECT_EQ(v.kind, c.verdict) << tutor << " " << c.line << ": " << v.why << " " << v.repro;
+        EXPECT_FALSE(v.cutShort) << tutor << " " << c.line;
+        EXPECT_TRUE(tally.clean()) << tutor << " " << c.line << ": " << v.repro;
+        if (c.verdict == LineVerdict::Refused) {
+            EXPECT_TRUE(v.walked) << tutor << " " << c.line;
+        }
+    }
+}
+
 // A group holding one of its own kind, which the positive grid's marker
 // reads up to the inner group's closer: laid and worked where the rows take
 // that stretch as a group (3+1, {3}+1), else refused with no route for the
-// pupil either, every refused line walked.
+// pupil either.
 TEST(RefusedLines, GroupsHoldingTheirOwnKindInThePositiveGrid) {
-    struct Case {
-        const char* line;
-        LineVerdict::Kind verdict;
-    } cases[] = {
-        {"{1+{1+1}+[1]}=", LineVerdict::Worked},
-        {"{[1]+{1+1}+[1]}=", LineVerdict::Worked},
-        {"{10+{13+18}+18-14-1-[11]}=", LineVerdict::Worked},
-        {"{[17]+13:13+{10*{7}+265}-11+14:[2]}=", LineVerdict::Worked},
-        // the stretch summed would change the value: 2*3+1
-        {"2*{1+{1+1}+1}=", LineVerdict::Refused},
-        {"{1+{1+1}+1}=", LineVerdict::Refused},
-    };
-    for (const Case& c : cases) {
-        Tally tally;
-        tally.name = "positive";
-        const LineVerdict v = walkLine("positive", c.line, tally, walkingRefusedLines());
-        EXPECT_EQ(v.kind, c.verdict) << c.line << ": " << v.why << " " << v.repro;
-        EXPECT_FALSE(v.cutShort) << c.line;
-        EXPECT_TRUE(tally.clean()) << c.line << ": " << v.repro;
-        if (c.verdict == LineVerdict::Refused) {
-            EXPECT_TRUE(v.walked) << c.line;
-        }
-    }
+    expectVerdicts("positive", {
+                                   {"{1+{1+1}+[1]}=", LineVerdict::Worked},
+                                   {"{[1]+{1+1}+[1]}=", LineVerdict::Worked},
+                                   {"{10+{13+18}+18-14-1-[11]}=", LineVerdict::Worked},
+                                   {"{[17]+13:13+{10*{7}+265}-11+14:[2]}=", LineVerdict::Worked},
+                                   // the stretch summed would change the value: 2*3+1
+                                   {"2*{1+{1+1}+1}=", LineVerdict::Refused},
+                                   {"{1+{1+1}+1}=", LineVerdict::Refused},
+                               });
+}
+
+// The signed grid's step rows close the innermost bracket open in row B, and
+// only where row A closes that very bracket: every key walked from the start
+// of a line laid takes no closer a copy that left its round bracket out has
+// no place for ({-4 of {(-4)}, then ")"); and the line whose step would need
+// two ")" after -9 is refused with no route either, a ")" after 15 closing
+// nothing ((-13+(-9)+15 of (-13+(-1)*9)+(5*3)).
+TEST(RefusedLines, ClosersOfTheInnermostBracketOpenInTheSignedGrid) {
+    expectVerdicts("signed", {
+                                 {"(1+(1+1)+{(-4)}+1)=", LineVerdict::Worked},
+                                 {"(1+(1+1)+[(-4)]+1)=", LineVerdict::Worked},
+                                 {"(+3+(-224-(-2)+18)-{(-4)-{17}+1}+10)=", LineVerdict::Worked},
+                                 {"(-13+(-1)*9)+(5*3)=", LineVerdict::Refused},
+                             });
 }
 
 // A tutor that lays another line than the one written, of the same value, a

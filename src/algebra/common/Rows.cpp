@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 
 #include "algebra/common/ExpressionString.h"
@@ -248,6 +249,32 @@ int partnerOf(const Row& row, int j, Kind k) {
         if (depth == 0) return i;
     }
     return 0;
+}
+
+std::optional<OpenBracket> innermostOpen(const Row& row) {
+    std::vector<OpenBracket> open;  // outermost first
+    for (int j = 1; j <= row.width(); ++j) {
+        const Cell& c = row.cell(j);
+        for (Kind k : {Curly, Square, Round})
+            if (c.opens(k)) open.push_back({k, j});
+        for (Kind k : kKindsInnermostFirst) {
+            if (!c.closes(k)) continue;
+            // the innermost of its kind; with none of its kind open it closes nothing
+            const auto it = std::find_if(open.rbegin(), open.rend(), [k](const OpenBracket& o) { return o.kind == k; });
+            if (it != open.rend()) open.erase(std::next(it).base());
+        }
+    }
+    if (open.empty()) return std::nullopt;
+    return open.back();
+}
+
+bool closerFits(const Row& above, const Row& typed, Kind kind, int from, int to) {
+    const auto open = innermostOpen(typed);
+    if (!open || open->kind != kind) return false;
+    const int o = open->cell;
+    if (!above.has(o) || !above.cell(o).opens(kind)) return o == from;
+    const int closer = partnerOf(above, o, kind);
+    return closer >= from && closer <= to;
 }
 
 void colourBracketLabels(Row& row, OpenFlags flags, int lastCell) {

@@ -284,13 +284,25 @@ bool openInB(const C& x, Kind kd) {
     }
     return depth > 0;
 }
-// The closer written after cell j; the key goes on. A closer closes only a
-// bracket row B has open: where row A's closer after the pair is that of the
-// second number's own bracket, gone with the pair ({2+(-8)*[-7]} gives
-// {2+(56)}), the key is refused by its kind and the later refusals stay silent.
+// The last column of row A the cell's number stands for: a pair's second, a
+// run's last, a copy's own.
+int lastColumnOf(const C& x) {
+    if (x.k < x.A.width() && workedPairAt(x.A, x.k)) return x.k + 1;
+    if (runStartsAt(x.A, x.k))
+        if (const auto end = runEnd(x.A, x.k)) return *end;
+    return x.k;
+}
+// The closer written after cell j; the key goes on. A closer closes only the
+// innermost bracket row B has open, and only where row A closes that very
+// bracket after the number: where row A's closer after the pair is that of
+// the second number's own bracket, gone with the pair ({2+(-8)*[-7]} gives
+// {2+(56)}), where the copy left out the bracket it would close ({-4 of
+// {(-4)}), or where the bracket of its kind open in row B is a group's that
+// closed before, the key is refused by its kind and the later refusals stay
+// silent.
 void put(C& x, Kind kd, int j) {
     if (!x.B.has(j) || x.B.cell(j).closes(kd)) return;
-    if (!openInB(x, kd)) {
+    if (!closerFits(x.A, x.B, kd, x.k, lastColumnOf(x))) {
         refuseNow(x, withoutMessage(kd));
         return;
     }
@@ -411,6 +423,8 @@ void copyCloser(C& x, Kind kd) {
         if (is(x, inner)) return;
     }
     map(x, kd);
+    // a closer refused for the key already ({-4 and ")") is its one answer
+    if (x.roundClosedNow) return;
     if (!(ac(x, kd, x.k) && !bc(x, kd, x.k) && x.open[kd]) || ownBracketLeftOut(x, kd)) return;
     if (is(x, kd)) put(x, kd, x.k);
     else deny(x, closeMessage(kd));

@@ -101,7 +101,7 @@ struct CloseCtx {
     bool negative = false;   // the result the cell must hold is negative
     bool accepted = false;   // the number in the cell is complete and right
     OpenFlags open;          // brackets open in row B after the previous key
-    bool roundClosedNow = false;   // a rule after a pair's result has taken or refused a closer
+    bool roundClosedNow = false;   // a rule has taken or refused a closer for this key
     bool innerCloserDue = false;   // the curly key waits for a closer inside it, which a later rule asks for
     bool squareCloseNext = false;  // ")" just taken where row A closes "]" after the next column
     bool closingChecked = false;   // the row-B closing check has run for this key

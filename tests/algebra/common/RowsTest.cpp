@@ -248,6 +248,33 @@ INSTANTIATE_TEST_SUITE_P(Rows, Scan, ::testing::Values(
     ScanCase{"1+2+3+4+5+6+7+8+9+1+2+3+4+(5", 14, true, "r"},
     ScanCase{"1+2+3+4+5+6+7+8+9+1+2+3+4+(5", 14, false, ""}));
 
+// The innermost bracket a typed row holds open, by the row's own order: a
+// cell's openers outermost first, then its closers innermost first; a
+// bracket of its kind further out is no innermost one.
+TEST(Scan, TheInnermostBracketOpen) {
+    struct Case {
+        const char* row;
+        const char* open;  // its kind and cell, "" for none
+    } cases[] = {
+        {"(1+2+{-4", "{3"},      // the curly one, not the round group round it
+        {"(1+2+{(-4", "(3"},
+        {"(1+2+{(-4)", "{3"},    // its own round one closed
+        {"{[(5)", "[1"},
+        {"(6:(-2)-5", "(1"},     // a negative number's own inside a round group
+        {"(-13+(-9)+15", "(1"},
+        {"[(5]", "(1"},          // a closer closes the innermost of its kind
+        {"{(7)}+16", ""},
+        {"3+4", ""},
+    };
+    for (const Case& c : cases) {
+        Row row = makeRow('B');
+        layOutRow(row, c.row, /*signs=*/true);
+        const auto open = innermostOpen(row);
+        const std::string got = open ? std::string(1, openChar(open->kind)) + std::to_string(open->cell) : "";
+        EXPECT_EQ(got, c.open) << c.row;
+    }
+}
+
 TEST(Scan, ColoursOpeningLabelsOfAnOpenKindRed) {
     Row row = makeRow('A');
     layOutRow(row, "(1+2)+(3+");

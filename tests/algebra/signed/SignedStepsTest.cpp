@@ -309,6 +309,29 @@ INSTANTIATE_TEST_SUITE_P(Signed, SignedClosingKeys, ::testing::Values(
                 "[No, without square ]", "{2+(56)}"},
     RowKeysCase{"a square closer with no square bracket open, negative result", "{2+(8)*[-7]}=", "a2qd-56cxz",
                 "[No, without square ]", "{2+(-56)}"},
+    // A closer closes the innermost bracket open in row B as typed, and only
+    // where row A closes that very bracket: a copy that left its own round
+    // bracket out under its curly or square one has none to close, whatever
+    // group of its kind is open round it; the row goes on as it stood.
+    RowKeysCase{"a round closer after a copy that left its round bracket out, under its curly one",
+                "(1+(1+1)+{(-4)}+1)=", "d1q2qa-4czq1c", "[No, without round ]", "(1+2+{-4}+1)"},
+    RowKeysCase{"a round closer after a copy that left its round bracket out, under its square one",
+                "(1+(1+1)+[(-4)]+1)=", "d1q2qs-4cxq1c", "[No, without round ]", "(1+2+[-4]+1)"},
+    RowKeysCase{"a round closer after such a copy, after a times", "(1*(1+1)*{(-4)}+1)=", "d1e2ea-4czq1c",
+                "[No, without round ]", "(1*2*{-4}+1)"},
+    RowKeysCase{"a round closer after such a copy, after a minus", "(1-(1+1)-{(-4)}+1)=", "d1w2wa-4czq1c",
+                "[No, without round ]", "(1-2-{-4}+1)"},
+    RowKeysCase{"a round closer after such a copy, after an inner square group", "(2*[1+1]+{(-4)}+1)=",
+                "d2e2qa-4czq1c", "[No, without round ]", "(2*2+{-4}+1)"},
+    RowKeysCase{"a round closer after such a copy, after an inner curly group", "(2*{1+1}+[(-4)]+1)=",
+                "d2e2qs-4cxq1c", "[No, without round ]", "(2*2+[-4]+1)"},
+    // The copy in its own round bracket closes it, and its curly one after it.
+    RowKeysCase{"a copy's own round bracket under its curly one, closed", "(1+(1+1)+{(-4)}+1)=", "d1q2qad-4czq1c",
+                "", "(1+2+{(-4)}+1)"},
+    // The "(" open in row B is the group's that row A closes after the 9; the
+    // ")" of the pair 5*3 went with the pair and closes nothing.
+    RowKeysCase{"a round closer after a pair, the round group open in row B closed before it",
+                "(-13+(-1)*9)+(5*3)=", "d-13qd-9cq15c", "[No, without round ]", "(-13+(-9)+15"},
     // Both numbers of the pair alone in round brackets, in a square or curly
     // bracket that closes after them: the negative result's own round
     // bracket closes before any other key.
