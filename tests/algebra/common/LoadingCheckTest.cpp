@@ -126,6 +126,9 @@ const LoadRow kRows[] = {
     {"TwoGroupsInASquareGroupAfterAnOwnBracket", "[(2)*{1+2}-[(3)+4]-1]=", false, false, true, false},
     {"TwoGroupsInASquareGroupInALongChain", "[(-5)*{+15-8}-[(8)+18]-7*10*0-2-(-8):8:1]=", false, false, true, false},
     {"AGroupWorkedFromWithin", "1+{2+3+4}=", true, true, true, true},
+    // A raised group of a run: the power tutor's rows would take the power
+    // and the run at once (201541 under (7-[1+17]^1+201552)), no step.
+    {"ARaisedGroupWorkedWithItsRun", "(7-[1+17]^1+816*247)=", false, false, false, false},
     // A "-" in front of a wider group inside a narrower one subtracts the
     // whole group: the run is worked to its value, (5-{1+1}+1) to 4, never
     // to 6, the minus of the group's first number alone.
