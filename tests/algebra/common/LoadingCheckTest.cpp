@@ -94,8 +94,9 @@ const LoadRow kRows[] = {
     // bracket in front of the result being the group's
     {"SquareRoundANegativeFactor", "(10*[-9]+4)=", false, false, true, true},
     // ... and first in a curly group beside a sum holding a number's own
-    // brackets: the signed grid writes it without its bracket ({-5*{[2]}*13})
-    {"NegativeFirstInItsGroupCopiedBare", "{[-5]*{[(15)]-13}*13}=", false, false, true, false},
+    // brackets: the signed grid copies it with its square bracket
+    // ({[-5]*{[2]}*13})
+    {"NegativeFirstInItsCurlyGroupCopied", "{[-5]*{[(15)]-13}*13}=", false, false, true, false},
     // A number's own square or curly bracket with its power inside a round
     // group, beside a pair: the power tutor works the power first (its
     // marker once paired 2*{0} over the power, a step the twin refused)

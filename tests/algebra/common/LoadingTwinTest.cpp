@@ -89,8 +89,9 @@ TEST(ReadyOperations, AStepWorksReadyOperationsOnlyEachToItsValue) {
         {"[3]*5+7=", "[15]+7=", true},      // a bracket may stay round a result
         {"10-{[(7)]-1}=", "10-6=", true},   // or go
         // a negative number first in its group needs no bracket of its own
-        // there, as the signed grid writes it
+        // there: kept or left out, it groups nothing
         {"{[-5]*{[(15)]-13}*13}=", "{-5*{[2]}*13}=", true},
+        {"{[-5]*{[(15)]-13}*13}=", "{[-5]*{[2]}*13}=", true},
         // a number's own brackets outside the step: any of them kept or gone,
         // as the tutor's row keeps them
         {"[2*2-[(2)]-1]=", "[4-(2)-1]=", true},
