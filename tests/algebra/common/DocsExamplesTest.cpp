@@ -27,10 +27,10 @@
 // marker fails here too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <span>
 #include <sstream>
 
@@ -147,15 +147,20 @@ std::string paragraphAt(const std::string& text, std::size_t at) {
 // Every claim of every marker, or a failure where a marker is not read whole.
 std::vector<Claim> claims(const std::string& text) {
     std::vector<Claim> out;
-    for (std::size_t at = text.find("<!-- check "); at != std::string::npos; at = text.find("<!-- check ", at + 1)) {
+    const std::string open = "<!-- check";
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
         const std::size_t end = text.find("-->", at);
         const int docLine = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
         if (end == std::string::npos) {
             ADD_FAILURE() << "docs/tutors.md:" << docLine << ": a marker without its end";
             break;
         }
+        if (text[at + open.size()] != ' ' && text[at + open.size()] != '\n') {
+            ADD_FAILURE() << "docs/tutors.md:" << docLine << ": a marker not read";
+            continue;
+        }
         const std::string paragraph = paragraphAt(text, at);
-        std::stringstream body(text.substr(at + 11, end - at - 11));
+        std::stringstream body(text.substr(at + open.size(), end - at - open.size()));
         for (std::string group; std::getline(body, group, ';');) {
             const auto colon = group.find(':');
             const std::vector<std::string> w = words(colon == std::string::npos ? "" : group.substr(colon + 1));
