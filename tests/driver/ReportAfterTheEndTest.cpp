@@ -10,6 +10,9 @@
 // column tutor.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "ProgramRun.h"
 #include "SectionControls.h"
 
@@ -189,6 +192,85 @@ TEST_P(ReportAfterTheEnd, HoldsTheLessonWithWhatFollowsOrTheTestAlone) {
 INSTANTIATE_TEST_SUITE_P(Tutors, ReportAfterTheEnd,
                          ::testing::Combine(::testing::ValuesIn(kTutors), ::testing::ValuesIn(kAfterTheEnd)),
                          [](const ::testing::TestParamInfo<std::tuple<KeyedTutor, AfterTheEnd>>& info) {
+                             return std::string(std::get<0>(info.param).section->name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// The window's counters once a lesson or a test has ended: "Reponds" or
+// "Efface tous" pressed after a lesson's end, or the teacher's "Fin Test"
+// after a test's (and "Efface tous", so that the pupil may type a line of
+// his own), leave the errors by kind and their total as the report has them,
+// each kind summed to the total; and so does a line typed into row A after
+// them and worked right.
+struct ButtonsAfterTheEnd {
+    const char* name;
+    bool test;                    // the task run as a test, else as a lesson
+    std::vector<const char*> buttons;  // pressed in turn after its end (none: "Fin Test")
+};
+const ButtonsAfterTheEnd kButtonsAfterTheEnd[] = {
+    {"LessonThenReponds", false, {"RispondiTuAlg"}},
+    {"LessonThenEffaceTous", false, {"BitCancellaAlg"}},
+    {"TestThenFinTest", true, {nullptr, "BitCancellaAlg"}},
+};
+void PrintTo(const ButtonsAfterTheEnd& b, std::ostream* os) { *os << b.name; }
+
+class CountersAfterTheEnd : public ::testing::TestWithParam<std::tuple<KeyedTutor, ButtonsAfterTheEnd>>,
+                            protected AfterTheEndRun {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+
+    // Brackets, copy, signs, calculation and the total, as the window shows them.
+    std::vector<int> shown(const KeyedTutor& t) {
+        std::vector<int> v;
+        for (const char* c : {"NmErrPar", "NmErrCop", "NmErrSgn", "NmErrClc", "NmErrTot"})
+            v.push_back(count(in(t, std::string(t.prefix) + c)));
+        return v;
+    }
+    // The same as the report prints them.
+    std::vector<int> reported() {
+        const std::string r = report();
+        std::vector<int> v;
+        for (const char* label : {"Errori parentesi:", "Errori copiatura:", "Errori operatori:", "Errori calcolo:",
+                                  "TOTALE ERRORI  N°:"}) {
+            const auto at = r.find(label);
+            v.push_back(at == std::string::npos ? -1 : std::atoi(r.c_str() + at + std::strlen(label)));
+        }
+        return v;
+    }
+    // The window agrees with the report, its kinds with its total: the one
+    // calculation error of the task.
+    void agree(const KeyedTutor& t, const std::string& when) {
+        const std::vector<int> w = shown(t);
+        EXPECT_EQ(w, reported()) << when << ": the window against the report";
+        EXPECT_EQ(w, (std::vector<int>{0, 0, 0, 1, 1})) << when;
+    }
+};
+
+TEST_P(CountersAfterTheEnd, ShowTheErrorsByKindAsTheirTotal) {
+    const auto& [t, b] = GetParam();
+    begin(t, t.line, b.test);
+    std::string out = typeAtFocus(t.lead);
+    out += typeAtFocus(t.wrong);
+    out += typeAtFocus(t.keys);
+    ASSERT_NE(out.find("\"Fin"), std::string::npos) << "the end\n" << out;
+    agree(t, "at the end");
+    for (const char* button : b.buttons) {
+        if (button) run("click " + in(t, std::string(t.prefix) + button) + "\nclose MainForm\n");
+        else finTest(t);
+        agree(t, std::string("after ") + (button ? button : "Fin Test"));
+    }
+    run("click " + std::string(t.rowA) + "\n");
+    out += typeAtFocus(t.typed);
+    ASSERT_NE(app.focused(), &control(t.rowA)) << "row A not ended\n" << out;
+    out += typeAtFocus(t.lead2);
+    out += typeAtFocus(t.keys2);
+    ASSERT_EQ(count(in(t, std::string(t.prefix) + "EsprSvolte")), 2) << "the line typed not worked\n" << out;
+    agree(t, "after the line typed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutors, CountersAfterTheEnd,
+                         ::testing::Combine(::testing::ValuesIn(kTutors), ::testing::ValuesIn(kButtonsAfterTheEnd)),
+                         [](const ::testing::TestParamInfo<std::tuple<KeyedTutor, ButtonsAfterTheEnd>>& info) {
                              return std::string(std::get<0>(info.param).section->name) + "_" +
                                     std::get<1>(info.param).name;
                          });

@@ -16,6 +16,13 @@ void LessonRecord::count(ErrorKind kind) {
 }
 
 void LessonRecord::showCounters() {
+    // A task ended shows its result until something begins after it: a
+    // button that clears the rows then ("Reponds", "Efface tous") leaves
+    // each kind's total beside the sum of them, as the report has them.
+    if (TaskClosed) {
+        showTotals();
+        return;
+    }
     *labels_.brackets = std::to_string(ErrBrackets);
     *labels_.copy = std::to_string(ErrCopy);
     *labels_.sign = std::to_string(ErrSign);
@@ -45,6 +52,10 @@ void LessonRecord::showTaskTotals() {
     if (worksheet.lines().size() > 1) appendToTranscript(worksheet.text());
     setWorksheetText(TaskTranscript);
     addCountsToTotals();
+    showTotals();
+}
+
+void LessonRecord::showTotals() {
     TotErrAll = TotErrBrackets + TotErrCopy + TotErrSign + TotErrCalc;
     *labels_.total = std::to_string(TotErrAll);
     *labels_.brackets = std::to_string(TotErrBrackets);

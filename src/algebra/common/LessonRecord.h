@@ -33,7 +33,9 @@ public:
 
     // ---- counters
     void count(alg::ErrorKind kind);  // one more error of the expression, shown at once
-    void showCounters();                   // the four labels from the four counters
+    // The four labels from the four counters; once a task has ended (until
+    // something begins after it), the five from its totals.
+    void showCounters();
     // The four counters into the task totals, once: they become 0 (their labels
     // keep what they show), so a later "Efface tous" adds nothing again.
     void addCountsToTotals();
@@ -117,6 +119,7 @@ protected:
     const LessonLabels& counterLabels() const { return labels_; }
 
 private:
+    void showTotals();  // the five labels from the task totals
     ReportFigures figuresNow() const { return {taskCounts(), TaskStartTime, TaskEndTime}; }
 
     LessonLabels labels_;

@@ -230,9 +230,10 @@ void flatten(Sum& s) {
 }
 
 // A signed number's own brackets first in its chain, nothing in front of it
-// but the chain's start, group nothing either: {[-5]*2} is {-5*2}, as the
-// signed grid writes a negative number first in its group. (After an
-// operator they are the number's: 3*[-5] keeps them.)
+// but the chain's start, group nothing either: {[-5]*2} is {-5*2}, whether
+// a tutor's copy keeps them ({[-5]*...} in the signed grid) or leaves them
+// out ([(-9)-7] copied [-9-7]). (After an operator they are the number's:
+// 3*[-5] keeps them.)
 void leadingSignGone(Sum& s) {
     Factor& f = s.terms[0].factors[0];
     const Factor* in = &f;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "algebra/fractions/FractionWindow.h"
+#include "algebra/fractions/steps/TutorSteps.h"
 #include "algebra/integers/InstantWindow.h"
 #include "algebra/powers/PowerWindow.h"
 #include "algebra/signed/ImmediateWindow.h"
@@ -61,6 +62,7 @@ Laid onTutor(Tutor tutor, Act act) {
         }
         case Tutor::Fractions: {
             fractions::headless::FractionFixture f;
+            f.tutor.setStepCells(fractions::makeStepCells(f.tutor));  // as its window has them
             f.window.focus = fractions::Focus{fractions::Focus::RowCell, 'A', 1, false};
             act(f.window, f.tutor);
             const auto& a = f.tutor.board.a;
@@ -70,12 +72,20 @@ Laid onTutor(Tutor tutor, Act act) {
     return {};
 }
 
-inline Laid layLine(Tutor tutor, const std::string& line) {
+// The line laid as a task line, then `then` done to the tutor (its window
+// and itself).
+template <class Then>
+Laid layLineThen(Tutor tutor, const std::string& line, Then then) {
     return onTutor(tutor, [&](auto& window, auto& t) {
         window.memo = line;
         t.answer();
         window.processMessages();
+        then(window, t);
     });
+}
+
+inline Laid layLine(Tutor tutor, const std::string& line) {
+    return layLineThen(tutor, line, [](auto&, auto&) {});
 }
 
 inline bool laidBy(Tutor tutor, const std::string& line) { return layLine(tutor, line).laid; }

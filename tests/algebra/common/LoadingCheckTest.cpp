@@ -94,8 +94,9 @@ const LoadRow kRows[] = {
     // bracket in front of the result being the group's
     {"SquareRoundANegativeFactor", "(10*[-9]+4)=", false, false, true, true},
     // ... and first in a curly group beside a sum holding a number's own
-    // brackets: the signed grid writes it without its bracket ({-5*{[2]}*13})
-    {"NegativeFirstInItsGroupCopiedBare", "{[-5]*{[(15)]-13}*13}=", false, false, true, false},
+    // brackets: the signed grid copies it with its square bracket
+    // ({[-5]*{[2]}*13})
+    {"NegativeFirstInItsCurlyGroupCopied", "{[-5]*{[(15)]-13}*13}=", false, false, true, false},
     // A number's own square or curly bracket with its power inside a round
     // group, beside a pair: the power tutor works the power first (its
     // marker once paired 2*{0} over the power, a step the twin refused)
@@ -134,6 +135,9 @@ const LoadRow kRows[] = {
     {"SignedFirstFactorOfAGroupBeforeAQuotientSquare", "{1-6}*[+4:4]:5=", false, false, true, true},
     {"SignedFirstFactorOfAGroupOfAProduct", "{1-6}*{+4*1}:5=", false, false, true, true},
     {"SignedFirstFactorOfAGroupBeforeAQuotientAndAProduct", "{13-18}*{+421:421}:5*18=", false, false, true, true},
+    // A raised group of a run: the power tutor's rows would take the power
+    // and the run at once (201541 under (7-[1+17]^1+201552)), no step.
+    {"ARaisedGroupWorkedWithItsRun", "(7-[1+17]^1+816*247)=", false, false, false, false},
     // A "-" in front of a wider group inside a narrower one subtracts the
     // whole group: the run is worked to its value, (5-{1+1}+1) to 4, never
     // to 6, the minus of the group's first number alone.

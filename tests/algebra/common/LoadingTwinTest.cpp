@@ -89,8 +89,9 @@ TEST(ReadyOperations, AStepWorksReadyOperationsOnlyEachToItsValue) {
         {"[3]*5+7=", "[15]+7=", true},      // a bracket may stay round a result
         {"10-{[(7)]-1}=", "10-6=", true},   // or go
         // a negative number first in its group needs no bracket of its own
-        // there, as the signed grid writes it
+        // there: kept or left out, it groups nothing
         {"{[-5]*{[(15)]-13}*13}=", "{-5*{[2]}*13}=", true},
+        {"{[-5]*{[(15)]-13}*13}=", "{[-5]*{[2]}*13}=", true},
         // a number's own brackets outside the step: any of them kept or gone,
         // as the tutor's row keeps them
         {"[2*2-[(2)]-1]=", "[4-(2)-1]=", true},
@@ -131,6 +132,9 @@ TEST(ReadyOperations, AStepIsJudgedByItsOperationsNotByACoincidenceOfValues) {
         {"2*{1}^2*4:8=", "2*4:8=", false},  // the power and the product it stands in, at once
         {"2*{1}^2*4:2=", "2*4:2=", false},  // the same where 4:2 has a value
         {"2*{1}^2*4:8=", "2*1*4:8=", true},
+        // a raised group is no operand of the run round it: its power first
+        {"(7-[1+17]^1+201552)=", "201541=", false},
+        {"(7-[1+17]^1+201552)=", "(7-[18]^1+201552)=", true},
         {"2*{5}^0*4:8=", "2*4:8=", false},
         {"2*{1}^2*1*4:8=", "2*4:8=", false},
         {"2*{1}^2*1*4:8=", "2*1*4:8=", true},  // 1*4 worked up to the division with no value
@@ -263,6 +267,13 @@ TEST(LoadingTwin, RefusesWhereTheTutorWouldStopOrMislead) {
              s.next["(1+(2+3)*1)=|(6*1)="] = "(6*1)=";
          },
          "(1+(2+3)*1)=", TwinOutcome::NotAStep},
+        // the product and the sum at once, the line's value all the same
+        {"ALastStepThatIsNoStep",
+         [](Script& s) {
+             s.plans["2*3+4="] = plannedAsTyped("10=");
+             s.next["2*3+4=|10="] = "#10";
+         },
+         "2*3+4=", TwinOutcome::NotAStep},
         {"ARowLaidBackUnchanged",
          [](Script& s) {
              s.plans["2*3+4="] = plannedAsTyped("2*3+4=");

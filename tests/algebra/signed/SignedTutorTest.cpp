@@ -384,6 +384,8 @@ TEST_F(Fixture, APlusWhereANumberBeginsIsNeverWritten) {
         {"a final sum", "2+7=", "", "q", "", 0, 0, "9 ", "9"},
         {"a final product", "4*3=", "", "+", "", 0, 0, "12 ", "12"},
         {"a final negative sum", "2-7=", "", "q", "[Non ]", 1, 0, "-5 ", "-5"},
+        // the group subtracted whole: 0, never the -12 of its signs as written
+        {"a final sum with a group subtracted", "(-1+15-{8-6}-12)=", "", "q", "", 0, 0, "0 ", "0"},
         {"a final negative product", "(-4)*3=", "", "q", "[Non ]", 1, 0, "-12 ", "-12"},
         {"a pair first in a step", "2*3+1=", "", "q", "", 0, 0, "6q1 ", "6+1="},
         {"a pair after an operator", "1+2*3=", "1q", "q", "", 0, 0, "6 ", "1+6="},
