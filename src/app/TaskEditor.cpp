@@ -203,9 +203,11 @@ bool TMainForm::writeTo(const std::string& path) {
                                    ui::MsgIcon::Warning);
         if (keep == ui::MsgResult::Cancel) return false;
     }
-    writeTaskFile(path, Memo->lines());
-    if (earlier && keep == ui::MsgResult::No) dropHeldCopy(*earlier);
-    if (takenCopy_ && path == fileName_) dropHeldCopy(*takenCopy_);
+    // Once the file holds the text whole, the save drops every copy made
+    // before it for that file, whatever its name here (the one the memo took
+    // among them), but the one the teacher keeps.
+    const std::optional<HeldCopy> kept = keep == ui::MsgResult::Yes ? earlier : std::nullopt;
+    writeTaskFile(path, Memo->lines(), kept);
     takenCopy_.reset();
     ctx_.app.processMessages();
     return true;
@@ -271,10 +273,11 @@ void TMainForm::openFile() {
     // Read first: a file that cannot be read leaves the memo as it was. The
     // text goes to the memo as it was read, never split into lines: a big
     // file is held once.
-    std::string text = readTaskText(*chosen);
+    OpenedTaskFile opened = openTaskFile(*chosen);
+    std::string text = std::move(opened.text);
     // An interrupted save of this file left the text it was writing: said,
     // and the teacher takes it (to be saved again) or drops it.
-    std::optional<HeldCopy> held = heldCopyFor(*chosen);
+    std::optional<HeldCopy> held = std::move(opened.held);
     if (held) {
         const auto r = ctx_.app.messageBox(heldCopyOnOpen(*chosen, *held), kHeldCopyCaption,
                                            ui::MsgButtons::YesNoCancel, ui::MsgIcon::Warning);

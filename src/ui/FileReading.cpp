@@ -53,30 +53,30 @@ FileRead failed(int err, std::string cause) {
 
 }  // namespace
 
-FileRead readRegularFile(const std::string& path, std::size_t limit, int folder) {
+int openToRead(const std::string& path, FileRead& failure, int folder) {
     // Non-blocking: opening a FIFO without a writer, or a terminal, returns at
     // once, so that what it is can be seen before anything waits on it.
     const int fd = ::openat(folder, path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT) {
-            struct stat st {};
-            if (::fstatat(folder, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
-                FileRead r;
-                r.outcome = FileRead::Outcome::Absent;
-                r.error = ENOENT;
-                r.cause = errorText(ENOENT);
-                return r;
-            }
-            // Something is there: a link that leads nowhere.
-            return failed(ENOENT, "c'est un lien vers un fichier qui n'existe pas");
+    if (fd >= 0) return fd;
+    const int err = errno;
+    if (err == ENOENT) {
+        struct stat st {};
+        if (::fstatat(folder, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+            failure = FileRead();
+            failure.outcome = FileRead::Outcome::Absent;
+            failure.error = ENOENT;
+            failure.cause = errorText(ENOENT);
+            return -1;
         }
-        return failed(err, errorText(err));
+        // Something is there: a link that leads nowhere.
+        failure = failed(ENOENT, "c'est un lien vers un fichier qui n'existe pas");
+        return -1;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    failure = failed(err, errorText(err));
+    return -1;
+}
+
+FileRead readOpenFile(int fd, std::size_t limit) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return failed(errno, errorText(errno));
     if (!S_ISREG(st.st_mode)) return failed(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, kindText(st.st_mode));
@@ -104,6 +104,17 @@ FileRead readRegularFile(const std::string& path, std::size_t limit, int folder)
     bytes.resize(got);
     r.outcome = FileRead::Outcome::Read;
     return r;
+}
+
+FileRead readRegularFile(const std::string& path, std::size_t limit, int folder) {
+    FileRead failure;
+    const int fd = openToRead(path, failure, folder);
+    if (fd < 0) return failure;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    return readOpenFile(fd, limit);
 }
 
 std::string readFailure(const std::string& shownName, const FileRead& r) {

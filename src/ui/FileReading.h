@@ -41,6 +41,14 @@ struct FileRead {
 // path is taken from `folder` when given (an open folder's descriptor).
 FileRead readRegularFile(const std::string& path, std::size_t limit, int folder = AT_FDCWD);
 
+// The two halves of readRegularFile, for a caller that asks something of
+// the file between them (its lock, what it is): the file at `path` opened
+// as readRegularFile opens it, its descriptor (the caller's to close), or
+// -1 with `failure` the outcome; and the whole of the file open at `fd`, as
+// readRegularFile reads it (only a regular file, of at most `limit` bytes).
+int openToRead(const std::string& path, FileRead& failure, int folder = AT_FDCWD);
+FileRead readOpenFile(int fd, std::size_t limit);
+
 // "Impossible de lire le fichier NAME : CAUSE." for a read that was not Read.
 std::string readFailure(const std::string& shownName, const FileRead& r);
 

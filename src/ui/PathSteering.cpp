@@ -1,5 +1,6 @@
 #include "ui/PathSteering.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +51,32 @@ bool linkText(int fd, std::string& to) {
             to.resize(std::size_t(n));
             return true;
         }
+    }
+}
+
+bool unsteeredWay(const std::string& path) {
+    std::vector<std::string> names;
+    pushPathNames(names, path);
+    HeldFd dir(::open(path.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (int links = 0;;) {
+        struct stat in {};
+        if (dir.fd < 0 || ::fstat(dir.fd, &in) != 0 || !S_ISDIR(in.st_mode) || !unsteeredFolder(in)) return false;
+        if (names.empty()) return true;
+        const std::string name = std::move(names.back());
+        names.pop_back();
+        if (name == ".") continue;
+        HeldFd it(::openat(dir.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (it.fd < 0) return errno == ENOENT;
+        if (::fstat(it.fd, &st) != 0) return false;
+        if (S_ISLNK(st.st_mode)) {
+            std::string to;
+            if (!mayFollowLink(st, in) || ++links > kMaxLinksOnAPath || !linkText(it.fd, to) || to.empty()) return false;
+            if (to.starts_with('/')) dir.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            pushPathNames(names, to);
+            continue;
+        }
+        dir.reset(it.release());
     }
 }
 

@@ -70,4 +70,12 @@ void pushPathNames(std::vector<std::string>& names, const std::string& path);
 // with errno set.
 bool linkText(int fd, std::string& to);
 
+// No other account can move away the folder `path` names, nor put another
+// at its name, nor do so to any folder on the way to it: every folder on the
+// way from the root, `path` among them, is unsteered, and every link on it
+// may be followed (mayFollowLink). A name missing on the way, in a folder
+// so kept, counts as a folder this account makes there. False when a name
+// on the way is not a folder, or cannot be looked at.
+bool unsteeredWay(const std::string& path);
+
 }  // namespace nb::ui

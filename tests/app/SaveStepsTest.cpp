@@ -491,7 +491,8 @@ TEST(SaveSteps, AnInPlaceSaveThatCannotBeMadeWholeSaysWhatIsLeft) {
 // before it writes: "Oui" keeps the copy (offered at the next open), "Non"
 // drops it, "Annuler" writes nothing. A save killed once the file was
 // whole leaves nothing to say (its copy goes, unsaid); the copy of a save
-// still under way is not offered, and goes at its end.
+// still under way is not offered (the open waits for the save, then says
+// that it cannot read the file, and shows nothing), and goes at its end.
 TEST(SaveSteps, TheNextOpenOrSaveOfAFileCutOffOffersTheTextItWasGiven) {
     const Accounts a;
     if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
@@ -541,7 +542,7 @@ TEST(SaveSteps, TheNextOpenOrSaveOfAFileCutOffOffersTheTextItWasGiven) {
          [](const std::string& f) { return opening(f, MsgResult::Yes); }, false, memoText(kNew),
          encodeTaskLines(kNew), false},
         {"a save under way", Cut::UnderWay, [](const std::string& f) { return opening(f, MsgResult::Yes); }, false,
-         cutFile, cutFile, false},
+         "", cutFile, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
