@@ -510,27 +510,28 @@ struct FoundCopy {
 };
 
 // The held copies that ended saves left for `file`, the newest first: named
-// for it, of a run that has ended, and not made before the file itself.
-// Those in the making that ended runs left go on the way.
+// for it, of a run that has ended. Those in the making that ended runs left
+// go on the way.
 std::vector<FoundCopy> copiesOfEndedSavesFor(const CopiedFile& file) {
-    // Made before the file: another file's, removed since, whose number the
-    // file took (where the disk keeps a file's birth).
-    const auto before = [&](const struct stat& copy) {
-        return file.born && (copy.st_mtim.tv_sec < file.born->tv_sec ||
-                             (copy.st_mtim.tv_sec == file.born->tv_sec && copy.st_mtim.tv_nsec < long(file.born->tv_nsec)));
+    // Not known to be made after the file (where the disk keeps no birth), or
+    // made before it: maybe another file's, removed since, whose number the
+    // file took.
+    const auto notKnownAfter = [&](const struct stat& copy) {
+        return !file.born || copy.st_mtim.tv_sec < file.born->tv_sec ||
+               (copy.st_mtim.tv_sec == file.born->tv_sec && copy.st_mtim.tv_nsec < long(file.born->tv_nsec));
     };
     std::vector<FoundCopy> found;
     for (const ui::OwnFolder& folder : speech::ExistingUserStateFolders()) {
         removeCopiesInTheMakingOfEndedRuns(folder);
         for (const std::string& name : namesIn(folder)) {
             const auto copy = readCopyName(name, false);
-            // An earlier version named a copy for the file's device and number
-            // alone: taken only where the file's birth tells it is not another's.
-            if (!copy || copy->file != (copy->earlier() ? file.devNumber : file.id) || (copy->earlier() && !file.born))
-                continue;
+            if (!copy || copy->file != (copy->earlier() ? file.devNumber : file.id)) continue;
             FoundCopy f{folder, name, {}, nullptr};
             f.held = std::make_shared<Held>(openOwnFile(folder.fd(), name, f.st));
-            if (f.held->fd >= 0 && copysRunHasEnded(f.held->fd, *copy) && !before(f.st)) found.push_back(std::move(f));
+            // An earlier version named a copy for the file's device and number
+            // alone: taken only where the file's birth tells it is not another's.
+            const bool another = copy->earlier() && notKnownAfter(f.st);
+            if (f.held->fd >= 0 && !another && copysRunHasEnded(f.held->fd, *copy)) found.push_back(std::move(f));
         }
     }
     std::sort(found.begin(), found.end(), [](const FoundCopy& x, const FoundCopy& y) {

@@ -578,8 +578,9 @@ TEST(SaveSteps, TheNextOpenOrSaveOfAFileCutOffOffersTheTextItWasGiven) {
     }
 }
 
-// A held copy made before the file it is named after (a file removed
-// since, whose number on the disk the file took) is not offered for it.
+// A held copy an earlier version named for the file's device and number
+// alone, made before the file (a file removed since, whose number on the
+// disk the file took), is not offered for it.
 TEST(SaveSteps, ACopyMadeBeforeTheFileItIsNamedForIsNotOffered) {
     const Accounts a;
     if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
@@ -597,9 +598,15 @@ TEST(SaveSteps, ACopyMadeBeforeTheFileItIsNamedForIsNotOffered) {
     for (const auto& e : fs::recursive_directory_iterator(room.dir.path() / "home" / "state"))
         if (e.path().filename().string().starts_with("copie-")) copies.push_back(e.path());
     ASSERT_EQ(copies.size(), 1u);
+    struct stat st {};
+    ::stat(room.file.c_str(), &st);
+    const fs::path earlier = copies[0].parent_path() / ("copie-" + std::to_string(st.st_dev) + "-" +
+                                                        std::to_string(st.st_ino) + "-" +
+                                                        std::to_string(nb::test::endedProcessId()) + "-a1B2c3.txt");
+    fs::rename(copies[0], earlier);
     // Made a day before the file was.
     const timespec times[2] = {{made.stx_btime.tv_sec - 86400, 0}, {made.stx_btime.tv_sec - 86400, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, copies[0].c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, earlier.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
     const std::string opened = inTheTeachersEditor(a, room.state(), opening(room.file, MsgResult::Yes));
     EXPECT_FALSE(opened.starts_with("said: ")) << opened.substr(0, 300);
 }
@@ -1144,6 +1151,40 @@ TEST(SaveSteps, TheHeldCopyOfferedIsTheNewestTextTheFileDoesNotHold) {
         EXPECT_EQ(nb::test::fileBytes(room.file), encodeTaskLines(c.offered));
         EXPECT_EQ(room.litter(), "");
     }
+}
+
+// The held copy the teacher keeps ("Oui") at a save onto its file, where the
+// save replaces the file by a rename (a file written in place once, the
+// teacher's own since), follows the file: the next open offers it, and
+// saved it leaves nothing behind.
+TEST(SaveSteps, AHeldCopyKeptAtASaveThatReplacesTheFileFollowsIt) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    const ClassRoom room(a, true);
+    ASSERT_TRUE(cutInPlace(a, room.state(), room.file, kNew));
+    ASSERT_EQ(::chown(room.file.c_str(), a.teacher->uid, a.teacher->gid), 0);
+    struct stat before {};
+    ::stat(room.file.c_str(), &before);
+    const std::string saved = inTheTeachersEditor(a, room.state(), [&](test::Shell_& s) {
+        s.editor->Memo->setText("5+5=");
+        s.editor->Memo->modified = true;
+        s.dialogs->answerMessage(MsgResult::Yes);
+        s.dialogs->answerFile(room.file);
+        s.app.userClick(*s.editor->FileSaveAs);
+    });
+    EXPECT_EQ(timesSaid(saved), 1u) << saved.substr(0, 300);
+    struct stat after {};
+    ::stat(room.file.c_str(), &after);
+    EXPECT_NE(after.st_ino, before.st_ino) << "the save did not replace the file";
+    EXPECT_EQ(nb::test::fileBytes(room.file), encodeTaskLines({"5+5="}));
+    const std::string seen = inTheTeachersEditor(a, room.state(), [&](test::Shell_& s) {
+        opening(room.file, MsgResult::Yes)(s);
+        s.app.userClick(*s.editor->SaveButton);
+    });
+    EXPECT_TRUE(seen.starts_with("said: Un enregistrement du fichier " + room.file)) << seen.substr(0, 300);
+    EXPECT_TRUE(seen.ends_with("memo: " + memoText(kNew))) << seen.substr(seen.size() - 100);
+    EXPECT_EQ(room.left(), "new");
+    EXPECT_EQ(room.litter(), "");
 }
 
 // A request to end the program that comes in the middle of a save (SIGTERM
