@@ -164,13 +164,10 @@ bool refusePositionedWrites() {
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-// A save run to its stop `at` (counted from 0) and sent `sig` there: the
-// number of stops it made (all of them when `at` is past its end), and how
-// its process ended (its exit status, or 256 + the signal that ended it);
-// -1 stops where no such process can be made.
-std::pair<int, int> savedUntil(const Accounts& a, const ClassRoom& room, int at, int sig) {
-    nb::test::SteppedRun run(*a.teacher, [&] { return save(room.state(), room.file, kNew); });
-    if (!run.ready()) return {-1, 0};
+// The stopped run `run` let go to its stop `at` (counted from 0) and sent
+// `sig` there: the number of stops it made (all of them when `at` is past
+// its end).
+int untilStop(nb::test::SteppedRun& run, int at, int sig) {
     int stops = 0;
     for (; run.next(); ++stops) {
         if (stops == at) {
@@ -179,6 +176,16 @@ std::pair<int, int> savedUntil(const Accounts& a, const ClassRoom& room, int at,
         }
         run.go();
     }
+    return stops;
+}
+
+// A save run to its stop `at` and sent `sig` there (untilStop): the number
+// of stops it made, and how its process ended (its exit status, or 256 +
+// the signal that ended it); -1 stops where no such process can be made.
+std::pair<int, int> savedUntil(const Accounts& a, const ClassRoom& room, int at, int sig) {
+    nb::test::SteppedRun run(*a.teacher, [&] { return save(room.state(), room.file, kNew); });
+    if (!run.ready()) return {-1, 0};
+    const int stops = untilStop(run, at, sig);
     return {stops, run.finish()};
 }
 
@@ -726,14 +733,7 @@ TEST(SaveSteps, AfterOuiASaveEndedAtAnyStepLeavesTheNewerTextOffered) {
             takingAndSaving(room.file)(s);
             return s.editor->Memo->modified ? 0 : 1;
         });
-        int stops = 0;
-        for (; run.next(); ++stops) {
-            if (stops == at) {
-                run.signal(SIGKILL);
-                break;
-            }
-            run.go();
-        }
+        const int stops = untilStop(run, at, SIGKILL);
         run.finish();
         return stops;
     };
