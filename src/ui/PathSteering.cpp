@@ -134,4 +134,32 @@ PathEnd walkPath(const std::string& path, const PathJudge& judge, int from, cons
     return end;
 }
 
+namespace {
+// What unsteeredWay's walk refuses a step with.
+struct Steered {};
+}  // namespace
+
+bool unsteeredWay(const std::string& path) {
+    // Every folder the walk takes a name in is unsteered, and so is every
+    // folder it goes into; a link is followed only as mayFollowLink allows.
+    const auto judge = [](const PathStep& step) {
+        if (!unsteeredFolder(step.folder)) throw Steered{};
+        if (S_ISLNK(step.found.st_mode) ? !mayFollowLink(step.found, step.folder)
+                                        : !S_ISDIR(step.found.st_mode) || !unsteeredFolder(step.found))
+            throw Steered{};
+    };
+    try {
+        const PathEnd end = walkPath(path, judge);
+        if (end.error) return false;
+        // The path's own folder (named by "." or "..", which the walk takes
+        // unjudged), or the folder a missing name would be made in.
+        struct stat last {};
+        if (end.found.fd >= 0) last = end.st;
+        else if (::fstat(end.folder.fd, &last) != 0) return false;
+        return S_ISDIR(last.st_mode) && unsteeredFolder(last);
+    } catch (const Steered&) {
+        return false;
+    }
+}
+
 }  // namespace nb::ui
