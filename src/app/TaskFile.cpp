@@ -336,7 +336,7 @@ SaveTarget saveTarget(const std::string& path) {
 bool samePlace(const FilePlace& place, const SaveTarget& at) {
     struct stat was {}, is {};
     return place.name == at.name && ::fstat(place.folder.fd(), &was) == 0 && ::fstat(at.folder.fd(), &is) == 0 &&
-           was.st_dev == is.st_dev && was.st_ino == is.st_ino;
+           ui::sameFile(was, is);
 }
 
 bool writeAll(int fd, const std::string& bytes, std::optional<off_t> at = std::nullopt) {
@@ -606,8 +606,7 @@ void writeInPlace(const std::string& path, const SaveTarget& at, const std::stri
     Held file(::openat(at.folder.fd(), at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0) throw refused(errno);
-    if (st.st_dev != at.file->st_dev || st.st_ino != at.file->st_ino)
-        throw refused("le fichier a été remplacé pendant l'enregistrement");
+    if (!ui::sameFile(st, *at.file)) throw refused("le fichier a été remplacé pendant l'enregistrement");
     // Held against every other save and open of the file (of this run or
     // another, of this account or another of its group) while it is
     // written: two texts written at once would mix, and an open would show
@@ -779,7 +778,7 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, std:
         old.reset(::openat(dir, at.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (old.fd < 0) old.reset(::openat(dir, at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat st {};
-        if (old.fd >= 0 && ::fstat(old.fd, &st) == 0 && st.st_dev == at.file->st_dev && st.st_ino == at.file->st_ino &&
+        if (old.fd >= 0 && ::fstat(old.fd, &st) == 0 && ui::sameFile(st, *at.file) &&
             ui::lockWithin(old.fd, LOCK_EX, kWaitForAnotherSave) == EWOULDBLOCK)
             throw std::runtime_error(saveFailure(path, kAnotherSaveUnderWay));
     }

@@ -210,12 +210,12 @@ OwnFolder privateFolder(const std::filesystem::path& wanted) {
     return fresh;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 namespace {
 
 // A character mkdtemp puts in place of an X.
 bool isFreshLetter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The open folder is still the one at `path` (not removed, nor replaced).
 bool stillAt(int fd, const std::filesystem::path& path) {

@@ -3,6 +3,8 @@
 // not be written, a run's own files and the removal of what a run killed
 // mid-way left behind, and folders of this account's own in a place every
 // account writes in (its own one, and one run's scratch folders).
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -91,6 +93,11 @@ std::string thisRunsMark();
 // namespace, or a mark that cannot be read, is not known to have ended: its
 // id means nothing here.
 bool markedRunHasEnded(std::string_view mark, long pid);
+
+// The two are one file (the same device and number), both held open or
+// one held and the other looked at, so that no other file can have taken
+// the number meanwhile.
+bool sameFile(const struct stat& a, const struct stat& b);
 
 // The name `name` of the folder is still the file open at `fd` (not
 // removed, nor replaced by another meanwhile).
