@@ -108,8 +108,9 @@ struct PathEnd {
 // following it (O_PATH | O_NOFOLLOW) and shown to `judge` as it stands
 // before it is taken; `judge` throws to refuse it. A link is read and
 // followed by the walk itself, never by the system, so that each link met
-// is judged, and no more than kMaxLinksOnAPath are followed. "." and ".."
-// are taken as the folder is, unjudged.
+// is judged, and no more than kMaxLinksOnAPath are followed. "." is taken
+// as the folder is, unjudged; ".." is shown too, `found` the folder it climbs
+// to (no link: a judge that asks of links alone lets it pass).
 using PathJudge = std::function<void(const PathStep&)>;
 PathEnd walkPath(const std::string& path, const PathJudge& judge, int from = -1, const std::string& fromAt = "");
 

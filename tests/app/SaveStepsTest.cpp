@@ -1038,18 +1038,19 @@ TEST(SaveSteps, WhereLocksFailAHeldCopyIsOfferedOnlyOnceItsRunIsKnownToHaveEnded
 }
 
 // The held copy is kept only where no other account can move it: with the
-// state folder in a class folder open to all, or reached through one, the
-// copy goes to the account's own folder in the temporary folder, as it does
-// when the state folder cannot be made. Another account that moves away
+// state folder in a class folder open to all (there already, or to be made
+// there), or reached through one, the copy goes to the account's own folder
+// in the temporary folder, as it does when the state folder cannot be made. Another account that moves away
 // every name it may move there once the save was cut takes nothing of it:
 // the next open offers the text, and once it is saved nothing is left.
 TEST(SaveSteps, AHeldCopyIsKeptWhereNoOtherAccountCanMoveIt) {
     const Accounts a;
     if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
-    enum Where { InAClassFolder, ThroughAClassFolder, CannotBeMade };
+    enum Where { InAClassFolder, ToBeMadeInAClassFolder, ThroughAClassFolder, CannotBeMade };
     struct Case { const char* what; Where where; };
     const Case cases[] = {
         {"the state folder in a class folder open to all", InAClassFolder},
+        {"the state folder not there yet, in a class folder open to all", ToBeMadeInAClassFolder},
         {"the state folder reached through a class folder open to all", ThroughAClassFolder},
         {"the state folder cannot be made", CannotBeMade},
     };
@@ -1070,6 +1071,7 @@ TEST(SaveSteps, AHeldCopyIsKeptWhereNoOtherAccountCanMoveIt) {
                 (void)!::chown(p.c_str(), a.teacher->uid, a.teacher->gid);
             state = (shared / "prof" / "etat").string();
         }
+        if (c.where == ToBeMadeInAClassFolder) state = (shared / "etat").string();
         if (c.where == CannotBeMade) state = room.notes + "/etat";
         // The teacher's processes take their temporary folder from here.
         ::setenv("TMPDIR", tmp.c_str(), 1);
