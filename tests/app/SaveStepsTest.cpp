@@ -1189,6 +1189,52 @@ TEST(SaveSteps, AHeldCopyKeptAtASaveThatReplacesTheFileFollowsIt) {
     EXPECT_EQ(room.litter(), "");
 }
 
+// A "Save" asks of the held copies of the file the editor opened, in the
+// folder it was opened from, the one it writes to: while the teacher edits
+// "prof/devoir.txt" in a class folder open to all, another account renames
+// "prof" away and the teacher's "archives" onto its name, and a cut save
+// had left a copy for "archives/devoir.txt". The save is refused, the
+// refusal all that is said (nothing asked of the archives' copy), and that
+// copy stays, offered at the next open of the archives' file.
+TEST(SaveSteps, ASaveIntoAMovedFolderAsksOfTheHeldCopiesOfTheFileOpened) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    const ClassRoom room(a, true);
+    const fs::path prof = room.classe / "prof", archives = room.classe / "archives";
+    // Two folders of the teacher's, each with a colleague's file saved in place.
+    for (const fs::path& folder : {prof, archives}) {
+        fs::create_directory(folder);
+        ASSERT_EQ(::chown(folder.c_str(), a.teacher->uid, a.teacher->gid), 0);
+        fs::copy_file(room.file, folder / "devoir.txt");
+        ASSERT_EQ(::chown((folder / "devoir.txt").c_str(), a.colleague->uid, a.colleague->groups.at(0)), 0);
+        ASSERT_EQ(::chmod((folder / "devoir.txt").c_str(), 0664), 0);
+    }
+    ASSERT_TRUE(cutInPlace(a, room.state(), (archives / "devoir.txt").string(), kNew));
+    ASSERT_EQ(copiesUnder(room.dir.path()).size(), 1u);
+    nb::test::ActingAccount other(*a.hostile, [&] {
+        return ::rename(prof.c_str(), (room.classe / "vieux").c_str()) == 0 && ::rename(archives.c_str(), prof.c_str()) == 0
+                   ? 0
+                   : 1;
+    });
+    const std::string task = (prof / "devoir.txt").string();
+    const std::string seen = inTheTeachersEditor(a, room.state(), [&](test::Shell_& s) {
+        opening(task, MsgResult::Yes)(s);
+        s.editor->Memo->setText("1+7=");
+        s.editor->Memo->modified = true;
+        if (other.act() != 0) return;
+        for (int i = 0; i < 3; ++i) s.dialogs->answerMessage(MsgResult::No);
+        s.app.userClick(*s.editor->SaveButton);
+    });
+    EXPECT_EQ(seen, "said: Impossible d'enregistrer le fichier " + task + " (le dossier " + prof.string() +
+                        " n'est plus celui où le fichier a été ouvert ou enregistré : un autre compte a pu le déplacer "
+                        "et mettre un autre dossier à son nom). L'ancien fichier n'a pas été modifié.\n"
+                        "memo: 1+7= (modified)");
+    EXPECT_EQ(nb::test::fileBytes(room.classe / "vieux" / "devoir.txt"), encodeTaskLines(kOld));
+    EXPECT_EQ(copiesUnder(room.dir.path()), std::vector<std::string>{encodeTaskLines(kNew)});
+    const std::string opened = inTheTeachersEditor(a, room.state(), opening(task, MsgResult::Cancel));
+    EXPECT_TRUE(opened.starts_with("said: Un enregistrement du fichier " + task)) << opened.substr(0, 300);
+}
+
 // A request to end the program that comes in the middle of a save (SIGTERM
 // as a closed session sends it, SIGHUP as a closed terminal, SIGINT as
 // Ctrl+C) waits for the save's end: the file is new, nothing is left beside
