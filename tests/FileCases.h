@@ -318,29 +318,37 @@ inline std::optional<std::string> onSmallFileSystem(const std::filesystem::path&
 enum class ForeignDisk { Fat, Ntfs };
 inline const char* diskName(ForeignDisk d) { return d == ForeignDisk::Fat ? "FAT" : "NTFS"; }
 
-// `body` on a small disk of that kind, made as an image file `image` and
-// mounted on `where`, as inOwnMountNamespace runs it; empty where the tools
-// that make or mount it are missing or the system does not allow it (as a
-// user other than root).
-inline std::optional<std::string> onForeignDisk(ForeignDisk disk, const std::filesystem::path& image,
-                                                const std::filesystem::path& where,
-                                                const std::function<std::string()>& body) {
+// `body` on a disk made by the command `make` (given the image's quoted
+// path) as an image file `image` of `megabytes`, and mounted on `where` by
+// `mount` (given the image's and the mount point's quoted paths), as
+// inOwnMountNamespace runs it; empty where the tools that make or mount it
+// are missing or the system does not allow it (as a user other than root).
+inline std::optional<std::string> onDiskImage(const std::string& make, const std::string& mount, int megabytes,
+                                              const std::filesystem::path& image, const std::filesystem::path& where,
+                                              const std::function<std::string()>& body) {
     const std::string img = "'" + image.string() + "'", at = "'" + where.string() + "'";
     const std::string quiet = " >/dev/null 2>&1";
     if (::getuid() != 0) return std::nullopt;
     std::ofstream(image, std::ios::binary | std::ios::trunc).close();
-    std::filesystem::resize_file(image, 4 * 1024 * 1024);
-    const std::string make = disk == ForeignDisk::Fat ? "mkfs.vfat " + img : "mkntfs -F -f -q " + img;
-    if (std::system((make + quiet).c_str()) != 0) return std::nullopt;
-    const std::string mount = disk == ForeignDisk::Fat ? "mount -t vfat -o loop " + img + " " + at
-                                                       : "ntfs-3g -o windows_names " + img + " " + at;
-    return inOwnMountNamespace([&] { return std::system((mount + quiet).c_str()) == 0; },
+    std::filesystem::resize_file(image, std::uintmax_t(megabytes) * 1024 * 1024);
+    if (std::system((make + " " + img + quiet).c_str()) != 0) return std::nullopt;
+    return inOwnMountNamespace([&] { return std::system((mount + " " + img + " " + at + quiet).c_str()) == 0; },
                                [&] {
                                    const std::string result = body();
                                    // Ends the file system's own process (ntfs-3g) and frees the loop device.
                                    (void)!std::system(("umount " + at + quiet).c_str());
                                    return result;
                                });
+}
+
+// `body` on a small disk of that kind, made as an image file `image` and
+// mounted on `where`, as onDiskImage runs it.
+inline std::optional<std::string> onForeignDisk(ForeignDisk disk, const std::filesystem::path& image,
+                                                const std::filesystem::path& where,
+                                                const std::function<std::string()>& body) {
+    return disk == ForeignDisk::Fat
+               ? onDiskImage("mkfs.vfat", "mount -t vfat -o loop", 4, image, where, body)
+               : onDiskImage("mkntfs -F -f -q", "ntfs-3g -o windows_names", 4, image, where, body);
 }
 
 // Fills the file system that holds `dir` to its last byte.

@@ -14,6 +14,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
@@ -64,9 +65,13 @@ class SteppedRun {
 public:
     // `body` in a child process as `who` (its groups, under the mask), its
     // calls stopped as said above; its result (0 to 254) is the child's exit
-    // status. ready() is false where no such child can be made (not root, or
-    // no such filter here).
-    SteppedRun(const Account& who, const std::function<int()>& body, mode_t mask = 022) {
+    // status. `asRoot`, when given, runs first in that child, still root (it
+    // may make the process that goes on a child of its own: one of another
+    // PID namespace, withAnotherPidNamespace); false ends the run. ready() is
+    // false where no such child can be made (not root, or no such filter
+    // here).
+    SteppedRun(const Account& who, const std::function<int()>& body, mode_t mask = 022,
+               const std::function<bool()>& asRoot = {}) {
         int sv[2];
         if (::geteuid() != 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return;
         std::fflush(nullptr);
@@ -74,7 +79,7 @@ public:
         if (pid_ == 0) {
             ::close(sv[0]);
             ::alarm(60);
-            if (!become(who)) ::_exit(255);
+            if ((asRoot && !asRoot()) || !become(who)) ::_exit(255);
             ::umask(mask);
             const int listener = stopAtEachCall();
             if (listener < 0 || !sendDescriptor(sv[1], listener)) ::_exit(255);
@@ -117,7 +122,7 @@ public:
             // A write into a pipe changes no file: the sanitizers write into
             // one of their own to see whether memory may be read, as often as
             // their caches say.
-            if (req.data.nr == __NR_write && intoAPipe(long(req.data.args[0]))) {
+            if (req.data.nr == __NR_write && intoAPipe(pid_t(req.pid), long(req.data.args[0]))) {
                 go();
                 continue;
             }
@@ -168,9 +173,11 @@ public:
     }
 
 private:
-    bool intoAPipe(long fd) const {
+    // Whether `fd` of the process `pid` (the one stopped, which may be a
+    // child of the run's own) is a pipe.
+    static bool intoAPipe(pid_t pid, long fd) {
         char to[64] = {};
-        const std::string at = "/proc/" + std::to_string(pid_) + "/fd/" + std::to_string(fd);
+        const std::string at = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
         return ::readlink(at.c_str(), to, sizeof to - 1) > 0 && std::string_view(to).starts_with("pipe:");
     }
     // Installs the filter on this process: the listener's descriptor, or -1.
@@ -242,6 +249,31 @@ private:
     bool pending_ = false;  // a stop not yet let go
     int status_ = -1;
 };
+
+// For SteppedRun's `asRoot`: the run goes on as process `pid` of a PID
+// namespace of its own (pid above 1: a number no process of the test's
+// namespace need have), its process ids meaning nothing outside it. The
+// processes between wait for it and end as it ends; each is ended with the
+// one that made it, so that a SIGKILL of the run ends it all. False where
+// no such namespace can be made.
+inline bool withAnotherPidNamespace(pid_t pid) {
+    const auto goOnAsChild = [] {
+        const pid_t child = ::fork();
+        if (child < 0) return false;
+        if (child == 0) return ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0;
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 255);
+    };
+    if (::unshare(CLONE_NEWPID) != 0 || !goOnAsChild()) return false;
+    // Process 1 of the namespace: the next process it makes gets `pid`.
+    if (FILE* last = std::fopen("/proc/sys/kernel/ns_last_pid", "w")) {
+        std::fprintf(last, "%d", int(pid - 1));
+        std::fclose(last);
+    }
+    return goOnAsChild() && ::getpid() == pid;
+}
 
 // Another account beside the test, acting when asked: `act` runs as `who`
 // in a process of its own, once at each call of act(), in that same process

@@ -107,6 +107,9 @@ std::runtime_error refused(const std::string& why) {
 // folder in which no other account can move a name (ui::unsteeredFolder):
 // found anywhere else, it is not known to be the teacher's, even where it is.
 void judgedOnTheWay(const ui::PathStep& step) {
+    // Climbing out of a folder takes no name from it: the folder climbed to
+    // is asked about where the next name is taken in it.
+    if (step.name == "..") return;
     const std::string here = ui::joinedPath(step.at, step.name);
     if (S_ISLNK(step.found.st_mode)) {
         if (!ui::mayFollowLink(step.found, step.folder))

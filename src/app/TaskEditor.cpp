@@ -199,7 +199,7 @@ bool TMainForm::writeTo(const std::string& path, FilePlace& place) {
     // An interrupted save of this file left its text: said before the file
     // is written over, the teacher keeping it or not (not the one the memo
     // took, which this save writes).
-    std::optional<HeldCopy> earlier = heldCopyFor(path);
+    std::optional<HeldCopy> earlier = heldCopyFor(path, &place);
     if (earlier && takenCopy_ && *earlier == *takenCopy_) earlier.reset();
     ui::MsgResult keep = ui::MsgResult::Yes;
     if (earlier) {
@@ -207,9 +207,11 @@ bool TMainForm::writeTo(const std::string& path, FilePlace& place) {
                                    ui::MsgIcon::Warning);
         if (keep == ui::MsgResult::Cancel) return false;
     }
-    writeTaskFile(path, Memo->lines(), &place);
-    if (earlier && keep == ui::MsgResult::No) dropHeldCopy(*earlier);
-    if (takenCopy_ && path == fileName_) dropHeldCopy(*takenCopy_);
+    // Once the file holds the text whole, the save drops every copy made
+    // before it for that file, whatever its name here (the one the memo took
+    // among them), but the one the teacher keeps.
+    const std::optional<HeldCopy> kept = keep == ui::MsgResult::Yes ? earlier : std::nullopt;
+    writeTaskFile(path, Memo->lines(), &place, kept);
     takenCopy_.reset();
     ctx_.app.processMessages();
     return true;
@@ -280,11 +282,11 @@ void TMainForm::openFile() {
     // Read first: a file that cannot be read leaves the memo as it was. The
     // text goes to the memo as it was read, never split into lines: a big
     // file is held once.
-    FilePlace opened;
-    std::string text = readTaskText(*chosen, opened);
+    OpenedTaskFile opened = openTaskFile(*chosen);
+    std::string text = std::move(opened.text);
     // An interrupted save of this file left the text it was writing: said,
     // and the teacher takes it (to be saved again) or drops it.
-    std::optional<HeldCopy> held = heldCopyFor(*chosen);
+    std::optional<HeldCopy> held = std::move(opened.held);
     if (held) {
         const auto r = ctx_.app.messageBox(heldCopyOnOpen(*chosen, *held), kHeldCopyCaption,
                                            ui::MsgButtons::YesNoCancel, ui::MsgIcon::Warning);
@@ -297,7 +299,7 @@ void TMainForm::openFile() {
     }
     setTaskText(std::move(text));
     fileName_ = *chosen;
-    place_ = std::move(opened);
+    place_ = std::move(opened.place);
     takenCopy_ = held;
     Button1->setEnabled(false);
     if (held) {

@@ -88,7 +88,8 @@ private:
     FilePlace place_;                 // the folder it was read from or saved to last, held (with fileName_)
     std::string openDialogFileName_;  // last file chosen in the open dialog
     // The held copy whose text the memo took at Open, for the current file
-    // (fileName_ changes only with it): removed once the memo is saved there.
+    // (fileName_ changes only with it): not asked about at a save, whose text
+    // it is (the save drops it once the file holds that text whole).
     std::optional<HeldCopy> takenCopy_;
 };
 

@@ -1,19 +1,25 @@
 #include "app/TaskFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -214,14 +220,6 @@ std::string readTaskText(const std::string& path, std::size_t limit) {
     return crLfJoinedLines(decodeTaskBytes(readFileBytes(path, limit)));
 }
 
-std::string readTaskText(const std::string& path, FilePlace& place, std::size_t limit) {
-    ui::PathEnd end;
-    ui::FileRead r = ui::readRegularFileWalked(path, limit, end);
-    if (!r.read()) throw std::runtime_error(ui::readFailure(path, r));
-    place = {ui::heldFolder(end.at, end.folder.release()), end.name};
-    return crLfJoinedLines(decodeTaskBytes(std::move(r.bytes)));
-}
-
 namespace {
 
 std::string saveFailure(const std::string& path, const std::string& why) {
@@ -235,13 +233,66 @@ std::string saveFailure(const std::string& path, int err) { return saveFailure(p
 constexpr const char* kTempPrefix = ".numbrel-save-";
 constexpr const char* kTempPattern = ".numbrel-save-#-??????";
 // A held copy while its text is written (its run's own file), then as it is
-// kept, named after the file it is for: copie-DEVICE-INODE-PID-XXXXXX.txt.
+// kept, named after the file it is for and the run that made it:
+// .copie-RUN-PID-XXXXXX, then copie-FILE-RUN-PID-XXXXXX.txt, FILE what the
+// file is (CopiedFile::id), RUN where and when its run ran
+// (ui::thisRunsMark). An earlier version named them .copie-PID-XXXXXX and
+// copie-DEVICE-NUMBER-PID-XXXXXX.txt.
 constexpr const char* kCopyMaking = ".copie-";
-constexpr const char* kCopyMakingPattern = ".copie-#-??????";
 constexpr const char* kCopyPrefix = "copie-";
 constexpr const char* kCopySuffix = ".txt";
 
+// How long a save or an open of a file waits for a save in place of it that
+// is under way (a few megabytes written and synced), before it says so.
+constexpr std::chrono::seconds kWaitForAnotherSave{5};
+constexpr const char* kAnotherSaveUnderWay = "un autre enregistrement de ce fichier est en cours ; réessayez dans un instant";
+
 using Held = ui::HeldFd;
+
+// A file as a held copy is for it, told from every other file by what it
+// is: its device and number, and a sum of what tells it from another file
+// given that number later, or on another disk of that device (the file
+// system's own handle of it, which holds the number's generation where the
+// file system keeps one; its birth, where the disk keeps it; the file
+// system's id). A name, a link to it, or its number alone would be shared
+// by another file.
+struct CopiedFile {
+    std::string id;         // DEVICE-NUMBER-SUM
+    std::string devNumber;  // DEVICE-NUMBER, all an earlier version named a copy for
+    std::optional<statx_timestamp> born;
+};
+
+// The file open at `fd` (opened, or O_PATH), as a held copy is for it;
+// nothing when it cannot be looked at.
+std::optional<CopiedFile> copiedFileOf(int fd) {
+    struct statx sx {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) != 0) return std::nullopt;
+    std::uint64_t sum = 14695981039346656037ULL;  // FNV-1a
+    const auto add = [&](const void* bytes, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) sum = (sum ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ULL;
+    };
+    alignas(file_handle) unsigned char space[sizeof(file_handle) + MAX_HANDLE_SZ] = {};
+    auto* handle = reinterpret_cast<file_handle*>(space);
+    handle->handle_bytes = MAX_HANDLE_SZ;
+    int mount = 0;
+    if (::name_to_handle_at(fd, "", handle, &mount, AT_EMPTY_PATH) == 0) {
+        add(&handle->handle_type, sizeof handle->handle_type);
+        add(handle->f_handle, handle->handle_bytes);
+    }
+    CopiedFile file;
+    if (sx.stx_mask & STATX_BTIME) {
+        file.born = sx.stx_btime;
+        add(&sx.stx_btime.tv_sec, sizeof sx.stx_btime.tv_sec);
+        add(&sx.stx_btime.tv_nsec, sizeof sx.stx_btime.tv_nsec);
+    }
+    struct statfs disk {};
+    if (::fstatfs(fd, &disk) == 0) add(&disk.f_fsid, sizeof disk.f_fsid);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(sum));
+    file.devNumber = std::to_string(makedev(sx.stx_dev_major, sx.stx_dev_minor)) + "-" + std::to_string(sx.stx_ino);
+    file.id = file.devNumber + "-" + hex;
+    return file;
+}
 
 // Where a save writes: the folder that holds the file, held open as it was
 // found, the file's name in it, and the file when one is there.
@@ -249,6 +300,7 @@ struct SaveTarget {
     ui::OwnFolder folder;
     std::string name;
     std::optional<struct stat> file;
+    std::optional<CopiedFile> copied;  // the file, as a held copy is for it
 };
 
 // Why a save does not follow the link `name` of the folder `in`, or nothing
@@ -274,9 +326,9 @@ SaveTarget saveTarget(const std::string& path) {
     });
     if (end.error) throw fail(end.error);
     if (end.onTheWay) throw fail(ENOENT);
-    std::optional<struct stat> file;
-    if (end.found.fd >= 0) file = end.st;
-    return {ui::heldFolder(end.at, end.folder.release()), end.name, file};
+    if (end.found.fd < 0) return {ui::heldFolder(end.at, end.folder.release()), end.name, std::nullopt, std::nullopt};
+    const std::optional<CopiedFile> copied = copiedFileOf(end.found.fd);
+    return {ui::heldFolder(end.at, end.folder.release()), end.name, end.st, copied};
 }
 
 // The save's target is the file's place: the same folder (both held open,
@@ -284,7 +336,7 @@ SaveTarget saveTarget(const std::string& path) {
 bool samePlace(const FilePlace& place, const SaveTarget& at) {
     struct stat was {}, is {};
     return place.name == at.name && ::fstat(place.folder.fd(), &was) == 0 && ::fstat(at.folder.fd(), &is) == 0 &&
-           was.st_dev == is.st_dev && was.st_ino == is.st_ino;
+           ui::sameFile(was, is);
 }
 
 bool writeAll(int fd, const std::string& bytes, std::optional<off_t> at = std::nullopt) {
@@ -346,12 +398,163 @@ bool takesTheRightsOf(int fd, const struct stat& old, int folder, const std::str
            aclOf([&](void* b, std::size_t n) { return ::fgetxattr(fd, kAccessAcl, b, n); }) == acl;
 }
 
-// The start of the names of the held copies of the file.
-std::string copiesOf(dev_t dev, ino_t ino) {
-    return kCopyPrefix + std::to_string(dev) + "-" + std::to_string(ino) + "-";
+// A held copy's name, as read: the file it is for (CopiedFile::id, or
+// DEVICE-NUMBER for a copy an earlier version named), the mark of the run
+// that made it (none from an earlier version) and its process id.
+struct CopyName {
+    std::string file;
+    std::string mark;
+    long pid = 0;
+    bool earlier() const { return mark.empty(); }
+};
+
+// The name `name` read as a held copy's (`making`: one in the making), or
+// nothing when it is none.
+std::optional<CopyName> readCopyName(std::string_view name, bool making) {
+    const std::string_view prefix = making ? kCopyMaking : kCopyPrefix, suffix = making ? "" : kCopySuffix;
+    if (!name.starts_with(prefix) || !name.ends_with(suffix) || name.size() < prefix.size() + suffix.size()) return std::nullopt;
+    std::vector<std::string_view> parts;
+    std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    for (std::size_t dash; (dash = rest.find('-')) != std::string_view::npos; rest.remove_prefix(dash + 1))
+        parts.push_back(rest.substr(0, dash));
+    parts.push_back(rest);
+    // FILE, RUN, PID, XXXXXX: FILE of 3 parts and RUN of 3; an earlier
+    // version's FILE of 2 and no RUN. A copy in the making has no FILE.
+    const bool earlier = parts.size() == (making ? 2 : 4);
+    if (!earlier && parts.size() != (making ? 5 : 8)) return std::nullopt;
+    const std::size_t fileParts = making ? 0 : earlier ? 2 : 3, markParts = earlier ? 0 : 3;
+    const auto digits = [](std::string_view p) {
+        return !p.empty() && std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string_view pid = parts[parts.size() - 2];
+    if (!digits(pid) || pid.size() > 9 || parts.back().size() != 6) return std::nullopt;
+    const auto joined = [&](std::size_t from, std::size_t n) {
+        std::string s;
+        for (std::size_t i = from; i < from + n; ++i) s += (i > from ? "-" : "") + std::string(parts[i]);
+        return s;
+    };
+    return CopyName{joined(0, fileParts), joined(fileParts, markParts), std::atol(std::string(pid).c_str())};
 }
 
-std::string copiesOf(const struct stat& file) { return copiesOf(file.st_dev, file.st_ino); }
+// Whether the run that made the held copy open at `fd` (named `name`) has
+// ended: its lock tells; where locks fail, the mark in its name, never its
+// process id alone (which means nothing of a run in another PID namespace),
+// so that the copy of a save under way is never taken for a cut one's.
+bool copysRunHasEnded(int fd, const CopyName& name) {
+    return ui::runHasEnded(fd, [&] { return !name.earlier() && ui::markedRunHasEnded(name.mark, name.pid); });
+}
+
+// The names in the folder, read through it as it is held.
+std::vector<std::string> namesIn(const ui::OwnFolder& folder) {
+    std::vector<std::string> names;
+    const int listing = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!d) {
+        if (listing >= 0) ::close(listing);
+        return names;
+    }
+    while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+    ::closedir(d);
+    return names;
+}
+
+// The file `name` of the folder opened to be looked at (never through a
+// link, never waiting), when it is a regular file of this account's: -1
+// otherwise.
+int openOwnFile(int folder, const std::string& name, struct stat& st) {
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
+}
+
+// Removes the copies in the making (not named for a file yet) of runs that
+// have ended in the folder: a save killed while it wrote its copy.
+void removeCopiesInTheMakingOfEndedRuns(const ui::OwnFolder& folder) {
+    for (const std::string& name : namesIn(folder)) {
+        const auto copy = readCopyName(name, true);
+        struct stat st {};
+        const Held fd(copy ? openOwnFile(folder.fd(), name, st) : -1);
+        if (fd.fd >= 0 && copysRunHasEnded(fd.fd, *copy) && ui::nameHolds(folder.fd(), name, fd.fd))
+            ::unlinkat(folder.fd(), name.c_str(), 0);
+    }
+}
+
+// A held copy of an ended save, held open (and locked where the file system
+// takes locks) while it is looked at.
+struct FoundCopy {
+    ui::OwnFolder folder;
+    std::string name;
+    struct stat st {};
+    std::shared_ptr<Held> held;
+};
+
+// The held copies that ended saves left for `file`, the newest first: named
+// for it, of a run that has ended. Those in the making that ended runs left
+// go on the way.
+std::vector<FoundCopy> copiesOfEndedSavesFor(const CopiedFile& file) {
+    // Not known to be made after the file (where the disk keeps no birth), or
+    // made before it: maybe another file's, removed since, whose number the
+    // file took.
+    const auto notKnownAfter = [&](const struct stat& copy) {
+        return !file.born || copy.st_mtim.tv_sec < file.born->tv_sec ||
+               (copy.st_mtim.tv_sec == file.born->tv_sec && copy.st_mtim.tv_nsec < long(file.born->tv_nsec));
+    };
+    std::vector<FoundCopy> found;
+    for (const ui::OwnFolder& folder : speech::ExistingUserStateFolders()) {
+        removeCopiesInTheMakingOfEndedRuns(folder);
+        for (const std::string& name : namesIn(folder)) {
+            const auto copy = readCopyName(name, false);
+            if (!copy || copy->file != (copy->earlier() ? file.devNumber : file.id)) continue;
+            FoundCopy f{folder, name, {}, nullptr};
+            f.held = std::make_shared<Held>(openOwnFile(folder.fd(), name, f.st));
+            // An earlier version named a copy for the file's device and number
+            // alone: taken only where the file's birth tells it is not another's.
+            const bool another = copy->earlier() && notKnownAfter(f.st);
+            if (f.held->fd >= 0 && !another && copysRunHasEnded(f.held->fd, *copy)) found.push_back(std::move(f));
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const FoundCopy& x, const FoundCopy& y) {
+        return x.st.st_mtim.tv_sec != y.st.st_mtim.tv_sec ? x.st.st_mtim.tv_sec > y.st.st_mtim.tv_sec
+                                                          : x.st.st_mtim.tv_nsec > y.st.st_mtim.tv_nsec;
+    });
+    return found;
+}
+
+void removeFound(const FoundCopy& copy) {
+    if (ui::nameHolds(copy.folder.fd(), copy.name, copy.held->fd)) ::unlinkat(copy.folder.fd(), copy.name.c_str(), 0);
+}
+
+// The held copy to offer for `file`, whose bytes are `there` (when they
+// could be read): the newest an ended save left. Where the file holds its
+// text whole, its save wrote the file to its end, after every copy made
+// before it: they all go, and none is offered.
+std::optional<HeldCopy> copyToOffer(const CopiedFile& file, const std::optional<std::string>& there) {
+    const std::vector<FoundCopy> found = copiesOfEndedSavesFor(file);
+    if (found.empty()) return std::nullopt;
+    const FoundCopy& newest = found.front();
+    if (there) {
+        const ui::FileRead kept = ui::readOpenFile(newest.held->fd, ui::kTaskFileLimit);
+        if (kept.read() && kept.bytes == *there) {
+            for (const FoundCopy& f : found) removeFound(f);
+            return std::nullopt;
+        }
+    }
+    HeldCopy offered{newest.folder, newest.name, newest.st.st_mtime, newest.st.st_dev, newest.st.st_ino, {}};
+    for (std::size_t i = 1; i < found.size(); ++i) offered.older.emplace_back(found[i].folder, found[i].name);
+    return offered;
+}
+
+// A save has made `file` whole: every held copy that ended saves left for
+// it goes, but `kept` (the teacher keeps it, to be offered at the next
+// open) and `own` (the save's own, which goes last: a save killed on the
+// way leaves it, the file's text, rather than an older one).
+void dropCopiesMadeBefore(const CopiedFile& file, const std::optional<HeldCopy>& kept, const std::string& own) {
+    for (const FoundCopy& f : copiesOfEndedSavesFor(file)) {
+        const bool isKept = kept && kept->name == f.name && kept->dev == f.st.st_dev && kept->ino == f.st.st_ino;
+        if (!isKept && f.name != own) removeFound(f);
+    }
+}
 
 // The held copy this save makes and holds: the whole text, synced, under
 // the name the next open of the file looks for, before the file is touched.
@@ -359,17 +562,16 @@ std::string copiesOf(const struct stat& file) { return copiesOf(file.st_dev, fil
 // not write the file whole leaves it for the next open.
 class HeldCopyMade {
 public:
-    HeldCopyMade(const struct stat& file, const std::string& bytes) {
+    HeldCopyMade(const CopiedFile& file, const std::string& bytes) {
         ui::OwnFolder folder = speech::UserStateFolder();
-        if (folder.error) folder = speech::AccountTempFolder();
         if ((error_ = folder.error)) return;
-        ui::removeFilesOfEndedRuns(folder, {kCopyMakingPattern}, ui::LockedFor::RunsLife);
-        copy_ = ui::RunFile(folder, kCopyMaking, "");
+        removeCopiesInTheMakingOfEndedRuns(folder);
+        copy_ = ui::RunFile(folder, kCopyMaking + ui::thisRunsMark() + "-", "");
         if ((error_ = copy_.error())) return;
         // Named for the next open only once it is whole on the disk.
         const std::string own = copy_.path().filename().string().substr(std::string_view(kCopyMaking).size());
         if (!writeAll(copy_.fd(), bytes) || ::fsync(copy_.fd()) != 0) error_ = errno ? errno : EIO;
-        if (!error_) error_ = copy_.rename(copiesOf(file) + own + kCopySuffix);
+        if (!error_) error_ = copy_.rename(kCopyPrefix + file.id + "-" + own + kCopySuffix);
         if (error_) {
             copy_ = ui::RunFile();
             return;
@@ -382,6 +584,7 @@ public:
 
     int error() const { return error_; }
     std::string path() const { return copy_.path().string(); }
+    std::string name() const { return copy_.path().filename().string(); }
     // The file holds the text whole: the copy goes.
     void drop() { copy_ = ui::RunFile(); }
 
@@ -393,23 +596,36 @@ private:
 // Writes the file over in place, for a file whose owner, group or ACL a new
 // file cannot take: the whole text is in a held copy first, so that a save
 // cut off in the middle leaves it whole for the next open of the file. The
-// copy is removed once the file holds the text whole; kept, and named in the
-// message, when the file could not be written whole. A failure told before
-// the file is touched leaves it as it was.
-void writeInPlace(const std::string& path, const SaveTarget& at, const std::string& bytes) {
-    HeldCopyMade copy(*at.file, bytes);
+// copy is removed once the file holds the text whole, and so is every copy
+// made before it for the file (but `kept`); kept, and named in the message,
+// when the file could not be written whole. A failure told before the file
+// is touched leaves it as it was.
+void writeInPlace(const std::string& path, const SaveTarget& at, const std::string& bytes,
+                  const std::optional<HeldCopy>& kept) {
+    const auto refused = [&](const auto& why) { return std::runtime_error(saveFailure(path, why)); };
+    Held file(::openat(at.folder.fd(), at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) throw refused(errno);
+    if (!ui::sameFile(st, *at.file)) throw refused("le fichier a été remplacé pendant l'enregistrement");
+    // Held against every other save and open of the file (of this run or
+    // another, of this account or another of its group) while it is
+    // written: two texts written at once would mix, and an open would show
+    // the cut text as the file. One under way is waited for, a while. Where
+    // the disk takes no locks, it goes on unheld.
+    if (ui::lockWithin(file.fd, LOCK_EX, kWaitForAnotherSave) == EWOULDBLOCK) throw refused(kAnotherSaveUnderWay);
+    // The save that had it before may have put another file at its name.
+    if (!ui::nameHolds(at.folder.fd(), at.name, file.fd))
+        throw refused("le fichier a été remplacé pendant l'enregistrement");
+    const std::optional<CopiedFile> copied = copiedFileOf(file.fd);
+    if (!copied) throw refused(errno);
+    HeldCopyMade copy(*copied, bytes);
     if (copy.error())
-        throw std::runtime_error(saveFailure(
-            path, "le texte ne peut pas être gardé de côté pendant l'écriture : " + ui::whyNotWritten(copy.error())));
-    const auto untouched = [&](const auto& why) {
+        throw refused("le texte ne peut pas être gardé de côté pendant l'écriture : " + ui::whyNotWritten(copy.error()));
+    // (The error number taken before the copy's removal can change it.)
+    const auto untouched = [&](auto why) {
         copy.drop();
         return std::runtime_error(saveFailure(path, why));
     };
-    Held file(::openat(at.folder.fd(), at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat st {};
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) throw untouched(errno);
-    if (st.st_dev != at.file->st_dev || st.st_ino != at.file->st_ino)
-        throw untouched("le fichier a été remplacé pendant l'enregistrement");
     // Room for the whole text first, where the file system makes it: a full
     // disk is told before anything of the file changes.
     if (!bytes.empty() && ::fallocate(file.fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 &&
@@ -423,77 +639,55 @@ void writeInPlace(const std::string& path, const SaveTarget& at, const std::stri
                                  "). Le fichier a pu être abîmé : le texte à enregistrer est entier dans le fichier " +
                                  copy.path() + ". Il vous sera proposé à la prochaine ouverture de ce fichier.");
     }
+    dropCopiesMadeBefore(*copied, kept, copy.name());
     copy.drop();
-}
-
-// The process id in a held copy's name (…-PID-XXXXXX.txt), or 0.
-pid_t pidOfCopy(const std::string& name) {
-    const std::size_t end = name.size() - std::string_view(kCopySuffix).size() - 7;  // its '-' before XXXXXX
-    const std::size_t start = name.rfind('-', end - 1);
-    if (end >= name.size() || name[end] != '-' || start == std::string::npos) return 0;
-    return pid_t(std::atol(name.c_str() + start + 1));
-}
-
-// The held copy of an ended save named `name` in the folder, held open (and
-// locked where the file system takes locks) while it is looked at; -1 when
-// it is none: not a regular file of this account's, or a run still holds
-// it. Where locks fail, a copy whose process no longer runs is taken.
-int heldCopyOfAnEndedSave(int folder, const std::string& name) {
-    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    bool ended = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
-    if (ended && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const pid_t pid = errno == ENOLCK ? pidOfCopy(name) : 0;
-        ended = pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
-    }
-    if (ended) return fd;
-    ::close(fd);
-    return -1;
 }
 
 }  // namespace
 
-std::optional<HeldCopy> heldCopyFor(const std::string& path) {
-    // The file, and when it was made where the file system says, from one
-    // look at the path (so both are of one file): a copy made before it is
-    // another file's, one removed since whose number this one took.
-    struct statx made {};
-    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE | STATX_INO | STATX_BTIME, &made) != 0 ||
-        !S_ISREG(made.stx_mode))
-        return std::nullopt;
-    const std::string start = copiesOf(makedev(made.stx_dev_major, made.stx_dev_minor), made.stx_ino);
-    const bool born = made.stx_mask & STATX_BTIME;
-    const auto before = [&](const struct stat& copy) {
-        return born && (copy.st_mtim.tv_sec < made.stx_btime.tv_sec ||
-                        (copy.st_mtim.tv_sec == made.stx_btime.tv_sec && copy.st_mtim.tv_nsec < made.stx_btime.tv_nsec));
-    };
-    std::optional<HeldCopy> last;
-    // The file's bytes, read once a copy is there to compare (none when unread).
-    std::optional<ui::FileRead> there;
-    ui::OwnFolder folders[] = {speech::ExistingUserStateFolder(), speech::ExistingAccountTempFolder()};
-    for (const ui::OwnFolder& folder : folders) {
-        if (folder.fd() < 0 || (&folder != folders && folder.path == folders[0].path)) continue;
-        ui::removeFilesOfEndedRuns(folder, {kCopyMakingPattern}, ui::LockedFor::RunsLife);
-        std::vector<std::string> names;
-        std::error_code ec;
-        for (std::filesystem::directory_iterator it(folder.path, ec), end; !ec && it != end; it.increment(ec))
-            if (const std::string n = it->path().filename().string(); n.starts_with(start) && n.ends_with(kCopySuffix))
-                names.push_back(n);
-        for (const std::string& name : names) {
-            const Held copy(heldCopyOfAnEndedSave(folder.fd(), name));
-            struct stat st {};
-            if (copy.fd < 0 || ::fstat(copy.fd, &st) != 0 || before(st)) continue;
-            if (!there) there = ui::readRegularFile(path, ui::kTaskFileLimit);
-            const ui::FileRead kept = ui::readRegularFile(name, ui::kTaskFileLimit, folder.fd());
-            if (kept.read() && there->read() && kept.bytes == there->bytes) {
-                ::unlinkat(folder.fd(), name.c_str(), 0);
-                continue;
-            }
-            if (!last || st.st_mtime >= last->made) last = HeldCopy{folder, name, st.st_mtime};
-        }
+bool HeldCopy::operator==(const HeldCopy& o) const { return dev == o.dev && ino == o.ino && name == o.name; }
+
+OpenedTaskFile openTaskFile(const std::string& path) {
+    ui::FileRead read;
+    ui::PathEnd end;
+    const Held file(ui::openToReadWalked(path, read, end));
+    if (file.fd < 0) throw std::runtime_error(ui::readFailure(path, read));
+    // Not read while a save in place of it is under way, which holds it: its
+    // text would be cut. One is waited for, a while.
+    struct stat st {};
+    if (::fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        ui::lockWithin(file.fd, LOCK_SH, kWaitForAnotherSave) == EWOULDBLOCK)
+        throw std::runtime_error("Impossible de lire le fichier " + path + " : un enregistrement de ce fichier est en "
+                                 "cours ; réessayez dans un instant.");
+    read = ui::readOpenFile(file.fd, ui::kTaskFileLimit);
+    if (!read.read()) throw std::runtime_error(ui::readFailure(path, read));
+    OpenedTaskFile opened;
+    // The copy is for the file read, as it was read: by its descriptor.
+    if (const auto copied = copiedFileOf(file.fd)) opened.held = copyToOffer(*copied, read.bytes);
+    opened.text = crLfJoinedLines(decodeTaskBytes(std::move(read.bytes)));
+    opened.place = {ui::heldFolder(end.at, end.folder.release()), end.name};
+    return opened;
+}
+
+std::optional<HeldCopy> heldCopyFor(const std::string& path, const FilePlace* place) {
+    // The file a save would write, as the walk or the place finds it (never
+    // through a link put at its name since), read when it may be.
+    ui::FileRead read;
+    Held file;
+    if (place && place->folder.fd() >= 0) {
+        file.reset(ui::openToRead(place->name, read, place->folder.fd(), ui::LastLink::Refused));
+        if (file.fd < 0) file.reset(::openat(place->folder.fd(), place->name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    } else {
+        ui::PathEnd end;
+        file.reset(ui::openToReadWalked(path, read, end));
+        if (file.fd < 0) file = std::move(end.found);
     }
-    return last;
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const auto copied = copiedFileOf(file.fd);
+    if (!copied) return std::nullopt;
+    read = ui::readOpenFile(file.fd, ui::kTaskFileLimit);
+    return copyToOffer(*copied, read.read() ? std::optional<std::string>(std::move(read.bytes)) : std::nullopt);
 }
 
 std::string heldCopyText(const HeldCopy& copy) {
@@ -504,9 +698,22 @@ std::string heldCopyText(const HeldCopy& copy) {
 
 void dropHeldCopy(const HeldCopy& copy) {
     if (copy.folder.fd() >= 0) ::unlinkat(copy.folder.fd(), copy.name.c_str(), 0);
+    for (const auto& [folder, name] : copy.older)
+        if (folder.fd() >= 0) ::unlinkat(folder.fd(), name.c_str(), 0);
 }
 
-void writeFileAtomically(const std::string& path, const std::string& bytes, std::size_t limit, FilePlace* place) {
+// The copy `kept`, made for `from`, named for `to` instead: the file it was
+// for is `to` now, a new file in its place (a save by a rename).
+void keepFor(const HeldCopy& kept, const CopiedFile& from, const CopiedFile& to) {
+    const std::string was = kCopyPrefix + from.id + "-";
+    if (kept.folder.fd() < 0 || !kept.name.starts_with(was)) return;
+    const std::string now = kCopyPrefix + to.id + "-" + kept.name.substr(was.size());
+    if (::renameat2(kept.folder.fd(), kept.name.c_str(), kept.folder.fd(), now.c_str(), RENAME_NOREPLACE) == 0)
+        syncFolder(kept.folder.fd());
+}
+
+void writeFileAtomically(const std::string& path, const std::string& bytes, std::size_t limit, FilePlace* place,
+                         const std::optional<HeldCopy>& kept) {
     if (bytes.size() > limit) throw std::runtime_error(saveFailure(path, ui::whyTooBigToReadBack(limit)));
     // A session closed in the middle of a save ends it once its writes are
     // done: a file written in place is never left half written by it, nor a
@@ -558,14 +765,33 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, std:
     // byte of the text is in it: another account may write in that folder.
     if (!renamed) {
         tmp = ui::RunFile();
-        writeInPlace(path, at, bytes);
+        writeInPlace(path, at, bytes, kept);
         written();
         return;
     }
     if (!writeAll(tmp.fd(), bytes) || ::fsync(tmp.fd()) != 0) throw std::runtime_error(saveFailure(path, errno));
+    // The file replaced waits for a save in place of it under way (another
+    // account of its group may write it so), as that save would wait for
+    // this one: the file is the one text or the other, whole.
+    Held old;
+    if (at.file) {
+        old.reset(::openat(dir, at.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (old.fd < 0) old.reset(::openat(dir, at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat st {};
+        if (old.fd >= 0 && ::fstat(old.fd, &st) == 0 && ui::sameFile(st, *at.file) &&
+            ui::lockWithin(old.fd, LOCK_EX, kWaitForAnotherSave) == EWOULDBLOCK)
+            throw std::runtime_error(saveFailure(path, kAnotherSaveUnderWay));
+    }
+    const std::optional<CopiedFile> made = copiedFileOf(tmp.fd());
     if (const int err = tmp.keepAs(at.name)) throw std::runtime_error(saveFailure(path, err));
     // The rename itself reaches the disk with the folder.
     syncFolder(dir);
+    // The file is whole: what was kept of earlier saves of the file it
+    // replaced goes, but the copy the teacher keeps, which follows the file.
+    if (at.copied) {
+        dropCopiesMadeBefore(*at.copied, kept, "");
+        if (kept && made) keepFor(*kept, *at.copied, *made);
+    }
     written();
 }
 
@@ -573,8 +799,9 @@ std::string withTxtExtension(const std::string& path) {
     return std::filesystem::path(path).has_extension() ? path : path + ".txt";
 }
 
-void writeTaskFile(const std::string& path, const std::vector<std::string>& lines, FilePlace* place) {
-    writeFileAtomically(path, encodeTaskLines(lines), ui::kTaskFileLimit, place);
+void writeTaskFile(const std::string& path, const std::vector<std::string>& lines, FilePlace* place,
+                   const std::optional<HeldCopy>& kept) {
+    writeFileAtomically(path, encodeTaskLines(lines), ui::kTaskFileLimit, place, kept);
 }
 
 }  // namespace nb::app

@@ -9,7 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include <sys/types.h>
 
 #include "ui/FileReading.h"
 #include "ui/FileWrites.h"
@@ -59,25 +62,54 @@ struct FilePlace {
     std::string name;
 };
 
+// The held copy of a save written in place: the whole text it writes, kept
+// in a folder of this account's own that no other account may open, write
+// in or move (speech::UserStateFolder: the user's state folder, else the
+// account's folder in the temporary folder) from before the file is touched
+// until the file holds the text whole. A save cut off in between (the
+// program killed, a power cut) leaves it there, named after the file it was
+// for as the file is (its device and number, and what tells it from another
+// file given that number), for the next open or save of that file, under
+// any name, to find and offer. A copy of a run that is not known to have
+// ended (a save under way, in this program or another of this account, by
+// its lock; where locks fail, one of another PID namespace) is never taken
+// for one of an ended save, offered or removed.
+struct HeldCopy {
+    ui::OwnFolder folder;
+    std::string name;
+    std::time_t made = 0;  // when its save began
+    dev_t dev = 0;         // the copy itself, as it was found
+    ino_t ino = 0;
+    // The older copies for the same file, which this one's save came after.
+    std::vector<std::pair<ui::OwnFolder, std::string>> older;
+    std::string path() const { return (folder.path / name).string(); }
+    // The same copy: the same file of the state folder, under its name.
+    bool operator==(const HeldCopy& o) const;
+};
+
 // Replaces the file with the bytes, or leaves it as it was: the bytes go to a
 // temporary file in the same folder (open to no other account until it has
 // the old file's rights), are flushed to the disk, and only then is it
 // renamed over the old one, given the old one's owner, group, mode and ACL.
 // Where the new file cannot take them (another account's file that this one
 // may write: only root gives a file away), the file is written over in place
-// once the bytes are whole in a held copy (below), which is removed once the
+// once the bytes are whole in a held copy (above), which is removed once the
 // file holds them whole, and kept, named in the message, when it could not
-// be written whole. A link on the path is followed only where no other
-// account can have put it at its name: in a folder of this account's own or
-// root's that no other account may write in, whoever made the link, or in
-// such a folder with the sticky bit, when the link is this account's own or
-// root's; any other is refused, named. A request to end the program
-// (SIGTERM, SIGHUP, SIGINT) waits for the save's end. Throws
-// std::runtime_error with a French message when anything fails (disk full,
-// no right to write), after removing the temporary file. Bytes above
-// `limit`, the size the file is read back at (every file written here opens
-// in the task editor), are refused before anything is written: what is
-// saved always opens again.
+// be written whole. A save in place holds the file (flock) against every
+// other save and open of it while it writes, and each waits a few seconds
+// for one under way, then says so. Once the file holds the bytes whole, the
+// held copies earlier saves of it left go, but `kept` (a copy the teacher
+// keeps, to be offered at the next open). A link on the path is followed
+// only where no other account can have put it at its name: in a folder of
+// this account's own or root's that no other account may write in, whoever
+// made the link, or in such a folder with the sticky bit, when the link is
+// this account's own or root's; any other is refused, named. A request to
+// end the program (SIGTERM, SIGHUP, SIGINT) waits for the save's end.
+// Throws std::runtime_error with a French message when anything fails (disk
+// full, no right to write, another save under way), after removing the
+// temporary file. Bytes above `limit`, the size the file is read back at
+// (every file written here opens in the task editor), are refused before
+// anything is written: what is saved always opens again.
 //
 // Given `place` (the folder a task file was read from or last saved to),
 // the save goes into that very folder under that name, or is refused, said:
@@ -86,34 +118,34 @@ struct FilePlace {
 // teacher's put at its name) leads elsewhere, where nothing is written. Once
 // the file is written, `place` is where it was written.
 void writeFileAtomically(const std::string& path, const std::string& bytes, std::size_t limit = ui::kTaskFileLimit,
-                         FilePlace* place = nullptr);
+                         FilePlace* place = nullptr, const std::optional<HeldCopy>& kept = std::nullopt);
 
-// The held copy of a save written in place: the whole text it writes, kept
-// in a folder of this account's own that no other account may open or write
-// in (the user's state folder, speech::UserStateFolder, else the account's
-// folder in the temporary folder) from before the file is touched until the
-// file holds the text whole. A save cut off in between (the program killed,
-// a power cut) leaves it there, named after the file it was for (its device
-// and inode), for the next open or save of that file to find and offer. A
-// copy a run still holds (a save under way, in this program or another of
-// this account) is never taken for one of an ended save.
-struct HeldCopy {
-    ui::OwnFolder folder;
-    std::string name;
-    std::time_t made = 0;  // when its save began
-    std::string path() const { return (folder.path / name).string(); }
-    bool operator==(const HeldCopy& o) const { return folder.path == o.folder.path && name == o.name; }
+// The held copy an ended save left for the file at `path`, if any: the
+// newest. Where the file holds its text whole, its save wrote the file to
+// its end: that copy, and every older one, goes on the way, and none is
+// given. A copy made before the file itself (where the file system keeps a
+// file's birth) is another file's: not given. The file is the one a save
+// given `place` writes: its name in that folder, when it holds one; else
+// the one the path leads to, walked as openTaskFile walks it.
+std::optional<HeldCopy> heldCopyFor(const std::string& path, const FilePlace* place = nullptr);
+
+// A task file as the task editor opens it: its text (as readTaskText gives
+// it), the held copy an ended save left for it (as heldCopyFor finds it),
+// both of the file as it was read, through one descriptor, while no save in
+// place of it was under way (one is waited for a few seconds, then said),
+// and its place: the path walked one name at a time, each link followed as
+// the system would, the file opened in the folder the walk found it in
+// (never through a link put there since), that folder held as it was.
+// Throws std::runtime_error with a French message when it cannot be read.
+struct OpenedTaskFile {
+    std::string text;
+    std::optional<HeldCopy> held;
+    FilePlace place;
 };
-
-// The held copy an ended save left for the file at `path` (the last one
-// made, where there are several), if any. A copy whose text the file holds
-// whole is removed on the way, and not given: its save wrote the file to its
-// end. A copy made before the file itself (where the file system keeps a
-// file's birth) is another file's, which had the same number: not given.
-std::optional<HeldCopy> heldCopyFor(const std::string& path);
-// Its text as the editor shows it (readTaskText); throws as that does.
+OpenedTaskFile openTaskFile(const std::string& path);
+// A held copy's text as the editor shows it (readTaskText); throws as that does.
 std::string heldCopyText(const HeldCopy& copy);
-// Removes it.
+// Removes it, and the older copies for its file.
 void dropHeldCopy(const HeldCopy& copy);
 
 // The bytes of a whole regular file of at most `limit` bytes; throws
@@ -130,11 +162,9 @@ std::vector<std::string> readTaskFile(const std::string& path);
 // The file's lines joined by CR LF (crLfJoinedLines): what the task editor
 // shows, made without a line of it held apart.
 std::string readTaskText(const std::string& path, std::size_t limit = ui::kTaskFileLimit);
-// The same, read through the folder that holds the file, the path walked one
-// name at a time and each link followed as the system would; `place` is then
-// that folder and the file's name there.
-std::string readTaskText(const std::string& path, FilePlace& place, std::size_t limit = ui::kTaskFileLimit);
-void writeTaskFile(const std::string& path, const std::vector<std::string>& lines, FilePlace* place = nullptr);
+// `place` and `kept` as writeFileAtomically takes them.
+void writeTaskFile(const std::string& path, const std::vector<std::string>& lines, FilePlace* place = nullptr,
+                   const std::optional<HeldCopy>& kept = std::nullopt);
 
 // Windows-1252 to UTF-8.
 std::string cp1252ToUtf8(const std::string& s);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/FileWrites.h"
+#include "ui/PathSteering.h"
 
 namespace nb::speech {
 
@@ -39,7 +40,7 @@ fs::path ResolveDataFolder(const fs::path& setting, DataFolderFrom* from) {
     return ProgramFolder() / "speechdata";
 }
 
-ui::OwnFolder MadeFolder(const fs::path& folder) {
+ui::OwnFolder MadeFolder(const fs::path& folder, mode_t mode) {
     // Each missing folder of the path is made, from the first one missing.
     std::vector<fs::path> missing;
     struct stat st {};
@@ -48,7 +49,7 @@ ui::OwnFolder MadeFolder(const fs::path& folder) {
         if (p == p.parent_path()) break;
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (::mkdir(it->c_str(), 0777) != 0) {
+        if (::mkdir(it->c_str(), mode) != 0) {
             if (errno == EEXIST) continue;  // made meanwhile (another run)
             return {folder, errno};
         }
@@ -109,11 +110,44 @@ ui::OwnFolder ExistingAccountTempFolder() {
 ui::OwnFolder UserCacheFolder() { return userFolder("XDG_CACHE_HOME", ".cache"); }
 ui::OwnFolder UserConfigFolder() { return userFolder("XDG_CONFIG_HOME", ".config"); }
 
-ui::OwnFolder UserStateFolder() { return userFolder("XDG_STATE_HOME", ".local/state"); }
-
-ui::OwnFolder ExistingUserStateFolder() {
+namespace {
+// The folder that holds the state folder, where no other account can move
+// it: empty when there is none.
+fs::path keptStateBase() {
     const fs::path base = userBase("XDG_STATE_HOME", ".local/state");
-    return base.empty() ? ExistingAccountTempFolder() : ui::existingPrivateFolder(base / "numbrel");
+    return !base.empty() && ui::unsteeredWay(base) ? base : fs::path();
+}
+
+// The account's temporary folder, where no other account can move it.
+bool tempFolderKept() {
+    std::error_code ec;
+    const fs::path tmp = fs::temp_directory_path(ec);
+    return !ec && ui::unsteeredWay(tmp);
+}
+}  // namespace
+
+ui::OwnFolder UserStateFolder() {
+    ui::OwnFolder state{userBase("XDG_STATE_HOME", ".local/state") / "numbrel", EPERM};
+    if (const fs::path base = keptStateBase(); !base.empty()) {
+        // The folders made on the way are closed too: one its group may write
+        // in (made under the mask 002) would no longer be kept.
+        const ui::OwnFolder holder = MadeFolder(base, 0700);
+        state = holder.error ? ui::OwnFolder{base / "numbrel", holder.error} : ui::privateFolder(base / "numbrel");
+        if (!state.error) return state;
+    }
+    if (tempFolderKept())
+        if (ui::OwnFolder spare = AccountTempFolder(); !spare.error) return spare;
+    return state;
+}
+
+std::vector<ui::OwnFolder> ExistingUserStateFolders() {
+    std::vector<ui::OwnFolder> found;
+    if (const fs::path base = keptStateBase(); !base.empty())
+        if (ui::OwnFolder state = ui::existingPrivateFolder(base / "numbrel"); !state.error) found.push_back(state);
+    if (tempFolderKept())
+        if (ui::OwnFolder spare = ExistingAccountTempFolder(); !spare.error && (found.empty() || spare.path != found[0].path))
+            found.push_back(spare);
+    return found;
 }
 
 FileRewrite::FileRewrite(const ui::OwnFolder& folder, const std::string& name) {

@@ -1,8 +1,11 @@
 #pragma once
 // Where the speech data live and where the engine may write.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ui/FileWrites.h"
 
@@ -26,14 +29,22 @@ ui::OwnFolder UserCacheFolder();
 ui::OwnFolder UserConfigFolder();
 // The same for what the program keeps between runs of the user's own work
 // (the text of a save cut off in the middle): $XDG_STATE_HOME/numbrel, else
-// ~/.local/state/numbrel; and that folder when it is there already, never
-// made (ENOENT when it is not).
+// ~/.local/state/numbrel, the folders that hold it made when missing (open
+// to no other account). It is the only way back to that text, so it is
+// taken only where no other account can move it away or put another
+// folder at its name, nor do so to a folder on the way to it
+// (ui::unsteeredWay): not in a class folder open to all, nor through one.
+// Else, or where it cannot be made, AccountTempFolder is taken on the same
+// terms; the error of the state folder is given where neither can be had.
 ui::OwnFolder UserStateFolder();
-ui::OwnFolder ExistingUserStateFolder();
+// The folders UserStateFolder gives that are there already (never made):
+// the state folder, then the account's temporary folder when it is another.
+std::vector<ui::OwnFolder> ExistingUserStateFolders();
 // A folder made when missing, with its parents, and held (ui::OwnFolder).
 // The folders it makes keep their owner's rights whatever the mask (umask
-// 0277 would leave them unwritable).
-ui::OwnFolder MadeFolder(const std::filesystem::path& folder);
+// 0277 would leave them unwritable); `mode` gives the rights of those it
+// makes, under the mask.
+ui::OwnFolder MadeFolder(const std::filesystem::path& folder, mode_t mode = 0777);
 // This account's own folder in the system's temporary folder, where every
 // account writes: $TMPDIR/numbrel-UID as ui::privateFolder takes it, made
 // when missing. The engine's sound goes there when the cache folder takes no

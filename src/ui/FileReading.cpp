@@ -63,27 +63,28 @@ const char* const kLinkToNothing = "c'est un lien vers un fichier qui n'existe p
 
 }  // namespace
 
-FileRead readRegularFile(const std::string& path, std::size_t limit, int folder, LastLink last) {
+int openToRead(const std::string& path, FileRead& failure, int folder, LastLink last) {
     // Non-blocking: opening a FIFO without a writer, or a terminal, returns at
     // once, so that what it is can be seen before anything waits on it.
     const int fd = ::openat(folder, path.c_str(),
                             O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (last == LastLink::Refused ? O_NOFOLLOW : 0));
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT) {
-            struct stat st {};
-            if (::fstatat(folder, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
-                return absent();
-            }
-            // Something is there: a link that leads nowhere.
-            return failed(ENOENT, kLinkToNothing);
+    if (fd >= 0) return fd;
+    const int err = errno;
+    if (err == ENOENT) {
+        struct stat st {};
+        if (::fstatat(folder, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+            failure = absent();
+            return -1;
         }
-        return failed(err, errorText(err));
+        // Something is there: a link that leads nowhere.
+        failure = failed(ENOENT, kLinkToNothing);
+        return -1;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    failure = failed(err, errorText(err));
+    return -1;
+}
+
+FileRead readOpenFile(int fd, std::size_t limit) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return failed(errno, errorText(errno));
     if (!S_ISREG(st.st_mode)) return failed(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, kindText(st.st_mode));
@@ -113,11 +114,24 @@ FileRead readRegularFile(const std::string& path, std::size_t limit, int folder,
     return r;
 }
 
-FileRead readRegularFileWalked(const std::string& path, std::size_t limit, PathEnd& end) {
+int openToReadWalked(const std::string& path, FileRead& failure, PathEnd& end) {
     end = walkPath(path, [](const PathStep&) {});
-    if (end.error) return failed(end.error, errorText(end.error));
-    if (end.found.fd < 0) return end.throughLink ? failed(ENOENT, kLinkToNothing) : absent();
-    return readRegularFile(end.name, limit, end.folder.fd, LastLink::Refused);
+    if (end.error) {
+        failure = failed(end.error, errorText(end.error));
+        return -1;
+    }
+    if (end.found.fd < 0) {
+        failure = end.throughLink ? failed(ENOENT, kLinkToNothing) : absent();
+        return -1;
+    }
+    return openToRead(end.name, failure, end.folder.fd, LastLink::Refused);
+}
+
+FileRead readRegularFile(const std::string& path, std::size_t limit, int folder, LastLink last) {
+    FileRead failure;
+    const HeldFd fd(openToRead(path, failure, folder, last));
+    if (fd.fd < 0) return failure;
+    return readOpenFile(fd.fd, limit);
 }
 
 std::string readFailure(const std::string& shownName, const FileRead& r) {

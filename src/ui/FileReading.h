@@ -49,11 +49,20 @@ enum class LastLink { Followed, Refused };
 FileRead readRegularFile(const std::string& path, std::size_t limit, int folder = AT_FDCWD,
                          LastLink last = LastLink::Followed);
 
-// The same, the path walked one name at a time (walkPath), every link on it
-// followed as the system would follow it, and the file read through the
-// folder the walk found it in: `end` is where the walk ended, that folder
-// held open.
-FileRead readRegularFileWalked(const std::string& path, std::size_t limit, PathEnd& end);
+// The two halves of readRegularFile, for a caller that asks something of
+// the file between them (its lock, what it is): the file at `path` opened
+// as readRegularFile opens it, its descriptor (the caller's to close), or
+// -1 with `failure` the outcome; and the whole of the file open at `fd`, as
+// readRegularFile reads it (only a regular file, of at most `limit` bytes).
+int openToRead(const std::string& path, FileRead& failure, int folder = AT_FDCWD,
+               LastLink last = LastLink::Followed);
+FileRead readOpenFile(int fd, std::size_t limit);
+
+// The same first half, the path walked one name at a time (walkPath), every
+// link on it followed as the system would follow it, and the file opened
+// through the folder the walk found it in: `end` is where the walk ended,
+// that folder held open.
+int openToReadWalked(const std::string& path, FileRead& failure, PathEnd& end);
 
 // "Impossible de lire le fichier NAME : CAUSE." for a read that was not Read.
 std::string readFailure(const std::string& shownName, const FileRead& r);

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
@@ -83,6 +85,15 @@ long pidInName(std::string_view name, std::string_view pattern) {
 
 bool running(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
 
+}  // namespace
+
+bool runHasEnded(int fd, const std::function<bool()>& withoutLocks) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    return errno != EWOULDBLOCK && withoutLocks();
+}
+
+namespace {
+
 // Removes `name` of the folder, a file of the run `pid`, when that run has
 // ended, as removeFilesOfEndedRuns tells it: the lock decides, and the
 // process id is a hint where the file system takes none. The lock is held
@@ -94,7 +105,7 @@ bool removeIfEnded(int folder, const char* name, long pid, LockedFor locked) {
     struct stat st {};
     bool ended = false;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-        ended = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && !running(pid));
+        ended = runHasEnded(fd, [pid] { return !running(pid); });
     const bool removed = ended && ::unlinkat(folder, name, 0) == 0;
     ::close(fd);
     return removed;
@@ -199,12 +210,12 @@ OwnFolder privateFolder(const std::filesystem::path& wanted) {
     return fresh;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 namespace {
 
 // A character mkdtemp puts in place of an X.
 bool isFreshLetter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The open folder is still the one at `path` (not removed, nor replaced).
 bool stillAt(int fd, const std::filesystem::path& path) {
@@ -370,14 +381,97 @@ RunFile::RunFile(const OwnFolder& folder, const std::string& prefix, const std::
     error_ = EEXIST;
 }
 
-namespace {
-// The name `name` of the folder is still the file held by `fd`.
 bool nameHolds(int folder, const std::string& name, int fd) {
     struct stat held {}, there {};
     return ::fstat(fd, &held) == 0 && ::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
            sameFile(held, there);
 }
+
+int lockWithin(int fd, int operation, std::chrono::milliseconds wait) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(fd, operation | LOCK_NB) == 0) return 0;
+        if (errno != EWOULDBLOCK && errno != EINTR) return errno;
+        if (std::chrono::steady_clock::now() >= until) return EWOULDBLOCK;
+        ::usleep(20 * 1000);
+    }
+}
+
+namespace {
+
+// The first line of a file of /proc or /sys ("" when it cannot be read).
+std::string firstLineOf(const char* path) {
+    std::string line;
+    if (FILE* f = std::fopen(path, "re")) {
+        char buf[512];
+        if (std::fgets(buf, sizeof buf, f)) line = buf;
+        std::fclose(f);
+    }
+    if (line.ends_with('\n')) line.pop_back();
+    return line;
+}
+
+// When the process `pid` (of the namespace /proc shows) started, in clock
+// ticks since the boot: the 22nd field of its stat, after its name (which
+// may hold spaces and parentheses); empty when it is not there.
+std::string startOf(const std::string& pid) {
+    const std::string stat = firstLineOf(("/proc/" + pid + "/stat").c_str());
+    std::size_t at = stat.rfind(')');
+    for (int field = 2; at != std::string::npos && field < 22; ++field) at = stat.find(' ', at + 1);
+    if (at == std::string::npos) return {};
+    const std::size_t end = stat.find(' ', at + 1);
+    return stat.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+}
+
+// This run's mark, in its three parts ("0" for a part that cannot be read).
+struct RunMark {
+    std::string boot, pidNamespace, start;
+};
+
+RunMark ownMark() {
+    RunMark m;
+    for (const char c : firstLineOf("/proc/sys/kernel/random/boot_id"))
+        if (c != '-') m.boot += c;
+    struct stat ns {};
+    m.pidNamespace = ::stat("/proc/self/ns/pid", &ns) == 0 ? std::to_string(ns.st_ino) : "";
+    m.start = startOf("self");
+    for (std::string* part : {&m.boot, &m.pidNamespace, &m.start})
+        if (part->empty() || !std::all_of(part->begin(), part->end(), [](char c) { return std::isalnum((unsigned char)c); }))
+            *part = "0";
+    return m;
+}
+
+// Of this process: it is the same for the whole of its life.
+const RunMark& thisRun() {
+    static const RunMark mark = ownMark();
+    return mark;
+}
+
 }  // namespace
+
+std::string thisRunsMark() {
+    const RunMark& m = thisRun();
+    return m.boot + "-" + m.pidNamespace + "-" + m.start;
+}
+
+bool markedRunHasEnded(std::string_view mark, long pid) {
+    const std::size_t first = mark.find('-'), second = first == std::string_view::npos ? first : mark.find('-', first + 1);
+    if (second == std::string_view::npos || pid <= 0) return false;
+    const std::string_view boot = mark.substr(0, first), pidNamespace = mark.substr(first + 1, second - first - 1),
+                           start = mark.substr(second + 1);
+    const RunMark& own = thisRun();
+    if (boot == "0" || own.boot == "0") return false;
+    if (boot != own.boot) return true;
+    if (pidNamespace == "0" || pidNamespace != own.pidNamespace || start == "0" || own.start == "0") return false;
+    // This run's own id: no save of its is under way while it looks (one
+    // at a time, each removing its own file), and an earlier run of that id
+    // has ended.
+    if (pid == ::getpid()) return true;
+    // Of this namespace: ended when no process has its id, or one that
+    // started at another moment.
+    const std::string now = startOf(std::to_string(pid));
+    return (now.empty() && !running(pid)) || (!now.empty() && now != start);
+}
 
 void RunFile::giveUp() {
     if (fd_ >= 0) {

@@ -3,9 +3,13 @@
 // not be written, a run's own files and the removal of what a run killed
 // mid-way left behind, and folders of this account's own in a place every
 // account writes in (its own one, and one run's scratch folders).
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -67,6 +71,44 @@ std::size_t removeFilesOfEndedRuns(const OwnFolder& folder, std::initializer_lis
                                    LockedFor locked = LockedFor::Writing);
 // The same for a folder by its name.
 std::size_t removeFilesOfEndedRuns(const std::filesystem::path& folder, std::string_view pattern);
+
+// Whether the run that made the file open at `fd` has ended, as its lock
+// tells: a run holds its file locked (flock) while it lives (a RunFile), so
+// that a lock this process can take (and then holds while `fd` is open)
+// says it has ended, whatever process has its id now, and one it cannot
+// (EWOULDBLOCK) says it runs, whatever PID namespace it runs in. Where the
+// file system takes no locks (flock answers ENOLCK, as on a network file
+// system without its lock service), `withoutLocks` tells.
+bool runHasEnded(int fd, const std::function<bool()>& withoutLocks);
+
+// Where and when this run runs, as a file of its can keep it in its name
+// (letters, digits and '-'): the boot's id, the number of its PID namespace
+// and the moment this process started (clock ticks since the boot), so
+// that another run can tell, where locks fail, whether it has ended.
+std::string thisRunsMark();
+// Whether the run of the process `pid` (an id of that run's own namespace)
+// whose mark is `mark` is known to have ended: a run of another boot; a run
+// of this boot and PID namespace of which no process of that id is left,
+// or one that started at another moment; this very run. A run of another
+// namespace, or a mark that cannot be read, is not known to have ended: its
+// id means nothing here.
+bool markedRunHasEnded(std::string_view mark, long pid);
+
+// The two are one file (the same device and number), both held open or
+// one held and the other looked at, so that no other file can have taken
+// the number meanwhile.
+bool sameFile(const struct stat& a, const struct stat& b);
+
+// The name `name` of the folder is still the file open at `fd` (not
+// removed, nor replaced by another meanwhile).
+bool nameHolds(int folder, const std::string& name, int fd);
+
+// Takes the lock `operation` (flock's LOCK_SH or LOCK_EX) on the file open
+// at `fd`, trying again while another holds it, for `wait` at most: 0 once
+// taken (held while `fd` is open); EWOULDBLOCK when another still held it
+// then; ENOLCK where the file system takes no locks; the error number of
+// another failure.
+int lockWithin(int fd, int operation, std::chrono::milliseconds wait);
 
 // A file of this run's own: named `prefix`, the process id, '-', six random
 // letters or digits and `suffix` (the pattern `prefix`#-??????`suffix`), a

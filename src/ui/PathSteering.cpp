@@ -74,10 +74,14 @@ PathEnd walkPath(const std::string& path, const PathJudge& judge, int from, cons
         const bool last = names.empty();
         if (name == "." || name == "..") {
             if (name == "..") {
-                end.folder.reset(::openat(end.folder.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                struct stat in {}, up {};
+                HeldFd parent(::openat(end.folder.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                if (parent.fd < 0 || ::fstat(end.folder.fd, &in) != 0 || ::fstat(parent.fd, &up) != 0) break;
+                judge({in, end.at, name, up});
+                end.folder = std::move(parent);
                 end.at = joinedPath(end.at, name);
             }
-            if (!last || end.folder.fd < 0) continue;
+            if (!last) continue;
             end.name = ".";
             end.found.reset(::openat(end.folder.fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
             if (end.found.fd >= 0 && ::fstat(end.found.fd, &end.st) == 0) return end;
@@ -132,6 +136,32 @@ PathEnd walkPath(const std::string& path, const PathJudge& judge, int from, cons
     end.folder.reset(-1);
     end.found.reset(-1);
     return end;
+}
+
+namespace {
+// What unsteeredWay's walk refuses a step with.
+struct Steered {};
+}  // namespace
+
+bool unsteeredWay(const std::string& path) {
+    // Every folder the walk stands in takes a name there or is climbed out
+    // of ("..") at the next step, or is where it ends: asked of each step's
+    // folder, and of the last, that is every one of them.
+    const auto judge = [](const PathStep& step) {
+        if (!unsteeredFolder(step.folder) || (S_ISLNK(step.found.st_mode) && !mayFollowLink(step.found, step.folder)))
+            throw Steered{};
+    };
+    try {
+        const PathEnd end = walkPath(path, judge);
+        if (end.error) return false;
+        // The path's own folder, or the folder a missing name would be made in.
+        struct stat last {};
+        if (end.found.fd >= 0) last = end.st;
+        else if (::fstat(end.folder.fd, &last) != 0) return false;
+        return S_ISDIR(last.st_mode) && unsteeredFolder(last);
+    } catch (const Steered&) {
+        return false;
+    }
 }
 
 }  // namespace nb::ui

@@ -4,8 +4,9 @@
 // away what stands at a name there and put its own in its place), which
 // link it can have put at its name, and which folder is this account's
 // alone; and the walk of a path one name at a time that the save, the
-// password and the task editor's Open make, so that every name on it is
-// seen, and judged by the caller, before it is taken.
+// password, the task editor's Open and the look at the state folder's way
+// make, so that every name on it is seen, and judged by the caller, before
+// it is taken.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,9 +108,19 @@ struct PathEnd {
 // following it (O_PATH | O_NOFOLLOW) and shown to `judge` as it stands
 // before it is taken; `judge` throws to refuse it. A link is read and
 // followed by the walk itself, never by the system, so that each link met
-// is judged, and no more than kMaxLinksOnAPath are followed. "." and ".."
-// are taken as the folder is, unjudged.
+// is judged, and no more than kMaxLinksOnAPath are followed. "." is taken
+// as the folder is, unjudged; ".." is shown too, `found` the folder it climbs
+// to (no link: a judge that asks of links alone lets it pass).
 using PathJudge = std::function<void(const PathStep&)>;
 PathEnd walkPath(const std::string& path, const PathJudge& judge, int from = -1, const std::string& fromAt = "");
+
+// No other account can move away the folder `path` names, nor put another
+// at its name, nor do so to any folder on the way to it: every folder on the
+// way from the root, `path` among them, is unsteered, and every link on it
+// may be followed (mayFollowLink), as walkPath walks it. A name missing on
+// the way, in a folder so kept, counts as a folder this account makes there.
+// False when a name on the way is not a folder, or cannot be looked at, or
+// the walk fails.
+bool unsteeredWay(const std::string& path);
 
 }  // namespace nb::ui

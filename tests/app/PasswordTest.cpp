@@ -218,8 +218,9 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
         fs::path numbrel() const { return config / "numbrel"; }
     };
     // Where the settings' folder is: the class folder itself, the teacher's
-    // own ~/.config, or a folder of the teacher's in the class folder.
-    enum Config { InClass, InHome, OwnInClass };
+    // own ~/.config (or that folder named through the class folder and back
+    // out of it), or a folder of the teacher's in the class folder.
+    enum Config { InClass, InHome, InHomeBackOutOfClass, OwnInClass };
     // What another account does there before the teacher asks for the test.
     using Meanwhile = std::function<void(const Paths&)>;
     const Meanwhile nothing = [](const Paths&) {};
@@ -367,6 +368,10 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
              as(teacher, [&] { return moved(p.numbrel(), p.home / "ailleurs") && link("../ailleurs", p.numbrel()); });
          },
          Teachers, nullptr},
+        // Climbing out of the class folder takes no name from it: what another
+        // account may move there is not on the way.
+        {"the teacher's own settings named through the class folder and back out", 0777, nullptr, InHomeBackOutOfClass,
+         nothing, Teachers, nullptr},
         // The password file itself the teacher's link, in the teacher's closed
         // folder, to a file elsewhere: judged as every other name on the way.
         {"the file a link to the teacher's file in a class folder, another account's file put there", 0777, nullptr,
@@ -396,7 +401,11 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         const fs::path cls = dir.path() / "classe", home = dir.path() / "maison";
-        const Paths p{cls, home, c.config == InClass ? cls : c.config == InHome ? home / ".config" : cls / "cfg"};
+        const Paths p{cls, home,
+                      c.config == InClass                ? cls
+                      : c.config == InHome               ? home / ".config"
+                      : c.config == InHomeBackOutOfClass ? cls / ".." / "maison" / ".config"
+                                                         : cls / "cfg"};
         ASSERT_TRUE(folder(p.cls, c.classMode));
         if (c.classGroup) {
             ASSERT_EQ(::chown(p.cls.c_str(), 0, ::getgrnam(c.classGroup)->gr_gid), 0);

@@ -10,18 +10,23 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -113,13 +118,16 @@ int save(const std::string& state, const std::string& file, const Lines& lines) 
 
 // The teacher's editor in a process of the teacher's own: `use` works it,
 // and what it showed comes back, each message it said ("said: …") and the
-// memo's text ("memo: …", "(modified)" when it is to be saved).
+// memo's text ("memo: …", "(modified)" when it is to be saved). `also`,
+// when given, makes that process what the case needs once it is the
+// teacher's (its locks failing, its writes refused).
 std::string inTheTeachersEditor(const Accounts& a, const std::string& state,
-                                const std::function<void(test::Shell_&)>& use) {
+                                const std::function<void(test::Shell_&)>& use,
+                                const std::function<bool()>& also = {}) {
     const auto got = nb::test::inChildProcess(
         [&] {
             ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-            return nb::test::become(*a.teacher);
+            return nb::test::become(*a.teacher) && (!also || also());
         },
         [&] {
             test::Shell_ s;
@@ -142,13 +150,24 @@ std::function<void(test::Shell_&)> opening(const std::string& file, MsgResult an
     };
 }
 
-// A save run to its stop `at` (counted from 0) and sent `sig` there: the
-// number of stops it made (all of them when `at` is past its end), and how
-// its process ended (its exit status, or 256 + the signal that ended it);
-// -1 stops where no such process can be made.
-std::pair<int, int> savedUntil(const Accounts& a, const ClassRoom& room, int at, int sig) {
-    nb::test::SteppedRun run(*a.teacher, [&] { return save(room.state(), room.file, kNew); });
-    if (!run.ready()) return {-1, 0};
+// Makes the system answer this process's positioned writes (pwrite, the
+// writes of a save in place) with EIO, as a disk that fails in the middle of
+// a save; false where no such filter can be had.
+bool refusePositionedWrites() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwrite64, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// The stopped run `run` let go to its stop `at` (counted from 0) and sent
+// `sig` there: the number of stops it made (all of them when `at` is past
+// its end).
+int untilStop(nb::test::SteppedRun& run, int at, int sig) {
     int stops = 0;
     for (; run.next(); ++stops) {
         if (stops == at) {
@@ -157,6 +176,16 @@ std::pair<int, int> savedUntil(const Accounts& a, const ClassRoom& room, int at,
         }
         run.go();
     }
+    return stops;
+}
+
+// A save run to its stop `at` and sent `sig` there (untilStop): the number
+// of stops it made, and how its process ended (its exit status, or 256 +
+// the signal that ended it); -1 stops where no such process can be made.
+std::pair<int, int> savedUntil(const Accounts& a, const ClassRoom& room, int at, int sig) {
+    nb::test::SteppedRun run(*a.teacher, [&] { return save(room.state(), room.file, kNew); });
+    if (!run.ready()) return {-1, 0};
+    const int stops = untilStop(run, at, sig);
     return {stops, run.finish()};
 }
 
@@ -436,15 +465,7 @@ TEST(SaveSteps, AnInPlaceSaveThatCannotBeMadeWholeSaysWhatIsLeft) {
                              "entier dans le fichier " + room.state() + "/numbrel/copie-";
     const std::string tail = ".txt. Il vous sera proposé à la prochaine ouverture de ce fichier.";
     const int got = nb::test::asAccount(a.teacher, [&] {
-        sock_filter filter[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwrite64, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-            return 9;
+        if (!refusePositionedWrites()) return 9;
         ::setenv("XDG_STATE_HOME", room.state().c_str(), 1);
         try {
             writeTaskFile(room.file, lines);
@@ -477,7 +498,8 @@ TEST(SaveSteps, AnInPlaceSaveThatCannotBeMadeWholeSaysWhatIsLeft) {
 // before it writes: "Oui" keeps the copy (offered at the next open), "Non"
 // drops it, "Annuler" writes nothing. A save killed once the file was
 // whole leaves nothing to say (its copy goes, unsaid); the copy of a save
-// still under way is not offered, and goes at its end.
+// still under way is not offered (the open waits for the save, then says
+// that it cannot read the file, and shows nothing), and goes at its end.
 TEST(SaveSteps, TheNextOpenOrSaveOfAFileCutOffOffersTheTextItWasGiven) {
     const Accounts a;
     if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
@@ -527,7 +549,7 @@ TEST(SaveSteps, TheNextOpenOrSaveOfAFileCutOffOffersTheTextItWasGiven) {
          [](const std::string& f) { return opening(f, MsgResult::Yes); }, false, memoText(kNew),
          encodeTaskLines(kNew), false},
         {"a save under way", Cut::UnderWay, [](const std::string& f) { return opening(f, MsgResult::Yes); }, false,
-         cutFile, cutFile, false},
+         "", cutFile, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -563,8 +585,9 @@ TEST(SaveSteps, TheNextOpenOrSaveOfAFileCutOffOffersTheTextItWasGiven) {
     }
 }
 
-// A held copy made before the file it is named after (a file removed
-// since, whose number on the disk the file took) is not offered for it.
+// A held copy an earlier version named for the file's device and number
+// alone, made before the file (a file removed since, whose number on the
+// disk the file took), is not offered for it.
 TEST(SaveSteps, ACopyMadeBeforeTheFileItIsNamedForIsNotOffered) {
     const Accounts a;
     if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
@@ -582,11 +605,662 @@ TEST(SaveSteps, ACopyMadeBeforeTheFileItIsNamedForIsNotOffered) {
     for (const auto& e : fs::recursive_directory_iterator(room.dir.path() / "home" / "state"))
         if (e.path().filename().string().starts_with("copie-")) copies.push_back(e.path());
     ASSERT_EQ(copies.size(), 1u);
+    struct stat st {};
+    ::stat(room.file.c_str(), &st);
+    const fs::path earlier = copies[0].parent_path() / ("copie-" + std::to_string(st.st_dev) + "-" +
+                                                        std::to_string(st.st_ino) + "-" +
+                                                        std::to_string(nb::test::endedProcessId()) + "-a1B2c3.txt");
+    fs::rename(copies[0], earlier);
     // Made a day before the file was.
     const timespec times[2] = {{made.stx_btime.tv_sec - 86400, 0}, {made.stx_btime.tv_sec - 86400, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, copies[0].c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, earlier.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
     const std::string opened = inTheTeachersEditor(a, room.state(), opening(room.file, MsgResult::Yes));
     EXPECT_FALSE(opened.starts_with("said: ")) << opened.substr(0, 300);
+}
+
+// What the rows of held copies below share.
+
+const Lines kOther(700, "7-2=");  // longer than kNew: written over kNew's, its tail would stay
+
+// A save in place of `lines` by the teacher, killed at its first write into
+// the file (cut to the new length), so that the copy of `lines` is what the
+// next open of the file finds: false where it did not come so far.
+bool cutInPlace(const Accounts& a, const std::string& state, const std::string& file, const Lines& lines) {
+    nb::test::SteppedRun run(*a.teacher, [&] { return save(state, file, lines); });
+    if (!run.ready()) return false;
+    std::optional<std::string> call;
+    while ((call = run.next()) && *call != "pwrite64") run.go();
+    if (!call) return false;
+    run.signal(SIGKILL);
+    run.finish();
+    return true;
+}
+
+// The bytes of every held copy under `top`.
+std::vector<std::string> copiesUnder(const fs::path& top) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(top, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().starts_with("copie-")) found.push_back(nb::test::fileBytes(it->path()));
+    return found;
+}
+
+// How often `what` was said.
+std::size_t timesSaid(const std::string& seen) {
+    std::size_t n = 0;
+    for (std::size_t at = seen.find("said: "); at != std::string::npos; at = seen.find("said: ", at + 1)) ++n;
+    return n;
+}
+
+// The lines with "7" added, as the teacher types it into the text taken.
+Lines withSeven(Lines lines) {
+    lines.push_back("7");
+    return lines;
+}
+
+// The teacher's editor: opens `opened`, takes the held copy ("Oui"), adds
+// the line "7" and saves it ("Save"), or under the name `savedAs`.
+std::function<void(test::Shell_&)> takingAndSaving(const std::string& opened, const std::string& savedAs = {}) {
+    return [=](test::Shell_& s) {
+        opening(opened, MsgResult::Yes)(s);
+        s.editor->Memo->setText(s.editor->Memo->text() + "\r\n7");
+        s.editor->Memo->modified = true;
+        if (savedAs.empty()) {
+            s.app.userClick(*s.editor->SaveButton);
+        } else {
+            s.dialogs->answerFile(savedAs);
+            s.app.userClick(*s.editor->FileSaveAs);
+        }
+    };
+}
+
+// A held copy is for the file as it is, whatever name it is opened or
+// saved under: taken at an open through the teacher's own link to the
+// class folder, or under a name spelled with "/./", and saved whole under
+// another name of the same file, it goes; nothing else is asked, and the
+// next open says nothing.
+TEST(SaveSteps, AHeldCopyTakenAndSavedGoesWhateverTheNameOfTheFile) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    enum Name { Real, ThroughTheLink, WithADot };
+    struct Case { const char* what; Name opened; std::optional<Name> savedAs; };
+    const Case cases[] = {
+        {"opened through the teacher's link, saved as its real name", ThroughTheLink, Real},
+        {"opened by its real name, saved as the name with a dot", Real, WithADot},
+        {"opened by the name with a dot, saved as through the link", WithADot, ThroughTheLink},
+        {"opened through the teacher's link, saved there", ThroughTheLink, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ClassRoom room(a, true);
+        // The teacher's own link to the class folder, in the teacher's folder.
+        const fs::path link = room.dir.path() / "home" / "classe";
+        fs::create_directory_symlink(room.classe, link);
+        const auto named = [&](Name n) {
+            return n == Real ? room.file : n == ThroughTheLink ? (link / "taches.txt").string()
+                                                               : (room.classe / "." / "taches.txt").string();
+        };
+        ASSERT_TRUE(cutInPlace(a, room.state(), room.file, kNew));
+        ASSERT_EQ(room.left(), "cut");
+        const std::string seen = inTheTeachersEditor(
+            a, room.state(), takingAndSaving(named(c.opened), c.savedAs ? named(*c.savedAs) : std::string()));
+        EXPECT_EQ(timesSaid(seen), 1u) << seen.substr(0, 600);
+        EXPECT_TRUE(seen.ends_with("memo: " + memoText(withSeven(kNew)))) << seen.substr(seen.size() - 100);
+        EXPECT_EQ(nb::test::fileBytes(room.file), encodeTaskLines(withSeven(kNew)));
+        EXPECT_EQ(room.litter(), "");
+        const std::string again = inTheTeachersEditor(a, room.state(), opening(room.file, MsgResult::Yes));
+        EXPECT_EQ(again, "memo: " + memoText(withSeven(kNew))) << again.substr(0, 300);
+    }
+}
+
+// After "Oui", the save of the text taken ended at each of its steps (the
+// teacher's editor killed there: in the open, the copy of the new text, the
+// write in place, the removal of the copies) or failing after its truncate
+// (the disk answers its writes with EIO): the file is whole with the new
+// text and nothing is offered, or the next open offers the newest whole
+// text there is (the new one once its copy is there, never the older), and
+// once that is taken and saved nothing is left.
+TEST(SaveSteps, AfterOuiASaveEndedAtAnyStepLeavesTheNewerTextOffered) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    const Lines taken = withSeven(kNew);
+    // The editor killed at its stop `at`: how many stops it made.
+    const auto editorUntil = [&](const ClassRoom& room, int at) {
+        nb::test::SteppedRun run(*a.teacher, [&] {
+            ::setenv("XDG_STATE_HOME", room.state().c_str(), 1);
+            test::Shell_ s;
+            s.editor->show();
+            takingAndSaving(room.file)(s);
+            return s.editor->Memo->modified ? 0 : 1;
+        });
+        const int stops = untilStop(run, at, SIGKILL);
+        run.finish();
+        return stops;
+    };
+    int stops = 0;
+    {
+        const ClassRoom room(a, true);
+        if (!cutInPlace(a, room.state(), room.file, kNew)) GTEST_SKIP() << "no process can be stopped at its calls here";
+        stops = editorUntil(room, 100000);
+        ASSERT_EQ(nb::test::fileBytes(room.file), encodeTaskLines(taken));
+    }
+    std::map<std::string, int> outcomes;
+    for (int at = 0; at < stops; ++at) {
+        SCOPED_TRACE("the editor killed at stop " + std::to_string(at));
+        const ClassRoom room(a, true);
+        ASSERT_TRUE(cutInPlace(a, room.state(), room.file, kNew));
+        const std::string cut = nb::test::fileBytes(room.file);
+        editorUntil(room, at);
+        // By the files themselves: what the file holds, and whether the copy
+        // of the new text is there whole.
+        const std::string now = nb::test::fileBytes(room.file);
+        const std::string left = now == encodeTaskLines(taken) ? "whole" : now == cut ? "cut" : "cut again";
+        const auto copies = copiesUnder(room.state());
+        const bool newer = std::find(copies.begin(), copies.end(), encodeTaskLines(taken)) != copies.end();
+        const std::string due = left == "whole" ? "nothing" : newer ? "the new text" : "the first save's text";
+        const std::string seen = inTheTeachersEditor(a, room.state(), [&](test::Shell_& s) {
+            opening(room.file, MsgResult::Yes)(s);
+            if (s.editor->Memo->modified) s.app.userClick(*s.editor->SaveButton);
+        });
+        const std::string offered = timesSaid(seen) == 0                                   ? "nothing"
+                                    : seen.ends_with("memo: " + memoText(taken))            ? "the new text"
+                                    : seen.ends_with("memo: " + memoText(kNew))             ? "the first save's text"
+                                                                                           : "something else";
+        EXPECT_EQ(offered, due) << "the file " << left << "; " << seen.substr(0, 300);
+        EXPECT_LE(timesSaid(seen), 1u) << seen.substr(0, 600);
+        ++outcomes["file " + left + ", offered " + offered];
+        EXPECT_EQ(nb::test::fileBytes(room.file), encodeTaskLines(due == "the first save's text" ? kNew : taken));
+        EXPECT_EQ(room.litter(), "");
+    }
+    std::printf("the editor killed at each of its %d stops after the cut:", stops);
+    for (const auto& [what, n] : outcomes) std::printf(" %s %d;", what.c_str(), n);
+    std::printf("\n");
+    // The stops reach the save: before its copy is there, while the file is
+    // cut again, and once it is whole.
+    EXPECT_GT(outcomes["file cut, offered the first save's text"], 0);
+    EXPECT_GT(outcomes["file cut again, offered the new text"], 0);
+    EXPECT_GT(outcomes["file whole, offered nothing"], 0);
+
+    // The save after "Oui" fails after its truncate.
+    const ClassRoom room(a, true);
+    ASSERT_TRUE(cutInPlace(a, room.state(), room.file, kNew));
+    const std::string failed = inTheTeachersEditor(a, room.state(), takingAndSaving(room.file), refusePositionedWrites);
+    EXPECT_NE(failed.find("Le fichier a pu être abîmé"), std::string::npos) << failed.substr(0, 600);
+    const std::string next = inTheTeachersEditor(a, room.state(), opening(room.file, MsgResult::Yes));
+    EXPECT_TRUE(next.ends_with("memo: " + memoText(taken) + " (modified)")) << next.substr(next.size() - 100);
+}
+
+// A held copy is for one file, not for its number on the disk: on a disk
+// that keeps no file's birth (ext2 with 128-byte inodes), the file cut and
+// removed and another given its number; on one that keeps it (ext4),
+// another disk put on the same device with an older file of that number.
+// The open of that other file offers nothing.
+TEST(SaveSteps, AHeldCopyIsNotOfferedForAnotherFileOfItsNumber) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    const auto colleagues = [&](const fs::path& file, const Lines& lines) {
+        std::ofstream(file, std::ios::binary) << encodeTaskLines(lines);
+        (void)!::chown(file.c_str(), a.colleague->uid, a.colleague->groups.at(0));
+        ::chmod(file.c_str(), 0664);
+        struct stat st {};
+        ::stat(file.c_str(), &st);
+        return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    };
+    const std::string quiet = " >/dev/null 2>&1";
+    std::string skipped;
+
+    // ext2 with 128-byte inodes: no birth kept.
+    {
+        const ClassRoom room(a, true);
+        const fs::path disk = room.dir.path() / "disque";
+        fs::create_directory(disk);
+        const auto got = nb::test::onDiskImage("mkfs.ext2 -q -F -I 128", "mount -o loop", 4, room.dir.path() / "ext2.img",
+                                               disk, [&] {
+            fs::permissions(disk, fs::perms(0777));
+            const fs::path first = disk / "devoir.txt", other = disk / "autre.txt";
+            const std::string number = colleagues(first, kOld);
+            struct statx sx {};
+            if (::statx(AT_FDCWD, first.c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+                return std::string("skip: this ext2 keeps a birth");
+            if (!cutInPlace(a, room.state(), first.string(), kNew)) return std::string("skip: no stepped process");
+            fs::remove(first);
+            if (colleagues(other, {"9+9="}) != number) return std::string("skip: the number was not given again");
+            return inTheTeachersEditor(a, room.state(), opening(other.string(), MsgResult::Yes));
+        });
+        if (!got || got->starts_with("skip: ")) {
+            skipped += "ext2: " + (got ? got->substr(6) : std::string("no such disk here")) + "; ";
+        } else {
+            EXPECT_EQ(*got, "memo: 9+9=") << "ext2";
+            EXPECT_EQ(copiesUnder(room.state()).size(), 1u) << "ext2";
+        }
+    }
+
+    // ext4: another disk on the same device, with an older file of the number.
+    {
+        const ClassRoom room(a, true);
+        const fs::path disk = room.dir.path() / "disque";
+        fs::create_directory(disk);
+        const std::string at = " '" + disk.string() + "'";
+        const auto image = [&](const char* name) {
+            const fs::path p = room.dir.path() / name;
+            std::ofstream(p, std::ios::binary).close();
+            fs::resize_file(p, 8 * 1024 * 1024);
+            return std::system(("mkfs.ext4 -q -F '" + p.string() + "'" + quiet).c_str()) == 0
+                       ? " '" + p.string() + "'" : std::string();
+        };
+        const auto mount = [&](const std::string& img) {
+            return !img.empty() && std::system(("mount -o loop" + img + at + quiet).c_str()) == 0;
+        };
+        const auto got = nb::test::inOwnMountNamespace([] { return true; }, [&] {
+            const std::string older = image("older.img"), cut = image("cut.img");
+            if (!mount(older)) return std::string("skip: no ext4 disk can be mounted here");
+            fs::permissions(disk, fs::perms(0777));
+            const fs::path other = disk / "autre.txt", first = disk / "devoir.txt";
+            const std::string number = colleagues(other, {"9+9="});
+            (void)!std::system(("umount" + at).c_str());
+            if (!mount(cut)) return std::string("skip: the second disk cannot be mounted");
+            fs::permissions(disk, fs::perms(0777));
+            if (colleagues(first, kOld) != number) return std::string("skip: the second disk's file has another device or number");
+            const bool made = cutInPlace(a, room.state(), first.string(), kNew);
+            (void)!std::system(("umount" + at).c_str());
+            if (!made) return std::string("skip: no stepped process");
+            if (!mount(older)) return std::string("skip: the first disk cannot be mounted again");
+            struct stat st {};
+            ::stat(other.c_str(), &st);
+            if (std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) != number)
+                return std::string("skip: the first disk came back on another device");
+            const std::string seen = inTheTeachersEditor(a, room.state(), opening(other.string(), MsgResult::Yes));
+            (void)!std::system(("umount" + at + quiet).c_str());
+            return seen;
+        });
+        if (!got || got->starts_with("skip: ")) {
+            skipped += "ext4: " + (got ? got->substr(6) : std::string("no mount namespace here")) + "; ";
+        } else {
+            EXPECT_EQ(*got, "memo: 9+9=") << "ext4";
+            EXPECT_EQ(copiesUnder(room.state()).size(), 1u) << "ext4";
+        }
+    }
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+// A process of `who` running `body` beside the test, until endOf() gives
+// what it returned (256 when it died or ran for more than a minute).
+pid_t startedAs(const Account& who, const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(60);
+        ::_exit(nb::test::become(who) ? body() & 0xFF : 255);
+    }
+    return pid;
+}
+int endOf(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 256;
+}
+
+// What a save of `lines` by `who` says: "saved", or its message.
+std::string whatASaveSays(const Account& who, const std::string& state, const std::string& file, const Lines& lines) {
+    const auto got = nb::test::inChildProcess([&] { return nb::test::become(who); }, [&] {
+        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+        try {
+            writeTaskFile(file, lines);
+            return std::string("saved");
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+    });
+    return got ? *got : "no such process";
+}
+
+// Two saves of one file at once never mix: a save in place holds the file
+// against every other save and open of it while it writes. Stopped in the
+// middle of its write, another save of the file (a second run of the
+// teacher's, another teacher of the group, the file's owner by a rename)
+// waits for it and then writes its own text whole; while the first stays
+// stopped, it says that it cannot go on and writes nothing, and an open
+// says that it cannot show the file. The file is one text or the other,
+// whole, and the save that did not write says so.
+TEST(SaveSteps, TwoSavesOfOneFileAtOnceNeverMix) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    // Another teacher of the group: the system's account "sys", in "staff" here.
+    const passwd* sys = ::getpwnam("sys");
+    if (!sys) GTEST_SKIP() << "no account sys here";
+    const Account otherTeacher{sys->pw_uid, sys->pw_gid, {a.colleague->groups.at(0)}};
+    enum Second { TeachersOtherRun, AnotherTeacher, Owner, AnOpen };
+    struct Case { const char* what; Second second; bool firstGoesOn; };
+    const Case cases[] = {
+        {"a second run of the teacher's while the first stays stopped", TeachersOtherRun, false},
+        {"another teacher of the group while the first stays stopped", AnotherTeacher, false},
+        {"a second run of the teacher's while the first goes on", TeachersOtherRun, true},
+        {"another teacher of the group while the first goes on", AnotherTeacher, true},
+        {"the file's owner saving by a rename while the first goes on", Owner, true},
+        {"an open by the teacher's other run while the first stays stopped", AnOpen, false},
+    };
+    const std::string busy = "un autre enregistrement de ce fichier est en cours";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ClassRoom room(a, true);
+        const Account& second = c.second == AnotherTeacher ? otherTeacher : c.second == Owner ? *a.colleague : *a.teacher;
+        // The second's own state folder: another account's copies are not the teacher's.
+        const fs::path secondState = room.dir.path() / "second";
+        fs::create_directory(secondState);
+        (void)!::chown(secondState.c_str(), second.uid, second.gid);
+        struct stat before {};
+        ::stat(room.file.c_str(), &before);
+        nb::test::SteppedRun first(*a.teacher, [&] { return save(room.state(), room.file, kNew); });
+        if (!first.ready()) GTEST_SKIP() << "no process can be stopped at its calls here";
+        for (std::optional<std::string> call; (call = first.next()) && *call != "pwrite64";) first.go();
+        const std::string cut = nb::test::fileBytes(room.file);
+        if (c.second == AnOpen) {
+            const std::string seen = inTheTeachersEditor(a, room.state(), opening(room.file, MsgResult::Yes));
+            EXPECT_TRUE(seen.starts_with("said: Impossible de lire le fichier " + room.file + " : un enregistrement de "
+                                         "ce fichier est en cours")) << seen.substr(0, 300);
+            EXPECT_TRUE(seen.ends_with("memo: ")) << seen.substr(0, 300);
+            EXPECT_EQ(first.finish(), 1);
+            EXPECT_EQ(room.left(), "new");
+        } else if (!c.firstGoesOn) {
+            const std::string said = whatASaveSays(second, secondState.string(), room.file, kOther);
+            EXPECT_EQ(said, "Impossible d'enregistrer le fichier " + room.file + " (" + busy +
+                                " ; réessayez dans un instant). L'ancien fichier n'a pas été modifié.");
+            EXPECT_EQ(nb::test::fileBytes(room.file), cut) << "the second save wrote the file";
+            EXPECT_EQ(first.finish(), 1);
+            EXPECT_EQ(room.left(), "new");
+        } else {
+            const pid_t other = startedAs(second, [&] { return save(secondState.string(), room.file, kOther); });
+            ::usleep(1000 * 1000);
+            // Waiting: the file as the first left it, at its name.
+            struct stat meanwhile {};
+            ::stat(room.file.c_str(), &meanwhile);
+            EXPECT_EQ(meanwhile.st_ino, before.st_ino) << "the owner's save did not wait";
+            EXPECT_EQ(nb::test::fileBytes(room.file), cut) << "the second save did not wait";
+            EXPECT_EQ(first.finish(), 1);
+            EXPECT_EQ(endOf(other), 1);
+            EXPECT_EQ(nb::test::fileBytes(room.file), encodeTaskLines(kOther));
+        }
+        EXPECT_EQ(room.litter(), "");
+    }
+}
+
+// Where the disk takes no locks (flock answers ENOLCK, as on a network home
+// without its lock service), a held copy is taken for an ended save's only
+// where its run is known to have ended, never on a process id alone, which
+// means nothing of a run in a PID namespace of its own: the copy of such a
+// run's save, under way or killed, is not offered (so that "Non" cannot
+// delete it) and stays whole; a save of this namespace's is offered once
+// killed, not while under way.
+TEST(SaveSteps, WhereLocksFailAHeldCopyIsOfferedOnlyOnceItsRunIsKnownToHaveEnded) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    // A process number no process of this namespace has.
+    pid_t free = 0;
+    for (pid_t p = 30000; p > 1000 && !free; --p)
+        if (::kill(p, 0) != 0 && errno == ESRCH) free = p;
+    struct Case { const char* what; bool ownNamespace; bool killed; bool offered; };
+    const Case cases[] = {
+        {"a save of another PID namespace under way", true, false, false},
+        {"a save of another PID namespace killed", true, true, false},
+        {"a save of this namespace under way", false, false, false},
+        {"a save of this namespace killed", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ClassRoom room(a, true);
+        std::function<bool()> inItsNamespace;
+        if (c.ownNamespace) inItsNamespace = [free] { return nb::test::withAnotherPidNamespace(free); };
+        nb::test::SteppedRun run(
+            *a.teacher, [&] { return nb::test::makeLocksFail() ? save(room.state(), room.file, kNew) : 9; }, 022,
+            inItsNamespace);
+        if (!run.ready()) GTEST_SKIP() << "no process can be stopped at its calls here";
+        std::optional<std::string> call;
+        while ((call = run.next()) && *call != "pwrite64") run.go();
+        ASSERT_TRUE(call) << "the save never wrote in place: " << run.finish();
+        if (c.killed) {
+            run.signal(SIGKILL);
+            run.finish();
+        }
+        const std::string seen =
+            inTheTeachersEditor(a, room.state(), opening(room.file, MsgResult::No), nb::test::makeLocksFail);
+        EXPECT_EQ(seen.starts_with("said: Un enregistrement du fichier " + room.file), c.offered) << seen.substr(0, 300);
+        if (!c.offered) {
+            const auto copies = copiesUnder(room.state());
+            EXPECT_EQ(copies, std::vector<std::string>{encodeTaskLines(kNew)});
+        }
+        if (!c.killed) {
+            EXPECT_EQ(run.finish(), 1);
+            EXPECT_EQ(room.left(), "new");
+            EXPECT_EQ(room.litter(), "");
+        }
+    }
+}
+
+// The held copy is kept only where no other account can move it: with the
+// state folder in a class folder open to all (there already, or to be made
+// there), or reached through one, the copy goes to the account's own folder
+// in the temporary folder, as it does when the state folder cannot be made. Another account that moves away
+// every name it may move there once the save was cut takes nothing of it:
+// the next open offers the text, and once it is saved nothing is left.
+TEST(SaveSteps, AHeldCopyIsKeptWhereNoOtherAccountCanMoveIt) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    enum Where { InAClassFolder, ToBeMadeInAClassFolder, ThroughAClassFolder, CannotBeMade };
+    struct Case { const char* what; Where where; };
+    const Case cases[] = {
+        {"the state folder in a class folder open to all", InAClassFolder},
+        {"the state folder not there yet, in a class folder open to all", ToBeMadeInAClassFolder},
+        {"the state folder reached through a class folder open to all", ThroughAClassFolder},
+        {"the state folder cannot be made", CannotBeMade},
+    };
+    const char* tmpBefore = std::getenv("TMPDIR");
+    const std::optional<std::string> tmpWas = tmpBefore ? std::optional<std::string>(tmpBefore) : std::nullopt;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ClassRoom room(a, true);
+        const fs::path shared = room.dir.path() / "partage", tmp = room.dir.path() / "tmp";
+        fs::create_directory(shared);
+        fs::permissions(shared, fs::perms(0777));
+        fs::create_directory(tmp);
+        fs::permissions(tmp, fs::perms(01777));
+        std::string state = shared.string();
+        if (c.where == ThroughAClassFolder) {
+            fs::create_directories(shared / "prof" / "etat");
+            for (const fs::path& p : {shared / "prof", shared / "prof" / "etat"})
+                (void)!::chown(p.c_str(), a.teacher->uid, a.teacher->gid);
+            state = (shared / "prof" / "etat").string();
+        }
+        if (c.where == ToBeMadeInAClassFolder) state = (shared / "etat").string();
+        if (c.where == CannotBeMade) state = room.notes + "/etat";
+        // The teacher's processes take their temporary folder from here.
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        const bool cut = cutInPlace(a, state, room.file, kNew);
+        EXPECT_EQ(copiesUnder(tmp).size(), 1u) << room.litter();
+        // Every name the other account may move in the class folder, moved away.
+        EXPECT_EQ(nb::test::asAccount(a.hostile, [&] {
+                      std::vector<fs::path> names;
+                      for (const auto& e : fs::directory_iterator(shared)) names.push_back(e.path());
+                      for (const fs::path& n : names) (void)::rename(n.c_str(), (shared / ("pris-" + n.filename().string())).c_str());
+                      return 0;
+                  }),
+                  0);
+        const std::string seen = inTheTeachersEditor(a, state, [&](test::Shell_& s) {
+            opening(room.file, MsgResult::Yes)(s);
+            if (s.editor->Memo->modified) s.app.userClick(*s.editor->SaveButton);
+        });
+        tmpWas ? (void)::setenv("TMPDIR", tmpWas->c_str(), 1) : (void)::unsetenv("TMPDIR");
+        ASSERT_TRUE(cut);
+        EXPECT_TRUE(seen.starts_with("said: Un enregistrement du fichier " + room.file)) << seen.substr(0, 300);
+        EXPECT_EQ(room.left(), "new");
+        EXPECT_EQ(copiesUnder(room.dir.path()).size(), 0u) << room.litter();
+    }
+}
+
+// Of the held copies there are for a file, the one offered is the newest
+// whole text not in the file: of two saves cut one after the other, the
+// second's; a copy that differs from the file only in its last line (the
+// file written again in place, by another program, to the text but for
+// that line) is offered, not taken for the file's text and removed; a copy
+// an earlier version of the program left, named for the file's device and
+// number alone, is still offered where the disk keeps the file's birth.
+TEST(SaveSteps, TheHeldCopyOfferedIsTheNewestTextTheFileDoesNotHold) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    Lines hundred;
+    for (int i = 1; i <= 100; ++i) hundred.push_back(std::to_string(i) + "+1=");
+    Lines butTheLast = hundred;
+    butTheLast.back() = "0+0=";
+    enum Kind { TwoCut, FileButItsLastLine, EarlierVersion };
+    struct Case { const char* what; Kind kind; Lines offered; };
+    const Case cases[] = {
+        {"two saves cut one after the other", TwoCut, kOther},
+        {"the file written again but for the copy's last line", FileButItsLastLine, hundred},
+        {"a copy of the earlier version", EarlierVersion, kNew},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ClassRoom room(a, true);
+        if (c.kind == TwoCut) {
+            ASSERT_TRUE(cutInPlace(a, room.state(), room.file, kNew));
+            ASSERT_TRUE(cutInPlace(a, room.state(), room.file, kOther));
+        }
+        if (c.kind == FileButItsLastLine) {
+            ASSERT_TRUE(cutInPlace(a, room.state(), room.file, hundred));
+            std::ofstream(room.file, std::ios::binary | std::ios::in | std::ios::trunc) << encodeTaskLines(butTheLast);
+        }
+        if (c.kind == EarlierVersion) {
+            struct statx made {};
+            if (::statx(AT_FDCWD, room.file.c_str(), 0, STATX_BTIME, &made) != 0 || !(made.stx_mask & STATX_BTIME))
+                GTEST_SKIP() << "no file's birth is kept here";
+            ASSERT_TRUE(cutInPlace(a, room.state(), room.file, kNew));
+            std::vector<fs::path> copies;
+            for (const auto& e : fs::recursive_directory_iterator(room.state()))
+                if (e.path().filename().string().starts_with("copie-")) copies.push_back(e.path());
+            ASSERT_EQ(copies.size(), 1u);
+            struct stat st {};
+            ::stat(room.file.c_str(), &st);
+            const std::string earlier = "copie-" + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + "-" +
+                                        std::to_string(nb::test::endedProcessId()) + "-a1B2c3.txt";
+            fs::rename(copies[0], copies[0].parent_path() / earlier);
+        }
+        const std::string seen = inTheTeachersEditor(a, room.state(), [&](test::Shell_& s) {
+            opening(room.file, MsgResult::Yes)(s);
+            if (s.editor->Memo->modified) s.app.userClick(*s.editor->SaveButton);
+        });
+        EXPECT_EQ(timesSaid(seen), 1u) << seen.substr(0, 300);
+        EXPECT_TRUE(seen.ends_with("memo: " + memoText(c.offered))) << seen.substr(seen.size() - 100);
+        EXPECT_EQ(nb::test::fileBytes(room.file), encodeTaskLines(c.offered));
+        EXPECT_EQ(room.litter(), "");
+    }
+}
+
+// The held copy the teacher keeps ("Oui") at a save onto its file, where the
+// save replaces the file by a rename (a file written in place once, the
+// teacher's own since), follows the file: the next open offers it, and
+// saved it leaves nothing behind.
+TEST(SaveSteps, AHeldCopyKeptAtASaveThatReplacesTheFileFollowsIt) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    const ClassRoom room(a, true);
+    ASSERT_TRUE(cutInPlace(a, room.state(), room.file, kNew));
+    ASSERT_EQ(::chown(room.file.c_str(), a.teacher->uid, a.teacher->gid), 0);
+    struct stat before {};
+    ::stat(room.file.c_str(), &before);
+    const std::string saved = inTheTeachersEditor(a, room.state(), [&](test::Shell_& s) {
+        s.editor->Memo->setText("5+5=");
+        s.editor->Memo->modified = true;
+        s.dialogs->answerMessage(MsgResult::Yes);
+        s.dialogs->answerFile(room.file);
+        s.app.userClick(*s.editor->FileSaveAs);
+    });
+    EXPECT_EQ(timesSaid(saved), 1u) << saved.substr(0, 300);
+    struct stat after {};
+    ::stat(room.file.c_str(), &after);
+    EXPECT_NE(after.st_ino, before.st_ino) << "the save did not replace the file";
+    EXPECT_EQ(nb::test::fileBytes(room.file), encodeTaskLines({"5+5="}));
+    const std::string seen = inTheTeachersEditor(a, room.state(), [&](test::Shell_& s) {
+        opening(room.file, MsgResult::Yes)(s);
+        s.app.userClick(*s.editor->SaveButton);
+    });
+    EXPECT_TRUE(seen.starts_with("said: Un enregistrement du fichier " + room.file)) << seen.substr(0, 300);
+    EXPECT_TRUE(seen.ends_with("memo: " + memoText(kNew))) << seen.substr(seen.size() - 100);
+    EXPECT_EQ(room.left(), "new");
+    EXPECT_EQ(room.litter(), "");
+}
+
+// A "Save" asks of the held copies of the file the editor opened, in the
+// folder it was opened from, the one it writes to: while the teacher edits
+// "prof/devoir.txt" in a class folder open to all, another account renames
+// "prof" away and the teacher's "archives" onto its name, and a cut save
+// had left a copy for "archives/devoir.txt". The save is refused, the
+// refusal all that is said (nothing asked of the archives' copy), and that
+// copy stays, offered at the next open of the archives' file.
+TEST(SaveSteps, ASaveIntoAMovedFolderAsksOfTheHeldCopiesOfTheFileOpened) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    const ClassRoom room(a, true);
+    const fs::path prof = room.classe / "prof", archives = room.classe / "archives";
+    // Two folders of the teacher's, each with a colleague's file saved in place.
+    for (const fs::path& folder : {prof, archives}) {
+        fs::create_directory(folder);
+        ASSERT_EQ(::chown(folder.c_str(), a.teacher->uid, a.teacher->gid), 0);
+        fs::copy_file(room.file, folder / "devoir.txt");
+        ASSERT_EQ(::chown((folder / "devoir.txt").c_str(), a.colleague->uid, a.colleague->groups.at(0)), 0);
+        ASSERT_EQ(::chmod((folder / "devoir.txt").c_str(), 0664), 0);
+    }
+    ASSERT_TRUE(cutInPlace(a, room.state(), (archives / "devoir.txt").string(), kNew));
+    ASSERT_EQ(copiesUnder(room.dir.path()).size(), 1u);
+    nb::test::ActingAccount other(*a.hostile, [&] {
+        return ::rename(prof.c_str(), (room.classe / "vieux").c_str()) == 0 && ::rename(archives.c_str(), prof.c_str()) == 0
+                   ? 0
+                   : 1;
+    });
+    const std::string task = (prof / "devoir.txt").string();
+    const std::string seen = inTheTeachersEditor(a, room.state(), [&](test::Shell_& s) {
+        opening(task, MsgResult::Yes)(s);
+        s.editor->Memo->setText("1+7=");
+        s.editor->Memo->modified = true;
+        if (other.act() != 0) return;
+        for (int i = 0; i < 3; ++i) s.dialogs->answerMessage(MsgResult::No);
+        s.app.userClick(*s.editor->SaveButton);
+    });
+    EXPECT_EQ(seen, "said: Impossible d'enregistrer le fichier " + task + " (le dossier " + prof.string() +
+                        " n'est plus celui où le fichier a été ouvert ou enregistré : un autre compte a pu le déplacer "
+                        "et mettre un autre dossier à son nom). L'ancien fichier n'a pas été modifié.\n"
+                        "memo: 1+7= (modified)");
+    EXPECT_EQ(nb::test::fileBytes(room.classe / "vieux" / "devoir.txt"), encodeTaskLines(kOld));
+    EXPECT_EQ(copiesUnder(room.dir.path()), std::vector<std::string>{encodeTaskLines(kNew)});
+    const std::string opened = inTheTeachersEditor(a, room.state(), opening(task, MsgResult::Cancel));
+    EXPECT_TRUE(opened.starts_with("said: Un enregistrement du fichier " + task)) << opened.substr(0, 300);
+}
+
+// A request to end the program that comes in the middle of a save (SIGTERM
+// as a closed session sends it, SIGHUP as a closed terminal, SIGINT as
+// Ctrl+C) waits for the save's end: the file is new, nothing is left beside
+// it, and the program then ends by that signal.
+TEST(SaveSteps, AStopRequestInTheMiddleOfASaveWaitsForItsEnd) {
+    const Accounts a;
+    if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
+    struct Case { const char* what; bool inPlace; int sig; };
+    const Case cases[] = {
+        {"in place, SIGTERM", true, SIGTERM}, {"in place, SIGHUP", true, SIGHUP}, {"in place, SIGINT", true, SIGINT},
+        {"renamed, SIGTERM", false, SIGTERM}, {"renamed, SIGHUP", false, SIGHUP}, {"renamed, SIGINT", false, SIGINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ClassRoom room(a, c.inPlace);
+        nb::test::SteppedRun run(*a.teacher, [&] { return save(room.state(), room.file, kNew); });
+        if (!run.ready()) GTEST_SKIP() << "no process can be stopped at its calls here";
+        // In the middle: the write in place, or the sync of the temporary file.
+        std::optional<std::string> call;
+        while ((call = run.next()) && *call != (c.inPlace ? "pwrite64" : "fsync")) run.go();
+        ASSERT_TRUE(call);
+        run.signal(c.sig);
+        EXPECT_EQ(run.finish(), 256 + c.sig);
+        EXPECT_EQ(room.left(), "new");
+        EXPECT_EQ(room.litter(), "");
+    }
 }
 
 }  // namespace
