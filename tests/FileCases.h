@@ -199,10 +199,44 @@ inline std::optional<Account> account(Role role) {
     return a;
 }
 
-// Makes this process `who` for good (its groups first); false where it
-// cannot (only root can).
+// The accounts the tests put in the group "staff" (the teacher, the
+// colleague and a second teacher, "sys"), as a school's administrator lists
+// them in the system's group database: the program asks that database who
+// is in a group, so it must say what the accounts' groups are.
+inline constexpr const char* kStaffMembers = "daemon,bin,sys";
+
+// Makes this process (a child of the test's, still root) see the system's
+// group database with "staff" listing kStaffMembers: a mount namespace of
+// its own, a copy of /etc/group bound over it. The system's own file is not
+// touched, nor seen changed by any other process. False where it cannot be
+// done.
+inline bool seeTheClassRoomsGroups() {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    std::ifstream in("/etc/group");
+    std::string text;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("staff:")) {
+            const std::size_t members = line.rfind(':') + 1;
+            line = line.substr(0, members) + (members < line.size() ? line.substr(members) + "," : "") + kStaffMembers;
+        }
+        text += line + "\n";
+    }
+    char name[] = "/tmp/numbrel-test-group-XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size()) && ::fchmod(fd, 0644) == 0;
+    ::close(fd);
+    const bool bound = written && ::mount(name, "/etc/group", nullptr, MS_BIND, nullptr) == 0;
+    ::unlink(name);
+    return bound;
+}
+
+// Makes this process `who` for good (its groups first), seeing the class
+// room's group database (seeTheClassRoomsGroups); false where it cannot
+// (only root can).
 inline bool become(const Account& who) {
-    return ::setgroups(who.groups.size(), who.groups.data()) == 0 && ::setgid(who.gid) == 0 && ::setuid(who.uid) == 0;
+    return seeTheClassRoomsGroups() && ::setgroups(who.groups.size(), who.groups.data()) == 0 &&
+           ::setgid(who.gid) == 0 && ::setuid(who.uid) == 0;
 }
 
 // Runs `body` in a child process as `who`, under the mask `mask`, as one

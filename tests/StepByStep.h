@@ -141,6 +141,17 @@ public:
         (void)::ioctl(listener_, SECCOMP_IOCTL_NOTIF_SEND, &resp);  // ENOENT: a signal took it back
         pending_ = false;
     }
+    // The call stopped at fails with the error number `err`, as the system
+    // would answer it (EIO of a failing disk, ENOSPC of a full one), and is
+    // never made.
+    void fail(int err) {
+        seccomp_notif_resp resp;
+        std::memset(&resp, 0, sizeof resp);
+        resp.id = stopped_;
+        resp.error = -err;
+        (void)::ioctl(listener_, SECCOMP_IOCTL_NOTIF_SEND, &resp);
+        pending_ = false;
+    }
     // Sends the signal at the stop: after SIGKILL the call never runs. Any
     // other reaches the process while it is still stopped in the call: the
     // kernel takes the call back, the handler runs, and the call is made

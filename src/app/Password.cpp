@@ -96,6 +96,16 @@ std::runtime_error refused(const std::string& why) {
                               ". Il n'est lu que d'un dossier \xC3\xA0 vous, ferm\xC3\xA9 aux autres comptes.");
 }
 
+// Why another account can have moved a name in `folder` (held by `fd`, at
+// `at`), and what the teacher does about it: the folder named, as the cause.
+std::string steeredBy(const struct stat& folder, int fd, const std::string& at) {
+    const std::string elsewhere = " ; gardez vos r\xC3\xA9glages dans un dossier \xC3\xA0 vous";
+    if (!ui::ownOrRoots(folder)) return " : le dossier " + at + " appartient \xC3\xA0 un autre compte" + elsewhere;
+    const std::string who = ui::othersWhoMayWriteIn(folder, fd);
+    return " : " + who + " peuvent \xC3\xA9" "crire dans le dossier " + at +
+           (folder.st_uid == ::geteuid() ? " ; retirez-leur ce droit (chmod go-w " + at + ")" : elsewhere);
+}
+
 // What the walk to the password file asks of each name on the way, before
 // it is taken. In a class folder open to all, another account may rename
 // what stands at a name away and put there its own folder, its own file or a
@@ -106,20 +116,27 @@ std::runtime_error refused(const std::string& why) {
 // as a save follows links), and a folder or a file is taken only from a
 // folder in which no other account can move a name (ui::unsteeredFolder):
 // found anywhere else, it is not known to be the teacher's, even where it is.
+// Who may write is who can: the teacher's own group (one no other account
+// is in) is the teacher's, whatever its mode says.
 void judgedOnTheWay(const ui::PathStep& step) {
     // Climbing out of a folder takes no name from it: the folder climbed to
     // is asked about where the next name is taken in it.
     if (step.name == "..") return;
     const std::string here = ui::joinedPath(step.at, step.name);
+    const std::string at = step.at.empty() ? "." : step.at;
     if (S_ISLNK(step.found.st_mode)) {
-        if (!ui::mayFollowLink(step.found, step.folder))
-            throw refused("le lien " + here + " a pu \xC3\xAAtre mis l\xC3\xA0 par un autre compte");
+        if (!ui::mayFollowLink(step.found, step.folder, step.folderFd))
+            throw refused("le lien " + here + " a pu \xC3\xAAtre mis l\xC3\xA0 par un autre compte" +
+                          (ui::unsteeredFolder(step.folder, step.folderFd)
+                               ? " : il appartient \xC3\xA0 un autre compte, et d'autres comptes peuvent mettre un nom dans le dossier " + at
+                               : steeredBy(step.folder, step.folderFd, at)));
         return;
     }
-    if (!ui::unsteeredFolder(step.folder))
+    if (!ui::unsteeredFolder(step.folder, step.folderFd))
         throw refused((S_ISDIR(step.found.st_mode) ? "le dossier " : "le fichier ") + here +
                       (ui::ownOrRoots(step.found) ? " a pu \xC3\xAAtre mis l\xC3\xA0 par un autre compte"
-                                                  : " appartient \xC3\xA0 un autre compte"));
+                                                  : " appartient \xC3\xA0 un autre compte") +
+                      steeredBy(step.folder, step.folderFd, at));
 }
 
 // The password's folder, or the folder a link to the file leads to, is to be
@@ -143,9 +160,9 @@ std::string storedPassword(const Settings& s) {
         // Nothing there: the default password, unless another account could
         // have taken away what stood there.
         struct stat in {};
-        if (::fstat(folder.folder.fd, &in) == 0 && ui::unsteeredFolder(in)) return byDefault;
-        throw refused("le dossier " + path +
-                      " manque, dans un dossier o\xC3\xB9 d'autres comptes peuvent \xC3\xA9" "crire");
+        if (::fstat(folder.folder.fd, &in) != 0) throw std::runtime_error(kCannotRead);
+        if (ui::unsteeredFolder(in, folder.folder.fd)) return byDefault;
+        throw refused("le dossier " + path + " manque" + steeredBy(in, folder.folder.fd, folder.at));
     }
     if (!S_ISDIR(folder.st.st_mode)) throw refused(path + " n'est pas un dossier");
     refusedUnlessOwnClosed(folder.st, path);

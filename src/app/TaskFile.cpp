@@ -308,8 +308,9 @@ struct SaveTarget {
 // The teacher is told whose link it is: another account's, or the teacher's
 // own (or root's) that another account may have moved onto the name (the
 // teacher's link to the teacher's notes).
-std::optional<std::string> whyNotFollowed(const struct stat& link, const struct stat& in, const std::string& name) {
-    if (ui::mayFollowLink(link, in)) return std::nullopt;
+std::optional<std::string> whyNotFollowed(const ui::PathStep& step, const std::string& name) {
+    const struct stat& link = step.found;
+    if (ui::mayFollowLink(link, step.folder, step.folderFd)) return std::nullopt;
     if (!ui::ownOrRoots(link)) return "le lien " + name + " a été mis là par un autre compte";
     return "le lien " + name + " est dans un dossier où d'autres comptes peuvent écrire : l'un d'eux a pu le mettre à ce nom";
 }
@@ -322,7 +323,7 @@ SaveTarget saveTarget(const std::string& path) {
     const auto fail = [&](const auto& why) { return std::runtime_error(saveFailure(path, why)); };
     ui::PathEnd end = ui::walkPath(path, [&](const ui::PathStep& step) {
         if (!S_ISLNK(step.found.st_mode)) return;
-        if (const auto why = whyNotFollowed(step.found, step.folder, ui::joinedPath(step.at, step.name))) throw fail(*why);
+        if (const auto why = whyNotFollowed(step, ui::joinedPath(step.at, step.name))) throw fail(*why);
     });
     if (end.error) throw fail(end.error);
     if (end.onTheWay) throw fail(ENOENT);

@@ -1,26 +1,133 @@
 #include "ui/PathSteering.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 
 namespace nb::ui {
 
-namespace {
-// Its group or any other account may write in the folder.
-bool othersMayWriteIn(const struct stat& folder) { return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
-}  // namespace
-
 bool ownOrRoots(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
 
-bool unsteeredFolder(const struct stat& folder) {
-    return ownOrRoots(folder) && (!othersMayWriteIn(folder) || (folder.st_mode & S_ISVTX) != 0);
+namespace {
+
+// Another account than this one: root may write anywhere all the same.
+bool anotherAccount(uid_t uid) { return uid != ::geteuid() && uid != 0; }
+
+// The account named `name`, or nothing when the system has none.
+std::optional<uid_t> accountNamed(const char* name) {
+    passwd pw {}, *found = nullptr;
+    std::vector<char> buf(4096);
+    while (::getpwnam_r(name, &pw, buf.data(), buf.size(), &found) == ERANGE) buf.resize(buf.size() * 2);
+    if (!found) return std::nullopt;
+    return found->pw_uid;
 }
 
-bool mayFollowLink(const struct stat& link, const struct stat& folder) {
-    return unsteeredFolder(folder) && (ownOrRoots(link) || !othersMayWriteIn(folder));
+// The name of the group, or its number where the system has no name for it.
+std::string groupName(gid_t gid) {
+    group gr {}, *found = nullptr;
+    std::vector<char> buf(4096);
+    while (::getgrgid_r(gid, &gr, buf.data(), buf.size(), &found) == ERANGE) buf.resize(buf.size() * 2);
+    return found ? std::string(found->gr_name) : std::to_string(gid);
+}
+
+// The folder's access ACL entries that give a right beyond its mode's three
+// (named accounts and groups), with the mask that limits them; false when
+// the ACL cannot be read.
+struct AclEntry {
+    std::uint16_t tag, perm;
+    std::uint32_t id;
+};
+constexpr std::uint16_t kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08, kAclMask = 0x10;
+constexpr std::uint16_t kAclWrite = 0x02;
+
+bool aclOf(int fd, std::vector<AclEntry>& entries) {
+    if (fd < 0) return false;
+    const std::string at = "/proc/self/fd/" + std::to_string(fd);
+    std::vector<char> bytes(256);
+    for (;;) {
+        const ssize_t n = ::getxattr(at.c_str(), "system.posix_acl_access", bytes.data(), bytes.size());
+        if (n < 0 && (errno == ENODATA || errno == ENOTSUP)) return true;  // no ACL: the mode tells all
+        if (n < 0 && errno == ERANGE) {
+            bytes.resize(bytes.size() * 2);
+            continue;
+        }
+        if (n < 4 || (n - 4) % 8 != 0) return false;
+        for (ssize_t i = 4; i < n; i += 8) {
+            AclEntry e {};
+            std::memcpy(&e.tag, bytes.data() + i, 2);
+            std::memcpy(&e.perm, bytes.data() + i + 2, 2);
+            std::memcpy(&e.id, bytes.data() + i + 4, 4);
+            entries.push_back(e);
+        }
+        return true;
+    }
+}
+
+}  // namespace
+
+bool groupOfThisAccountAlone(gid_t gid) {
+    group gr {}, *found = nullptr;
+    std::vector<char> buf(4096);
+    while (::getgrgid_r(gid, &gr, buf.data(), buf.size(), &found) == ERANGE) buf.resize(buf.size() * 2);
+    if (!found) return false;
+    for (char** member = found->gr_mem; member && *member; ++member) {
+        const std::optional<uid_t> uid = accountNamed(*member);
+        if (!uid || anotherAccount(*uid)) return false;
+    }
+    // The accounts whose own group it is are not listed among its members.
+    bool alone = true;
+    passwd pw {}, *next = nullptr;
+    std::vector<char> line(4096);
+    ::setpwent();
+    for (int r; alone && (r = ::getpwent_r(&pw, line.data(), line.size(), &next)) != ENOENT;) {
+        if (r == ERANGE) {
+            line.resize(line.size() * 2);
+            continue;
+        }
+        if (r != 0) alone = false;  // the list cannot be read to its end
+        else if (next->pw_gid == gid && anotherAccount(next->pw_uid)) alone = false;
+    }
+    ::endpwent();
+    return alone;
+}
+
+std::string othersWhoMayWriteIn(const struct stat& folder, int fd) {
+    if (folder.st_mode & S_IWOTH) return "tous les comptes";
+    if (!(folder.st_mode & S_IWGRP)) return "";
+    // With an ACL, the group bits are its mask: what the owning group and
+    // the named accounts and groups may do, each asked of its own entry.
+    std::vector<AclEntry> acl;
+    if (!aclOf(fd, acl)) return "d'autres comptes";
+    bool named = false;
+    for (const AclEntry& e : acl) {
+        if (e.tag != kAclUser && e.tag != kAclGroup) continue;
+        named = true;
+        if (!(e.perm & kAclWrite)) continue;
+        if (e.tag == kAclUser ? anotherAccount(uid_t(e.id)) : !groupOfThisAccountAlone(gid_t(e.id)))
+            return "d'autres comptes";
+    }
+    bool groupWrites = true;
+    if (named)
+        for (const AclEntry& e : acl)
+            if (e.tag == kAclGroupObj) groupWrites = (e.perm & kAclWrite) != 0;
+    if (groupWrites && !groupOfThisAccountAlone(folder.st_gid)) return "les comptes du groupe " + groupName(folder.st_gid);
+    return "";
+}
+
+bool unsteeredFolder(const struct stat& folder, int fd) {
+    return ownOrRoots(folder) && ((folder.st_mode & S_ISVTX) != 0 || othersWhoMayWriteIn(folder, fd).empty());
+}
+
+bool mayFollowLink(const struct stat& link, const struct stat& folder, int folderFd) {
+    return unsteeredFolder(folder, folderFd) && (ownOrRoots(link) || othersWhoMayWriteIn(folder, folderFd).empty());
 }
 
 bool ownClosedFolder(const struct stat& folder) {
@@ -77,7 +184,7 @@ PathEnd walkPath(const std::string& path, const PathJudge& judge, int from, cons
                 struct stat in {}, up {};
                 HeldFd parent(::openat(end.folder.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 if (parent.fd < 0 || ::fstat(end.folder.fd, &in) != 0 || ::fstat(parent.fd, &up) != 0) break;
-                judge({in, end.at, name, up});
+                judge({in, end.folder.fd, end.at, name, up});
                 end.folder = std::move(parent);
                 end.at = joinedPath(end.at, name);
             }
@@ -102,7 +209,7 @@ PathEnd walkPath(const std::string& path, const PathJudge& judge, int from, cons
                 errno = ELOOP;
                 break;
             }
-            judge({in, end.at, name, st});
+            judge({in, end.folder.fd, end.at, name, st});
             std::string to;
             if (!linkText(it.fd, to)) break;
             if (to.empty()) {
@@ -118,7 +225,7 @@ PathEnd walkPath(const std::string& path, const PathJudge& judge, int from, cons
             if (names.empty()) names.push_back(".");  // a link to "/"
             continue;
         }
-        judge({in, end.at, name, st});
+        judge({in, end.folder.fd, end.at, name, st});
         if (last) {
             end.name = name;
             end.found = std::move(it);
@@ -148,7 +255,8 @@ bool unsteeredWay(const std::string& path) {
     // of ("..") at the next step, or is where it ends: asked of each step's
     // folder, and of the last, that is every one of them.
     const auto judge = [](const PathStep& step) {
-        if (!unsteeredFolder(step.folder) || (S_ISLNK(step.found.st_mode) && !mayFollowLink(step.found, step.folder)))
+        if (!unsteeredFolder(step.folder, step.folderFd) ||
+            (S_ISLNK(step.found.st_mode) && !mayFollowLink(step.found, step.folder, step.folderFd)))
             throw Steered{};
     };
     try {
@@ -156,9 +264,9 @@ bool unsteeredWay(const std::string& path) {
         if (end.error) return false;
         // The path's own folder, or the folder a missing name would be made in.
         struct stat last {};
-        if (end.found.fd >= 0) last = end.st;
-        else if (::fstat(end.folder.fd, &last) != 0) return false;
-        return S_ISDIR(last.st_mode) && unsteeredFolder(last);
+        const int held = end.found.fd >= 0 ? end.found.fd : end.folder.fd;
+        if (::fstat(held, &last) != 0) return false;
+        return S_ISDIR(last.st_mode) && unsteeredFolder(last, held);
     } catch (const Steered&) {
         return false;
     }

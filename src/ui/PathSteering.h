@@ -44,22 +44,38 @@ inline constexpr int kMaxLinksOnAPath = 40;
 // It is this account's own or root's (no other account made it).
 bool ownOrRoots(const struct stat& st);
 
-// No other account can move away or replace what this account or root put
-// in the folder: the folder is this account's or root's, and open to no
-// other account for writing, or sticky (where a name is moved only by its
-// owner or the folder's). An ACL entry that lets another account write shows
-// in the group bits (the ACL's mask), so that it counts as the group's right.
-bool unsteeredFolder(const struct stat& folder);
+// No account but this one and root is in the group: none has it for its own
+// group, none is listed among its members. Such is the group of its own that
+// Debian gives each account it makes ("user private group"): a right given
+// to it is this account's alone. A group the system does not know, or a
+// member it cannot tell, counts as another account's.
+bool groupOfThisAccountAlone(gid_t group);
 
-// The link `link`, found in `folder`, may be followed: no other account can
-// have put it at its name. In a folder of this account's own or root's that
-// no other account may write in, none can, whoever made the link; with the
-// sticky bit, another account may still put a link of its own there, but not
-// move this account's or root's. Anywhere else (a class folder open to all,
-// a folder of a group other accounts are in, another account's folder) that
-// account may put a link of its own at the name, or move there one of this
-// account's that leads elsewhere.
-bool mayFollowLink(const struct stat& link, const struct stat& folder);
+// Who but this account and root may write in the folder `folder` (held by
+// `fd`, opened or O_PATH, so that its ACL is read from the folder judged;
+// -1 when it is not held), as the messages name them: "" when no one;
+// "tous les comptes" (its mode lets every account write); "les comptes du
+// groupe NAME" (a group another account is in); "d'autres comptes" (an ACL
+// entry, or a group or an ACL that cannot be read, which counts as theirs).
+// The write right of a group of this account's alone gives no other
+// account anything.
+std::string othersWhoMayWriteIn(const struct stat& folder, int fd);
+
+// No other account can move away or replace what this account or root put
+// in the folder: the folder is this account's or root's, and no other
+// account may write in it (othersWhoMayWriteIn), or it is sticky (where a
+// name is moved only by its owner or the folder's).
+bool unsteeredFolder(const struct stat& folder, int fd);
+
+// The link `link`, found in `folder` (held by `folderFd`), may be followed:
+// no other account can have put it at its name. In a folder of this
+// account's own or root's that no other account may write in, none can,
+// whoever made the link; with the sticky bit, another account may still put
+// a link of its own there, but not move this account's or root's. Anywhere
+// else (a class folder open to all, a folder of a group other accounts are
+// in, another account's folder) that account may put a link of its own at
+// the name, or move there one of this account's that leads elsewhere.
+bool mayFollowLink(const struct stat& link, const struct stat& folder, int folderFd);
 
 // A folder of this account's own (not root's) with no right at all for its
 // group or any other account: no other account can put anything in it, nor
@@ -83,6 +99,7 @@ bool linkText(int fd, std::string& to);
 // what stands there (a link not yet followed).
 struct PathStep {
     const struct stat& folder;
+    int folderFd;  // the folder, held (O_PATH)
     const std::string& at;
     const std::string& name;
     const struct stat& found;

@@ -3,14 +3,18 @@
 #include "FileCases.h"
 #include "Support.h"
 #include "app/Password.h"
+#include "speech/DataFolder.h"
 #include "common/FileShapes.h"
 #include "ui/FileReading.h"
 
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -251,10 +255,7 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
         return "le dossier " + p.numbrel().string() + " appartient \xC3\xA0 un autre compte";
     };
     const Reason linkAtNumbrel = [&](const Paths& p) { return linkPut(p.numbrel()); };
-    const Reason missing = [](const Paths& p) {
-        return "le dossier " + p.numbrel().string() +
-               " manque, dans un dossier o\xC3\xB9 d'autres comptes peuvent \xC3\xA9" "crire";
-    };
+    const Reason missing = [](const Paths& p) { return "le dossier " + p.numbrel().string() + " manque"; };
     struct Case {
         const char* name;
         mode_t classMode;
@@ -274,6 +275,25 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
         return std::string(kind) + " " + at.string() + " appartient \xC3\xA0 un autre compte";
     };
     const auto openToOthers = [](const fs::path& at) { return "le dossier " + at.string() + " est ouvert aux autres comptes"; };
+    // The cause named after the reason: who may write in the class folder
+    // (or whose it is), and what the teacher does about it.
+    const std::string elsewhere = " ; gardez vos r\xC3\xA9glages dans un dossier \xC3\xA0 vous";
+    const auto openClass = [&](const Paths& p) {
+        return " : tous les comptes peuvent \xC3\xA9" "crire dans le dossier " + p.cls.string() + elsewhere;
+    };
+    const auto groupClass = [&](const Paths& p) {
+        return " : les comptes du groupe staff peuvent \xC3\xA9" "crire dans le dossier " + p.cls.string() + elsewhere;
+    };
+    const auto othersClass = [&](const Paths& p) {
+        return " : le dossier " + p.cls.string() + " appartient \xC3\xA0 un autre compte" + elsewhere;
+    };
+    const auto stickyClass = [](const Paths& p) {
+        return " : il appartient \xC3\xA0 un autre compte, et d'autres comptes peuvent mettre un nom dans le dossier " +
+               p.cls.string();
+    };
+    const auto because = [](const Reason& why, const std::function<std::string(const Paths&)>& cause) -> Reason {
+        return [why, cause](const Paths& p) { return why(p) + cause(p); };
+    };
     // The teacher's password file made the teacher's link to `to`, where the
     // teacher puts its word (in the folder `folderMode` when it makes one).
     const auto linkedFile = [&](const std::function<fs::path(const Paths&)>& to, int folderMode) {
@@ -290,20 +310,21 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
         // account may have moved another closed folder of the teacher's onto its
         // name (below), so it is not known to be the one the program made.
         {"its folder in a class folder open to all", 0777, nullptr, InClass, nothing, Said,
-         [&](const Paths& p) { return putThere(p.numbrel(), "le dossier"); }},
-        {"renamed away, another account's folder put there", 0777, nullptr, InClass, takenBy(hostile, 0777), Said, another},
+         because([&](const Paths& p) { return putThere(p.numbrel(), "le dossier"); }, openClass)},
+        {"renamed away, another account's folder put there", 0777, nullptr, InClass, takenBy(hostile, 0777), Said,
+         because(another, openClass)},
         {"renamed away, another account's closed folder put there", 0777, nullptr, InClass, takenBy(hostile, 0700), Said,
-         another},
+         because(another, openClass)},
         {"renamed away, a link to an empty folder put there", 0777, nullptr, InClass,
          [&](const Paths& p) {
              as(hostile, [&] {
                  return moved(p.numbrel(), p.cls / "vieux") && folder(p.cls / "vide", 0777) && link("vide", p.numbrel());
              });
          },
-         Said, linkAtNumbrel},
+         Said, because(linkAtNumbrel, openClass)},
         {"renamed away, a link to a folder of the teacher's without the file put there", 0777, nullptr, InClass,
-         linkedBy([](const Paths& p) { return p.home / ".cache" / "numbrel"; }), Said, linkAtNumbrel},
-        {"renamed away, nothing put there", 0777, nullptr, InClass, takenBy(hostile, -1), Said, missing},
+         linkedBy([](const Paths& p) { return p.home / ".cache" / "numbrel"; }), Said, because(linkAtNumbrel, openClass)},
+        {"renamed away, nothing put there", 0777, nullptr, InClass, takenBy(hostile, -1), Said, because(missing, openClass)},
         // The folder the voice made beside a name it found taken, closed and
         // the teacher's, without the file: moved onto the name, it would give
         // the default.
@@ -312,7 +333,7 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
              as(teacher, [&] { return folder(p.cls / "numbrel.Ab12Cd", 0700); });
              as(hostile, [&] { return moved(p.numbrel(), p.cls / "vieux") && moved(p.cls / "numbrel.Ab12Cd", p.numbrel()); });
          },
-         Said, [&](const Paths& p) { return putThere(p.numbrel(), "le dossier"); }},
+         Said, because([&](const Paths& p) { return putThere(p.numbrel(), "le dossier"); }, openClass)},
         // One level up: the settings' folder a closed folder of the teacher's
         // in the class folder, swapped for the teacher's closed task folder.
         {"the settings' folder swapped for the teacher's task folder", 0777, nullptr, OwnInClass,
@@ -320,11 +341,11 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
              as(teacher, [&] { return folder(p.cls / "taches", 0700) && file(p.cls / "taches" / "devoir.txt", "1+2=\r\n"); });
              as(hostile, [&] { return moved(p.config, p.cls / "vieux") && moved(p.cls / "taches", p.config); });
          },
-         Said, [&](const Paths& p) { return putThere(p.config, "le dossier"); }},
+         Said, because([&](const Paths& p) { return putThere(p.config, "le dossier"); }, openClass)},
         {"in a group folder, renamed away by a colleague who put its own there", 02770, "staff", InClass,
-         takenBy(colleague, 0770), Said, another},
+         takenBy(colleague, 0770), Said, because(another, groupClass)},
         {"in a group folder, renamed away by a colleague, nothing put there", 02770, "staff", InClass,
-         takenBy(colleague, -1), Said, missing},
+         takenBy(colleague, -1), Said, because(missing, groupClass)},
         // The settings kept in a folder of another account's that only that
         // account may write in: it took the teacher's folder away.
         {"in another account's folder, taken away by that account", 0777, nullptr, InClass,
@@ -333,7 +354,7 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
              ASSERT_EQ(::chmod(p.cls.c_str(), 0755), 0);
              as(hostile, [&] { return moved(p.numbrel(), p.cls / "vieux"); });
          },
-         Said, missing},
+         Said, because(missing, othersClass)},
         {"in a sticky class folder, where no other account can move it", 01777, nullptr, InClass,
          [&](const Paths& p) { as(hostile, [&] { return !moved(p.numbrel(), p.cls / "vieux"); }); }, Teachers, nullptr},
         // Before the teacher's folder is there (removed here), another
@@ -344,7 +365,7 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
              as(teacher, [&] { return fs::remove_all(p.numbrel()) > 0; });
              as(hostile, [&] { return link(p.home / ".cache" / "numbrel", p.numbrel()); });
          },
-         Said, linkAtNumbrel},
+         Said, because(linkAtNumbrel, stickyClass)},
         {"its folder opened to others", 0777, nullptr, InHome,
          [](const Paths& p) { ASSERT_EQ(::chmod(p.numbrel().c_str(), 0755), 0); }, Said,
          [&](const Paths& p) { return openToOthers(p.numbrel()); }},
@@ -360,7 +381,7 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
              as(teacher, [&] { return moved(p.config, p.cls / "cfg") && link(p.cls / "cfg", p.config); });
              as(hostile, [&] { return moved(p.cls / "cfg", p.cls / "vieux") && link(p.home / ".cache", p.cls / "cfg"); });
          },
-         Said, [&](const Paths& p) { return linkPut(p.cls / "cfg"); }},
+         Said, because([&](const Paths& p) { return linkPut(p.cls / "cfg"); }, openClass)},
         {"no folder yet in the teacher's own settings folder: the default", 0777, nullptr, InHome,
          [&](const Paths& p) { as(teacher, [&] { return fs::remove_all(p.numbrel()) > 0; }); }, Default, nullptr},
         {"the teacher's own link, in its own folder, to a folder of its own", 0777, nullptr, InHome,
@@ -380,7 +401,7 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
              linkedFile([](const Paths& p) { return p.cls / "mdp.txt"; }, -1)(p);
              as(hostile, [&] { return moved(p.cls / "mdp.txt", p.cls / "vieux.txt") && file(p.cls / "mdp.txt", "Hostile\r\n"); });
          },
-         Said, [&](const Paths& p) { return othersOwn(p.cls / "mdp.txt", "le fichier"); }},
+         Said, because([&](const Paths& p) { return othersOwn(p.cls / "mdp.txt", "le fichier"); }, openClass)},
         {"the file a link into the teacher's folder in a class folder, another account's folder put there", 0777, nullptr,
          InHome,
          [&](const Paths& p) {
@@ -390,7 +411,7 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
                         file(p.cls / "sous" / "mdp.txt", "Hostile\r\n");
              });
          },
-         Said, [&](const Paths& p) { return othersOwn(p.cls / "sous", "le dossier"); }},
+         Said, because([&](const Paths& p) { return othersOwn(p.cls / "sous", "le dossier"); }, openClass)},
         {"the file a link to the teacher's file in a folder of its own, closed", 0777, nullptr, InHome,
          linkedFile([](const Paths& p) { return p.home / "secret" / "mdp.txt"; }, 0700), Teachers, nullptr},
         {"the file a link to the teacher's file in a folder of its own, open to others", 0777, nullptr, InHome,
@@ -435,6 +456,108 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
         });
         EXPECT_EQ(got, c.opens) << "1: the teacher's word opens, 2: the other account's, 4: the default, 8: refused "
                                    "and said so, 16: refused otherwise; to be said: " << said;
+    }
+}
+
+// Who may write in a folder on the way is who can: one its group may write
+// in is the teacher's own where that group is the teacher's alone (the group
+// of its own an account is given, "daemon" here), so that "secret" opens the
+// test; where another account is in that group ("staff", with the colleague)
+// or an ACL entry lets one write, the password is refused, naming that folder
+// and what to do. Under the mask 002 the program makes ~/.config itself, open
+// to the teacher's own group, and then reads its password there.
+TEST(Password, AFolderOpenToTheTeachersOwnGroupAloneIsTheTeachers) {
+    namespace fs = std::filesystem;
+    const auto teacher = nb::test::account(nb::test::Role::Teacher);
+    const passwd* colleague = ::getpwnam("bin");
+    const group* staff = ::getgrnam("staff");
+    if (::geteuid() != 0 || !teacher || !colleague || !staff) GTEST_SKIP() << "no teacher and colleague accounts";
+    const gid_t own = teacher->gid, shared = staff->gr_gid;
+    const uid_t colleagueId = colleague->pw_uid;
+    enum Opens { Teachers = 1, Default = 4, Said = 8, SaidOtherwise = 16 };
+    struct Case {
+        const char* name;
+        mode_t homeMode;
+        gid_t homeGroup;
+        mode_t configMode;  // 0: ~/.config is made by the program, under the mask 002
+        gid_t configGroup;
+        bool colleaguesAcl;  // an ACL entry lets the colleague write in ~/.config
+        int opens;
+        const char* cause;  // the folder named as the cause: "home" or "config"
+        const char* who;
+    };
+    const Case cases[] = {
+        {"the home and ~/.config open to the teacher's own group", 0775, own, 0775, own, false, Teachers, nullptr, nullptr},
+        {"~/.config made by the program under the mask 002", 0755, own, 0, own, false, Teachers, nullptr, nullptr},
+        {"~/.config open to a group the colleague is in", 0755, own, 0775, shared, false, Said, "config",
+         "les comptes du groupe staff"},
+        {"the home open to a group the colleague is in", 0775, shared, 0755, own, false, Said, "home",
+         "les comptes du groupe staff"},
+        {"~/.config open to the teacher's own group, an ACL entry for the colleague", 0755, own, 0775, own, true, Said,
+         "config", "d'autres comptes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const fs::path home = dir.path() / "maison", config = home / ".config";
+        ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(home.c_str(), teacher->uid, c.homeGroup), 0);
+        ASSERT_EQ(::chmod(home.c_str(), c.homeMode), 0);
+        if (c.configMode) {
+            ASSERT_EQ(::mkdir(config.c_str(), 0700), 0);
+            ASSERT_EQ(::chown(config.c_str(), teacher->uid, c.configGroup), 0);
+            ASSERT_EQ(::chmod(config.c_str(), c.configMode), 0);
+        }
+        if (c.colleaguesAcl) {
+            // user::rwx, user:bin:rwx, group::r-x, mask::rwx, other::r-x
+            const auto entry = [](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+                std::string e(8, '\0');
+                std::memcpy(e.data(), &tag, 2);
+                std::memcpy(e.data() + 2, &perm, 2);
+                std::memcpy(e.data() + 4, &id, 4);
+                return e;
+            };
+            const std::uint32_t version = 2, none = 0xFFFFFFFF;
+            std::string acl(reinterpret_cast<const char*>(&version), 4);
+            acl += entry(0x01, 7, none) + entry(0x02, 7, colleagueId) + entry(0x04, 5, none) + entry(0x10, 7, none) +
+                   entry(0x20, 5, none);
+            if (::setxattr(config.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+                std::fprintf(stderr, "no ACL can be set here: the ACL row is not tried\n");
+                continue;
+            }
+        }
+        const fs::path cause = std::string_view(c.cause ? c.cause : "") == "home" ? home : config;
+        const std::string said =
+            c.cause ? std::string(kPasswordFolderRefused) + "le dossier " +
+                          (cause == home ? config : config / "numbrel").string() +
+                          " a pu \xC3\xAAtre mis l\xC3\xA0 par un autre compte : " + c.who +
+                          " peuvent \xC3\xA9" "crire dans le dossier " + cause.string() +
+                          " ; retirez-leur ce droit (chmod go-w " + cause.string() +
+                          "). Il n'est lu que d'un dossier \xC3\xA0 vous, ferm\xC3\xA9 aux autres comptes."
+                    : "";
+        const int got = nb::test::asAccount(
+            teacher,
+            [&]() -> int {
+                ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+                // The settings' folder as the program makes it, and the teacher's word in it.
+                const ui::OwnFolder made = speech::UserConfigFolder();
+                if (made.error || !(std::ofstream(config / "numbrel" / kPasswordFileName) << "Secret\r\n")) return 32;
+                try {
+                    const std::string stored = storedPassword(Settings{});
+                    return (passwordMatches("secret", stored) ? Teachers : 0) | (passwordMatches("pluvok", stored) ? Default : 0);
+                } catch (const std::runtime_error& e) {
+                    std::fprintf(stderr, "%s\n", e.what());
+                    return e.what() == said ? Said : SaidOtherwise;
+                }
+            },
+            002);
+        EXPECT_EQ(got, c.opens) << "1: the teacher's word opens, 4: the default, 8: refused and said so, 16: refused "
+                                   "otherwise, 32: the folder could not be made; to be said: " << said;
+        if (!c.configMode) {
+            struct stat st {};
+            ASSERT_EQ(::stat(config.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0775u) << "the program made ~/.config under the mask 002";
+        }
     }
 }
 

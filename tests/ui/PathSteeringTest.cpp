@@ -44,7 +44,8 @@ TEST(PathSteering, AWayIsUnsteeredOnlyWhereNoFolderOnItLetsAnotherAccountMoveIt)
     // The rows speak of the folders made here: the way to them must be kept.
     for (fs::path p = d.path.parent_path();; p = p.parent_path()) {
         struct stat st {};
-        if (::stat(p.c_str(), &st) != 0 || !unsteeredFolder(st))
+        const HeldFd held(::open(p.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (held.fd < 0 || ::fstat(held.fd, &st) != 0 || !unsteeredFolder(st, held.fd))
             GTEST_SKIP() << p << " lets another account move what is in it";
         if (p == p.root_path()) break;
     }
