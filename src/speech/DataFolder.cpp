@@ -140,12 +140,20 @@ ui::OwnFolder UserStateFolder() {
     return state;
 }
 
-std::vector<ui::OwnFolder> ExistingUserStateFolders() {
+std::vector<ui::OwnFolder> ExistingUserStateFolders(bool* allSeen) {
+    if (allSeen) *allSeen = true;
+    // A folder of this account's there that could not be had is not seen.
+    const auto had = [&](ui::OwnFolder f) {
+        struct stat st {};
+        if (f.error && allSeen && ::lstat(f.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
+            *allSeen = false;
+        return f;
+    };
     std::vector<ui::OwnFolder> found;
     if (const fs::path base = keptStateBase(); !base.empty())
-        if (ui::OwnFolder state = ui::existingPrivateFolder(base / "numbrel"); !state.error) found.push_back(state);
+        if (ui::OwnFolder state = had(ui::existingPrivateFolder(base / "numbrel")); !state.error) found.push_back(state);
     if (tempFolderKept())
-        if (ui::OwnFolder spare = ExistingAccountTempFolder(); !spare.error && (found.empty() || spare.path != found[0].path))
+        if (ui::OwnFolder spare = had(ExistingAccountTempFolder()); !spare.error && (found.empty() || spare.path != found[0].path))
             found.push_back(spare);
     return found;
 }

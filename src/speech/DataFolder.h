@@ -39,7 +39,10 @@ ui::OwnFolder UserConfigFolder();
 ui::OwnFolder UserStateFolder();
 // The folders UserStateFolder gives that are there already (never made):
 // the state folder, then the account's temporary folder when it is another.
-std::vector<ui::OwnFolder> ExistingUserStateFolders();
+// `allSeen` (when given) is false where a folder of this account's is at
+// one of their names but could not be opened (too many files open, a disk
+// that fails): what it holds is not among them.
+std::vector<ui::OwnFolder> ExistingUserStateFolders(bool* allSeen = nullptr);
 // A folder made when missing, with its parents, and held (ui::OwnFolder).
 // The folders it makes keep their owner's rights whatever the mask (umask
 // 0277 would leave them unwritable); `mode` gives the rights of those it

@@ -964,7 +964,9 @@ TEST(SaveSteps, TwoSavesOfOneFileAtOnceNeverMix) {
             EXPECT_EQ(room.left(), "new");
         } else if (!c.firstGoesOn) {
             const std::string said = whatASaveSays(second, secondState.string(), room.file, kOther);
-            EXPECT_EQ(said, "Impossible d'enregistrer le fichier " + room.file + " (" + busy +
+            // The account whose save holds the file is named.
+            EXPECT_EQ(said, "Impossible d'enregistrer le fichier " + room.file + " (" + busy + ", par le compte " +
+                                ::getpwuid(a.teacher->uid)->pw_name +
                                 " ; réessayez dans un instant). L'ancien fichier n'a pas été modifié.");
             EXPECT_EQ(nb::test::fileBytes(room.file), cut) << "the second save wrote the file";
             EXPECT_EQ(first.finish(), 1);
