@@ -143,11 +143,12 @@ inline std::optional<std::string> inOwnMountNamespace(const std::function<bool()
         body);
 }
 
-// Makes every flock of this process (and of the children it makes from now
+// Makes every lock of this process (and of the children it makes from now
 // on) fail with ENOLCK, as it fails on a network file system with no lock
-// service: the kernel itself answers so (a seccomp filter), the code under
-// test is not changed. For a child process only: it cannot be undone. False
-// where the system allows no such filter.
+// service: flock, and fcntl's record locks (taken, waited for or asked of),
+// the kernel itself answering so (a seccomp filter); the code under test is
+// not changed. For a child process only: it cannot be undone. False where
+// the system allows no such filter.
 inline bool makeLocksFail() {
 #if defined(__x86_64__)
     constexpr std::uint32_t arch = AUDIT_ARCH_X86_64;
@@ -156,20 +157,33 @@ inline bool makeLocksFail() {
 #else
     return false;
 #endif
-    sock_filter filter[] = {
+    // fcntl's lock commands: its other commands (the descriptor's flags) go.
+    constexpr std::uint32_t lockCommands[] = {F_GETLK, F_SETLK, F_SETLKW, F_OFD_GETLK, F_OFD_SETLK, F_OFD_SETLKW};
+    constexpr std::uint8_t n = std::uint8_t(std::size(lockCommands));
+    std::vector<sock_filter> filter = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, std::uint8_t(n + 2), 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fcntl, 0, std::uint8_t(n + 1)),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
     };
-    const sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    for (std::uint8_t i = 0; i < n; ++i)
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, lockCommands[i], std::uint8_t(n - i), 0));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK));
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
         return false;
-    // Seen to answer as meant: on no file at all, the kernel would say EBADF.
-    return ::flock(-1, LOCK_EX | LOCK_NB) != 0 && errno == ENOLCK;
+    // Seen to answer as meant: on no file at all, the kernel would say EBADF;
+    // and a descriptor's flags still read.
+    struct flock fl {};
+    fl.l_type = F_RDLCK;
+    const bool flockFails = ::flock(-1, LOCK_EX | LOCK_NB) != 0 && errno == ENOLCK;
+    const bool recordFails = ::fcntl(-1, F_OFD_GETLK, &fl) != 0 && errno == ENOLCK;
+    const bool flagsAsked = ::fcntl(-1, F_GETFD) != 0 && errno == EBADF;
+    return flockFails && recordFails && flagsAsked;
 }
 
 // An account of the machine a child process runs as: its user, its group

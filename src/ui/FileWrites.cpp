@@ -387,16 +387,6 @@ bool nameHolds(int folder, const std::string& name, int fd) {
            sameFile(held, there);
 }
 
-int lockWithin(int fd, int operation, std::chrono::milliseconds wait) {
-    const auto until = std::chrono::steady_clock::now() + wait;
-    for (;;) {
-        if (::flock(fd, operation | LOCK_NB) == 0) return 0;
-        if (errno != EWOULDBLOCK && errno != EINTR) return errno;
-        if (std::chrono::steady_clock::now() >= until) return EWOULDBLOCK;
-        ::usleep(20 * 1000);
-    }
-}
-
 namespace {
 
 // The first line of a file of /proc or /sys ("" when it cannot be read).

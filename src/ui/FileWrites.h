@@ -103,13 +103,6 @@ bool sameFile(const struct stat& a, const struct stat& b);
 // removed, nor replaced by another meanwhile).
 bool nameHolds(int folder, const std::string& name, int fd);
 
-// Takes the lock `operation` (flock's LOCK_SH or LOCK_EX) on the file open
-// at `fd`, trying again while another holds it, for `wait` at most: 0 once
-// taken (held while `fd` is open); EWOULDBLOCK when another still held it
-// then; ENOLCK where the file system takes no locks; the error number of
-// another failure.
-int lockWithin(int fd, int operation, std::chrono::milliseconds wait);
-
 // A file of this run's own: named `prefix`, the process id, '-', six random
 // letters or digits and `suffix` (the pattern `prefix`#-??????`suffix`), a
 // name no other run's file has, not even one of another PID namespace with
