@@ -165,7 +165,7 @@ inline bool makeLocksFail() {
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, std::uint8_t(n + 2), 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, std::uint8_t(n + 3), 0),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fcntl, 0, std::uint8_t(n + 1)),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
     };

@@ -282,6 +282,9 @@ std::optional<HeldCopy> copyToOffer(int fd, const CopiedFile& file, const std::o
         // Its copy gone ("Non" at an open): the file names none.
         if (!named) mark.text.reset(), changed = true;
     }
+    // The copy the teacher keeps, named while a save in place was under way.
+    std::optional<FoundCopy> keep;
+    if (mark.keep && mark.keep->owner == me) keep = foundOrOwn(mark.keep->name);
     // A copy of this version that the file does not name can never be
     // offered (a save since wrote the file, or another account's save holds
     // its text now), but one made after the copy the file names: a save of
@@ -290,36 +293,45 @@ std::optional<HeldCopy> copyToOffer(int fd, const CopiedFile& file, const std::o
     // another copy, or none). Its text is the newest there is.
     std::vector<FoundCopy> earlier, newer;
     for (const FoundCopy& f : found) {
-        if (named && f.name == named->name) continue;
+        if ((named && f.name == named->name) || (keep && f.name == keep->name)) continue;
         if (!f.current) earlier.push_back(f);
         else if (named && newerFirst(f, *named)) newer.push_back(f);
         else removeFound(f);
     }
     std::optional<HeldCopy> offered;
+    // A newer copy whose text the file holds is a save that was cut only
+    // after the file was whole (the copy the file names is one the teacher
+    // keeps): it goes, and the one the file names is offered still.
+    if (!newer.empty() && there && bytesOf(newer.front()) == there) {
+        for (const FoundCopy& f : newer) removeFound(f);
+        newer.clear();
+    }
     if (!newer.empty()) {
         std::vector<FoundCopy> older(newer.begin() + 1, newer.end());
         older.push_back(*named);
         older.insert(older.end(), earlier.begin(), earlier.end());
-        if (there && bytesOf(newer.front()) == there) {
-            for (const FoundCopy& f : newer) removeFound(f);
-            removeFound(*named);
-            for (const FoundCopy& f : earlier) removeFound(f);
-            mark.text.reset();
-            changed = true;
-        } else {
-            offered = offeredCopy(newer.front(), older);
-        }
+        if (keep) older.push_back(*keep);
+        offered = offeredCopy(newer.front(), older);
     } else if (named) {
         if (there && bytesOf(*named) == there) {
-            // The file holds that text whole: its save was cut just before its end.
+            // The file holds that text whole: its save was cut just before
+            // its end. The copy the teacher keeps is the one it names now.
             removeFound(*named);
             for (const FoundCopy& f : earlier) removeFound(f);
-            mark.text.reset();
+            mark.text = keep ? mark.keep : std::nullopt;
+            mark.keep.reset();
             changed = true;
+            if (keep && bytesOf(*keep) != there) offered = offeredCopy(*keep, {});
+            else if (keep) removeFound(*keep), mark.text.reset();
         } else {
+            // Cut: the save's own text is the newest; the one kept goes with it.
+            if (keep) earlier.push_back(*keep);
             offered = offeredCopy(*named, earlier);
         }
     } else {
+        // A copy kept by a save whose own copy has gone ("Non") goes too.
+        if (keep) removeFound(*keep);
+        if (mark.keep) mark.keep.reset(), changed = true;
         // A copy an earlier version left, which said nothing on the file.
         offered = newestToOffer(earlier, there);
     }

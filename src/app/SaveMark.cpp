@@ -170,6 +170,7 @@ bool readMark(int fd, const std::string& file, FileMark& mark) {
         if (what == "numbrel") versioned = true;
         else if (what == "file") line >> read.file;
         else if (what == "text") read.text = copyRef(line);
+        else if (what == "keep") read.keep = copyRef(line);
         else if (what == "gone")
             if (const auto c = copyRef(line)) read.gone.push_back(*c);
     }
@@ -186,6 +187,7 @@ int writeMark(int fd, const FileMark& mark) {
     }
     std::string value = "numbrel 1\nfile " + mark.file + "\n";
     if (mark.text) value += copyLine("text", *mark.text);
+    if (mark.keep) value += copyLine("keep", *mark.keep);
     for (const CopyRef& g : mark.gone) value += copyLine("gone", g);
     if (::fsetxattr(fd, kTextName, value.data(), value.size(), 0) == 0) return 0;
     return errno ? errno : EIO;
@@ -275,10 +277,11 @@ SaveHold::SaveHold(int fd, const std::string& file, std::chrono::milliseconds wa
     mark_ = found_;
 }
 
-int SaveHold::holdText(const std::optional<CopyRef>& text) {
+int SaveHold::holdText(const std::optional<CopyRef>& text, const std::optional<CopyRef>& keep) {
     if (!marked_) return 0;
     FileMark next = mark_;
     next.text = text;
+    next.keep = keep;
     if (const int err = writeMark(fd_, next)) return err;
     mark_ = std::move(next);
     // On the disk before a byte of the file changes.
@@ -290,6 +293,7 @@ int SaveHold::release(const std::optional<CopyRef>& text, const std::vector<Copy
     if (marked_) {
         FileMark next = mark_;
         next.text = text;
+        next.keep.reset();
         next.gone = gone;
         err = writeMark(fd_, next);
         if (!err) mark_ = std::move(next);

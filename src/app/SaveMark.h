@@ -46,8 +46,11 @@ struct CopyRef {
 struct FileMark {
     std::string file;  // the file it was written on (CopiedFile::id): a mark copied to another file is not its
     std::optional<CopyRef> text;
+    // While a save in place is under way: the copy the teacher keeps, to be
+    // offered once the file holds the save's text whole.
+    std::optional<CopyRef> keep;
     std::vector<CopyRef> gone;
-    bool empty() const { return !text && gone.empty(); }
+    bool empty() const { return !text && !keep && gone.empty(); }
     bool operator==(const FileMark&) const = default;
 };
 
@@ -90,9 +93,9 @@ public:
     // and the copies it named are carried on.
     const FileMark& found() const { return found_; }
     // The held copy `text` holds the file's text from now on (the file may
-    // be cut): said, on the disk, before the file is touched. 0, or the
-    // error number.
-    int holdText(const std::optional<CopyRef>& text);
+    // be cut), and `keep` is the one the teacher keeps: said, on the disk,
+    // before the file is touched. 0, or the error number.
+    int holdText(const std::optional<CopyRef>& text, const std::optional<CopyRef>& keep);
     // The save's end: the file says `text` (the copy the teacher keeps, or
     // none) and the copies `gone`, and no holder. 0, or the error number.
     int release(const std::optional<CopyRef>& text, const std::vector<CopyRef>& gone);

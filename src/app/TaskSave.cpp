@@ -202,13 +202,13 @@ void writeInPlace(const std::string& path, const SaveTarget& at, const std::stri
     // file names again the copy it named before, if any: it may be cut by
     // an earlier save, whose text that copy holds.
     const auto untouched = [&](auto why) {
-        (void)hold.holdText(hold.found().text);
+        (void)hold.holdText(hold.found().text, hold.found().keep);
         copy.drop();
         return std::runtime_error(saveFailure(path, why));
     };
     // The file names the copy before it is touched: cut from here on, it
     // offers that text, and no older one.
-    if (const int err = hold.holdText(ownCopy(copy.name()))) throw untouched(err);
+    if (const int err = hold.holdText(ownCopy(copy.name()), keptRef(kept))) throw untouched(err);
     // Room for the whole text first, where the file system makes it: a full
     // disk is told before anything of the file changes.
     if (!bytes.empty() && ::fallocate(file.fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 &&
@@ -224,8 +224,10 @@ void writeInPlace(const std::string& path, const SaveTarget& at, const std::stri
     }
     // Whole: the file names the copy kept, or none; then the copies it made
     // useless go, this save's own last.
-    (void)hold.release(keptRef(kept), goneAfter(hold.found(), keptRef(kept)));
-    if (dropOwnCopies(hold.found(), *copied, kept, copy.name())) copy.drop();
+    // Its own copy stays where the file could not say so: the next open
+    // finds the file whole with that copy's text, and offers what is kept.
+    const int released = hold.release(keptRef(kept), goneAfter(hold.found(), keptRef(kept)));
+    if (dropOwnCopies(hold.found(), *copied, kept, copy.name()) && !released) copy.drop();
 }
 
 // Reads the whole file open at `fd` while no save of it is under way: one
@@ -351,6 +353,7 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, std:
     }
     if (!writeAll(tmp.fd(), bytes) || ::fsync(tmp.fd()) != 0) throw std::runtime_error(saveFailure(path, errno));
     const std::optional<CopiedFile> made = copiedFileOf(tmp.fd());
+    if (!made) throw std::runtime_error(saveFailure(path, errno ? errno : EIO));
     // The file replaced is held as a save in place of it would hold it
     // (another account of its group may write it so): the file is the one
     // text or the other, whole. What it named goes with it: the new file
@@ -360,17 +363,19 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, std:
     Held old;
     std::optional<SaveHold> hold;
     if (at.file && at.copied) {
+        // Not held, it is not replaced: what it says of its text would be lost.
         old.reset(::openat(dir, at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat st {};
-        if (old.fd >= 0 && ::fstat(old.fd, &st) == 0 && ui::sameFile(st, *at.file)) {
-            hold.emplace(old.fd, at.copied->id, kWaitForAnotherSave);
-            if (hold->error()) throw std::runtime_error(saveFailure(path, whyNotHeld(old.fd, hold->error())));
-        }
+        if (old.fd < 0 || ::fstat(old.fd, &st) != 0) throw std::runtime_error(saveFailure(path, errno));
+        if (!ui::sameFile(st, *at.file))
+            throw std::runtime_error(saveFailure(path, "le fichier a été remplacé pendant l'enregistrement"));
+        hold.emplace(old.fd, at.copied->id, kWaitForAnotherSave);
+        if (hold->error()) throw std::runtime_error(saveFailure(path, whyNotHeld(old.fd, hold->error())));
     }
     bool marked = false;
     std::vector<CopyRef> gone;
     if (hold && hold->marked() && made) {
-        FileMark next{made->id, keptRef(kept), goneAfter(hold->found(), keptRef(kept))};
+        FileMark next{made->id, keptRef(kept), std::nullopt, goneAfter(hold->found(), keptRef(kept))};
         // This account's own copies for the file replaced, named too: the next
         // open of the new file drops them where this save is cut before it does.
         if (hold->found().text && hold->found().text->owner == ::geteuid() && hold->found().text != keptRef(kept))
@@ -400,7 +405,7 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, std:
         const auto nowFile = now.fd >= 0 ? copiedFileOf(now.fd) : std::nullopt;
         if (nowFile && nowFile->id == made->id) {
             std::erase_if(gone, [](const CopyRef& c) { return c.owner == ::geteuid(); });
-            (void)writeMark(now.fd, FileMark{made->id, keptRef(kept), gone});
+            (void)writeMark(now.fd, FileMark{made->id, keptRef(kept), std::nullopt, gone});
         }
     }
     written();

@@ -92,7 +92,7 @@ struct ClassRoom {
         for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
             const fs::path p = e.path();
             if (p == file || p == notes || e.is_directory()) continue;
-            found += fs::relative(p, dir.path()).string() + " ";
+            found += p.lexically_relative(dir.path()).string() + " ";
         }
         return found;
     }
