@@ -242,16 +242,27 @@ bool removeFound(const FoundCopy& copy) {
     return ui::nameHolds(copy.folder.fd(), copy.name, copy.held->fd) && ::unlinkat(copy.folder.fd(), copy.name.c_str(), 0) == 0;
 }
 
-std::optional<FoundCopy> ownCopyNamed(const std::string& name) {
+std::optional<FoundCopy> ownCopyNamed(const std::string& name, bool* complete) {
     const auto copy = readCopyName(name, false);
     if (!copy) return std::nullopt;
-    for (const ui::OwnFolder& folder : speech::ExistingUserStateFolders())
+    bool allSeen = true;
+    for (const ui::OwnFolder& folder : speech::ExistingUserStateFolders(&allSeen)) {
         if (auto f = endedCopy(folder, name, *copy)) return f;
+        // There, but not taken (a save under way, or it could not be opened),
+        // or not known to be missing: not gone.
+        struct stat st {};
+        if (complete && (::fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT))
+            *complete = false;
+    }
+    if (complete && !allSeen) *complete = false;
     return std::nullopt;
 }
 
-std::optional<HeldCopy> copyToOffer(int fd, const CopiedFile& file, const std::optional<std::string>& there) {
-    std::vector<FoundCopy> found = copiesOfEndedSavesFor(file);
+std::optional<HeldCopy> copyToOffer(int fd, const CopiedFile& file, const std::optional<std::string>& there,
+                                    bool* complete) {
+    bool seen = true;
+    std::vector<FoundCopy> found = copiesOfEndedSavesFor(file, &seen);
+    if (complete) *complete = seen;
     FileMark mark;
     if (!readMark(fd, file.id, mark)) return newestToOffer(found, there);
     const uid_t me = ::geteuid();
@@ -261,7 +272,7 @@ std::optional<HeldCopy> copyToOffer(int fd, const CopiedFile& file, const std::o
     // for this one).
     const auto foundOrOwn = [&](const std::string& name) {
         const auto among = std::find_if(found.begin(), found.end(), [&](const FoundCopy& f) { return f.name == name; });
-        return among != found.end() ? std::optional<FoundCopy>(*among) : ownCopyNamed(name);
+        return among != found.end() ? std::optional<FoundCopy>(*among) : ownCopyNamed(name, &seen);
     };
     // What the file names for this account: the copies saves by a rename
     // left with no file go; the copy that holds its text is offered.
@@ -279,7 +290,12 @@ std::optional<HeldCopy> copyToOffer(int fd, const CopiedFile& file, const std::o
     std::optional<FoundCopy> named;
     if (mark.text && mark.text->owner == me) {
         named = foundOrOwn(mark.text->name);
-        // Its copy gone ("Non" at an open): the file names none.
+        // Its copy gone ("Non" at an open): the file names none. Not where
+        // it could not be looked for: it is there, and still the file's text.
+        if (!named && !seen) {
+            if (complete) *complete = false;
+            return std::nullopt;
+        }
         if (!named) mark.text.reset(), changed = true;
     }
     // The copy the teacher keeps, named while a save in place was under way.
@@ -337,6 +353,7 @@ std::optional<HeldCopy> copyToOffer(int fd, const CopiedFile& file, const std::o
     }
     // Said on the file where this account may write it; else left as it is.
     if (changed) (void)writeMark(fd, mark);
+    if (complete) *complete = seen;
     return offered;
 }
 

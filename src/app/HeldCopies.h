@@ -61,7 +61,11 @@ bool removeFound(const FoundCopy& copy);
 // (they can never be offered), and so do the ones a save by a rename left
 // for this account with no file. Where the disk keeps none, the newest an
 // ended save left, unless the file holds its text whole (then they all go).
-std::optional<HeldCopy> copyToOffer(int fd, const CopiedFile& file, const std::optional<std::string>& there);
+// `complete` (when given) is false where a copy could not be looked for (a
+// state folder, or a copy there, that could not be opened): one may be
+// missed, and nothing the file names is dropped then.
+std::optional<HeldCopy> copyToOffer(int fd, const CopiedFile& file, const std::optional<std::string>& there,
+                                    bool* complete = nullptr);
 
 // A save has made `file` whole: every held copy ended saves left for it
 // goes, but `kept` (the teacher keeps it, to be offered at the next open)
@@ -70,7 +74,8 @@ std::optional<HeldCopy> copyToOffer(int fd, const CopiedFile& file, const std::o
 bool dropCopiesMadeBefore(const CopiedFile& file, const std::optional<HeldCopy>& kept, const std::string& own);
 
 // This account's copy `name`, of an ended save, in its state folders.
-std::optional<FoundCopy> ownCopyNamed(const std::string& name);
+// `complete` (when given) is set false where it may be there unseen.
+std::optional<FoundCopy> ownCopyNamed(const std::string& name, bool* complete = nullptr);
 
 // The copy `kept`, made for `from`, named for `to` instead: the file it was
 // for is `to` now, a new file in its place (a save by a rename on a disk

@@ -95,9 +95,12 @@ struct HeldCopy {
 // may write: only root gives a file away), the file is written over in place
 // once the bytes are whole in a held copy (above), which is removed once the
 // file holds them whole, and kept, named in the message, when it could not
-// be written whole. A save in place holds the file (flock) against every
-// other save and open of it while it writes, and each waits a few seconds
-// for one under way, then says so. Once the file holds the bytes whole, the
+// be written whole. A save holds the file (SaveMark.h: a mark and a lock
+// only an account that may write the file can take, never a reader's)
+// against every other save and open of it while it writes, and each waits
+// a few seconds for one under way, then says so; the file names the held
+// copy that holds the text it is to have, so that a file saved whole since
+// is offered no older text. Once the file holds the bytes whole, the
 // held copies earlier saves of it left go, but `kept` (a copy the teacher
 // keeps, to be offered at the next open). A link on the path is followed
 // only where no other account can have put it at its name: in a folder of
@@ -126,7 +129,10 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, std:
 // given. A copy made before the file itself (where the file system keeps a
 // file's birth) is another file's: not given. The file is the one a save
 // given `place` writes: its name in that folder, when it holds one; else
-// the one the path leads to, walked as openTaskFile walks it.
+// the one the path leads to, walked as openTaskFile walks it. Throws
+// std::runtime_error with a French message (a save's refusal) where the
+// system could not answer while it looked (too many files open, a disk that
+// fails): a save that went on would drop a copy the teacher was not asked of.
 std::optional<HeldCopy> heldCopyFor(const std::string& path, const FilePlace* place = nullptr);
 
 // A task file as the task editor opens it: its text (as readTaskText gives

@@ -273,6 +273,16 @@ OpenedTaskFile openTaskFile(const std::string& path) {
 }
 
 std::optional<HeldCopy> heldCopyFor(const std::string& path, const FilePlace* place) {
+    // The system could not answer (not: nothing is there, or the save may
+    // not go there, which the save itself says).
+    const auto unanswered = [](int err) {
+        return err == EMFILE || err == ENFILE || err == ENOMEM || err == EIO || err == EINTR || err == EAGAIN;
+    };
+    const auto refusedFor = [&](const std::string& why) {
+        return std::runtime_error(saveFailure(path, "le texte gardé d'un enregistrement interrompu de ce fichier n'a pas "
+                                                    "pu être cherché : " + why + " ; réessayez dans un instant"));
+    };
+    const auto refused = [&](int err) { return refusedFor(ui::whyNotWritten(err)); };
     // The file a save would write, as the walk or the place finds it (never
     // through a link put at its name since), read when it may be.
     ui::FileRead read;
@@ -280,18 +290,24 @@ std::optional<HeldCopy> heldCopyFor(const std::string& path, const FilePlace* pl
     if (place && place->folder.fd() >= 0) {
         file.reset(ui::openToRead(place->name, read, place->folder.fd(), ui::LastLink::Refused));
         if (file.fd < 0) file.reset(::openat(place->folder.fd(), place->name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (file.fd < 0 && unanswered(errno)) throw refused(errno);
     } else {
         ui::PathEnd end;
         file.reset(ui::openToReadWalked(path, read, end));
         if (file.fd < 0) file = std::move(end.found);
+        if (file.fd < 0 && unanswered(end.error)) throw refused(end.error);
     }
     struct stat st {};
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (file.fd >= 0 && ::fstat(file.fd, &st) != 0) throw refused(errno);
+    if (file.fd < 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     const auto copied = copiedFileOf(file.fd);
-    if (!copied) return std::nullopt;
+    if (!copied) throw refused(errno ? errno : EIO);
     read = ui::readOpenFile(file.fd, ui::kTaskFileLimit);
-    return copyToOffer(file.fd, *copied,
-                       read.read() ? std::optional<std::string>(std::move(read.bytes)) : std::nullopt);
+    bool complete = true;
+    auto offered = copyToOffer(file.fd, *copied,
+                               read.read() ? std::optional<std::string>(std::move(read.bytes)) : std::nullopt, &complete);
+    if (!offered && !complete) throw refusedFor("le dossier de vos textes gardés n'a pas pu être lu en entier");
+    return offered;
 }
 
 void writeFileAtomically(const std::string& path, const std::string& bytes, std::size_t limit, FilePlace* place,

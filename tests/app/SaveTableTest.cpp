@@ -291,6 +291,8 @@ int runCell(const Accounts& a, const Cell& c, int at, std::map<std::string, int>
     if (status == 1 || status == 3) EXPECT_EQ(holds, "new") << "the run said it saved";
     // What was kept at the save's box is to be offered once the file is whole.
     const bool keptAtTheBox = f.promised && (status == 2 || status == 3 || status == 256 + SIGKILL);
+    // A save onto a cut file asks first, whatever call fails before it.
+    if (f.promised && status == 1) ADD_FAILURE() << "saved over the cut file's kept text without asking";
     // The copies of the cut save keep their texts whole, or are gone.
     for (const std::string& copy : seen.copies)
         EXPECT_TRUE(copy == saved || copy == encodeTaskLines(kNew)) << "a copy holds a text no save had";
