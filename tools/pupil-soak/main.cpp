@@ -41,14 +41,17 @@
 // say beforehand whether the tutor lays it: a line refused is counted by
 // its reason, a line laid is worked from its start by the search for keys
 // that finish each step, every step judged (LineWalk.h). Alone (--grammar,
-// --verdicts), a line refused after the fixed rules is walked on the
-// tutor's twin too: keys that work it to its value are a fault.
+// --verdicts, --family), a line refused after the fixed rules is walked on
+// the tutor's twin too: keys that work it to its value are a fault. A
+// family (Family.h) is a class of lines and its neighbours written out whole.
 //
 //   pupil-soak [SECONDS] [SEED]
 //   pupil-soak --tasks N [SEED]
 //   pupil-soak --grammar N [SEED]     N grammar lines a tutor, alone
 //   pupil-soak --grammar-lines N [SEED]  those lines, printed
 //   pupil-soak --verdicts FILE        each line of FILE laid or refused, tutor by tutor
+//   pupil-soak --family NAME [K/N]    every line of a family (slice K of N), walked in each of its tutors
+//   pupil-soak --family-lines NAME [K/N]  those lines, printed ("list": the families)
 //
 // Without SECONDS (or with 0) each tutor works 10,000 tasks; otherwise each
 // works for its share of SECONDS. With --tasks each tutor works N tasks, so a
@@ -82,6 +85,7 @@
 #include "DeadEnd.h"
 #include "Escapes.h"
 #include "Fraction.h"
+#include "Family.h"
 #include "Grammar.h"
 #include "LineWalk.h"
 #include "RealWindow.h"
@@ -194,39 +198,68 @@ void countLine(const LineVerdict& v, Tally& tally, LineCounts& counts) {
     counts.count(v);
 }
 
+// `n` lines from `next` given to the algebra tutor named and walked, refused
+// lines too (and typed into row A where `typed`), its line printed; false
+// when a fault column is not 0 or, over a run long enough to judge it, the
+// share laid falls below `floor`.
+bool walkRun(const char* name, long n, const std::function<std::string()>& next, bool typed, double floor) {
+    Tally tally;
+    tally.name = name;
+    LineCounts counts;
+    const auto t0 = std::chrono::steady_clock::now();
+    WalkBudget budget;
+    budget.refusedToo = true;
+    budget.typedToo = typed;
+    for (long i = 0; i < n; ++i) countLine(walkLine(name, next(), tally, budget), tally, counts);
+    std::printf("%s: %s; wrong results %ld, stuck %ld, loops %ld, lost lines %ld, wrong keys taken %ld, "
+                "unreduced results %ld, dead ends %ld, wrong rows %ld, refused workable %ld, wrong row A %ld\n",
+                name, counts.summary(budget.refusedToo).c_str(), tally.wrong, tally.stuck, tally.loops, tally.lost,
+                tally.wrongKeysTaken, tally.unreduced, tally.deadEnds, tally.wrongRows, tally.refusedWorkable,
+                tally.wrongRowA);
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %.1f lines/s, %ld walks of refused lines cut short by their budget\n", name,
+                 static_cast<double>(n) / std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                 counts.cutShort);
+    for (const auto& [what, r] : tally.repro)
+        std::fprintf(stderr, "  %s (%ld): %s\n", what.c_str(), tally.times.at(what), r.c_str());
+    if (counts.laidBelow(floor))
+        std::fprintf(stderr, "  laid share %.1f%% below the tutor's floor of %.1f%%\n", 100 * counts.laidShare(),
+                     100 * floor);
+    return tally.clean() && !counts.laidBelow(floor);
+}
+
 // pupil-soak --grammar N [SEED]: N grammar lines given to each algebra tutor
-// chosen; false when a fault column is not 0.
+// chosen, each line typed into row A too; a run long enough to judge the
+// share laid holds it to the tutor's floor.
 bool grammarRun(long n, unsigned seed, const std::function<bool(const char*)>& chosen) {
     bool clean = true;
     for (const char* name : kAlgebraTutors) {
         if (!chosen(name)) continue;
         std::mt19937 rng(seed);
-        Tally tally;
-        tally.name = name;
-        LineCounts counts;
-        const auto t0 = std::chrono::steady_clock::now();
-        WalkBudget budget;
-        budget.refusedToo = true;
-        budget.typedToo = true;
-        for (long i = 0; i < n; ++i)
-            countLine(walkLine(name, grammarLine(rng, grammarOf(name)), tally, budget), tally, counts);
-        std::printf("%s: %s; wrong results %ld, stuck %ld, loops %ld, lost lines %ld, wrong keys taken %ld, "
-                    "unreduced results %ld, dead ends %ld, wrong rows %ld, refused workable %ld, wrong row A %ld\n",
-                    name, counts.summary(budget.refusedToo).c_str(), tally.wrong, tally.stuck, tally.loops, tally.lost,
-                    tally.wrongKeysTaken, tally.unreduced, tally.deadEnds, tally.wrongRows, tally.refusedWorkable,
-                    tally.wrongRowA);
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: %.1f lines/s, %ld walks of refused lines cut short by their budget\n", name,
-                     static_cast<double>(n) / std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
-                     counts.cutShort);
-        for (const auto& [what, r] : tally.repro)
-            std::fprintf(stderr, "  %s (%ld): %s\n", what.c_str(), tally.times.at(what), r.c_str());
-        // a run long enough to judge the share laid holds it to the tutor's floor
-        const double floor = grammarOf(name).laidAtLeast;
-        if (counts.laidBelow(floor))
-            std::fprintf(stderr, "  laid share %.1f%% below the tutor's floor of %.1f%%\n", 100 * counts.laidShare(),
-                         100 * floor);
-        clean = clean && tally.clean() && !counts.laidBelow(floor);
+        const GrammarShape shape = grammarOf(name);
+        clean = walkRun(name, n, [&] { return grammarLine(rng, shape); }, true, shape.laidAtLeast) && clean;
+    }
+    return clean;
+}
+
+// The lines of a family's tutor in slice `k` of `n`: every n-th line from
+// the k-th, so that n runs side by side walk the whole family once.
+std::vector<std::string> familySlice(const LineFamily& family, const std::string& tutor, long k, long n) {
+    std::vector<std::string> lines = family.lines(tutor), slice;
+    for (std::size_t i = static_cast<std::size_t>(k); i < lines.size(); i += static_cast<std::size_t>(n))
+        slice.push_back(std::move(lines[i]));
+    return slice;
+}
+
+// pupil-soak --family NAME [K/N]: every line of the family (of its slice)
+// given to each of its tutors chosen; false when a fault column is not 0.
+bool familyRun(const LineFamily& family, long k, long n, const std::function<bool(const char*)>& chosen) {
+    bool clean = true;
+    for (const std::string& name : family.tutors) {
+        if (!chosen(name.c_str())) continue;
+        const std::vector<std::string> lines = familySlice(family, name, k, n);
+        std::size_t i = 0;
+        clean = walkRun(name.c_str(), static_cast<long>(lines.size()), [&] { return lines[i++]; }, false, 0) && clean;
     }
     return clean;
 }
@@ -292,6 +325,10 @@ const char* const kUsage =
     "       refused after the fixed rules, each walked on the tutor's twin (keys that work one to its\n"
     "       value: refused, workable); a run of 3,000 lines or more holds each laid share to a floor\n"
     "       pupil-soak --grammar-lines N [SEED]  those lines alone, N a tutor\n"
+    "       pupil-soak --family NAME [K/N]  every line of a family (a class of lines and its\n"
+    "       neighbours, written out whole; with K/N every N-th line from the K-th) given to each of its\n"
+    "       tutors and walked as grammar lines are, refused lines too; --family-lines NAME [K/N]\n"
+    "       prints them, NAME \"list\" the families\n"
     "       pupil-soak --verdicts FILE    each line of FILE (one a line) given to every algebra tutor:\n"
     "       TUTOR<TAB>laid, worked | laid, FAULT | refused, REASON | refused, workable<TAB>LINE<TAB>\n"
     "       reproduction\n"
@@ -379,6 +416,34 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 3 && std::string(argv[1]) == "--verdicts") return verdicts(argv[2], chosen);
+    // --family NAME [K/N]: a family's lines (a slice of them) walked;
+    // --family-lines NAME [K/N]: printed; "list": the families
+    if ((argc == 3 || argc == 4) && (std::string(argv[1]) == "--family" || std::string(argv[1]) == "--family-lines")) {
+        if (argc == 3 && std::string(argv[2]) == "list") {
+            for (const LineFamily& f : lineFamilies()) std::printf("%s\t%s\n", f.name, f.what);
+            return 0;
+        }
+        const LineFamily* family = familyNamed(argv[2]);
+        if (!family) {
+            std::fprintf(stderr, "%s(no family named %s)\n", kUsage, argv[2]);
+            return 2;
+        }
+        long k = 0, n = 1;
+        if (argc == 4) {
+            char* end = nullptr;
+            k = std::strtol(argv[3], &end, 10);
+            n = *end == '/' ? std::strtol(end + 1, &end, 10) : 0;
+            if (*end || n < 1 || k < 0 || k >= n) {
+                std::fprintf(stderr, "%s(a slice is K/N, 0 <= K < N)\n", kUsage);
+                return 2;
+            }
+        }
+        if (std::string(argv[1]) == "--family") return familyRun(*family, k, n, chosen) ? 0 : 1;
+        for (const std::string& name : family->tutors)
+            if (chosen(name.c_str()))
+                for (const std::string& l : familySlice(*family, name, k, n)) std::printf("%s\n", l.c_str());
+        return 0;
+    }
     // --tasks N: a fixed count per tutor instead of a time
     const bool counted = argc > 2 && std::string(argv[1]) == "--tasks";
     const long minimum = counted ? std::atol(argv[2]) : 10000;

@@ -147,11 +147,14 @@ bool isRunOperand(const Product& p) {
     if (!f.inner || f.exponent >= 0 || f.inner->terms.size() < 2) return false;
     return std::all_of(f.inner->terms.begin(), f.inner->terms.end(), isRunOperand);
 }
-// A number raised, maybe more than once ((8)^0, [(8)^0]^2).
+// A number raised, maybe more than once ((8)^0, [(8)^0]^2); a bracket
+// without an exponent between two powers groups nothing ({[(3)^2]}^2 is
+// ((3)^2)^2, whichever exponent a tutor has worked first).
 bool isRaisedNumber(const Factor& f) {
     if (f.exponent < 0) return false;
     if (!f.number.empty()) return true;
     const Factor* in = lone(*f.inner);
+    while (in && in->inner && in->exponent < 0) in = lone(*in->inner);
     return in && (isNumber(*in) || isRaisedNumber(*in));
 }
 

@@ -117,6 +117,19 @@ std::vector<MarkedSpan> markedSpans(const MarkedExpression& row) {
         // partner, until nothing changes.
         for (bool grew = true; grew;) {
             grew = false;
+            // An exponent marked without its base takes the group it raises:
+            // a power of a bracket whose own exponent is left for later
+            // ({[(2/3)]^2}^1, the curly one worked first) is one operation,
+            // never a lone "^1" that no reader can judge.
+            if (t[s.from] == '^' && s.from > 0 && closer(t[s.from - 1])) {
+                std::size_t k = s.from - 1;
+                for (int d = 0; k > 0; --k) {
+                    d += closer(t[k]) ? 1 : opener(t[k]) ? -1 : 0;
+                    if (d == 0) break;
+                }
+                grew = opener(t[k]);
+                if (grew) s.from = k;
+            }
             while (s.from > 0 && operandChar(t[s.from - 1]) && operandChar(t[s.from])) --s.from, grew = true;
             while (s.to < t.size() && operandChar(t[s.to]) && operandChar(t[s.to - 1])) ++s.to, grew = true;
             int depth = 0;
@@ -145,8 +158,13 @@ std::vector<MarkedSpan> markedSpans(const MarkedExpression& row) {
                 grew = s.to > to && d == 0;
             }
         }
-        if (!spans.empty() && s.from <= spans.back().to) spans.back().to = std::max(spans.back().to, s.to);
-        else spans.push_back(s);
+        // Spans that meet are one: a widened span takes in those before it it reaches.
+        while (!spans.empty() && s.from <= spans.back().to) {
+            s.from = std::min(s.from, spans.back().from);
+            s.to = std::max(s.to, spans.back().to);
+            spans.pop_back();
+        }
+        spans.push_back(s);
         i = std::max(s.to, i + 1);
     }
     return spans;

@@ -48,6 +48,8 @@ TEST(ReadyOperations, OnlyOperationsWhoseOperandsAreNumbers) {
         {"2*3^2+1=", "2*<3^2>+1="},        // a power first
         {"(-2)^3+4*5=", "<(-2)^3>+<4*5>="},
         {"[(2^3)^1]=", "[<(2^3)^1>]="},    // a power of a power, as a whole
+        {"{[(3)^2]}^2-1=", "<{[(3)^2]}^2>-1="},  // ... a bracket between them grouping nothing
+        {"{[3^2]}^2-1=", "<{[3^2]}^2>-1="},
         {"1/2:3/4+1=", "<1/2:3/4>+1="},    // fractions are numbers
         {"7=", "7="},
         {"(2+3=", "(2+3="},  // not an expression: nothing marked
@@ -100,6 +102,13 @@ TEST(ReadyOperations, AStepWorksReadyOperationsOnlyEachToItsValue) {
         {"1+1+1+1+1+1+1+1+1+1+1+1*1-{(2)}=", "1+1+1+1+1+1+1+1+1+1+1+1-2=", true},
         {"[2*2-[(2)]-1]=", "[2-1]=", false},  // never worked with the operations round it
         {"3*[1]+[(8)^0]^7+3=", "3+(2097152)^0+3=", true},  // a power of a power, either exponent first
+        // ... also with a bracket of no exponent between the two, which groups nothing
+        {"(2*1)+{[(3)^2]}^2=", "2+{[(9)^2]}=", true},
+        {"(2*1)+{[(3)^2]}^2=", "2+{[9]}^2=", true},
+        {"{[(3)^2]}^3-1=", "{[(27)^2]}-1=", true},
+        {"{[(3)^2]}^2-1=", "80=", false},  // the power and the difference at once
+        {"{[(3)^2]}^2*2=", "{[(9)^2]}*2=", true},
+        {"{[(3)^2]}^2*2=", "162=", false},
         {"[(2^3)^1]=", "[(8)^1]=", true},
         {"[(2^3)^1]+2^2=", "[(8)^1]+2=", false},  // 2^2 worked to another value
         {"2+3=", "2+3=", false},            // no progress

@@ -130,13 +130,27 @@ TEST(StepProgress, NoReadableMarkingLeavesTheStepTaken) {
     EXPECT_EQ(judgeProgress<WholeArithmetic>(half, "14="), Taken);
 }
 
-TEST(StepProgress, MarkedSpansTakeWholeNumbersAndTheirBrackets) {
-    const MarkedExpression row{"(12)*3+[(4)+5]=", std::vector<bool>(15, false)};
-    auto m = row;
-    m.marked[2] = m.marked[4] = m.marked[5] = true;  // the "2" of 12, "*", "3"
-    const auto spans = detail::markedSpans(m);
-    ASSERT_EQ(spans.size(), 1u);
-    EXPECT_EQ(row.text.substr(spans[0].from, spans[0].to - spans[0].from), "(12)*3");
+TEST(StepProgress, MarkedSpansTakeWholeOperationsAndTheirBrackets) {
+    struct Case {
+        const char* row;
+        std::vector<std::size_t> marked;  // the characters coloured
+        std::vector<std::string> spans;
+    };
+    const Case cases[] = {
+        {"(12)*3+[(4)+5]=", {2, 4, 5}, {"(12)*3"}},  // the "2" of 12, "*", "3"
+        // A number and the exponent of a bracket round it, the exponent of
+        // the bracket between them left for later: one power, as a whole.
+        {"{[(3)^2]}^2-1=", {3, 9, 10}, {"{[(3)^2]}^2"}},
+        {"(2*1)+{[(2/3)]^2}^1=", {1, 2, 3, 9, 10, 11, 17, 18}, {"2*1", "{[(2/3)]^2}^1"}},
+        {"{[(3)^2]}^2*{[5]}^3=", {3, 9, 10, 14, 17, 18}, {"{[(3)^2]}^2", "{[5]}^3"}},
+    };
+    for (const Case& c : cases) {
+        MarkedExpression m{c.row, std::vector<bool>(std::string(c.row).size(), false)};
+        for (std::size_t i : c.marked) m.marked[i] = true;
+        std::vector<std::string> got;
+        for (const auto& s : detail::markedSpans(m)) got.push_back(m.text.substr(s.from, s.to - s.from));
+        EXPECT_EQ(got, c.spans) << c.row;
+    }
 }
 
 }  // namespace
