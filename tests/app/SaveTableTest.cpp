@@ -288,7 +288,9 @@ int runCell(const Accounts& a, const Cell& c, int at, std::map<std::string, int>
     const std::string saved = encodeTaskLines(f.saved);
     const std::string before = f.before == Before::Whole ? encodeTaskLines(kOld) : t.cutText;
     const std::string holds = seen.file == saved ? "new" : seen.file == before ? "as before" : "cut";
-    if (status == 1 || status == 3) EXPECT_EQ(holds, "new") << "the run said it saved";
+    if (status == 1 || status == 3) {
+        EXPECT_EQ(holds, "new") << "the run said it saved";
+    }
     // What was kept at the save's box is to be offered once the file is whole.
     const bool keptAtTheBox = f.promised && (status == 2 || status == 3 || status == 256 + SIGKILL);
     // A save onto a cut file asks first, whatever call fails before it.
@@ -298,8 +300,9 @@ int runCell(const Accounts& a, const Cell& c, int at, std::map<std::string, int>
         EXPECT_TRUE(copy == saved || copy == encodeTaskLines(kNew)) << "a copy holds a text no save had";
     // The teacher's own state folder keeps the copy, whatever the mask and
     // the folders of its private group.
-    if (holds == "cut")
+    if (holds == "cut") {
         EXPECT_EQ(copiesUnder(t.room.state()).size(), seen.copies.size()) << "a copy kept elsewhere: " << t.litter();
+    }
     const std::string offered = offeredAtTheOpen(t, f);
     // What may be offered: the newest whole text the file does not hold.
     std::set<std::string> allowed;
