@@ -104,6 +104,8 @@ std::string controlName(char letter, Part part, int k);  // e.g. ('B', Operator,
 // The expression string of a row: per cell the opening brackets, the number,
 // the closing brackets, the operator; empty texts add nothing.
 std::string rowToString(const Row& row);
+// The same appended to `out`.
+void appendRowString(std::string& out, const Row& row);
 // The same string with the marker's colours: a number or operator that is not
 // teal is marked as part of the operation to work.
 MarkedExpression markedRowString(const Row& row);
