@@ -22,8 +22,12 @@ Row makeRow(char letter) {
     return r;
 }
 
-Table::Table() {
-    for (char l = 'A'; l <= 'I'; ++l) rows[static_cast<std::size_t>(l - 'A')] = makeRow(l);
+Table::Table(char last) {
+    for (char l = 'A'; l <= 'I'; ++l) {
+        Row& r = rows[static_cast<std::size_t>(l - 'A')];
+        r.letter = l;
+        if (l <= last) r.cells.resize(static_cast<std::size_t>(rowWidth(l)));
+    }
 }
 
 std::string controlName(char letter, Part part, int k) {

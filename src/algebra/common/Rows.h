@@ -92,7 +92,10 @@ Row makeRow(char letter);
 // Rows A..I of the tutor. Row I is one cell whose labels the window does not show.
 struct Table {
     std::array<Row, 9> rows;
-    Table();
+    // Rows A up to `last` laid out to their widths; the rows after it keep
+    // their letters and no cells, for a tutor that shows only its first rows
+    // (its twins, copied at many keys of a check, then build no others).
+    explicit Table(char last = 'I');
     Row& row(char letter) { return rows.at(static_cast<std::size_t>(letter - 'A')); }
     const Row& row(char letter) const { return rows.at(static_cast<std::size_t>(letter - 'A')); }
 };
