@@ -30,10 +30,15 @@ public:
         out_.text.reserve(kUsualLength);
         if (keepMarks_) out_.marked.reserve(kUsualLength);
     }
-    // Appends `bracket` when the label holds exactly that one character.
+    // Whether a bracket label counts as `bracket`: it holds exactly that one
+    // character.
+    static bool holdsBracket(std::string_view label, char bracket) {
+        return label.size() == 1 && label[0] == bracket;
+    }
+    // Appends `bracket` when the label holds it.
     // Brackets are never marked: the marker colours numbers and operators.
     void bracket(std::string_view label, char bracket) {
-        if (label.size() == 1 && label[0] == bracket) add(std::string_view(&bracket, 1), false);
+        if (holdsBracket(label, bracket)) add(std::string_view(&bracket, 1), false);
     }
     // Appends a box's or label's text when it is not empty.
     void text(std::string_view t, bool marked = false) { add(t, marked); }

@@ -21,11 +21,21 @@ const char* twinOutcomeName(TwinOutcome o) {
     return "?";
 }
 
-PlannedStep plannedAsTyped(const std::string& row) {
+TwinKeys typedKeys(std::string_view row) {
     TwinKeys keys;
-    for (std::size_t i = 0; i < row.size(); ++i)
-        keys.push_back(row[i] == '^' && i + 1 < row.size() ? row.substr(i++, 2) : row.substr(i, 1));
-    return {{{keys}}};
+    keys.reserve(row.size());
+    for (std::size_t i = 0; i < row.size();) {
+        const std::size_t n = row[i] == '^' && i + 1 < row.size() ? 2 : 1;
+        keys.emplace_back(row.substr(i, n));
+        i += n;
+    }
+    return keys;
+}
+
+PlannedStep plannedAsTyped(const std::string& row) {
+    PlannedStep step;
+    step.terms.emplace_back().push_back(typedKeys(row));
+    return step;
 }
 
 std::string lastNumberSaid(const std::vector<std::string>& spoken) {
@@ -132,18 +142,29 @@ private:
     }
 
     // A twin brought to where the keys `then` of the step in work lead, where
-    // an earlier twin showed `there`: a copy of `kept`, the twin as it stood
-    // there (itself when no other way will start from there, `last`), or,
-    // where the tutor gave no copy, a fresh twin worked up again. Each of the
-    // keys was taken once already, judged, from the same line laid: the tutor
-    // does the same again, so the keys are typed without judging each, and
-    // the twin is only held to show and count at their end what the earlier
-    // one did (a twin that does not is no way on). Either counts as a twin.
-    bool workUpAgain(const TwinKeys& then, const Shown& there, std::unique_ptr<TwinTutor>& kept, bool last) {
+    // an earlier twin showed `there`: from the nearest twin kept as a term of
+    // the step began, at or before the term that begins there (`kept`, each
+    // where its term began in `then`), or, where the tutor gave no copy, a
+    // fresh twin worked up again from the line. The twin kept where this term
+    // began is taken itself when no other way will start from there
+    // (`last`); one kept earlier is copied, the keys since it typed again.
+    // Each of the keys was taken once already, judged, from the same line
+    // laid: the tutor does the same again, so the keys are typed without
+    // judging each, and the twin is only held to show and count at their end
+    // what the earlier one did (a twin that does not is no way on). Either
+    // counts as a twin.
+    bool workUpAgain(const TwinKeys& then, const Shown& there, std::vector<std::unique_ptr<TwinTutor>>& kept,
+                     const std::vector<std::size_t>& start, std::size_t term, bool last) {
         if (--tries_ <= 0) return false;
-        if (kept) {
-            twin_ = last ? std::move(kept) : kept->copy();
-            if (twin_) return shown() == there;
+        std::size_t from = term + 1;
+        while (from > 0 && !kept[from - 1]) --from;
+        if (from > 0) {
+            std::unique_ptr<TwinTutor>& k = kept[--from];
+            twin_ = from == term && last ? std::move(k) : k->copy();
+            if (twin_) {
+                for (std::size_t i = start[from]; i < then.size(); ++i) twin_->key(then[i]);
+                return shown() == there;
+            }
         }
         twin_ = make_();
         if (!twin_->lay(line_)) return false;
@@ -169,8 +190,12 @@ private:
         const std::size_t n = plan.terms.size();
         std::vector<std::size_t> way(n, 0), start(n, 0);
         std::vector<Shown> atStart(n);  // what the twin showed as each term began
-        // A copy of the twin as each term began, while the term has a way
-        // left to start from there.
+        // A copy of the twin as a term began, while the term has a way left
+        // to start from there. A copy costs as much as some keys typed
+        // again, and most steps are taken in the guide's ways: until a way of
+        // the step fails, only the first term with another way keeps one, and
+        // a later term's other way starts from it, the keys since typed again;
+        // once one has failed, each term with another way keeps its own.
         std::vector<std::unique_ptr<TwinTutor>> kept(n);
         // Of each term, the keys of its ways that failed from where it begins
         // now, each up to the key that failed.
@@ -182,7 +207,9 @@ private:
             start[t] = typed.size();
             atStart[t] = now;
             // One kept already (the walk came back to this term) stands where it begins.
-            if (!kept[t] && way[t] + 1 < plan.terms[t].size()) kept[t] = twin_->copy();
+            const bool keptBefore = std::any_of(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(t),
+                                                [](const auto& k) { return k != nullptr; });
+            if (!kept[t] && way[t] + 1 < plan.terms[t].size() && (first || !keptBefore)) kept[t] = twin_->copy();
             const TwinKeys& keys = plan.terms[t][way[t]];
             std::optional<TwinOutcome> failing;
             for (const std::string& k : keys) {
@@ -214,7 +241,7 @@ private:
             }
             typed.resize(start[t]);
             now = atStart[t];
-            if (!workUpAgain(typed, now, kept[t], way[t] + 1 >= plan.terms[t].size())) {
+            if (!workUpAgain(typed, now, kept, start, t, way[t] + 1 >= plan.terms[t].size())) {
                 first->outcome = TwinOutcome::TriesSpent;
                 return first;
             }

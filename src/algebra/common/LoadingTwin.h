@@ -62,6 +62,9 @@ using TwinKeys = std::vector<std::string>;
 struct PlannedStep {
     std::vector<std::vector<TwinKeys>> terms;
 };
+// The keys of a row as the pupil types it, one a character, an exponent's
+// "^" with its digit.
+TwinKeys typedKeys(std::string_view row);
 // The step written as one term of one way.
 PlannedStep plannedAsTyped(const std::string& row);
 

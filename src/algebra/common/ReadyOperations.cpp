@@ -1,6 +1,7 @@
 #include "algebra/common/ReadyOperations.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <utility>
@@ -459,16 +460,38 @@ private:
     };
 };
 
+// A row read as its parts; none where it does not read as an expression.
+// The loading check reads each row as the row a step leads to and again as
+// the row the next step works from: the last rows read are kept.
+std::shared_ptr<const Node> rowNode(std::string_view row) {
+    struct Read {
+        std::string row;
+        std::shared_ptr<const Node> node;
+    };
+    static thread_local std::array<Read, 4> last;
+    static thread_local std::size_t next = 0;
+    for (const Read& r : last)
+        if (r.node && r.row == row) return r.node;
+    const auto sum = Reader(row).row();
+    if (!sum) return nullptr;
+    Read& r = last[next];
+    next = (next + 1) % last.size();
+    r.row = std::string(row);
+    r.node = std::make_shared<const Node>(nodeOf(*sum, row));
+    return r.node;
+}
+
 }  // namespace
 
 bool groupsWorkedWhole(std::string_view before, std::string_view after, const PartValues& values) {
-    const auto a = Reader(before).row();
-    const auto b = Reader(after).row();
+    const auto a = rowNode(before);
+    const auto b = rowNode(after);
     if (!a || !b) return true;
-    return GroupRule(values).reduces(nodeOf(*a, before), nodeOf(*b, after));
+    return GroupRule(values).reduces(*a, *b);
 }
 
-MarkedExpression readyOperations(std::string_view row) {
+namespace {
+MarkedExpression readyOperationsOf(std::string_view row) {
     auto sum = Reader(row).row();
     if (!sum) return {std::string(row), std::vector<bool>(row.size(), false)};
     flatten(*sum);
@@ -478,6 +501,25 @@ MarkedExpression readyOperations(std::string_view row) {
     w.out.text += '=';
     w.out.marked.push_back(false);
     return std::move(w.out);
+}
+}  // namespace
+
+MarkedExpression readyOperations(std::string_view row) {
+    // The loading check reads each row twice, as the row a step leads to and
+    // as the row the next step works from: the last rows read are kept.
+    struct Read {
+        std::string row;
+        MarkedExpression ready;
+    };
+    static thread_local std::array<Read, 4> last;
+    static thread_local std::size_t next = 0;
+    for (const Read& r : last)
+        if (r.row == row && !r.ready.text.empty()) return r.ready;
+    Read& r = last[next];
+    next = (next + 1) % last.size();
+    r.row = std::string(row);
+    r.ready = readyOperationsOf(row);
+    return r.ready;
 }
 
 std::string withoutRedundantGroups(std::string_view row) { return readyOperations(row).text; }

@@ -22,8 +22,12 @@ Row makeRow(char letter) {
     return r;
 }
 
-Table::Table() {
-    for (char l = 'A'; l <= 'I'; ++l) rows[static_cast<std::size_t>(l - 'A')] = makeRow(l);
+Table::Table(char last) {
+    for (char l = 'A'; l <= 'I'; ++l) {
+        Row& r = rows[static_cast<std::size_t>(l - 'A')];
+        r.letter = l;
+        if (l <= last) r.cells.resize(static_cast<std::size_t>(rowWidth(l)));
+    }
 }
 
 std::string controlName(char letter, Part part, int k) {
@@ -44,21 +48,57 @@ std::string controlName(char letter, Part part, int k) {
 }
 
 namespace {
-MarkedExpression writeRow(const Row& row, bool keepMarks) {
-    ExpressionStringWriter w(keepMarks);
+// The row's labels, left to right, into a writer of expression strings or
+// anything that takes them as one does.
+template <class Writer>
+void writeCells(const Row& row, Writer& w) {
     for (const Cell& c : row.cells) {
         for (Kind k : {Curly, Square, Round}) w.bracket(c.open[k].text, openChar(k));
         w.text(c.number.text, c.number.colour != Colour::Teal);
         for (Kind k : kKindsInnermostFirst) w.bracket(c.close[k].text, closeChar(k));
         w.text(c.op.text, c.op.colour != Colour::Teal);
     }
+}
+
+MarkedExpression writeRow(const Row& row, bool keepMarks) {
+    ExpressionStringWriter w(keepMarks);
+    writeCells(row, w);
     return w.take();
 }
 }  // namespace
 
 MarkedExpression markedRowString(const Row& row) { return writeRow(row, true); }
 
-std::string rowToString(const Row& row) { return writeRow(row, false).text; }
+std::string rowToString(const Row& row) {
+    std::string s;
+    appendRowString(s, row);
+    return s;
+}
+
+void appendRowString(std::string& out, const Row& row) {
+    // Read at every key, of every row a check compares: the text is written
+    // through a pointer into room taken at once, each bracket label adding
+    // at most its one character, instead of growing the string a character
+    // at a time.
+    struct Raw {
+        char* p;
+        void bracket(std::string_view label, char bracket) {
+            if (ExpressionStringWriter::holdsBracket(label, bracket)) *p++ = bracket;
+        }
+        // Most texts are one character: no copy called for it.
+        void text(std::string_view t, bool) {
+            if (t.size() == 1) *p++ = t[0];
+            else p = std::copy(t.begin(), t.end(), p);
+        }
+    };
+    std::size_t most = 0;
+    for (const Cell& c : row.cells) most += 6 + c.number.text.size() + c.op.text.size();
+    const std::size_t at = out.size();
+    out.resize(at + most);
+    Raw w{out.data() + at};
+    writeCells(row, w);
+    out.resize(static_cast<std::size_t>(w.p - out.data()));
+}
 
 namespace {
 

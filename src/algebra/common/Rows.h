@@ -92,7 +92,10 @@ Row makeRow(char letter);
 // Rows A..I of the tutor. Row I is one cell whose labels the window does not show.
 struct Table {
     std::array<Row, 9> rows;
-    Table();
+    // Rows A up to `last` laid out to their widths; the rows after it keep
+    // their letters and no cells, for a tutor that shows only its first rows
+    // (its twins, copied at many keys of a check, then build no others).
+    explicit Table(char last = 'I');
     Row& row(char letter) { return rows.at(static_cast<std::size_t>(letter - 'A')); }
     const Row& row(char letter) const { return rows.at(static_cast<std::size_t>(letter - 'A')); }
 };
@@ -104,6 +107,8 @@ std::string controlName(char letter, Part part, int k);  // e.g. ('B', Operator,
 // The expression string of a row: per cell the opening brackets, the number,
 // the closing brackets, the operator; empty texts add nothing.
 std::string rowToString(const Row& row);
+// The same appended to `out`.
+void appendRowString(std::string& out, const Row& row);
 // The same string with the marker's colours: a number or operator that is not
 // teal is marked as part of the operation to work.
 MarkedExpression markedRowString(const Row& row);

@@ -36,11 +36,19 @@ public:
         w_.type(k);
         w_.processMessages();
     }
+    // Asked after every key the check types: written into one string, room
+    // for a worksheet of a few steps taken at once.
     std::string seen() override {
-        std::string s = rowsSeen();
+        std::string s;
+        s.reserve(1024);
+        rowsSeen(s);
         s += '|';
         s += w_.focus.first;
-        s += std::to_string(w_.focus.second) + "|" + t_.worksheet.text() + "|" + std::to_string(t_.ExprDone);
+        s += std::to_string(w_.focus.second);
+        s += '|';
+        t_.worksheet.appendText(s);
+        s += '|';
+        s += std::to_string(t_.ExprDone);
         return s;
     }
     long errors() override { return t_.ErrBrackets + t_.ErrCopy + t_.ErrSign + t_.ErrCalc + t_.TotErrAll; }
@@ -53,8 +61,8 @@ protected:
     // twin's to take (a tutor that can be copied gives it a takeStateOf).
     TwinOf(const TwinOf& o) : flags_(o.flags_), w_(o.w_), t_(w_, flags_) { w_.tutor = &t_; }
 
-    // Every row's text: what a key may change in the table.
-    virtual std::string rowsSeen() = 0;
+    // Every row's text, appended to `s`: what a key may change in the table.
+    virtual void rowsSeen(std::string& s) = 0;
 
     // The program's flags name sections for captions only: the twin's own
     // leave its verdict a matter of the line alone.

@@ -4,11 +4,15 @@ namespace nb::alg {
 
 std::string Worksheet::text() const {
     std::string t;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (i) t += "\r\n";
-        t += lines_[i];
-    }
+    appendText(t);
     return t;
+}
+
+void Worksheet::appendText(std::string& out) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (i) out += "\r\n";
+        out += lines_[i];
+    }
 }
 
 void Worksheet::setText(const std::string& text) {

@@ -12,6 +12,7 @@ class Worksheet {
 public:
     const std::vector<std::string>& lines() const { return lines_; }
     std::string text() const;                 // lines joined by CR LF
+    void appendText(std::string& out) const;  // the same appended to `out`
     void setText(const std::string& text);    // split at CR LF (or LF)
     std::string line(int i) const;            // a line that does not exist reads empty
     // Line i deleted and the text inserted at i. Past the end, empty lines

@@ -21,10 +21,11 @@ public:
     }
 
 private:
-    std::string rowsSeen() override {
-        std::string s;
-        for (char r = 'A'; r <= 'I'; ++r) s += rowToString(t_.row(r)) + "|";
-        return s;
+    void rowsSeen(std::string& s) override {
+        for (char r = 'A'; r <= 'I'; ++r) {
+            appendRowString(s, t_.row(r));
+            s += '|';
+        }
     }
     // The row in work: the one under the last row ended with "=".
     char stepRow() {

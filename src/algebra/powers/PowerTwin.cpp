@@ -21,8 +21,10 @@ public:
     }
 
 private:
-    std::string rowsSeen() override {
-        return powers::rowToString(t_.row('A')) + "|" + powers::rowToString(t_.row('B'));
+    void rowsSeen(std::string& s) override {
+        s += powers::rowToString(t_.row('A'));
+        s += '|';
+        s += powers::rowToString(t_.row('B'));
     }
 };
 

@@ -15,7 +15,7 @@ inline constexpr int kSignedWidth = 12;
 
 // One grid: its rows A and B and the step state its checker shares with the tutor.
 struct GridState {
-    alg::Table table;  // rows A and B are used
+    alg::Table table{'B'};  // rows A and B are used
     alg::StepValues v;
     bool finalStep = false;  // the signed grid's cell 1 types the final result
     alg::Row& a() { return table.row('A'); }

@@ -30,13 +30,17 @@ public:
         PlannedStep step;
         for (const auto& ways : *terms) {
             auto& term = step.terms.emplace_back();
-            for (const std::string& w : ways) term.push_back(plannedAsTyped(w).terms[0][0]);
+            for (const std::string& w : ways) term.push_back(typedKeys(w));
         }
         return step;
     }
 
 private:
-    std::string rowsSeen() override { return rowToString(t_.row('A')) + "|" + rowToString(t_.row('B')); }
+    void rowsSeen(std::string& s) override {
+        appendRowString(s, t_.row('A'));
+        s += '|';
+        appendRowString(s, t_.row('B'));
+    }
 };
 
 }  // namespace

@@ -398,6 +398,16 @@ TEST(LoadingTwin, TriesWaysOnCopiesAsOnTwinsWorkedUpAgain) {
         return sixPlusOne({{keys("6+"), keys("[6]+")}, {keys("(1)="), keys("1="), keys("(1]=")}},
                           {"[2]*3+1=|6+(", "[2]*3+1=|6+1", "[2]*3+1=|[6]+("}, "[6]+1=");
     };
+    const auto far = [] {  // the third term fails first: no way has failed before it, no copy since the first
+        Script s;
+        s.plans["[2]*3+1+1="].terms = {{keys("6+"), keys("[6]+")}, {keys("1+"), keys("(1)+")},
+                                        {keys("1="), keys("(1)=")}};
+        s.refused.insert("[2]*3+1+1=|6+1+1");
+        s.next["[2]*3+1+1=|6+1+(1)="] = "6+1+1=";
+        s.plans["6+1+1="] = plannedAsTyped("8=");
+        s.next["6+1+1=|8="] = "#8";
+        return s;
+    };
     const auto none = [] {  // no way of the last step is taken
         Script s = twoSteps();
         s.plans["6+4="].terms = {{keys("10="), keys("(10)="), keys("[10]=")}};
@@ -411,7 +421,7 @@ TEST(LoadingTwin, TriesWaysOnCopiesAsOnTwinsWorkedUpAgain) {
         std::function<Script()> script;
         const char* line;
     } cases[] = {{"later", later, "[2]*3+1="}, {"back", back, "[2]*3+1="},
-                   {"passed", passed, "[2]*3+1="}, {"none", none, "2*3+4="}};
+                   {"passed", passed, "[2]*3+1="}, {"far", far, "[2]*3+1+1="}, {"none", none, "2*3+4="}};
     for (const auto& c : cases) {
         for (int tries = 1; tries <= 6; ++tries) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(tries) + " tries");
