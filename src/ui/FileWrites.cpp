@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -431,9 +432,18 @@ RunMark ownMark() {
     return m;
 }
 
-// Of this process: it is the same for the whole of its life.
+// Of this process: it is the same for the whole of its life. A process
+// made by fork is a run of its own, not the one it was copied from (which
+// may be under way in another namespace, at the same process id).
 const RunMark& thisRun() {
-    static const RunMark mark = ownMark();
+    static std::mutex taking;
+    static RunMark mark;
+    static pid_t of = 0;
+    const std::lock_guard<std::mutex> held(taking);
+    if (of != ::getpid()) {
+        mark = ownMark();
+        of = ::getpid();
+    }
     return mark;
 }
 

@@ -130,7 +130,8 @@ MenuItem* itemWithShortcut(const Control& menu, const KeyStroke& k) {
         if (c->kind() != Kind::MenuItem) continue;
         auto* item = static_cast<MenuItem*>(c);
         const std::string& s = item->shortcut;
-        if (s.size() == 6 && s.starts_with("Ctrl+") && s[5] >= 'A' && s[5] <= 'Z' && k.ctrl && !k.shift &&
+        // Exactly the keys the menu shows: Ctrl+Shift+Z or Ctrl+Alt+Z is not Ctrl+Z.
+        if (s.size() == 6 && s.starts_with("Ctrl+") && s[5] >= 'A' && s[5] <= 'Z' && k.ctrl && !k.shift && !k.alt &&
             k.key == s[5])
             return item;
         if (MenuItem* under = itemWithShortcut(*item, k)) return under;

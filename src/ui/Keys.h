@@ -31,6 +31,7 @@ struct KeyStroke {
     int digitRow = -1;     // 0..9 when the key is on the digit row, whatever the layout
     bool shift = false;    // Shift held
     bool ctrl = false;
+    bool alt = false;      // Alt held: with Ctrl, a shortcut of the window system's or of a layout, not the menu's
     // An editing key the desktop's own boxes handle (extending the selection,
     // paging a memo) that could not go to its box at once (held while input
     // waited, or given by the desktop to another control): the front end

@@ -412,6 +412,16 @@ TEST(Password, IsReadOnlyFromAFolderOfTheTeachersOwn) {
              });
          },
          Said, because([&](const Paths& p) { return othersOwn(p.cls / "sous", "le dossier"); }, openClass)},
+        // A link to nothing, whose way there goes through another link: the
+        // file cannot be seen, which is not its absence.
+        {"the file a link through another link to a name not there", 0777, nullptr, InHome,
+         [&](const Paths& p) {
+             as(teacher, [&] {
+                 return fs::remove(p.numbrel() / kPasswordFileName) && folder(p.numbrel() / "sous", 0700) &&
+                        link("sous", p.numbrel() / "sousl") && link("sousl/absent", p.numbrel() / kPasswordFileName);
+             });
+         },
+         SaidOtherwise, nullptr},
         {"the file a link to the teacher's file in a folder of its own, closed", 0777, nullptr, InHome,
          linkedFile([](const Paths& p) { return p.home / "secret" / "mdp.txt"; }, 0700), Teachers, nullptr},
         {"the file a link to the teacher's file in a folder of its own, open to others", 0777, nullptr, InHome,

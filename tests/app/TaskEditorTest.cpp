@@ -366,6 +366,48 @@ TEST(TaskEditor, CtrlZDoesWhatTheEditMenusUndoDoesInEveryState) {
     }
 }
 
+// A shortcut runs its item only when the keys held are the ones the menu
+// shows: Ctrl+Alt+Z (a shortcut of the desktop's, or of a keyboard layout)
+// and Ctrl+Shift+Z take nothing back, Ctrl+Alt+S does not write the file.
+TEST(TaskEditor, OnlyTheKeysTheMenuShowsRunItsItem) {
+    struct Row {
+        const char* keys;
+        int key;
+        bool shift, alt;
+        const char* memo;  // the memo's text after them
+        bool written;      // the file holds the memo's text
+    };
+    const Row rows[] = {
+        {"Ctrl+Z", 'Z', false, false, "47+85=9", false},
+        {"Ctrl+Alt+Z", 'Z', false, true, "47+85=98", false},
+        {"Ctrl+Shift+Z", 'Z', true, false, "47+85=98", false},
+        {"Ctrl+S", 'S', false, false, "47+85=98", true},
+        {"Ctrl+Alt+S", 'S', false, true, "47+85=98", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.keys);
+        Shell_ s;
+        TempDir dir;
+        const std::string path = dir.file("task.txt", "1+2=\r\n");
+        s.editor->show();
+        ui::Memo& memo = *s.editor->Memo;
+        memo.setFocus();
+        s.dialogs->answerFile(path);
+        s.app.userClick(*s.editor->FileOpen);
+        s.editor->setTaskLines({"47+85="});
+        memo.setSelection(6, 0);
+        for (char32_t c : U"98") s.app.typeKey(memo, ui::strokeForChar(c));
+        ui::KeyStroke held{ui::vk::Control, 0, -1, row.shift, true};
+        held.alt = row.alt;
+        ui::KeyStroke k{row.key, char32_t(row.key - 'A' + 1), -1, row.shift, true};
+        k.alt = row.alt;
+        s.app.typeKey(memo, held);
+        s.app.typeKey(memo, k);
+        EXPECT_EQ(memo.text(), row.memo);
+        EXPECT_EQ(slurp(path), row.written ? "\xEF\xBB\xBF" "47+85=98\r\n" : "1+2=\r\n");
+    }
+}
+
 // A paste of the text it replaces (the clipboard holding what is selected)
 // changes nothing, by each way of pasting: it is no edit. The memo is not
 // marked modified by it, and Undo after it still takes back the edit before.

@@ -93,8 +93,8 @@ TEST(TaskFile, ReadsUtf8AndWindows1252Alike) {
     for (const auto& c : cases) EXPECT_EQ(decodeTaskBytes(c.bytes), c.utf8);
 }
 
-// UTF-16 without its mark is told by the whole text: most of its pairs hold
-// a NUL on the side of the high byte, many more than on the other side, where
+// UTF-16 without its mark is told by the whole text: half of its pairs or
+// more hold a NUL on the side of the high byte, many more than on the other side, where
 // only a character of low byte 00 puts one (U+0100, U+0400, U+2500, the low
 // half of a surrogate pair). Each text in both byte orders. Bytes with a few
 // NULs on either side, or a run of them, stay the bytes they are.
@@ -105,6 +105,7 @@ TEST(TaskFile, ReadsUtf16WithoutItsMarkByTheWholeTextsShape) {
         {u"1+2=\r\n\U0001F600", "1+2=\r\n\xF0\x9F\x98\x80"},  // a pair of surrogates, the low one DE00
         {u"Élève Ā 12+3=\r\nЀ ─ 4*5=", "Élève Ā 12+3=\r\nЀ ─ 4*5="},  // U+0100, U+0400, U+2500 among Latin-1
         {u"── 7+8= ──", "── 7+8= ──"},                   // as many as 4 in 10
+        {u"Ωμέγα 1+2=", "Ωμέγα 1+2="},                   // exactly half of it Latin-1
     };
     for (const Text& t : texts) {
         for (const bool bigEndian : {false, true}) {

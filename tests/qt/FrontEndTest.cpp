@@ -234,6 +234,7 @@ TEST(QtFrontEnd, KeyStrokesFromQtEvents) {
         {Qt::Key_A, Qt::NoModifier, "a", {'A', U'a', -1, false, false}},
         {Qt::Key_2, Qt::KeypadModifier, "2", {0x62, U'2', -1, false, false}},
         {Qt::Key_V, Qt::ControlModifier, "\x16", {'V', 0x16, -1, false, true}},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier, "", {'Z', 0x1A, -1, false, true, true}},
         {Qt::Key_Return, Qt::NoModifier, "\r", {vk::Return, U'\r', -1, false, false}},
         {Qt::Key_Backtab, Qt::ShiftModifier, "", {vk::Tab, U'\t', -1, true, false}},
         {Qt::Key_Left, Qt::NoModifier, "", {vk::Left, 0, -1, false, false}},
@@ -248,6 +249,7 @@ TEST(QtFrontEnd, KeyStrokesFromQtEvents) {
         EXPECT_EQ(k.digitRow, c.want.digitRow) << c.key;
         EXPECT_EQ(k.shift, c.want.shift) << c.key;
         EXPECT_EQ(k.ctrl, c.want.ctrl) << c.key;
+        EXPECT_EQ(k.alt, c.want.alt) << c.key;
     }
 }
 
@@ -386,7 +388,8 @@ TEST(QtFrontEnd, MenuSeparatorsStayPlainLines) {
 // delivers it, goes to the menu by the layer's one rule, before the box's
 // own keys: an enabled item runs; a greyed one does nothing, and the box
 // does not paste in its stead; a stroke that is no shortcut of the menu's is
-// the box's own (Ctrl+A selects all).
+// the box's own (Ctrl+A selects all), and so is one with more keys held than
+// the menu shows (Ctrl+Alt+Z, Ctrl+Shift+Z are not Ctrl+Z).
 TEST(QtFrontEnd, MenuShortcutsComeBeforeTheBoxsOwnKeys) {
     Rig r;
     r.form.mainMenu = r.form.add<MenuItem>("Menu");
@@ -414,11 +417,16 @@ TEST(QtFrontEnd, MenuShortcutsComeBeforeTheBoxsOwnKeys) {
     ASSERT_EQ(QApplication::focusWidget(), pe);
     struct Case {
         int key;
+        Qt::KeyboardModifiers with;
         int undos, pastes;  // the items' runs so far
         int selected;       // characters selected in the box after it
-    } cases[] = {{Qt::Key_Z, 1, 0, 0}, {Qt::Key_V, 1, 0, 0}, {Qt::Key_A, 1, 0, 2}};
+    } cases[] = {{Qt::Key_Z, Qt::ControlModifier, 1, 0, 0},
+                 {Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier, 1, 0, 0},
+                 {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, 1, 0, 0},
+                 {Qt::Key_V, Qt::ControlModifier, 1, 0, 0},
+                 {Qt::Key_A, Qt::ControlModifier, 1, 0, 2}};
     for (const Case& c : cases) {
-        QTest::keyClick(pe, Qt::Key(c.key), Qt::ControlModifier);
+        QTest::keyClick(pe, Qt::Key(c.key), c.with);
         Rig::settle();
         EXPECT_EQ(undos, c.undos) << c.key;
         EXPECT_EQ(pastes, c.pastes) << c.key;

@@ -92,6 +92,7 @@ KeyStroke strokeFromQt(const QKeyEvent& e) {
     const Qt::KeyboardModifiers m = e.modifiers();
     k.shift = m & Qt::ShiftModifier;
     k.ctrl = m & Qt::ControlModifier;
+    k.alt = m & Qt::AltModifier;
     const bool keypad = m & Qt::KeypadModifier;
 
     // The digit row comes from the physical key where the platform gives it
