@@ -84,7 +84,7 @@ bool AlgebraPupil::Work::work(const std::vector<std::string>& lines, const std::
         for (int i = pick(0, 3); i > 0; --i) press(std::string(1, static_cast<char>('0' + pick(0, 9))));
         act({Act::ClearAll, "", {}});
         keys_ += "{Efface tous}";
-        if (!countersAsTallied("after \"Efface tous\"")) return false;
+        if (!own_.judgedCleared(tally_, t_.shown(), repro())) return false;
         act({Act::Start, task_, {}});
         spokenAt = saidBeforeAct_;
         if (!countersAsTallied("once the task is laid again")) return false;

@@ -30,9 +30,8 @@ public:
         expr_.sign += now.sign - before.sign;
         expr_.calc += now.calc - before.calc;
     }
-    // `n` expressions ended: their errors into the running total and the task's.
+    // `n` expressions ended: their errors into the task's.
     void ended(int n) {
-        running_ += sum(expr_);
         cleared();
         done_ += n;
     }
@@ -46,11 +45,18 @@ public:
     }
 
     // During a task each counter shown must read as the tally has it: the
-    // expression's errors by kind, the errors of the expressions finished and
-    // how many they are. False on a fault (counted under `wrong tallies`,
-    // once a task).
+    // expression's errors by kind, the errors of the task's lines before it
+    // (finished, or left by "Efface tous") and how many were finished. False
+    // on a fault (counted under `wrong tallies`, once a task).
     bool judged(Tally& tally, const ShownCounters& s, const std::string& when, const std::string& repro) {
-        return agrees(tally, s, expr_, running_, "counters shown otherwise than tallied " + when, repro);
+        return agrees(tally, s, expr_, sum(task_), "counters shown otherwise than tallied " + when, repro);
+    }
+    // The rows emptied by "Efface tous": no line in hand, the counters show
+    // the task's errors by kind, the line left among them, beside their sum,
+    // as a report would print them. False on a fault (counted).
+    bool judgedCleared(Tally& tally, const ShownCounters& s, const std::string& repro) {
+        return agrees(tally, s, task_, sum(task_), "counters shown otherwise than tallied after \"Efface tous\"",
+                      repro);
     }
     // The key that ended an expression (`last`: of the task's last line),
     // `endWords` the times the end word was said by it: once and the task's
@@ -115,7 +121,6 @@ private:
     }
 
     KindCounts expr_, task_;  // the expression's errors by kind; the task's (finished and cleared expressions)
-    long running_ = 0;        // the errors of the expressions finished
     long done_ = 0;           // the expressions finished
     bool faulted_ = false;    // a fault found in this task: counted once
 };
