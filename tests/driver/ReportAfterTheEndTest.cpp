@@ -290,15 +290,17 @@ struct MidLineTask {
     std::string task;  // as the editor's memo holds it
     std::string keys;  // the first line to its result, then the second's before the end
     std::vector<int> counted;  // by kind, their sum, the expressions done: the keys' own count
+    std::string again;         // the second line's wrong key, typed once more
+    std::vector<int> line;     // then: its own errors by kind beside those before it, the expressions done
 };
 std::vector<MidLineTask> midLineTasks() {
     std::vector<MidLineTask> v;
     for (const KeyedTutor& t : kTutors)
         v.push_back({&t, std::string(t.line) + "\\r\\n" + t.line2, std::string(t.lead) + t.wrong + t.keys + t.lead2 + t.wrong2,
-                     {0, 0, 0, 2, 2, 1}});
+                     {0, 0, 0, 2, 2, 1}, t.wrong2, {0, 0, 0, 2, 1, 1}});
     // A wrong key of each kind: "(" kept round 5 (a bracket), 6 for 5, "+"
     // for "*" (a sign), 3 for the copied 4; then 6 for 2+3.
-    v.push_back({&kTutors[0], "(2+3)*4+5=\\r\\n2+3=", "d65qe34q5 20q5 25 6", {1, 1, 1, 2, 5, 1}});
+    v.push_back({&kTutors[0], "(2+3)*4+5=\\r\\n2+3=", "d65qe34q5 20q5 25 6", {1, 1, 1, 2, 5, 1}, "6", {0, 0, 0, 2, 4, 1}});
     return v;
 }
 void PrintTo(const MidLineTask& m, std::ostream* os) { *os << m.tutor->section->name << " " << m.task; }
@@ -308,12 +310,14 @@ struct EndMidLine {
     bool test;
     std::vector<const char*> buttons;  // pressed in turn (none: "Fin Test")
     bool next = false;                 // the task has a third line, which the button lays
+    bool goesOn = false;               // then the pupil goes on with the line left: a wrong key again
 };
 const EndMidLine kEndsMidLine[] = {
     {"LessonThenEffaceTous", false, {"BitCancellaAlg"}},
     {"LessonThenReponds", false, {"RispondiTuAlg"}},
     {"LessonThenRepondsLaysTheNext", false, {"RispondiTuAlg"}, true},
     {"TestThenFinTestThenEffaceTous", true, {nullptr, "BitCancellaAlg"}},
+    {"TestThenFinTestThenTheLineGoesOn", true, {nullptr}, false, true},
 };
 void PrintTo(const EndMidLine& e, std::ostream* os) { *os << e.name; }
 
@@ -340,6 +344,13 @@ TEST_P(CountersMidLine, ShowWhatTheReportPrints) {
             EXPECT_EQ(w, r) << when << ": the window against the report\n" << out;
         }
     }
+    if (!e.goesOn) return;
+    // The practice after the test's end: the line's own counters again, all
+    // four, beside the errors before it; the report keeps the test.
+    run("activate " + std::string(t.section->window) + "\n");
+    const std::string more = typeAtFocus(m.again);
+    EXPECT_EQ(shown(t), m.line) << "the line gone on with\n" << out << more;
+    EXPECT_EQ(reported(), m.counted) << "the report after the test\n" << out << more;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutors, CountersMidLine,
