@@ -51,20 +51,21 @@ public:
     bool judged(Tally& tally, const ShownCounters& s, const std::string& when, const std::string& repro) {
         return agrees(tally, s, expr_, sum(task_), "counters shown otherwise than tallied " + when, repro);
     }
-    // The rows emptied by "Efface tous": no line in hand, the counters show
-    // the task's errors by kind, the line left among them, beside their sum,
-    // as a report would print them. False on a fault (counted).
-    bool judgedCleared(Tally& tally, const ShownCounters& s, const std::string& repro) {
-        return agrees(tally, s, task_, sum(task_), "counters shown otherwise than tallied after \"Efface tous\"",
-                      repro);
+    // No line in hand (the rows emptied by "Efface tous", or left empty by
+    // a line refused): the counters show the task's errors by kind, a line
+    // left among them, beside their sum, as a report would print them.
+    // False on a fault (counted).
+    bool judgedAtRest(Tally& tally, const ShownCounters& s, const std::string& when, const std::string& repro) {
+        return agrees(tally, s, task_, sum(task_), "counters shown otherwise than tallied " + when, repro);
     }
     // The key that ended an expression (`last`: of the task's last line),
     // `endWords` the times the end word was said by it: once and the task's
     // totals shown, by kind and in all, under their heading (where the tutor
-    // has one of its own) when it was the last; neither when it was not.
+    // has one of its own) when it was the last; neither when it was not,
+    // the next line laid (`nextLaid`) or refused, the rows left empty.
     // False on a fault (counted).
     bool judgedEnd(Tally& tally, bool last, long endWords, const ShownCounters& s, const char* totalsHeading,
-                   const std::string& repro) {
+                   const std::string& repro, bool nextLaid = true) {
         if (faulted_) return false;
         const bool heading = totalsHeading && s.heading == totalsHeading;
         if (!last) {
@@ -76,7 +77,8 @@ public:
                             repro);
                 return false;
             }
-            return judged(tally, s, "once the next expression is laid", repro);
+            return nextLaid ? judged(tally, s, "once the next expression is laid", repro)
+                            : judgedAtRest(tally, s, "once the next line is refused", repro);
         }
         if (endWords != 1) {
             faulted_ = true;
