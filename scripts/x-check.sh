@@ -1309,6 +1309,25 @@ case_positive_row_a_after_efface_tous() {
   expect Form8.FNmErrTot text 1
 }
 
+# Integer tutor, (2+3)*4+5= then 2+3=: the first line worked with one wrong
+# key of each kind ("(" kept round 5, 6 for 5, "+" for "*", 3 for the copied
+# 4), a wrong 6 in the second, then "Efface tous" in the middle of it: the
+# counters show the task's errors by kind, the line left among them, beside
+# their sum, as the report prints them.
+case_integer_counters_after_a_line_left() {
+  click Numbrel.PosNumbExt && click Form7.CaricaLezAlg && tasks $'(2+3)*4+5=\n2+3=' &&
+    click Form7.RispondiTuAlg && keys_at_rest 'd65qe34q5 20q5 25 ' || return
+  expect Form7.EsprSvolte text 1
+  expect Form7.NmErrTot text 4
+  keys '6' || return
+  counters Form7.NmErr 0 0 0 1
+  expect Form7.NmErrTot text 4
+  click Form7.BitCancellaAlg || return
+  counters Form7.NmErr 1 1 1 2
+  expect Form7.NmErrTot text 5
+  expect Form7.EsprSvolte text 1
+}
+
 say "display $DISPLAY, keys $([ "$delay" = rest ] && echo "at rest" || echo "$delay ms apart")"
 only=${X_CHECK_ONLY:-} repeat=${X_CHECK_REPEAT:-1}
 for c in addition_units addition_hundreds addition_lesson subtraction_test_refused_line division_remainder all_operations \
@@ -1332,7 +1351,7 @@ for c in addition_units addition_hundreds addition_lesson subtraction_test_refus
   closed_by_its_close_box_while_the_task_is_read closed_by_alt_f4_while_the_task_is_read \
   integer_closed_while_refusing guide_opened_while_refusing \
   power_row_a_first_cell_equals integer_row_a_group_in_its_kind positive_row_a_after_the_end \
-  positive_row_a_after_efface_tous; do
+  positive_row_a_after_efface_tous integer_counters_after_a_line_left; do
   [ -z "$only" ] || [ "$only" = "$c" ] || continue
   for ((n = 0; n < repeat; n++)); do run_case "$c" "case_$c"; done
 done

@@ -123,6 +123,26 @@ protected:
         return r;
     }
     static constexpr int at(int minute) { return 9 * 3600 + minute * 60; }  // 09:MM:00
+    // Brackets, copy, signs, calculation, the total and the expressions done,
+    // as the window shows them.
+    std::vector<int> shown(const SectionControls& s, const char* prefix) {
+        std::vector<int> v;
+        for (const char* c : {"NmErrPar", "NmErrCop", "NmErrSgn", "NmErrClc", "NmErrTot", "EsprSvolte"})
+            v.push_back(count(std::string(s.window) + "." + prefix + c));
+        return v;
+    }
+    std::vector<int> shown(const KeyedTutor& t) { return shown(*t.section, t.prefix); }
+    // The same as the report prints them.
+    std::vector<int> reported() {
+        const std::string r = report();
+        std::vector<int> v;
+        for (const char* label : {"Errori parentesi:", "Errori copiatura:", "Errori operatori:", "Errori calcolo:",
+                                  "TOTALE ERRORI  N°:", "Espressioni svolte N°:"}) {
+            const auto at = r.find(label);
+            v.push_back(at == std::string::npos ? -1 : std::atoi(r.c_str() + at + std::strlen(label)));
+        }
+        return v;
+    }
 };
 
 class ReportAfterTheEnd : public ::testing::TestWithParam<std::tuple<KeyedTutor, AfterTheEnd>>, protected AfterTheEndRun {
@@ -219,30 +239,12 @@ class CountersAfterTheEnd : public ::testing::TestWithParam<std::tuple<KeyedTuto
 protected:
     static void SetUpTestSuite() { startInPicturesFolder(); }
 
-    // Brackets, copy, signs, calculation and the total, as the window shows them.
-    std::vector<int> shown(const KeyedTutor& t) {
-        std::vector<int> v;
-        for (const char* c : {"NmErrPar", "NmErrCop", "NmErrSgn", "NmErrClc", "NmErrTot"})
-            v.push_back(count(in(t, std::string(t.prefix) + c)));
-        return v;
-    }
-    // The same as the report prints them.
-    std::vector<int> reported() {
-        const std::string r = report();
-        std::vector<int> v;
-        for (const char* label : {"Errori parentesi:", "Errori copiatura:", "Errori operatori:", "Errori calcolo:",
-                                  "TOTALE ERRORI  N°:"}) {
-            const auto at = r.find(label);
-            v.push_back(at == std::string::npos ? -1 : std::atoi(r.c_str() + at + std::strlen(label)));
-        }
-        return v;
-    }
     // The window agrees with the report, its kinds with its total: the one
-    // calculation error of the task.
+    // calculation error of the task, its one expression done.
     void agree(const KeyedTutor& t, const std::string& when) {
         const std::vector<int> w = shown(t);
         EXPECT_EQ(w, reported()) << when << ": the window against the report";
-        EXPECT_EQ(w, (std::vector<int>{0, 0, 0, 1, 1})) << when;
+        EXPECT_EQ(w, (std::vector<int>{0, 0, 0, 1, 1, 1})) << when;
     }
 };
 
@@ -262,11 +264,103 @@ TEST_P(CountersAfterTheEnd, ShowTheErrorsByKindAsTheirTotal) {
     run("click " + std::string(t.rowA) + "\n");
     out += typeAtFocus(t.typed);
     ASSERT_NE(app.focused(), &control(t.rowA)) << "row A not ended\n" << out;
+    // The line typed shows its own errors by kind beside the task's total,
+    // never the ended task's kinds.
+    EXPECT_EQ(shown(t), (std::vector<int>{0, 0, 0, 0, 1, 1})) << "the line typed taken\n" << out;
     out += typeAtFocus(t.lead2);
+    out += typeAtFocus(t.wrong2);
+    EXPECT_EQ(shown(t), (std::vector<int>{0, 0, 0, 1, 1, 1})) << "its wrong key\n" << out;
     out += typeAtFocus(t.keys2);
     ASSERT_EQ(count(in(t, std::string(t.prefix) + "EsprSvolte")), 2) << "the line typed not worked\n" << out;
-    agree(t, "after the line typed");
+    // At its end the task's totals, the report's after a lesson; a test's
+    // report keeps the test alone.
+    const std::vector<int> w = shown(t);
+    EXPECT_EQ(w, (std::vector<int>{0, 0, 0, 2, 2, 2})) << "after the line typed\n" << out;
+    EXPECT_EQ(reported(), (b.test ? std::vector<int>{0, 0, 0, 1, 1, 1} : w)) << "after the line typed\n" << out;
 }
+
+// An end in the middle of a line: the task's second line half worked, a
+// wrong key in it, when "Efface tous" or "Reponds" is pressed in a lesson,
+// or the teacher's "Fin Test" in a test (then "Efface tous"). The window
+// shows what the report prints: each kind's errors, the line left among
+// them, beside their sum, and the expressions done. "Reponds" that lays a
+// third line shows that line's own (none yet) beside the task's total.
+struct MidLineTask {
+    const KeyedTutor* tutor;
+    std::string task;  // as the editor's memo holds it
+    std::string keys;  // the first line to its result, then the second's before the end
+    std::vector<int> counted;  // by kind, their sum, the expressions done: the keys' own count
+    std::string again;         // the second line's wrong key, typed once more
+    std::vector<int> line;     // then: its own errors by kind beside those before it, the expressions done
+};
+std::vector<MidLineTask> midLineTasks() {
+    std::vector<MidLineTask> v;
+    for (const KeyedTutor& t : kTutors)
+        v.push_back({&t, std::string(t.line) + "\\r\\n" + t.line2, std::string(t.lead) + t.wrong + t.keys + t.lead2 + t.wrong2,
+                     {0, 0, 0, 2, 2, 1}, t.wrong2, {0, 0, 0, 2, 1, 1}});
+    // A wrong key of each kind: "(" kept round 5 (a bracket), 6 for 5, "+"
+    // for "*" (a sign), 3 for the copied 4; then 6 for 2+3.
+    v.push_back({&kTutors[0], "(2+3)*4+5=\\r\\n2+3=", "d65qe34q5 20q5 25 6", {1, 1, 1, 2, 5, 1}, "6", {0, 0, 0, 2, 4, 1}});
+    return v;
+}
+void PrintTo(const MidLineTask& m, std::ostream* os) { *os << m.tutor->section->name << " " << m.task; }
+
+struct EndMidLine {
+    const char* name;
+    bool test;
+    std::vector<const char*> buttons;  // pressed in turn (none: "Fin Test")
+    bool next = false;                 // the task has a third line, which the button lays
+    bool goesOn = false;               // then the pupil goes on with the line left: a wrong key again
+};
+const EndMidLine kEndsMidLine[] = {
+    {"LessonThenEffaceTous", false, {"BitCancellaAlg"}},
+    {"LessonThenReponds", false, {"RispondiTuAlg"}},
+    {"LessonThenRepondsLaysTheNext", false, {"RispondiTuAlg"}, true},
+    {"TestThenFinTestThenEffaceTous", true, {nullptr, "BitCancellaAlg"}},
+    {"TestThenFinTestThenTheLineGoesOn", true, {nullptr}, false, true},
+};
+void PrintTo(const EndMidLine& e, std::ostream* os) { *os << e.name; }
+
+class CountersMidLine : public ::testing::TestWithParam<std::tuple<MidLineTask, EndMidLine>>, protected AfterTheEndRun {
+protected:
+    static void SetUpTestSuite() { startInPicturesFolder(); }
+};
+
+TEST_P(CountersMidLine, ShowWhatTheReportPrints) {
+    const auto& [m, e] = GetParam();
+    const KeyedTutor& t = *m.tutor;
+    begin(t, m.task + (e.next ? std::string("\\r\\n") + t.line : ""), e.test);
+    const std::string out = typeAtFocus(m.keys);
+    ASSERT_EQ(count(in(t, std::string(t.prefix) + "EsprSvolte")), 1) << "the first line worked\n" << out;
+    for (const char* button : e.buttons) {
+        const std::string when = std::string("after ") + (button ? button : "Fin Test");
+        if (button) run("click " + in(t, std::string(t.prefix) + button) + "\nclose MainForm\n");
+        else finTest(t);
+        const std::vector<int> w = shown(t), r = reported();
+        EXPECT_EQ(r, m.counted) << when << ": the report\n" << out;
+        if (e.next) {
+            EXPECT_EQ(w, (std::vector<int>{0, 0, 0, 0, m.counted[4], m.counted[5]})) << when << "\n" << out;
+        } else {
+            EXPECT_EQ(w, r) << when << ": the window against the report\n" << out;
+        }
+    }
+    if (!e.goesOn) return;
+    // The practice after the test's end: the line's own counters again, all
+    // four, beside the errors before it; the report keeps the test.
+    run("activate " + std::string(t.section->window) + "\n");
+    const std::string more = typeAtFocus(m.again);
+    EXPECT_EQ(shown(t), m.line) << "the line gone on with\n" << out << more;
+    EXPECT_EQ(reported(), m.counted) << "the report after the test\n" << out << more;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutors, CountersMidLine,
+                         ::testing::Combine(::testing::ValuesIn(midLineTasks()), ::testing::ValuesIn(kEndsMidLine)),
+                         [](const ::testing::TestParamInfo<std::tuple<MidLineTask, EndMidLine>>& info) {
+                             const MidLineTask& m = std::get<0>(info.param);
+                             const bool kinds = m.counted[0] != 0;
+                             return std::string(m.tutor->section->name) + (kinds ? "EachKind" : "") + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Tutors, CountersAfterTheEnd,
                          ::testing::Combine(::testing::ValuesIn(kTutors), ::testing::ValuesIn(kButtonsAfterTheEnd)),

@@ -3,7 +3,7 @@
 // wrong digit erased without a word nor a count, a line refused that the
 // pupil's own reckoning says fits, or refused with another message than its
 // reason's, a task that ends without "Fin ", totals or a counter shown
-// otherwise than the pupil's own tally, a test's report that counts otherwise
+// otherwise than the pupil's own tally (after "Efface tous" too), a test's report that counts otherwise
 // than the pupil, are faults; the same tutor without them is clean.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@ struct Plan {
     bool totalsLag = false;       // the task's totals shown without the last expression's errors
     bool counterLags = false;     // a refusal counted, its counter shown as before
     bool reportMiscounts = false; // a test's report gives one calculation error more than were counted
+    bool clearedToZero = false;   // after "Efface tous" the counters show 0, not the task's errors
     const char* result = "5";     // the result read aloud after "Resultats "
 };
 
@@ -35,18 +36,22 @@ public:
     void start(const std::string& memo) override {
         row_.clear();
         done_ = 0;
-        calc_ = 0;
+        calc_ = left_ = 0;
+        emptied_ = false;
         focus_ = {'B', 1};
         laid_ = memo != p_.refuses;
         if (!laid_) spoken_.push_back(p_.says);
     }
     void answer() override {}
+    // The rows emptied, the counters into the task's: the task is laid again after it.
     void clearAll() override {
         row_.clear();
-        calc_ = 0;  // the counters into the totals: the task is laid again after it
+        left_ += calc_;
+        calc_ = 0;
+        emptied_ = true;
     }
     void key(const std::string& k) override {
-        if (!laid_ || done_ || focus_ != std::pair<char, int>{'B', 1}) return;
+        if (!laid_ || emptied_ || done_ || focus_ != std::pair<char, int>{'B', 1}) return;
         const char c = k[0];
         if (c == '\b' && !row_.empty()) row_.pop_back();
         if (c == ' ' && row_ == "5") {
@@ -81,13 +86,13 @@ public:
     void clickBack(std::pair<char, int> cell) override { focus_ = cell; }
     int width() override { return 1; }
     bool visible(int) override { return true; }
-    long errors() override { return calc_; }
-    Kinds errorKinds() override { return {0, 0, 0, calc_}; }
+    long errors() override { return left_ + calc_; }
+    Kinds errorKinds() override { return {0, 0, 0, left_ + calc_}; }
     std::string rowsText() override { return (laid_ ? "2+3=|" : "|") + row_; }
     std::vector<char> otherRows() override { return {'A'}; }
     int widthOf(char) override { return 1; }
     bool visibleAt(char, int) override { return true; }
-    bool cellHolds(char r, int) override { return r == 'A' ? laid_ : !row_.empty(); }
+    bool cellHolds(char r, int) override { return r == 'A' ? laid_ && !emptied_ : !row_.empty(); }
     int steps() override { return 0; }
     int done() override { return done_; }
     bool ended() override { return done_ != 0 || !laid_; }
@@ -107,10 +112,14 @@ public:
         return {};
     }
     int tests = 0;
-    // The calculation errors counted; at the task's end in all, under the totals' heading.
+    // The line's calculation errors beside those of the lines left before it;
+    // with the rows emptied, the task's beside their sum; at the task's end in
+    // all, under the totals' heading.
     Shown shown() override {
+        const std::string left = std::to_string(left_);
+        if (emptied_) return {"0", "0", "0", p_.clearedToZero ? "0" : left, p_.clearedToZero ? "0" : left, "0", "Réalisations:"};
         const std::string calc = std::to_string(p_.counterLags && calc_ ? calc_ - 1 : done_ && p_.totalsLag ? 0 : calc_);
-        if (!done_) return {"0", "0", "0", calc, "0", "0", "Réalisations:"};
+        if (!done_) return {"0", "0", "0", calc, left, "0", "Réalisations:"};
         return {"0", "0", "0", calc, calc, "1", "Résultat global:"};
     }
 
@@ -120,7 +129,9 @@ private:
     std::pair<char, int> focus_{'B', 1};
     bool laid_ = false;
     int done_ = 0;
-    long calc_ = 0;
+    long calc_ = 0;   // the line's calculation errors
+    long left_ = 0;   // those of the lines "Efface tous" left unfinished
+    bool emptied_ = false;  // "Efface tous" emptied the rows
     std::vector<std::string> spoken_;
 };
 
@@ -172,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         JudgingCase{"ACounterShownLate", {.counterLags = true}, "2+3=",
                     "counters shown otherwise than tallied after a key"},
         JudgingCase{"ResultReadWithItsPlusSign", {.result = "+5"}, "2+3=", ""},
+        JudgingCase{"TheTasksErrorsNotShownAfterEffaceTous", {.clearedToZero = true}, "2+3=",
+                    "counters shown otherwise than tallied after \"Efface tous\""},
         JudgingCase{"AWrongResultRead", {.result = "6"}, "2+3=", "result announced"},
         JudgingCase{"AResultReadWithTheWrongSign", {.result = "-5"}, "2+3=", "result announced"},
         JudgingCase{"ATestTaken", {}, "2+3=", "", true},

@@ -84,7 +84,7 @@ bool AlgebraPupil::Work::work(const std::vector<std::string>& lines, const std::
         for (int i = pick(0, 3); i > 0; --i) press(std::string(1, static_cast<char>('0' + pick(0, 9))));
         act({Act::ClearAll, "", {}});
         keys_ += "{Efface tous}";
-        if (!countersAsTallied("after \"Efface tous\"")) return false;
+        if (!own_.judgedAtRest(tally_, t_.shown(), "after \"Efface tous\"", repro())) return false;
         act({Act::Start, task_, {}});
         spokenAt = saidBeforeAct_;
         if (!countersAsTallied("once the task is laid again")) return false;
@@ -159,7 +159,9 @@ bool AlgebraPupil::Work::work(const std::vector<std::string>& lines, const std::
             restRefused = restRefused && (refuse[i] || refusedByOwnReckoning(lines[i]));
         const bool endsNow = next == lines.size() || (restRefused && (test_ || next + 1 == lines.size()));
         endDue_ = restRefused && !endsNow;
-        if (!endedAsDue(endsNow, saidBeforeAct_)) return false;
+        // a lesson's next line refused leaves the rows empty; a test lays the next it can
+        const bool nextLaid = endsNow || test_ || !(refuse[next] || refusedByOwnReckoning(lines[next]));
+        if (!endedAsDue(endsNow, saidBeforeAct_, nextLaid)) return false;
         // now and then, a lesson ended on this result: keys into its row
         if (next == lines.size() && !test_ && chance(4)) return typedAfterTheEnd();
     }
@@ -308,15 +310,20 @@ void AlgebraPupil::Work::act(const Act& a) {
             own_.endedEarly(tally_, repro());
             return;
         }
+    // "Reponds" whose line is refused leaves the rows empty: no line in hand
+    if (a.kind == Act::Answer && !t_.cellHolds('A', 1)) {
+        own_.judgedAtRest(tally_, t_.shown(), "after a \"Reponds\" that lays no line", repro());
+        return;
+    }
     countersAsTallied("after a key");
 }
 
 // The act that ended an expression, or laid the task's last line and
 // refused it (`last`: the task ends with it), what was said from `from` on.
-bool AlgebraPupil::Work::endedAsDue(bool last, std::size_t from) {
+bool AlgebraPupil::Work::endedAsDue(bool last, std::size_t from, bool nextLaid) {
     long said = 0;
     for (std::size_t i = from; i < t_.spokenCount(); ++i) said += t_.spoken()[i] == kind_.endWord;
-    return own_.judgedEnd(tally_, last, said, t_.shown(), kind_.totalsHeading, repro());
+    return own_.judgedEnd(tally_, last, said, t_.shown(), kind_.totalsHeading, repro(), nextLaid);
 }
 
 void AlgebraPupil::Work::press(const std::string& k) {

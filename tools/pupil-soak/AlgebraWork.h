@@ -86,7 +86,7 @@ private:
     bool countersAsTallied(const std::string& when) { return own_.judged(tally_, t_.shown(), when, repro()); }
     // The act that ended an expression, or laid the task's last line and
     // refused it (`last`: the task ends with it), what was said from `from` on.
-    bool endedAsDue(bool last, std::size_t from);
+    bool endedAsDue(bool last, std::size_t from, bool nextLaid = true);
     // One key, kept in the reproduction.
     void press(const std::string& k);
     bool typedAfterTheEnd();

@@ -192,10 +192,10 @@ struct FractionPupil::Step {
     }
     bool countersAsTallied(const std::string& when) { return own.judged(p.tally_, shown(), when, repro()); }
     // The key that ended an expression (`last`: of the task's last line), what was said from `said` on.
-    bool endedAsDue(bool last, std::size_t said) {
+    bool endedAsDue(bool last, std::size_t said, bool nextLaid = true) {
         long times = 0;
         for (std::size_t i = said; i < f.window.spoken.size(); ++i) times += f.window.spoken[i] == kEndWord;
-        return own.judgedEnd(p.tally_, last, times, shown(), "Risultati complessivi:", repro());
+        return own.judgedEnd(p.tally_, last, times, shown(), "Risultati complessivi:", repro(), nextLaid);
     }
     void focusOn(const Focus& at) {
         f.window.focus = at;
@@ -667,7 +667,9 @@ void FractionPupil::work(const std::vector<std::string>& lines, const std::strin
                 for (std::size_t i = line + 1; i < lines.size(); ++i) restRefused = restRefused && refusedAhead(i);
                 const bool endsNow = line + 1 == lines.size() || (restRefused && (test_ || line + 2 == lines.size()));
                 endDue = restRefused && !endsNow;
-                if (!s.endedAsDue(endsNow, said)) return;
+                // a lesson's next line refused leaves the rows empty; a test lays the next it can
+                const bool nextLaid = endsNow || test_ || !refusedAhead(line + 1);
+                if (!s.endedAsDue(endsNow, said, nextLaid)) return;
                 break;
             }
             if (f.rowA() != rowABefore) {

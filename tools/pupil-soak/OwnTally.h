@@ -30,9 +30,8 @@ public:
         expr_.sign += now.sign - before.sign;
         expr_.calc += now.calc - before.calc;
     }
-    // `n` expressions ended: their errors into the running total and the task's.
+    // `n` expressions ended: their errors into the task's.
     void ended(int n) {
-        running_ += sum(expr_);
         cleared();
         done_ += n;
     }
@@ -46,19 +45,27 @@ public:
     }
 
     // During a task each counter shown must read as the tally has it: the
-    // expression's errors by kind, the errors of the expressions finished and
-    // how many they are. False on a fault (counted under `wrong tallies`,
-    // once a task).
+    // expression's errors by kind, the errors of the task's lines before it
+    // (finished, or left by "Efface tous") and how many were finished. False
+    // on a fault (counted under `wrong tallies`, once a task).
     bool judged(Tally& tally, const ShownCounters& s, const std::string& when, const std::string& repro) {
-        return agrees(tally, s, expr_, running_, "counters shown otherwise than tallied " + when, repro);
+        return agrees(tally, s, expr_, sum(task_), "counters shown otherwise than tallied " + when, repro);
+    }
+    // No line in hand (the rows emptied by "Efface tous", or left empty by
+    // a line refused): the counters show the task's errors by kind, a line
+    // left among them, beside their sum, as a report would print them.
+    // False on a fault (counted).
+    bool judgedAtRest(Tally& tally, const ShownCounters& s, const std::string& when, const std::string& repro) {
+        return agrees(tally, s, task_, sum(task_), "counters shown otherwise than tallied " + when, repro);
     }
     // The key that ended an expression (`last`: of the task's last line),
     // `endWords` the times the end word was said by it: once and the task's
     // totals shown, by kind and in all, under their heading (where the tutor
-    // has one of its own) when it was the last; neither when it was not.
+    // has one of its own) when it was the last; neither when it was not,
+    // the next line laid (`nextLaid`) or refused, the rows left empty.
     // False on a fault (counted).
     bool judgedEnd(Tally& tally, bool last, long endWords, const ShownCounters& s, const char* totalsHeading,
-                   const std::string& repro) {
+                   const std::string& repro, bool nextLaid = true) {
         if (faulted_) return false;
         const bool heading = totalsHeading && s.heading == totalsHeading;
         if (!last) {
@@ -70,7 +77,8 @@ public:
                             repro);
                 return false;
             }
-            return judged(tally, s, "once the next expression is laid", repro);
+            return nextLaid ? judged(tally, s, "once the next expression is laid", repro)
+                            : judgedAtRest(tally, s, "once the next line is refused", repro);
         }
         if (endWords != 1) {
             faulted_ = true;
@@ -115,7 +123,6 @@ private:
     }
 
     KindCounts expr_, task_;  // the expression's errors by kind; the task's (finished and cleared expressions)
-    long running_ = 0;        // the errors of the expressions finished
     long done_ = 0;           // the expressions finished
     bool faulted_ = false;    // a fault found in this task: counted once
 };

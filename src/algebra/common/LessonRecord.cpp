@@ -7,26 +7,44 @@ namespace nb::alg {
 using alg::ErrorKind;
 
 void LessonRecord::count(ErrorKind kind) {
-    switch (kind) {
-        case ErrorKind::Brackets: *labels_.brackets = std::to_string(++ErrBrackets); break;
-        case ErrorKind::Copy: *labels_.copy = std::to_string(++ErrCopy); break;
-        case ErrorKind::Sign: *labels_.sign = std::to_string(++ErrSign); break;
-        case ErrorKind::Calc: *labels_.calc = std::to_string(++ErrCalc); break;
+    std::int32_t& counter = kind == ErrorKind::Brackets ? ErrBrackets
+                            : kind == ErrorKind::Copy   ? ErrCopy
+                            : kind == ErrorKind::Sign   ? ErrSign
+                                                        : ErrCalc;
+    ++counter;
+    // Labels that show the task's result (a test stopped in the middle of
+    // the line, the pupil going on with it) are the line's again, all four.
+    if (resultShown_) {
+        showCounters();
+        return;
     }
+    std::string* label = kind == ErrorKind::Brackets ? labels_.brackets
+                         : kind == ErrorKind::Copy   ? labels_.copy
+                         : kind == ErrorKind::Sign   ? labels_.sign
+                                                     : labels_.calc;
+    *label = std::to_string(counter);
 }
 
 void LessonRecord::showCounters() {
-    // A task ended shows its result until something begins after it: a
-    // button that clears the rows then ("Reponds", "Efface tous") leaves
-    // each kind's total beside the sum of them, as the report has them.
-    if (TaskClosed) {
-        showTotals();
+    // A task ended shows its result until something begins after it, and
+    // rows emptied in the middle of a task ("Reponds", "Efface tous") show
+    // the task's so far: each kind's total beside the sum of them, as the
+    // report has them, the line left among them.
+    if (TaskClosed || !LineInHand) {
+        showResult();
         return;
     }
     *labels_.brackets = std::to_string(ErrBrackets);
     *labels_.copy = std::to_string(ErrCopy);
     *labels_.sign = std::to_string(ErrSign);
     *labels_.calc = std::to_string(ErrCalc);
+    *labels_.total = std::to_string(ErrRunningTotal);
+    resultShown_ = false;
+}
+
+void LessonRecord::lineInHand() {
+    LineInHand = true;
+    showCounters();
 }
 
 void LessonRecord::addCountsToTotals() {
@@ -35,6 +53,10 @@ void LessonRecord::addCountsToTotals() {
     TotErrSign += ErrSign;
     TotErrCalc += ErrCalc;
     ErrBrackets = ErrCopy = ErrSign = ErrCalc = 0;
+    // The line is done with, worked or left: the total beside the next
+    // line's counters holds every error the task's lines drew before it.
+    ErrRunningTotal = TotErrBrackets + TotErrCopy + TotErrSign + TotErrCalc;
+    LineInHand = false;
 }
 
 void LessonRecord::recordExpressionErrors() {
@@ -52,16 +74,18 @@ void LessonRecord::showTaskTotals() {
     if (worksheet.lines().size() > 1) appendToTranscript(worksheet.text());
     setWorksheetText(TaskTranscript);
     addCountsToTotals();
-    showTotals();
+    showResult();
 }
 
-void LessonRecord::showTotals() {
+void LessonRecord::showResult() {
     TotErrAll = TotErrBrackets + TotErrCopy + TotErrSign + TotErrCalc;
-    *labels_.total = std::to_string(TotErrAll);
-    *labels_.brackets = std::to_string(TotErrBrackets);
-    *labels_.copy = std::to_string(TotErrCopy);
-    *labels_.sign = std::to_string(TotErrSign);
-    *labels_.calc = std::to_string(TotErrCalc);
+    const Counts c = taskCounts();
+    *labels_.total = std::to_string(c.brackets + c.copy + c.signs + c.calculation);
+    *labels_.brackets = std::to_string(c.brackets);
+    *labels_.copy = std::to_string(c.copy);
+    *labels_.sign = std::to_string(c.signs);
+    *labels_.calc = std::to_string(c.calculation);
+    resultShown_ = true;
 }
 
 void LessonRecord::startTaskCounts(double now) {
@@ -84,6 +108,7 @@ void LessonRecord::forgetTask() {
     TaskStartTime = TaskEndTime = 0;
     TaskUnderWay = false;
     TaskClosed = false;
+    LineInHand = false;
     test_.forget();
 }
 
@@ -104,7 +129,11 @@ void LessonRecord::resumeTask() {
 void LessonRecord::testEndedAt(double now) {
     ReportFigures r = figuresNow();
     if (TaskUnderWay) r.end = now;
+    const bool inHand = !test_.kept();
     test_.end(r);
+    // A test stopped in the middle of a line: the window shows what its
+    // report prints, the line's errors among them.
+    if (inHand && test_.kept()) showResult();
 }
 
 LessonRecord::Counts LessonRecord::taskCounts() const {

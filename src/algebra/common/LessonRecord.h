@@ -32,12 +32,19 @@ public:
     LessonRecord(LessonLabels labels, const app::Flags& flags) : labels_(labels), flags_(flags) {}
 
     // ---- counters
-    void count(alg::ErrorKind kind);  // one more error of the expression, shown at once
-    // The four labels from the four counters; once a task has ended (until
-    // something begins after it), the five from its totals.
+    // One more error of the expression, shown at once (beside the errors of
+    // the task's lines before it, should the labels show the task's result).
+    void count(alg::ErrorKind kind);
+    // With a line in hand, the four labels from its counters beside the
+    // task's errors so far; with none (the rows emptied, or the task ended
+    // and nothing begun after it), the task's result as the report prints
+    // it: each kind's total beside their sum.
     void showCounters();
-    // The four counters into the task totals, once: they become 0 (their labels
-    // keep what they show), so a later "Efface tous" adds nothing again.
+    // A line is laid or taken into the rows: the counters are its own again.
+    void lineInHand();
+    // The four counters into the task totals, once: they become 0, so a later
+    // "Efface tous" adds nothing again. What a line left unfinished drew
+    // stays the task's, in its running total too.
     void addCountsToTotals();
     // The finished expression's errors into the running total, shown.
     void recordExpressionErrors();
@@ -97,6 +104,8 @@ public:
     // whatever the pupil pressed meanwhile, a line typed into row A goes on
     // after it.
     bool TaskClosed = false;
+    // The rows hold a line the counters are of (else they show the task's result).
+    bool LineInHand = false;
 
 protected:
     // Every count, time and text of the record taken from another (a copy of
@@ -114,17 +123,21 @@ protected:
         TaskStartTime = o.TaskStartTime, TaskEndTime = o.TaskEndTime;
         TaskUnderWay = o.TaskUnderWay;
         TaskClosed = o.TaskClosed;
+        LineInHand = o.LineInHand;
+        resultShown_ = o.resultShown_;
         test_ = o.test_;
     }
     const LessonLabels& counterLabels() const { return labels_; }
 
 private:
-    void showTotals();  // the five labels from the task totals
+    // The five labels from the task's counts, the line in hand among them.
+    void showResult();
     ReportFigures figuresNow() const { return {taskCounts(), TaskStartTime, TaskEndTime}; }
 
     LessonLabels labels_;
     const app::Flags& flags_;
     app::KeptTest<ReportFigures> test_;
+    bool resultShown_ = false;  // the labels show the task's result, not the line's
 };
 
 }  // namespace nb::alg

@@ -102,13 +102,14 @@ void TaskFlow::rowATyped() {
     taskEnded = false;
     resumeTask();
     *labels_.heading = texts_.countersAnswered;
-    showCounters();
+    lineInHand();
     setWorksheetText(texts_.clearedHeading);
 }
 
 void TaskFlow::rowATaken() {
     rowATyped();
     if (!TaskUnderWay) startTaskCounts(window_.now());
+    lineInHand();
 }
 
 bool TaskFlow::refusedAsNotCoherent() {
@@ -140,7 +141,8 @@ void TaskFlow::clearAll() {
     if (texts_.countersCleared) *labels_.heading = texts_.countersCleared;
     clearExpression();
     feedbackCaption().forgetProgramKeys();
-    // The counters go into the totals once: a second press adds nothing again.
+    // The counters go into the totals once: a second press adds nothing
+    // again. With no line in hand they show the task's result.
     addCountsToTotals();
     showCounters();
     // The worksheet of an expression of a task that goes on is kept; a second
@@ -270,6 +272,7 @@ bool TaskFlow::answerLine() {
         return false;
     }
     rowAInWork = true;  // the task's expression: the pupil works from it, never edits it
+    lineInHand();
     if (texts_.taskHeading && TaskPos < len) setWorksheetText(texts_.taskHeading);
     settle();
     writeRowAToWorksheet();

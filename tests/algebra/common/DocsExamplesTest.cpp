@@ -20,7 +20,8 @@
 //   keys KEYS "MESSAGE"  KEYS typed into the step row from its first cell:
 //                        the last is refused with MESSAGE, one error counted
 //                        in all ("" for a key taken or dropped without a
-//                        word, no error counted).
+//                        word, no error counted); "_" in KEYS is the space
+//                        bar (a fraction result begins with it).
 // The line and each row must stand as code spans in the prose of the same
 // paragraph and each message in it within quotes, so that a marker follows
 // what the prose says: an example changed in the prose and not in its
@@ -214,7 +215,9 @@ std::vector<Claim> claims(const std::string& text) {
                 } else if (w[i] == "ends" && more) {
                     c.result = w[++i];
                 } else if (w[i] == "keys" && i + 2 < w.size() && w[i + 2].front() == '"') {
-                    c.keys.push_back({w[i + 1], unquoted(w[i + 2])});
+                    std::string keys = w[i + 1];
+                    std::replace(keys.begin(), keys.end(), '_', ' ');
+                    c.keys.push_back({keys, unquoted(w[i + 2])});
                     i += 2;
                 } else if (w[i].back() == '=' && w[i].front() != '"') {
                     take(c);

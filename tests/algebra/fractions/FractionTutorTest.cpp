@@ -355,7 +355,9 @@ TEST(FractionLesson, EffaceTousAddsTheCountersIntoTheTotalsOnce) {
     f.tutor.clearAll();
     EXPECT_EQ(f.tutor.TotErrCalc, 1);
     EXPECT_EQ(f.tutor.TotErrBrackets, 1);
-    EXPECT_EQ(f.tutor.display.FNmErrClc, "0");
+    // the line left counts with the task's errors, as the report has them
+    EXPECT_EQ(f.tutor.display.FNmErrClc, "1");
+    EXPECT_EQ(f.tutor.display.FNmErrTot, "2");
 }
 
 TEST(FractionLesson, TheLastFinalResultCountsOnceAndEqualsIsIgnoredAfterIt) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "FakeTutorWindow.h"
 
@@ -191,6 +192,9 @@ TEST(Answer, ReadsAPositionThatIsNotANumberAsTheStart) {
     EXPECT_EQ(rowToString(f.tutor.row('A')), "2+3=");
 }
 
+// "Efface tous" pressed twice adds the counters once, and leaves the rows
+// empty: the counters show the task's errors by kind, the line left among
+// them, beside their sum.
 TEST(Clearing, AddsTheCountsToTheTotalsOnce) {
     TutorFixture f;
     IntegerTutor& t = f.tutor;
@@ -198,15 +202,14 @@ TEST(Clearing, AddsTheCountsToTheTotalsOnce) {
     t.countError(ErrorKind::Brackets);
     t.countError(ErrorKind::Calc);
     EXPECT_EQ(t.display.NmErrPar, "2");
-    t.display.NmErrTot = "7";
     t.clearAll();
     t.clearAll();
     EXPECT_EQ(t.TotErrBrackets, 2);
     EXPECT_EQ(t.TotErrCalc, 1);
     EXPECT_EQ(t.TotErrCopy + t.TotErrSign, 0);
-    for (const std::string* l : {&t.display.NmErrPar, &t.display.NmErrCop, &t.display.NmErrSgn, &t.display.NmErrClc})
-        EXPECT_EQ(*l, "0");
-    EXPECT_EQ(t.display.NmErrTot, "7");
+    const std::vector<std::string> shown{t.display.NmErrPar, t.display.NmErrCop, t.display.NmErrSgn,
+                                         t.display.NmErrClc, t.display.NmErrTot};
+    EXPECT_EQ(shown, (std::vector<std::string>{"2", "0", "0", "1", "3"}));
 }
 
 TEST(Clearing, EndOfTaskThenClearingDoesNotCountTwice) {

@@ -140,7 +140,9 @@ TEST_F(Window, ClearingShowsTheCountersOfTheTestStartAndTheShell) {
     form->handle([] {});
     EXPECT_EQ(text("NmErrPar"), "1");
     press("BitCancellaAlg");
-    EXPECT_EQ(text("NmErrPar"), "0");
+    // the rows emptied: the task's errors, the line left among them
+    EXPECT_EQ(text("NmErrPar"), "1");
+    EXPECT_EQ(text("NmErrTot"), "1");
     EXPECT_EQ(form->tutor().TotErrBrackets, 1);
     // the test set-up writes a label and presses the buttons: its texts are kept
     form->find("IndEspr")->setText("0");

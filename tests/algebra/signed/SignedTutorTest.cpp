@@ -166,7 +166,7 @@ TEST_F(Fixture, ClearingTwiceAddsNothingTheSecondTime) {
     tutor.clearAll();
     EXPECT_EQ(tutor.TotErrCalc, 1);
     EXPECT_EQ(tutor.TotErrBrackets, brackets);
-    EXPECT_EQ(tutor.display.FNmErrClc, "0");
+    EXPECT_EQ(tutor.display.FNmErrClc, "1");  // the task's, the line left among them
     const std::string transcript = tutor.TaskTranscript;
     EXPECT_NE(transcript.find("2*3+1="), std::string::npos);
     tutor.clearAll();
