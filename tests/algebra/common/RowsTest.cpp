@@ -1,3 +1,4 @@
+#include "algebra/common/BracketPairs.h"
 #include "algebra/common/Rows.h"
 
 #include <gtest/gtest.h>
