@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "algebra/common/BracketPairs.h"
 #include "algebra/common/StepGuard.h"
 #include "algebra/common/ValueCheck.h"
 #include "algebra/powers/Power.h"
@@ -354,6 +355,7 @@ void StepRow::afterNumber(Ctx& c) {
     else if (isCloser && dropsCloser(c, closer)) cls = KeyClass::DroppedCloser;
     else if (isCloser && std::ranges::any_of(kInnerFirst, [&](Kind k) { return openedPastPair(c, k); }))
         cls = KeyClass::StrayCloser;
+    else if (isCloser && !closerFits(c.a, c.b, closer, c.m.k, c.item->lastColumn)) cls = KeyClass::NotInnermost;
     else if (isCloser) cls = KeyClass::Closer;
     else if (isOperator(c.key)) cls = KeyClass::Operator;
     else if (c.key == U'=') cls = KeyClass::Equals;
