@@ -355,7 +355,6 @@ void StepRow::afterNumber(Ctx& c) {
     else if (isCloser && dropsCloser(c, closer)) cls = KeyClass::DroppedCloser;
     else if (isCloser && std::ranges::any_of(kInnerFirst, [&](Kind k) { return openedPastPair(c, k); }))
         cls = KeyClass::StrayCloser;
-    else if (isCloser && !closerFits(c.a, c.b, closer, c.m.k, c.item->lastColumn)) cls = KeyClass::NotInnermost;
     else if (isCloser) cls = KeyClass::Closer;
     else if (isOperator(c.key)) cls = KeyClass::Operator;
     else if (c.key == U'=') cls = KeyClass::Equals;
@@ -388,6 +387,12 @@ void StepRow::afterNumber(Ctx& c) {
     switch (rule.outcome) {
         case Outcome::Pass: return;
         case Outcome::Write:
+            // Whatever row the table picks, a closer is written only where it
+            // closes the innermost bracket row B holds open, and that very
+            // bracket: under (5-{1+1}*2+3) the row (5-{1+2+3 takes no ")" over
+            // its open "{". Any other is a wrong bracket.
+            if (isCloser && !closerFits(c.a, c.b, closer, c.m.k, c.item->lastColumn))
+                return refuse(c, "Parentesi errate ", ErrorKind::Brackets);
             if (isCloser) writeCloser(c, closer);
             else writeExponent(c, next.exp, dueDigit);
             c.key = 0;
