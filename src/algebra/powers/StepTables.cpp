@@ -181,10 +181,7 @@ constexpr ClosingRule kClosing[] = {
     // Inside a wider bracket an operator or "=" that skips its round one the same.
     {Due::PowerRoundExponentInside, KeyClass::Operator, false, X, kCopy, Cp},
     {Due::PowerRoundExponentInside, KeyClass::Equals, false, X, kCopy, Cp},
-    // A closer is due: its key is written; any other key asks for it. Its
-    // key while a bracket opened inside the one it would close is still open
-    // is a wrong bracket.
-    {Due::Closer, KeyClass::NotInnermost, true, X, kWrong, Br},
+    // A closer is due: its key is written; any other key asks for it.
     {Due::Closer, KeyClass::Closer, true, W, "", Br},
     {Due::Closer, KeyClass::Closer, false, X, kCloseDue, Br},
     {Due::Closer, KeyClass::Exponent, false, X, kCloseDue, Br},
@@ -317,7 +314,6 @@ const ClosingRule& closingRule(Due due, KeyClass key, bool dueKind) {
     for (const ClosingRule& r : kClosing)
         if (r.due == due && r.key == key && !r.dueKind) return r;
     if (key == KeyClass::StrayCloser) return closingRule(due, KeyClass::Closer, dueKind);
-    if (key == KeyClass::NotInnermost) return closingRule(due, KeyClass::Closer, false);
     if (due == Due::PowerRoundExponentInside) return closingRule(Due::PowerBracketExponent, key, dueKind);
     if (due == Due::PowerBracketExponent) return closingRule(Due::Exponent, key, dueKind);
     return kClosing[0];

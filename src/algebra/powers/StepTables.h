@@ -138,11 +138,7 @@ enum class Due : std::uint8_t {
 // A StrayCloser is a closer typed after a negative pair's result in front of
 // which row B opens a bracket that row A does not close after the pair: where
 // its table has no row of its own it is any other closer.
-// A NotInnermost closer is one that does not close the innermost bracket row
-// B holds open (closerFits): of the kind due it is a wrong bracket, never
-// written; where its table has no row of its own it is a closer of a kind not
-// due.
-enum class KeyClass : std::uint8_t { Closer, Exponent, Operator, Equals, DroppedCloser, StrayCloser, NotInnermost };
+enum class KeyClass : std::uint8_t { Closer, Exponent, Operator, Equals, DroppedCloser, StrayCloser };
 
 // Messages that depend on the situation rather than on the row.
 inline constexpr std::string_view kCloseDue = "<close due>";   // "Chiuditonda " ... of the closer due
