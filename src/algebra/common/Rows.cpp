@@ -278,45 +278,6 @@ OpenFlags scanOpenBrackets(const Row& row, int lastCell, bool openingOfLastCell)
     return {depth[Curly] > 0, depth[Square] > 0, depth[Round] > 0};
 }
 
-int partnerOf(const Row& row, int j, Kind k) {
-    const bool opener = row.cell(j).opens(k);
-    int depth = 0;
-    for (int i = j; opener ? i <= row.width() : i >= 1; i += opener ? 1 : -1) {
-        const Cell& c = row.cell(i);
-        // Within a cell the openers stand before the number, the closers after.
-        if (opener ? c.opens(k) : c.closes(k)) ++depth;
-        if (opener ? c.closes(k) : c.opens(k)) --depth;
-        if (depth == 0) return i;
-    }
-    return 0;
-}
-
-std::optional<OpenBracket> innermostOpen(const Row& row) {
-    std::vector<OpenBracket> open;  // outermost first
-    for (int j = 1; j <= row.width(); ++j) {
-        const Cell& c = row.cell(j);
-        for (Kind k : {Curly, Square, Round})
-            if (c.opens(k)) open.push_back({k, j});
-        for (Kind k : kKindsInnermostFirst) {
-            if (!c.closes(k)) continue;
-            // the innermost of its kind; with none of its kind open it closes nothing
-            const auto it = std::find_if(open.rbegin(), open.rend(), [k](const OpenBracket& o) { return o.kind == k; });
-            if (it != open.rend()) open.erase(std::next(it).base());
-        }
-    }
-    if (open.empty()) return std::nullopt;
-    return open.back();
-}
-
-bool closerFits(const Row& above, const Row& typed, Kind kind, int from, int to) {
-    const auto open = innermostOpen(typed);
-    if (!open || open->kind != kind) return false;
-    const int o = open->cell;
-    if (!above.has(o) || !above.cell(o).opens(kind)) return o == from;
-    const int closer = partnerOf(above, o, kind);
-    return closer >= from && closer <= to;
-}
-
 void colourBracketLabels(Row& row, OpenFlags flags, int lastCell) {
     const int last = std::min(lastCell, row.width());
     for (int j = 1; j <= last; ++j) {

@@ -156,33 +156,9 @@ struct OpenFlags {
 // not closed yet (a closer with none of its kind open counts for none). With openingOfLastCell false the opening labels in front of
 // lastCell are skipped (step row B does not scan those of its last cell).
 OpenFlags scanOpenBrackets(const Row& row, int lastCell, bool openingOfLastCell = true);
-// The cell whose bracket of kind k pairs with the one of cell j: its closer
-// when cell j opens one (j itself for a number alone in it), else its opener;
-// 0 when none does.
-int partnerOf(const Row& row, int j, Kind k);
+// partnerOf, innermostOpen and closerFits, shared with the power and fraction
+// tutors' rows, are in BracketPairs.h.
 
-// The innermost bracket a row holds open as it is typed, read as the row
-// shows it: each cell's openers outermost first ("{[("), then its closers
-// innermost first (")]}"), a closer closing the innermost bracket of its kind
-// still open. A closer is judged by this bracket, never by "one of its kind
-// is open somewhere": under {-4 a ")" would close the "(" of a group round
-// the "{", and the row could no longer be finished.
-struct OpenBracket {
-    Kind kind = Round;
-    int cell = 0;  // the cell whose opener it is
-};
-std::optional<OpenBracket> innermostOpen(const Row& row);
-// Whether a closer of this kind, typed into step row `typed` under `above`
-// after the number of column `from`, which stands for columns from..to of the
-// row above (a copy, a pair's result, a run's sum), closes the innermost
-// bracket open in the step row: of the closer's kind, and the very bracket
-// the row above closes there. That is one the row above opens in the
-// bracket's column and closes within from..to, or, where the row above opens
-// none of its kind in that column, the step row's own (a negative result's
-// round bracket), opened in column `from`. A round group opened before a
-// pair is not closed by the pair's own brackets, gone with it: in
-// (-13+(-1)*9)+(5*3) the row (-13+(-9)+15 takes no ")" after the 15.
-bool closerFits(const Row& above, const Row& typed, Kind kind, int from, int to);
 // Over cells 1..lastCell: opening labels red when their kind is open, teal when
 // not; closing labels teal when their kind is not open, unchanged otherwise.
 void colourBracketLabels(Row& row, OpenFlags flags, int lastCell);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "algebra/common/BracketPairs.h"
 #include "algebra/common/StepGuard.h"
 #include "algebra/common/ValueCheck.h"
 #include "algebra/powers/Power.h"
@@ -386,6 +387,12 @@ void StepRow::afterNumber(Ctx& c) {
     switch (rule.outcome) {
         case Outcome::Pass: return;
         case Outcome::Write:
+            // Whatever row the table picks, a closer is written only where it
+            // closes the innermost bracket row B holds open, and that very
+            // bracket: under (5-{1+1}*2+3) the row (5-{1+2+3 takes no ")" over
+            // its open "{". Any other is a wrong bracket.
+            if (isCloser && !closerFits(c.a, c.b, closer, c.m.k, c.item->lastColumn))
+                return refuse(c, "Parentesi errate ", ErrorKind::Brackets);
             if (isCloser) writeCloser(c, closer);
             else writeExponent(c, next.exp, dueDigit);
             c.key = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "algebra/common/BracketPairs.h"
 #include "algebra/signed/SignedRows.h"
 
 namespace nb::alg::sgn {

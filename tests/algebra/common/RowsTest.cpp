@@ -1,3 +1,4 @@
+#include "algebra/common/BracketPairs.h"
 #include "algebra/common/Rows.h"
 
 #include <gtest/gtest.h>
@@ -251,20 +252,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, Scan, ::testing::Values(
 // The innermost bracket a typed row holds open, by the row's own order: a
 // cell's openers outermost first, then its closers innermost first; a
 // bracket of its kind further out is no innermost one.
+// The innermost bracket open, and the order the row closes its kinds in:
+// those it holds open innermost first, then the others round, square, curly.
 TEST(Scan, TheInnermostBracketOpen) {
     struct Case {
         const char* row;
-        const char* open;  // its kind and cell, "" for none
+        const char* open;   // its kind and cell, "" for none
+        const char* order;  // the closers in the order due
     } cases[] = {
-        {"(1+2+{-4", "{3"},      // the curly one, not the round group round it
-        {"(1+2+{(-4", "(3"},
-        {"(1+2+{(-4)", "{3"},    // its own round one closed
-        {"{[(5)", "[1"},
-        {"(6:(-2)-5", "(1"},     // a negative number's own inside a round group
-        {"(-13+(-9)+15", "(1"},
-        {"[(5]", "(1"},          // a closer closes the innermost of its kind
-        {"{(7)}+16", ""},
-        {"3+4", ""},
+        {"(1+2+{-4", "{3", "})]"},      // the curly one, not the round group round it
+        {"(1+2+{(-4", "(3", ")}]"},
+        {"(1+2+{(-4)", "{3", "})]"},    // its own round one closed
+        {"{[(5)", "[1", "]})"},
+        {"(6:(-2)-5", "(1", ")]}"},     // a negative number's own inside a round group
+        {"(-13+(-9)+15", "(1", ")]}"},
+        {"[(5]", "(1", ")]}"},          // a closer closes the innermost of its kind
+        {"(1+[4", "[2", "])}"},         // a wider bracket inside a narrower group closes first
+        {"[6-{4", "{2", "}])"},
+        {"{(7)}+16", "", ")]}"},
+        {"3+4", "", ")]}"},
     };
     for (const Case& c : cases) {
         Row row = makeRow('B');
@@ -272,6 +278,9 @@ TEST(Scan, TheInnermostBracketOpen) {
         const auto open = innermostOpen(row);
         const std::string got = open ? std::string(1, openChar(open->kind)) + std::to_string(open->cell) : "";
         EXPECT_EQ(got, c.open) << c.row;
+        std::string order;
+        for (Kind k : closingOrder(row)) order += closeChar(k);
+        EXPECT_EQ(order, c.order) << c.row;
     }
 }
 

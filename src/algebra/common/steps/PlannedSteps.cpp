@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "algebra/common/BracketPairs.h"
 #include "algebra/common/StepGuard.h"
 #include "algebra/common/steps/Members.h"
 #include "algebra/common/steps/StepChecker.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "algebra/common/BracketPairs.h"
 #include "algebra/common/steps/StepCheckerRules.h"
 
 namespace nb::alg {
@@ -91,7 +92,9 @@ bool applyBracketCase(const BracketCase& bc, const CaseSituation& st, Cell& cell
 
 // The closing brackets due after the number: those that close, in the row
 // above, right after the pair worked here, or right after the copied number.
-// Round first, then square, then curly. A bracket that held exactly the pair
+// The innermost bracket row B holds open first (round, then square, then
+// curly where the brackets nest so), and only the very bracket row A closes
+// there (closerFits). A bracket that held exactly the pair
 // goes with it, unless the step keeps it in front of the result ([(2*3)] gives
 // [6]): then it must be closed after the result too, also when it held the
 // pair's first number alone ((15):3 gives (5)). A bracket round one number
@@ -99,11 +102,17 @@ bool applyBracketCase(const BracketCase& bc, const CaseSituation& st, Cell& cell
 // (7) without its "(" takes no ")".
 void StepChecker::closingBrackets(KeyCtx& c, bool afterPair) {
     if (afterPair && !c.nextAbove()) return;
-    for (Kind kind : kKindsInnermostFirst) {
+    const int last = afterPair ? c.m.k + 1 : c.m.k;
+    for (Kind kind : closingOrder(c.X)) {
         const bool due = closingDue(c.above(), afterPair ? c.nextAbove() : nullptr, c.cell(), kind) &&
                          c.cell().close[kind].empty();
         if (!due) continue;
-        if (v_.keys.means(closeSym(kind), c.key)) {
+        const bool pressed = v_.keys.means(closeSym(kind), c.key);
+        // Its key while a narrower bracket is open inside it is not its
+        // bracket's: the next one due asks for itself, or with none the key
+        // is dropped.
+        if (pressed && !closerFits(c.W, c.X, kind, c.m.k, last)) continue;
+        if (pressed) {
             // The brackets due after it are typed with the next keys: ")" where
             // ")" and "}" are due is right, and "}" is not asked for yet.
             c.key = static_cast<char32_t>(closeChar(kind));
@@ -170,24 +179,21 @@ bool checkClosingBracket(StepHost& host, StepValues& v, Row& X, const Row& W, in
     Cell& closer = X.cell(std::min(col, X.width()));
     const OpenFlags open = v.openIn(X.letter);
     auto due = [&](Kind kind) { return runCloserDue(X, W, from, col, kind, open); };
-    bool squareWritten = false;
-    if (due(Square)) {
-        if (squarePressed) {
-            closer.close[Square].text = "]";
-            squareWritten = true;
-        } else {
-            refuseKey(host, v, "Close square ", ErrorKind::Brackets);
-            v.closingBracketMissing = true;
-        }
-    }
-    // A "]" just written comes before the "}" of the same column: that one is
-    // typed with the next key, so it is not an error yet. A "}" typed while
-    // the "]" is still due is answered by that refusal alone and not written.
-    if (due(Curly)) {
-        if (curlyPressed) {
-            if (!v.closingBracketMissing) closer.close[Curly].text = "}";
-        } else if (!squareWritten) {
-            refuseKey(host, v, "Close curly ", ErrorKind::Brackets);
+    // Innermost first: the "]" just written comes before the "}" of the same
+    // column, which is typed with the next key, so it is not an error yet. A
+    // "}" typed while the "]" is still due is answered by that refusal alone
+    // and not written; a closer that does not close the innermost bracket
+    // open (closerFits) is never written.
+    bool written = false;
+    for (Kind kind : closingOrder(X)) {
+        if (kind == Round || !due(kind)) continue;
+        if (kind == Square ? squarePressed : curlyPressed) {
+            if (!v.closingBracketMissing && !written && closerFits(W, X, kind, from, col)) {
+                closer.close[kind].text = std::string(1, closeChar(kind));
+                written = true;
+            }
+        } else if (!written) {
+            refuseKey(host, v, kind == Square ? "Close square " : "Close curly ", ErrorKind::Brackets);
             v.closingBracketMissing = true;
         }
     }
@@ -211,10 +217,12 @@ void StepChecker::closingOfFirstCell(KeyCtx& c) {
     };
     const bool closer = v_.keys.means(Sym::CloseRound, c.key) || v_.keys.means(Sym::CloseSquare, c.key) ||
                         v_.keys.means(Sym::CloseCurly, c.key);
-    for (Kind kind : kKindsInnermostFirst) {
+    for (Kind kind : closingOrder(c.X)) {
         if (!open[kind] || !closesWithinNumber(kind)) continue;
         if (!closer) break;
-        if (v_.keys.means(closeSym(kind), c.key)) {
+        const bool pressed = v_.keys.means(closeSym(kind), c.key);
+        if (pressed && !closerFits(c.W, c.X, kind, 1, v_.sourceColumn)) continue;
+        if (pressed) {
             c.key = static_cast<char32_t>(closeChar(kind));
             c.cell().close[kind].text = std::string(1, closeChar(kind));
         } else {
@@ -229,7 +237,7 @@ void StepChecker::closingOfFirstCell(KeyCtx& c) {
                             v_.keys.means(Sym::Times, c.key) || v_.keys.means(Sym::Divide, c.key) ||
                             v_.keys.means(Sym::Equals, c.key) || c.key == U'/';
     if (!opOrEquals) return;
-    for (Kind kind : kKindsInnermostFirst)
+    for (Kind kind : closingOrder(c.X))
         if (open[kind] && closesWithinNumber(kind) && !c.cell().closes(kind)) {
             refuse(closeMessage(kind), ErrorKind::Brackets);
             c.key = 0;

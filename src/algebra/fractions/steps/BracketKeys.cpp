@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "algebra/common/BracketPairs.h"
 #include "algebra/fractions/Evaluation.h"
 #include "algebra/fractions/steps/StepKeys.h"
 
@@ -165,7 +166,9 @@ void StepFamily::bareRedCell(Ctx& c) {
 // number stands for (or right after the number, round a negative result
 // that row B bracketed). The innermost due bracket comes first: any other
 // key that would end the number ("=", an operator, a digit, another closer)
-// is refused with a reminder, one bracket error.
+// is refused with a reminder, one bracket error. A bracket is due only when
+// it is the innermost row B holds open (closerFits): under (1+[4]:1)+1/2 the
+// row (1+[4 owes "]" before ")".
 void StepFamily::closingBrackets(Ctx& c) {
     const int k = c.k();
     Cell& b = B(k);
@@ -175,6 +178,7 @@ void StepFamily::closingBrackets(Ctx& c) {
         const OpenFlags& open = b_.flags.openB;
         if (!(kind == Round ? open.round : kind == Square ? open.square : open.curly) || !b.close[kind].empty())
             return false;
+        if (!closerFits(b_.a, b_.b, kind, k, src)) return false;
         for (int j = k; j <= src && j <= kWidth; ++j)
             if (A(j).closes(kind)) return true;
         return b.opens(kind) && !A(k).opens(kind);
@@ -213,7 +217,8 @@ void StepFamily::closingBrackets(Ctx& c) {
             refuse(c.key, "No, copiasopra ", ErrorKind::Copy);
             return;
         }
-        const char closingKey = closer && typed != Round ? static_cast<char>(c.key) : '\0';
+        const char closingKey =
+            closer && typed != Round && closerFits(b_.a, b_.b, typed, k, src) ? static_cast<char>(c.key) : '\0';
         const powers::ClosingCheck r = CheckClosingBracket(b_, src, closingKey, report_);
         if (r.squareClosed || r.curlyClosed) st_.closerWritten(src, r.squareClosed, r.curlyClosed);
         if (r.missing || r.squareClosed || r.curlyClosed) {

@@ -405,6 +405,19 @@ const FirstCellRow kFirstCellClosing[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, FirstCellClosing, ::testing::ValuesIn(kFirstCellClosing), kByName);
 
+// A closer is written only where it closes the innermost bracket row B holds
+// open: with none of those due, the closer row A has after the pair is
+// dropped without a word while a round bracket row B opened goes on inside it
+// (a line whose brackets cross, which the loading check never lays).
+TEST(ClosingBrackets, OverABracketStillOpenInsideItDroppedWithoutAWord) {
+    StepBench b("[1+(2*3]+4)=");
+    b.type("[1+(6");
+    b.type("X");  // the key-map letter of "]"
+    EXPECT_TRUE(b.cell('B', 2).close[Square].empty());
+    EXPECT_EQ(b.said, std::vector<std::string>{});
+    EXPECT_EQ(b.totalErrors(), 0);
+}
+
 // ---------------------------------------------------------------- Backspace
 
 TEST(Backspace, EmptyCellTakesOneOpenerAtATimeThenGoesBack) {
