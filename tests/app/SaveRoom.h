@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <pwd.h>
@@ -16,9 +17,12 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -191,8 +195,10 @@ inline const Lines kOther(700, "7-2=");  // longer than kNew: written over kNew'
 // A save in place of `lines` by the teacher, killed at its first write into
 // the file (cut to the new length), so that the copy of `lines` is what the
 // next open of the file finds: false where it did not come so far.
-inline bool cutInPlace(const Accounts& a, const std::string& state, const std::string& file, const Lines& lines) {
-    nb::test::SteppedRun run(*a.teacher, [&] { return save(state, file, lines); });
+// `asRoot`, when given, makes that process what the case needs first.
+inline bool cutInPlace(const Accounts& a, const std::string& state, const std::string& file, const Lines& lines,
+                       const std::function<bool()>& asRoot = {}) {
+    nb::test::SteppedRun run(*a.teacher, [&] { return save(state, file, lines); }, 022, asRoot);
     if (!run.ready()) return false;
     std::optional<std::string> call;
     while ((call = run.next()) && *call != "pwrite64") run.go();
@@ -200,6 +206,39 @@ inline bool cutInPlace(const Accounts& a, const std::string& state, const std::s
     run.signal(SIGKILL);
     run.finish();
     return true;
+}
+
+// Makes every extended attribute call of this process (and of the children
+// it makes from now on) fail with ENOTSUP, as on a disk that keeps none (a
+// FAT stick, NFSv3): the kernel answers so (a seccomp filter). For a child
+// process only. False where the system allows no such filter.
+inline bool makeExtendedAttributesUnkept() {
+#if defined(__x86_64__)
+    constexpr std::uint32_t arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr std::uint32_t arch = AUDIT_ARCH_AARCH64;
+#else
+    return false;
+#endif
+    constexpr long calls[] = {__NR_setxattr,  __NR_lsetxattr,  __NR_fsetxattr,    __NR_getxattr,
+                              __NR_lgetxattr, __NR_fgetxattr,  __NR_listxattr,    __NR_llistxattr,
+                              __NR_flistxattr, __NR_removexattr, __NR_lremovexattr, __NR_fremovexattr};
+    constexpr std::uint8_t n = std::uint8_t(std::size(calls));
+    std::vector<sock_filter> f = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    for (std::uint8_t i = 0; i < n; ++i)
+        f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, std::uint32_t(calls[i]), std::uint8_t(n - i), 0));
+    f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOTSUP));
+    const sock_fprog program{static_cast<unsigned short>(f.size()), f.data()};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        return false;
+    char buf[8];
+    return ::getxattr("/", "user.x", buf, sizeof buf) < 0 && errno == ENOTSUP;
 }
 
 // The bytes of every held copy under `top`.
