@@ -117,8 +117,10 @@ bool namesIn(const ui::OwnFolder& folder, std::vector<std::string>& names) {
 // The file `name` of the folder opened to be looked at (never through a
 // link, never waiting), when it is a regular file of this account's: -1
 // otherwise.
-int openOwnFile(int folder, const std::string& name, struct stat& st) {
+int openOwnFile(int folder, const std::string& name, struct stat& st, bool* unopened = nullptr) {
     const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Not opened, though it may be there (too many files open, a disk that fails).
+    if (fd < 0 && unopened && ui::couldNotAnswer(errno)) *unopened = true;
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) return fd;
     if (fd >= 0) ::close(fd);
     return -1;
@@ -145,9 +147,10 @@ bool newerFirst(const FoundCopy& x, const FoundCopy& y) {
 
 // The copy `name` of `folder`, when it is a copy of an ended save of this
 // account's: held open and locked while it is looked at.
-std::optional<FoundCopy> endedCopy(const ui::OwnFolder& folder, const std::string& name, const CopyName& copy) {
+std::optional<FoundCopy> endedCopy(const ui::OwnFolder& folder, const std::string& name, const CopyName& copy,
+                                   bool* unopened = nullptr) {
     FoundCopy f{folder, name, {}, nullptr, copy.version == CopyName::Current};
-    f.held = std::make_shared<Held>(openOwnFile(folder.fd(), name, f.st));
+    f.held = std::make_shared<Held>(openOwnFile(folder.fd(), name, f.st, unopened));
     if (f.held->fd < 0 || !copysRunHasEnded(f.held->fd, copy)) return std::nullopt;
     return f;
 }
@@ -227,7 +230,9 @@ std::vector<FoundCopy> copiesOfEndedSavesFor(const CopiedFile& file, bool* compl
         for (const std::string& name : names) {
             const auto copy = readCopyName(name, false);
             if (!copy || copy->file != (copy->version == CopyName::First ? file.devNumber : file.id)) continue;
-            auto f = endedCopy(folder, name, *copy);
+            bool unopened = false;
+            auto f = endedCopy(folder, name, *copy, &unopened);
+            if (unopened && complete) *complete = false;
             // The first version named a copy for the file's device and number
             // alone: taken only where the file's birth tells it is not another's.
             if (f && !(copy->version == CopyName::First && notKnownAfter(f->st))) found.push_back(std::move(*f));

@@ -275,9 +275,7 @@ OpenedTaskFile openTaskFile(const std::string& path) {
 std::optional<HeldCopy> heldCopyFor(const std::string& path, const FilePlace* place) {
     // The system could not answer (not: nothing is there, or the save may
     // not go there, which the save itself says).
-    const auto unanswered = [](int err) {
-        return err == EMFILE || err == ENFILE || err == ENOMEM || err == EIO || err == EINTR || err == EAGAIN;
-    };
+    const auto unanswered = ui::couldNotAnswer;
     const auto refusedFor = [&](const std::string& why) {
         return std::runtime_error(saveFailure(path, "le texte gardé d'un enregistrement interrompu de ce fichier n'a pas "
                                                     "pu être cherché : " + why + " ; réessayez dans un instant"));

@@ -113,16 +113,16 @@ ui::OwnFolder UserConfigFolder() { return userFolder("XDG_CONFIG_HOME", ".config
 namespace {
 // The folder that holds the state folder, where no other account can move
 // it: empty when there is none.
-fs::path keptStateBase() {
+fs::path keptStateBase(int* error = nullptr) {
     const fs::path base = userBase("XDG_STATE_HOME", ".local/state");
-    return !base.empty() && ui::unsteeredWay(base) ? base : fs::path();
+    return !base.empty() && ui::unsteeredWay(base, error) ? base : fs::path();
 }
 
 // The account's temporary folder, where no other account can move it.
-bool tempFolderKept() {
+bool tempFolderKept(int* error = nullptr) {
     std::error_code ec;
     const fs::path tmp = fs::temp_directory_path(ec);
-    return !ec && ui::unsteeredWay(tmp);
+    return !ec && ui::unsteeredWay(tmp, error);
 }
 }  // namespace
 
@@ -142,17 +142,24 @@ ui::OwnFolder UserStateFolder() {
 
 std::vector<ui::OwnFolder> ExistingUserStateFolders(bool* allSeen) {
     if (allSeen) *allSeen = true;
-    // A folder of this account's there that could not be had is not seen.
+    // A folder of this account's there that could not be had, the system
+    // failing to answer, is not seen.
     const auto had = [&](ui::OwnFolder f) {
         struct stat st {};
-        if (f.error && allSeen && ::lstat(f.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
+        if (ui::couldNotAnswer(f.error) && allSeen && ::lstat(f.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+            st.st_uid == ::geteuid())
             *allSeen = false;
         return f;
     };
     std::vector<ui::OwnFolder> found;
-    if (const fs::path base = keptStateBase(); !base.empty())
+    // A way that could not be looked at (not one judged open to others) may
+    // lead to a folder of this account's: not seen.
+    int baseError = 0, tempError = 0;
+    if (const fs::path base = keptStateBase(&baseError); !base.empty())
         if (ui::OwnFolder state = had(ui::existingPrivateFolder(base / "numbrel")); !state.error) found.push_back(state);
-    if (tempFolderKept())
+    const bool tempKept = tempFolderKept(&tempError);
+    if (allSeen && (ui::couldNotAnswer(baseError) || ui::couldNotAnswer(tempError))) *allSeen = false;
+    if (tempKept)
         if (ui::OwnFolder spare = had(ExistingAccountTempFolder()); !spare.error && (found.empty() || spare.path != found[0].path))
             found.push_back(spare);
     return found;

@@ -382,6 +382,10 @@ RunFile::RunFile(const OwnFolder& folder, const std::string& prefix, const std::
     error_ = EEXIST;
 }
 
+bool couldNotAnswer(int err) {
+    return err == EMFILE || err == ENFILE || err == ENOMEM || err == EIO || err == EINTR || err == EAGAIN;
+}
+
 bool nameHolds(int folder, const std::string& name, int fd) {
     struct stat held {}, there {};
     return ::fstat(fd, &held) == 0 && ::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&

@@ -99,6 +99,11 @@ bool markedRunHasEnded(std::string_view mark, long pid);
 // the number meanwhile.
 bool sameFile(const struct stat& a, const struct stat& b);
 
+// The error number tells that the system could not answer (too many files
+// open, no memory, a disk that fails), not what is there: asked again, it
+// may answer.
+bool couldNotAnswer(int err);
+
 // The name `name` of the folder is still the file open at `fd` (not
 // removed, nor replaced by another meanwhile).
 bool nameHolds(int folder, const std::string& name, int fd);

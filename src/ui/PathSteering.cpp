@@ -250,7 +250,8 @@ namespace {
 struct Steered {};
 }  // namespace
 
-bool unsteeredWay(const std::string& path) {
+bool unsteeredWay(const std::string& path, int* error) {
+    if (error) *error = 0;
     // Every folder the walk stands in takes a name there or is climbed out
     // of ("..") at the next step, or is where it ends: asked of each step's
     // folder, and of the last, that is every one of them.
@@ -261,11 +262,17 @@ bool unsteeredWay(const std::string& path) {
     };
     try {
         const PathEnd end = walkPath(path, judge);
-        if (end.error) return false;
+        if (end.error) {
+            if (error && end.error != ENOENT && end.error != ENOTDIR) *error = end.error;
+            return false;
+        }
         // The path's own folder, or the folder a missing name would be made in.
         struct stat last {};
         const int held = end.found.fd >= 0 ? end.found.fd : end.folder.fd;
-        if (::fstat(held, &last) != 0) return false;
+        if (::fstat(held, &last) != 0) {
+            if (error) *error = errno;
+            return false;
+        }
         return S_ISDIR(last.st_mode) && unsteeredFolder(last, held);
     } catch (const Steered&) {
         return false;

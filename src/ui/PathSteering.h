@@ -137,7 +137,9 @@ PathEnd walkPath(const std::string& path, const PathJudge& judge, int from = -1,
 // may be followed (mayFollowLink), as walkPath walks it. A name missing on
 // the way, in a folder so kept, counts as a folder this account makes there.
 // False when a name on the way is not a folder, or cannot be looked at, or
-// the walk fails.
-bool unsteeredWay(const std::string& path);
+// the walk fails; then `error` (when given) is the system's error number
+// where the way could not be looked at (too many files open, a disk that
+// fails), and 0 where it was judged.
+bool unsteeredWay(const std::string& path, int* error = nullptr);
 
 }  // namespace nb::ui

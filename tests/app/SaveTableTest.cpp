@@ -303,7 +303,10 @@ int runCell(const Accounts& a, const Cell& c, int at, std::map<std::string, int>
     const std::string saved = encodeTaskLines(f.saved);
     const std::string before = f.before == Before::Whole ? encodeTaskLines(kOld) : t.cutText;
     const std::string holds = seen.file == saved ? "new" : seen.file == before ? "as before" : "cut";
-    if (status == 1 || status == 3) {
+    // (Where the open took no copy, a call failing as it looked, the save of
+    // "Oui" at the open asks of it first, and saves the text the editor shows.)
+    const bool openTookNone = f.body == Flow::TakeAndSave && status == 3;
+    if ((status == 1 || status == 3) && !openTookNone) {
         EXPECT_EQ(holds, "new") << "the run said it saved";
     }
     // What was kept at the save's box is to be offered once the file is whole.
