@@ -45,7 +45,7 @@ struct AclEntry {
     std::uint16_t tag, perm;
     std::uint32_t id;
 };
-constexpr std::uint16_t kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08, kAclMask = 0x10;
+constexpr std::uint16_t kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08;
 constexpr std::uint16_t kAclWrite = 0x02;
 
 bool aclOf(int fd, std::vector<AclEntry>& entries) {
