@@ -115,29 +115,35 @@ inline int save(const std::string& state, const std::string& file, const Lines& 
     }
 }
 
-// The teacher's editor in a process of the teacher's own: `use` works it,
-// and what it showed comes back, each message it said ("said: …") and the
-// memo's text ("memo: …", "(modified)" when it is to be saved). `also`,
-// when given, makes that process what the case needs once it is the
+// The teacher's editor in a process made by `prepare` (from root: the
+// account, its settings): `use` works it, and what it showed comes back,
+// each message it said ("said: …") and the memo's text ("memo: …",
+// "(modified)" when it is to be saved).
+inline std::string inAnEditor(const std::function<bool()>& prepare, const std::function<void(test::Shell_&)>& use) {
+    const auto got = nb::test::inChildProcess(prepare, [&] {
+        test::Shell_ s;
+        s.editor->show();
+        use(s);
+        std::string seen;
+        for (const auto& d : s.dialogs->shown())
+            if (d.kind == "message") seen += "said: " + d.text + "\n";
+        return seen + "memo: " + s.editor->Memo->text() + (s.editor->Memo->modified ? " (modified)" : "");
+    });
+    return got ? *got : "no such process";
+}
+
+// The editor in a process of the teacher's own, its held copies in `state`.
+// `also`, when given, makes that process what the case needs once it is the
 // teacher's (its locks failing, its writes refused).
 inline std::string inTheTeachersEditor(const Accounts& a, const std::string& state,
-                                const std::function<void(test::Shell_&)>& use,
-                                const std::function<bool()>& also = {}) {
-    const auto got = nb::test::inChildProcess(
+                                       const std::function<void(test::Shell_&)>& use,
+                                       const std::function<bool()>& also = {}) {
+    return inAnEditor(
         [&] {
             ::setenv("XDG_STATE_HOME", state.c_str(), 1);
             return nb::test::become(*a.teacher) && (!also || also());
         },
-        [&] {
-            test::Shell_ s;
-            s.editor->show();
-            use(s);
-            std::string seen;
-            for (const auto& d : s.dialogs->shown())
-                if (d.kind == "message") seen += "said: " + d.text + "\n";
-            return seen + "memo: " + s.editor->Memo->text() + (s.editor->Memo->modified ? " (modified)" : "");
-        });
-    return got ? *got : "no such process";
+        use);
 }
 
 // Opens the file, answering `answer` to each message.

@@ -3,8 +3,7 @@
 // Save As written in place and the next Save, "Non" at an open after two cut
 // saves, the state folder made under the mask 002, a copy made by a process
 // of a 7-digit id, and a save under way in another PID namespace where locks
-// fail. As in SaveStepsTest: the teacher ("daemon") saves a colleague's file
-// ("bin", both in "staff") in a class folder open to all; "nobody" means harm.
+// fail. The class room and its accounts: SaveRoom.h.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -28,103 +27,13 @@
 #include "FileCases.h"
 #include "StepByStep.h"
 #include "Support.h"
+#include "SaveRoom.h"
 #include "app/TaskFile.h"
 
 namespace nb::app {
 namespace {
 
-namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
-using nb::test::Account;
-using nb::test::Role;
-using ui::MsgResult;
-
-const Lines kOld(500, "11+22=");
-const Lines kNew(300, "3*4=");
-const Lines kOther(700, "7-2=");
-
-std::string memoText(const Lines& lines) { return crLfJoinedLines(encodeTaskLines(lines).substr(3)); }
-
-struct Accounts {
-    std::optional<Account> teacher = nb::test::account(Role::Teacher);
-    std::optional<Account> colleague = nb::test::account(Role::Colleague);
-    std::optional<Account> hostile = nb::test::account(Role::Hostile);
-    bool there() const { return ::geteuid() == 0 && teacher && colleague && hostile; }
-};
-
-// The teacher's home (its state folder in it) and a class folder open to
-// all, with the task file in it: a colleague's of the group staff, which
-// the teacher's saves write in place.
-struct ClassRoom {
-    explicit ClassRoom(const Accounts& a) {
-        const fs::path home = dir.path() / "home";
-        fs::create_directories(home / "state");
-        fs::create_directory(classe);
-        for (const fs::path& p : {home, home / "state"}) (void)!::chown(p.c_str(), a.teacher->uid, a.teacher->gid);
-        fs::permissions(classe, fs::perms(0777));
-        std::ofstream(file, std::ios::binary) << encodeTaskLines(kOld);
-        (void)!::chown(file.c_str(), a.colleague->uid, a.colleague->groups.at(0));
-        ::chmod(file.c_str(), 0664);
-    }
-    test::TempDir dir;
-    fs::path classe = dir.path() / "classe";
-    std::string file = (classe / "taches.txt").string();
-    std::string state() const { return (dir.path() / "home" / "state").string(); }
-
-    // Every file under the tree but the task file.
-    std::string litter() const {
-        std::string found;
-        for (const auto& e : fs::recursive_directory_iterator(dir.path()))
-            if (e.path() != file && !e.is_directory()) found += fs::relative(e.path(), dir.path()).string() + " ";
-        return found;
-    }
-};
-
-// A save of `lines` to `file`: 1 saved, 0 refused (the message on the standard error).
-int save(const std::string& state, const std::string& file, const Lines& lines) {
-    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-    try {
-        writeTaskFile(file, lines);
-        return 1;
-    } catch (const std::runtime_error& e) {
-        std::fprintf(stderr, "refused: %s\n", e.what());
-        return 0;
-    }
-}
-
-// The teacher's editor in a process made by `prepare` (from root: the
-// account, its settings): `use` works it, and what it showed comes back,
-// each message it said ("said: …") and the memo's text ("memo: …",
-// "(modified)" when it is to be saved).
-std::string inAnEditor(const std::function<bool()>& prepare, const std::function<void(test::Shell_&)>& use) {
-    const auto got = nb::test::inChildProcess(prepare, [&] {
-        test::Shell_ s;
-        s.editor->show();
-        use(s);
-        std::string seen;
-        for (const auto& d : s.dialogs->shown())
-            if (d.kind == "message") seen += "said: " + d.text + "\n";
-        return seen + "memo: " + s.editor->Memo->text() + (s.editor->Memo->modified ? " (modified)" : "");
-    });
-    return got ? *got : "no such process";
-}
-
-// The teacher, its held copies in `state`.
-std::function<bool()> teacherWithState(const Accounts& a, const std::string& state) {
-    return [&a, state] {
-        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-        return nb::test::become(*a.teacher);
-    };
-}
-
-// Opens the file, answering `answer` to each message.
-std::function<void(test::Shell_&)> opening(const std::string& file, MsgResult answer) {
-    return [=](test::Shell_& s) {
-        for (int i = 0; i < 3; ++i) s.dialogs->answerMessage(answer);
-        s.dialogs->answerFile(file);
-        s.app.userClick(*s.editor->FileOpen);
-    };
-}
+using namespace saveroom;
 
 // Types `text` into the memo and saves it as `file`, answering `answer` to
 // each message.
@@ -150,28 +59,13 @@ bool runUntil(nb::test::SteppedRun& run, const std::vector<std::string>& calls) 
     return false;
 }
 
-// A save in place of `lines` by the teacher, killed at its first write into
-// the file, so that its held copy is what the next open finds.
-bool cutInPlace(const Accounts& a, const std::string& state, const std::string& file, const Lines& lines) {
-    nb::test::SteppedRun run(*a.teacher, [&] { return save(state, file, lines); });
-    if (!run.ready() || !runUntil(run, {"pwrite64"})) return false;
-    run.signal(SIGKILL);
-    run.finish();
-    return true;
-}
-
 // The held copies under `top`: their paths.
-std::vector<fs::path> copiesUnder(const fs::path& top) {
+std::vector<fs::path> copyPathsUnder(const fs::path& top) {
     std::vector<fs::path> found;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(top, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().filename().string().starts_with("copie-")) found.push_back(it->path());
     return found;
-}
-std::vector<std::string> bytesOfCopiesUnder(const fs::path& top) {
-    std::vector<std::string> bytes;
-    for (const fs::path& p : copiesUnder(top)) bytes.push_back(nb::test::fileBytes(p));
-    return bytes;
 }
 
 // A save of `lines` by `who` in a process beside the test: what it says
@@ -228,7 +122,7 @@ private:
 TEST(SaveSlips, ASaveInPlaceThatWaitedForTheOwnersRenameSaysTheFileWasReplaced) {
     const Accounts a;
     if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
-    const ClassRoom room(a);
+    const ClassRoom room(a, true);
     const fs::path ownersState = room.dir.path() / "proprietaire";
     fs::create_directory(ownersState);
     (void)!::chown(ownersState.c_str(), a.colleague->uid, a.colleague->gid);
@@ -254,7 +148,7 @@ TEST(SaveSlips, ASaveInPlaceThatWaitedForTheOwnersRenameSaysTheFileWasReplaced) 
 TEST(SaveSlips, ASaveAsWrittenInPlaceKeepsTheNextSaveInItsFolder) {
     const Accounts a;
     if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
-    const ClassRoom room(a);
+    const ClassRoom room(a, true);
     const fs::path prof = room.classe / "prof", archives = room.classe / "archives";
     for (const fs::path& folder : {prof, archives}) {
         fs::create_directory(folder);
@@ -272,7 +166,7 @@ TEST(SaveSlips, ASaveAsWrittenInPlaceKeepsTheNextSaveInItsFolder) {
                    : 1;
     });
     const std::string task = (prof / "devoir.txt").string();
-    const std::string seen = inAnEditor(teacherWithState(a, room.state()), [&](test::Shell_& s) {
+    const std::string seen = inTheTeachersEditor(a, room.state(), [&](test::Shell_& s) {
         savingAs(task, "1+7=", MsgResult::No)(s);
         if (s.editor->Memo->modified || other.act() != 0) return;
         s.editor->Memo->setText("1+7=\r\n2+8=");
@@ -294,7 +188,7 @@ TEST(SaveSlips, ASaveAsWrittenInPlaceKeepsTheNextSaveInItsFolder) {
 TEST(SaveSlips, NonAtTheOpenDropsEveryHeldCopyOfTheFile) {
     const Accounts a;
     if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
-    const ClassRoom room(a);
+    const ClassRoom room(a, true);
     if (!cutInPlace(a, room.state(), room.file, kNew)) GTEST_SKIP() << "no process can be stopped at its calls here";
     {
         nb::test::SteppedRun second(*a.teacher, [&] { return save(room.state(), room.file, kOther); });
@@ -306,12 +200,12 @@ TEST(SaveSlips, NonAtTheOpenDropsEveryHeldCopyOfTheFile) {
         second.signal(SIGKILL);
         second.finish();
     }
-    ASSERT_EQ(bytesOfCopiesUnder(room.state()).size(), 2u);
+    ASSERT_EQ(copiesUnder(room.state()).size(), 2u);
     const std::string cut = nb::test::fileBytes(room.file);
-    const std::string dropped = inAnEditor(teacherWithState(a, room.state()), opening(room.file, MsgResult::No));
+    const std::string dropped = inTheTeachersEditor(a, room.state(), opening(room.file, MsgResult::No));
     EXPECT_TRUE(saidOnce(dropped, "Un enregistrement du fichier " + room.file)) << dropped.substr(0, 300);
-    EXPECT_EQ(bytesOfCopiesUnder(room.state()), std::vector<std::string>{});
-    const std::string again = inAnEditor(teacherWithState(a, room.state()), opening(room.file, MsgResult::Yes));
+    EXPECT_EQ(copiesUnder(room.state()), std::vector<std::string>{});
+    const std::string again = inTheTeachersEditor(a, room.state(), opening(room.file, MsgResult::Yes));
     EXPECT_EQ(again, "memo: " + crLfJoinedLines(decodeTaskBytes(cut))) << again.substr(0, 300);
 }
 
@@ -323,7 +217,7 @@ TEST(SaveSlips, UnderTheMask002TheStateFolderMadeStaysTheTeachers) {
     const Accounts a;
     if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
     const Account teacher{a.teacher->uid, a.colleague->groups.at(0), {a.colleague->groups.at(0)}};
-    const ClassRoom room(a);
+    const ClassRoom room(a, true);
     const fs::path home = room.dir.path() / "maison", tmp = room.dir.path() / "tmp";
     fs::create_directory(home);
     ASSERT_EQ(::chown(home.c_str(), teacher.uid, teacher.gid), 0);
@@ -351,7 +245,7 @@ TEST(SaveSlips, UnderTheMask002TheStateFolderMadeStaysTheTeachers) {
         run.signal(SIGKILL);
         run.finish();
     }
-    EXPECT_EQ(copiesUnder(home / ".local" / "state" / "numbrel").size(), 1u) << room.litter();
+    EXPECT_EQ(copyPathsUnder(home / ".local" / "state" / "numbrel").size(), 1u) << room.litter();
     const std::string seen = inAnEditor(
         [&] {
             session();
@@ -373,9 +267,9 @@ TEST(SaveSlips, UnderTheMask002TheStateFolderMadeStaysTheTeachers) {
 TEST(SaveSlips, ACopyOfAProcessOfSevenDigitsIsOffered) {
     const Accounts a;
     if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
-    const ClassRoom room(a);
+    const ClassRoom room(a, true);
     if (!cutInPlace(a, room.state(), room.file, kNew)) GTEST_SKIP() << "no process can be stopped at its calls here";
-    const std::vector<fs::path> copies = copiesUnder(room.state());
+    const std::vector<fs::path> copies = copyPathsUnder(room.state());
     ASSERT_EQ(copies.size(), 1u);
     // copie-…-PID-XXXXXX.txt: the process id between the last two dashes.
     const std::string was = copies[0].filename().string();
@@ -393,7 +287,7 @@ TEST(SaveSlips, ACopyOfAProcessOfSevenDigitsIsOffered) {
     ASSERT_NE(at, std::string::npos) << mark;
     mark.replace(at, was.size(), now);
     ASSERT_EQ(::setxattr(room.file.c_str(), kText, mark.data(), mark.size(), 0), 0);
-    const std::string seen = inAnEditor(teacherWithState(a, room.state()), opening(room.file, MsgResult::Yes));
+    const std::string seen = inTheTeachersEditor(a, room.state(), opening(room.file, MsgResult::Yes));
     EXPECT_TRUE(saidOnce(seen, "Un enregistrement du fichier " + room.file)) << seen.substr(0, 300);
     EXPECT_TRUE(seen.ends_with("memo: " + memoText(kNew) + " (modified)")) << seen.substr(seen.size() - 100);
 }
@@ -408,7 +302,7 @@ TEST(SaveSlips, ASaveUnderWayInAnotherPidNamespaceOfTheSameIdIsNotTakenForEnded)
     const Accounts a;
     if (!a.there()) GTEST_SKIP() << "no teacher, colleague and hostile accounts can be had here";
     constexpr pid_t kSameId = 4321;
-    const ClassRoom room(a);
+    const ClassRoom room(a, true);
     nb::test::SteppedRun run(
         *a.teacher, [&] { return nb::test::makeLocksFail() ? save(room.state(), room.file, kNew) : 9; }, 022,
         [] { return nb::test::withAnotherPidNamespace(kSameId); });
@@ -423,7 +317,7 @@ TEST(SaveSlips, ASaveUnderWayInAnotherPidNamespaceOfTheSameIdIsNotTakenForEnded)
         },
         savingAs(room.file, "5+5=", MsgResult::No));
     EXPECT_FALSE(seen.starts_with("said: Un enregistrement du fichier " + room.file)) << seen.substr(0, 300);
-    EXPECT_EQ(bytesOfCopiesUnder(room.state()), std::vector<std::string>{encodeTaskLines(kNew)});
+    EXPECT_EQ(copiesUnder(room.state()), std::vector<std::string>{encodeTaskLines(kNew)});
     EXPECT_EQ(run.finish(), 1);
     EXPECT_EQ(nb::test::fileBytes(room.file), encodeTaskLines(kNew));
     EXPECT_EQ(room.litter(), "");
